@@ -1,0 +1,4 @@
+// Local and global atoms.
+#pragma once
+
+#include "win/types.h"

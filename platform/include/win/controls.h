@@ -1,0 +1,4 @@
+// The built-in control classes.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// What programs of one desktop share.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// The dialog manager.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// GDI: bitmaps, DIBs and palettes.
+#pragma once
+
+#include "win/types.h"

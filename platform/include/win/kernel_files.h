@@ -1,0 +1,4 @@
+// DOS files and the DOS path namespace.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// System services: tick count, version, environment, MulDiv.
+#pragma once
+
+#include "win/types.h"

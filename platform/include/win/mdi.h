@@ -1,0 +1,4 @@
+// MDI.
+#pragma once
+
+#include "win/types.h"

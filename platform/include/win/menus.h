@@ -1,0 +1,4 @@
+// Menus and accelerators.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// Window messages and their numbers.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// Metafiles.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// Modules, instances and program launch.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// The printer device.
+#pragma once
+
+#include "win/types.h"

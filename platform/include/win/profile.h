@@ -1,0 +1,4 @@
+// Profile (INI) strings.
+#pragma once
+
+#include "win/types.h"

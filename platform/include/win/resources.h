@@ -1,0 +1,4 @@
+// Resources.
+#pragma once
+
+#include "win/types.h"

@@ -1,0 +1,4 @@
+// USER: classes, windows, the message queue, input, painting.
+#pragma once
+
+#include "win/types.h"

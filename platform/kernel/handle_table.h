@@ -1,0 +1,123 @@
+// HandleTable: the 16-bit handles of one kind of object.
+//
+// A handle is the 1-based index of a slot; 0 is never a handle. Freed slots
+// are reused, the most recently freed first, like the API's tables. When every
+// slot is taken, allocate() returns 0: callers turn that into their own
+// failure result, never a crash.
+//
+// References returned by get() stay valid while the handle lives, even
+// across allocations of other handles.
+//
+// Invariants: every handle on m_free names a slot that was free when it was
+// pushed; a slot taken since (by allocate_run) is skipped when popped.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <deque>
+#include <vector>
+
+namespace platform {
+
+template <typename T>
+class HandleTable {
+public:
+    // base: the value of the first handle; lets two tables share one number
+    // space without overlap (window handles are unique across programs).
+    explicit HandleTable(uint32_t capacity = 0xFFFF, uint16_t base = 1)
+        : m_capacity(capacity < 0x10000u - base ? capacity : 0x10000u - base), m_base(base)
+    {
+    }
+
+    // A new handle holding value, or 0 when the table is full.
+    uint16_t allocate(T value)
+    {
+        while (!m_free.empty()) {
+            uint16_t index = m_free.back();
+            m_free.pop_back();
+            if (!m_slots[index])
+                return take(index, std::move(value));
+        }
+        if (m_slots.size() >= m_capacity)
+            return 0;
+        m_slots.emplace_back();
+        return take(static_cast<uint16_t>(m_slots.size() - 1), std::move(value));
+    }
+
+    // `count` handles with consecutive values, the first returned; 0 when no
+    // such run is free. Each slot gets a copy of value.
+    uint16_t allocate_run(uint32_t count, const T& value)
+    {
+        if (count == 1)
+            return allocate(value);
+        uint32_t run = 0;
+        for (uint32_t i = 0; i < m_slots.size(); ++i) {
+            run = m_slots[i] ? 0 : run + 1;
+            if (run == count)
+                return take_run(i + 1 - count, count, value);
+        }
+        uint32_t start = static_cast<uint32_t>(m_slots.size()) - run;
+        if (start + count > m_capacity)
+            return 0;
+        m_slots.resize(start + count);
+        return take_run(start, count, value);
+    }
+
+    // The object behind handle, or nullptr for 0, a freed or unknown handle.
+    T* get(uint16_t handle)
+    {
+        uint32_t index = static_cast<uint32_t>(handle) - m_base;
+        if (handle < m_base || index >= m_slots.size() || !m_slots[index])
+            return nullptr;
+        return &*m_slots[index];
+    }
+    const T* get(uint16_t handle) const { return const_cast<HandleTable*>(this)->get(handle); }
+
+    // Frees handle; false when it was not live.
+    bool release(uint16_t handle)
+    {
+        if (!get(handle))
+            return false;
+        uint16_t index = static_cast<uint16_t>(handle - m_base);
+        m_slots[index].reset();
+        m_free.push_back(index);
+        --m_live;
+        return true;
+    }
+
+    uint32_t live_count() const { return m_live; }
+    uint32_t capacity() const { return m_capacity; }
+
+    // Calls fn(handle, object) for every live handle in handle order.
+    template <typename Fn>
+    void for_each(Fn&& fn)
+    {
+        for (uint32_t i = 0; i < m_slots.size(); ++i)
+            if (m_slots[i])
+                fn(static_cast<uint16_t>(i + m_base), *m_slots[i]);
+    }
+
+private:
+    uint16_t take(uint16_t index, T value)
+    {
+        m_slots[index].emplace(std::move(value));
+        ++m_live;
+        return static_cast<uint16_t>(index + m_base);
+    }
+    uint16_t take_run(uint32_t start, uint32_t count, const T& value)
+    {
+        for (uint32_t i = start; i < start + count; ++i)
+            m_slots[i].emplace(value);
+        m_live += count;
+        return static_cast<uint16_t>(start + m_base);
+    }
+
+    std::deque<std::optional<T>> m_slots; // a deque: growing never moves live objects
+    std::vector<uint16_t> m_free;
+    uint32_t m_capacity;
+    uint16_t m_base;
+    uint32_t m_live = 0;
+};
+
+} // namespace platform

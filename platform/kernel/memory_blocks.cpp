@@ -1,0 +1,238 @@
+// The block table behind GlobalAlloc and LocalAlloc; see memory_blocks.h.
+#include "kernel/memory_blocks.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "win/kernel_memory.h"
+
+namespace platform {
+
+namespace {
+constexpr uint32_t tile_bytes = 0x10000;
+
+uint32_t tiles_for(uint32_t bytes) { return bytes <= tile_bytes ? 1 : (bytes + tile_bytes - 1) / tile_bytes; }
+
+// Room for growth without moving: locked blocks can then still grow a little.
+uint32_t capacity_for(uint32_t bytes) { return (bytes + 31u) & ~31u; }
+} // namespace
+
+BlockTable::BlockTable(uint32_t capacity, bool has_tiles, uint32_t max_block)
+    : m_table(capacity), m_has_tiles(has_tiles), m_max_block(max_block)
+{
+}
+
+BlockTable::~BlockTable()
+{
+    m_table.for_each([](uint16_t, Slot& s) { std::free(s.data); });
+}
+
+BlockTable::Slot* BlockTable::block(uint16_t handle)
+{
+    Slot* s = m_table.get(handle);
+    return s && !s->is_tile ? s : nullptr;
+}
+
+uint16_t BlockTable::allocate(uint16_t flags, uint32_t bytes)
+{
+    if (bytes > m_max_block)
+        return 0;
+    Slot fresh;
+    fresh.flags = flags & ~(GMEM_ZEROINIT | GMEM_MODIFY);
+    uint16_t handle = m_table.allocate(fresh);
+    if (!handle)
+        return 0;
+    Slot& b = *block(handle);
+    if (bytes == 0) {
+        b.discarded = true;
+        return handle;
+    }
+    if (!resize_storage(handle, b, bytes, true)) {
+        m_table.release(handle);
+        return 0;
+    }
+    return handle;
+}
+
+// Gives block b exactly `bytes` bytes, zero-filling growth. Moves the bytes
+// only when may_move; on failure the block is unchanged.
+bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move)
+{
+    if (bytes > b.capacity) {
+        if (!may_move)
+            return false;
+        uint32_t capacity = capacity_for(bytes);
+        auto* data = static_cast<uint8_t*>(std::realloc(b.data, capacity));
+        if (!data)
+            return false;
+        if (b.data)
+            forget_address(b);
+        b.data = data;
+        b.capacity = capacity;
+        m_by_address[b.data] = handle;
+    }
+    if (bytes > b.size)
+        std::memset(b.data + b.size, 0, b.capacity - b.size);
+    if (!set_tiles(handle, b, bytes))
+        return false;
+    b.size = bytes;
+    b.discarded = false;
+    return true;
+}
+
+// Claims or releases tile selectors so that the block has one per 64 KB.
+bool BlockTable::set_tiles(uint16_t handle, Slot& b, uint32_t bytes)
+{
+    if (!m_has_tiles)
+        return true;
+    uint32_t wanted = tiles_for(bytes) - 1;
+    std::vector<uint16_t> added;
+    while (b.tiles.size() + added.size() < wanted) {
+        Slot tile;
+        tile.is_tile = true;
+        tile.base = handle;
+        tile.tile_index = static_cast<uint32_t>(b.tiles.size() + added.size() + 1);
+        uint16_t selector = m_table.allocate(tile);
+        if (!selector) {
+            for (uint16_t s : added)
+                m_table.release(s);
+            return false;
+        }
+        added.push_back(selector);
+    }
+    b.tiles.insert(b.tiles.end(), added.begin(), added.end());
+    while (b.tiles.size() > wanted) {
+        m_table.release(b.tiles.back());
+        b.tiles.pop_back();
+    }
+    return true;
+}
+
+void BlockTable::forget_address(const Slot& b)
+{
+    auto it = m_by_address.find(b.data);
+    if (it != m_by_address.end())
+        m_by_address.erase(it);
+}
+
+uint16_t BlockTable::reallocate(uint16_t handle, uint32_t bytes, uint16_t flags)
+{
+    Slot* b = block(handle);
+    if (!b)
+        return 0;
+    if (flags & GMEM_MODIFY) {
+        // Only the discardable and movable attributes change; the size stays.
+        b->flags = static_cast<uint16_t>((b->flags & ~GMEM_DISCARDABLE) | (flags & GMEM_DISCARDABLE));
+        if (flags & GMEM_MOVEABLE)
+            b->flags |= GMEM_MOVEABLE;
+        return handle;
+    }
+    if (bytes > m_max_block)
+        return 0;
+    if (bytes == 0) {
+        // GMEM_MOVEABLE with no bytes discards an unlocked block.
+        if (!(flags & GMEM_MOVEABLE) || b->locks)
+            return 0;
+        return discard(handle) ? handle : 0;
+    }
+    bool may_move = b->locks == 0 && ((b->flags & GMEM_MOVEABLE) || (flags & GMEM_MOVEABLE));
+    if (!resize_storage(handle, *b, bytes, may_move || !b->data))
+        return 0;
+    return handle;
+}
+
+void* BlockTable::lock(uint16_t handle)
+{
+    Slot* b = block(handle);
+    if (!b || b->discarded || !b->data)
+        return nullptr;
+    ++b->locks;
+    return b->data;
+}
+
+bool BlockTable::unlock(uint16_t handle)
+{
+    Slot* b = block(handle);
+    if (!b || b->locks == 0)
+        return false;
+    --b->locks;
+    return b->locks > 0;
+}
+
+uint16_t BlockTable::release(uint16_t handle)
+{
+    Slot* b = block(handle);
+    if (!b || b->locks)
+        return handle;
+    if (b->data)
+        forget_address(*b);
+    std::free(b->data);
+    std::vector<uint16_t> tiles = std::move(b->tiles);
+    m_table.release(handle);
+    for (uint16_t s : tiles)
+        m_table.release(s);
+    return 0;
+}
+
+uint16_t BlockTable::discard(uint16_t handle)
+{
+    Slot* b = block(handle);
+    if (!b || b->locks)
+        return 0;
+    if (b->data)
+        forget_address(*b);
+    std::free(b->data);
+    b->data = nullptr;
+    b->size = b->capacity = 0;
+    b->discarded = true;
+    set_tiles(handle, *b, 0);
+    return handle;
+}
+
+uint32_t BlockTable::size(uint16_t handle)
+{
+    Slot* b = block(handle);
+    return b ? b->size : 0;
+}
+
+uint16_t BlockTable::flags(uint16_t handle)
+{
+    Slot* b = block(handle);
+    if (!b)
+        return 0;
+    uint16_t result = static_cast<uint16_t>(b->locks > 0xFF ? 0xFF : b->locks);
+    if (b->discarded)
+        result |= GMEM_DISCARDED;
+    result |= b->flags & (GMEM_DISCARDABLE | GMEM_DDESHARE);
+    return result;
+}
+
+BlockTable::Slot* BlockTable::block_of_selector(uint16_t selector, uint32_t* tile_index, uint16_t* handle)
+{
+    Slot* s = m_table.get(selector);
+    if (!s)
+        return nullptr;
+    *tile_index = s->is_tile ? s->tile_index : 0;
+    *handle = s->is_tile ? s->base : selector;
+    return s->is_tile ? block(s->base) : s;
+}
+
+uint16_t BlockTable::block_at(const uint8_t* address)
+{
+    auto it = m_by_address.upper_bound(address);
+    if (it == m_by_address.begin())
+        return 0;
+    --it;
+    Slot* b = block(it->second);
+    if (!b || address > b->data + b->size)
+        return 0;
+    return it->second;
+}
+
+BlockTable& global_blocks()
+{
+    static BlockTable table(0xFFFF, true, GLOBAL_MAX_BLOCK);
+    return table;
+}
+
+} // namespace platform

@@ -1,0 +1,69 @@
+// BlockTable: the movable blocks behind global and local memory handles.
+//
+// Each block owns its bytes (zero-filled when allocated and when grown) and
+// counts its locks. A block never moves while locked, so a native pointer
+// from lock() stays valid until the matching unlock(). A fixed block moves
+// only when a reallocation asks for GMEM_MOVEABLE and nothing holds it.
+//
+// Global blocks larger than 64 KB own one extra selector per further 64 KB
+// tile (slots of kind Tile in the same table, pointing back at the block), so
+// that every byte of the block has a far address.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "kernel/handle_table.h"
+
+namespace platform {
+
+class BlockTable {
+public:
+    struct Slot {
+        bool is_tile = false;
+        uint16_t base = 0;       // tiles: the block's handle
+        uint32_t tile_index = 0; // tiles: which 64 KB of the block
+        uint8_t* data = nullptr; // blocks: their bytes (nullptr when empty or discarded)
+        uint32_t size = 0;
+        uint32_t capacity = 0;
+        uint16_t flags = 0;
+        uint32_t locks = 0;
+        bool discarded = false;
+        std::vector<uint16_t> tiles; // blocks: selectors of tiles 1, 2, ...
+    };
+
+    BlockTable(uint32_t capacity, bool has_tiles, uint32_t max_block);
+    ~BlockTable();
+
+    uint16_t allocate(uint16_t flags, uint32_t bytes);
+    uint16_t reallocate(uint16_t handle, uint32_t bytes, uint16_t flags);
+    void* lock(uint16_t handle);
+    bool unlock(uint16_t handle);
+    uint16_t release(uint16_t handle); // 0 on success, else the handle
+    uint32_t size(uint16_t handle);
+    uint16_t flags(uint16_t handle);
+    uint16_t discard(uint16_t handle);
+    // The block behind a block handle or a tile selector, and the tile's index.
+    Slot* block_of_selector(uint16_t selector, uint32_t* tile_index, uint16_t* handle);
+    // The block whose bytes hold address (one past the end included).
+    uint16_t block_at(const uint8_t* address);
+
+    uint32_t live_count() const { return m_table.live_count(); }
+    uint32_t max_block() const { return m_max_block; }
+
+private:
+    Slot* block(uint16_t handle);
+    bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move);
+    bool set_tiles(uint16_t handle, Slot& b, uint32_t bytes);
+    void forget_address(const Slot& b);
+
+    HandleTable<Slot> m_table;
+    std::map<const uint8_t*, uint16_t> m_by_address;
+    bool m_has_tiles;
+    uint32_t m_max_block;
+};
+
+BlockTable& global_blocks();
+
+} // namespace platform
