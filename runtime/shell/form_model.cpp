@@ -1,0 +1,338 @@
+// Form records: creation, release, object lookup, ordering and deletion.
+//
+// Deletion closes the gap in the array, so indexes after the deleted entry
+// move down by one; every step that follows a removal finds its objects again
+// by id. The last id only goes down when a Group that held it is deleted from
+// the end of the array, so ids stay unique.
+#include "shell/form_model.h"
+
+#include "object_styles.h"
+#include "shell/field_value_texts.h"
+#include "shell/form_seams.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
+#include "shell/typed_values.h"
+
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr DWORD record_bytes(DWORD capacity) { return FORM_HEADER_SIZE + capacity * FORM_OBJECT_SIZE; }
+
+bool is_kind(const FormObject& object, ObjectKind kind) { return object.kind == static_cast<WORD>(kind); }
+
+// Takes the entry at the index out of the array: the entries after it move
+// down and the count drops. Returns the entry as it was.
+FormObject remove_entry(FormRecord* form, int index)
+{
+    FormObject* objects = form_objects(form);
+    FormObject removed = objects[index];
+    std::memmove(&objects[index], &objects[index + 1], (form->object_count - index - 1) * sizeof(FormObject));
+    --form->object_count;
+    std::memset(&objects[form->object_count], 0, sizeof(FormObject));
+    return removed;
+}
+
+// The member ids of a group's member list: a count word, then the ids.
+std::vector<WORD> group_member_ids(HGLOBAL members)
+{
+    std::vector<WORD> ids;
+    LockedBlock<const BYTE> list(members);
+    if (!list || list.size() < 2)
+        return ids;
+    WORD count = 0;
+    std::memcpy(&count, list.get(), 2);
+    DWORD available = (list.size() - 2) / 2;
+    ids.resize(count < available ? count : available);
+    if (!ids.empty())
+        std::memcpy(ids.data(), list.get() + 2, ids.size() * 2);
+    return ids;
+}
+
+void delete_companion(HWND form_window, HGLOBAL record, int16_t companion)
+{
+    if (companion < 0)
+        return;
+    int index = find_object_index(record, static_cast<WORD>(companion));
+    if (index >= 0)
+        delete_object_in_record(form_window, record, index);
+}
+
+void delete_single_object(HWND form_window, HGLOBAL record, int index)
+{
+    FormObject removed;
+    {
+        LockedBlock<FormRecord> form(record);
+        if (form_window)
+            draw_selection(form_window);
+        RECT area = form_rect_to_device(form_window, form_objects(form.get())[index].rect);
+        removed = remove_entry(form.get(), index);
+        if (form_window) {
+            set_form_window_pressed_object(form_window, -1);
+            if (is_kind(removed, ObjectKind::Line)) {
+                area.left = static_cast<int16_t>(area.left - 16);
+                area.top = static_cast<int16_t>(area.top - 16);
+                area.right = static_cast<int16_t>(area.right + 8);
+                area.bottom = static_cast<int16_t>(area.bottom + 8);
+            }
+            invalidate_form_area(form_window, area, TRUE);
+        }
+    }
+    free_object_contents(removed);
+    delete_companion(form_window, record, removed.companion);
+}
+
+void delete_group(HWND form_window, HGLOBAL record, int index)
+{
+    WORD group_id = 0;
+    std::vector<WORD> members;
+    {
+        LockedBlock<FormRecord> form(record);
+        if (form_window)
+            draw_selection(form_window);
+        const FormObject& group = form_objects(form.get())[index];
+        group_id = group.id;
+        members = group_member_ids(group.data);
+    }
+    for (WORD member_id : members) {
+        if (member_id == group_id)
+            continue;
+        FormObject removed;
+        {
+            LockedBlock<FormRecord> form(record);
+            int member = find_object_index(form.get(), member_id);
+            if (member < 0)
+                continue;
+            removed = remove_entry(form.get(), member);
+        }
+        free_object_contents(removed);
+        delete_companion(form_window, record, removed.companion);
+    }
+    LockedBlock<FormRecord> form(record);
+    int group_index = find_object_index(form.get(), group_id);
+    if (group_index < 0)
+        return;
+    if (form_window) {
+        set_form_window_pressed_object(form_window, -1);
+        invalidate_object(form_window, group_index);
+    }
+    bool was_last = group_index == form->object_count - 1;
+    FormObject removed = remove_entry(form.get(), group_index);
+    if (was_last && removed.id == form->last_id)
+        --form->last_id;
+    free_object_contents(removed);
+}
+
+} // namespace
+
+HGLOBAL new_form_record()
+{
+    HGLOBAL record = GlobalAlloc(GHND, record_bytes(FORM_OBJECT_GROWTH));
+    LockedBlock<FormRecord> form(record);
+    if (!form)
+        return record;
+    ScreenMetrics screen = screen_metrics();
+    form->version = FORM_VERSION;
+    form->capacity = FORM_OBJECT_GROWTH;
+    form->window_cx = static_cast<int16_t>(screen.screen_cx);
+    form->window_cy = static_cast<int16_t>(screen.screen_cy);
+    form->extent_cx = static_cast<int16_t>(screen.full_screen_cx - 2 * screen.frame_cx);
+    form->extent_cy = static_cast<int16_t>(screen.full_screen_cy - 2 * screen.frame_cy);
+    form->check_word = FORM_CHECK_WORD;
+    form->form_color = SYSTEM_COLOR;
+    form->window_style = NEW_FORM_WINDOW_STYLE;
+    return record;
+}
+
+void free_object_contents(FormObject& object)
+{
+    if (is_picture_kind(object.kind)) {
+        free_data_handle(object.data, object.auxiliary, picture_kind(object.sub_kind));
+        object.auxiliary = 0;
+    } else if (object.data) {
+        GlobalFree(object.data);
+    }
+    object.data = 0;
+    if (object.control)
+        destroy_object_control(object.control);
+    object.control = 0;
+    if (object.auxiliary)
+        GlobalFree(object.auxiliary);
+    object.auxiliary = 0;
+    if (object.style && is_kind(object, ObjectKind::DataField)) {
+        LockedBlock<FieldValue> field(object.style);
+        if (field && field.size() >= sizeof(FieldValue))
+            free_field_value_texts(*field.get());
+    }
+    if (object.style)
+        GlobalFree(object.style);
+    object.style = 0;
+    if (object.action)
+        GlobalFree(object.action);
+    object.action = 0;
+    if (object.name)
+        main_heap_free(object.name);
+    object.name = 0;
+}
+
+HGLOBAL free_form_record(HGLOBAL record)
+{
+    if (auto* form = static_cast<FormRecord*>(GlobalLock(record))) {
+        for (HGLOBAL block : {form->block_a_handle, form->menu_handle, form->template_handle, form->procedures_handle}) {
+            if (block)
+                GlobalFree(block);
+        }
+        if (form->icon)
+            destroy_form_icon(form->icon);
+        FormObject* objects = form_objects(form);
+        for (WORD i = 0; i < form->object_count; ++i)
+            free_object_contents(objects[i]);
+        GlobalUnlock(record);
+    }
+    return GlobalFree(record);
+}
+
+int append_form_object(HGLOBAL* record, WORD kind, const char* name)
+{
+    WORD capacity = 0;
+    {
+        LockedBlock<FormRecord> form(*record);
+        if (!form || form->last_id == 0xFFFF)
+            return -1;
+        capacity = form->capacity;
+        if (form->object_count < capacity && form.size() >= record_bytes(capacity))
+            capacity = 0;
+    }
+    if (capacity) {
+        WORD grown = static_cast<WORD>(capacity + FORM_OBJECT_GROWTH);
+        if (grown < capacity)
+            return -1;
+        HGLOBAL larger = GlobalReAlloc(*record, record_bytes(grown), GMEM_MOVEABLE | GMEM_ZEROINIT);
+        if (!larger)
+            return -1;
+        *record = larger;
+        LockedBlock<FormRecord> form(*record);
+        form->capacity = grown;
+    }
+    LockedBlock<FormRecord> form(*record);
+    WORD id = static_cast<WORD>(form->last_id + 1);
+    char default_name[16] = "FID";
+    if (!name) {
+        std::to_chars(default_name + 3, default_name + sizeof default_name - 1, id);
+        name = default_name;
+    }
+    HeapBlock name_block = heap_strdup(0, name);
+    if (!name_block)
+        return -1;
+    form->last_id = id;
+    int index = form->object_count++;
+    FormObject& object = form_objects(form.get())[index];
+    object = FormObject{};
+    object.id = id;
+    object.kind = kind;
+    object.companion = -1;
+    object.name = name_block;
+    return index;
+}
+
+int find_object_index(const FormRecord* form, WORD id)
+{
+    const FormObject* objects = form_objects(const_cast<FormRecord*>(form));
+    for (int i = 0; i < form->object_count; ++i) {
+        if (objects[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+int find_object_index(HGLOBAL record, WORD id)
+{
+    LockedBlock<FormRecord> form(record);
+    return form ? find_object_index(form.get(), id) : -1;
+}
+
+int object_id_at(HGLOBAL record, int index)
+{
+    LockedBlock<FormRecord> form(record);
+    if (!form || index < 0 || index >= form->object_count)
+        return -1;
+    return form_objects(form.get())[index].id;
+}
+
+COLORREF get_form_color(HWND form_window)
+{
+    LockedBlock<FormRecord> form(form_window_record(form_window));
+    return form ? form->form_color : SYSTEM_COLOR;
+}
+
+void reset_form_view(HWND form_window)
+{
+    LockedBlock<FormRecord> form(form_window_record(form_window));
+    if (!form)
+        return;
+    form->client_cx = form->client_cy = 0;
+    form->vscroll_range = form->hscroll_range = 0;
+    form->vscroll_pos = form->hscroll_pos = 0;
+    WORD dpi_x = 0, dpi_y = 0;
+    if (window_resolution(form_window, &dpi_x, &dpi_y)) {
+        form->resolution_x = static_cast<int16_t>(dpi_x);
+        form->resolution_y = static_cast<int16_t>(dpi_y);
+    }
+}
+
+int place_before_controls(HGLOBAL record, int index)
+{
+    LockedBlock<FormRecord> form(record);
+    if (!form || index < 0 || index >= form->object_count)
+        return index;
+    FormObject* objects = form_objects(form.get());
+    while (index > 0 && (is_control_kind(objects[index - 1].kind) || is_kind(objects[index - 1], ObjectKind::DataField))) {
+        std::swap(objects[index - 1], objects[index]);
+        --index;
+    }
+    return index;
+}
+
+int delete_object(HWND form_window, int index)
+{
+    return delete_object_in_record(form_window, form_window_record(form_window), index);
+}
+
+int delete_object_in_record(HWND form_window, HGLOBAL record, int index)
+{
+    bool is_group = false;
+    {
+        LockedBlock<FormRecord> form(record);
+        if (!form || index < 0 || index >= form->object_count)
+            return -1;
+        is_group = is_kind(form_objects(form.get())[index], ObjectKind::Group);
+    }
+    if (is_group)
+        delete_group(form_window, record, index);
+    else
+        delete_single_object(form_window, record, index);
+    return -1;
+}
+
+bool object_is_clickable(const FormObject& object) { return object.flags & OBJECT_CLICKABLE; }
+bool object_is_editable(const FormObject& object) { return object.flags & OBJECT_EDITABLE; }
+
+bool object_is_drag_source(const FormObject& object)
+{
+    if (!(object.flags & OBJECT_DRAG_SOURCE))
+        return false;
+    if (!is_kind(object, ObjectKind::ListBox) && !is_kind(object, ObjectKind::ComboBox))
+        return true;
+    LockedBlock<const char> text(object.data);
+    return text && text.size() > 0 && text.get()[0] != '\0';
+}
+
+bool table_accepts_focus(const FormObject& object)
+{
+    if (!(object.flags & (OBJECT_EDITABLE | OBJECT_SELECTABLE)))
+        return false;
+    LockedBlock<const TableStyle> style(object.style);
+    return style && style.size() >= sizeof(TableStyle) && style->row_count != 0 && style->column_count != 0;
+}

@@ -1,0 +1,34 @@
+// The runtime's two HEAPWARD heaps (`main_heap`, `aux_heap`) and their block
+// functions. A block is a far pointer (`HeapBlock`); null is 0. A block
+// belongs to whoever stored its pointer; nothing frees blocks in bulk except
+// the destruction of the heaps at shutdown.
+#pragma once
+
+#include "win/types.h"
+#include "win/kernel_memory.h"
+
+typedef FarPtr HeapBlock;
+
+// Start HEAPWARD for the task and create heap 1, then heap 2.
+void create_runtime_heaps();
+// Destroy both heaps (each only when it exists) and end HEAPWARD.
+void destroy_runtime_heaps();
+
+// A new zero-filled heap-1 block, or 0.
+HeapBlock main_heap_alloc(WORD size);
+// The block resized (perhaps moved), or 0 with the old block left valid.
+HeapBlock main_heap_realloc(HeapBlock block, WORD size);
+// A heap-1 block holding a copy of the text with its NUL: the given block
+// resized when there is one, else a new block. On failure returns 0; a given
+// block then stays as it was, and the caller still owns it.
+HeapBlock heap_strdup(HeapBlock block, const char* text);
+// HEAPWARD's result: TRUE, or FALSE when the block is not a live block.
+BOOL main_heap_free(HeapBlock block);
+
+HeapBlock aux_heap_alloc(WORD size);
+HeapBlock aux_heap_realloc(HeapBlock block, WORD size);
+BOOL aux_heap_free(HeapBlock block);
+
+// The text of a heap block, or nullptr for a null or dead block. The text
+// runs to its NUL, which heap_strdup always stores.
+const char* heap_text(HeapBlock block);

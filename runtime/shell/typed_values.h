@@ -1,0 +1,14 @@
+// Typed values: an object value moves as a data handle, a palette handle and
+// a data type (1 text, 2 bitmap with its palette, 3 metafile picture; the
+// numbers equal CF_TEXT, CF_BITMAP and CF_METAFILEPICT).
+#pragma once
+
+#include "win/types.h"
+
+inline constexpr WORD VALUE_TEXT = 1;
+inline constexpr WORD VALUE_BITMAP = 2;
+inline constexpr WORD VALUE_METAFILE = 3;
+
+// Frees any typed value; nothing when both handles are 0. A metafile value
+// is an 8-byte block (mapping mode, x extent, y extent, metafile handle).
+void free_data_handle(HGLOBAL data, HGLOBAL palette, WORD type);

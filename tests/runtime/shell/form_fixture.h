@@ -1,0 +1,82 @@
+// Helpers for tests of form records: the runtime's heaps for the length of a
+// test, and small builders of objects and their blocks.
+#pragma once
+
+#include "form_record.h"
+#include "object_styles.h"
+#include "shell/form_model.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+class FormTest : public testing::Test {
+protected:
+    void SetUp() override { create_runtime_heaps(); }
+    void TearDown() override { destroy_runtime_heaps(); }
+};
+
+inline WORD kind_code(ObjectKind kind) { return static_cast<WORD>(kind); }
+
+// Appends an object and returns its index; fails the test when it cannot.
+inline int add_object(HGLOBAL* record, ObjectKind kind, const char* name = nullptr)
+{
+    int index = append_form_object(record, kind_code(kind), name);
+    EXPECT_GE(index, 0);
+    return index;
+}
+
+// A movable global block holding the bytes.
+inline HGLOBAL block_of(const void* bytes, size_t size)
+{
+    HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(size));
+    if (auto* p = GlobalLock(block)) {
+        std::memcpy(p, bytes, size);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+inline HGLOBAL text_block(const std::string& text) { return block_of(text.c_str(), text.size() + 1); }
+
+// A group member list: a count word followed by the ids.
+inline HGLOBAL member_list(const std::vector<WORD>& ids)
+{
+    std::vector<WORD> words{static_cast<WORD>(ids.size())};
+    words.insert(words.end(), ids.begin(), ids.end());
+    return block_of(words.data(), words.size() * 2);
+}
+
+// The object entry at an index of a record, copied out.
+inline FormObject object_at(HGLOBAL record, int index)
+{
+    LockedBlock<FormRecord> form(record);
+    return form_objects(form.get())[index];
+}
+
+inline void set_object(HGLOBAL record, int index, const FormObject& object)
+{
+    LockedBlock<FormRecord> form(record);
+    form_objects(form.get())[index] = object;
+}
+
+// The ids of the record's objects in array order.
+inline std::vector<WORD> object_ids(HGLOBAL record)
+{
+    LockedBlock<FormRecord> form(record);
+    std::vector<WORD> ids;
+    for (int i = 0; i < form->object_count; ++i)
+        ids.push_back(form_objects(form.get())[i].id);
+    return ids;
+}
+
+inline WORD last_id(HGLOBAL record)
+{
+    LockedBlock<FormRecord> form(record);
+    return form->last_id;
+}
