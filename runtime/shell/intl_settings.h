@@ -1,0 +1,26 @@
+// The WIN.INI [intl] settings the runtime keeps for the whole run.
+//
+// Each buffer always holds a NUL-terminated text.
+#pragma once
+
+#include "win/types.h"
+
+// First characters of "sList", "sDate" and "sTime".
+extern char list_separator;
+extern char date_separator;
+extern char time_separator;
+// "iDate": 0 month-day-year, 1 day-month-year, 2 year-month-day.
+extern int16_t date_order;
+// "iTime": 0 twelve-hour, 1 twenty-four-hour clock.
+extern int16_t time_format;
+// "s1159" and "s2359", at most 7 characters each.
+extern char am_text[8];
+extern char pm_text[8];
+
+// "sCurrency", at most 3 characters.
+extern char currency_symbol[4];
+// The first character of "sThousand".
+extern char thousands_separator;
+// "sDecimal", at most 3 characters: its first character stands in for the
+// point of printf output, the whole text where formats add zeros of their own.
+extern char decimal_separator[4];
