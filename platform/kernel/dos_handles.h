@@ -1,0 +1,42 @@
+// DOS file handles over host file descriptors.
+//
+// Invariant: a DOS handle is first_dos_file_handle + the index of its slot,
+// so it is never 0 to 4; a slot holds -1 when free.
+#pragma once
+
+#include "win/types.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr int first_dos_file_handle = 5;
+
+// A DOS handle for an open descriptor, or HFILE_ERROR (the descriptor is then
+// closed) when every handle is taken.
+HFILE adopt_host_file(int fd);
+// The descriptor behind a DOS handle, -1 for a handle that is not open.
+int host_file_of(HFILE file);
+// Closes the handle: 0, or HFILE_ERROR when it was not open.
+int close_dos_file(HFILE file);
+
+// The DOS error code for an errno value.
+unsigned dos_error_of_errno(int error);
+
+// Opens a host file with the access (OF_READ, OF_WRITE, OF_READWRITE) and
+// sharing bits of an OpenFile style, creating or truncating it when asked.
+// Returns the DOS handle, or HFILE_ERROR with the DOS error code in *error.
+enum class Creation { OpenExisting, CreateOrTruncate };
+HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
+                     unsigned* error);
+
+// The DOS date and time of a host time (local time, from 1980 on).
+void pack_dos_time(time_t when, unsigned* date, unsigned* time);
+
+// Copies text and a NUL into buffer of size bytes, cut to fit; returns the
+// count of characters copied.
+unsigned copy_string_out(std::string_view text, char* buffer, unsigned size);
+
+} // namespace platform

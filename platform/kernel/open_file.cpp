@@ -1,0 +1,166 @@
+// OpenFile, its search for bare names, and GetTempFileName.
+#include "kernel/dos_handles.h"
+#include "kernel/dos_path.h"
+#include "kernel/name_codec.h"
+#include "kernel/windows_dir.h"
+#include "win/kernel_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool is_bare_name(std::string_view name) { return file_part_offset(name) == 0; }
+
+// The directories OpenFile searches for a bare name, in order: current,
+// Windows, program, then PATH. Host directories outside every drive are left
+// out, since no DOS path can name them.
+std::vector<std::string> search_directories()
+{
+    std::vector<std::string> dirs{current_directory(current_drive())};
+    dirs.front().insert(0, std::string(1, static_cast<char>('A' + current_drive())) + ":");
+    for (const std::string* host : {&windows_directory_host(), &program_directory_host()})
+        if (auto dos = dos_path_of_host(*host))
+            dirs.push_back(*dos);
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        size_t end = rest.find(':');
+        std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (entry.starts_with('/'))
+            if (auto dos = dos_path_of_host(entry))
+                dirs.push_back(*dos);
+    }
+    return dirs;
+}
+
+// Resolves the name OpenFile was given; a bare name of a file to be opened is
+// searched for, and when no directory has it, it names the current one.
+unsigned locate(std::string_view name, UINT style, ResolvedPath& out)
+{
+    bool searches = is_bare_name(name) && !(style & (OF_CREATE | OF_PARSE));
+    if (searches) {
+        for (const auto& dir : search_directories()) {
+            std::string candidate = dir + (dir.ends_with('\\') ? "" : "\\") + std::string(name);
+            if (resolve_dos_path(candidate, out) == 0 && out.exists && !out.is_directory)
+                return 0;
+        }
+    }
+    return resolve_dos_path(name, out);
+}
+
+HFILE fail(OFSTRUCT* of, unsigned error)
+{
+    of->nErrCode = static_cast<WORD>(error);
+    return HFILE_ERROR;
+}
+
+// The DOS date and time of a file, packed as OFSTRUCT.reserved keeps them.
+void store_file_time(OFSTRUCT* of, HFILE file)
+{
+    unsigned date = 0, time = 0;
+    if (_dos_getftime(file, &date, &time) == 0) {
+        of->reserved[0] = LOBYTE(static_cast<WORD>(date));
+        of->reserved[1] = HIBYTE(static_cast<WORD>(date));
+        of->reserved[2] = LOBYTE(static_cast<WORD>(time));
+        of->reserved[3] = HIBYTE(static_cast<WORD>(time));
+    }
+}
+
+} // namespace
+} // namespace platform
+
+using namespace platform;
+
+HFILE WINAPI OpenFile(LPCSTR name, OFSTRUCT* of, UINT style)
+{
+    if (!of)
+        return HFILE_ERROR;
+    std::string request = (style & OF_REOPEN) ? ansi_from_oem(std::string_view(
+                                                    of->szPathName, strnlen(of->szPathName, sizeof of->szPathName)))
+                                              : std::string(name ? name : "");
+    of->cBytes = sizeof(OFSTRUCT);
+    of->fFixedDisk = 1;
+    ResolvedPath path;
+    if (unsigned error = locate(request, style, path))
+        return fail(of, error);
+    std::string oem = oem_from_ansi(path.dos);
+    if (oem.size() >= sizeof of->szPathName)
+        return fail(of, DOS_ERROR_PATH_NOT_FOUND);
+    unsigned char saved_time[4];
+    std::memcpy(saved_time, of->reserved, 4);
+    copy_string_out(oem, of->szPathName, sizeof of->szPathName);
+    of->nErrCode = 0;
+    if (style & OF_PARSE)
+        return 0;
+    if (style & OF_DELETE) {
+        if (!path.exists)
+            return fail(of, path.parent_exists ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_PATH_NOT_FOUND);
+        if (path.is_directory || unlink(path.host.c_str()) != 0)
+            return fail(of, path.is_directory ? DOS_ERROR_ACCESS_DENIED : dos_error_of_errno(errno));
+        return 1;
+    }
+    bool creates = style & OF_CREATE;
+    if (!creates && !path.exists)
+        return fail(of, path.parent_exists ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_PATH_NOT_FOUND);
+    if (creates && !path.parent_exists)
+        return fail(of, DOS_ERROR_PATH_NOT_FOUND);
+    unsigned error = 0;
+    HFILE file = open_host_file(path.host, style, creates ? Creation::CreateOrTruncate : Creation::OpenExisting,
+                                &error);
+    if (file == HFILE_ERROR)
+        return fail(of, error);
+    store_file_time(of, file);
+    if ((style & OF_VERIFY) && std::memcmp(saved_time, of->reserved, 4) != 0) {
+        close_dos_file(file);
+        return fail(of, DOS_ERROR_INVALID_DATA);
+    }
+    if (style & OF_EXIST)
+        close_dos_file(file);
+    return file;
+}
+
+int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file)
+{
+    (void)drive_letter;
+    const char* tmp = std::getenv("TMPDIR");
+    auto dir = dos_path_of_host(tmp && *tmp == '/' ? tmp : "/tmp");
+    if (!dir)
+        dir = dos_path_of_host(windows_directory_host());
+    if (!dir || !temp_file)
+        return 0;
+    std::string stem = "~" + std::string(prefix ? prefix : "").substr(0, 3);
+    unsigned number = unique ? unique : static_cast<unsigned>(std::time(nullptr) ^ getpid()) & 0xFFFF;
+    for (unsigned attempt = 0; attempt < 0x10000; ++attempt, number = (number + 1) & 0xFFFF) {
+        if (number == 0)
+            continue;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", number);
+        std::string dos = *dir + (dir->ends_with('\\') ? "" : "\\") + stem + hex + ".TMP";
+        if (unique) {
+            copy_string_out(dos, temp_file, 144);
+            return static_cast<int>(unique);
+        }
+        ResolvedPath path;
+        if (resolve_dos_path(dos, path) != 0)
+            return 0;
+        int fd = open(path.host.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            copy_string_out(dos, temp_file, 144);
+            return static_cast<int>(number);
+        }
+        if (errno != EEXIST)
+            return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,93 @@
+// The Windows directory and the program's directory.
+#include "kernel/windows_dir.h"
+
+#include "kernel/dos_handles.h"
+#include "kernel/dos_path.h"
+#include "win/kernel_files.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+std::string parent_of(const std::string& path)
+{
+    size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : path.substr(0, cut);
+}
+
+void fill_with_defaults(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(dir, error);
+    fs::path defaults = fs::path(layer_directory_host()) / "windir";
+    for (const auto& entry : fs::directory_iterator(defaults, error)) {
+        fs::path target = fs::path(dir) / entry.path().filename();
+        if (entry.is_regular_file(error) && !fs::exists(target, error))
+            fs::copy_file(entry.path(), target, error);
+    }
+}
+
+UINT dos_directory_out(const std::string& host, LPSTR buffer, UINT size)
+{
+    auto dos = dos_path_of_host(host);
+    if (!dos)
+        return 0;
+    if (!buffer || dos->size() + 1 > size)
+        return static_cast<UINT>(dos->size() + 1);
+    return copy_string_out(*dos, buffer, size);
+}
+
+} // namespace
+
+const std::string& windows_directory_host()
+{
+    static const std::string s_dir = [] {
+        const char* set = std::getenv("ZENDREL_WINDIR");
+        const char* home = std::getenv("HOME");
+        std::string dir = set && *set ? set : std::string(home ? home : "/tmp") + "/.zendrel";
+        fill_with_defaults(dir);
+        std::error_code error;
+        auto absolute = std::filesystem::absolute(dir, error);
+        return error ? dir : absolute.lexically_normal().string();
+    }();
+    return s_dir;
+}
+
+const std::string& program_directory_host()
+{
+    static const std::string s_dir = [] {
+        std::error_code error;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::string("/") : parent_of(exe.string());
+    }();
+    return s_dir;
+}
+
+const std::string& layer_directory_host()
+{
+    static const std::string s_dir = [] {
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void*>(&layer_directory_host), &info) || !info.dli_fname)
+            return program_directory_host();
+        std::error_code error;
+        auto file = std::filesystem::canonical(info.dli_fname, error);
+        return error ? program_directory_host() : parent_of(file.string());
+    }();
+    return s_dir;
+}
+
+} // namespace platform
+
+UINT WINAPI GetWindowsDirectory(LPSTR buffer, UINT size)
+{
+    return platform::dos_directory_out(platform::windows_directory_host(), buffer, size);
+}
+
+UINT WINAPI GetSystemDirectory(LPSTR buffer, UINT size) { return GetWindowsDirectory(buffer, size); }

@@ -1,0 +1,18 @@
+// Where things are on the host: the Windows directory, the program's
+// directory and the layer's own directory.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// $ZENDREL_WINDIR, else ~/.zendrel. On first use the directory is created
+// and each default file of the layer's "windir" folder that it lacks is
+// copied in (files already there are never touched).
+const std::string& windows_directory_host();
+// The directory of the running program file.
+const std::string& program_directory_host();
+// The directory holding the layer's shared library (its data sit beside it).
+const std::string& layer_directory_host();
+
+} // namespace platform

@@ -1,0 +1,123 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "support/temp_dir.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+std::string dos_of(const std::string& host)
+{
+    std::string dos = "C:" + host;
+    for (char& c : dos)
+        if (c == '/')
+            c = '\\';
+    return dos;
+}
+
+void make_file(const std::string& host, const std::string& text = "x")
+{
+    std::ofstream(host) << text;
+}
+
+std::string parsed(const std::string& name)
+{
+    OFSTRUCT of{};
+    if (OpenFile(name.c_str(), &of, OF_PARSE) != 0)
+        return "error " + std::to_string(of.nErrCode);
+    return of.szPathName;
+}
+
+} // namespace
+
+TEST(DosPath, ExistingPartsMatchWithoutRegardToCaseNewPartsKeepTheirSpelling)
+{
+    TempDir dir;
+    mkdir(dir.file("Data").c_str(), 0777);
+    make_file(dir.file("Data/Orders.znl"));
+    std::string base = dos_of(dir.path());
+    EXPECT_EQ(parsed(base + "\\DATA\\ORDERS.ZNL"), base + "\\Data\\Orders.znl");
+    EXPECT_EQ(parsed(base + "/data/orders.ZNL"), base + "\\Data\\Orders.znl") << "/ taken as \\";
+    EXPECT_EQ(parsed(base + "\\DATA\\New File.txt"), base + "\\Data\\New File.txt");
+    EXPECT_EQ(parsed(base + "\\DATA\\.\\SUB\\..\\..\\Data\\ORDERS.ZNL"), base + "\\Data\\Orders.znl");
+
+    OFSTRUCT of{};
+    EXPECT_NE(OpenFile((base + "\\dAtA\\oRdErS.zNl").c_str(), &of, OF_READ | OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 0);
+}
+
+TEST(DosPath, RelativeNamesStartInTheCurrentDirectoryOfTheirDrive)
+{
+    TempDir dir;
+    mkdir(dir.file("sub").c_str(), 0777);
+    make_file(dir.file("sub/a.txt"));
+    std::string base = dos_of(dir.path());
+    ASSERT_EQ(_dos_chdir((base + "\\SUB").c_str()), 0u);
+    EXPECT_EQ(parsed("A.TXT"), base + "\\sub\\a.txt");
+    EXPECT_EQ(parsed("C:A.TXT"), base + "\\sub\\a.txt");
+    EXPECT_EQ(parsed("..\\SUB\\A.TXT"), base + "\\sub\\a.txt");
+    EXPECT_EQ(parsed("\\"), "C:\\");
+    EXPECT_EQ(parsed("C:\\..\\.."), "C:\\") << "a drive's root is its floor";
+
+    char current[64];
+    ASSERT_EQ(_dos_getcurdir(3, current), 0u);
+    EXPECT_EQ("C:\\" + std::string(current), base + "\\sub");
+}
+
+TEST(DosPath, DrivesComeFromTheLayerSetting)
+{
+    TempDir d_root, e_root;
+    setenv("ZENDREL_DRIVES", ("D:=" + d_root.path() + "/;bad entry;E:=" + e_root.path()).c_str(), 1);
+    make_file(d_root.file("Report.txt"));
+    EXPECT_EQ(parsed("d:\\REPORT.TXT"), "D:\\Report.txt");
+    EXPECT_EQ(parsed("D:\\..\\..\\REPORT.TXT"), "D:\\Report.txt");
+    EXPECT_EQ(GetDriveType(4), UINT(DRIVE_FIXED));
+    EXPECT_EQ(GetDriveType(25), 0u);
+
+    unsigned count = 0, drive = 0;
+    _dos_setdrive(5, &count);
+    _dos_getdrive(&drive);
+    EXPECT_EQ(drive, 5u);
+    EXPECT_EQ(count, 26u);
+    _dos_setdrive(26, &count);
+    _dos_getdrive(&drive);
+    EXPECT_EQ(drive, 5u) << "an unknown drive leaves the current one";
+    EXPECT_EQ(parsed("NEW.TXT"), "E:\\NEW.TXT");
+}
+
+TEST(DosPath, ParseRefusesWhatNoDosNameCanBe)
+{
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"Z:\\FILE.TXT", "error 15"},
+        {"C:\\*.ZNL", "error 2"},
+        {"C:\\DIR?\\FILE", "error 3"},
+        {"C:\\A<B", "error 2"},
+        {"", "error 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parsed(c.name), c.expected);
+    }
+}
+
+TEST(DosPath, WindowsDirectoryIsTheTestRunsAndHoldsTheDefaults)
+{
+    char buffer[DOS_MAX_PATH];
+    UINT length = GetWindowsDirectory(buffer, sizeof buffer);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(std::string(buffer), dos_of(testing_support::test_windows_dir()));
+    char tiny[4];
+    EXPECT_EQ(GetWindowsDirectory(tiny, sizeof tiny), length + 1) << "too small: the size it needs";
+    struct stat st;
+    EXPECT_EQ(stat((testing_support::test_windows_dir() + "/WIN.INI").c_str(), &st), 0);
+}

@@ -1,0 +1,137 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+std::string dos_of(const std::string& host)
+{
+    std::string dos = "C:" + host;
+    for (char& c : dos)
+        if (c == '/')
+            c = '\\';
+    return dos;
+}
+
+std::vector<std::string> scan(const std::string& pattern, unsigned attributes)
+{
+    std::vector<std::string> names;
+    find_t entry{};
+    for (unsigned r = _dos_findfirst(pattern.c_str(), attributes, &entry); r == 0; r = _dos_findnext(&entry))
+        names.push_back(entry.name);
+    return names;
+}
+
+} // namespace
+
+TEST(DirectoryScan, PatternsAndAttributes)
+{
+    TempDir dir;
+    for (const char* name : {"orders.znl", "ABC.TXT", "axc.znl", "abcd.txt", "README", ".hidden.znl"})
+        std::ofstream(dir.file(name)) << "12345";
+    mkdir(dir.file("Sub").c_str(), 0777);
+    std::string base = dos_of(dir.path());
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(scan(base + "\\*.ZNL", _A_NORMAL), (Names{"axc.znl", "orders.znl"}));
+    EXPECT_EQ(scan(base + "\\A?C.*", _A_NORMAL), (Names{"ABC.TXT", "axc.znl"}));
+    EXPECT_EQ(scan(base + "\\*", _A_NORMAL), (Names{"README"}));
+    EXPECT_EQ(scan(base + "\\*.*", _A_SUBDIR), (Names{".", "..", "ABC.TXT", "README", "Sub", "abcd.txt",
+                                                      "axc.znl", "orders.znl"}));
+    EXPECT_EQ(scan(base + "\\*.ZNL", _A_HIDDEN), (Names{".hidden.znl", "axc.znl", "orders.znl"}));
+
+    find_t entry{};
+    ASSERT_EQ(_dos_findfirst((base + "\\orders.ZNL").c_str(), _A_NORMAL, &entry), 0u);
+    EXPECT_EQ(entry.size, 5);
+    EXPECT_EQ(entry.attrib, 0);
+    ASSERT_EQ(_dos_findfirst((base + "\\SUB").c_str(), _A_SUBDIR, &entry), 0u);
+    EXPECT_EQ(entry.attrib, _A_SUBDIR);
+    EXPECT_EQ(_dos_findfirst((base + "\\*.XYZ").c_str(), 0, &entry), DOS_ERROR_NO_MORE_FILES);
+    EXPECT_EQ(_dos_findfirst((base + "\\NOPE.TXT").c_str(), 0, &entry), DOS_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(_dos_findfirst((base + "\\NODIR\\*.*").c_str(), 0, &entry), DOS_ERROR_PATH_NOT_FOUND);
+}
+
+TEST(DirectoryScan, AStaleEntryDoesNotContinueAnotherScan)
+{
+    TempDir dir;
+    for (const char* name : {"a.txt", "b.txt"})
+        std::ofstream(dir.file(name)) << "x";
+    find_t old_scan{};
+    ASSERT_EQ(_dos_findfirst((dos_of(dir.path()) + "\\*.TXT").c_str(), 0, &old_scan), 0u);
+    for (int i = 0; i < 16; ++i) {
+        find_t other{};
+        _dos_findfirst((dos_of(dir.path()) + "\\*.TXT").c_str(), 0, &other);
+    }
+    EXPECT_EQ(_dos_findnext(&old_scan), DOS_ERROR_NO_MORE_FILES);
+}
+
+TEST(DosServices, DirectoriesRenameAndDelete)
+{
+    TempDir dir;
+    std::string base = dos_of(dir.path());
+    EXPECT_EQ(_dos_mkdir((base + "\\NEW").c_str()), 0u);
+    EXPECT_EQ(_dos_mkdir((base + "\\new").c_str()), DOS_ERROR_ACCESS_DENIED) << "exists";
+    EXPECT_EQ(_dos_mkdir((base + "\\A\\B").c_str()), DOS_ERROR_PATH_NOT_FOUND);
+    struct stat st;
+    EXPECT_EQ(stat(dir.file("NEW").c_str(), &st), 0) << "made with the name as written";
+
+    std::ofstream(dir.file("NEW/one.txt")) << "1";
+    EXPECT_EQ(_dos_rename((base + "\\new\\ONE.TXT").c_str(), (base + "\\new\\Two.txt").c_str()), 0u);
+    EXPECT_EQ(stat(dir.file("NEW/Two.txt").c_str(), &st), 0);
+    EXPECT_EQ(_dos_rename((base + "\\new\\ONE.TXT").c_str(), (base + "\\x").c_str()), DOS_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(_dos_rmdir((base + "\\NEW").c_str()), DOS_ERROR_ACCESS_DENIED) << "not empty";
+    EXPECT_EQ(_dos_unlink((base + "\\NEW\\TWO.TXT").c_str()), 0u);
+    EXPECT_EQ(_dos_unlink((base + "\\NEW\\TWO.TXT").c_str()), DOS_ERROR_FILE_NOT_FOUND);
+
+    ASSERT_EQ(_dos_chdir((base + "\\NEW").c_str()), 0u);
+    EXPECT_EQ(_dos_rmdir((base + "\\NEW").c_str()), DOS_ERROR_CURRENT_DIRECTORY);
+    ASSERT_EQ(_dos_chdir(base.c_str()), 0u);
+    EXPECT_EQ(_dos_rmdir((base + "\\NEW").c_str()), 0u);
+    EXPECT_EQ(_dos_chdir((base + "\\NEW").c_str()), DOS_ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(_dos_chdir("Z:\\"), DOS_ERROR_INVALID_DRIVE);
+}
+
+TEST(DosServices, FreeSpaceOfAnUnknownDriveLeavesTheOutputs)
+{
+    diskfree_t space{7, 7, 7, 7};
+    EXPECT_EQ(_dos_getdiskfree(27, &space), DOS_ERROR_INVALID_DRIVE);
+    EXPECT_EQ(space.bytes_per_sector, 7u);
+    ASSERT_EQ(_dos_getdiskfree(3, &space), 0u);
+    EXPECT_EQ(space.bytes_per_sector, 512u);
+    EXPECT_LE(space.avail_clusters, space.total_clusters);
+    EXPECT_LE(space.total_clusters, 0xFFFFu);
+}
+
+TEST(DosServices, FileTimesRoundTripInDosPacking)
+{
+    TempDir dir;
+    HFILE file = _lcreat(dos_of(dir.file("t.dat")).c_str(), 0);
+    ASSERT_GE(file, 5);
+    unsigned date = (44u << 9) | (2u << 5) | 29u; // 29 February 2024
+    unsigned time = (13u << 11) | (45u << 5) | 10u; // 13:45:20
+    EXPECT_EQ(_dos_setftime(file, date, time), 0u);
+    unsigned got_date = 0, got_time = 0;
+    EXPECT_EQ(_dos_getftime(file, &got_date, &got_time), 0u);
+    EXPECT_EQ(got_date, date);
+    EXPECT_EQ(got_time, time);
+    _lclose(file);
+    got_date = 1;
+    EXPECT_EQ(_dos_getftime(file, &got_date, &got_time), DOS_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(got_date, 1u) << "outputs written on success only";
+
+    dosdate_t today{};
+    dostime_t now{};
+    _dos_getdate(&today);
+    _dos_gettime(&now);
+    EXPECT_GE(today.year, 2024);
+    EXPECT_LE(today.dayofweek, 6);
+    EXPECT_LE(now.hour, 23);
+}

@@ -1,0 +1,177 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "support/temp_dir.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+std::string dos_of(const std::string& host)
+{
+    std::string dos = "C:" + host;
+    for (char& c : dos)
+        if (c == '/')
+            c = '\\';
+    return dos;
+}
+
+std::string contents(const std::string& host)
+{
+    std::ifstream in(host);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(OpenFile, CreateWriteReopenReadAndDelete)
+{
+    TempDir dir;
+    std::string name = dos_of(dir.file("Out.dat"));
+    OFSTRUCT of{};
+    HFILE file = OpenFile(name.c_str(), &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_GE(file, 5) << "0 to 4 are the DOS devices";
+    EXPECT_EQ(of.cBytes, sizeof(OFSTRUCT));
+    EXPECT_EQ(std::string(of.szPathName), name);
+    EXPECT_EQ(_lwrite(file, "hello world", 11), 11u);
+    EXPECT_EQ(_llseek(file, 5, 0), 5);
+    EXPECT_EQ(_lwrite(file, "", 0), 0u) << "a write of nothing cuts the file";
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(contents(dir.file("Out.dat")), "hello");
+    EXPECT_EQ(_lclose(file), HFILE_ERROR);
+
+    // OF_REOPEN uses the path in the OFSTRUCT, whatever the name says.
+    HFILE again = OpenFile("ignored", &of, OF_REOPEN | OF_READ);
+    ASSERT_NE(again, HFILE_ERROR);
+    char buffer[16] = {};
+    EXPECT_EQ(_lread(again, buffer, sizeof buffer), 5u);
+    EXPECT_EQ(std::string(buffer), "hello");
+    EXPECT_EQ(_llseek(again, 0, 2), 5);
+    EXPECT_EQ(_lread(again, buffer, sizeof buffer), 0u);
+    _lclose(again);
+
+    EXPECT_EQ(OpenFile(name.c_str(), &of, OF_DELETE), 1);
+    struct stat st;
+    EXPECT_NE(stat(dir.file("Out.dat").c_str(), &st), 0);
+    EXPECT_EQ(OpenFile(name.c_str(), &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, DOS_ERROR_FILE_NOT_FOUND);
+}
+
+TEST(OpenFile, FailuresGiveTheirDosErrorCodes)
+{
+    TempDir dir;
+    std::ofstream(dir.file("file.txt")) << "x";
+    mkdir(dir.file("folder").c_str(), 0777);
+    std::string base = dos_of(dir.path());
+    const struct {
+        std::string name;
+        UINT style;
+        unsigned error;
+    } cases[] = {
+        {base + "\\MISSING.TXT", OF_READ, DOS_ERROR_FILE_NOT_FOUND},
+        {base + "\\MISSING.TXT", OF_EXIST, DOS_ERROR_FILE_NOT_FOUND},
+        {base + "\\NODIR\\A.TXT", OF_READ, DOS_ERROR_PATH_NOT_FOUND},
+        {base + "\\NODIR\\A.TXT", OF_CREATE | OF_WRITE, DOS_ERROR_PATH_NOT_FOUND},
+        {base + "\\FILE.TXT\\A.TXT", OF_READ, DOS_ERROR_PATH_NOT_FOUND},
+        {base + "\\FOLDER", OF_READ, DOS_ERROR_ACCESS_DENIED},
+        {"Q:\\A.TXT", OF_READ, DOS_ERROR_INVALID_DRIVE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OFSTRUCT of{};
+        EXPECT_EQ(OpenFile(c.name.c_str(), &of, c.style), HFILE_ERROR);
+        EXPECT_EQ(of.nErrCode, c.error);
+    }
+}
+
+TEST(OpenFile, ExistTestsAndCloses)
+{
+    TempDir dir;
+    std::ofstream(dir.file("here.txt")) << "x";
+    OFSTRUCT of{};
+    HFILE result = OpenFile(dos_of(dir.file("HERE.TXT")).c_str(), &of, OF_EXIST);
+    EXPECT_GE(result, 1);
+    EXPECT_EQ(_lclose(result), HFILE_ERROR) << "OF_EXIST leaves nothing open";
+    EXPECT_EQ(std::string(of.szPathName), dos_of(dir.file("here.txt")));
+}
+
+TEST(OpenFile, ExclusiveSharingKeepsOthersOut)
+{
+    TempDir dir;
+    std::string name = dos_of(dir.file("locked.dat"));
+    OFSTRUCT first{}, second{};
+    HFILE owner = OpenFile(name.c_str(), &first, OF_CREATE | OF_READWRITE | OF_SHARE_EXCLUSIVE);
+    ASSERT_NE(owner, HFILE_ERROR);
+    EXPECT_EQ(OpenFile(name.c_str(), &second, OF_READ | OF_SHARE_DENY_NONE), HFILE_ERROR);
+    EXPECT_EQ(second.nErrCode, DOS_ERROR_SHARING_VIOLATION);
+    _lclose(owner);
+    HFILE reader = OpenFile(name.c_str(), &second, OF_READ | OF_SHARE_DENY_NONE);
+    EXPECT_NE(reader, HFILE_ERROR);
+    _lclose(reader);
+}
+
+TEST(OpenFile, BareNamesAreSearchedForCurrentDirectoryFirstThenWindowsDirectory)
+{
+    TempDir dir;
+    ASSERT_EQ(_dos_chdir(dos_of(dir.path()).c_str()), 0u);
+    OFSTRUCT of{};
+    ASSERT_NE(OpenFile("win.ini", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(std::string(of.szPathName), dos_of(testing_support::test_windows_dir() + "/WIN.INI"));
+
+    std::ofstream(dir.file("WIN.INI")) << "[here]\r\n";
+    ASSERT_NE(OpenFile("WIN.INI", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(std::string(of.szPathName), dos_of(dir.file("WIN.INI")));
+
+    // Creating a bare name never searches: the file goes in the current directory.
+    HFILE made = OpenFile("NOTES.TXT", &of, OF_CREATE);
+    ASSERT_NE(made, HFILE_ERROR);
+    _lclose(made);
+    EXPECT_EQ(std::string(of.szPathName), dos_of(dir.file("NOTES.TXT")));
+}
+
+TEST(OpenFile, LowLevelFunctionsAndBigTransfers)
+{
+    TempDir dir;
+    std::string name = dos_of(dir.file("big.bin"));
+    HFILE file = _lcreat(name.c_str(), 0);
+    ASSERT_GE(file, 5);
+    std::string block(200000, 'z');
+    block[123456] = 'A';
+    EXPECT_EQ(_hwrite(file, block.data(), static_cast<LONG>(block.size())), 200000);
+    _lclose(file);
+    file = _lopen(name.c_str(), OF_READ);
+    ASSERT_GE(file, 5);
+    std::string back(200000, '\0');
+    EXPECT_EQ(_hread(file, back.data(), 200000), 200000);
+    EXPECT_EQ(back, block);
+    EXPECT_EQ(_lwrite(file, "x", 1), UINT(HFILE_ERROR)) << "opened for reading";
+    EXPECT_EQ(_llseek(file, 0, 7), HFILE_ERROR);
+    _lclose(file);
+    EXPECT_EQ(_lopen(dos_of(dir.file("none")).c_str(), OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lread(3, back.data(), 1), UINT(HFILE_ERROR)) << "not a file handle";
+}
+
+TEST(OpenFile, TempFileNamesAreFreshFiles)
+{
+    char first[144], second[144];
+    int a = GetTempFileName(0, "ZND", 0, first);
+    int b = GetTempFileName(0, "ZND", 0, second);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_STRNE(first, second);
+    OFSTRUCT of{};
+    EXPECT_NE(OpenFile(first, &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_NE(std::strstr(first, "~ZND"), nullptr);
+    OpenFile(first, &of, OF_DELETE);
+    OpenFile(second, &of, OF_DELETE);
+}
