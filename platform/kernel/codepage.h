@@ -24,4 +24,16 @@ bool ansi_is_digit(uint8_t c);
 uint8_t ansi_to_upper(uint8_t c);
 uint8_t ansi_to_lower(uint8_t c);
 
+// Single characters between the code pages (see text_code_pages.cpp).
+uint8_t ansi_to_oem_char(uint8_t c);
+uint8_t oem_to_ansi_char(uint8_t c);
+// The Unicode code point of a Windows-1252 byte (undefined bytes give the
+// C1 control of the same number).
+uint16_t ansi_char_to_unicode(uint8_t c);
+
+// Windows-style collation of Windows-1252 strings (see text_collation.cpp):
+// -1, 0 or 1. Equal only for equal strings (ignoring case: equal up to case).
+enum class CaseRule { Sensitive, Ignored };
+int ansi_collate(std::string_view a, std::string_view b, CaseRule case_rule);
+
 } // namespace platform
