@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "controls/table_row_index.h"
-#include "win/kernel_memory.h"
+#include "shell/locked_block.h"
 
 namespace {
 
@@ -63,10 +63,8 @@ const char* find_text_line(LONG line, const char* text, HGLOBAL row_index)
 {
     if (line <= 0)
         return text;
-    const auto* entries = row_index ? static_cast<const TableRowIndexEntry*>(GlobalLock(row_index)) : nullptr;
+    LockedBlock<const TableRowIndexEntry> entries(row_index);
     if (!entries)
         return line_by_walking(line, text);
-    const char* found = line_from_index(line, text, entries, GlobalSize(row_index) / sizeof(TableRowIndexEntry));
-    GlobalUnlock(row_index);
-    return found;
+    return line_from_index(line, text, entries.get(), entries.size() / sizeof(TableRowIndexEntry));
 }
