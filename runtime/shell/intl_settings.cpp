@@ -1,6 +1,14 @@
-// The WIN.INI [intl] settings the runtime keeps for the whole run. Until
-// they are read, every setting holds the value Windows assumes without one.
+// The WIN.INI [intl] settings the runtime keeps for the whole run.
+//
+// The separators are read with their defaults given to GetProfileString; the
+// format settings are read with an empty default and a missing or empty key
+// takes its fallback, so an empty "sDecimal=" still leaves a usable point.
+// Until the readers run, every setting holds its fallback.
 #include "shell/intl_settings.h"
+
+#include <cstring>
+
+#include "win/profile.h"
 
 char list_separator = ',';
 char date_separator = '/';
@@ -13,3 +21,45 @@ char pm_text[8] = "pm";
 char currency_symbol[4] = "$";
 char thousands_separator = ',';
 char decimal_separator[4] = ".";
+
+namespace {
+
+constexpr char intl_section[] = "intl";
+
+char first_character(const char* key, const char* fallback)
+{
+    char text[4];
+    GetProfileString(intl_section, key, fallback, text, sizeof text);
+    return text[0];
+}
+
+// Reads key into buffer (at most size - 1 characters); a missing or empty
+// key gives the fallback.
+void read_format_setting(const char* key, const char* fallback, char* buffer, int size)
+{
+    GetProfileString(intl_section, key, "", buffer, size);
+    if (buffer[0] == '\0')
+        std::strncpy(buffer, fallback, static_cast<size_t>(size) - 1);
+}
+
+} // namespace
+
+void read_intl_separators()
+{
+    list_separator = first_character("sList", ",");
+    date_separator = first_character("sDate", "/");
+    date_order = static_cast<int16_t>(GetProfileInt(intl_section, "iDate", 0));
+    time_separator = first_character("sTime", ":");
+    time_format = static_cast<int16_t>(GetProfileInt(intl_section, "iTime", 0));
+    GetProfileString(intl_section, "s1159", "am", am_text, sizeof am_text);
+    GetProfileString(intl_section, "s2359", "pm", pm_text, sizeof pm_text);
+}
+
+void read_intl_formats()
+{
+    read_format_setting("sCurrency", "$", currency_symbol, sizeof currency_symbol);
+    char thousands[4];
+    read_format_setting("sThousand", ",", thousands, sizeof thousands);
+    thousands_separator = thousands[0];
+    read_format_setting("sDecimal", ".", decimal_separator, sizeof decimal_separator);
+}

@@ -1,6 +1,11 @@
 // The WIN.INI [intl] settings the runtime keeps for the whole run.
 //
-// Each buffer always holds a NUL-terminated text.
+// read_intl_separators fills the separators, the date order, the time format
+// and the am/pm texts when the main window is created; read_intl_formats
+// fills the currency symbol and the number separators that the value
+// formatter uses, once at start-up. Both read through the layer's profile
+// strings, so a missing key takes the fallback written beside it in the
+// .cpp file. Each buffer always holds a NUL-terminated text.
 #pragma once
 
 #include "win/types.h"
@@ -24,3 +29,6 @@ extern char thousands_separator;
 // "sDecimal", at most 3 characters: its first character stands in for the
 // point of printf output, the whole text where formats add zeros of their own.
 extern char decimal_separator[4];
+
+void read_intl_separators();
+void read_intl_formats();

@@ -1,0 +1,98 @@
+// The DOS services the runtime shares, over the layer's DOS calls.
+#include "shell/dos_services.h"
+
+#include "win/kernel_files.h"
+
+namespace {
+
+int drive_of_letter(char letter)
+{
+    if (letter >= 'a' && letter <= 'z')
+        return letter - 'a' + 1;
+    if (letter >= 'A' && letter <= 'Z')
+        return letter - 'A' + 1;
+    return 0;
+}
+
+} // namespace
+
+WORD exec_program_service(LPCSTR, const void*) { return DOS_ERROR_INVALID_FUNCTION; }
+
+int change_drive_and_directory(LPCSTR path)
+{
+    if (path[0] != '\0' && path[1] == ':') {
+        int drive = drive_of_letter(path[0]);
+        unsigned drive_count = 0;
+        unsigned current = 0;
+        if (drive != 0)
+            _dos_setdrive(static_cast<unsigned>(drive), &drive_count);
+        _dos_getdrive(&current);
+        if (drive == 0 || current != static_cast<unsigned>(drive))
+            return 0;
+        path += 2;
+        if (path[0] == '\0')
+            return 1;
+    }
+    return _dos_chdir(path) == 0 ? 1 : 0;
+}
+
+int get_current_drive()
+{
+    unsigned drive = 0;
+    _dos_getdrive(&drive);
+    return static_cast<int>(drive) - 1;
+}
+
+WORD get_current_directory(int drive, char* buffer64)
+{
+    if (drive < 0)
+        return DOS_ERROR_INVALID_DRIVE;
+    return static_cast<WORD>(_dos_getcurdir(static_cast<unsigned>(drive), buffer64));
+}
+
+WORD make_directory(LPCSTR path) { return static_cast<WORD>(_dos_mkdir(path)); }
+WORD remove_directory(LPCSTR path) { return static_cast<WORD>(_dos_rmdir(path)); }
+WORD rename_file(LPCSTR old_name, LPCSTR new_name) { return static_cast<WORD>(_dos_rename(old_name, new_name)); }
+WORD delete_file(LPCSTR name) { return static_cast<WORD>(_dos_unlink(name)); }
+
+int get_disk_free_space(int drive, WORD* bytes_per_cluster, DWORD* free_clusters)
+{
+    diskfree_t space{};
+    if (drive < 0 || _dos_getdiskfree(static_cast<unsigned>(drive), &space) != 0)
+        return -1;
+    // A 64 KB cluster does not fit the 16-bit count; the same free space is
+    // given as twice as many clusters of half the size.
+    DWORD cluster_bytes = space.sectors_per_cluster * space.bytes_per_sector;
+    DWORD clusters = space.avail_clusters;
+    while (cluster_bytes > 0xFFFF && cluster_bytes % 2 == 0) {
+        cluster_bytes /= 2;
+        clusters *= 2;
+    }
+    *bytes_per_cluster = static_cast<WORD>(cluster_bytes);
+    *free_clusters = clusters;
+    return 0;
+}
+
+WORD set_file_time(HFILE file, WORD date, WORD time) { return static_cast<WORD>(_dos_setftime(file, date, time)); }
+
+WORD get_file_time(HFILE file, WORD* date, WORD* time)
+{
+    unsigned file_date = 0;
+    unsigned file_time = 0;
+    unsigned error = _dos_getftime(file, &file_date, &file_time);
+    if (error != 0)
+        return static_cast<WORD>(error);
+    *date = static_cast<WORD>(file_date);
+    *time = static_cast<WORD>(file_time);
+    return 0;
+}
+
+int get_dos_timestamp(DosTimestamp* timestamp)
+{
+    dostime_t time{};
+    dosdate_t date{};
+    _dos_gettime(&time);
+    _dos_getdate(&date);
+    *timestamp = DosTimestamp{time.hour, time.minute, time.second, date.dayofweek, date.month, date.day, date.year};
+    return 1;
+}
