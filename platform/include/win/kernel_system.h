@@ -2,3 +2,23 @@
 #pragma once
 
 #include "win/types.h"
+
+// Milliseconds since the program started; wraps after 49.7 days.
+DWORD WINAPI GetTickCount();
+
+// Windows 3.10 on MS-DOS 5.0: the low word holds the Windows version (low
+// byte 3, high byte 10), the high word the DOS version (high byte 5, low
+// byte 0).
+DWORD WINAPI GetVersion();
+
+// The program's environment as DOS gives it: NAME=value strings in the
+// Windows character set, each ending in a NUL, the block ending in one more
+// NUL. It lies in a global block that lives as long as the program (so it
+// also has a far pointer); taken once, at the first call.
+LPSTR WINAPI GetDOSEnvironment();
+
+// number * numerator / denominator, rounded to the nearest integer (halves
+// away from zero), from an exact intermediate product. As in Win16 the
+// result is a 16-bit int: -1 when it falls outside -32768..32767 or the
+// denominator is 0.
+int WINAPI MulDiv(int number, int numerator, int denominator);
