@@ -48,27 +48,24 @@ AtomName parse_name(LPCSTR name)
 
 } // namespace
 
-ATOM add_atom(AtomStore& store, LPCSTR name)
+namespace {
+
+// Integer atoms stand for themselves; strings go to the store.
+ATOM atom_for(AtomStore& store, LPCSTR name, ATOM (AtomStore::*look_up)(std::string_view))
 {
     AtomName parsed = parse_name(name);
     switch (parsed.kind) {
     case AtomName::Kind::Integer: return parsed.integer;
-    case AtomName::Kind::String: return store.add(parsed.text);
+    case AtomName::Kind::String: return (store.*look_up)(parsed.text);
     case AtomName::Kind::Invalid: return 0;
     }
     return 0;
 }
 
-ATOM find_atom(AtomStore& store, LPCSTR name)
-{
-    AtomName parsed = parse_name(name);
-    switch (parsed.kind) {
-    case AtomName::Kind::Integer: return parsed.integer;
-    case AtomName::Kind::String: return store.find(parsed.text);
-    case AtomName::Kind::Invalid: return 0;
-    }
-    return 0;
-}
+} // namespace
+
+ATOM add_atom(AtomStore& store, LPCSTR name) { return atom_for(store, name, &AtomStore::add); }
+ATOM find_atom(AtomStore& store, LPCSTR name) { return atom_for(store, name, &AtomStore::find); }
 
 UINT get_atom_name(AtomStore& store, ATOM atom, LPSTR buffer, int size)
 {
