@@ -1,0 +1,157 @@
+// The global atom table in the shared state; see global_atoms.h.
+//
+// Invariant: an entry is live when total > 0 or it is permanent; total is
+// the sum of refs.
+#include "desktop/global_atoms.h"
+
+#include <cstring>
+
+#include "desktop/shared_state.h"
+
+namespace platform::desktop {
+
+namespace {
+unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+
+uint32_t name_hash(const char* name)
+{
+    uint32_t h = 2166136261u;
+    for (; *name; ++name)
+        h = (h ^ upper(static_cast<unsigned char>(*name))) * 16777619u;
+    return h;
+}
+
+bool same_name(const char* a, const char* b)
+{
+    for (; upper(static_cast<unsigned char>(*a)) == upper(static_cast<unsigned char>(*b)); ++a, ++b)
+        if (*a == '\0')
+            return true;
+    return false;
+}
+
+bool is_live(const AtomEntry& e) { return e.total > 0 || e.is_permanent; }
+
+bool is_valid_name(const char* name)
+{
+    return name && *name && std::strlen(name) < atom_name_bytes;
+}
+
+AtomEntry* entry_of(ATOM atom)
+{
+    if (atom < first_global_atom || atom >= first_global_atom + max_global_atoms)
+        return nullptr;
+    AtomEntry& e = state().atoms[atom - first_global_atom];
+    return is_live(e) ? &e : nullptr;
+}
+
+ATOM atom_of(const AtomEntry& e) { return static_cast<ATOM>(first_global_atom + (&e - state().atoms)); }
+
+// The entry of name, or nullptr. Call under StateLock.
+AtomEntry* find_entry(const char* name)
+{
+    uint32_t hash = name_hash(name);
+    for (AtomEntry& e : state().atoms)
+        if (is_live(e) && e.name_hash == hash && same_name(e.name, name))
+            return &e;
+    return nullptr;
+}
+
+// The entry of name, made when missing; nullptr when the table is full.
+AtomEntry* find_or_make_entry(const char* name)
+{
+    if (AtomEntry* e = find_entry(name))
+        return e;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (AtomEntry& e : state().atoms)
+            if (!is_live(e)) {
+                std::memset(&e, 0, sizeof e);
+                e.name_hash = name_hash(name);
+                std::memcpy(e.name, name, std::strlen(name) + 1);
+                return &e;
+            }
+        reap_dead_programs();
+    }
+    return nullptr;
+}
+} // namespace
+
+ATOM add_global_atom(const char* name)
+{
+    if (!is_valid_name(name) || !join())
+        return 0;
+    StateLock lock;
+    AtomEntry* e = find_or_make_entry(name);
+    if (!e || e->refs[own_slot()] == 0xFFFF)
+        return 0;
+    ++e->refs[own_slot()];
+    ++e->total;
+    return atom_of(*e);
+}
+
+ATOM find_global_atom(const char* name)
+{
+    if (!is_valid_name(name) || !join())
+        return 0;
+    StateLock lock;
+    AtomEntry* e = find_entry(name);
+    return e ? atom_of(*e) : 0;
+}
+
+ATOM delete_global_atom(ATOM atom)
+{
+    if (!join())
+        return atom;
+    StateLock lock;
+    AtomEntry* e = entry_of(atom);
+    if (!e)
+        return atom;
+    if (e->is_permanent)
+        return 0;
+    // Drop this program's own reference first, else one of another program.
+    uint32_t from = own_slot();
+    for (uint32_t i = 0; e->refs[from] == 0 && i < max_programs; ++i)
+        from = i;
+    --e->refs[from];
+    --e->total;
+    return 0;
+}
+
+UINT global_atom_name(ATOM atom, char* buffer, int size)
+{
+    if (!buffer || size <= 0 || !join())
+        return 0;
+    StateLock lock;
+    AtomEntry* e = entry_of(atom);
+    if (!e) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    size_t n = strnlen(e->name, sizeof e->name);
+    if (n > static_cast<size_t>(size - 1))
+        n = static_cast<size_t>(size - 1);
+    std::memcpy(buffer, e->name, n);
+    buffer[n] = '\0';
+    return static_cast<UINT>(n);
+}
+
+ATOM register_desktop_name(const char* name)
+{
+    if (!is_valid_name(name) || !join())
+        return 0;
+    StateLock lock;
+    AtomEntry* e = find_or_make_entry(name);
+    if (!e)
+        return 0;
+    e->is_permanent = 1;
+    return atom_of(*e);
+}
+
+void release_program_atoms(uint32_t slot)
+{
+    for (AtomEntry& e : state().atoms) {
+        e.total -= e.refs[slot];
+        e.refs[slot] = 0;
+    }
+}
+
+} // namespace platform::desktop

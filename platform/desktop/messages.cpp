@@ -1,0 +1,277 @@
+// Sent, posted and broadcast messages between programs, and the waits for
+// their replies; see messages.h.
+//
+// Invariant: s_waits holds the exchanges this program waits for, innermost
+// last. A reply or a lost connection marks its exchange done wherever it is
+// in the stack; each wait returns only when its own exchange is done, so
+// exchanges nested in each other's waits finish in any order.
+#include "desktop/messages.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "desktop/instance_data.h"
+#include "desktop/shared_state.h"
+#include "desktop/transport.h"
+#include "desktop/window_registry.h"
+
+namespace platform::desktop {
+
+namespace {
+#pragma pack(push, 1)
+struct MessageBody {
+    uint16_t hwnd;
+    uint16_t msg;
+    uint16_t wparam;
+    uint16_t reserved;
+    int32_t lparam;
+};
+struct ReplyBody {
+    uint32_t is_delivered;
+    int32_t result;
+};
+#pragma pack(pop)
+static_assert(sizeof(MessageBody) == 12 && sizeof(ReplyBody) == 8);
+
+enum class WaitEnd { Open, Replied, Lost, Unreachable };
+
+struct Exchange {
+    ConnectionId connection = 0;
+    uint32_t serial = 0;
+    uint32_t slot = 0;
+    WaitEnd end = WaitEnd::Open;
+    std::vector<uint8_t> reply;
+};
+
+Delivery s_delivery {};
+std::vector<Exchange*> s_waits;
+uint32_t s_next_serial = 1;
+uint32_t s_hang_limit_ms = 10000;
+bool s_has_handlers = false;
+
+// How often a wait looks whether its peer still lives.
+constexpr int liveness_interval_ms = 100;
+
+void answer_send(ConnectionId connection, uint32_t serial, const MessageBody& m)
+{
+    bool is_delivered = false;
+    LRESULT result = 0;
+    if (s_delivery.send)
+        result = s_delivery.send(m.hwnd, m.msg, m.wparam, m.lparam, &is_delivered);
+    ReplyBody reply {is_delivered ? 1u : 0u, is_delivered ? result : 0};
+    send_on_connection(connection, PacketKind::Reply, serial, &reply, sizeof reply);
+}
+
+void finish_exchange(uint32_t serial, uint32_t peer_slot, const Packet& packet)
+{
+    for (Exchange* e : s_waits)
+        if (e->serial == serial && e->slot == peer_slot && e->end == WaitEnd::Open) {
+            e->reply.assign(packet.body, packet.body + packet.body_size);
+            e->end = WaitEnd::Replied;
+            return;
+        }
+}
+
+void on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet) noexcept
+{
+    switch (packet.kind) {
+    case PacketKind::Post:
+    case PacketKind::Send: {
+        MessageBody m;
+        if (packet.body_size != sizeof m)
+            return;
+        std::memcpy(&m, packet.body, sizeof m);
+        if (packet.kind == PacketKind::Send)
+            answer_send(connection, packet.serial, m);
+        else if (s_delivery.post)
+            s_delivery.post(m.hwnd, m.msg, m.wparam, m.lparam);
+        return;
+    }
+    case PacketKind::Reply:
+    case PacketKind::InstanceDataReply:
+        finish_exchange(packet.serial, peer_slot, packet);
+        return;
+    case PacketKind::InstanceDataRequest: {
+        std::vector<uint8_t> answer = answer_instance_data_request(packet.body, packet.body_size);
+        send_on_connection(connection, PacketKind::InstanceDataReply, packet.serial, answer.data(), answer.size());
+        return;
+    }
+    case PacketKind::Hello:
+        return;
+    }
+}
+
+void on_loss(ConnectionId connection, uint32_t) noexcept
+{
+    for (Exchange* e : s_waits)
+        if (e->connection == connection && e->end == WaitEnd::Open)
+            e->end = WaitEnd::Lost;
+}
+
+bool ready()
+{
+    if (!join())
+        return false;
+    if (!s_has_handlers) {
+        set_transport_handlers(on_packet, on_loss);
+        s_has_handlers = true;
+    }
+    return true;
+}
+
+bool is_hung(uint32_t slot, uint64_t since)
+{
+    uint64_t last = __atomic_load_n(&state().programs[slot].last_poll_ms, __ATOMIC_RELAXED);
+    return monotonic_ms() - std::max(since, last) > s_hang_limit_ms;
+}
+
+// Sends a request and waits for its reply, handling all other traffic
+// meanwhile. Returns how the wait ended: Unreachable when the program had
+// already ended, Lost when it ended, hung (*has_hung set) or could not take
+// the request.
+WaitEnd exchange(uint32_t slot, PacketKind kind, const void* body, size_t size, std::vector<uint8_t>* reply,
+                 bool* has_hung)
+{
+    Exchange e;
+    e.slot = slot;
+    e.serial = s_next_serial++;
+    e.connection = send_to_program(slot, kind, e.serial, body, size);
+    if (!e.connection)
+        return reap_if_dead(slot) ? WaitEnd::Unreachable : WaitEnd::Lost;
+    s_waits.push_back(&e);
+    uint64_t sent_at = monotonic_ms();
+    uint64_t checked_at = sent_at;
+    while (e.end == WaitEnd::Open) {
+        note_message_poll();
+        poll_transport(liveness_interval_ms);
+        if (e.end != WaitEnd::Open)
+            break;
+        uint64_t now = monotonic_ms();
+        if (now - checked_at < liveness_interval_ms)
+            continue;
+        checked_at = now;
+        if (reap_if_dead(slot)) {
+            e.end = WaitEnd::Lost;
+        } else if (is_hung(slot, sent_at)) {
+            *has_hung = true;
+            e.end = WaitEnd::Lost;
+        }
+    }
+    s_waits.erase(std::find(s_waits.begin(), s_waits.end(), &e));
+    if (e.end == WaitEnd::Lost)
+        reap_if_dead(slot);
+    *reply = std::move(e.reply);
+    return e.end;
+}
+
+MessageBody message_body(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    return MessageBody {hwnd, msg, wparam, 0, lparam};
+}
+} // namespace
+
+void set_delivery(const Delivery& delivery) { s_delivery = delivery; }
+
+SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result)
+{
+    *result = 0;
+    if (!ready())
+        return SendStatus::NotJoined;
+    int slot = window_owner_slot(hwnd);
+    if (slot < 0)
+        return SendStatus::NoWindow;
+    if (static_cast<uint32_t>(slot) == own_slot()) {
+        bool is_delivered = false;
+        if (s_delivery.send)
+            *result = s_delivery.send(hwnd, msg, wparam, lparam, &is_delivered);
+        return is_delivered ? SendStatus::Replied : SendStatus::NoWindow;
+    }
+    MessageBody body = message_body(hwnd, msg, wparam, lparam);
+    std::vector<uint8_t> reply;
+    bool has_hung = false;
+    switch (exchange(static_cast<uint32_t>(slot), PacketKind::Send, &body, sizeof body, &reply, &has_hung)) {
+    case WaitEnd::Open:
+    case WaitEnd::Lost: return has_hung ? SendStatus::PeerHung : SendStatus::PeerGone;
+    case WaitEnd::Unreachable: return SendStatus::NoWindow;
+    case WaitEnd::Replied: break;
+    }
+    ReplyBody r;
+    if (reply.size() != sizeof r)
+        return SendStatus::PeerGone;
+    std::memcpy(&r, reply.data(), sizeof r);
+    if (!r.is_delivered)
+        return SendStatus::NoWindow;
+    *result = r.result;
+    return SendStatus::Replied;
+}
+
+bool post_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (!ready())
+        return false;
+    int slot = window_owner_slot(hwnd);
+    if (slot < 0)
+        return false;
+    if (static_cast<uint32_t>(slot) == own_slot())
+        return s_delivery.post && s_delivery.post(hwnd, msg, wparam, lparam);
+    MessageBody body = message_body(hwnd, msg, wparam, lparam);
+    if (send_to_program(static_cast<uint32_t>(slot), PacketKind::Post, 0, &body, sizeof body))
+        return true;
+    reap_if_dead(static_cast<uint32_t>(slot));
+    return false;
+}
+
+void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is_post)
+{
+    if (!ready())
+        return;
+    for (const TopLevelWindow& w : top_level_windows()) {
+        if (w.slot == own_slot())
+            continue;
+        LRESULT ignored = 0;
+        if (is_post)
+            post_message(w.hwnd, msg, wparam, lparam);
+        else
+            send_message(w.hwnd, msg, wparam, lparam, &ignored);
+    }
+}
+
+void pump_messages()
+{
+    if (!ready())
+        return;
+    note_message_poll();
+    while (poll_transport(0)) {
+    }
+}
+
+bool wait_for_messages(int timeout_ms)
+{
+    if (!ready())
+        return false;
+    note_message_poll();
+    bool has_arrived = poll_transport(timeout_ms);
+    note_message_poll();
+    pump_messages();
+    return has_arrived;
+}
+
+int message_event_fd() { return ready() ? transport_event_fd() : -1; }
+
+void set_hang_limit(uint32_t ms) { s_hang_limit_ms = ms; }
+
+long request_instance_data(uint32_t slot, const void* request, size_t size, void* out, size_t out_size)
+{
+    if (!ready())
+        return -1;
+    std::vector<uint8_t> reply;
+    bool has_hung = false;
+    if (exchange(slot, PacketKind::InstanceDataRequest, request, size, &reply, &has_hung) != WaitEnd::Replied)
+        return -1;
+    size_t n = std::min(reply.size(), out_size);
+    std::memcpy(out, reply.data(), n);
+    return static_cast<long>(n);
+}
+
+} // namespace platform::desktop

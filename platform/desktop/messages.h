@@ -1,0 +1,77 @@
+// Messages between the programs of a desktop.
+//
+// A sent message waits for its reply; while it waits, the sender handles
+// every message other programs send to its own windows (so two programs can
+// send to each other inside one exchange, to any depth) and keeps the
+// messages posted to it for its queue. A wait ends with a failure when the
+// receiving program dies (its connection closes or its process is gone) or
+// hangs: it has not looked at its messages for the hang limit since the
+// message was sent, or since it last looked while handling it.
+//
+// The window manager plugs in through Delivery: the desktop hands it what
+// other programs post and send to this program's windows.
+#pragma once
+
+#include <cstdint>
+
+#include "win/types.h"
+
+namespace platform::desktop {
+
+struct Delivery {
+    // A message posted by another program to one of this program's windows;
+    // false when the window is unknown or the queue is full.
+    bool (*post)(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept;
+    // A message sent by another program; sets *is_delivered to false when
+    // the window is unknown.
+    LRESULT (*send)(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, bool* is_delivered) noexcept;
+};
+void set_delivery(const Delivery& delivery);
+
+#define FOR_EACH_SEND_STATUS(X)                                       \
+    X(Replied)    /* the window procedure answered */                 \
+    X(NoWindow)   /* no program owns the window, or it does not exist */ \
+    X(PeerGone)   /* the receiving program died or cannot be reached */ \
+    X(PeerHung)   /* the receiving program stopped looking at messages */ \
+    X(NotJoined)  /* this program could not join the desktop */
+
+enum class SendStatus {
+#define X(name) name,
+    FOR_EACH_SEND_STATUS(X)
+#undef X
+};
+
+// Sends a message to a window of any program and waits for the reply, which
+// goes to *result (0 on failure).
+SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+
+// Posts a message to a window of any program; false when there is no such
+// window or its program cannot take it.
+bool post_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+
+// Sends (each in turn, waiting for each reply) or posts a message to the
+// top-level windows of the other programs. This program's own windows are
+// the window manager's to reach.
+void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is_post);
+
+// Handles the traffic that waits, without blocking.
+void pump_messages();
+
+// Waits up to timeout_ms (-1: without limit) for traffic from other programs
+// and handles it; true when something arrived.
+bool wait_for_messages(int timeout_ms);
+
+// Readable while traffic from other programs waits: for a message loop that
+// also waits on other things. -1 when the desktop cannot be joined.
+int message_event_fd();
+
+// How long a receiver may go without looking at its messages before a wait
+// for it ends as hung (milliseconds; 10 seconds unless set).
+void set_hang_limit(uint32_t ms);
+
+// Asks the program in slot for bytes (its instance data) and waits as a sent
+// message waits. The reply's bytes go to out (at most out_size); the count
+// received, or -1 when the program died, hung or could not be reached.
+long request_instance_data(uint32_t slot, const void* request, size_t size, void* out, size_t out_size);
+
+} // namespace platform::desktop

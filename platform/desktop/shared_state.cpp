@@ -1,0 +1,297 @@
+// Joining the desktop, the state file and the reaping of dead programs; see
+// shared_state.h.
+//
+// The directory is $ZENDREL_DESKTOP when set, else zendrel-desktop in
+// $XDG_RUNTIME_DIR, else zendrel-desktop-<uid> in /tmp. It must be a real
+// directory (not a link) owned by this user and closed to everybody else
+// (mode 0700); one that is not is refused, never repaired, because someone
+// else may have prepared it. It holds:
+//   state        the shared state (DesktopState)
+//   s<slot>      the message socket of the program in that slot
+//   b<selector>.<generation>   the bytes of a shareable block
+#include "desktop/shared_state.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "desktop/transport.h"
+
+namespace platform::desktop {
+
+namespace {
+constexpr char state_magic[8] = {'Z', 'D', 'E', 'S', 'K', 'T', 'O', 'P'};
+constexpr uint32_t state_version = 1;
+
+std::string s_directory;
+DesktopState* s_state = nullptr;
+int s_state_fd = -1;
+int s_lock_depth = 0;
+uint32_t s_slot = 0;
+bool s_has_tried = false;
+bool s_is_joined = false;
+
+std::string desktop_directory_path()
+{
+    const char* chosen = std::getenv("ZENDREL_DESKTOP");
+    if (chosen && *chosen)
+        return chosen;
+    const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime_dir && *runtime_dir)
+        return std::string(runtime_dir) + "/zendrel-desktop";
+    return "/tmp/zendrel-desktop-" + std::to_string(geteuid());
+}
+
+// Creates the directory when missing; false (with the reason in *why) when
+// it is not a private directory of this user.
+bool make_private_directory(const std::string& path, std::string* why)
+{
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *why = "not a directory";
+        return false;
+    }
+    if (st.st_uid != geteuid()) {
+        *why = "owned by another user";
+        return false;
+    }
+    if (st.st_mode & 077) {
+        *why = "open to other users (mode must be 0700)";
+        return false;
+    }
+    return true;
+}
+
+// The start time of process pid in clock ticks since boot (field 22 of its
+// stat file), or 0 when there is no such process or it has ended (a zombie
+// its parent has not yet collected).
+uint64_t process_start_time(int pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+    FILE* f = std::fopen(path, "re");
+    if (!f)
+        return 0;
+    char line[1024];
+    size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = '\0';
+    // The command name in parentheses may hold blanks: count from its end.
+    const char* p = std::strrchr(line, ')');
+    if (!p || p[1] != ' ' || p[2] == 'Z' || p[2] == 'X')
+        return 0;
+    int field = 2;
+    while (*p && field < 22) {
+        if (*p == ' ')
+            ++field;
+        ++p;
+    }
+    return field == 22 ? std::strtoull(p, nullptr, 10) : 0;
+}
+
+void remove_stale_files()
+{
+    DIR* d = opendir(s_directory.c_str());
+    if (!d)
+        return;
+    while (dirent* e = readdir(d)) {
+        char kind = e->d_name[0];
+        if ((kind == 's' || kind == 'b') && std::strcmp(e->d_name, "state") != 0)
+            unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
+bool header_is_valid(const DesktopState& st)
+{
+    return std::memcmp(st.header.magic, state_magic, sizeof state_magic) == 0 &&
+           st.header.version == state_version && st.header.size == sizeof(DesktopState);
+}
+
+// Maps the state file, rebuilding it when it is new or of another layout.
+// Called under the file lock.
+bool map_state(std::string* why)
+{
+    struct stat st {};
+    if (fstat(s_state_fd, &st) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    bool is_fresh = static_cast<size_t>(st.st_size) != sizeof(DesktopState);
+    if (is_fresh && (ftruncate(s_state_fd, 0) != 0 || ftruncate(s_state_fd, sizeof(DesktopState)) != 0)) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    void* p = mmap(nullptr, sizeof(DesktopState), PROT_READ | PROT_WRITE, MAP_SHARED, s_state_fd, 0);
+    if (p == MAP_FAILED) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    s_state = static_cast<DesktopState*>(p);
+    if (is_fresh || !header_is_valid(*s_state)) {
+        std::memset(s_state, 0, sizeof(DesktopState));
+        std::memcpy(s_state->header.magic, state_magic, sizeof state_magic);
+        s_state->header.version = state_version;
+        s_state->header.size = sizeof(DesktopState);
+        remove_stale_files();
+    }
+    return true;
+}
+
+std::string own_program_path()
+{
+    char path[program_path_bytes] = {};
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// Takes a free program slot. Called under StateLock, after reaping.
+bool take_slot(std::string* why)
+{
+    for (uint32_t i = 0; i < max_programs; ++i) {
+        ProgramSlot& p = s_state->programs[i];
+        if (p.pid != 0)
+            continue;
+        std::memset(&p, 0, sizeof p);
+        p.pid = getpid();
+        p.start_time = process_start_time(p.pid);
+        p.join_order = ++s_state->header.next_join_order;
+        p.last_poll_ms = monotonic_ms();
+        std::string program = own_program_path();
+        std::snprintf(p.program, sizeof p.program, "%s", program.c_str());
+        s_slot = i;
+        return true;
+    }
+    *why = "every program slot is taken";
+    return false;
+}
+
+bool try_join(std::string* why)
+{
+    s_directory = desktop_directory_path();
+    if (!make_private_directory(s_directory, why))
+        return false;
+    std::string state_path = s_directory + "/state";
+    s_state_fd = open(state_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (s_state_fd < 0) {
+        *why = state_path + ": " + std::strerror(errno);
+        return false;
+    }
+    {
+        StateLock lock;
+        if (!map_state(why))
+            return false;
+        reap_dead_programs();
+        if (!take_slot(why))
+            return false;
+    }
+    s_is_joined = true;
+    if (!start_transport(why)) {
+        s_is_joined = false;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool join()
+{
+    if (s_has_tried)
+        return s_is_joined;
+    s_has_tried = true;
+    std::string why;
+    if (!try_join(&why))
+        std::fprintf(stderr, "desktop %s: cannot join: %s\n", desktop_directory_path().c_str(), why.c_str());
+    return s_is_joined;
+}
+
+const std::string& directory() { return s_directory; }
+uint32_t own_slot() { return s_slot; }
+DesktopState& state() { return *s_state; }
+
+StateLock::StateLock()
+{
+    if (s_lock_depth++ == 0)
+        while (flock(s_state_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+}
+
+StateLock::~StateLock()
+{
+    if (--s_lock_depth == 0)
+        flock(s_state_fd, LOCK_UN);
+}
+
+uint64_t monotonic_ms()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+void note_message_poll()
+{
+    if (s_is_joined)
+        __atomic_store_n(&s_state->programs[s_slot].last_poll_ms, monotonic_ms(), __ATOMIC_RELAXED);
+}
+
+bool is_program_alive(uint32_t slot)
+{
+    const ProgramSlot& p = s_state->programs[slot];
+    if (p.pid == 0)
+        return false;
+    if (s_is_joined && slot == s_slot)
+        return true;
+    return process_start_time(p.pid) == p.start_time;
+}
+
+namespace {
+void reap(uint32_t slot)
+{
+    release_program_windows(slot);
+    release_program_atoms(slot);
+    release_program_blocks(slot);
+    release_program_clipboard(slot);
+    forget_peer(slot);
+    std::string socket_path = s_directory + "/s" + std::to_string(slot);
+    unlink(socket_path.c_str());
+    std::memset(&s_state->programs[slot], 0, sizeof(ProgramSlot));
+}
+} // namespace
+
+bool reap_if_dead(uint32_t slot)
+{
+    StateLock lock;
+    if (s_state->programs[slot].pid == 0)
+        return true;
+    if (is_program_alive(slot))
+        return false;
+    reap(slot);
+    return true;
+}
+
+void reap_dead_programs()
+{
+    for (uint32_t i = 0; i < max_programs; ++i)
+        if (s_state->programs[i].pid != 0 && !is_program_alive(i))
+            reap(i);
+}
+
+} // namespace platform::desktop

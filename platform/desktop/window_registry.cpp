@@ -1,0 +1,226 @@
+// Window-handle ranges and the top-level window registry; see
+// window_registry.h.
+//
+// Invariant: a handle in this program's in-use set lies in a range the state
+// records as this program's; ranges stay with the program until it leaves.
+#include "desktop/window_registry.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "desktop/shared_state.h"
+
+namespace platform::desktop {
+
+namespace {
+// In-use handles of each range this program holds, by range number.
+std::map<uint32_t, std::bitset<window_range_size>> s_own_ranges;
+
+uint8_t own_owner() { return static_cast<uint8_t>(own_slot() + 1); }
+
+bool is_drawable(uint32_t handle) { return handle != 0 && handle != 0xFFFF; }
+
+HWND take_free_handle(uint32_t range, std::bitset<window_range_size>& used)
+{
+    for (uint32_t i = 0; i < window_range_size; ++i) {
+        uint32_t handle = range * window_range_size + i;
+        if (!used[i] && is_drawable(handle)) {
+            used[i] = true;
+            return static_cast<HWND>(handle);
+        }
+    }
+    return 0;
+}
+
+// Claims a free range for this program; its number, or -1 when none is left.
+int claim_range()
+{
+    StateLock lock;
+    DesktopState& st = state();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t r = 0; r < window_range_count; ++r)
+            if (st.window_range_owner[r] == 0) {
+                st.window_range_owner[r] = own_owner();
+                return static_cast<int>(r);
+            }
+        reap_dead_programs();
+    }
+    return -1;
+}
+
+WindowEntry* find_entry(HWND hwnd)
+{
+    for (WindowEntry& e : state().windows)
+        if (e.hwnd == hwnd && e.owner != 0)
+            return &e;
+    return nullptr;
+}
+
+void copy_text(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
+
+bool equal_names(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<unsigned char>(y - 32);
+        if (x != y)
+            return false;
+        if (x == 0)
+            return true;
+    }
+}
+} // namespace
+
+HWND allocate_window_handle()
+{
+    if (!join())
+        return 0;
+    for (auto& [range, used] : s_own_ranges)
+        if (HWND h = take_free_handle(range, used))
+            return h;
+    int range = claim_range();
+    if (range < 0)
+        return 0;
+    return take_free_handle(static_cast<uint32_t>(range), s_own_ranges[static_cast<uint32_t>(range)]);
+}
+
+void release_window_handle(HWND hwnd)
+{
+    auto it = s_own_ranges.find(hwnd / window_range_size);
+    if (it != s_own_ranges.end())
+        it->second[hwnd % window_range_size] = false;
+    unregister_top_level_window(hwnd);
+}
+
+int window_owner_slot(HWND hwnd)
+{
+    if (!join() || !is_drawable(hwnd))
+        return -1;
+    StateLock lock;
+    uint8_t owner = state().window_range_owner[hwnd / window_range_size];
+    return owner == 0 ? -1 : owner - 1;
+}
+
+bool is_own_window_handle(HWND hwnd)
+{
+    auto it = s_own_ranges.find(hwnd / window_range_size);
+    return it != s_own_ranges.end() && it->second[hwnd % window_range_size];
+}
+
+bool register_top_level_window(HWND hwnd, const char* class_name, const char* title, bool is_visible)
+{
+    if (!join() || !is_own_window_handle(hwnd))
+        return false;
+    StateLock lock;
+    WindowEntry* entry = find_entry(hwnd);
+    for (WindowEntry& e : state().windows)
+        if (!entry && e.owner == 0)
+            entry = &e;
+    if (!entry)
+        return false;
+    entry->hwnd = hwnd;
+    entry->owner = own_owner();
+    entry->is_visible = is_visible;
+    entry->z_order = ++state().header.next_z_order;
+    copy_text(entry->class_name, sizeof entry->class_name, class_name);
+    copy_text(entry->title, sizeof entry->title, title);
+    return true;
+}
+
+void set_top_level_title(HWND hwnd, const char* title)
+{
+    if (!join())
+        return;
+    StateLock lock;
+    if (WindowEntry* e = find_entry(hwnd))
+        copy_text(e->title, sizeof e->title, title);
+}
+
+void set_top_level_visible(HWND hwnd, bool is_visible)
+{
+    if (!join())
+        return;
+    StateLock lock;
+    if (WindowEntry* e = find_entry(hwnd))
+        e->is_visible = is_visible;
+}
+
+void raise_top_level_window(HWND hwnd)
+{
+    if (!join())
+        return;
+    StateLock lock;
+    if (WindowEntry* e = find_entry(hwnd))
+        e->z_order = ++state().header.next_z_order;
+}
+
+void unregister_top_level_window(HWND hwnd)
+{
+    if (!join())
+        return;
+    StateLock lock;
+    if (WindowEntry* e = find_entry(hwnd))
+        std::memset(e, 0, sizeof *e);
+}
+
+std::vector<TopLevelWindow> top_level_windows()
+{
+    std::vector<TopLevelWindow> result;
+    if (!join())
+        return result;
+    std::vector<uint32_t> order;
+    {
+        StateLock lock;
+        reap_dead_programs();
+        for (const WindowEntry& e : state().windows) {
+            if (e.owner == 0)
+                continue;
+            uint32_t slot = e.owner - 1u;
+            result.push_back({e.hwnd, slot, state().programs[slot].pid, e.is_visible != 0,
+                              std::string(e.class_name, strnlen(e.class_name, sizeof e.class_name)),
+                              std::string(e.title, strnlen(e.title, sizeof e.title))});
+            order.push_back(e.z_order);
+        }
+    }
+    std::vector<size_t> index(result.size());
+    for (size_t i = 0; i < index.size(); ++i)
+        index[i] = i;
+    std::sort(index.begin(), index.end(), [&](size_t a, size_t b) { return order[a] > order[b]; });
+    std::vector<TopLevelWindow> sorted;
+    sorted.reserve(result.size());
+    for (size_t i : index)
+        sorted.push_back(std::move(result[i]));
+    return sorted;
+}
+
+HWND find_top_level_window(const char* class_name, const char* title)
+{
+    for (const TopLevelWindow& w : top_level_windows()) {
+        if (class_name && *class_name && !equal_names(w.class_name.c_str(), class_name))
+            continue;
+        if (title && !equal_names(w.title.c_str(), title))
+            continue;
+        return w.hwnd;
+    }
+    return 0;
+}
+
+void release_program_windows(uint32_t slot)
+{
+    DesktopState& st = state();
+    auto owner = static_cast<uint8_t>(slot + 1);
+    for (uint8_t& r : st.window_range_owner)
+        if (r == owner)
+            r = 0;
+    for (WindowEntry& e : st.windows)
+        if (e.owner == owner)
+            std::memset(&e, 0, sizeof e);
+}
+
+} // namespace platform::desktop

@@ -1,0 +1,56 @@
+// Window handles and the registry of top-level windows of the desktop.
+//
+// Window handles are unique across the desktop: each program draws them
+// from ranges of 256 handles that the desktop hands out (handle 0 and the
+// broadcast handle 0xFFFF are never drawn), so the owner of any handle is
+// known from its range alone: that is how a message finds its program.
+//
+// The registry lists the top-level windows of every program with class,
+// title and visibility, for FindWindow and EnumWindows; each program keeps
+// the entries of its own windows up to date. Names compare without regard to
+// case. A program found dead takes its ranges and entries with it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/types.h"
+
+namespace platform::desktop {
+
+// A new window handle, or 0 when the desktop cannot be joined or no handle
+// is left.
+HWND allocate_window_handle();
+void release_window_handle(HWND hwnd);
+
+// The slot of the program whose range holds hwnd, or -1 when none does.
+int window_owner_slot(HWND hwnd);
+// True when hwnd was drawn by this program.
+bool is_own_window_handle(HWND hwnd);
+
+// Registry entries of this program's top-level windows. register fails
+// (false) when the registry is full or the desktop cannot be joined.
+bool register_top_level_window(HWND hwnd, const char* class_name, const char* title, bool is_visible);
+void set_top_level_title(HWND hwnd, const char* title);
+void set_top_level_visible(HWND hwnd, bool is_visible);
+// Moves the window to the top of the registry's order.
+void raise_top_level_window(HWND hwnd);
+void unregister_top_level_window(HWND hwnd);
+
+struct TopLevelWindow {
+    HWND hwnd;
+    uint32_t slot; // its program's slot
+    int pid;
+    bool is_visible;
+    std::string class_name;
+    std::string title;
+};
+
+// Every registered top-level window of live programs, the topmost first.
+std::vector<TopLevelWindow> top_level_windows();
+
+// The topmost top-level window whose class and title match (nullptr or an
+// empty class matches any class, nullptr title any title), or 0.
+HWND find_top_level_window(const char* class_name, const char* title);
+
+} // namespace platform::desktop

@@ -1,0 +1,164 @@
+// The other program of the desktop tests.
+//   desktop_peer serve VALUE   joins, sets its instance variable to VALUE,
+//                              opens two windows of class "PeerServer" and
+//                              answers peer_protocol.h until asked to quit
+//   desktop_peer second VALUE  reads the instance variable of the previous
+//                              instance; exits 0 when it equals VALUE
+//   desktop_peer join          exits 0 when it can join the desktop, else 2
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "desktop/clipboard_store.h"
+#include "desktop/global_atoms.h"
+#include "desktop/instance_data.h"
+#include "desktop/messages.h"
+#include "desktop/shared_blocks.h"
+#include "desktop/shared_state.h"
+#include "desktop/window_registry.h"
+#include "peer_protocol.h"
+#include "test_windows.h"
+#include "win/desktop.h"
+#include "win/kernel_memory.h"
+
+namespace desktop = platform::desktop;
+
+namespace {
+uint32_t s_instance_value = 0;
+bool s_is_done = false;
+int s_broadcasts = 0;
+
+LRESULT touch_block(HGLOBAL block, LPARAM value)
+{
+    auto* p = static_cast<uint32_t*>(desktop::shared_block_lock(block));
+    if (!p)
+        return -1;
+    LRESULT seen = static_cast<LRESULT>(p[0]);
+    p[1] = static_cast<uint32_t>(value);
+    desktop::shared_block_unlock(block);
+    return seen;
+}
+
+LRESULT grow_block(HGLOBAL block, LPARAM value)
+{
+    if (!desktop::shared_block_realloc(block, 200000, GMEM_MOVEABLE))
+        return 0;
+    auto* p = static_cast<uint8_t*>(desktop::shared_block_lock(block));
+    if (!p)
+        return 0;
+    p[150000] = static_cast<uint8_t>(value);
+    desktop::shared_block_unlock(block);
+    return 1;
+}
+
+HGLOBAL text_block(const char* text)
+{
+    HGLOBAL block = desktop::shared_block_alloc(GMEM_MOVEABLE | GMEM_DDESHARE, 64);
+    if (auto* p = static_cast<char*>(desktop::shared_block_lock(block))) {
+        std::strcpy(p, text);
+        desktop::shared_block_unlock(block);
+    }
+    return block;
+}
+
+LRESULT atom_reply(ATOM atom)
+{
+    char name[256];
+    if (!desktop::global_atom_name(atom, name, sizeof name))
+        return 0;
+    desktop::delete_global_atom(atom);
+    return desktop::add_global_atom((std::string(name) + " reply").c_str());
+}
+
+LRESULT set_clipboard(HWND hwnd)
+{
+    if (!desktop::clipboard_open(hwnd) || !desktop::clipboard_empty())
+        return 0;
+    bool is_set = desktop::clipboard_set(1, text_block("from peer"));
+    desktop::clipboard_close();
+    return is_set;
+}
+
+LRESULT send_later(WPARAM value)
+{
+    HWND test = desktop::find_top_level_window("DesktopTest", nullptr);
+    LRESULT result = 0;
+    if (desktop::send_message(test, peer::echo, value, 3, &result) != desktop::SendStatus::Replied)
+        result = -1;
+    desktop::post_message(test, peer::posted_reply, 0, result);
+    return 0;
+}
+
+LRESULT serve(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    LRESULT result = 0;
+    switch (msg) {
+    case peer::echo: return wparam * 2 + lparam;
+    case peer::call_back:
+        if (desktop::send_message(wparam, peer::echo, 21, lparam, &result) != desktop::SendStatus::Replied)
+            return -1;
+        return result + 1000;
+    case peer::post_back: return desktop::post_message(wparam, peer::posted_reply, 7, lparam);
+    case peer::touch_block: return touch_block(wparam, lparam);
+    case peer::atom_reply: return atom_reply(wparam);
+    case peer::hang:
+        for (;;)
+            pause();
+    case peer::set_clipboard: return set_clipboard(hwnd);
+    case peer::quit: s_is_done = true; return 0;
+    case peer::new_block: return text_block("peer block");
+    case peer::grow_block: return grow_block(wparam, lparam);
+    case peer::hold_clipboard: return desktop::clipboard_open(hwnd);
+    case peer::count_broadcast: return ++s_broadcasts;
+    case peer::broadcast_count: return s_broadcasts;
+    case peer::send_later: return send_later(wparam);
+    case peer::die: _exit(3);
+    }
+    return 0;
+}
+
+int run_server()
+{
+    desktop::set_program_instance(peer::instance);
+    if (!test_windows::create("PeerServer", "Peer Server", serve) ||
+        !test_windows::create("PeerServer", "Peer Second", serve))
+        return 2;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (!s_is_done)
+        test_windows::run_until([] { return s_is_done; }, 1000);
+    return 0;
+}
+
+int run_second(uint32_t expected)
+{
+    if (!desktop::join())
+        return 2;
+    desktop::set_program_instance(peer::instance);
+    HINSTANCE previous = desktop::previous_instance();
+    int n = GetInstanceData(previous, reinterpret_cast<BYTE*>(&s_instance_value), sizeof s_instance_value);
+    if (n != sizeof s_instance_value || s_instance_value != expected) {
+        std::fprintf(stderr, "previous %04x, copied %d, value %08x\n", previous, n, s_instance_value);
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string role = argc > 1 ? argv[1] : "";
+    uint32_t value = argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 0)) : 0;
+    if (role == "serve") {
+        s_instance_value = value;
+        return run_server();
+    }
+    if (role == "second")
+        return run_second(value);
+    if (role == "join")
+        return desktop::join() ? 0 : 2;
+    return 64;
+}

@@ -1,0 +1,91 @@
+// PeerProcess: posix_spawn of desktop_peer with its output on a pipe.
+#include "peer_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace testing_support {
+
+PeerProcess::PeerProcess(const std::vector<std::string>& args, bool wait_ready, const std::vector<std::string>& env)
+{
+    std::string program = std::string(ZENDREL_BINARY_DIR) + "/bin/desktop_peer";
+    std::vector<char*> argv {program.data()};
+    std::vector<std::string> arg_copies = args;
+    for (std::string& a : arg_copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_copies = env;
+    std::vector<char*> envp;
+    for (std::string& e : env_copies)
+        envp.push_back(e.data());
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
+
+    int pipe_fds[2];
+    if (pipe2(pipe_fds, O_CLOEXEC) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    m_out = pipe_fds[0];
+    if (m_pid <= 0 || !wait_ready)
+        return;
+    std::string seen;
+    pollfd p {m_out, POLLIN, 0};
+    while (seen.find("ready") == std::string::npos && poll(&p, 1, 20000) > 0) {
+        char buffer[64];
+        ssize_t n = read(m_out, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        seen.append(buffer, static_cast<size_t>(n));
+    }
+    if (seen.find("ready") == std::string::npos)
+        kill_now();
+}
+
+PeerProcess::~PeerProcess()
+{
+    if (is_running())
+        kill_now();
+    if (m_out >= 0)
+        close(m_out);
+}
+
+void PeerProcess::kill_now()
+{
+    if (!is_running())
+        return;
+    kill(m_pid, SIGKILL);
+    wait_exit();
+}
+
+void PeerProcess::stop() { kill(m_pid, SIGSTOP); }
+
+int PeerProcess::wait_exit()
+{
+    if (m_pid <= 0)
+        return -1;
+    if (m_status < 0) {
+        int status = 0;
+        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_status = status;
+    }
+    return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+}
+
+} // namespace testing_support

@@ -1,0 +1,31 @@
+// What the desktop tests ask of the peer program (desktop_peer), by message.
+// The peer's window has the class "PeerServer"; the test's, "DesktopTest".
+#pragma once
+
+#include "win/types.h"
+
+namespace peer {
+
+inline constexpr UINT base = 0x0400; // WM_USER
+
+inline constexpr UINT echo = base + 1;         // returns wparam * 2 + lparam
+inline constexpr UINT call_back = base + 2;    // sends echo(21, lparam) to window wparam; returns its result + 1000
+inline constexpr UINT post_back = base + 3;    // posts posted_reply(7, lparam) to window wparam
+inline constexpr UINT posted_reply = base + 4;
+inline constexpr UINT touch_block = base + 5;  // block wparam: returns the DWORD at 0, writes lparam at 4
+inline constexpr UINT atom_reply = base + 6;   // deletes atom wparam, adds its name + " reply" and returns that atom
+inline constexpr UINT hang = base + 7;         // stops looking at messages for good
+inline constexpr UINT set_clipboard = base + 8; // puts "from peer" on the clipboard as format 1
+inline constexpr UINT quit = base + 9;
+inline constexpr UINT new_block = base + 10;   // returns a new shareable block holding "peer block"
+inline constexpr UINT grow_block = base + 11;  // block wparam grows to 200000 bytes; byte 150000 becomes lparam
+inline constexpr UINT hold_clipboard = base + 12; // opens the clipboard and keeps it open
+inline constexpr UINT count_broadcast = base + 13; // counts the broadcasts its windows received
+inline constexpr UINT broadcast_count = base + 14; // returns that count
+inline constexpr UINT send_later = base + 15;  // posted: sends echo(wparam, 3) to the test's window, posts the result back as posted_reply
+inline constexpr UINT die = base + 16;         // ends the program at once, in the middle of the exchange
+
+// The instance handle and the value of the peer's instance variable.
+inline constexpr HINSTANCE instance = 0x0230;
+
+} // namespace peer

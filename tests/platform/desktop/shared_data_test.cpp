@@ -1,0 +1,142 @@
+// What two real programs share: blocks, atoms, the clipboard, instance data.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "desktop/clipboard_store.h"
+#include "desktop/global_atoms.h"
+#include "desktop/instance_data.h"
+#include "desktop/messages.h"
+#include "desktop/shared_blocks.h"
+#include "desktop/window_registry.h"
+#include "peer_process.h"
+#include "peer_protocol.h"
+#include "win/kernel_memory.h"
+
+namespace desktop = platform::desktop;
+using desktop::SendStatus;
+using testing_support::PeerProcess;
+
+namespace {
+class SharedData : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_peer.is_running());
+        m_server = desktop::find_top_level_window("PeerServer", "Peer Server");
+        ASSERT_NE(m_server, 0);
+    }
+
+    LRESULT send(UINT msg, WPARAM wparam, LPARAM lparam)
+    {
+        LRESULT result = 0;
+        EXPECT_EQ(desktop::send_message(m_server, msg, wparam, lparam, &result), SendStatus::Replied);
+        return result;
+    }
+
+    void kill_peer()
+    {
+        m_peer.kill_now();
+        desktop::find_top_level_window("PeerServer", nullptr); // notices the death
+    }
+
+    PeerProcess m_peer {{"serve", "0xBEEF"}, true};
+    HWND m_server = 0;
+};
+} // namespace
+
+TEST_F(SharedData, BlockWrittenByOneIsSeenByTheOtherAtOnce)
+{
+    HGLOBAL block = desktop::shared_block_alloc(GMEM_MOVEABLE | GMEM_DDESHARE, 64);
+    ASSERT_TRUE(desktop::is_shared_selector(block));
+    auto* words = static_cast<uint32_t*>(desktop::shared_block_lock(block));
+    ASSERT_NE(words, nullptr);
+    words[0] = 0xCAFEBABE;
+    EXPECT_EQ(static_cast<uint32_t>(send(peer::touch_block, block, 0x12345678)), 0xCAFEBABEu);
+    EXPECT_EQ(words[1], 0x12345678u); // through the lock taken before the peer wrote
+
+    // The peer grows the block while this program holds it locked: the
+    // pointer stays good, the growth is zero-filled and has tile selectors.
+    ASSERT_EQ(send(peer::grow_block, block, 0x5A), 1);
+    EXPECT_EQ(desktop::shared_block_size(block), 200000u);
+    auto* bytes = reinterpret_cast<uint8_t*>(words);
+    EXPECT_EQ(bytes[150000], 0x5A);
+    EXPECT_EQ(bytes[100], 0);
+    uint16_t tile2 = desktop::shared_tile_selector(block, 2);
+    desktop::SharedSelectorView view {};
+    ASSERT_TRUE(desktop::view_shared_selector(tile2, &view));
+    EXPECT_EQ(view.handle, block);
+    EXPECT_EQ(view.tile_index, 2u);
+    EXPECT_EQ(view.data, bytes);
+    EXPECT_EQ(desktop::shared_block_at(bytes + 150000), block);
+
+    // Locked here, so nobody frees it; unlocked, the peer finds it gone.
+    EXPECT_EQ(desktop::shared_block_free(block), block);
+    EXPECT_FALSE(desktop::shared_block_unlock(block));
+    EXPECT_EQ(desktop::shared_block_free(block), 0);
+    EXPECT_EQ(send(peer::touch_block, block, 0), -1);
+}
+
+TEST_F(SharedData, BlocksOfAProgramThatEndsAreFreed)
+{
+    auto block = static_cast<HGLOBAL>(send(peer::new_block, 0, 0));
+    auto* text = static_cast<const char*>(desktop::shared_block_lock(block));
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "peer block");
+    EXPECT_EQ(desktop::shared_block_flags(block) & GMEM_LOCKCOUNT, 1u);
+    kill_peer();
+    EXPECT_EQ(desktop::shared_block_size(block), 0u);
+    EXPECT_EQ(desktop::shared_block_lock(block), nullptr);
+    EXPECT_STREQ(text, "peer block"); // the mapping held here stays readable
+}
+
+TEST_F(SharedData, GlobalAtomsAreSharedAndGoWithTheirProgram)
+{
+    ATOM topic = desktop::add_global_atom("Sheet1");
+    ASSERT_GE(topic, 0xC000);
+    auto reply = static_cast<ATOM>(send(peer::atom_reply, topic, 0));
+    char name[64];
+    ASSERT_GT(desktop::global_atom_name(reply, name, sizeof name), 0u);
+    EXPECT_STREQ(name, "Sheet1 reply");
+    EXPECT_EQ(desktop::find_global_atom("SHEET1 REPLY"), reply);
+    // The peer deleted the atom this program added: it is gone.
+    EXPECT_EQ(desktop::find_global_atom("Sheet1"), 0);
+    kill_peer();
+    EXPECT_EQ(desktop::find_global_atom("Sheet1 reply"), 0);
+    EXPECT_EQ(desktop::global_atom_name(reply, name, sizeof name), 0u);
+}
+
+TEST_F(SharedData, ClipboardIsOneForAllPrograms)
+{
+    ASSERT_EQ(send(peer::set_clipboard, 0, 0), 1);
+    EXPECT_EQ(desktop::clipboard_owner(), m_server);
+    HGLOBAL data = desktop::clipboard_data(1);
+    auto* text = static_cast<const char*>(desktop::shared_block_lock(data));
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "from peer");
+    desktop::shared_block_unlock(data);
+    EXPECT_EQ(desktop::clipboard_next_format(0), 1u);
+    EXPECT_EQ(desktop::clipboard_next_format(1), 0u);
+
+    // Held open by the peer, the clipboard opens here only once the peer is
+    // gone; the data, given to the desktop, outlives its program.
+    ASSERT_EQ(send(peer::hold_clipboard, 0, 0), 1);
+    EXPECT_FALSE(desktop::clipboard_open(0));
+    kill_peer();
+    ASSERT_TRUE(desktop::clipboard_open(0));
+    EXPECT_EQ(desktop::clipboard_owner(), 0);
+    EXPECT_EQ(desktop::clipboard_data(1), data);
+    EXPECT_TRUE(desktop::clipboard_empty());
+    EXPECT_EQ(desktop::clipboard_data(1), 0);
+    EXPECT_EQ(desktop::shared_block_size(data), 0u);
+    EXPECT_TRUE(desktop::clipboard_close());
+}
+
+TEST_F(SharedData, SecondInstanceReadsTheFirstsInstanceData)
+{
+    EXPECT_EQ(PeerProcess({"second", "0xBEEF"}, false).wait_exit(), 0);
+    // Not the same program: no previous instance for the test itself.
+    EXPECT_EQ(desktop::previous_instance(), 0);
+    uint32_t mine = 0;
+    EXPECT_EQ(desktop::copy_instance_data(peer::instance, &mine, sizeof mine), 0);
+}

@@ -1,0 +1,169 @@
+// Messages between two real programs: the test and desktop_peer.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "desktop/messages.h"
+#include "desktop/window_registry.h"
+#include "peer_process.h"
+#include "peer_protocol.h"
+#include "test_windows.h"
+
+namespace desktop = platform::desktop;
+using desktop::SendStatus;
+using testing_support::PeerProcess;
+
+namespace {
+struct Received {
+    UINT msg = 0;
+    WPARAM wparam = 0;
+    LPARAM lparam = 0;
+    int count = 0;
+};
+
+class TwoPrograms : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = test_windows::create("DesktopTest", "Desktop Test", [this](HWND, UINT msg, WPARAM wp, LPARAM lp) {
+            return on_message(msg, wp, lp);
+        });
+        ASSERT_NE(m_window, 0);
+        ASSERT_TRUE(m_peer.is_running());
+        m_server = desktop::find_top_level_window("peerserver", "PEER SERVER");
+        ASSERT_NE(m_server, 0);
+    }
+
+    LRESULT on_message(UINT msg, WPARAM wparam, LPARAM lparam)
+    {
+        if (msg == peer::posted_reply) {
+            m_received = {msg, wparam, lparam, m_received.count + 1};
+            return 0;
+        }
+        if (msg != peer::echo)
+            return 0;
+        // The echo of the test's window sends to the peer once more, so a
+        // call_back exchange nests three sends deep.
+        LRESULT inner = 0;
+        if (desktop::send_message(m_server, peer::echo, wparam, 1, &inner) != SendStatus::Replied)
+            return -1;
+        return inner + lparam * 100;
+    }
+
+    LRESULT send(UINT msg, WPARAM wparam, LPARAM lparam, SendStatus expected = SendStatus::Replied)
+    {
+        LRESULT result = 0;
+        EXPECT_EQ(desktop::send_message(m_server, msg, wparam, lparam, &result), expected);
+        return result;
+    }
+
+    PeerProcess m_peer {{"serve", "0"}, true};
+    HWND m_window = 0;
+    HWND m_server = 0;
+    Received m_received;
+};
+} // namespace
+
+TEST_F(TwoPrograms, FindsAndEnumeratesTheOtherProgramsWindows)
+{
+    EXPECT_EQ(desktop::find_top_level_window("PeerServer", "Peer Second") != 0, true);
+    EXPECT_EQ(desktop::find_top_level_window("PeerServer", "No Such Title"), 0);
+    EXPECT_EQ(desktop::find_top_level_window(nullptr, "Desktop Test"), m_window);
+    int peer_windows = 0;
+    for (const desktop::TopLevelWindow& w : desktop::top_level_windows())
+        if (w.class_name == "PeerServer") {
+            EXPECT_EQ(w.pid, m_peer.pid());
+            EXPECT_TRUE(w.is_visible);
+            ++peer_windows;
+        }
+    EXPECT_EQ(peer_windows, 2);
+    EXPECT_FALSE(desktop::is_own_window_handle(m_server));
+    EXPECT_NE(desktop::window_owner_slot(m_server), desktop::window_owner_slot(m_window));
+}
+
+TEST_F(TwoPrograms, SendsEachWayWithReplies)
+{
+    EXPECT_EQ(send(peer::echo, 20, 2), 42);
+    // The peer sends to the test's window from a posted request: a send of
+    // its own, answered by the test while it waits in its message loop.
+    ASSERT_TRUE(desktop::post_message(m_server, peer::send_later, 5, 0));
+    ASSERT_TRUE(test_windows::run_until([&] { return m_received.count == 1; }, 10000));
+    // The test's echo(5, 3): the peer's echo(5, 1) = 11, plus 300.
+    EXPECT_EQ(m_received.lparam, 311);
+}
+
+TEST_F(TwoPrograms, SendNestsInsideASendBothWays)
+{
+    // test -> peer call_back -> test echo(21, 5) -> peer echo(21, 1) = 43;
+    // the test adds 500, the peer 1000.
+    EXPECT_EQ(send(peer::call_back, m_window, 5), 1543);
+    EXPECT_EQ(send(peer::echo, 1, 1), 3); // the connection still serves
+}
+
+TEST_F(TwoPrograms, PostsBothWays)
+{
+    ASSERT_TRUE(desktop::post_message(m_server, peer::post_back, m_window, 0x12345));
+    ASSERT_TRUE(test_windows::run_until([&] { return m_received.count == 1; }, 10000));
+    EXPECT_EQ(m_received.wparam, 7);
+    EXPECT_EQ(m_received.lparam, 0x12345);
+}
+
+TEST_F(TwoPrograms, MessagesToUnknownWindowsFail)
+{
+    HWND spare = desktop::allocate_window_handle(); // drawn, but no window behind it
+    LRESULT result = 1;
+    EXPECT_EQ(desktop::send_message(0x7777, peer::echo, 1, 1, &result), SendStatus::NoWindow);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(desktop::send_message(spare, peer::echo, 1, 1, &result), SendStatus::NoWindow);
+    EXPECT_FALSE(desktop::post_message(0x7777, peer::echo, 1, 1));
+    EXPECT_FALSE(desktop::post_message(0, peer::echo, 1, 1));
+}
+
+TEST_F(TwoPrograms, BroadcastReachesEveryTopLevelWindowOfTheOthers)
+{
+    desktop::broadcast_to_other_programs(peer::count_broadcast, 0, 0, false);
+    EXPECT_EQ(send(peer::broadcast_count, 0, 0), 2);
+    // Posted, they wait in the peer's queue behind the sends it answers.
+    desktop::broadcast_to_other_programs(peer::count_broadcast, 0, 0, true);
+    EXPECT_TRUE(test_windows::run_until([&] { return send(peer::broadcast_count, 0, 0) == 4; }, 10000));
+}
+
+TEST_F(TwoPrograms, KilledPeerEndsTheWaitAndLeavesNothingBehind)
+{
+    // The peer dies in the middle of handling the send; a second send finds
+    // it gone at once.
+    send(peer::die, 0, 0, SendStatus::PeerGone);
+    m_peer.wait_exit();
+    send(peer::echo, 1, 1, SendStatus::NoWindow);
+    EXPECT_EQ(desktop::find_top_level_window("PeerServer", nullptr), 0);
+    EXPECT_FALSE(desktop::post_message(m_server, peer::echo, 0, 0));
+}
+
+TEST_F(TwoPrograms, PeerKilledWhileTheSenderWaits)
+{
+    auto started = std::chrono::steady_clock::now();
+    pid_t killer = fork();
+    if (killer == 0) {
+        usleep(300 * 1000);
+        kill(m_peer.pid(), SIGKILL);
+        _exit(0);
+    }
+    send(peer::hang, 0, 0, SendStatus::PeerGone);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    waitpid(killer, nullptr, 0);
+}
+
+TEST_F(TwoPrograms, HungPeerEndsTheWait)
+{
+    desktop::set_hang_limit(500);
+    m_peer.stop();
+    auto started = std::chrono::steady_clock::now();
+    send(peer::echo, 1, 1, SendStatus::PeerHung);
+    auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(500));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+}
