@@ -6,6 +6,7 @@
 // later scan) is refused instead of continuing someone else's scan.
 #include "kernel/dos_handles.h"
 #include "kernel/dos_path.h"
+#include "kernel/codepage.h"
 #include "kernel/name_codec.h"
 #include "win/kernel_files.h"
 
@@ -62,7 +63,8 @@ bool field_matches(std::string_view pattern, std::string_view text)
     }
     if (text.empty())
         return false;
-    if (pattern[0] != '?' && ansi_upper(pattern[0]) != ansi_upper(text[0]))
+    if (pattern[0] != '?' &&
+        ansi_to_upper(static_cast<uint8_t>(pattern[0])) != ansi_to_upper(static_cast<uint8_t>(text[0])))
         return false;
     return field_matches(pattern.substr(1), text.substr(1));
 }

@@ -1,6 +1,7 @@
 // The DOS path namespace (see dos_path.h).
 #include "kernel/dos_path.h"
 
+#include "kernel/codepage.h"
 #include "kernel/name_codec.h"
 #include "win/kernel_files.h"
 
@@ -47,7 +48,7 @@ void read_drive_setting(Namespace& ns)
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         if (entry.size() < 4 || entry[1] != ':' || entry[2] != '=' || entry[3] != '/')
             continue;
-        char letter = ansi_upper(entry[0]);
+        int letter = ansi_to_upper(static_cast<uint8_t>(entry[0]));
         if (letter < 'A' || letter > 'Z')
             continue;
         ns.drives[letter - 'A'] = Drive{trimmed_root(std::string(entry.substr(3))), {}};
@@ -82,7 +83,7 @@ Namespace& the_namespace()
         char buffer[4096];
         if (getcwd(buffer, sizeof buffer)) {
             if (auto dos = dos_path_of_host(buffer)) {
-                ns.current = ansi_upper((*dos)[0]) - 'A';
+                ns.current = (*dos)[0] - 'A';
                 ns.drives[ns.current]->current = split_parts(std::string_view(*dos).substr(2));
             }
         }
@@ -205,7 +206,7 @@ unsigned resolve_dos_path(std::string_view name, ResolvedPath& out, Wildcards wi
         return DOS_ERROR_FILE_NOT_FOUND;
     int drive = ns.current;
     if (name.size() >= 2 && name[1] == ':') {
-        drive = ansi_upper(name[0]) - 'A';
+        drive = ansi_to_upper(static_cast<uint8_t>(name[0])) - 'A';
         if (!drive_exists(drive))
             return DOS_ERROR_INVALID_DRIVE;
         name.remove_prefix(2);

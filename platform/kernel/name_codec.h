@@ -15,8 +15,9 @@ std::string ansi_from_utf8(std::string_view utf8);
 std::string oem_from_ansi(std::string_view ansi);
 std::string ansi_from_oem(std::string_view oem);
 
-// ANSI letters upper-cased (ASCII and the accented letters of 1252).
-char ansi_upper(char c);
+// The ANSI text upper-cased.
+std::string ansi_upper_copy(std::string text);
+// Whether two ANSI names are the same without regard to case.
 bool ansi_equal_nocase(std::string_view a, std::string_view b);
 
 } // namespace platform

@@ -1,4 +1,126 @@
 // Modules, instances and program launch.
+//
+// A module is the program itself, a library linked into it at build time
+// that describes itself (below), or a shared object loaded by LoadLibrary.
+// Its module handle and its instance handle are the same number, always 32
+// or more; the program's is GetModuleHandle(NULL), which is what its WinMain
+// receives as hInstance.
+//
+// DLL names: LoadLibrary("KCTL.DLL") loads the shared object "kctl.so" (the
+// DLL's base name, found without regard to case, ".DLL" or no extension
+// becoming ".so"). A name without a directory is looked for in the program's
+// directory, then in the Windows directory, never in the current directory;
+// a name with a directory (a DOS path) only there. A module already loaded
+// under that name is not loaded again: its usage count goes up.
+//
+// How a library describes itself. Any module (a run-time DLL, a library
+// linked at build time, the program) may carry one module definition: its
+// module name, its exports by ordinal and name, and an initialisation and an
+// exit hook, as a Windows DLL has LibMain and WEP:
+//
+//     static BOOL init_kctl(HINSTANCE instance) noexcept;   // FALSE refuses
+//     static void exit_kctl(int reason) noexcept;
+//     static const ModuleExport s_exports[] = {
+//         ZENDREL_EXPORT(1, KctlVersion),
+//         ZENDREL_EXPORT(2, KctlRegister),
+//     };
+//     ZENDREL_MODULE("KCTL", s_exports, init_kctl, exit_kctl);
+//
+// The exported functions are extern "C" functions of the library (their
+// names are what GetProcAddress by name finds; a name in no table is also
+// looked up among the library's own dynamic symbols). ZENDREL_MODULE goes in
+// one .cpp file of the library, at namespace scope; either hook may be
+// nullptr. Build a run-time DLL as a CMake MODULE library with PREFIX "" and
+// the DLL's base name in lower case as its output name (kctl.so).
+//
+// Hooks: a DLL's init hook runs inside LoadLibrary, before LoadLibrary
+// returns, with the new module's handle; returning FALSE makes the load fail
+// (error 20). Its exit hook runs in the FreeLibrary that drops its usage to
+// 0, with WEP_FREE_DLL. Libraries linked at build time (and the program)
+// get their init hook when the program first asks for a module, which it does
+// at start with GetModuleHandle(NULL) to get its instance; their exit hook
+// never runs, as they live as long as the program. When such a library is a
+// static library, the file holding ZENDREL_MODULE must be one the program
+// uses anyway (or the library must be linked whole), or the linker drops it.
 #pragma once
 
 #include "win/types.h"
+
+#include <cstddef>
+
+// One export: its ordinal, its name and the function.
+struct ModuleExport {
+    WORD ordinal;
+    const char* name;
+    FARPROC proc;
+};
+
+#define WEP_SYSTEM_EXIT 1
+#define WEP_FREE_DLL 0
+
+struct ModuleDefinition {
+    const char* module_name; // upper-case module name, e.g. "KCTL"
+    const ModuleExport* exports;
+    size_t export_count;
+    BOOL (*init)(HINSTANCE instance) noexcept;
+    void (*exit)(int reason) noexcept;
+};
+
+// Records the definition of the module whose image holds `definition`;
+// returns true. Called by ZENDREL_MODULE while the image is being loaded.
+bool zendrel_register_module(const ModuleDefinition* definition) noexcept;
+
+// Conversions between FARPROC and the function's own type; they go through
+// void (*)(), the type that converts to any other without a warning.
+template <typename Function>
+Function proc_cast(FARPROC proc)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+}
+template <typename Function>
+FARPROC to_farproc(Function* function)
+{
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
+
+#define ZENDREL_EXPORT(ordinal, function) ModuleExport{ordinal, #function, to_farproc(&function)}
+#define ZENDREL_MODULE(name, exports, init, exit)                                                        \
+    static const ModuleDefinition zendrel_module_definition_{name, exports,                            \
+                                                             sizeof(exports) / sizeof((exports)[0]), \
+                                                             init, exit};                            \
+    [[maybe_unused]] static const bool zendrel_module_registered_ =                                  \
+        zendrel_register_module(&zendrel_module_definition_)
+
+// The module handle, or an error code below 32: 2 file not found, 3 path not
+// found, 11 not a loadable file, 20 the library's init hook refused, 0 no
+// room for another module.
+HINSTANCE WINAPI LoadLibrary(LPCSTR name);
+void WINAPI FreeLibrary(HINSTANCE module);
+// name is an export's name, or MAKEINTRESOURCE(ordinal). NULL when the
+// module or the export does not exist.
+FARPROC WINAPI GetProcAddress(HINSTANCE module, LPCSTR name);
+// NULL: the program's module. A name may carry a directory and an
+// extension ("C:\BIN\KCTL.DLL"); only the base name counts. 0 when no
+// loaded module has that name.
+HMODULE WINAPI GetModuleHandle(LPCSTR name);
+// The module's file as a DOS path: the program is "NAME.EXE" in its
+// directory, a DLL "NAME.DLL". Returns the length copied, 0 for an unknown
+// module.
+int WINAPI GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
+// The usage count, 0 for an unknown module.
+int WINAPI GetModuleUsage(HINSTANCE module);
+// Callbacks need no thunks here: MakeProcInstance gives the function back.
+FARPROC WINAPI MakeProcInstance(FARPROC proc, HINSTANCE instance);
+void WINAPI FreeProcInstance(FARPROC proc);
+
+// Starts a program. The command line is split into arguments at blanks,
+// double quotes grouping (and dropped); the first names the program:
+// "NAME.EXE" or "NAME" is the host program "name" (found without regard to
+// case) in the given DOS directory, or without a directory in the program's
+// directory and then the directories of PATH. The program is started
+// directly with the argument vector, never through a shell, in the current
+// DOS directory, and gets `show` (a ShowWindow command) as its show command. WinExec returns when
+// the new program first waits for messages, ends, or after 10 seconds.
+// Returns a value above 31 on success, else 0 out of memory, 2 file not
+// found, 3 path not found, 5 access denied, 11 not an executable.
+UINT WINAPI WinExec(LPCSTR command_line, UINT show);

@@ -1,0 +1,218 @@
+// The module table and the registrations that images make while loading.
+#include "kernel/module_table.h"
+
+#include "kernel/handle_table.h"
+#include "kernel/name_codec.h"
+#include "kernel/windows_dir.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+struct Registration {
+    const link_map* image;
+    const ModuleDefinition* definition; // or
+    const ResourceTable* resources;
+};
+
+struct Modules {
+    HandleTable<Module> table{0xFFFF, 32};
+    std::vector<Registration> pending;
+    HMODULE program = 0;
+};
+
+// Registrations come from static initialisers, possibly before anything
+// else of the layer has run; so the pending list is reached through a
+// function, and the table is built on first use.
+std::vector<Registration>& pending_registrations()
+{
+    static std::vector<Registration> s_pending;
+    return s_pending;
+}
+
+Modules& modules_without_adopting()
+{
+    static Modules s_modules;
+    return s_modules;
+}
+
+const link_map* program_image()
+{
+    static const link_map* s_image = [] {
+        const link_map* map = nullptr;
+        if (void* self = dlopen(nullptr, RTLD_NOW)) {
+            dlinfo(self, RTLD_DI_LINKMAP, &map);
+            dlclose(self);
+        }
+        return map;
+    }();
+    return s_image;
+}
+
+Module& module_of_image(Modules& all, const link_map* image, HMODULE* handle);
+
+// Files every registration of an image into its module.
+void take_registration(Module& module, const Registration& r)
+{
+    if (r.definition) {
+        module.definition = r.definition;
+        module.name = ansi_upper_copy(r.definition->module_name);
+    }
+    if (r.resources)
+        module.resources.push_back(r.resources);
+}
+
+Module program_module_record()
+{
+    Module m;
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string stem = error ? std::string("PROGRAM") : exe.stem().string();
+    m.name = ansi_upper_copy(stem);
+    m.file_name = m.name + ".EXE";
+    m.directory = program_directory_host();
+    m.image = program_image();
+    return m;
+}
+
+// Turns pending registrations that no LoadLibrary is waiting for into
+// modules (the program first), then runs the init hooks of the new ones.
+void adopt_pending(Modules& all)
+{
+    std::vector<HMODULE> fresh;
+    if (!all.program) {
+        all.program = all.table.allocate(program_module_record());
+        fresh.push_back(all.program);
+    }
+    auto& pending = pending_registrations();
+    while (!pending.empty()) {
+        Registration r = pending.front();
+        pending.erase(pending.begin());
+        HMODULE handle = 0;
+        Module& module = module_of_image(all, r.image, &handle);
+        take_registration(module, r);
+        if (std::find(fresh.begin(), fresh.end(), handle) == fresh.end())
+            fresh.push_back(handle);
+    }
+    for (HMODULE handle : fresh) {
+        Module* module = all.table.get(handle);
+        if (module && module->definition && module->definition->init)
+            module->definition->init(handle);
+    }
+}
+
+// The module of an image, made (as a linked library) when there is none.
+Module& module_of_image(Modules& all, const link_map* image, HMODULE* handle)
+{
+    HMODULE found = 0;
+    all.table.for_each([&](HMODULE h, Module& m) {
+        if (!found && m.image == image)
+            found = h;
+    });
+    if (!found) {
+        Module m;
+        std::filesystem::path file = image && image->l_name ? image->l_name : "";
+        std::string stem = file.stem().string();
+        if (stem.starts_with("lib"))
+            stem.erase(0, 3);
+        m.name = ansi_upper_copy(stem);
+        m.file_name = m.name + ".DLL";
+        m.directory = file.parent_path().string();
+        m.image = image;
+        found = all.table.allocate(std::move(m));
+    }
+    *handle = found;
+    return *all.table.get(found);
+}
+
+Modules& modules()
+{
+    Modules& all = modules_without_adopting();
+    if (!all.program || !pending_registrations().empty())
+        adopt_pending(all);
+    return all;
+}
+
+void register_image(const void* address, const ModuleDefinition* definition, const ResourceTable* resources)
+{
+    pending_registrations().push_back(Registration{image_of(address), definition, resources});
+}
+
+} // namespace
+
+const link_map* image_of(const void* address)
+{
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (!dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP))
+        return nullptr;
+    return map;
+}
+
+Module* find_module(HMODULE module) { return modules().table.get(module); }
+
+HMODULE module_with_image(const link_map* image)
+{
+    HMODULE found = 0;
+    modules_without_adopting().table.for_each([&](HMODULE h, Module& m) {
+        if (!found && m.image == image)
+            found = h;
+    });
+    return found;
+}
+
+HMODULE program_module() { return modules().program; }
+
+HMODULE module_named(std::string_view name)
+{
+    HMODULE found = 0;
+    std::string wanted = ansi_upper_copy(std::string(name));
+    modules().table.for_each([&](HMODULE h, Module& m) {
+        if (!found && m.name == wanted)
+            found = h;
+    });
+    return found;
+}
+
+HMODULE add_loaded_module(Module module)
+{
+    auto& pending = pending_registrations();
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->image == module.image) {
+            take_registration(module, *it);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return modules().table.allocate(std::move(module));
+}
+
+void remove_module(HMODULE module)
+{
+    Modules& all = modules_without_adopting();
+    if (Module* m = all.table.get(module)) {
+        auto& pending = pending_registrations();
+        std::erase_if(pending, [&](const Registration& r) { return r.image == m->image; });
+        all.table.release(module);
+    }
+}
+
+} // namespace platform
+
+bool zendrel_register_module(const ModuleDefinition* definition) noexcept
+{
+    platform::register_image(definition, definition, nullptr);
+    return true;
+}
+
+bool zendrel_register_resources(const ResourceTable* table) noexcept
+{
+    platform::register_image(table, nullptr, table);
+    return true;
+}

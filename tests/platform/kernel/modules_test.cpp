@@ -1,0 +1,82 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Add = int (*)(int, int);
+using Get = int (*)();
+
+std::string profile(const char* key)
+{
+    char buffer[32];
+    GetProfileString("KTestDll", key, "", buffer, sizeof buffer);
+    return buffer;
+}
+
+} // namespace
+
+TEST(Modules, LoadByNameCallByNameAndOrdinalFreeByCount)
+{
+    HINSTANCE dll = LoadLibrary("ktestdll.dll");
+    ASSERT_GE(dll, 32) << "error " << dll;
+    EXPECT_EQ(GetModuleUsage(dll), 1);
+    EXPECT_EQ(GetModuleHandle("KTESTDLL"), dll);
+    EXPECT_EQ(GetModuleHandle("C:\\ANY\\KTestDll.DLL"), dll);
+
+    auto add = proc_cast<Add>(GetProcAddress(dll, "TestAdd"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add(2, 3), 5);
+    EXPECT_EQ(proc_cast<Add>(GetProcAddress(dll, MAKEINTRESOURCE(1))), add);
+    EXPECT_EQ(proc_cast<Add>(GetProcAddress(dll, "testadd")), add) << "export names ignore case";
+    auto instance = proc_cast<Get>(GetProcAddress(dll, MAKEINTRESOURCE(5)));
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance(), dll) << "the init hook got the module's handle";
+    auto unlisted = proc_cast<Get>(GetProcAddress(dll, "TestUnlisted"));
+    ASSERT_NE(unlisted, nullptr);
+    EXPECT_EQ(unlisted(), 99);
+    EXPECT_EQ(GetProcAddress(dll, MAKEINTRESOURCE(3)), nullptr);
+    EXPECT_EQ(GetProcAddress(dll, "GetProcAddress"), nullptr) << "the layer's functions are not its exports";
+
+    char path[DOS_MAX_PATH];
+    ASSERT_GT(GetModuleFileName(dll, path, sizeof path), 0);
+    EXPECT_TRUE(std::string(path).ends_with("\\KTESTDLL.DLL")) << path;
+
+    EXPECT_EQ(LoadLibrary("KTESTDLL"), dll);
+    EXPECT_EQ(GetModuleUsage(dll), 2);
+    auto init_count = proc_cast<Get>(GetProcAddress(dll, MAKEINTRESOURCE(2)));
+    EXPECT_EQ(init_count(), 1) << "a second load runs no init hook";
+    FreeLibrary(dll);
+    EXPECT_EQ(GetModuleUsage(dll), 1);
+    EXPECT_EQ(profile("exit"), "");
+    FreeLibrary(dll);
+    EXPECT_EQ(GetModuleUsage(dll), 0);
+    EXPECT_EQ(GetModuleHandle("KTESTDLL"), 0);
+    EXPECT_EQ(profile("exit"), "free");
+    EXPECT_EQ(GetProcAddress(dll, "TestAdd"), nullptr);
+}
+
+TEST(Modules, LoadFailuresGiveErrorCodesBelow32)
+{
+    EXPECT_EQ(LoadLibrary("NOSUCH.DLL"), 2);
+    EXPECT_EQ(LoadLibrary("C:\\NO\\SUCH\\DIR\\KTESTDLL.DLL"), 3);
+    WriteProfileString("KTestDll", "refuse", "1");
+    EXPECT_EQ(LoadLibrary("KTESTDLL.DLL"), 20);
+    EXPECT_EQ(GetModuleHandle("KTESTDLL"), 0);
+}
+
+TEST(Modules, TheProgramIsAModuleToo)
+{
+    HMODULE self = GetModuleHandle(nullptr);
+    ASSERT_GE(self, 32);
+    EXPECT_EQ(GetModuleUsage(self), 1);
+    char path[DOS_MAX_PATH];
+    ASSERT_GT(GetModuleFileName(self, path, sizeof path), 0);
+    EXPECT_TRUE(std::string(path).ends_with("\\PLATFORM_KERNEL_TESTS.EXE")) << path;
+    EXPECT_EQ(GetModuleHandle("platform_kernel_tests.exe"), self);
+    EXPECT_EQ(GetModuleFileName(0, path, sizeof path), 0);
+    FARPROC proc = to_farproc(&GetModuleUsage);
+    EXPECT_EQ(MakeProcInstance(proc, self), proc);
+}

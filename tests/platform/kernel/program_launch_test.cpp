@@ -1,0 +1,97 @@
+#include <windows.h>
+
+#include "kernel/program_launch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+std::string dos_of(const std::string& host)
+{
+    std::string dos = "C:" + host;
+    for (char& c : dos)
+        if (c == '/')
+            c = '\\';
+    return dos;
+}
+
+std::vector<std::string> lines_of(const std::string& host)
+{
+    std::ifstream in(host);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool exists(const std::string& host)
+{
+    struct stat st;
+    return stat(host.c_str(), &st) == 0;
+}
+
+bool wait_for(const std::string& host)
+{
+    for (int i = 0; i < 500 && !exists(host); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return exists(host);
+}
+
+} // namespace
+
+TEST(ProgramLaunch, CommandLinesSplitAtBlanksWithQuotesGrouping)
+{
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(platform::split_command_line("  PROG.EXE  a \"b c\"  d\"e f\"g \"\" "),
+              (Args{"PROG.EXE", "a", "b c", "de fg", ""}));
+    EXPECT_EQ(platform::split_command_line(""), Args{});
+    Args round{"x", "two words", ""};
+    EXPECT_EQ(platform::split_command_line(platform::join_command_line(round)), round);
+}
+
+TEST(ProgramLaunch, StartsTheProgramWithItsArgumentsAndNoShell)
+{
+    TempDir dir;
+    ASSERT_EQ(_dos_chdir(dos_of(dir.path()).c_str()), 0u);
+    std::string report = dir.file("report");
+    std::string command = "LAUNCH_PROBE.EXE " + report + " wait \"two words\" ;echo $HOME `id` 'q'";
+    auto started = std::chrono::steady_clock::now();
+    UINT result = WinExec(command.c_str(), 7);
+    auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_GT(result, 31u);
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_FALSE(exists(report + ".done")) << "WinExec returns once the program waits for messages";
+    EXPECT_EQ(lines_of(report), (std::vector<std::string>{"two words", ";echo", "$HOME", "`id`", "'q'",
+                                                          "show=7", "dir=" + dir.path()}));
+    EXPECT_TRUE(wait_for(report + ".done"));
+}
+
+TEST(ProgramLaunch, ReturnsWhenTheProgramEnds)
+{
+    TempDir dir;
+    std::string report = dir.file("report");
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_GT(WinExec(("launch_probe " + report + " exit").c_str(), 1), 31u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(exists(report));
+}
+
+TEST(ProgramLaunch, MissingProgramsAndDirectories)
+{
+    EXPECT_EQ(WinExec("NOSUCHPROGRAM.EXE", 1), 2u);
+    EXPECT_EQ(WinExec("C:\\NO\\SUCH\\DIR\\PROG.EXE", 1), 3u);
+    EXPECT_EQ(WinExec("SETUP.BAT", 1), 11u);
+    EXPECT_EQ(WinExec("", 1), 2u);
+}
