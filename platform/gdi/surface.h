@@ -35,4 +35,11 @@ HDC create_surface_dc(Surface* surface, POINT origin, const std::vector<RECT>& v
 // Frees a DC from create_surface_dc; the surface stays.
 void destroy_surface_dc(HDC hdc);
 
+// Moves a DC from create_surface_dc to a new origin and visible set (after
+// its window moved, or was covered or uncovered); its attributes stay.
+void set_surface_dc_visible(HDC hdc, POINT origin, const std::vector<RECT>& visible);
+
+// The window given to create_surface_dc, 0 for any other DC.
+HWND surface_dc_window(HDC hdc);
+
 } // namespace platform

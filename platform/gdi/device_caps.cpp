@@ -1,0 +1,56 @@
+// GetDeviceCaps for display, memory and information DCs. Physical sizes are
+// those of a screen whose logical inch is its real inch (1024 pixels at 96
+// per inch: 271 mm), so the metric and English mapping modes agree with
+// LOGPIXELSX/Y.
+#include "gdi/device_caps.h"
+
+#include "gdi/dc.h"
+
+using namespace platform;
+
+namespace {
+
+int millimetres(int pixels) { return (pixels * 254 + SCREEN_DPI * 5) / (SCREEN_DPI * 10); }
+
+} // namespace
+
+int GetDeviceCaps(HDC hdc, int index)
+{
+    Dc* dc = dc_from_handle(hdc);
+    if (!dc)
+        return 0;
+    bool monochrome = draws_monochrome(*dc);
+    switch (index) {
+    case DRIVERVERSION: return 0x0300;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZSIZE: return millimetres(SCREEN_WIDTH);
+    case VERTSIZE: return millimetres(SCREEN_HEIGHT);
+    case HORZRES: return SCREEN_WIDTH;
+    case VERTRES: return SCREEN_HEIGHT;
+    case BITSPIXEL: return monochrome ? 1 : SCREEN_BITS_PIXEL;
+    case PLANES: return 1;
+    case NUMBRUSHES: return -1;
+    case NUMPENS: return -1;
+    case NUMMARKERS: return 0;
+    case NUMFONTS: return 0;
+    case NUMCOLORS: return monochrome ? 2 : -1; // more colours than a palette holds
+    case PDEVICESIZE: return 0;
+    case CURVECAPS:
+        return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_INTERIORS | CC_ROUNDRECT;
+    case LINECAPS: return LC_POLYLINE | LC_WIDE | LC_STYLED | LC_INTERIORS;
+    case POLYGONALCAPS: return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_INTERIORS;
+    case TEXTCAPS: return TC_OP_CHARACTER | TC_CP_STROKE | TC_UA_ABLE | TC_SO_ABLE | TC_RA_ABLE;
+    case CLIPCAPS: return CP_RECTANGLE | CP_REGION;
+    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+                            RC_STRETCHBLT | RC_FLOODFILL | RC_STRETCHDIB;
+    case ASPECTX: return 36;
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX: return SCREEN_DPI;
+    case LOGPIXELSY: return SCREEN_DPI;
+    case SIZEPALETTE: return 0;
+    case NUMRESERVED: return 0;
+    case COLORRES: return 24;
+    }
+    return 0;
+}

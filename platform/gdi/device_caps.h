@@ -1,0 +1,12 @@
+// The screen the layer draws for: 1024x768 pixels, 96 dots per inch, 32 bits
+// per pixel in one plane.
+#pragma once
+
+namespace platform {
+
+inline constexpr int SCREEN_WIDTH = 1024;
+inline constexpr int SCREEN_HEIGHT = 768;
+inline constexpr int SCREEN_DPI = 96;
+inline constexpr int SCREEN_BITS_PIXEL = 32;
+
+} // namespace platform

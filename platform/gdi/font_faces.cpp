@@ -1,0 +1,488 @@
+// Face files and font realisation through FreeType and fontconfig.
+//
+// A bitmap face file holds one strike per size; the strike chosen is the
+// largest whose height fits the request (cell height for lfHeight > 0,
+// character height for lfHeight < 0), else the smallest, the way the raster
+// font mapper picks. TrueType faces are sized the Windows way: lfHeight > 0 is
+// the cell height (the OS/2 table's usWinAscent + usWinDescent), lfHeight < 0
+// the em height, and the TEXTMETRIC comes from the OS/2 and hhea tables.
+// Glyphs are rendered without anti-aliasing.
+#include "gdi/fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_WINFONTS_H
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kernel/codepage.h"
+#include "win/kernel_system.h"
+#include "gdi/device_caps.h"
+
+namespace platform {
+
+enum class FaceKind { Bitmap, TrueType };
+
+struct FaceEntry {
+    const char* name;     // as programs ask for it
+    const char* reported; // as GetTextFace and EnumFonts give it
+    FaceKind kind;
+    const char* source; // bitmap: file name in the font directory; TrueType: fontconfig family
+    BYTE pitch_and_family;
+};
+
+constexpr FaceEntry face_table[] = {
+    {"System", "System", FaceKind::Bitmap, "vgasys.fon", VARIABLE_PITCH | FF_SWISS},
+    {"MS Sans Serif", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS},
+    {"Helv", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS},
+    {"Courier", "Courier", FaceKind::Bitmap, "coure.fon", FIXED_PITCH | FF_MODERN},
+    {"Fixedsys", "Fixedsys", FaceKind::Bitmap, "vgafix.fon", FIXED_PITCH | FF_MODERN},
+    {"Arial", "Arial", FaceKind::TrueType, "Liberation Sans", VARIABLE_PITCH | FF_SWISS},
+    {"Helvetica", "Arial", FaceKind::TrueType, "Liberation Sans", VARIABLE_PITCH | FF_SWISS},
+    {"Times New Roman", "Times New Roman", FaceKind::TrueType, "Liberation Serif", VARIABLE_PITCH | FF_ROMAN},
+    {"Tms Rmn", "Times New Roman", FaceKind::TrueType, "Liberation Serif", VARIABLE_PITCH | FF_ROMAN},
+    {"Times", "Times New Roman", FaceKind::TrueType, "Liberation Serif", VARIABLE_PITCH | FF_ROMAN},
+    {"Courier New", "Courier New", FaceKind::TrueType, "Liberation Mono", FIXED_PITCH | FF_MODERN},
+};
+
+struct FontInstance {
+    FT_Face face = nullptr;
+    const FaceEntry* entry = nullptr;
+    bool synthetic_bold = false;
+    bool synthetic_italic = false;
+    TEXTMETRIC metrics{};
+    std::array<std::optional<Glyph>, 256> glyphs;
+
+    FontInstance() = default;
+    FontInstance(const FontInstance&) = delete;
+    FontInstance& operator=(const FontInstance&) = delete;
+    ~FontInstance()
+    {
+        if (face)
+            FT_Done_Face(face);
+    }
+};
+
+namespace {
+
+constexpr const char* FONT_DIRECTORY = "/usr/share/wine/fonts/";
+constexpr int DEFAULT_TRUETYPE_EM = 13; // lfHeight 0: 10 points at 96 dpi
+constexpr int truetype_point_sizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+FT_Library freetype()
+{
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            return static_cast<FT_Library>(nullptr);
+        return l;
+    }();
+    return library;
+}
+
+const FaceEntry& system_entry() { return face_table[0]; }
+
+const FaceEntry* entry_named(const char* name)
+{
+    for (const FaceEntry& e : face_table)
+        if (strncasecmp(e.name, name, LF_FACESIZE) == 0)
+            return &e;
+    return nullptr;
+}
+
+// The face for a description: its named face, else one of its family.
+const FaceEntry& choose_entry(const LOGFONT& lf)
+{
+    char name[LF_FACESIZE + 1] = {};
+    std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
+    if (const FaceEntry* e = entry_named(name))
+        return *e;
+    switch (lf.lfPitchAndFamily & 0xF0) {
+    case FF_ROMAN: return *entry_named("Times New Roman");
+    case FF_SWISS: return *entry_named("Arial");
+    case FF_MODERN: return *entry_named("Courier New");
+    }
+    if ((lf.lfPitchAndFamily & 3) == FIXED_PITCH)
+        return *entry_named("Courier");
+    return system_entry();
+}
+
+FT_Face open_face(const std::string& path, long index)
+{
+    FT_Face face = nullptr;
+    if (!freetype() || FT_New_Face(freetype(), path.c_str(), index, &face) != 0)
+        return nullptr;
+    return face;
+}
+
+// The strike of a bitmap face file that fits the height best.
+FT_Face open_bitmap_strike(const FaceEntry& entry, int height)
+{
+    std::string path = std::string(FONT_DIRECTORY) + entry.source;
+    FT_Face first = open_face(path, 0);
+    if (!first)
+        return nullptr;
+    long count = first->num_faces;
+    FT_Done_Face(first);
+    int wanted = height >= 0 ? height : -height;
+    long best = -1, smallest = 0;
+    int best_size = 0, smallest_size = 0;
+    for (long i = 0; i < count; ++i) {
+        FT_Face f = open_face(path, i);
+        FT_WinFNT_HeaderRec header;
+        if (f && FT_Get_WinFNT_Header(f, &header) == 0) {
+            int size = height >= 0 ? header.pixel_height : header.pixel_height - header.internal_leading;
+            if (i == 0 || size < smallest_size) {
+                smallest = i;
+                smallest_size = size;
+            }
+            if (height != 0 && size <= wanted && (best < 0 || size > best_size)) {
+                best = i;
+                best_size = size;
+            }
+        }
+        if (f)
+            FT_Done_Face(f);
+    }
+    if (best < 0)
+        best = smallest;
+    FT_Face face = open_face(path, best);
+    if (face && face->num_charmaps > 0)
+        FT_Set_Charmap(face, face->charmaps[0]);
+    return face;
+}
+
+std::string fontconfig_file(const char* family, bool bold, bool italic, int& index)
+{
+    // fontconfig's configuration lives for the process; FcFini at exit
+    // hands its memory back.
+    static bool initialised = [] {
+        if (!FcInit())
+            return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!initialised)
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string path;
+    FcChar8* file = nullptr;
+    FcChar8* matched_family = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &matched_family) == FcResultMatch &&
+        strcasecmp(reinterpret_cast<const char*>(matched_family), family) == 0 &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
+            index = 0;
+    }
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return path;
+}
+
+int scaled(long value, int ppem, int units_per_em)
+{
+    return static_cast<int>((value * ppem + (value >= 0 ? units_per_em / 2 : -units_per_em / 2)) / units_per_em);
+}
+
+void fill_bitmap_metrics(FontInstance& font, const LOGFONT& lf)
+{
+    FT_WinFNT_HeaderRec h;
+    FT_Get_WinFNT_Header(font.face, &h);
+    TEXTMETRIC& tm = font.metrics;
+    tm.tmHeight = static_cast<int16_t>(h.pixel_height);
+    tm.tmAscent = static_cast<int16_t>(h.ascent);
+    tm.tmDescent = static_cast<int16_t>(h.pixel_height - h.ascent);
+    tm.tmInternalLeading = static_cast<int16_t>(h.internal_leading);
+    tm.tmExternalLeading = static_cast<int16_t>(h.external_leading);
+    tm.tmAveCharWidth = static_cast<int16_t>(h.avg_width);
+    tm.tmMaxCharWidth = static_cast<int16_t>(h.max_width);
+    tm.tmWeight = static_cast<int16_t>(h.weight);
+    tm.tmFirstChar = h.first_char;
+    tm.tmLastChar = h.last_char;
+    tm.tmDefaultChar = static_cast<BYTE>(h.first_char + h.default_char);
+    tm.tmBreakChar = static_cast<BYTE>(h.first_char + h.break_char);
+    tm.tmPitchAndFamily = h.pitch_and_family;
+    tm.tmCharSet = h.charset;
+    tm.tmDigitizedAspectX = static_cast<int16_t>(h.horizontal_resolution);
+    tm.tmDigitizedAspectY = static_cast<int16_t>(h.vertical_resolution);
+    font.synthetic_bold = lf.lfWeight >= FW_SEMIBOLD && h.weight < FW_SEMIBOLD;
+    font.synthetic_italic = lf.lfItalic && !h.italic;
+    if (font.synthetic_bold) {
+        tm.tmWeight = FW_BOLD;
+        tm.tmOverhang = 1;
+    }
+    if (font.synthetic_italic)
+        tm.tmOverhang = static_cast<int16_t>(tm.tmOverhang + (tm.tmHeight - 1) / 3);
+    tm.tmItalic = lf.lfItalic || h.italic ? 1 : 0;
+}
+
+void fill_truetype_metrics(FontInstance& font, int height, int width)
+{
+    FT_Face face = font.face;
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    int upem = face->units_per_EM;
+    long win_ascent = os2 ? os2->usWinAscent : face->ascender;
+    long win_descent = os2 ? os2->usWinDescent : -face->descender;
+    int ppem = height > 0 ? scaled(height, upem, static_cast<int>(win_ascent + win_descent))
+               : height < 0 ? -height
+                            : DEFAULT_TRUETYPE_EM;
+    ppem = std::max(ppem, 1);
+    long average = os2 ? os2->xAvgCharWidth : upem / 2;
+    int ppem_x = ppem;
+    if (width > 0 && average > 0)
+        ppem_x = std::max(1, static_cast<int>((static_cast<long>(width) * upem + average / 2) / average));
+    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(ppem_x), static_cast<FT_UInt>(ppem));
+    TEXTMETRIC& tm = font.metrics;
+    tm.tmAscent = static_cast<int16_t>(scaled(win_ascent, ppem, upem));
+    tm.tmDescent = static_cast<int16_t>(scaled(win_descent, ppem, upem));
+    tm.tmHeight = static_cast<int16_t>(tm.tmAscent + tm.tmDescent);
+    tm.tmInternalLeading = static_cast<int16_t>(tm.tmHeight - ppem);
+    long gap = 0;
+    if (hhea)
+        gap = std::max(0L, static_cast<long>(hhea->Line_Gap) -
+                               ((win_ascent + win_descent) - (hhea->Ascender - hhea->Descender)));
+    tm.tmExternalLeading = static_cast<int16_t>(scaled(gap, ppem, upem));
+    tm.tmAveCharWidth = static_cast<int16_t>(scaled(average, ppem_x, upem));
+    tm.tmMaxCharWidth = static_cast<int16_t>(scaled(face->bbox.xMax - face->bbox.xMin, ppem_x, upem));
+    tm.tmWeight = static_cast<int16_t>((face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL);
+    tm.tmItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? 1 : 0;
+    tm.tmFirstChar = 30;
+    tm.tmLastChar = 255;
+    tm.tmDefaultChar = 31;
+    tm.tmBreakChar = 32;
+    bool fixed = (font.entry->pitch_and_family & 3) == FIXED_PITCH;
+    tm.tmPitchAndFamily = static_cast<BYTE>((font.entry->pitch_and_family & 0xF0) | TMPF_TRUETYPE | TMPF_VECTOR |
+                                            (fixed ? 0 : TMPF_FIXED_PITCH));
+    tm.tmCharSet = ANSI_CHARSET;
+    tm.tmDigitizedAspectX = SCREEN_DPI;
+    tm.tmDigitizedAspectY = SCREEN_DPI;
+}
+
+// An empty font with System's proportions: used only when no face file can
+// be opened, so text still measures and lays out.
+void fill_missing_metrics(FontInstance& font)
+{
+    TEXTMETRIC& tm = font.metrics;
+    tm = TEXTMETRIC{16, 13, 3, 3, 0, 7, 14, FW_BOLD, 0, 0, 0, 32, 255, 128, 32, VARIABLE_PITCH | FF_SWISS,
+                    ANSI_CHARSET, 0, 96, 96};
+}
+
+std::unique_ptr<FontInstance> build_instance(const LOGFONT& lf)
+{
+    auto font = std::make_unique<FontInstance>();
+    const FaceEntry* entry = &choose_entry(lf);
+    bool bold = lf.lfWeight >= FW_SEMIBOLD;
+    if (entry->kind == FaceKind::TrueType) {
+        int index = 0;
+        std::string path = fontconfig_file(entry->source, bold, lf.lfItalic != 0, index);
+        font->face = path.empty() ? nullptr : open_face(path, index);
+        if (!font->face)
+            entry = &system_entry();
+    }
+    font->entry = entry;
+    if (entry->kind == FaceKind::Bitmap)
+        font->face = open_bitmap_strike(*entry, lf.lfHeight);
+    if (!font->face)
+        fill_missing_metrics(*font);
+    else if (entry->kind == FaceKind::Bitmap)
+        fill_bitmap_metrics(*font, lf);
+    else
+        fill_truetype_metrics(*font, lf.lfHeight, lf.lfWidth);
+    font->metrics.tmUnderlined = lf.lfUnderline ? 1 : 0;
+    font->metrics.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    return font;
+}
+
+Glyph render_glyph(FontInstance& font, uint8_t character)
+{
+    Glyph glyph;
+    if (!font.face)
+        return glyph;
+    const TEXTMETRIC& tm = font.metrics;
+    FT_UInt index = 0;
+    if (font.entry->kind == FaceKind::Bitmap) {
+        uint8_t code = character >= tm.tmFirstChar && character <= tm.tmLastChar ? character : tm.tmDefaultChar;
+        index = FT_Get_Char_Index(font.face, code);
+    } else {
+        index = FT_Get_Char_Index(font.face, ansi_char_to_unicode(character));
+    }
+    FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
+    if (FT_Load_Glyph(font.face, index, flags) != 0)
+        return glyph;
+    FT_GlyphSlot slot = font.face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.bits.assign(static_cast<size_t>(glyph.width * glyph.height), 0);
+    for (int y = 0; y < glyph.height; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+        for (int x = 0; x < glyph.width; ++x) {
+            bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128;
+            glyph.bits[static_cast<size_t>(y * glyph.width + x)] = ink ? 1 : 0;
+        }
+    }
+    return glyph;
+}
+
+// Synthesised bold doubles every ink pixel one to the right; synthesised
+// italic shifts each row right by a third of its height above the cell's
+// bottom.
+Glyph synthesise(const FontInstance& font, Glyph glyph)
+{
+    int grow_bold = font.synthetic_bold ? 1 : 0;
+    int descent = font.metrics.tmDescent;
+    int grow_italic = font.synthetic_italic ? (font.metrics.tmHeight - 1) / 3 : 0;
+    if (!grow_bold && !grow_italic)
+        return glyph;
+    int width = glyph.width + grow_bold + grow_italic;
+    std::vector<uint8_t> bits(static_cast<size_t>(width * glyph.height), 0);
+    for (int y = 0; y < glyph.height; ++y) {
+        int above_bottom = glyph.top - y + descent - 1;
+        int shift = grow_italic ? std::clamp(above_bottom / 3, 0, grow_italic) : 0;
+        for (int x = 0; x < glyph.width; ++x) {
+            if (!glyph.bits[static_cast<size_t>(y * glyph.width + x)])
+                continue;
+            for (int b = 0; b <= grow_bold; ++b)
+                bits[static_cast<size_t>(y * width + x + shift + b)] = 1;
+        }
+    }
+    glyph.width = width;
+    glyph.bits = std::move(bits);
+    return glyph;
+}
+
+struct CacheEntry {
+    LOGFONT key;
+    std::unique_ptr<FontInstance> font;
+};
+
+bool same_key(const LOGFONT& a, const LOGFONT& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight &&
+           a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut &&
+           a.lfPitchAndFamily == b.lfPitchAndFamily && strncasecmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+} // namespace
+
+FontInstance* realize_font(const LOGFONT& description)
+{
+    static std::vector<CacheEntry> cache;
+    LOGFONT key = description;
+    key.lfFaceName[LF_FACESIZE - 1] = 0;
+    for (CacheEntry& e : cache)
+        if (same_key(e.key, key))
+            return e.font.get();
+    cache.push_back({key, build_instance(key)});
+    return cache.back().font.get();
+}
+
+const TEXTMETRIC& font_metrics(const FontInstance& font) { return font.metrics; }
+const char* font_face_name(const FontInstance& font) { return font.entry->reported; }
+int font_overhang(const FontInstance& font) { return font.metrics.tmOverhang; }
+
+const Glyph& font_glyph(FontInstance& font, uint8_t character)
+{
+    std::optional<Glyph>& slot = font.glyphs[character];
+    if (!slot)
+        slot = synthesise(font, render_glyph(font, character));
+    return *slot;
+}
+
+LOGFONT stock_font_description(int index)
+{
+    LOGFONT lf{};
+    const char* face = "System";
+    lf.lfWeight = FW_BOLD;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    switch (index) {
+    case OEM_FIXED_FONT:
+    case SYSTEM_FIXED_FONT:
+        face = "Fixedsys";
+        lf.lfWeight = FW_NORMAL;
+        lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        lf.lfCharSet = index == OEM_FIXED_FONT ? OEM_CHARSET : ANSI_CHARSET;
+        break;
+    case ANSI_FIXED_FONT:
+        face = "Courier";
+        lf.lfWeight = FW_NORMAL;
+        lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        break;
+    case ANSI_VAR_FONT:
+        face = "MS Sans Serif";
+        lf.lfWeight = FW_NORMAL;
+        break;
+    default: break;
+    }
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    FontInstance* font = realize_font(lf);
+    lf.lfHeight = font->metrics.tmHeight;
+    lf.lfWidth = font->metrics.tmAveCharWidth;
+    return lf;
+}
+
+std::vector<FaceListing> listed_faces()
+{
+    std::vector<FaceListing> faces;
+    for (const FaceEntry& e : face_table)
+        if (std::strcmp(e.name, e.reported) == 0)
+            faces.push_back({e.name, e.kind == FaceKind::Bitmap ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE});
+    return faces;
+}
+
+std::vector<LOGFONT> face_sizes(const char* face)
+{
+    std::vector<LOGFONT> sizes;
+    const FaceEntry* entry = entry_named(face);
+    if (!entry)
+        return sizes;
+    LOGFONT lf{};
+    std::strncpy(lf.lfFaceName, entry->reported, LF_FACESIZE - 1);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfPitchAndFamily = entry->pitch_and_family;
+    if (entry->kind == FaceKind::TrueType) {
+        for (int points : truetype_point_sizes) {
+            lf.lfHeight = static_cast<int16_t>(-MulDiv(points, SCREEN_DPI, 72));
+            sizes.push_back(lf);
+        }
+        return sizes;
+    }
+    std::string path = std::string(FONT_DIRECTORY) + entry->source;
+    FT_Face first = open_face(path, 0);
+    long count = first ? first->num_faces : 0;
+    if (first)
+        FT_Done_Face(first);
+    for (long i = 0; i < count; ++i) {
+        FT_Face f = open_face(path, i);
+        FT_WinFNT_HeaderRec header;
+        if (f && FT_Get_WinFNT_Header(f, &header) == 0) {
+            lf.lfHeight = static_cast<int16_t>(header.pixel_height);
+            lf.lfWeight = static_cast<int16_t>(header.weight);
+            sizes.push_back(lf);
+        }
+        if (f)
+            FT_Done_Face(f);
+    }
+    return sizes;
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+// Realised fonts: a LOGFONT matched to a face file and a size in device
+// pixels, with its TEXTMETRIC and its glyphs as one-bit images.
+//
+// Faces: the bitmap faces "System", "MS Sans Serif" (also "Helv"),
+// "Courier" and "Fixedsys" come from the Windows bitmap font files of the
+// fonts-wine package; the TrueType faces "Arial", "Times New Roman" and
+// "Courier New" (and their older names) are drawn with the metric-compatible
+// Liberation faces, found through fontconfig. Text is Windows-1252.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "win/gdi.h"
+
+namespace platform {
+
+struct Glyph {
+    int advance = 0; // pixels to the next character's origin
+    int left = 0;    // image's left edge from the origin
+    int top = 0;     // image's top edge above the baseline
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bits; // width * height, 1 = ink
+};
+
+struct FontInstance;
+
+// The realised font for a description whose height and width are device
+// pixels; never null (a face that cannot be loaded falls back to System, and
+// a missing System gives an empty font with metrics but no ink).
+FontInstance* realize_font(const LOGFONT& description);
+
+const TEXTMETRIC& font_metrics(const FontInstance& font);
+const char* font_face_name(const FontInstance& font);
+const Glyph& font_glyph(FontInstance& font, uint8_t character);
+// Extra pixels that synthesised bold adds to the right of a run.
+int font_overhang(const FontInstance& font);
+
+// The LOGFONT of a stock font (OEM_FIXED_FONT .. SYSTEM_FIXED_FONT).
+LOGFONT stock_font_description(int index);
+
+// The faces EnumFonts lists, in order, and the sizes each offers (bitmap
+// faces their strikes; TrueType faces a fixed set of point sizes).
+struct FaceListing {
+    const char* name;
+    int font_type; // RASTER_FONTTYPE or TRUETYPE_FONTTYPE
+};
+std::vector<FaceListing> listed_faces();
+std::vector<LOGFONT> face_sizes(const char* face);
+
+} // namespace platform

@@ -1,0 +1,132 @@
+// Painting rows of pixels. Every entry point cuts its area to the DC's
+// clipping rectangles and then paints whole rows: the ROP2 mode is chosen
+// once per row (a template per mode), so the inner loops carry no switch.
+#include "gdi/raster.h"
+
+#include <algorithm>
+
+#include "gdi/gdi_objects.h"
+#include "gdi/rop.h"
+
+namespace platform {
+namespace {
+
+template <int MODE>
+void rop_row(uint32_t* row, int x0, int x1, const Paint& paint, int y)
+{
+    if (!paint.is_pattern) {
+        uint32_t p = paint.color;
+        if constexpr (MODE == R2_COPYPEN) {
+            std::fill(row + x0, row + x1, p);
+        } else {
+            for (int x = x0; x < x1; ++x)
+                row[x] = apply_rop2(MODE, p, row[x]);
+        }
+        return;
+    }
+    int base = ((y - paint.org_y) & 7) * 8;
+    for (int x = x0; x < x1; ++x) {
+        int index = base + ((x - paint.org_x) & 7);
+        if ((paint.mask >> index) & 1)
+            row[x] = apply_rop2(MODE, paint.pattern[static_cast<size_t>(index)], row[x]);
+    }
+}
+
+using RowPainter = void (*)(uint32_t*, int, int, const Paint&, int);
+
+constexpr RowPainter row_painters[16] = {
+    rop_row<1>, rop_row<2>,  rop_row<3>,  rop_row<4>,  rop_row<5>,  rop_row<6>,  rop_row<7>,  rop_row<8>,
+    rop_row<9>, rop_row<10>, rop_row<11>, rop_row<12>, rop_row<13>, rop_row<14>, rop_row<15>, rop_row<16>,
+};
+
+RowPainter painter_for(int rop2) { return row_painters[(rop2 - 1) & 15]; }
+
+} // namespace
+
+uint32_t device_pixel(Dc& dc, COLORREF color)
+{
+    uint32_t pixel = pixel_of(color);
+    return draws_monochrome(dc) ? mono_pixel(pixel) : pixel;
+}
+
+Paint solid_paint(Dc& dc, COLORREF color, int rop2)
+{
+    Paint paint;
+    paint.rop2 = rop2;
+    paint.color = device_pixel(dc, color);
+    return paint;
+}
+
+std::optional<Paint> brush_paint(Dc& dc, HBRUSH handle, int rop2)
+{
+    Brush* brush = gdi_object_as<Brush>(handle);
+    if (!brush)
+        return std::nullopt;
+    const DcAttributes& a = dc.attributes;
+    Paint paint;
+    paint.rop2 = rop2;
+    paint.org_x = dc.origin_x + a.brush_org_x;
+    paint.org_y = dc.origin_y + a.brush_org_y;
+    switch (brush->log.lbStyle) {
+    case BS_SOLID: paint.color = device_pixel(dc, brush->log.lbColor); return paint;
+    case BS_HATCHED: {
+        paint.is_pattern = true;
+        uint32_t line = device_pixel(dc, brush->log.lbColor);
+        uint32_t background = device_pixel(dc, a.bk_color);
+        paint.mask = 0;
+        for (int i = 0; i < 64; ++i) {
+            bool on_line = hatch_bit(brush->log.lbHatch, i % 8, i / 8);
+            paint.pattern[static_cast<size_t>(i)] = on_line ? line : background;
+            if (on_line || a.bk_mode == OPAQUE)
+                paint.mask |= uint64_t{1} << i;
+        }
+        return paint;
+    }
+    case BS_PATTERN: {
+        paint.is_pattern = true;
+        uint32_t zero = device_pixel(dc, a.text_color);
+        uint32_t one = device_pixel(dc, a.bk_color);
+        for (size_t i = 0; i < 64; ++i) {
+            uint32_t p = brush->pattern[i];
+            if (brush->pattern_is_monochrome)
+                paint.pattern[i] = p ? one : zero;
+            else
+                paint.pattern[i] = draws_monochrome(dc) ? mono_pixel(p) : p;
+        }
+        return paint;
+    }
+    default: return std::nullopt;
+    }
+}
+
+void paint_rect(Dc& dc, const IntRect& rect, const Paint& paint)
+{
+    Surface* surface = target_surface(dc);
+    if (!surface || rect.is_empty())
+        return;
+    RowPainter painter = painter_for(paint.rop2);
+    for (const IntRect& clip : clip_rects(dc)) {
+        IntRect r = intersect(rect, clip);
+        for (int y = r.top; y < r.bottom; ++y)
+            painter(surface->row(y), r.left, r.right, paint, y);
+    }
+}
+
+void paint_span(Dc& dc, const Span& span, const Paint& paint)
+{
+    paint_rect(dc, IntRect{span.x0, span.y, span.x1, span.y + 1}, paint);
+}
+
+void paint_spans(Dc& dc, const std::vector<Span>& spans, const Paint& paint)
+{
+    for (const Span& span : spans)
+        paint_span(dc, span, paint);
+}
+
+void paint_region(Dc& dc, const Region& region, const Paint& paint)
+{
+    for (const IntRect& r : region.rects)
+        paint_rect(dc, r, paint);
+}
+
+} // namespace platform

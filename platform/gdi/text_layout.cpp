@@ -1,0 +1,126 @@
+// Glyph runs: realising the DC's font, measuring, and painting ink and
+// background through the clipping of the DC (and an optional rectangle).
+#include "gdi/text_layout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "gdi/gdi_objects.h"
+#include "gdi/raster.h"
+
+namespace platform {
+namespace {
+
+void paint_clipped(Dc& dc, IntRect r, const Paint& paint, const IntRect* clip)
+{
+    if (clip)
+        r = intersect(r, *clip);
+    paint_rect(dc, r, paint);
+}
+
+int to_logical_x(const DcAttributes& a, int v) { return width_to_logical(a, v); }
+int to_logical_y(const DcAttributes& a, int v) { return height_to_logical(a, v); }
+
+} // namespace
+
+FontInstance& dc_font(Dc& dc)
+{
+    Font* font = gdi_object_as<Font>(dc.attributes.font);
+    LOGFONT lf = font ? font->log : stock_font_description(SYSTEM_FONT);
+    const DcAttributes& a = dc.attributes;
+    int height = height_to_device(a, std::abs(lf.lfHeight));
+    lf.lfHeight = static_cast<int16_t>(lf.lfHeight < 0 ? -height : height);
+    lf.lfWidth = static_cast<int16_t>(width_to_device(a, std::abs(lf.lfWidth)));
+    return *realize_font(lf);
+}
+
+TEXTMETRIC logical_metrics(Dc& dc, const FontInstance& font)
+{
+    TEXTMETRIC tm = font_metrics(font);
+    const DcAttributes& a = dc.attributes;
+    if (a.map_mode == MM_TEXT)
+        return tm;
+    auto y = [&](int16_t& v) { v = static_cast<int16_t>(to_logical_y(a, v)); };
+    auto x = [&](int16_t& v) { v = static_cast<int16_t>(to_logical_x(a, v)); };
+    y(tm.tmHeight);
+    y(tm.tmAscent);
+    y(tm.tmDescent);
+    y(tm.tmInternalLeading);
+    y(tm.tmExternalLeading);
+    x(tm.tmAveCharWidth);
+    x(tm.tmMaxCharWidth);
+    x(tm.tmOverhang);
+    return tm;
+}
+
+std::vector<int> char_advances(Dc& dc, FontInstance& font, const char* text, int count, const int* dx)
+{
+    std::vector<int> advances(static_cast<size_t>(std::max(count, 0)));
+    int extra = dc.attributes.char_extra;
+    int extra_device = extra < 0 ? -width_to_device(dc.attributes, -extra) : width_to_device(dc.attributes, extra);
+    for (int i = 0; i < count; ++i) {
+        advances[static_cast<size_t>(i)] =
+            dx ? width_to_device(dc.attributes, dx[i])
+               : font_glyph(font, static_cast<uint8_t>(text[i])).advance + extra_device;
+    }
+    return advances;
+}
+
+int sum_of(const std::vector<int>& advances)
+{
+    int total = 0;
+    for (int a : advances)
+        total += a;
+    return total;
+}
+
+void draw_text_run(Dc& dc, FontInstance& font, const TextRun& run, bool opaque, const IntRect* clip)
+{
+    const TEXTMETRIC& tm = font_metrics(font);
+    int width = sum_of(*run.advances);
+    int top = run.baseline - tm.tmAscent;
+    if (opaque)
+        paint_clipped(dc, {run.x, top, run.x + width + font_overhang(font), top + tm.tmHeight},
+                      solid_paint(dc, dc.attributes.bk_color, R2_COPYPEN), clip);
+    Paint ink = solid_paint(dc, dc.attributes.text_color, R2_COPYPEN);
+    int x = run.x;
+    for (int i = 0; i < run.count; ++i) {
+        const Glyph& glyph = font_glyph(font, static_cast<uint8_t>(run.text[i]));
+        int gx = x + glyph.left, gy = run.baseline - glyph.top;
+        for (int row = 0; row < glyph.height; ++row) {
+            const uint8_t* bits = glyph.bits.data() + static_cast<ptrdiff_t>(row) * glyph.width;
+            int col = 0;
+            while (col < glyph.width) {
+                if (!bits[col]) {
+                    ++col;
+                    continue;
+                }
+                int start = col;
+                while (col < glyph.width && bits[col])
+                    ++col;
+                paint_clipped(dc, {gx + start, gy + row, gx + col, gy + row + 1}, ink, clip);
+            }
+        }
+        x += (*run.advances)[static_cast<size_t>(i)];
+    }
+    int thickness = std::max(1, tm.tmHeight / 16);
+    if (tm.tmUnderlined) {
+        int y = run.baseline + std::min(1, tm.tmDescent - thickness);
+        paint_clipped(dc, {run.x, y, run.x + width, y + thickness}, ink, clip);
+    }
+    if (tm.tmStruckOut) {
+        int y = run.baseline - (tm.tmAscent - tm.tmInternalLeading) / 3;
+        paint_clipped(dc, {run.x, y, run.x + width, y + thickness}, ink, clip);
+    }
+}
+
+void underline_cell(Dc& dc, FontInstance& font, int x, int baseline, int width, const IntRect* clip)
+{
+    const TEXTMETRIC& tm = font_metrics(font);
+    int thickness = std::max(1, tm.tmHeight / 16);
+    int y = baseline + std::min(1, tm.tmDescent - thickness);
+    paint_clipped(dc, {x, y, x + width, y + thickness}, solid_paint(dc, dc.attributes.text_color, R2_COPYPEN),
+                  clip);
+}
+
+} // namespace platform

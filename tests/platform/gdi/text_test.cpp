@@ -1,0 +1,125 @@
+// The standard faces' metrics and text output. The bitmap faces' figures are
+// those of the fonts-wine strikes (System 16 pixels bold; MS Sans Serif 8, 10
+// and 12 points; Courier 10 points), fixed here so layouts built on them stay
+// put.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "canvas.h"
+
+namespace {
+
+HFONT make_font(int height, const char* face, int weight = FW_NORMAL)
+{
+    return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+} // namespace
+
+TEST(Text, StandardFaceMetrics)
+{
+    const struct {
+        const char* face;
+        int height;
+        const char* reported;
+        int tm_height, ascent, internal, ave, max, weight, pitch_family;
+    } faces[] = {
+        {"System", 0, "System", 16, 13, 3, 7, 15, 700, 0x21},
+        {"MS Sans Serif", 0, "MS Sans Serif", 13, 11, 2, 5, 11, 400, 0x21},
+        {"Helv", -13, "MS Sans Serif", 16, 13, 3, 7, 14, 400, 0x21},
+        {"MS Sans Serif", 20, "MS Sans Serif", 20, 16, 4, 8, 16, 400, 0x21},
+        {"Courier", 13, "Courier", 13, 11, 0, 8, 8, 400, 0x30},
+    };
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.face);
+        Canvas c(4, 4);
+        HFONT font = make_font(f.height, f.face);
+        HGDIOBJ old = SelectObject(c.dc, font);
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+        EXPECT_EQ(tm.tmHeight, f.tm_height);
+        EXPECT_EQ(tm.tmAscent, f.ascent);
+        EXPECT_EQ(tm.tmDescent, f.tm_height - f.ascent);
+        EXPECT_EQ(tm.tmInternalLeading, f.internal);
+        EXPECT_EQ(tm.tmAveCharWidth, f.ave);
+        EXPECT_EQ(tm.tmMaxCharWidth, f.max);
+        EXPECT_EQ(tm.tmWeight, f.weight);
+        EXPECT_EQ(tm.tmPitchAndFamily, f.pitch_family);
+        char face[LF_FACESIZE];
+        EXPECT_EQ(GetTextFace(c.dc, sizeof face, face), static_cast<int>(std::strlen(f.reported)));
+        EXPECT_STREQ(face, f.reported);
+        SelectObject(c.dc, old);
+        DeleteObject(font);
+    }
+}
+
+TEST(Text, TrueTypeFacesFollowTheCellAndEmHeights)
+{
+    Canvas c(4, 4);
+    const struct {
+        const char* face;
+        int height;
+    } cases[] = {{"Arial", -16}, {"Times New Roman", 20}, {"Courier New", -13}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.face);
+        HFONT font = make_font(t.height, t.face);
+        HGDIOBJ old = SelectObject(c.dc, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(c.dc, &tm);
+        if (t.height < 0)
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -t.height);
+        else
+            EXPECT_EQ(tm.tmHeight, t.height);
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+        EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+        char face[LF_FACESIZE];
+        GetTextFace(c.dc, sizeof face, face);
+        EXPECT_STREQ(face, t.face);
+        SelectObject(c.dc, old);
+        DeleteObject(font);
+    }
+}
+
+TEST(Text, ExtentIsTheSumOfAdvancesPlusCharacterExtra)
+{
+    Canvas c(4, 4);
+    // System: "A" 8 pixels wide, "i" 4, cell 16 high.
+    EXPECT_EQ(GetTextExtent(c.dc, "A", 1), static_cast<DWORD>(MAKELONG(8, 16)));
+    DWORD one = GetTextExtent(c.dc, "Ai", 2);
+    SetTextCharacterExtra(c.dc, 2);
+    EXPECT_EQ(LOWORD(GetTextExtent(c.dc, "Ai", 2)), LOWORD(one) + 4);
+    EXPECT_EQ(LOWORD(GetTextExtent(c.dc, "", 0)), 0);
+}
+
+TEST(Text, TextOutPaintsInkInsideTheCellAndTheBackgroundWhenOpaque)
+{
+    Canvas c(30, 20, RGB(192, 192, 192));
+    SetBkColor(c.dc, RGB(255, 255, 255));
+    SetTextColor(c.dc, RGB(0, 0, 0));
+    SetBkMode(c.dc, OPAQUE);
+    TextOut(c.dc, 2, 1, "A", 1);
+    int ink = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            COLORREF p = GetPixel(c.dc, x, y);
+            bool in_cell = x >= 2 && x < 10 && y >= 1 && y < 17;
+            if (!in_cell)
+                ASSERT_EQ(p, RGB(192, 192, 192)) << x << "," << y;
+            else
+                ASSERT_TRUE(p == RGB(0, 0, 0) || p == RGB(255, 255, 255)) << x << "," << y;
+            ink += p == RGB(0, 0, 0);
+        }
+    EXPECT_GT(ink, 10);
+
+    Canvas t(30, 20, RGB(192, 192, 192));
+    SetBkMode(t.dc, TRANSPARENT);
+    SetTextAlign(t.dc, TA_BASELINE | TA_RIGHT);
+    TextOut(t.dc, 20, 14, "A", 1);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) {
+            COLORREF p = GetPixel(t.dc, x, y);
+            bool in_cell = x >= 12 && x < 20 && y >= 1 && y < 17;
+            ASSERT_TRUE(p == RGB(192, 192, 192) || (in_cell && p == RGB(0, 0, 0))) << x << "," << y;
+        }
+}
