@@ -1,0 +1,77 @@
+// Injected input and captures of windows (display/display_control.h).
+#include "display/display_control.h"
+
+#include <algorithm>
+
+#include "display/display.h"
+#include "display/png_writer.h"
+#include "user/input_events.h"
+#include "user/window.h"
+#include "user/window_layout.h"
+
+namespace platform {
+
+const char* display_backend_name() { return display().name(); }
+
+void inject_mouse_move(int x, int y) { queue_mouse_move(x, y); }
+
+void inject_mouse_button(MouseButton button, bool is_down) { queue_mouse_button(button, is_down); }
+
+void inject_key(BYTE virtual_key, bool is_down) { queue_key(virtual_key, is_down); }
+
+void inject_char(BYTE ch) { queue_char(ch); }
+
+bool capture_window_pixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height)
+{
+    Window* w = window_of(hwnd);
+    if (!w || !w->surface || !pixels || !width || !height)
+        return false;
+    const Surface& s = w->surface->surface;
+    *width = s.width;
+    *height = s.height;
+    pixels->resize(static_cast<size_t>(s.width) * s.height);
+    for (int y = 0; y < s.height; ++y)
+        std::copy(s.row(y), s.row(y) + s.width, pixels->begin() + static_cast<ptrdiff_t>(y) * s.width);
+    return true;
+}
+
+void capture_screen_pixels(std::vector<uint32_t>* pixels, int* width, int* height)
+{
+    int sw = GetSystemMetrics(SM_CXSCREEN);
+    int sh = GetSystemMetrics(SM_CYSCREEN);
+    COLORREF bg = GetSysColor(COLOR_BACKGROUND);
+    uint32_t background = (static_cast<uint32_t>(GetRValue(bg)) << 16) | (GetGValue(bg) << 8) | GetBValue(bg);
+    pixels->assign(static_cast<size_t>(sw) * sh, background);
+    *width = sw;
+    *height = sh;
+    const auto& tops = desktop_window().children;
+    // Bottom of the z-order first, so that windows above cover it.
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+        Window* w = window_of(*it);
+        if (!w || !w->surface || !is_shown(*w))
+            continue;
+        const Surface& s = w->surface->surface;
+        Rect on_screen = w->rect.intersect({0, 0, sw, sh});
+        for (int y = on_screen.top; y < on_screen.bottom; ++y) {
+            const uint32_t* from = s.row(y - w->rect.top) + (on_screen.left - w->rect.left);
+            std::copy(from, from + on_screen.width(), pixels->begin() + static_cast<ptrdiff_t>(y) * sw + on_screen.left);
+        }
+    }
+}
+
+bool capture_window_png(HWND hwnd, const char* path)
+{
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    return capture_window_pixels(hwnd, &pixels, &width, &height) && write_png(path, pixels, width, height);
+}
+
+bool capture_screen_png(const char* path)
+{
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    capture_screen_pixels(&pixels, &width, &height);
+    return write_png(path, pixels, width, height);
+}
+
+} // namespace platform

@@ -1,0 +1,151 @@
+// DefWindowProc: what a window does with a message its procedure passes on,
+// as Windows 3.x does it.
+//
+// Non-client messages draw and hit-test the frame and caption; mouse clicks
+// on the non-client area become WM_SYSCOMMAND (SC_MOVE, SC_SIZE,
+// SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE, SC_MOUSEMENU), and
+// WM_SYSCOMMAND carries them out; Alt and F10 become SC_KEYMENU for the menu
+// manager. Child windows pass WM_SETCURSOR and WM_MOUSEACTIVATE to their
+// parent first, so a parent can decide for its children.
+#include <cstring>
+
+#include "user/def_window_proc.h"
+#include "user/desktop_hooks.h"
+#include "user/menu_bar.h"
+#include "user/nonclient.h"
+#include "user/painting.h"
+#include "user/window.h"
+#include "user/window_words.h"
+
+namespace platform {
+namespace {
+
+LRESULT on_set_text(Window& w, LPCSTR text)
+{
+    w.text = text ? text : "";
+    if (!w.is_child() && w.parent == desktop_window().hwnd)
+        desktop_top_level_changed(w.hwnd, w.window_class->name.c_str(), w.text.c_str());
+    if (has_caption(w.style))
+        w.needs_ncpaint = true;
+    return TRUE;
+}
+
+LRESULT on_nc_calc_size(Window& w, RECT* rect)
+{
+    if (rect)
+        *rect = to_RECT(default_client_rect(w, rect_from(*rect)));
+    return 0;
+}
+
+LRESULT on_nc_activate(Window& w, bool active)
+{
+    w.is_frame_active = active;
+    w.needs_ncpaint = true;
+    return TRUE;
+}
+
+LRESULT on_activate(Window& w, WORD state, bool minimized)
+{
+    if (state != WA_INACTIVE && !minimized)
+        SetFocus(w.hwnd);
+    return 0;
+}
+
+LRESULT on_mouse_activate(Window& w, HWND top, int hit, UINT mouse_message)
+{
+    if (w.is_child())
+        if (Window* parent = window_of(w.parent))
+            if (LRESULT r = send_to(*parent, WM_MOUSEACTIVATE, top, MAKELONG(static_cast<WORD>(hit), mouse_message)))
+                return r;
+    return hit == HTCAPTION && mouse_message == WM_LBUTTONDOWN ? MA_ACTIVATE : MA_ACTIVATE;
+}
+
+LRESULT on_window_pos_changed(Window& w, const WINDOWPOS* pos)
+{
+    if (!pos)
+        return 0;
+    if (!(pos->flags & SWP_NOSIZE)) {
+        WPARAM kind = (w.style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        send_to(w, WM_SIZE, kind, MAKELONG(w.client.width(), w.client.height()));
+    }
+    if (Window* still = window_of(pos->hwnd); still && !(pos->flags & SWP_NOMOVE)) {
+        Rect c = still->client.offset(still->rect.left, still->rect.top);
+        send_to(*still, WM_MOVE, 0, MAKELONG(static_cast<WORD>(c.left), static_cast<WORD>(c.top)));
+    }
+    return 0;
+}
+
+LRESULT on_sys_command(Window& w, WPARAM command, LPARAM where)
+{
+    switch (command & 0xFFF0) {
+    case SC_MINIMIZE: ShowWindow(w.hwnd, SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE: ShowWindow(w.hwnd, SW_SHOWMAXIMIZED); return 0;
+    case SC_RESTORE: ShowWindow(w.hwnd, SW_RESTORE); return 0;
+    case SC_CLOSE: send_to(w, WM_CLOSE, 0, 0); return 0;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU: track_menu(w.hwnd, command, where); return 0;
+    }
+    return 0;
+}
+
+LRESULT on_sys_key(Window& w, UINT message, WPARAM key, LPARAM flags)
+{
+    bool alt_held = (flags & 0x20000000) != 0;
+    if (message == WM_SYSKEYDOWN && key == VK_F4 && alt_held && !w.is_child()) {
+        send_to(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    if (message == WM_SYSKEYUP && (key == VK_MENU || key == VK_F10)) {
+        Window* top = top_level_of(&w);
+        send_to(*top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+    return 0;
+}
+
+LRESULT on_sys_char(Window& w, WPARAM ch)
+{
+    Window* top = top_level_of(&w);
+    if (ch == ' ' ) {
+        send_to(*top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
+    }
+    send_to(*top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(ch));
+    return 0;
+}
+
+} // namespace
+} // namespace platform
+
+using namespace platform;
+
+LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    Window* found = window_of(hwnd);
+    if (!found)
+        return 0;
+    Window& w = *found;
+    POINT at = MAKEPOINT(lparam);
+    switch (message) {
+    case WM_NCCREATE: init_window_scroll_bars(w); return TRUE;
+    case WM_NCCALCSIZE: return on_nc_calc_size(w, static_cast<RECT*>(lparam_to_pointer(lparam)));
+    case WM_NCHITTEST: return nonclient_hit_test(w, at);
+    case WM_NCACTIVATE: return on_nc_activate(w, wparam != 0);
+    case WM_ACTIVATE: return on_activate(w, wparam, HIWORD(static_cast<DWORD>(lparam)) != 0);
+    case WM_SETTEXT: return on_set_text(w, static_cast<LPCSTR>(lparam_to_pointer(lparam)));
+    case WM_GETTEXT: return copy_text_out(w.text, static_cast<char*>(lparam_to_pointer(lparam)), wparam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w.text.size());
+    case WM_PAINT: paint_default(w); return 0;
+    case WM_SETREDRAW: set_redraw(w, wparam != 0); return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
+    case WM_MOUSEACTIVATE: return on_mouse_activate(w, wparam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lparam))), HIWORD(static_cast<DWORD>(lparam)));
+    case WM_WINDOWPOSCHANGED: return on_window_pos_changed(w, static_cast<const WINDOWPOS*>(lparam_to_pointer(lparam)));
+    case WM_SYSCOMMAND: return on_sys_command(w, wparam, lparam);
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: return on_sys_key(w, message, wparam, lparam);
+    case WM_SYSCHAR: return on_sys_char(w, wparam);
+    case WM_QUERYDRAGICON: return w.window_class->icon;
+    }
+    return 0;
+}

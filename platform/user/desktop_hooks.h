@@ -1,0 +1,57 @@
+// What the window manager asks of the desktop that programs share.
+//
+// Window handles are unique across every program of the desktop, and
+// SendMessage, PostMessage, FindWindow and EnumWindows reach the windows of
+// other programs. The window manager keeps all of that behind the functions
+// below; it calls them and nothing else of the desktop.
+//
+// platform/user/desktop_local.cpp answers them as a desktop of one program:
+// handles are unique within the process and no window belongs to another
+// program. The shared desktop replaces that file with its own definitions.
+//
+// Messages that other programs send or post to this program's windows come
+// in through the message loop's wait (user/message_wait.h): the desktop
+// registers its socket there with add_wait_descriptor, and its callback
+// delivers each message with deliver_sent_message or PostMessage.
+#pragma once
+
+#include "win/user.h"
+
+namespace platform {
+
+// A window handle no window of the desktop has, or 0 when none is left.
+// `is_free_here` tells whether this program has a window of that number.
+HWND desktop_allocate_window_handle(bool (*is_free_here)(HWND));
+// hwnd's window is gone; its number may be given again.
+void desktop_release_window_handle(HWND hwnd);
+
+// A top-level window of this program was created, retitled or destroyed
+// (the registry of top-level windows keeps handle, class and title).
+void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title);
+void desktop_top_level_destroyed(HWND hwnd);
+
+// True when hwnd is a live window of another program of the desktop.
+bool desktop_is_remote_window(HWND hwnd);
+// SendMessage to another program's window: waits for its reply while
+// messages sent to this program's windows are dispatched; 0 when the peer
+// ends first.
+LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// PostMessage to another program's window; FALSE when it cannot be queued.
+BOOL desktop_post_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// FindWindow among other programs' top-level windows (null strings match
+// anything); 0 when none matches.
+HWND desktop_find_remote_window(LPCSTR class_name, LPCSTR title);
+// Calls proc for other programs' top-level windows; false when proc stopped
+// the enumeration by returning FALSE.
+bool desktop_enum_remote_windows(WNDENUMPROC proc, LPARAM lparam);
+
+// Sends (is_post false) or posts a broadcast (HWND_BROADCAST) to other
+// programs' top-level windows.
+void desktop_broadcast_remote(UINT message, WPARAM wparam, LPARAM lparam, bool is_post);
+
+// Delivers a message that another program sent to one of this program's
+// windows: runs the window procedure with InSendMessage true and returns its
+// result (or the value given to ReplyMessage). 0 for a window that is gone.
+LRESULT deliver_sent_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+} // namespace platform

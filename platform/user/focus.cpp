@@ -1,0 +1,147 @@
+// Focus, activation and capture.
+//
+// The active window is a top-level window; the focus is the active window or
+// one of its descendants (or none). SetFocus on a window of another
+// top-level window activates that one first. Activation sends WM_NCACTIVATE
+// and WM_ACTIVATE (WA_INACTIVE, with the new window in lParam) to the old
+// active window, brings the new one to the top, then sends WM_NCACTIVATE and
+// WM_ACTIVATE (WA_ACTIVE or WA_CLICKACTIVE, with the old one) to the new one;
+// DefWindowProc's WM_ACTIVATE gives it the focus.
+#include <algorithm>
+
+#include "user/focus.h"
+#include "user/window_layout.h"
+
+namespace platform {
+namespace {
+
+HWND s_active = 0;
+HWND s_focus = 0;
+HWND s_capture = 0;
+
+bool is_inside(HWND hwnd, const Window& ancestor) { return hwnd == ancestor.hwnd || IsChild(ancestor.hwnd, hwnd); }
+
+// The next top-level window to activate when `leaving` goes: its owner if
+// that can take it, else the topmost other visible, enabled one.
+HWND next_active(const Window& leaving)
+{
+    if (Window* owner = window_of(leaving.owner); owner && is_shown(*owner) && !(owner->style & WS_DISABLED))
+        return owner->hwnd;
+    for (HWND h : desktop_window().children) {
+        Window* w = window_of(h);
+        if (w && h != leaving.hwnd && !w->is_destroying && is_shown(*w) && !(w->style & WS_DISABLED))
+            return h;
+    }
+    return 0;
+}
+
+void change_focus(HWND to)
+{
+    HWND from = s_focus;
+    if (from == to)
+        return;
+    s_focus = to;
+    if (Window* old = window_of(from); old && !old->is_destroying)
+        send_to(*old, WM_KILLFOCUS, to, 0);
+    // The focus may have moved on inside WM_KILLFOCUS.
+    if (s_focus != to)
+        return;
+    if (Window* fresh = window_of(to))
+        send_to(*fresh, WM_SETFOCUS, from, 0);
+}
+
+} // namespace
+
+void activate_window(HWND top, bool by_click)
+{
+    if (top == s_active)
+        return;
+    HWND old = s_active;
+    Window* old_window = window_of(old);
+    Window* new_window = window_of(top);
+    s_active = top;
+    if (old_window && !old_window->is_destroying) {
+        send_to(*old_window, WM_NCACTIVATE, FALSE, 0);
+        if ((old_window = window_of(old)))
+            send_to(*old_window, WM_ACTIVATE, WA_INACTIVE, MAKELONG(top, IsIconic(top)));
+    }
+    if (s_active != top)
+        return;
+    if (!new_window) {
+        change_focus(0);
+        return;
+    }
+    SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!(new_window = window_of(top)) || s_active != top)
+        return;
+    send_to(*new_window, WM_NCACTIVATE, TRUE, 0);
+    if ((new_window = window_of(top)))
+        send_to(*new_window, WM_ACTIVATE, by_click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELONG(old, IsIconic(old)));
+}
+
+void window_leaves_input(Window& w)
+{
+    HWND hwnd = w.hwnd;
+    if (s_capture && is_inside(s_capture, w))
+        ReleaseCapture();
+    Window* still = window_of(hwnd);
+    if (!still)
+        return;
+    if (s_focus && is_inside(s_focus, *still)) {
+        // A child hands the focus to its parent; a top-level window's focus
+        // goes with the activation below.
+        Window* p = still->is_child() ? window_of(still->parent) : nullptr;
+        change_focus(p && !p->is_destroying && is_shown(*p) ? p->hwnd : 0);
+    }
+    if (!(still = window_of(hwnd)))
+        return;
+    if (!still->is_child() && s_active == hwnd)
+        activate_window(next_active(*still), false);
+}
+
+} // namespace platform
+
+using namespace platform;
+
+HWND WINAPI SetFocus(HWND hwnd)
+{
+    HWND old = s_focus;
+    if (hwnd == 0) {
+        change_focus(0);
+        return old;
+    }
+    Window* w = window_of(hwnd);
+    if (!w || w->is_destroying || (w->style & WS_DISABLED))
+        return 0;
+    Window* top = top_level_of(w);
+    if (top->hwnd != s_active)
+        activate_window(top->hwnd, false);
+    if (IsWindow(hwnd))
+        change_focus(hwnd);
+    return old;
+}
+
+HWND WINAPI GetFocus() { return window_of(s_focus) ? s_focus : 0; }
+
+HWND WINAPI SetActiveWindow(HWND hwnd)
+{
+    HWND old = s_active;
+    Window* w = window_of(hwnd);
+    if (!w || w->is_child())
+        return 0;
+    activate_window(hwnd, false);
+    return old;
+}
+
+HWND WINAPI GetActiveWindow() { return window_of(s_active) ? s_active : 0; }
+
+HWND WINAPI SetCapture(HWND hwnd)
+{
+    HWND old = s_capture;
+    s_capture = window_of(hwnd) ? hwnd : 0;
+    return old;
+}
+
+void WINAPI ReleaseCapture() { s_capture = 0; }
+
+HWND WINAPI GetCapture() { return window_of(s_capture) ? s_capture : 0; }

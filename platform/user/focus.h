@@ -1,0 +1,16 @@
+// Focus, activation and capture.
+#pragma once
+
+#include "user/window.h"
+
+namespace platform {
+
+// Makes top (a top-level window) the active window, sending WM_NCACTIVATE
+// and WM_ACTIVATE to the old and the new one; `by_click` gives WA_CLICKACTIVE.
+void activate_window(HWND top, bool by_click);
+
+// w is being hidden or destroyed: focus, activation and capture leave it and
+// its children (activation passes to the next visible top-level window).
+void window_leaves_input(Window& w);
+
+} // namespace platform

@@ -1,0 +1,89 @@
+// The message loop's wait: registered descriptors and the display's host
+// events, polled together.
+#include "user/message_wait.h"
+
+#include <algorithm>
+#include <poll.h>
+#include <vector>
+
+#include "display/display.h"
+
+namespace platform {
+namespace {
+
+struct WaitDescriptor {
+    int fd;
+    void (*ready)(int, void*);
+    void* context;
+};
+
+std::vector<WaitDescriptor>& descriptors()
+{
+    static std::vector<WaitDescriptor> s_descriptors;
+    return s_descriptors;
+}
+
+bool s_has_waited = false;
+
+// The first time the program waits for messages, the program that started it
+// may go on (its WinExec returns). The kernel's launch code hooks in here.
+void on_first_wait() { s_has_waited = true; }
+
+void poll_descriptors(int timeout_ms)
+{
+    std::vector<pollfd> fds;
+    for (const WaitDescriptor& d : descriptors())
+        fds.push_back(pollfd{d.fd, POLLIN, 0});
+    if (fds.empty() && timeout_ms == 0)
+        return;
+    int ready = poll(fds.data(), fds.size(), timeout_ms);
+    if (ready <= 0)
+        return;
+    // Copy: a callback may add or remove descriptors.
+    std::vector<WaitDescriptor> now = descriptors();
+    for (size_t i = 0; i < fds.size(); ++i)
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+            now[i].ready(now[i].fd, now[i].context);
+}
+
+} // namespace
+
+void add_wait_descriptor(int fd, void (*ready)(int, void*), void* context)
+{
+    remove_wait_descriptor(fd);
+    descriptors().push_back({fd, ready, context});
+}
+
+void remove_wait_descriptor(int fd)
+{
+    auto& list = descriptors();
+    list.erase(std::remove_if(list.begin(), list.end(), [fd](const WaitDescriptor& d) { return d.fd == fd; }),
+               list.end());
+}
+
+void wait_for_events(int timeout_ms)
+{
+    if (timeout_ms != 0 && !s_has_waited)
+        on_first_wait();
+    DisplayBackend& backend = display();
+    if (!backend.has_host_events()) {
+        poll_descriptors(timeout_ms);
+        return;
+    }
+    // The host's event queue cannot be polled with descriptors: look at both
+    // in short slices until something arrives or the time is up.
+    constexpr int slice_ms = 10;
+    int left = timeout_ms;
+    for (;;) {
+        poll_descriptors(0);
+        int slice = left < 0 ? slice_ms : std::min(left, slice_ms);
+        if (backend.pump_host_events(slice))
+            return;
+        if (left >= 0 && (left -= slice) <= 0)
+            return;
+        if (timeout_ms == 0)
+            return;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// The non-client area in the Windows 3.x look: its sizes, its hit test and
+// its drawing.
+#pragma once
+
+#include "user/window.h"
+
+namespace platform {
+
+// Where the parts of the non-client area lie, in window coordinates
+// (0,0 the window's top-left corner). Empty rectangles for absent parts.
+struct NonclientLayout {
+    Rect window;
+    int frame = 0;
+    bool is_thick_frame = false;
+    Rect caption; // the bar between the frame's sides, its boxes included
+    Rect system_box;
+    Rect minimize_box;
+    Rect maximize_box;
+    Rect menu_bar;
+    Rect vscroll;
+    Rect hscroll;
+    Rect size_box; // the corner between two scroll bars
+    Rect client;
+};
+NonclientLayout nonclient_layout(const Window& w, int width, int height);
+
+// Thickness of the frame on each side for a window of this style.
+int frame_width(DWORD style, DWORD ex_style);
+bool has_caption(DWORD style);
+
+// The client rectangle of w if its window rectangle were `window_rect`
+// (both in the same coordinates); what WM_NCCALCSIZE answers by default.
+Rect default_client_rect(const Window& w, const Rect& window_rect);
+
+// WM_NCHITTEST by default: the HT code for a screen point.
+int nonclient_hit_test(const Window& w, POINT screen);
+
+// WM_NCPAINT by default: draws frame, caption, menu bar and scroll bars.
+void paint_nonclient(Window& w, bool is_active);
+
+} // namespace platform

@@ -1,0 +1,419 @@
+// SetWindowPos and what stands on it: MoveWindow, ShowWindow with every SW_
+// command, BringWindowToTop, OpenIcon; window and client rectangles and the
+// conversions between coordinates; windows under a point.
+//
+// SetWindowPos sends WM_WINDOWPOSCHANGING (the window may change the
+// WINDOWPOS), moves, sizes, reorders, shows or hides, and sends
+// WM_WINDOWPOSCHANGED, from which DefWindowProc sends WM_MOVE and WM_SIZE.
+// ShowWindow sends WM_SHOWWINDOW before a window appears or disappears.
+// A minimized window is an icon of SM_CXICON x SM_CYICON at the bottom left
+// of its parent; SW_RESTORE puts it back at `normal_rect`.
+#include <algorithm>
+
+#include "display/display.h"
+#include "user/focus.h"
+#include "user/nonclient.h"
+#include "user/painting.h"
+#include "user/window.h"
+#include "user/window_layout.h"
+
+namespace platform {
+namespace {
+
+void move_in_z_order(Window& w, HWND insert_after)
+{
+    Window* parent = window_of(w.parent);
+    if (!parent)
+        return;
+    auto& list = parent->children;
+    std::erase(list, w.hwnd);
+    if (insert_after == HWND_TOP || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST)
+        list.insert(list.begin(), w.hwnd);
+    else if (insert_after == HWND_BOTTOM)
+        list.push_back(w.hwnd);
+    else {
+        auto at = std::find(list.begin(), list.end(), insert_after);
+        list.insert(at == list.end() ? list.end() : at + 1, w.hwnd);
+    }
+}
+
+// The area a child covered in its parent's client coordinates.
+void expose_in_parent(Window& w, const Rect& rect_in_parent)
+{
+    Window* parent = window_of(w.parent);
+    if (!parent || !w.is_child())
+        return;
+    invalidate_window(*parent, rect_in_parent, true, InvalidateChildren::Yes);
+}
+
+void tell_display(Window& w)
+{
+    if (w.is_child() || !w.surface)
+        return;
+    if (is_shown(w))
+        display().show_window(w.hwnd, w.rect, surface_of(w));
+    else
+        display().hide_window(w.hwnd);
+}
+
+Rect icon_rect(const Window& w)
+{
+    Window* parent = window_of(w.parent);
+    int bottom = parent ? parent->client.height() : GetSystemMetrics(SM_CYSCREEN);
+    int size = GetSystemMetrics(SM_CXICON);
+    int spacing = GetSystemMetrics(SM_CXICONSPACING);
+    int left = (spacing - size) / 2;
+    return {left, bottom - spacing + (spacing - size) / 2, left + size, bottom - (spacing - size) / 2};
+}
+
+Rect maximized_rect(Window& w)
+{
+    MINMAXINFO info = default_min_max_info(w);
+    send_to(w, WM_GETMINMAXINFO, 0, pointer_to_lparam(&info));
+    return {info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
+            info.ptMaxPosition.y + info.ptMaxSize.y};
+}
+
+void place(HWND hwnd, const Rect& r, UINT flags)
+{
+    SetWindowPos(hwnd, 0, r.left, r.top, r.width(), r.height(), flags | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+} // namespace
+
+bool is_shown(const Window& w)
+{
+    for (const Window* p = &w; p; p = window_of(p->parent))
+        if (!(p->style & WS_VISIBLE))
+            return false;
+    return true;
+}
+
+void recalc_client(Window& w)
+{
+    RECT r = to_RECT(w.rect);
+    send_to(w, WM_NCCALCSIZE, FALSE, pointer_to_lparam(&r));
+    Rect client = rect_from(r);
+    client.right = std::max(client.right, client.left);
+    client.bottom = std::max(client.bottom, client.top);
+    w.client = client.offset(-w.rect.left, -w.rect.top);
+}
+
+MINMAXINFO default_min_max_info(const Window& w)
+{
+    int frame = frame_width(w.style, w.ex_style);
+    Window* parent = window_of(w.parent);
+    int area_w = parent ? parent->client.width() : GetSystemMetrics(SM_CXSCREEN);
+    int area_h = parent ? parent->client.height() : GetSystemMetrics(SM_CYSCREEN);
+    auto p = [](int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
+    MINMAXINFO info{};
+    info.ptMaxSize = p(area_w + 2 * frame, area_h + 2 * frame);
+    info.ptMaxPosition = p(-frame, -frame);
+    info.ptMinTrackSize = p(GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
+    info.ptMaxTrackSize = p(GetSystemMetrics(SM_CXSCREEN) + 2 * frame, GetSystemMetrics(SM_CYSCREEN) + 2 * frame);
+    return info;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int height, UINT flags)
+{
+    Window* w = window_of(hwnd);
+    if (!w || w == &desktop_window())
+        return FALSE;
+    if (flags & SWP_NOMOVE) {
+        x = w->rect.left;
+        y = w->rect.top;
+    }
+    if (flags & SWP_NOSIZE) {
+        width = w->rect.width();
+        height = w->rect.height();
+    }
+    WINDOWPOS pos{hwnd, insert_after, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                  static_cast<int16_t>(std::max(width, 0)), static_cast<int16_t>(std::max(height, 0)), flags};
+    send_to(*w, WM_WINDOWPOSCHANGING, 0, pointer_to_lparam(&pos));
+    if (!(w = window_of(hwnd)))
+        return FALSE;
+    flags = pos.flags;
+
+    Rect old_rect = w->rect;
+    bool was_shown = is_shown(*w);
+    Rect new_rect{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+    bool moved = new_rect.left != old_rect.left || new_rect.top != old_rect.top;
+    bool sized = new_rect.width() != old_rect.width() || new_rect.height() != old_rect.height();
+    w->rect = new_rect;
+    if (sized || (flags & SWP_FRAMECHANGED))
+        recalc_client(*w);
+    if (!(w = window_of(hwnd)))
+        return FALSE;
+    if (!(flags & SWP_NOZORDER))
+        move_in_z_order(*w, pos.hwndInsertAfter);
+    if (flags & SWP_SHOWWINDOW)
+        w->style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW)
+        w->style &= ~WS_VISIBLE;
+    bool now_shown = is_shown(*w);
+
+    if (!w->is_child() && (sized || !w->surface))
+        resize_window_surface(*w);
+    bool changed = moved || sized || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED)) ||
+                   !(flags & SWP_NOZORDER);
+    if (changed && !(flags & SWP_NOREDRAW)) {
+        if (was_shown && (moved || sized || !now_shown || !(flags & SWP_NOZORDER)))
+            expose_in_parent(*w, old_rect);
+        if (now_shown && (!was_shown || moved || sized || (flags & SWP_FRAMECHANGED)))
+            invalidate_whole_window(*w);
+    }
+    if (was_shown && !now_shown)
+        window_leaves_input(*w);
+    tell_display(*w);
+
+    if (!(w = window_of(hwnd)))
+        return FALSE;
+    pos.x = static_cast<int16_t>(w->rect.left);
+    pos.y = static_cast<int16_t>(w->rect.top);
+    pos.cx = static_cast<int16_t>(w->rect.width());
+    pos.cy = static_cast<int16_t>(w->rect.height());
+    pos.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
+    send_to(*w, WM_WINDOWPOSCHANGED, 0, pointer_to_lparam(&pos));
+    return TRUE;
+}
+
+void WINAPI MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
+{
+    SetWindowPos(hwnd, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL WINAPI ShowWindow(HWND hwnd, int command)
+{
+    Window* w = window_of(hwnd);
+    if (!w)
+        return FALSE;
+    bool was_visible = (w->style & WS_VISIBLE) != 0;
+    bool activate = !w->is_child();
+    bool show = true;
+    switch (command) {
+    case SW_HIDE: show = false; break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA: activate = false; [[fallthrough]];
+    case SW_SHOW: break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+            w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+            place(hwnd, w->normal_rect, SWP_NOACTIVATE);
+        }
+        break;
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE: activate = false; [[fallthrough]];
+    case SW_SHOWMINIMIZED:
+        if (!(w->style & WS_MINIMIZE)) {
+            if (!(w->style & WS_MAXIMIZE))
+                w->normal_rect = w->rect;
+            w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+            place(hwnd, icon_rect(*w), SWP_NOACTIVATE);
+        }
+        break;
+    case SW_SHOWMAXIMIZED:
+        if (!(w->style & WS_MAXIMIZE)) {
+            if (!(w->style & WS_MINIMIZE))
+                w->normal_rect = w->rect;
+            w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+            place(hwnd, maximized_rect(*w), SWP_NOACTIVATE);
+        }
+        break;
+    default: return was_visible;
+    }
+    if (!(w = window_of(hwnd)))
+        return was_visible;
+    if (show != was_visible) {
+        send_to(*w, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (!(w = window_of(hwnd)))
+            return was_visible;
+        SetWindowPos(hwnd, 0, 0, 0, 0, 0,
+                     (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
+                         SWP_NOACTIVATE);
+    }
+    if (show && activate && IsWindow(hwnd))
+        activate_window(hwnd, false);
+    if (command == SW_MINIMIZE)
+        window_leaves_input(*window_of(hwnd));
+    return was_visible;
+}
+
+void WINAPI BringWindowToTop(HWND hwnd)
+{
+    Window* w = window_of(hwnd);
+    if (!w)
+        return;
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (!w->is_child() && is_shown(*w))
+        activate_window(hwnd, false);
+}
+
+BOOL WINAPI OpenIcon(HWND hwnd)
+{
+    if (!IsIconic(hwnd))
+        return FALSE;
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindowVisible(HWND hwnd)
+{
+    Window* w = window_of(hwnd);
+    return w && is_shown(*w) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsIconic(HWND hwnd)
+{
+    Window* w = window_of(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL WINAPI IsZoomed(HWND hwnd)
+{
+    Window* w = window_of(hwnd);
+    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+void WINAPI GetWindowRect(HWND hwnd, LPRECT rect)
+{
+    Window* w = window_of(hwnd);
+    if (w && rect)
+        *rect = to_RECT(window_rect_on_screen(*w));
+}
+
+void WINAPI GetClientRect(HWND hwnd, LPRECT rect)
+{
+    Window* w = window_of(hwnd);
+    if (w && rect)
+        *rect = to_RECT(Rect{0, 0, w->client.width(), w->client.height()});
+}
+
+void WINAPI ClientToScreen(HWND hwnd, LPPOINT point)
+{
+    Window* w = window_of(hwnd);
+    if (!w || !point)
+        return;
+    Rect c = client_rect_on_screen(*w);
+    point->x = static_cast<int16_t>(point->x + c.left);
+    point->y = static_cast<int16_t>(point->y + c.top);
+}
+
+void WINAPI ScreenToClient(HWND hwnd, LPPOINT point)
+{
+    Window* w = window_of(hwnd);
+    if (!w || !point)
+        return;
+    Rect c = client_rect_on_screen(*w);
+    point->x = static_cast<int16_t>(point->x - c.left);
+    point->y = static_cast<int16_t>(point->y - c.top);
+}
+
+HWND WINAPI WindowFromPoint(POINT point)
+{
+    // The deepest visible window under the point, topmost first at each
+    // level; for a disabled child the answer is its parent.
+    Window* at = &desktop_window();
+    for (;;) {
+        Window* found = nullptr;
+        for (HWND h : at->children) {
+            Window* c = window_of(h);
+            if (c && (c->style & WS_VISIBLE) && window_rect_on_screen(*c).contains(point.x, point.y)) {
+                found = c;
+                break;
+            }
+        }
+        if (!found)
+            return at->hwnd;
+        if (found->style & WS_DISABLED && found->is_child())
+            return at->hwnd;
+        if (!client_rect_on_screen(*found).contains(point.x, point.y) || (found->style & WS_MINIMIZE))
+            return found->hwnd;
+        at = found;
+    }
+}
+
+HWND WINAPI ChildWindowFromPoint(HWND parent, POINT point)
+{
+    Window* w = window_of(parent);
+    if (!w)
+        return 0;
+    Rect client{0, 0, w->client.width(), w->client.height()};
+    if (!client.contains(point.x, point.y))
+        return 0;
+    for (HWND h : w->children) {
+        Window* c = window_of(h);
+        if (c && c->rect.contains(point.x, point.y))
+            return h;
+    }
+    return parent;
+}
+
+void WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL has_menu, DWORD ex_style)
+{
+    if (!rect)
+        return;
+    if (!(style & (WS_CHILD | WS_POPUP)))
+        style |= WS_CAPTION;
+    int frame = frame_width(style, ex_style);
+    int top = frame + (has_caption(style) ? GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER) : 0) +
+              (has_menu ? GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYBORDER) : 0);
+    rect->left = static_cast<int16_t>(rect->left - frame);
+    rect->right = static_cast<int16_t>(rect->right + frame);
+    rect->top = static_cast<int16_t>(rect->top - top);
+    rect->bottom = static_cast<int16_t>(rect->bottom + frame);
+}
+
+void WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL has_menu)
+{
+    AdjustWindowRectEx(rect, style, has_menu, 0);
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hwnd)
+{
+    Window* w = window_of(hwnd);
+    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
+{
+    Window* w = window_of(hwnd);
+    if (!w)
+        return FALSE;
+    bool was_disabled = (w->style & WS_DISABLED) != 0;
+    if (was_disabled == !enable)
+        return was_disabled ? TRUE : FALSE;
+    if (enable)
+        w->style &= ~WS_DISABLED;
+    else
+        w->style |= WS_DISABLED;
+    if (!enable)
+        window_leaves_input(*w);
+    if (Window* still = window_of(hwnd))
+        send_to(*still, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return was_disabled ? TRUE : FALSE;
+}
+
+HWND WINAPI SetParent(HWND child, HWND new_parent)
+{
+    Window* w = window_of(child);
+    Window* p = new_parent ? window_of(new_parent) : &desktop_window();
+    if (!w || !p || w == p || IsChild(child, p->hwnd))
+        return 0;
+    HWND old = GetParent(child);
+    bool shown = is_shown(*w);
+    if (shown)
+        ShowWindow(child, SW_HIDE);
+    std::erase(window_of(w->parent)->children, child);
+    w->parent = p->hwnd;
+    p->children.insert(p->children.begin(), child);
+    if (p == &desktop_window() && !w->surface)
+        resize_window_surface(*w);
+    if (shown)
+        ShowWindow(child, SW_SHOWNA);
+    return old;
+}

@@ -1,0 +1,178 @@
+// The message queue: posted and sent messages, their order, filters, nested
+// loops, WM_QUIT, timers and subclassing.
+#include <gtest/gtest.h>
+
+#include "message_log.h"
+
+using namespace user_tests;
+
+namespace {
+
+TEST(MessageQueue, PostedMessagesComeInOrderAndFiltersPick)
+{
+    HWND a = create_logged(WS_POPUP, 0, 0, 10, 10);
+    HWND b = create_logged(WS_POPUP, 0, 0, 10, 10);
+    ASSERT_TRUE(PostMessage(a, WM_USER + 1, 1, 10));
+    ASSERT_TRUE(PostMessage(b, WM_USER + 2, 2, 20));
+    ASSERT_TRUE(PostMessage(a, WM_USER + 3, 3, 30));
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, b, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, WM_USER + 2u) << "a window filter skips other windows' messages";
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_USER + 3, WM_USER + 3, PM_REMOVE));
+    EXPECT_EQ(static_cast<LPARAM>(m.lParam), 30);
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    EXPECT_EQ(m.message, WM_USER + 1u);
+    EXPECT_EQ(m.hwnd, a);
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    EXPECT_EQ(m.message, WM_USER + 2u);
+    EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PostMessage(0x7777, WM_USER, 0, 0)) << "no such window";
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
+TEST(MessageQueue, QueueSizeAndQuit)
+{
+    HWND w = create_logged(WS_POPUP, 0, 0, 10, 10);
+    EXPECT_FALSE(SetMessageQueue(0));
+    ASSERT_TRUE(SetMessageQueue(3));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(PostMessage(w, WM_USER, static_cast<WPARAM>(i), 0));
+    EXPECT_FALSE(PostMessage(w, WM_USER, 9, 0)) << "the queue holds three";
+    PostQuitMessage(42);
+    MSG m;
+    int before_quit = 0;
+    while (GetMessage(&m, 0, 0, 0))
+        ++before_quit;
+    EXPECT_EQ(before_quit, 3) << "WM_QUIT comes after what was posted";
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(static_cast<WPARAM>(m.wParam), 42);
+    DestroyWindow(w);
+}
+
+TEST(MessageQueue, DestroyedWindowLosesItsPostedMessages)
+{
+    HWND w = create_logged(WS_POPUP, 0, 0, 10, 10);
+    PostMessage(w, WM_USER, 0, 0);
+    DestroyWindow(w);
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_USER, WM_USER, PM_REMOVE));
+}
+
+// A procedure that, on WM_USER, runs a nested loop until WM_USER + 1 has
+// been dispatched, sending itself WM_USER + 2 from inside.
+int s_depth = 0;
+std::vector<std::string> s_trace;
+
+LRESULT CALLBACK NestingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (message) {
+    case WM_USER: {
+        ++s_depth;
+        s_trace.push_back("enter");
+        PostMessage(hwnd, WM_USER + 1, 0, 0);
+        LRESULT sent = SendMessage(hwnd, WM_USER + 2, 5, 0);
+        s_trace.push_back("sent returned " + std::to_string(sent));
+        MSG m;
+        while (GetMessage(&m, 0, 0, 0)) {
+            DispatchMessage(&m);
+            if (m.message == WM_USER + 1)
+                break;
+        }
+        s_trace.push_back("leave");
+        --s_depth;
+        return 0;
+    }
+    case WM_USER + 1: s_trace.push_back("posted at depth " + std::to_string(s_depth)); return 0;
+    case WM_USER + 2: s_trace.push_back("sent at depth " + std::to_string(s_depth)); return wparam * 2;
+    case WM_USER + 3: s_trace.push_back("earlier post at depth " + std::to_string(s_depth)); return 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+TEST(MessageQueue, NestedLoopsDispatchSentAndPostedMessages)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = NestingProc;
+    wc.lpszClassName = "Nesting";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = CreateWindow("Nesting", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    PostMessage(w, WM_USER, 0, 0);
+    PostMessage(w, WM_USER + 3, 0, 0);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    DispatchMessage(&m);
+    EXPECT_EQ(s_trace, (std::vector<std::string>{"enter", "sent at depth 1", "sent returned 10",
+                                                 "earlier post at depth 1", "posted at depth 1", "leave"}));
+    EXPECT_FALSE(PeekMessage(&m, 0, 0, 0, PM_REMOVE)) << "the nested loop took everything";
+    EXPECT_FALSE(InSendMessage()) << "a send inside the program is a plain call";
+    DestroyWindow(w);
+}
+
+TEST(Timers, WindowTimersAndCallbacks)
+{
+    HWND w = create_logged(WS_POPUP, 0, 0, 10, 10);
+    EXPECT_EQ(SetTimer(w, 5, 10, nullptr), 5);
+    static int s_calls = 0;
+    static UINT s_callback_id = 0;
+    UINT task_timer = SetTimer(0, 0, 15, [](HWND, UINT, UINT id, DWORD) noexcept {
+        ++s_calls;
+        s_callback_id = id;
+    });
+    ASSERT_NE(task_timer, 0);
+    message_log().clear();
+    MSG m;
+    int window_ticks = 0;
+    while (s_calls < 2 && GetMessage(&m, 0, 0, 0)) {
+        if (m.message == WM_TIMER && m.hwnd == w)
+            ++window_ticks;
+        DispatchMessage(&m);
+    }
+    EXPECT_EQ(s_callback_id, task_timer);
+    EXPECT_GE(window_ticks, 2);
+    EXPECT_EQ(logged_messages(w, {WM_TIMER}).size(), 0u);
+    EXPECT_GE(logged_messages(w).size(), 2u) << "WM_TIMER reached the window procedure";
+    EXPECT_TRUE(KillTimer(w, 5));
+    EXPECT_FALSE(KillTimer(w, 5));
+    EXPECT_TRUE(KillTimer(0, task_timer));
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
+    DestroyWindow(w);
+}
+
+TEST(Timers, DoNotPileUp)
+{
+    HWND w = create_logged(WS_POPUP, 0, 0, 10, 10);
+    SetTimer(w, 1, 1, nullptr);
+    MSG m;
+    while (!PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE))
+        WaitMessage();
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_REMOVE)) << "one message per period at most";
+    DestroyWindow(w);
+    EXPECT_FALSE(KillTimer(w, 1)) << "destroying the window killed its timer";
+}
+
+WNDPROC s_original = nullptr;
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_USER)
+        return 100 + CallWindowProc(s_original, hwnd, message, wparam, lparam);
+    return CallWindowProc(s_original, hwnd, message, wparam, lparam);
+}
+
+TEST(Subclassing, WindowProcedureCanBeReplacedAndChained)
+{
+    HWND w = create_logged(WS_POPUP, 0, 0, 10, 10);
+    LONG old = SetWindowLong(w, GWL_WNDPROC, wndproc_to_long(SubclassProc));
+    s_original = wndproc_from_long(old);
+    ASSERT_EQ(s_original, &LoggedWndProc);
+    EXPECT_EQ(GetWindowLong(w, GWL_WNDPROC), wndproc_to_long(SubclassProc));
+    message_log().clear();
+    EXPECT_EQ(SendMessage(w, WM_USER, 1, 2), 100);
+    ASSERT_EQ(logged_messages(w), std::vector<UINT>{WM_USER}) << "the old procedure still gets the message";
+    EXPECT_EQ(SetWindowLong(w, GWL_WNDPROC, 12345), 0) << "a number that names no procedure";
+    EXPECT_EQ(GetWindowLong(w, GWL_WNDPROC), wndproc_to_long(SubclassProc));
+    DestroyWindow(w);
+}
+
+} // namespace
