@@ -7,26 +7,20 @@
 #include <cstring>
 
 #include "desktop/shared_state.h"
+#include "kernel/atom_table.h"
 
 namespace platform::desktop {
 
-namespace {
-unsigned char upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+using platform::atom_key;
 
-uint32_t name_hash(const char* name)
+namespace {
+// Names compare by their keys (kernel/atom_table.h), as the local table's do.
+uint32_t key_hash(const std::string& key)
 {
     uint32_t h = 2166136261u;
-    for (; *name; ++name)
-        h = (h ^ upper(static_cast<unsigned char>(*name))) * 16777619u;
+    for (char c : key)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     return h;
-}
-
-bool same_name(const char* a, const char* b)
-{
-    for (; upper(static_cast<unsigned char>(*a)) == upper(static_cast<unsigned char>(*b)); ++a, ++b)
-        if (*a == '\0')
-            return true;
-    return false;
 }
 
 bool is_live(const AtomEntry& e) { return e.total > 0 || e.is_permanent; }
@@ -49,9 +43,10 @@ ATOM atom_of(const AtomEntry& e) { return static_cast<ATOM>(first_global_atom + 
 // The entry of name, or nullptr. Call under StateLock.
 AtomEntry* find_entry(const char* name)
 {
-    uint32_t hash = name_hash(name);
+    std::string key = atom_key(name);
+    uint32_t hash = key_hash(key);
     for (AtomEntry& e : state().atoms)
-        if (is_live(e) && e.name_hash == hash && same_name(e.name, name))
+        if (is_live(e) && e.name_hash == hash && atom_key(e.name) == key)
             return &e;
     return nullptr;
 }
@@ -65,7 +60,7 @@ AtomEntry* find_or_make_entry(const char* name)
         for (AtomEntry& e : state().atoms)
             if (!is_live(e)) {
                 std::memset(&e, 0, sizeof e);
-                e.name_hash = name_hash(name);
+                e.name_hash = key_hash(atom_key(name));
                 std::memcpy(e.name, name, std::strlen(name) + 1);
                 return &e;
             }

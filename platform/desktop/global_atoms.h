@@ -12,6 +12,10 @@
 
 #include "win/types.h"
 
+namespace platform {
+class AtomStore;
+}
+
 namespace platform::desktop {
 
 // The atom of name with one more reference, or 0 when the name is empty or
@@ -28,5 +32,9 @@ ATOM delete_global_atom(ATOM atom);
 UINT global_atom_name(ATOM atom, char* buffer, int size);
 // The permanent atom of a registered name, or 0 as add_global_atom.
 ATOM register_desktop_name(const char* name);
+
+// The table above as the kernel's global atom store (GlobalAddAtom and
+// friends), or nullptr when the desktop cannot be joined.
+AtomStore* desktop_atom_store();
 
 } // namespace platform::desktop

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "desktop/shared_state.h"
+#include "kernel/memory_blocks.h"
 #include "win/kernel_memory.h"
 
 namespace platform::desktop {
@@ -230,10 +231,7 @@ HGLOBAL shared_block_realloc(HGLOBAL block, DWORD bytes, UINT flags)
     if (!e)
         return 0;
     if (flags & GMEM_MODIFY) {
-        // Only the discardable and movable attributes change; the size stays.
-        e->flags = static_cast<uint16_t>((e->flags & ~GMEM_DISCARDABLE) | (flags & GMEM_DISCARDABLE));
-        if (flags & GMEM_MOVEABLE)
-            e->flags |= GMEM_MOVEABLE;
+        e->flags = modified_block_flags(e->flags, static_cast<uint16_t>(flags));
         return block;
     }
     if (bytes > GLOBAL_MAX_BLOCK)

@@ -32,7 +32,7 @@ inline constexpr uint32_t window_range_count = 256;
 inline constexpr uint32_t max_top_level_windows = 1024;
 inline constexpr uint32_t max_global_atoms = 0x1000; // atoms 0xC000 to 0xCFFF
 inline constexpr uint16_t first_global_atom = 0xC000;
-inline constexpr uint16_t first_shared_selector = 0xC000;
+inline constexpr uint16_t first_shared_selector = 0xF000;
 inline constexpr uint32_t shared_selector_count = 0xFFFF - first_shared_selector; // 0xFFFF excluded
 inline constexpr uint32_t max_clipboard_formats = 64;
 

@@ -1,5 +1,7 @@
-// GlobalAddAtom and friends over the global atom store. Until the desktop
-// installs a store shared between programs, the process's own table serves.
+// GlobalAddAtom and friends over the global atom store: the desktop's table,
+// shared by its programs, unless another store was installed; the process's
+// own table when the desktop cannot be reached.
+#include "desktop/global_atoms.h"
 #include "kernel/atom_table.h"
 
 namespace platform {
@@ -11,7 +13,10 @@ AtomStore* s_installed_store = nullptr;
 AtomStore& global_atoms()
 {
     static AtomTable own_table;
-    return s_installed_store ? *s_installed_store : own_table;
+    if (s_installed_store)
+        return *s_installed_store;
+    AtomStore* shared = desktop::desktop_atom_store();
+    return shared ? *shared : own_table;
 }
 
 void set_global_atom_store(AtomStore* store) { s_installed_store = store; }

@@ -1,10 +1,17 @@
 // GlobalAlloc and friends, LocalAlloc and friends, and far pointers, over the
-// block tables of memory_blocks.cpp.
+// block tables of memory_blocks.cpp and, for GMEM_DDESHARE blocks, the
+// desktop's shareable blocks (desktop/shared_blocks.h), which every program
+// reaches by the same handle. A shareable block is one of this program's own
+// only when the desktop cannot be reached: then no other program could use
+// it anyway.
+#include "desktop/shared_blocks.h"
+#include "desktop/shared_state.h"
 #include "kernel/memory_blocks.h"
 #include "win/kernel_memory.h"
 
 using platform::BlockTable;
 using platform::global_blocks;
+namespace desktop = platform::desktop;
 
 namespace {
 // Local heaps hold at most 64 KB in all on Windows; each block here is
@@ -14,26 +21,113 @@ BlockTable& local_blocks()
     static BlockTable table(0xFFFF, false, 0xFFFF);
     return table;
 }
+
+bool is_shared(HGLOBAL mem) { return desktop::is_shared_selector(mem); }
 } // namespace
 
-HGLOBAL WINAPI GlobalAlloc(UINT flags, DWORD bytes) { return global_blocks().allocate(flags, bytes); }
-HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) { return global_blocks().reallocate(mem, bytes, flags); }
-void FAR* WINAPI GlobalLock(HGLOBAL mem) { return global_blocks().lock(mem); }
-BOOL WINAPI GlobalUnlock(HGLOBAL mem) { return global_blocks().unlock(mem); }
-HGLOBAL WINAPI GlobalFree(HGLOBAL mem) { return global_blocks().release(mem); }
-DWORD WINAPI GlobalSize(HGLOBAL mem) { return global_blocks().size(mem); }
-UINT WINAPI GlobalFlags(HGLOBAL mem) { return global_blocks().flags(mem); }
-HGLOBAL WINAPI GlobalDiscard(HGLOBAL mem) { return global_blocks().discard(mem); }
+HGLOBAL WINAPI GlobalAlloc(UINT flags, DWORD bytes)
+{
+    if ((flags & GMEM_DDESHARE) && desktop::join())
+        return desktop::shared_block_alloc(flags, bytes);
+    return global_blocks().allocate(flags, bytes);
+}
+
+HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags)
+{
+    return is_shared(mem) ? desktop::shared_block_realloc(mem, bytes, flags) : global_blocks().reallocate(mem, bytes, flags);
+}
+
+void FAR* WINAPI GlobalLock(HGLOBAL mem)
+{
+    return is_shared(mem) ? desktop::shared_block_lock(mem) : global_blocks().lock(mem);
+}
+
+BOOL WINAPI GlobalUnlock(HGLOBAL mem)
+{
+    return is_shared(mem) ? desktop::shared_block_unlock(mem) : global_blocks().unlock(mem);
+}
+
+HGLOBAL WINAPI GlobalFree(HGLOBAL mem)
+{
+    return is_shared(mem) ? desktop::shared_block_free(mem) : global_blocks().release(mem);
+}
+
+DWORD WINAPI GlobalSize(HGLOBAL mem)
+{
+    return is_shared(mem) ? desktop::shared_block_size(mem) : global_blocks().size(mem);
+}
+
+UINT WINAPI GlobalFlags(HGLOBAL mem)
+{
+    return is_shared(mem) ? desktop::shared_block_flags(mem) : global_blocks().flags(mem);
+}
+
+HGLOBAL WINAPI GlobalDiscard(HGLOBAL mem)
+{
+    return is_shared(mem) ? desktop::shared_block_discard(mem) : global_blocks().discard(mem);
+}
+
 DWORD WINAPI GlobalCompact(DWORD) { return global_blocks().max_block(); }
 DWORD WINAPI GetFreeSpace(UINT) { return 0x04000000; }
 
-DWORD WINAPI GlobalHandle(UINT selector)
+namespace {
+// What a selector names: a block of this program's or a shareable one.
+struct SelectorView {
+    uint16_t handle;
+    uint32_t tile;
+    uint8_t* data; // nullptr when discarded or empty
+    uint32_t size;
+};
+
+bool view_selector(uint16_t selector, SelectorView* view)
 {
+    if (is_shared(selector)) {
+        desktop::SharedSelectorView shared {};
+        if (!desktop::view_shared_selector(selector, &shared))
+            return false;
+        *view = {shared.handle, shared.tile_index, shared.data, shared.size};
+        return true;
+    }
     uint32_t tile = 0;
     uint16_t handle = 0;
-    if (!global_blocks().block_of_selector(selector, &tile, &handle))
+    BlockTable::Slot* b = global_blocks().block_of_selector(selector, &tile, &handle);
+    if (!b)
+        return false;
+    *view = {handle, tile, b->data, b->size};
+    return true;
+}
+
+// The selector of tile `tile` of a block, or 0.
+uint16_t tile_selector(uint16_t handle, uint32_t tile)
+{
+    if (tile == 0)
+        return handle;
+    if (is_shared(handle))
+        return desktop::shared_tile_selector(handle, tile);
+    uint32_t ignored_tile = 0;
+    uint16_t ignored_handle = 0;
+    BlockTable::Slot* b = global_blocks().block_of_selector(handle, &ignored_tile, &ignored_handle);
+    return b && b->tiles.size() >= tile ? b->tiles[tile - 1] : 0;
+}
+
+FarPtr far_of_offset(const SelectorView& view, uint64_t offset)
+{
+    if (offset > view.size)
         return 0;
-    return static_cast<DWORD>(MAKELONG(handle, static_cast<WORD>(selector)));
+    // The very end of a block that fills its last tile has no selector.
+    uint16_t selector = tile_selector(view.handle, static_cast<uint32_t>(offset / 0x10000));
+    if (!selector)
+        return 0;
+    return MAKEFARPTR(selector, static_cast<WORD>(offset % 0x10000));
+}
+} // namespace
+
+DWORD WINAPI GlobalHandle(UINT selector)
+{
+    SelectorView view {};
+    if (!view_selector(selector, &view))
+        return 0;
+    return static_cast<DWORD>(MAKELONG(view.handle, static_cast<WORD>(selector)));
 }
 
 // Real-mode memory does not exist here; a DOS block is an ordinary fixed
@@ -53,52 +147,34 @@ UINT WINAPI LocalSize(HLOCAL mem) { return static_cast<UINT>(local_blocks().size
 
 void* far_to_native(FarPtr p, DWORD bytes)
 {
-    uint32_t tile = 0;
-    uint16_t handle = 0;
-    BlockTable::Slot* b = global_blocks().block_of_selector(SELECTOROF(p), &tile, &handle);
-    if (!b || !b->data)
+    SelectorView view {};
+    if (!view_selector(SELECTOROF(p), &view) || !view.data)
         return nullptr;
-    uint64_t offset = static_cast<uint64_t>(tile) * 0x10000 + OFFSETOF(p);
-    if (offset + bytes > b->size)
+    uint64_t offset = static_cast<uint64_t>(view.tile) * 0x10000 + OFFSETOF(p);
+    if (offset + bytes > view.size)
         return nullptr;
-    return b->data + offset;
+    return view.data + offset;
 }
-
-namespace {
-FarPtr far_of_offset(const BlockTable::Slot& b, uint16_t handle, uint64_t offset)
-{
-    if (offset > b.size)
-        return 0;
-    uint32_t tile = static_cast<uint32_t>(offset / 0x10000);
-    uint16_t selector = tile == 0 ? handle : b.tiles.size() >= tile ? b.tiles[tile - 1] : 0;
-    // The very end of a block that fills its last tile has no selector.
-    if (!selector)
-        return 0;
-    return MAKEFARPTR(selector, static_cast<WORD>(offset % 0x10000));
-}
-} // namespace
 
 FarPtr native_to_far(const void* address)
 {
     const auto* a = static_cast<const uint8_t*>(address);
     uint16_t handle = global_blocks().block_at(a);
     if (!handle)
+        handle = desktop::shared_block_at(a);
+    SelectorView view {};
+    if (!handle || !view_selector(handle, &view) || !view.data)
         return 0;
-    uint32_t tile = 0;
-    uint16_t base = 0;
-    BlockTable::Slot* b = global_blocks().block_of_selector(handle, &tile, &base);
-    return far_of_offset(*b, handle, static_cast<uint64_t>(a - b->data));
+    return far_of_offset(view, static_cast<uint64_t>(a - view.data));
 }
 
 FarPtr far_ptr_add(FarPtr p, LONG delta)
 {
-    uint32_t tile = 0;
-    uint16_t handle = 0;
-    BlockTable::Slot* b = global_blocks().block_of_selector(SELECTOROF(p), &tile, &handle);
-    if (!b)
+    SelectorView view {};
+    if (!view_selector(SELECTOROF(p), &view))
         return 0;
-    int64_t offset = static_cast<int64_t>(tile) * 0x10000 + OFFSETOF(p) + delta;
+    int64_t offset = static_cast<int64_t>(view.tile) * 0x10000 + OFFSETOF(p) + delta;
     if (offset < 0)
         return 0;
-    return far_of_offset(*b, handle, static_cast<uint64_t>(offset));
+    return far_of_offset(view, static_cast<uint64_t>(offset));
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "desktop/shared_state.h"
 #include "win/kernel_memory.h"
 
 namespace platform {
@@ -121,10 +122,7 @@ uint16_t BlockTable::reallocate(uint16_t handle, uint32_t bytes, uint16_t flags)
     if (!b)
         return 0;
     if (flags & GMEM_MODIFY) {
-        // Only the discardable and movable attributes change; the size stays.
-        b->flags = static_cast<uint16_t>((b->flags & ~GMEM_DISCARDABLE) | (flags & GMEM_DISCARDABLE));
-        if (flags & GMEM_MOVEABLE)
-            b->flags |= GMEM_MOVEABLE;
+        b->flags = modified_block_flags(b->flags, flags);
         return handle;
     }
     if (bytes > m_max_block)
@@ -229,9 +227,15 @@ uint16_t BlockTable::block_at(const uint8_t* address)
     return it->second;
 }
 
+uint16_t modified_block_flags(uint16_t current, uint16_t requested)
+{
+    auto flags = static_cast<uint16_t>((current & ~GMEM_DISCARDABLE) | (requested & GMEM_DISCARDABLE));
+    return requested & GMEM_MOVEABLE ? static_cast<uint16_t>(flags | GMEM_MOVEABLE) : flags;
+}
+
 BlockTable& global_blocks()
 {
-    static BlockTable table(0xFFFF, true, GLOBAL_MAX_BLOCK);
+    static BlockTable table(desktop::first_shared_selector - 1u, true, GLOBAL_MAX_BLOCK);
     return table;
 }
 

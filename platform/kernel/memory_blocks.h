@@ -64,6 +64,12 @@ private:
     uint32_t m_max_block;
 };
 
+// This program's global blocks. Their handles stay below the selectors of
+// the desktop's shareable blocks (desktop/shared_blocks.h).
 BlockTable& global_blocks();
+
+// The flags of a block after GlobalReAlloc with GMEM_MODIFY: only the
+// discardable and movable attributes change.
+uint16_t modified_block_flags(uint16_t current, uint16_t requested);
 
 } // namespace platform

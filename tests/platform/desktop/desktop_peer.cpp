@@ -13,14 +13,13 @@
 #include <string>
 
 #include "desktop/clipboard_store.h"
-#include "desktop/global_atoms.h"
 #include "desktop/instance_data.h"
 #include "desktop/messages.h"
-#include "desktop/shared_blocks.h"
 #include "desktop/shared_state.h"
 #include "desktop/window_registry.h"
 #include "peer_protocol.h"
 #include "test_windows.h"
+#include "win/atoms.h"
 #include "win/desktop.h"
 #include "win/kernel_memory.h"
 
@@ -33,33 +32,33 @@ int s_broadcasts = 0;
 
 LRESULT touch_block(HGLOBAL block, LPARAM value)
 {
-    auto* p = static_cast<uint32_t*>(desktop::shared_block_lock(block));
+    auto* p = static_cast<uint32_t*>(GlobalLock(block));
     if (!p)
         return -1;
     LRESULT seen = static_cast<LRESULT>(p[0]);
     p[1] = static_cast<uint32_t>(value);
-    desktop::shared_block_unlock(block);
+    GlobalUnlock(block);
     return seen;
 }
 
 LRESULT grow_block(HGLOBAL block, LPARAM value)
 {
-    if (!desktop::shared_block_realloc(block, 200000, GMEM_MOVEABLE))
+    if (!GlobalReAlloc(block, 200000, GMEM_MOVEABLE))
         return 0;
-    auto* p = static_cast<uint8_t*>(desktop::shared_block_lock(block));
+    auto* p = static_cast<uint8_t*>(GlobalLock(block));
     if (!p)
         return 0;
     p[150000] = static_cast<uint8_t>(value);
-    desktop::shared_block_unlock(block);
+    GlobalUnlock(block);
     return 1;
 }
 
 HGLOBAL text_block(const char* text)
 {
-    HGLOBAL block = desktop::shared_block_alloc(GMEM_MOVEABLE | GMEM_DDESHARE, 64);
-    if (auto* p = static_cast<char*>(desktop::shared_block_lock(block))) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 64);
+    if (auto* p = static_cast<char*>(GlobalLock(block))) {
         std::strcpy(p, text);
-        desktop::shared_block_unlock(block);
+        GlobalUnlock(block);
     }
     return block;
 }
@@ -67,10 +66,10 @@ HGLOBAL text_block(const char* text)
 LRESULT atom_reply(ATOM atom)
 {
     char name[256];
-    if (!desktop::global_atom_name(atom, name, sizeof name))
+    if (!GlobalGetAtomName(atom, name, sizeof name))
         return 0;
-    desktop::delete_global_atom(atom);
-    return desktop::add_global_atom((std::string(name) + " reply").c_str());
+    GlobalDeleteAtom(atom);
+    return GlobalAddAtom((std::string(name) + " reply").c_str());
 }
 
 LRESULT set_clipboard(HWND hwnd)

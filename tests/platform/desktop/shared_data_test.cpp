@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "desktop/clipboard_store.h"
-#include "desktop/global_atoms.h"
 #include "desktop/instance_data.h"
 #include "desktop/messages.h"
 #include "desktop/shared_blocks.h"
 #include "desktop/window_registry.h"
 #include "peer_process.h"
 #include "peer_protocol.h"
+#include "win/atoms.h"
 #include "win/kernel_memory.h"
 
 namespace desktop = platform::desktop;
@@ -47,9 +47,10 @@ protected:
 
 TEST_F(SharedData, BlockWrittenByOneIsSeenByTheOtherAtOnce)
 {
-    HGLOBAL block = desktop::shared_block_alloc(GMEM_MOVEABLE | GMEM_DDESHARE, 64);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 64);
     ASSERT_TRUE(desktop::is_shared_selector(block));
-    auto* words = static_cast<uint32_t*>(desktop::shared_block_lock(block));
+    EXPECT_EQ(GlobalFlags(block), GMEM_DDESHARE);
+    auto* words = static_cast<uint32_t*>(GlobalLock(block));
     ASSERT_NE(words, nullptr);
     words[0] = 0xCAFEBABE;
     EXPECT_EQ(static_cast<uint32_t>(send(peer::touch_block, block, 0x12345678)), 0xCAFEBABEu);
@@ -58,52 +59,53 @@ TEST_F(SharedData, BlockWrittenByOneIsSeenByTheOtherAtOnce)
     // The peer grows the block while this program holds it locked: the
     // pointer stays good, the growth is zero-filled and has tile selectors.
     ASSERT_EQ(send(peer::grow_block, block, 0x5A), 1);
-    EXPECT_EQ(desktop::shared_block_size(block), 200000u);
+    EXPECT_EQ(GlobalSize(block), 200000u);
     auto* bytes = reinterpret_cast<uint8_t*>(words);
     EXPECT_EQ(bytes[150000], 0x5A);
     EXPECT_EQ(bytes[100], 0);
     uint16_t tile2 = desktop::shared_tile_selector(block, 2);
-    desktop::SharedSelectorView view {};
-    ASSERT_TRUE(desktop::view_shared_selector(tile2, &view));
-    EXPECT_EQ(view.handle, block);
-    EXPECT_EQ(view.tile_index, 2u);
-    EXPECT_EQ(view.data, bytes);
-    EXPECT_EQ(desktop::shared_block_at(bytes + 150000), block);
+    ASSERT_TRUE(desktop::is_shared_selector(tile2));
+    FarPtr far = MAKEFARPTR(tile2, 150000 - 2 * 0x10000);
+    EXPECT_EQ(far_to_native(far, 1), bytes + 150000);
+    EXPECT_EQ(far_to_native(far, 200000 - 150000 + 1), nullptr);
+    EXPECT_EQ(native_to_far(bytes + 150000), far);
+    EXPECT_EQ(far_ptr_add(MAKEFARPTR(block, 0), 150000), far);
+    EXPECT_EQ(GlobalHandle(tile2), static_cast<DWORD>(MAKELONG(block, tile2)));
 
     // Locked here, so nobody frees it; unlocked, the peer finds it gone.
-    EXPECT_EQ(desktop::shared_block_free(block), block);
-    EXPECT_FALSE(desktop::shared_block_unlock(block));
-    EXPECT_EQ(desktop::shared_block_free(block), 0);
+    EXPECT_EQ(GlobalFree(block), block);
+    EXPECT_FALSE(GlobalUnlock(block));
+    EXPECT_EQ(GlobalFree(block), 0);
     EXPECT_EQ(send(peer::touch_block, block, 0), -1);
 }
 
 TEST_F(SharedData, BlocksOfAProgramThatEndsAreFreed)
 {
     auto block = static_cast<HGLOBAL>(send(peer::new_block, 0, 0));
-    auto* text = static_cast<const char*>(desktop::shared_block_lock(block));
+    auto* text = static_cast<const char*>(GlobalLock(block));
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "peer block");
-    EXPECT_EQ(desktop::shared_block_flags(block) & GMEM_LOCKCOUNT, 1u);
+    EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 1u);
     kill_peer();
-    EXPECT_EQ(desktop::shared_block_size(block), 0u);
-    EXPECT_EQ(desktop::shared_block_lock(block), nullptr);
+    EXPECT_EQ(GlobalSize(block), 0u);
+    EXPECT_EQ(GlobalLock(block), nullptr);
     EXPECT_STREQ(text, "peer block"); // the mapping held here stays readable
 }
 
 TEST_F(SharedData, GlobalAtomsAreSharedAndGoWithTheirProgram)
 {
-    ATOM topic = desktop::add_global_atom("Sheet1");
+    ATOM topic = GlobalAddAtom("Sheet1");
     ASSERT_GE(topic, 0xC000);
     auto reply = static_cast<ATOM>(send(peer::atom_reply, topic, 0));
     char name[64];
-    ASSERT_GT(desktop::global_atom_name(reply, name, sizeof name), 0u);
+    ASSERT_GT(GlobalGetAtomName(reply, name, sizeof name), 0u);
     EXPECT_STREQ(name, "Sheet1 reply");
-    EXPECT_EQ(desktop::find_global_atom("SHEET1 REPLY"), reply);
+    EXPECT_EQ(GlobalFindAtom("SHEET1 REPLY"), reply);
     // The peer deleted the atom this program added: it is gone.
-    EXPECT_EQ(desktop::find_global_atom("Sheet1"), 0);
+    EXPECT_EQ(GlobalFindAtom("Sheet1"), 0);
     kill_peer();
-    EXPECT_EQ(desktop::find_global_atom("Sheet1 reply"), 0);
-    EXPECT_EQ(desktop::global_atom_name(reply, name, sizeof name), 0u);
+    EXPECT_EQ(GlobalFindAtom("Sheet1 reply"), 0);
+    EXPECT_EQ(GlobalGetAtomName(reply, name, sizeof name), 0u);
 }
 
 TEST_F(SharedData, ClipboardIsOneForAllPrograms)
@@ -111,10 +113,10 @@ TEST_F(SharedData, ClipboardIsOneForAllPrograms)
     ASSERT_EQ(send(peer::set_clipboard, 0, 0), 1);
     EXPECT_EQ(desktop::clipboard_owner(), m_server);
     HGLOBAL data = desktop::clipboard_data(1);
-    auto* text = static_cast<const char*>(desktop::shared_block_lock(data));
+    auto* text = static_cast<const char*>(GlobalLock(data));
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "from peer");
-    desktop::shared_block_unlock(data);
+    GlobalUnlock(data);
     EXPECT_EQ(desktop::clipboard_next_format(0), 1u);
     EXPECT_EQ(desktop::clipboard_next_format(1), 0u);
 
@@ -128,7 +130,7 @@ TEST_F(SharedData, ClipboardIsOneForAllPrograms)
     EXPECT_EQ(desktop::clipboard_data(1), data);
     EXPECT_TRUE(desktop::clipboard_empty());
     EXPECT_EQ(desktop::clipboard_data(1), 0);
-    EXPECT_EQ(desktop::shared_block_size(data), 0u);
+    EXPECT_EQ(GlobalSize(data), 0u);
     EXPECT_TRUE(desktop::clipboard_close());
 }
 

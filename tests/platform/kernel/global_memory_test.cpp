@@ -97,6 +97,7 @@ TEST(GlobalMemory, SizeLimitAndExhaustion)
         HGLOBAL h = GlobalAlloc(GMEM_FIXED, 1);
         if (!h)
             break;
+        ASSERT_LT(h, 0xF000) << "the program's handles stay below the desktop's shareable blocks";
         all.push_back(h);
     }
     EXPECT_GT(all.size(), 60000u);
