@@ -1,9 +1,12 @@
 // The form model's seams (see form_seams.h). Until the form windows, the
 // screen, painting and pictures exist there is nothing to reach, so each
-// answers as "none".
+// answers as "none"; the record of a form window is read from its word 0
+// already, where the form window class keeps it.
 #include "shell/form_seams.h"
 
-HGLOBAL form_window_record(HWND) { return 0; }
+#include "win/user.h"
+
+HGLOBAL form_window_record(HWND form_window) { return GetWindowWord(form_window, 0); }
 void set_form_window_pressed_object(HWND, int) {}
 BOOL window_resolution(HWND, WORD*, WORD*) { return FALSE; }
 ScreenMetrics screen_metrics() { return ScreenMetrics{}; }
