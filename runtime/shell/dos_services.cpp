@@ -1,9 +1,17 @@
 // The DOS services the runtime shares, over the layer's DOS calls.
 #include "shell/dos_services.h"
 
+#include <string>
+#include <string_view>
+
 #include "win/kernel_files.h"
+#include "win/modules.h"
+#include "win/user.h"
 
 namespace {
+
+// DOS's "insufficient memory", which the layer's list of codes does not name.
+constexpr WORD dos_error_not_enough_memory = 8;
 
 int drive_of_letter(char letter)
 {
@@ -14,9 +22,37 @@ int drive_of_letter(char letter)
     return 0;
 }
 
+// The text of a command tail (count byte, text, CR), or an empty text when
+// there is none or it does not lie inside a block.
+std::string command_tail_text(FarPtr tail)
+{
+    const auto* count = static_cast<const BYTE*>(far_to_native(tail, 1));
+    if (!count)
+        return {};
+    const auto* text = static_cast<const char*>(far_to_native(tail, 1u + *count));
+    if (!text)
+        return {};
+    std::string_view tail_text(text + 1, *count);
+    return std::string(tail_text.substr(0, tail_text.find('\r')));
+}
+
+WORD dos_error_of_launch(UINT result)
+{
+    if (result > 31)
+        return 0;
+    return result == 0 ? dos_error_not_enough_memory : static_cast<WORD>(result);
+}
+
 } // namespace
 
-WORD exec_program_service(LPCSTR, const void*) { return DOS_ERROR_INVALID_FUNCTION; }
+WORD exec_program_service(LPCSTR program_path, const DosExecParameters* parameters)
+{
+    std::string command_line = "\"" + std::string(program_path) + "\"";
+    std::string tail = parameters ? command_tail_text(parameters->command_tail) : std::string();
+    if (!tail.empty())
+        command_line += " " + tail;
+    return dos_error_of_launch(WinExec(command_line.c_str(), SW_SHOWNORMAL));
+}
 
 int change_drive_and_directory(LPCSTR path)
 {

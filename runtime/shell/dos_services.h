@@ -4,6 +4,9 @@
 // the current drive), except that get_current_drive counts from 0.
 #pragma once
 
+#include <cstddef>
+
+#include "win/kernel_memory.h"
 #include "win/types.h"
 
 #pragma pack(push, 1)
@@ -16,12 +19,28 @@ struct DosTimestamp {
     WORD day;
     WORD year;
 };
+
+// The parameter block of the DOS load-and-execute call.
+//   OFFSET  SIZE  DESCRIPTION
+//      0     2    environment segment (0: the caller's environment)
+//      2     4    far pointer to the command tail: a count byte, the text, CR
+//      6     4    far pointer to the first FCB (not used)
+//     10     4    far pointer to the second FCB (not used)
+struct DosExecParameters {
+    WORD environment;
+    FarPtr command_tail;
+    FarPtr first_fcb;
+    FarPtr second_fcb;
+};
 #pragma pack(pop)
 static_assert(sizeof(DosTimestamp) == 14);
+static_assert(sizeof(DosExecParameters) == 14 && offsetof(DosExecParameters, command_tail) == 2);
 
-// Loads and runs a program with a DOS parameter block. Program launch goes
-// through WinExec on this system; answers DOS_ERROR_INVALID_FUNCTION.
-WORD exec_program_service(LPCSTR program_path, const void* parameter_block);
+// Starts the program with the command tail of the parameter block, through
+// the layer's program launch: returns 0 once the program runs, or the DOS
+// error code (2 file not found, 3 path not found, 5 access denied, 8 not
+// enough memory, 11 not a program). The environment is always the caller's.
+WORD exec_program_service(LPCSTR program_path, const DosExecParameters* parameters);
 
 // Makes the drive (when the path starts with a letter and ':') and the
 // directory of path current; 1 on success, 0 on failure.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "shell/dos_services.h"
 #include "support/temp_dir.h"
 #include "win/kernel_files.h"
+#include "win/kernel_memory.h"
 
 namespace {
 
@@ -149,6 +151,29 @@ TEST_F(DosServices, FileDateAndTime)
     EXPECT_EQ(get_file_time(file, &read_date, &read_time), DOS_ERROR_INVALID_HANDLE);
     EXPECT_EQ(read_date, 1);
     EXPECT_EQ(read_time, 2);
+}
+
+// The probe program writes its arguments to the report file named first.
+TEST_F(DosServices, StartsAProgramWithItsCommandTail)
+{
+    std::string report = m_host + "/report";
+    std::string tail_text = " " + report + " exit \"two words\"\r";
+    HGLOBAL tail_block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(tail_text.size() + 1));
+    auto* tail = static_cast<char*>(GlobalLock(tail_block));
+    tail[0] = static_cast<char>(tail_text.size() - 1);
+    std::memcpy(tail + 1, tail_text.data(), tail_text.size());
+    DosExecParameters parameters{0, native_to_far(tail), 0, 0};
+
+    EXPECT_EQ(exec_program_service("LAUNCH_PROBE.EXE", &parameters), 0);
+    std::ifstream written(report);
+    std::string line;
+    ASSERT_TRUE(std::getline(written, line));
+    EXPECT_EQ(line, "two words");
+
+    EXPECT_EQ(exec_program_service("NOSUCHPROGRAM.EXE", &parameters), DOS_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(exec_program_service("C:\\NO\\SUCH\\DIR\\PROG.EXE", nullptr), DOS_ERROR_PATH_NOT_FOUND);
+    GlobalUnlock(tail_block);
+    GlobalFree(tail_block);
 }
 
 TEST(DosTimestamp, GivesTheSystemTimeAndDate)
