@@ -7,6 +7,8 @@
 
 #include "form_record.h"
 
+#include "win/gdi.h"
+
 // The head that every style record begins with.
 //   OFFSET SIZE  FIELD
 //      0     2   text effect flags (2 raised, 4 sunken)
@@ -23,15 +25,12 @@
 struct ObjectStyle {
     WORD text_effects;
     WORD frame_style;
-    BYTE font[50];
+    LOGFONT font;
     WORD text_bk_mode;
     COLORREF text_bk_color;
     COLORREF text_color;
     WORD draw_text_format;
-    WORD pen_style;
-    WORD pen_width_x;
-    WORD pen_width_y;
-    COLORREF border_color;
+    LOGPEN border_pen;
     WORD reserved_76;
     COLORREF pattern_bk_color;
     COLORREF fill_color;
@@ -39,13 +38,8 @@ struct ObjectStyle {
 };
 #pragma pack(pop)
 static_assert(sizeof(ObjectStyle) == 88);
-static_assert(offsetof(ObjectStyle, text_bk_mode) == 54 && offsetof(ObjectStyle, pen_style) == 66);
+static_assert(offsetof(ObjectStyle, text_bk_mode) == 54 && offsetof(ObjectStyle, border_pen) == 66);
 static_assert(offsetof(ObjectStyle, fill_color) == 82 && offsetof(ObjectStyle, fill_pattern) == 86);
-
-// Offsets inside a LOGFONT that the form code touches.
-inline constexpr size_t LOGFONT_HEIGHT = 0;
-inline constexpr size_t LOGFONT_WIDTH = 2;
-inline constexpr size_t LOGFONT_SIZE = 50;
 
 // Edit Box, Button, List Box, Combo Box, Scroll Bar, option list and Extended
 // Table: the head and a control part.

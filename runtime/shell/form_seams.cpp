@@ -20,3 +20,21 @@ void destroy_object_control(HWND) {}
 void delete_bitmap_value(HBITMAP, HPALETTE) {}
 void delete_metafile_value(HMETAFILE) {}
 void destroy_form_icon(HICON) {}
+std::string control_window_text(HWND) { return std::string(); }
+
+BOOL read_picture_block(std::span<const BYTE>, WORD, HGLOBAL*, HGLOBAL*, std::string* error)
+{
+    *error = "pictures are not available";
+    return FALSE;
+}
+
+BOOL write_picture_block(ByteWriter&, const FormObject&, std::string* error)
+{
+    *error = "pictures are not available";
+    return FALSE;
+}
+
+void build_table_row_index(FormObject&) {}
+HCURSOR show_wait_cursor() { return 0; }
+void restore_cursor(HCURSOR) {}
+void report_form_file_error(const std::string&) {}

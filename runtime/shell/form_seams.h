@@ -4,7 +4,11 @@
 // body calls that piece, and callers stay as they are.
 #pragma once
 
-#include "win/types.h"
+#include "byte_reader.h"
+#include "form_record.h"
+
+#include <span>
+#include <string>
 
 // Window word 0 of a form window: its FormRecord handle (0 for none).
 HGLOBAL form_window_record(HWND form_window);
@@ -40,3 +44,25 @@ void delete_bitmap_value(HBITMAP bitmap, HPALETTE palette);
 void delete_metafile_value(HMETAFILE metafile);
 // Destroys a form's icon.
 void destroy_form_icon(HICON icon);
+
+// The text of a control window; empty for none.
+std::string control_window_text(HWND control);
+
+// Pictures in form files: a bitmap block (sub-kind 2) or a metafile picture
+// (sub-kind 3). Reading gives the data handle and, for a bitmap, its
+// palette; writing appends the block. Both answer FALSE with the reason
+// while pictures are not available.
+BOOL read_picture_block(std::span<const BYTE> block, WORD picture_kind, HGLOBAL* data, HGLOBAL* palette,
+                        std::string* error);
+BOOL write_picture_block(ByteWriter& out, const FormObject& object, std::string* error);
+
+// A Table's row index, built from its content text into the auxiliary handle.
+void build_table_row_index(FormObject& table);
+
+// The hourglass while a long operation runs; restore_cursor gives back the
+// cursor that show_wait_cursor returned.
+HCURSOR show_wait_cursor();
+void restore_cursor(HCURSOR previous);
+
+// Tells the user why a form file could not be read or written.
+void report_form_file_error(const std::string& message);

@@ -1,0 +1,85 @@
+// Form files on disk: load_form_file and save_form_file over the image
+// reader and writer. Messages go to the user; the callers only see 0.
+#include "shell/file_replace.h"
+#include "shell/form_file.h"
+#include "shell/form_seams.h"
+
+#include "win/kernel_files.h"
+#include "win/kernel_memory.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Reads a whole open file; false with the reason.
+bool read_whole_file(HFILE file, std::vector<BYTE>* bytes, std::string* error)
+{
+    LONG size = _llseek(file, 0, 2);
+    if (size < 0 || _llseek(file, 0, 0) != 0) {
+        *error = "the file cannot be read";
+        return false;
+    }
+    if (static_cast<DWORD>(size) > GLOBAL_MAX_BLOCK) {
+        *error = "the file of " + std::to_string(size) + " bytes is too large for a form";
+        return false;
+    }
+    bytes->resize(static_cast<size_t>(size));
+    LONG got = size ? _hread(file, bytes->data(), size) : 0;
+    if (got != size) {
+        *error = "only " + std::to_string(got < 0 ? 0 : got) + " of " + std::to_string(size) + " bytes could be read";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+HGLOBAL load_form_file(const char* name)
+{
+    OFSTRUCT of{};
+    HFILE file = OpenFile(name, &of, OF_READ);
+    if (file == HFILE_ERROR)
+        return 0;
+    HCURSOR previous = show_wait_cursor();
+    std::vector<BYTE> image;
+    std::string error;
+    bool is_read = read_whole_file(file, &image, &error);
+    _lclose(file);
+    FormReadResult result;
+    if (is_read)
+        result = read_form_image(image, name);
+    else
+        result.error = std::string(name) + ": " + error;
+    restore_cursor(previous);
+    if (!result.record)
+        report_form_file_error(result.error);
+    return result.record;
+}
+
+int save_form_file(HGLOBAL record, char* file_name)
+{
+    if (!record)
+        return 0;
+    HCURSOR previous = show_wait_cursor();
+    ByteWriter image;
+    std::string error;
+    std::string full_path;
+    bool is_saved = write_form_image(record, image, &error) &&
+                    replace_file_contents(file_name, image.bytes(), &full_path, &error);
+    restore_cursor(previous);
+    if (!is_saved) {
+        report_form_file_error(std::string(file_name) + ": " + error);
+        return 0;
+    }
+    size_t length = full_path.size() < DOS_MAX_PATH ? full_path.size() : DOS_MAX_PATH - 1;
+    std::memcpy(file_name, full_path.c_str(), length);
+    file_name[length] = '\0';
+    return 1;
+}
+
+int save_window_form(HWND form_window, char* file_name)
+{
+    HGLOBAL record = form_window ? form_window_record(form_window) : 0;
+    return record ? save_form_file(record, file_name) : 0;
+}

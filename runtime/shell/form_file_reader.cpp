@@ -1,0 +1,319 @@
+// The form-file reader: from the image of a form (versions 0 to 7) to a new
+// FormRecord in pixels, with every block in a handle of its own.
+//
+// The image is checked before anything is built: the header, the object
+// array and every block must lie inside the image, and counts must fit the
+// capacity. After the array is copied, every handle and pointer that came
+// from the file is cleared at once, so that a refusal half-way can free the
+// record like any other.
+#include "shell/form_file.h"
+
+#include "object_styles.h"
+#include "shell/field_value_texts.h"
+#include "shell/form_file_upgrade.h"
+#include "shell/form_model.h"
+#include "shell/form_seams.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
+#include "shell/runtime_state.h"
+#include "shell/twips.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The message that a version above 7 gets.
+constexpr const char* version_not_supported = ".ZNL file Version not supported";
+
+class FormImageReader {
+public:
+    FormImageReader(std::span<const BYTE> image, std::string_view form_name)
+        : m_file(image)
+        , m_form_name(form_name)
+    {
+    }
+
+    FormReadResult read();
+
+private:
+    bool fail(const std::string& what)
+    {
+        m_error = std::string(m_form_name) + ": " + what;
+        return false;
+    }
+    bool fail_object(int index, const std::string& what)
+    {
+        return fail("object " + std::to_string(index + 1) + ": " + what);
+    }
+    bool check_block(const FileBlock& block, const char* what, int object_index);
+    bool check_header();
+    bool read_objects(FormRecord* form, std::vector<std::string>* old_names);
+    bool read_names(const std::vector<std::string>& old_names, std::vector<std::string_view>* names);
+    HGLOBAL read_block(const FileBlock& block);
+    void read_form_blocks(FormRecord* form);
+    bool read_style(int index, FormObject& object);
+    bool take_field_texts(int index, std::vector<BYTE>& record);
+    bool read_data(int index, FormObject& object);
+
+    ByteReader m_file;
+    std::string_view m_form_name;
+    std::string m_error;
+    FormRecord m_header{};
+};
+
+std::string describe_block(const char* what, const FileBlock& block, size_t file_size)
+{
+    return std::string(what) + " of " + std::to_string(block.length) + " bytes at " + std::to_string(block.offset) +
+           " runs past the end (" + std::to_string(file_size) + ")";
+}
+
+bool FormImageReader::check_block(const FileBlock& block, const char* what, int object_index)
+{
+    if (block.length == 0 || m_file.contains(block.offset, block.length))
+        return true;
+    std::string text = describe_block(what, block, m_file.size());
+    return object_index < 0 ? fail(text) : fail_object(object_index, text);
+}
+
+bool FormImageReader::check_header()
+{
+    if (!m_file.record(&m_header))
+        return fail("the header is cut short (" + std::to_string(m_file.size()) + " of 184 bytes)");
+    if (m_header.version > FORM_FILE_VERSION)
+        return fail(version_not_supported);
+    upgrade_form_header(m_header);
+    if (m_header.object_count > m_header.capacity)
+        return fail("object count " + std::to_string(m_header.object_count) + " exceeds the capacity " +
+                    std::to_string(m_header.capacity));
+    size_t entry_size = m_header.version >= 6 ? sizeof(FormObject) : sizeof(OldFormObject);
+    FileBlock array{m_header.array_offset, static_cast<DWORD>(m_header.capacity * entry_size)};
+    if (!check_block(array, "the object array", -1))
+        return false;
+    return check_block(m_header.block_a, "block A", -1) && check_block(m_header.menu_block, "the menu block", -1) &&
+           check_block(m_header.template_block, "the field-template block", -1) &&
+           check_block(m_header.procedures_block, "the compiled field-procedure block", -1) &&
+           check_block(m_header.name_block, "the name block", -1) &&
+           check_block(m_header.icon_block, "the icon block", -1);
+}
+
+// Copies the array into the record (converting old entries) and clears what
+// the file's entries held in place of handles.
+bool FormImageReader::read_objects(FormRecord* form, std::vector<std::string>* old_names)
+{
+    FormObject* objects = form_objects(form);
+    m_file.seek(m_header.array_offset);
+    for (WORD i = 0; i < m_header.capacity; ++i) {
+        if (m_header.version >= 6) {
+            m_file.record(&objects[i]);
+        } else {
+            OldFormObject old;
+            m_file.record(&old);
+            std::string name;
+            objects[i] = upgrade_old_object(old, &name);
+            if (i < m_header.object_count)
+                old_names->push_back(name);
+        }
+    }
+    for (WORD i = 0; i < m_header.object_count; ++i) {
+        FormObject& object = objects[i];
+        object.name = 0;
+        object.style = object.action = object.data = object.control = object.auxiliary = 0;
+        object.panel_link = 0;
+        if (!check_block(object.style_block, "the style block", i) ||
+            !check_block(object.data_block, "the data block", i) ||
+            !check_block(object.action_block, "the action block", i))
+            return false;
+    }
+    return true;
+}
+
+// The names of the objects in use: from the old entries, else from the name
+// block (one NUL-terminated name per object; missing names are empty).
+bool FormImageReader::read_names(const std::vector<std::string>& old_names, std::vector<std::string_view>* names)
+{
+    if (m_header.version < 6) {
+        names->assign(old_names.begin(), old_names.end());
+        return true;
+    }
+    std::span<const BYTE> block;
+    m_file.slice(m_header.name_block.offset, m_header.name_block.length, &block);
+    ByteReader reader(block);
+    for (WORD i = 0; i < m_header.object_count; ++i) {
+        std::string_view name;
+        if (reader.remaining() > 0 && !reader.c_string(&name))
+            return fail_object(i, "its name in the name block has no NUL");
+        names->push_back(name);
+    }
+    return true;
+}
+
+// A new zero-filled block holding a block of the file; 0 for an empty block
+// or when memory is short (the load goes on without it).
+HGLOBAL FormImageReader::read_block(const FileBlock& block)
+{
+    std::span<const BYTE> bytes;
+    if (block.length == 0 || !m_file.slice(block.offset, block.length, &bytes))
+        return 0;
+    HGLOBAL handle = GlobalAlloc(GHND, block.length);
+    if (auto* p = static_cast<BYTE*>(GlobalLock(handle))) {
+        std::memcpy(p, bytes.data(), bytes.size());
+        GlobalUnlock(handle);
+    }
+    return handle;
+}
+
+void FormImageReader::read_form_blocks(FormRecord* form)
+{
+    form->block_a_handle = read_block(form->block_a);
+    form->menu_handle = read_block(form->menu_block);
+    form->template_handle = read_block(form->template_block);
+    form->procedures_handle = read_block(form->procedures_block);
+    // Icons are never written; one found in a file has no in-memory form here.
+    form->icon = 0;
+}
+
+HGLOBAL block_of_bytes(const std::vector<BYTE>& bytes)
+{
+    HGLOBAL handle = GlobalAlloc(GHND, static_cast<DWORD>(bytes.size()));
+    if (auto* p = static_cast<BYTE*>(GlobalLock(handle))) {
+        std::memcpy(p, bytes.data(), bytes.size());
+        GlobalUnlock(handle);
+    }
+    return handle;
+}
+
+// A Data Field record of version 7 is followed by its texts: the text value
+// (types 0 and 3 only), the procedure text, the further text and the help
+// text. Each becomes a heap text (an empty one a null pointer); the block is
+// cut back to the record.
+bool FormImageReader::take_field_texts(int index, std::vector<BYTE>& record)
+{
+    FieldValue field;
+    std::memcpy(&field, record.data(), sizeof field);
+    ByteReader texts(std::span<const BYTE>(record).subspan(sizeof field));
+    FarPtr value_text = 0, procedure_text = 0, further_text = 0, help_text = 0;
+    std::string_view text;
+    auto next_text = [&](const char* what, FarPtr* out) {
+        if (!texts.c_string(&text))
+            return fail_object(index, std::string("the data field's ") + what + " has no NUL");
+        *out = text.empty() ? 0 : heap_strdup(0, std::string(text).c_str());
+        return true;
+    };
+    bool complete = (!field_value_is_text(field.value_type) || next_text("value text", &value_text)) &&
+                    next_text("procedure text", &procedure_text) && next_text("further text", &further_text) &&
+                    next_text("help text", &help_text);
+    if (field_value_is_text(field.value_type))
+        std::memcpy(field.value, &value_text, sizeof value_text);
+    field.procedure_text = procedure_text;
+    field.further_text = further_text;
+    field.help_text = help_text;
+    field.raw_text = 0;
+    field.cleared_214 = 0;
+    if (!complete) {
+        free_field_value_texts(field);
+        return false;
+    }
+    std::memcpy(record.data(), &field, sizeof field);
+    record.resize(sizeof field);
+    return true;
+}
+
+bool FormImageReader::read_style(int index, FormObject& object)
+{
+    std::span<const BYTE> block;
+    if (object.style_block.length == 0)
+        return true;
+    m_file.slice(object.style_block.offset, object.style_block.length, &block);
+    if (block.size() < sizeof(ObjectStyle))
+        return fail_object(index, "its style record of " + std::to_string(block.size()) + " bytes is shorter than 88");
+    std::vector<BYTE> record(block.begin(), block.end());
+    bool is_field = object.kind == static_cast<WORD>(ObjectKind::DataField);
+    if (is_field && m_header.version >= 7) {
+        if (record.size() < sizeof(FieldValue))
+            return fail_object(index, "its data field record of " + std::to_string(record.size()) +
+                                          " bytes is shorter than 242");
+        if (!take_field_texts(index, record))
+            return false;
+    } else {
+        upgrade_style_record(object.kind, m_header.version, record);
+    }
+    object.style = block_of_bytes(record);
+    if (!object.style && is_field) {
+        FieldValue field;
+        std::memcpy(&field, record.data(), sizeof field);
+        free_field_value_texts(field);
+    }
+    return true;
+}
+
+bool FormImageReader::read_data(int index, FormObject& object)
+{
+    if (object.data_block.length == 0)
+        return true;
+    WORD picture = picture_kind(object.sub_kind);
+    if (is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE)) {
+        std::span<const BYTE> block;
+        m_file.slice(object.data_block.offset, object.data_block.length, &block);
+        std::string why;
+        if (!read_picture_block(block, picture, &object.data, &object.auxiliary, &why))
+            return fail_object(index, why);
+        return true;
+    }
+    object.data = read_block(object.data_block);
+    if (object.kind == static_cast<WORD>(ObjectKind::Table) && object.data)
+        build_table_row_index(object);
+    return true;
+}
+
+FormReadResult FormImageReader::read()
+{
+    if (!check_header())
+        return FormReadResult{0, m_error};
+    DWORD record_size = FORM_HEADER_SIZE + m_header.capacity * FORM_OBJECT_SIZE;
+    HGLOBAL record = GlobalAlloc(GHND, record_size);
+    if (!record)
+        return FormReadResult{new_form_record(), std::string()};
+    bool complete = false;
+    {
+        LockedBlock<FormRecord> form(record);
+        *form.get() = m_header;
+        std::vector<std::string> old_names;
+        std::vector<std::string_view> names;
+        if (read_objects(form.get(), &old_names) && read_names(old_names, &names)) {
+            read_form_blocks(form.get());
+            POINT position = point_to_pixels(POINT{form->window_x, form->window_y}, screen_dpi_x, screen_dpi_y);
+            POINT size = point_to_pixels(POINT{form->window_cx, form->window_cy}, screen_dpi_x, screen_dpi_y);
+            POINT extent = point_to_pixels(POINT{form->extent_cx, form->extent_cy}, screen_dpi_x, screen_dpi_y);
+            form->window_x = position.x;
+            form->window_y = position.y;
+            form->window_cx = size.x;
+            form->window_cy = size.y;
+            form->extent_cx = extent.x;
+            form->extent_cy = extent.y;
+            FormObject* objects = form_objects(form.get());
+            complete = true;
+            for (WORD i = 0; complete && i < form->object_count; ++i) {
+                FormObject& object = objects[i];
+                object.rect = rect_to_pixels(object.rect, screen_dpi_x, screen_dpi_y);
+                object.name = heap_strdup(0, std::string(names[i]).c_str());
+                complete = read_style(i, object) && read_data(i, object);
+                object.action = read_block(object.action_block);
+            }
+        } else {
+            form->object_count = 0;
+        }
+    }
+    if (!complete) {
+        free_form_record(record);
+        return FormReadResult{0, m_error};
+    }
+    return FormReadResult{record, std::string()};
+}
+
+} // namespace
+
+FormReadResult read_form_image(std::span<const BYTE> image, std::string_view form_name)
+{
+    return FormImageReader(image, form_name).read();
+}

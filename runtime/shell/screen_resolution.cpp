@@ -1,0 +1,26 @@
+// The screen's resolution, read once at start-up, and the system font in the
+// units of form files.
+#include "shell/screen_resolution.h"
+
+#include "shell/runtime_state.h"
+#include "shell/twips.h"
+
+BOOL read_screen_resolution()
+{
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    if (!screen)
+        return FALSE;
+    screen_dpi_x = static_cast<WORD>(GetDeviceCaps(screen, LOGPIXELSX));
+    screen_dpi_y = static_cast<WORD>(GetDeviceCaps(screen, LOGPIXELSY));
+    DeleteDC(screen);
+    return TRUE;
+}
+
+LOGFONT system_font_in_twips()
+{
+    LOGFONT font{};
+    GetObject(GetStockObject(SYSTEM_FONT), sizeof font, &font);
+    font.lfHeight = static_cast<int16_t>(pixels_to_twips(font.lfHeight, screen_dpi_y));
+    font.lfWidth = 0;
+    return font;
+}

@@ -1,0 +1,15 @@
+// Conversions between pixels and twips (1440 per inch), rounding as MulDiv
+// does. Form files and printing use twips; forms in memory use pixels.
+#pragma once
+
+#include "win/types.h"
+
+inline constexpr int TWIPS_PER_INCH = 1440;
+
+// Each returns the converted value; a dpi of 0 gives MulDiv's failure (-1).
+int pixels_to_twips(int value, int dpi);
+int twips_to_pixels(int value, int dpi);
+POINT point_to_twips(POINT p, int dpi_x, int dpi_y);
+POINT point_to_pixels(POINT p, int dpi_x, int dpi_y);
+RECT rect_to_twips(const RECT& r, int dpi_x, int dpi_y);
+RECT rect_to_pixels(const RECT& r, int dpi_x, int dpi_y);

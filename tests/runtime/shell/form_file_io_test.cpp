@@ -1,0 +1,113 @@
+#include "sample_form.h"
+
+#include "shell/form_file.h"
+#include "shell/runtime_state.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class FormFileOnDisk : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        screen_dpi_x = screen_dpi_y = 96;
+    }
+
+    // The DOS name of a file in the temporary directory (C: is the host's root).
+    std::string dos_name(const std::string& name) const
+    {
+        std::string path = "C:" + m_dir.file(name);
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string contents(const std::string& name) const
+    {
+        std::ifstream in(m_dir.file(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    void write_file(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(m_dir.file(name), std::ios::binary) << text;
+    }
+
+    testing_support::TempDir m_dir;
+};
+
+TEST_F(FormFileOnDisk, SavesAndLoadsAForm)
+{
+    HGLOBAL record = make_sample_form();
+    char name[128];
+    std::strcpy(name, dos_name("ORDERS.ZNL").c_str());
+    ASSERT_EQ(save_form_file(record, name), 1);
+    EXPECT_EQ(std::string(name), dos_name("ORDERS.ZNL")) << "the full path comes back";
+    HGLOBAL copy = load_form_file(name);
+    ASSERT_NE(copy, 0);
+    ByteWriter image;
+    std::string error;
+    ASSERT_TRUE(write_form_image(copy, image, &error)) << error;
+    std::string saved = contents("ORDERS.ZNL");
+    EXPECT_EQ(std::vector<BYTE>(saved.begin(), saved.end()), image.bytes());
+    free_form_record(copy);
+    free_form_record(record);
+}
+
+TEST_F(FormFileOnDisk, ASaveReplacesTheOldFileAndLeavesNoOtherFile)
+{
+    write_file("ORDERS.ZNL", "the old form");
+    HGLOBAL record = make_sample_form();
+    char name[128];
+    std::strcpy(name, dos_name("ORDERS.ZNL").c_str());
+    ASSERT_EQ(save_form_file(record, name), 1);
+    EXPECT_NE(contents("ORDERS.ZNL"), "the old form");
+    EXPECT_EQ(files(), std::vector<std::string>{"ORDERS.ZNL"});
+    free_form_record(record);
+}
+
+TEST_F(FormFileOnDisk, AFailedSaveKeepsTheOldFile)
+{
+    write_file("ORDERS.ZNL", "the old form");
+    HGLOBAL record = new_form_record();
+    int index = add_object(&record, ObjectKind::DataField);
+    FormObject field = object_at(record, index);
+    field.style = block_of("short", 6); // not a data field record: cannot be written
+    set_object(record, index, field);
+    char name[128];
+    std::strcpy(name, dos_name("ORDERS.ZNL").c_str());
+    EXPECT_EQ(save_form_file(record, name), 0);
+    EXPECT_EQ(contents("ORDERS.ZNL"), "the old form");
+    EXPECT_EQ(files(), std::vector<std::string>{"ORDERS.ZNL"});
+
+    std::filesystem::create_directory(m_dir.file("BUSY.ZNL"));
+    std::strcpy(name, dos_name("BUSY.ZNL").c_str());
+    HGLOBAL empty = new_form_record();
+    EXPECT_EQ(save_form_file(empty, name), 0) << "a directory of that name is in the way";
+    free_form_record(empty);
+    EXPECT_EQ(files(), (std::vector<std::string>{"BUSY.ZNL", "ORDERS.ZNL"}));
+    EXPECT_EQ(save_form_file(0, name), 0);
+    free_form_record(record);
+}
+
+TEST_F(FormFileOnDisk, MissingAndDamagedFilesDoNotLoad)
+{
+    EXPECT_EQ(load_form_file(dos_name("NONE.ZNL").c_str()), 0);
+    write_file("BAD.ZNL", std::string(184, '\xFF'));
+    EXPECT_EQ(load_form_file(dos_name("BAD.ZNL").c_str()), 0);
+}
+
+} // namespace

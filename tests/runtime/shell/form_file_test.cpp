@@ -1,0 +1,221 @@
+#include "sample_form.h"
+
+#include "form_image_builder.h"
+#include "shell/form_file.h"
+#include "shell/runtime_state.h"
+
+namespace {
+
+class FormFile : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        screen_dpi_x = screen_dpi_y = 96;
+    }
+
+    std::vector<BYTE> write(HGLOBAL record)
+    {
+        ByteWriter out;
+        std::string error;
+        EXPECT_TRUE(write_form_image(record, out, &error)) << error;
+        return out.bytes();
+    }
+
+    HGLOBAL read(const std::vector<BYTE>& image)
+    {
+        FormReadResult result = read_form_image(image, "TEST.ZNL");
+        EXPECT_NE(result.record, 0) << result.error;
+        return result.record;
+    }
+};
+
+template <typename T>
+T field_at(const std::vector<BYTE>& image, size_t offset)
+{
+    T value;
+    std::memcpy(&value, image.data() + offset, sizeof value);
+    return value;
+}
+
+std::vector<BYTE> block_bytes(HGLOBAL handle)
+{
+    LockedBlock<const BYTE> bytes(handle);
+    return bytes ? std::vector<BYTE>(bytes.get(), bytes.get() + bytes.size()) : std::vector<BYTE>();
+}
+
+TEST_F(FormFile, AFormReadBackWritesTheSameBytes)
+{
+    HGLOBAL original = make_sample_form();
+    std::vector<BYTE> first = write(original);
+    HGLOBAL copy = read(first);
+    ASSERT_NE(copy, 0);
+    EXPECT_EQ(write(copy), first);
+    free_form_record(copy);
+    free_form_record(original);
+}
+
+TEST_F(FormFile, AFormReadBackHoldsWhatWasWritten)
+{
+    HGLOBAL original = make_sample_form();
+    std::vector<BYTE> image = write(original);
+    HGLOBAL copy = read(image);
+    ASSERT_NE(copy, 0);
+    LockedBlock<FormRecord> a(original);
+    LockedBlock<FormRecord> b(copy);
+    EXPECT_STREQ(b->caption, "Orders");
+    EXPECT_EQ(+b->window_x, 32);
+    EXPECT_EQ(+b->window_cy, 480);
+    EXPECT_EQ(+b->extent_cx, 960);
+    EXPECT_EQ(+b->reserved_133[0], 0xAB);
+    EXPECT_EQ(+b->reserved_146, 0x01020304u);
+    EXPECT_EQ(+b->option_word, 0x1234) << "version 7 carries the option word";
+    EXPECT_EQ(block_bytes(b->menu_handle), block_bytes(a->menu_handle));
+    EXPECT_EQ(block_bytes(b->block_a_handle), block_bytes(a->block_a_handle));
+    EXPECT_EQ(block_bytes(b->template_handle), block_bytes(a->template_handle));
+    EXPECT_EQ(block_bytes(b->procedures_handle), block_bytes(a->procedures_handle));
+    ASSERT_EQ(+b->object_count, +a->object_count);
+    for (int i = 0; i < a->object_count; ++i) {
+        const FormObject& x = form_objects(a.get())[i];
+        const FormObject& y = form_objects(b.get())[i];
+        SCOPED_TRACE(x.kind);
+        EXPECT_EQ(+y.id, +x.id);
+        EXPECT_EQ(+y.kind, +x.kind);
+        EXPECT_EQ(std::memcmp(&y.rect, &x.rect, sizeof x.rect), 0) << "back in pixels";
+        EXPECT_EQ(+y.accel_key, +x.accel_key);
+        EXPECT_EQ(+y.data_binding, +x.data_binding);
+        EXPECT_STREQ(heap_text(y.name), heap_text(x.name));
+        EXPECT_EQ(block_bytes(y.action), block_bytes(x.action));
+        EXPECT_EQ(block_bytes(y.data), block_bytes(x.data));
+        if (x.kind != kind_code(ObjectKind::DataField)) {
+            EXPECT_EQ(block_bytes(y.style), block_bytes(x.style));
+        }
+    }
+    int field_index = 0;
+    while (form_objects(b.get())[field_index].kind != kind_code(ObjectKind::DataField))
+        ++field_index;
+    LockedBlock<const FieldValue> field(form_objects(b.get())[field_index].style);
+    ASSERT_EQ(field.size(), 242u);
+    FarPtr value = 0;
+    std::memcpy(&value, field->value, sizeof value);
+    EXPECT_STREQ(heap_text(value), "Ada Lovelace");
+    EXPECT_STREQ(heap_text(field->procedure_text), "A;Z");
+    EXPECT_EQ(+field->further_text, 0u) << "an empty text reads as none";
+    EXPECT_STREQ(heap_text(field->help_text), "The customer's name");
+    EXPECT_EQ(+field->carried_232[3], 0x5A);
+    free_form_record(copy);
+    free_form_record(original);
+}
+
+TEST_F(FormFile, TheImageHoldsTwipsAndTheBlocksInWriterOrder)
+{
+    HGLOBAL record = make_sample_form();
+    std::vector<BYTE> image = write(record);
+    EXPECT_EQ(field_at<WORD>(image, 41), 7);
+    EXPECT_EQ(field_at<int16_t>(image, 45), 480) << "32 pixels at 96 dpi";
+    EXPECT_EQ(field_at<int16_t>(image, 49), 9600);
+    EXPECT_EQ(field_at<DWORD>(image, 81), 184u);
+    EXPECT_EQ(field_at<WORD>(image, 121), 9999);
+    EXPECT_EQ(field_at<WORD>(image, 103), 0) << "handles are not written";
+    size_t second = 184 + 82;
+    EXPECT_EQ(field_at<int16_t>(image, second + 22), 150);
+    EXPECT_EQ(field_at<int16_t>(image, second + 28), 3300);
+    EXPECT_EQ(field_at<DWORD>(image, second + 44), 0u) << "the name pointer is not written";
+
+    // Style, action and data of each object follow the array in turn.
+    size_t expected = GlobalSize(record);
+    for (int i = 0; i < 3; ++i) {
+        size_t entry = 184 + i * 82;
+        for (size_t pair : {58, 74, 66}) {
+            DWORD length = field_at<DWORD>(image, entry + pair + 4);
+            if (length == 0)
+                continue;
+            EXPECT_EQ(field_at<DWORD>(image, entry + pair), expected) << "object " << i << " pair " << pair;
+            expected += length;
+        }
+    }
+    // The record is left in pixels, with the positions of the image.
+    LockedBlock<FormRecord> form(record);
+    EXPECT_EQ(+form->window_x, 32);
+    EXPECT_EQ(+form_objects(form.get())[0].style_block.offset, GlobalSize(record));
+    EXPECT_EQ(+form->name_block.offset, field_at<DWORD>(image, 158));
+    free_form_record(record);
+}
+
+TEST_F(FormFile, ADataFieldIsWrittenWithItsTexts)
+{
+    HGLOBAL record = new_form_record();
+    int index = add_object(&record, ObjectKind::DataField);
+    FormObject field = object_at(record, index);
+    field.style = sample_field_value();
+    set_object(record, index, field);
+    std::vector<BYTE> image = write(record);
+    DWORD offset = field_at<DWORD>(image, 184 + 58);
+    DWORD length = field_at<DWORD>(image, 184 + 62);
+    std::string texts(image.begin() + offset + 242, image.begin() + offset + length);
+    EXPECT_EQ(texts, std::string("Ada Lovelace\0A;Z\0\0The customer's name\0", 38));
+    for (size_t pointer : {202, 210, 214, 218, 222, 228})
+        EXPECT_EQ(field_at<DWORD>(image, offset + pointer), 0u) << pointer;
+    free_form_record(record);
+}
+
+TEST_F(FormFile, TheNameBufferGrowsByTheNameAndHundredTwentyEight)
+{
+    HGLOBAL record = new_form_record();
+    add_object(&record, ObjectKind::Rectangle, std::string(200, 'n').c_str());
+    std::vector<BYTE> image = write(record);
+    EXPECT_EQ(field_at<DWORD>(image, 162), 128u + 201 + 128);
+    HGLOBAL copy = read(image);
+    EXPECT_EQ(std::string(heap_text(object_at(copy, 0).name)), std::string(200, 'n'));
+    free_form_record(copy);
+    free_form_record(record);
+}
+
+TEST_F(FormFile, ATrailingGroupIsKept)
+{
+    HGLOBAL record = new_form_record();
+    add_object(&record, ObjectKind::Rectangle);
+    add_object(&record, ObjectKind::Ellipse);
+    int group = add_object(&record, ObjectKind::Group, "Both");
+    FormObject entry = object_at(record, group);
+    entry.data = member_list({1, 2});
+    set_object(record, group, entry);
+    HGLOBAL copy = read(write(record));
+    EXPECT_EQ(object_ids(copy), (std::vector<WORD>{1, 2, 3}));
+    EXPECT_EQ(last_id(copy), 3);
+    EXPECT_EQ(block_bytes(object_at(copy, 2).data), block_bytes(entry.data));
+    free_form_record(copy);
+    free_form_record(record);
+}
+
+TEST_F(FormFile, ReadingConvertsWithTheScreenResolution)
+{
+    FormImageBuilder file(7, 20, 1);
+    file.set16(FormImageBuilder::WINDOW_X, 1440);
+    file.set_object(0, 1, 51, RECT{150, 300, 1440, 2880});
+    screen_dpi_x = 120;
+    screen_dpi_y = 72;
+    HGLOBAL record = read(file.bytes());
+    ASSERT_NE(record, 0);
+    LockedBlock<FormRecord> form(record);
+    EXPECT_EQ(+form->window_x, 120);
+    const RECT& r = form_objects(form.get())[0].rect;
+    EXPECT_EQ(r.left, 13) << "12.5 rounds up, as MulDiv does";
+    EXPECT_EQ(r.top, 15);
+    EXPECT_EQ(r.right, 120);
+    EXPECT_EQ(r.bottom, 144);
+    free_form_record(record);
+}
+
+TEST_F(FormFile, PicturesAreNotAvailableYet)
+{
+    FormImageBuilder file(7, 20, 1);
+    file.set_object(0, 1, 57, RECT{0, 0, 150, 150});
+    file.set16(file.entry(0) + 12, 2);
+    file.add_block(file.data_pair(0), std::vector<BYTE>(64, 1));
+    FormReadResult result = read_form_image(file.bytes(), "PICTURE.ZNL");
+    EXPECT_EQ(result.record, 0);
+    EXPECT_EQ(result.error, "PICTURE.ZNL: object 1: pictures are not available");
+}
+
+} // namespace
