@@ -15,7 +15,6 @@
 #include "shell/form_seams.h"
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
-#include "shell/runtime_state.h"
 #include "shell/twips.h"
 
 #include <cstring>
@@ -282,20 +281,11 @@ FormReadResult FormImageReader::read()
         std::vector<std::string_view> names;
         if (read_objects(form.get(), &old_names) && read_names(old_names, &names)) {
             read_form_blocks(form.get());
-            POINT position = point_to_pixels(POINT{form->window_x, form->window_y}, screen_dpi_x, screen_dpi_y);
-            POINT size = point_to_pixels(POINT{form->window_cx, form->window_cy}, screen_dpi_x, screen_dpi_y);
-            POINT extent = point_to_pixels(POINT{form->extent_cx, form->extent_cy}, screen_dpi_x, screen_dpi_y);
-            form->window_x = position.x;
-            form->window_y = position.y;
-            form->window_cx = size.x;
-            form->window_cy = size.y;
-            form->extent_cx = extent.x;
-            form->extent_cy = extent.y;
+            convert_form_coordinates(form.get(), FormUnits::Pixels);
             FormObject* objects = form_objects(form.get());
             complete = true;
             for (WORD i = 0; complete && i < form->object_count; ++i) {
                 FormObject& object = objects[i];
-                object.rect = rect_to_pixels(object.rect, screen_dpi_x, screen_dpi_y);
                 object.name = heap_strdup(0, std::string(names[i]).c_str());
                 complete = read_style(i, object) && read_data(i, object);
                 object.action = read_block(object.action_block);

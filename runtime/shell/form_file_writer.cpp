@@ -101,21 +101,12 @@ void write_record_image(ByteWriter& out, const FormRecord* form, DWORD size)
 {
     std::vector<BYTE> image(reinterpret_cast<const BYTE*>(form), reinterpret_cast<const BYTE*>(form) + size);
     auto* header = reinterpret_cast<FormRecord*>(image.data());
-    POINT position = point_to_twips(POINT{header->window_x, header->window_y}, screen_dpi_x, screen_dpi_y);
-    POINT window = point_to_twips(POINT{header->window_cx, header->window_cy}, screen_dpi_x, screen_dpi_y);
-    POINT extent = point_to_twips(POINT{header->extent_cx, header->extent_cy}, screen_dpi_x, screen_dpi_y);
-    header->window_x = position.x;
-    header->window_y = position.y;
-    header->window_cx = window.x;
-    header->window_cy = window.y;
-    header->extent_cx = extent.x;
-    header->extent_cy = extent.y;
+    convert_form_coordinates(header, FormUnits::Twips);
     header->block_a_handle = header->menu_handle = header->template_handle = header->procedures_handle = 0;
     header->icon = 0;
     FormObject* objects = form_objects(header);
     for (WORD i = 0; i < header->object_count; ++i) {
         FormObject& object = objects[i];
-        object.rect = rect_to_twips(object.rect, screen_dpi_x, screen_dpi_y);
         object.name = 0;
         object.style = object.action = object.data = object.control = object.auxiliary = 0;
     }

@@ -2,6 +2,9 @@
 // fields that records keep them in.
 #include "shell/twips.h"
 
+#include "form_record.h"
+#include "shell/runtime_state.h"
+
 #include "win/kernel_system.h"
 
 int pixels_to_twips(int value, int dpi) { return MulDiv(value, TWIPS_PER_INCH, dpi); }
@@ -33,4 +36,31 @@ RECT rect_to_pixels(const RECT& r, int dpi_x, int dpi_y)
                 static_cast<int16_t>(twips_to_pixels(r.top, dpi_y)),
                 static_cast<int16_t>(twips_to_pixels(r.right, dpi_x)),
                 static_cast<int16_t>(twips_to_pixels(r.bottom, dpi_y))};
+}
+
+namespace {
+POINT convert_point(int16_t x, int16_t y, FormUnits to)
+{
+    return to == FormUnits::Twips ? point_to_twips(POINT{x, y}, screen_dpi_x, screen_dpi_y)
+                                  : point_to_pixels(POINT{x, y}, screen_dpi_x, screen_dpi_y);
+}
+} // namespace
+
+void convert_form_coordinates(FormRecord* form, FormUnits to)
+{
+    POINT position = convert_point(form->window_x, form->window_y, to);
+    POINT size = convert_point(form->window_cx, form->window_cy, to);
+    POINT extent = convert_point(form->extent_cx, form->extent_cy, to);
+    form->window_x = position.x;
+    form->window_y = position.y;
+    form->window_cx = size.x;
+    form->window_cy = size.y;
+    form->extent_cx = extent.x;
+    form->extent_cy = extent.y;
+    FormObject* objects = form_objects(form);
+    for (WORD i = 0; i < form->object_count; ++i) {
+        RECT r = objects[i].rect;
+        objects[i].rect = to == FormUnits::Twips ? rect_to_twips(r, screen_dpi_x, screen_dpi_y)
+                                                 : rect_to_pixels(r, screen_dpi_x, screen_dpi_y);
+    }
 }

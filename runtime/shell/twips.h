@@ -13,3 +13,11 @@ POINT point_to_twips(POINT p, int dpi_x, int dpi_y);
 POINT point_to_pixels(POINT p, int dpi_x, int dpi_y);
 RECT rect_to_twips(const RECT& r, int dpi_x, int dpi_y);
 RECT rect_to_pixels(const RECT& r, int dpi_x, int dpi_y);
+
+struct FormRecord;
+
+// Converts the header's window position, window size and form extent and the
+// rectangles of the objects in use, from pixels to twips or back, with the
+// screen resolution. `form` heads a whole record (or its image).
+enum class FormUnits { Pixels, Twips };
+void convert_form_coordinates(FormRecord* form, FormUnits to);
