@@ -16,12 +16,8 @@ void rop_row(uint32_t* row, int x0, int x1, const Paint& paint, int y)
 {
     if (!paint.is_pattern) {
         uint32_t p = paint.color;
-        if constexpr (MODE == R2_COPYPEN) {
-            std::fill(row + x0, row + x1, p);
-        } else {
-            for (int x = x0; x < x1; ++x)
-                row[x] = apply_rop2(MODE, p, row[x]);
-        }
+        for (int x = x0; x < x1; ++x)
+            row[x] = apply_rop2(MODE, p, row[x]);
         return;
     }
     int base = ((y - paint.org_y) & 7) * 8;

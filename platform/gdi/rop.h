@@ -53,6 +53,30 @@ constexpr int rop2_of_rop3_index(uint8_t index)
 constexpr bool rop3_uses_source(uint8_t index) { return ((index >> 2) & 0x33) != (index & 0x33); }
 constexpr bool rop3_uses_pattern(uint8_t index) { return ((index >> 4) & 0x0F) != (index & 0x0F); }
 
-uint32_t apply_rop2(int mode, uint32_t pen, uint32_t dest);
+// Written out case by case so that a loop calling it with a constant mode
+// keeps no switch inside.
+constexpr uint32_t apply_rop2(int mode, uint32_t p, uint32_t d)
+{
+    uint32_t r = d;
+    switch (mode) {
+    case 1: r = 0; break;          // R2_BLACK
+    case 2: r = ~(p | d); break;   // R2_NOTMERGEPEN
+    case 3: r = ~p & d; break;     // R2_MASKNOTPEN
+    case 4: r = ~p; break;         // R2_NOTCOPYPEN
+    case 5: r = p & ~d; break;     // R2_MASKPENNOT
+    case 6: r = ~d; break;         // R2_NOT
+    case 7: r = p ^ d; break;      // R2_XORPEN
+    case 8: r = ~(p & d); break;   // R2_NOTMASKPEN
+    case 9: r = p & d; break;      // R2_MASKPEN
+    case 10: r = ~(p ^ d); break;  // R2_NOTXORPEN
+    case 11: r = d; break;         // R2_NOP
+    case 12: r = ~p | d; break;    // R2_MERGENOTPEN
+    case 13: r = p; break;         // R2_COPYPEN
+    case 14: r = p | ~d; break;    // R2_MERGEPENNOT
+    case 15: r = p | d; break;     // R2_MERGEPEN
+    case 16: r = PIXEL_MASK; break; // R2_WHITE
+    }
+    return r & PIXEL_MASK;
+}
 
 } // namespace platform
