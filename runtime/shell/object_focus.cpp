@@ -18,30 +18,13 @@ bool can_take_focus(const FormObject& object)
 {
     if (!object.control || (object.flags & OBJECT_HIDDEN) || !IsWindowEnabled(object.control))
         return false;
-    switch (static_cast<ObjectKind>(object.kind)) {
-    case ObjectKind::EditBox:
-    case ObjectKind::InputBox:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ExtendedTable: return true;
-    case ObjectKind::Table: return table_accepts_focus(object);
-    case ObjectKind::ScrollBar:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl: return has_tab_stop(object.control);
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel:
-    case ObjectKind::LockedGroup: return false;
-    }
-    return false;
+    if (is_kind(object, ObjectKind::Table))
+        return table_accepts_focus(object);
+    if (is_kind(object, ObjectKind::ScrollBar) || is_kind(object, ObjectKind::OptionList) ||
+        is_kind(object, ObjectKind::CustomControl))
+        return has_tab_stop(object.control);
+    // Edit Boxes, Input Boxes, Buttons, List and Combo Boxes, Extended Tables.
+    return is_control_kind(object.kind);
 }
 
 // Asks data access whether the focus may enter the object. A panel link
