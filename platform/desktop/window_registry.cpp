@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <strings.h>
 
 #include "desktop/shared_state.h"
 
@@ -23,13 +24,20 @@ uint8_t own_owner() { return static_cast<uint8_t>(own_slot() + 1); }
 
 bool is_drawable(uint32_t handle) { return handle != 0 && handle != 0xFFFF; }
 
+// The free handle of a range that comes first after the last handle given
+// (so a freed handle is not given again at once: a late message for a
+// destroyed window then finds no window rather than a new one), or 0.
+HWND s_last_given = 0;
+
 HWND take_free_handle(uint32_t range, std::bitset<window_range_size>& used)
 {
-    for (uint32_t i = 0; i < window_range_size; ++i) {
+    uint32_t start = range == s_last_given / window_range_size ? s_last_given % window_range_size + 1u : 0u;
+    for (uint32_t i = start; i < window_range_size; ++i) {
         uint32_t handle = range * window_range_size + i;
         if (!used[i] && is_drawable(handle)) {
             used[i] = true;
-            return static_cast<HWND>(handle);
+            s_last_given = static_cast<HWND>(handle);
+            return s_last_given;
         }
     }
     return 0;
@@ -61,29 +69,21 @@ WindowEntry* find_entry(HWND hwnd)
 
 void copy_text(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
 
-bool equal_names(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<unsigned char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<unsigned char>(y - 32);
-        if (x != y)
-            return false;
-        if (x == 0)
-            return true;
-    }
-}
 } // namespace
 
 HWND allocate_window_handle()
 {
     if (!join())
         return 0;
-    for (auto& [range, used] : s_own_ranges)
-        if (HWND h = take_free_handle(range, used))
-            return h;
+    // Twice round this program's ranges: from the last handle given to the
+    // end, then from the start.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto& [range, used] : s_own_ranges)
+            if (range >= s_last_given / window_range_size || pass == 1)
+                if (HWND h = take_free_handle(range, used))
+                    return h;
+        s_last_given = 0;
+    }
     int range = claim_range();
     if (range < 0)
         return 0;
@@ -171,10 +171,9 @@ void unregister_top_level_window(HWND hwnd)
 
 std::vector<TopLevelWindow> top_level_windows()
 {
-    std::vector<TopLevelWindow> result;
+    std::vector<std::pair<uint32_t, TopLevelWindow>> listed; // by z-order
     if (!join())
-        return result;
-    std::vector<uint32_t> order;
+        return {};
     {
         StateLock lock;
         reap_dead_programs();
@@ -182,29 +181,25 @@ std::vector<TopLevelWindow> top_level_windows()
             if (e.owner == 0)
                 continue;
             uint32_t slot = e.owner - 1u;
-            result.push_back({e.hwnd, slot, state().programs[slot].pid, e.is_visible != 0,
-                              std::string(e.class_name, strnlen(e.class_name, sizeof e.class_name)),
-                              std::string(e.title, strnlen(e.title, sizeof e.title))});
-            order.push_back(e.z_order);
+            listed.push_back({e.z_order,
+                              {e.hwnd, slot, state().programs[slot].pid, e.is_visible != 0,
+                               std::string(e.class_name, strnlen(e.class_name, sizeof e.class_name)),
+                               std::string(e.title, strnlen(e.title, sizeof e.title))}});
         }
     }
-    std::vector<size_t> index(result.size());
-    for (size_t i = 0; i < index.size(); ++i)
-        index[i] = i;
-    std::sort(index.begin(), index.end(), [&](size_t a, size_t b) { return order[a] > order[b]; });
-    std::vector<TopLevelWindow> sorted;
-    sorted.reserve(result.size());
-    for (size_t i : index)
-        sorted.push_back(std::move(result[i]));
-    return sorted;
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<TopLevelWindow> result;
+    for (auto& [z, w] : listed)
+        result.push_back(std::move(w));
+    return result;
 }
 
 HWND find_top_level_window(const char* class_name, const char* title)
 {
     for (const TopLevelWindow& w : top_level_windows()) {
-        if (class_name && *class_name && !equal_names(w.class_name.c_str(), class_name))
+        if (class_name && strcasecmp(w.class_name.c_str(), class_name) != 0)
             continue;
-        if (title && !equal_names(w.title.c_str(), title))
+        if (title && strcasecmp(w.title.c_str(), title) != 0)
             continue;
         return w.hwnd;
     }

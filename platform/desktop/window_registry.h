@@ -8,7 +8,8 @@
 // The registry lists the top-level windows of every program with class,
 // title and visibility, for FindWindow and EnumWindows; each program keeps
 // the entries of its own windows up to date. Names compare without regard to
-// case. A program found dead takes its ranges and entries with it.
+// case (as FindWindow compares). A program found dead takes its ranges and
+// entries with it.
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@
 namespace platform::desktop {
 
 // A new window handle, or 0 when the desktop cannot be joined or no handle
-// is left.
+// is left. A freed handle is not given again before the others of its range.
 HWND allocate_window_handle();
 void release_window_handle(HWND hwnd);
 
@@ -49,8 +50,8 @@ struct TopLevelWindow {
 // Every registered top-level window of live programs, the topmost first.
 std::vector<TopLevelWindow> top_level_windows();
 
-// The topmost top-level window whose class and title match (nullptr or an
-// empty class matches any class, nullptr title any title), or 0.
+// The topmost top-level window whose class and title match (nullptr
+// matches any), or 0.
 HWND find_top_level_window(const char* class_name, const char* title);
 
 } // namespace platform::desktop

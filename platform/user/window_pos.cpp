@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "user/desktop_hooks.h"
 #include "user/focus.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
@@ -154,6 +155,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, 
         w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
         w->style &= ~WS_VISIBLE;
+    if ((flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && w->parent == desktop_window().hwnd)
+        desktop_top_level_changed(w->hwnd, w->window_class->name.c_str(), w->text.c_str());
     bool now_shown = is_shown(*w);
 
     if (!w->is_child() && (sized || !w->surface))

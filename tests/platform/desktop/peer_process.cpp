@@ -17,9 +17,10 @@ namespace testing_support {
 
 PeerProcess::PeerProcess(const std::vector<std::string>& args, bool wait_ready, const std::vector<std::string>& env)
 {
-    std::string program = std::string(ZENDREL_BINARY_DIR) + "/bin/desktop_peer";
+    bool names_program = !args.empty() && args[0].rfind("desktop_", 0) == 0;
+    std::string program = std::string(ZENDREL_BINARY_DIR) + "/bin/" + (names_program ? args[0] : "desktop_peer");
     std::vector<char*> argv {program.data()};
-    std::vector<std::string> arg_copies = args;
+    std::vector<std::string> arg_copies(args.begin() + (names_program ? 1 : 0), args.end());
     for (std::string& a : arg_copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -59,6 +60,8 @@ PeerProcess::PeerProcess(const std::vector<std::string>& args, bool wait_ready, 
 
 PeerProcess::~PeerProcess()
 {
+    if (m_killer > 0)
+        waitpid(m_killer, nullptr, 0);
     if (is_running())
         kill_now();
     if (m_out >= 0)
@@ -74,6 +77,16 @@ void PeerProcess::kill_now()
 }
 
 void PeerProcess::stop() { kill(m_pid, SIGSTOP); }
+
+void PeerProcess::kill_later(int ms)
+{
+    m_killer = fork();
+    if (m_killer == 0) {
+        usleep(static_cast<useconds_t>(ms) * 1000);
+        kill(m_pid, SIGKILL);
+        _exit(0);
+    }
+}
 
 int PeerProcess::wait_exit()
 {

@@ -10,9 +10,10 @@ namespace testing_support {
 
 class PeerProcess {
 public:
-    // Starts desktop_peer with the arguments (and extra environment
-    // entries "NAME=value"); with wait_ready, returns once it printed
-    // "ready" (is_running() false when it never did).
+    // Starts desktop_peer (or the program named by the first argument when
+    // it begins with "desktop_") with the arguments and extra environment
+    // entries "NAME=value"; with wait_ready, returns once it printed "ready"
+    // (is_running() false when it never did).
     PeerProcess(const std::vector<std::string>& args, bool wait_ready, const std::vector<std::string>& env = {});
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
@@ -22,6 +23,8 @@ public:
     pid_t pid() const { return m_pid; }
     void kill_now();
     void stop(); // SIGSTOP: alive but looking at nothing
+    // Kills the program after ms from another process, while this one waits.
+    void kill_later(int ms);
     // Waits for the exit; the exit code, or -1 when it died by a signal.
     int wait_exit();
 
@@ -29,6 +32,7 @@ private:
     pid_t m_pid = -1;
     int m_status = -1;
     int m_out = -1;
+    pid_t m_killer = -1;
 };
 
 } // namespace testing_support

@@ -1,8 +1,6 @@
 // Messages between two real programs: the test and desktop_peer.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -146,15 +144,9 @@ TEST_F(TwoPrograms, KilledPeerEndsTheWaitAndLeavesNothingBehind)
 TEST_F(TwoPrograms, PeerKilledWhileTheSenderWaits)
 {
     auto started = std::chrono::steady_clock::now();
-    pid_t killer = fork();
-    if (killer == 0) {
-        usleep(300 * 1000);
-        kill(m_peer.pid(), SIGKILL);
-        _exit(0);
-    }
+    m_peer.kill_later(300);
     send(peer::hang, 0, 0, SendStatus::PeerGone);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    waitpid(killer, nullptr, 0);
 }
 
 TEST_F(TwoPrograms, HungPeerEndsTheWait)

@@ -1,0 +1,140 @@
+// The desktop behind the window manager's hooks (user/desktop_hooks.h):
+// window handles unique across programs, the registry of top-level
+// windows, and messages to and from other programs' windows.
+//
+// The first window handle joins the desktop and links it to the message
+// loop: its socket becomes one of the loop's wait descriptors, and what
+// other programs post or send arrives through PostMessage and
+// deliver_sent_message. When the desktop cannot be joined, the program runs
+// alone: handles are then unique within the process only.
+#include <strings.h>
+
+#include "desktop/messages.h"
+#include "desktop/shared_state.h"
+#include "desktop/window_registry.h"
+#include "user/desktop_hooks.h"
+#include "user/message_wait.h"
+#include "user/window.h"
+
+namespace platform {
+
+namespace {
+bool s_is_linked = false;
+
+bool post_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    return window_of(hwnd) && PostMessage(hwnd, message, wparam, lparam);
+}
+
+LRESULT send_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, bool* is_delivered) noexcept
+{
+    *is_delivered = window_of(hwnd) != nullptr;
+    return *is_delivered ? deliver_sent_message(hwnd, message, wparam, lparam) : 0;
+}
+
+void on_desktop_traffic(int, void*) { desktop::pump_messages(); }
+
+// Joins the desktop and links it to the message loop once; false when the
+// program runs alone.
+bool is_linked()
+{
+    if (s_is_linked || !desktop::join())
+        return s_is_linked;
+    desktop::set_delivery({post_from_other_program, send_from_other_program});
+    add_wait_descriptor(desktop::message_event_fd(), on_desktop_traffic, nullptr);
+    s_is_linked = true;
+    return true;
+}
+
+// Handles of a program alone, from the last one given on.
+HWND allocate_alone(bool (*is_free_here)(HWND))
+{
+    static HWND s_last = 0;
+    for (uint32_t step = 1; step <= 0xFFFF; ++step) {
+        auto candidate = static_cast<HWND>((s_last + step) % 0x10000);
+        if (candidate != 0 && candidate != HWND_BROADCAST && is_free_here(candidate)) {
+            s_last = candidate;
+            return candidate;
+        }
+    }
+    return 0;
+}
+
+bool is_other_program(const desktop::TopLevelWindow& w) { return w.slot != desktop::own_slot(); }
+} // namespace
+
+HWND desktop_allocate_window_handle(bool (*is_free_here)(HWND))
+{
+    if (!is_linked())
+        return allocate_alone(is_free_here);
+    return desktop::allocate_window_handle();
+}
+
+void desktop_release_window_handle(HWND hwnd)
+{
+    if (s_is_linked)
+        desktop::release_window_handle(hwnd);
+}
+
+void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title)
+{
+    Window* w = window_of(hwnd);
+    if (!s_is_linked || !w)
+        return;
+    desktop::register_top_level_window(hwnd, class_name, title, (w->style & WS_VISIBLE) != 0);
+}
+
+void desktop_top_level_destroyed(HWND hwnd)
+{
+    if (s_is_linked)
+        desktop::unregister_top_level_window(hwnd);
+}
+
+bool desktop_is_remote_window(HWND hwnd)
+{
+    if (!s_is_linked)
+        return false;
+    int slot = desktop::window_owner_slot(hwnd);
+    return slot >= 0 && static_cast<uint32_t>(slot) != desktop::own_slot();
+}
+
+LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    LRESULT result = 0;
+    desktop::send_message(hwnd, message, wparam, lparam, &result);
+    return result;
+}
+
+BOOL desktop_post_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return desktop::post_message(hwnd, message, wparam, lparam) ? TRUE : FALSE;
+}
+
+HWND desktop_find_remote_window(LPCSTR class_name, LPCSTR title)
+{
+    if (!s_is_linked)
+        return 0;
+    for (const desktop::TopLevelWindow& w : desktop::top_level_windows())
+        if (is_other_program(w) && (!class_name || strcasecmp(class_name, w.class_name.c_str()) == 0) &&
+            (!title || strcasecmp(title, w.title.c_str()) == 0))
+            return w.hwnd;
+    return 0;
+}
+
+bool desktop_enum_remote_windows(WNDENUMPROC proc, LPARAM lparam)
+{
+    if (!s_is_linked)
+        return true;
+    for (const desktop::TopLevelWindow& w : desktop::top_level_windows())
+        if (is_other_program(w) && !proc(w.hwnd, lparam))
+            return false;
+    return true;
+}
+
+void desktop_broadcast_remote(UINT message, WPARAM wparam, LPARAM lparam, bool is_post)
+{
+    if (s_is_linked)
+        desktop::broadcast_to_other_programs(message, wparam, lparam, is_post);
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// The other program of the window-manager tests: a real window of class
+// "PeerUser" (title "Peer User") with its message loop, answering the
+// messages of peer_protocol.h that these tests use.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "peer_protocol.h"
+#include "win/user.h"
+
+namespace {
+LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (msg) {
+    case peer::echo: return wparam * 2 + lparam;
+    case peer::call_back: return SendMessage(wparam, peer::echo, 21, lparam) + 1000;
+    case peer::post_back: return PostMessage(wparam, peer::posted_reply, 7, lparam);
+    case peer::count_broadcast: return 0;
+    case peer::hang:
+        for (;;)
+            pause();
+    case peer::quit: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+} // namespace
+
+int main()
+{
+    WNDCLASS wc {};
+    wc.lpfnWndProc = PeerProc;
+    wc.lpszClassName = "PeerUser";
+    if (!RegisterClass(&wc) || !CreateWindow("PeerUser", "Peer User", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr))
+        return 2;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    MSG m;
+    while (GetMessage(&m, 0, 0, 0))
+        DispatchMessage(&m);
+    return 0;
+}

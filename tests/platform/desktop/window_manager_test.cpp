@@ -1,0 +1,104 @@
+// Two real programs through the window manager's own API: FindWindow,
+// EnumWindows, SendMessage, PostMessage and broadcasts reach the other
+// program's windows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "peer_process.h"
+#include "peer_protocol.h"
+#include "win/user.h"
+
+using testing_support::PeerProcess;
+
+namespace {
+HWND s_peer_window = 0;
+std::vector<LPARAM> s_posted;
+
+LRESULT CALLBACK TestProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (msg) {
+    case peer::echo: return SendMessage(s_peer_window, peer::echo, wparam, 1) + lparam * 100;
+    case peer::posted_reply: s_posted.push_back(lparam); return 0;
+    }
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+std::vector<HWND> s_enumerated;
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM) noexcept
+{
+    s_enumerated.push_back(hwnd);
+    return TRUE;
+}
+
+class WindowManagerAcrossPrograms : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASS wc {};
+        wc.lpfnWndProc = TestProc;
+        wc.lpszClassName = "DesktopTest";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        m_window = CreateWindow("DesktopTest", "Desktop Test", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        ASSERT_NE(m_window, 0);
+        ASSERT_TRUE(m_peer.is_running());
+        s_peer_window = FindWindow("peeruser", nullptr);
+        ASSERT_NE(s_peer_window, 0);
+    }
+
+    // Runs the message loop until n posted replies arrived.
+    bool wait_posted(size_t n)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        MSG m;
+        while (s_posted.size() < n && std::chrono::steady_clock::now() < deadline)
+            if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+                DispatchMessage(&m);
+            else
+                usleep(1000);
+        return s_posted.size() >= n;
+    }
+
+    PeerProcess m_peer {{"desktop_user_peer"}, true};
+    HWND m_window = 0;
+};
+} // namespace
+
+TEST_F(WindowManagerAcrossPrograms, FindsAndEnumeratesTheOtherProgramsWindow)
+{
+    EXPECT_EQ(FindWindow("PeerUser", "Peer User"), s_peer_window);
+    EXPECT_EQ(FindWindow(nullptr, "Desktop Test"), m_window);
+    EXPECT_FALSE(IsWindow(s_peer_window)) << "not a window of this program";
+    EXPECT_TRUE(EnumWindows(CollectWindow, 0));
+    const std::vector<HWND>& all = s_enumerated;
+    EXPECT_NE(std::find(all.begin(), all.end(), s_peer_window), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), m_window), all.end());
+}
+
+TEST_F(WindowManagerAcrossPrograms, SendsNestAndPostsArrive)
+{
+    EXPECT_EQ(SendMessage(s_peer_window, peer::echo, 20, 2), 42);
+    // test -> peer -> test -> peer: 21 * 2 + 1, plus 500, plus 1000.
+    EXPECT_EQ(SendMessage(s_peer_window, peer::call_back, m_window, 5), 1543);
+    ASSERT_TRUE(PostMessage(s_peer_window, peer::post_back, m_window, 99));
+    ASSERT_TRUE(wait_posted(1));
+    EXPECT_EQ(s_posted[0], 99);
+    SendMessage(HWND_BROADCAST, peer::count_broadcast, 0, 0); // reaches both programs without a hang
+}
+
+TEST_F(WindowManagerAcrossPrograms, KilledPeerEndsTheSendWithZero)
+{
+    auto started = std::chrono::steady_clock::now();
+    m_peer.kill_later(300);
+    EXPECT_EQ(SendMessage(s_peer_window, peer::hang, 0, 0), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    m_peer.wait_exit();
+    EXPECT_EQ(FindWindow("PeerUser", nullptr), 0);
+    EXPECT_FALSE(PostMessage(s_peer_window, peer::echo, 0, 0));
+}
