@@ -17,6 +17,8 @@
 #include "shell/runtime_state.h"
 #include "shell/twips.h"
 
+#include "win/user.h"
+
 #include <cstring>
 
 namespace {
@@ -149,7 +151,8 @@ bool write_object_data_block(ByteWriter& out, FormObject& object, bool record_po
     case ObjectKind::InputBox:
     case ObjectKind::CustomControl:
         if (object.control) {
-            std::string text = control_window_text(object.control);
+            std::string text(static_cast<size_t>(GetWindowTextLength(object.control)) + 1, '\0');
+            text.resize(static_cast<size_t>(GetWindowText(object.control, text.data(), static_cast<int>(text.size()))));
             if (!text.empty()) {
                 block = append_text(out, text);
                 if (record_position)

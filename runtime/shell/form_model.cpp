@@ -13,6 +13,8 @@
 #include "shell/locked_block.h"
 #include "shell/typed_values.h"
 
+#include "win/user.h"
+
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -70,14 +72,14 @@ void delete_single_object(HWND form_window, HGLOBAL record, int index)
         RECT area = form_rect_to_device(form_window, form_objects(form.get())[index].rect);
         removed = remove_entry(form.get(), index);
         if (form_window) {
-            set_form_window_pressed_object(form_window, -1);
+            SetWindowWord(form_window, 2, static_cast<WORD>(-1));
             if (is_kind(removed, ObjectKind::Line)) {
                 area.left = static_cast<int16_t>(area.left - 16);
                 area.top = static_cast<int16_t>(area.top - 16);
                 area.right = static_cast<int16_t>(area.right + 8);
                 area.bottom = static_cast<int16_t>(area.bottom + 8);
             }
-            invalidate_form_area(form_window, area, TRUE);
+            InvalidateRect(form_window, &area, TRUE);
         }
     }
     free_object_contents(removed);
@@ -115,7 +117,7 @@ void delete_group(HWND form_window, HGLOBAL record, int index)
     if (group_index < 0)
         return;
     if (form_window) {
-        set_form_window_pressed_object(form_window, -1);
+        SetWindowWord(form_window, 2, static_cast<WORD>(-1));
         invalidate_object(form_window, group_index);
     }
     bool was_last = group_index == form->object_count - 1;
@@ -133,13 +135,12 @@ HGLOBAL new_form_record()
     LockedBlock<FormRecord> form(record);
     if (!form)
         return record;
-    ScreenMetrics screen = screen_metrics();
     form->version = FORM_VERSION;
     form->capacity = FORM_OBJECT_GROWTH;
-    form->window_cx = static_cast<int16_t>(screen.screen_cx);
-    form->window_cy = static_cast<int16_t>(screen.screen_cy);
-    form->extent_cx = static_cast<int16_t>(screen.full_screen_cx - 2 * screen.frame_cx);
-    form->extent_cy = static_cast<int16_t>(screen.full_screen_cy - 2 * screen.frame_cy);
+    form->window_cx = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+    form->window_cy = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
+    form->extent_cx = static_cast<int16_t>(GetSystemMetrics(SM_CXFULLSCREEN) - 2 * GetSystemMetrics(SM_CXFRAME));
+    form->extent_cy = static_cast<int16_t>(GetSystemMetrics(SM_CYFULLSCREEN) - 2 * GetSystemMetrics(SM_CYFRAME));
     form->check_word = FORM_CHECK_WORD;
     form->form_color = SYSTEM_COLOR;
     form->window_style = NEW_FORM_WINDOW_STYLE;
@@ -156,7 +157,7 @@ void free_object_contents(FormObject& object)
     }
     object.data = 0;
     if (object.control)
-        destroy_object_control(object.control);
+        DestroyWindow(object.control);
     object.control = 0;
     if (object.auxiliary)
         GlobalFree(object.auxiliary);

@@ -7,20 +7,14 @@
 #include "win/user.h"
 
 HGLOBAL form_window_record(HWND form_window) { return GetWindowWord(form_window, 0); }
-void set_form_window_pressed_object(HWND, int) {}
 BOOL window_resolution(HWND, WORD*, WORD*) { return FALSE; }
-ScreenMetrics screen_metrics() { return ScreenMetrics{}; }
 
 void draw_selection(HWND) {}
 RECT form_rect_to_device(HWND, const RECT& r) { return r; }
-void invalidate_form_area(HWND, const RECT&, BOOL) {}
 void invalidate_object(HWND, int) {}
 
-void destroy_object_control(HWND) {}
-void delete_bitmap_value(HBITMAP, HPALETTE) {}
 void delete_metafile_value(HMETAFILE) {}
 void destroy_form_icon(HICON) {}
-std::string control_window_text(HWND) { return std::string(); }
 
 BOOL read_picture_block(std::span<const BYTE>, WORD, HGLOBAL*, HGLOBAL*, std::string* error)
 {

@@ -12,41 +12,20 @@
 
 // Window word 0 of a form window: its FormRecord handle (0 for none).
 HGLOBAL form_window_record(HWND form_window);
-// Window word 2 of a form window: the index of the object under the pressed
-// mouse button, -1 for none.
-void set_form_window_pressed_object(HWND form_window, int index);
 // LOGPIXELSX and LOGPIXELSY of a window's device; FALSE when unknown.
 BOOL window_resolution(HWND window, WORD* dpi_x, WORD* dpi_y);
-// The screen's size (SM_CXSCREEN, SM_CYSCREEN), the client size of a full
-// screen window (SM_CXFULLSCREEN, SM_CYFULLSCREEN) and the sizing frame
-// (SM_CXFRAME, SM_CYFRAME); all 0 while no screen is known.
-struct ScreenMetrics {
-    int screen_cx, screen_cy;
-    int full_screen_cx, full_screen_cy;
-    int frame_cx, frame_cy;
-};
-ScreenMetrics screen_metrics();
 
 // Inverts the selection handles of the object in window word 2.
 void draw_selection(HWND form_window);
 // A form rectangle in the device coordinates of the form's scrolled mapping.
 RECT form_rect_to_device(HWND form_window, const RECT& r);
-// InvalidateRect on the form window.
-void invalidate_form_area(HWND form_window, const RECT& device_rect, BOOL erase);
 // Repaints an object after a change.
 void invalidate_object(HWND form_window, int index);
 
-// DestroyWindow on an object's control window.
-void destroy_object_control(HWND control);
-// Deletes a bitmap and its palette (either may be 0).
-void delete_bitmap_value(HBITMAP bitmap, HPALETTE palette);
 // Deletes a metafile.
 void delete_metafile_value(HMETAFILE metafile);
 // Destroys a form's icon.
 void destroy_form_icon(HICON icon);
-
-// The text of a control window; empty for none.
-std::string control_window_text(HWND control);
 
 // Pictures in form files: a bitmap block (sub-kind 2) or a metafile picture
 // (sub-kind 3). Reading gives the data handle and, for a bitmap, its

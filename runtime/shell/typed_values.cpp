@@ -3,6 +3,7 @@
 
 #include "shell/form_seams.h"
 
+#include "win/gdi.h"
 #include "win/kernel_memory.h"
 
 #include <cstring>
@@ -12,7 +13,10 @@ void free_data_handle(HGLOBAL data, HGLOBAL palette, WORD type)
     if (!data && !palette)
         return;
     if (type == VALUE_BITMAP) {
-        delete_bitmap_value(data, palette);
+        if (data)
+            DeleteObject(data);
+        if (palette)
+            DeleteObject(palette);
         return;
     }
     if (type == VALUE_METAFILE) {

@@ -2,6 +2,8 @@
 
 #include "shell/field_value_texts.h"
 
+#include "win/user.h"
+
 using testing::ElementsAre;
 
 namespace {
@@ -21,6 +23,10 @@ TEST_F(FormModel, NewRecordHasRoomForTwentyObjects)
         EXPECT_EQ(+form->check_word, 9999);
         EXPECT_EQ(+form->form_color, 0xFF000000u);
         EXPECT_EQ(+form->window_style, 0x80CC0000u);
+        EXPECT_EQ(+form->window_cx, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_EQ(+form->window_cy, GetSystemMetrics(SM_CYSCREEN));
+        EXPECT_EQ(+form->extent_cx, GetSystemMetrics(SM_CXFULLSCREEN) - 2 * GetSystemMetrics(SM_CXFRAME));
+        EXPECT_EQ(+form->extent_cy, GetSystemMetrics(SM_CYFULLSCREEN) - 2 * GetSystemMetrics(SM_CYFRAME));
     }
     EXPECT_EQ(free_form_record(record), 0);
 }
@@ -169,6 +175,39 @@ TEST_F(FormModel, AGroupIdIsGivenBackOnlyWhenItIsTheLastId)
     delete_object_in_record(0, record, 2);
     EXPECT_THAT(object_ids(record), ElementsAre(1, 3));
     EXPECT_EQ(last_id(record), 3) << "object 3 still holds the last id";
+    free_form_record(record);
+}
+
+LRESULT CALLBACK plain_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+TEST_F(FormModel, DeletingFromAFormWindowDestroysTheControlAndClearsThePressedObject)
+{
+    static bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = plain_proc;
+        wc.cbWndExtra = 6;
+        wc.lpszClassName = "DeleteTestForm";
+        return RegisterClass(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND form_window = CreateWindow("DeleteTestForm", "Form", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    HGLOBAL record = new_form_record();
+    add_object(&record, ObjectKind::Rectangle);
+    int button = add_object(&record, ObjectKind::Button);
+    FormObject entry = object_at(record, button);
+    entry.control = CreateWindow("BUTTON", "OK", WS_CHILD, 0, 0, 50, 20, form_window, entry.id, 0, nullptr);
+    set_object(record, button, entry);
+    SetWindowWord(form_window, 0, record);
+    SetWindowWord(form_window, 2, static_cast<WORD>(button));
+
+    EXPECT_EQ(delete_object(form_window, button), -1);
+    EXPECT_EQ(GetWindowWord(form_window, 2), 0xFFFF);
+    EXPECT_FALSE(IsWindow(entry.control));
+    EXPECT_EQ(object_ids(record), std::vector<WORD>{1});
+    DestroyWindow(form_window);
     free_form_record(record);
 }
 
