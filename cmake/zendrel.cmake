@@ -24,3 +24,22 @@ function(zendrel_sources var)
     endforeach()
     set(${var} ${all} PARENT_SCOPE)
 endfunction()
+
+# zendrel_resources(TARGET script.rc)
+# Compiles a resource script with the resource compiler into a table linked
+# into TARGET (a program or library that links the layer). Headers the
+# script includes are looked for beside it, then in the layer's public
+# include directory; files it names (icons, bitmaps) beside it. A mistake in
+# the script stops the build with its file and line.
+function(zendrel_resources target script)
+    get_filename_component(script_path ${script} ABSOLUTE)
+    get_filename_component(script_name ${script} NAME_WE)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name}_resources.cpp)
+    add_custom_command(OUTPUT ${out}
+        COMMAND zendrel_rc -I ${CMAKE_SOURCE_DIR}/platform/include -d ${out}.d -o ${out} ${script_path}
+        DEPENDS zendrel_rc ${script_path}
+        DEPFILE ${out}.d
+        COMMENT "Compiling resources ${script}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+endfunction()

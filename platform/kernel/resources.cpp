@@ -1,0 +1,149 @@
+// Finding and loading resources in the compiled tables of a module.
+//
+// An HRSRC names one entry of one module's table. Handles are kept per
+// entry, so finding the same resource again gives the same handle; a handle
+// whose module has gone (or no longer holds that table) is refused.
+#include "win/resources.h"
+
+#include "kernel/handle_table.h"
+#include "kernel/module_table.h"
+#include "kernel/name_codec.h"
+#include "win/kernel_memory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace platform {
+namespace {
+
+struct ResourceRef {
+    HMODULE module;
+    const ResourceTable* table;
+    const ResourceEntry* entry;
+};
+
+struct Resources {
+    HandleTable<ResourceRef> handles;
+    std::map<const ResourceEntry*, HRSRC> by_entry;
+};
+
+Resources& resources()
+{
+    static Resources s_resources;
+    return s_resources;
+}
+
+// Whether an entry's type or name (a number, or a name) is what was asked
+// for: MAKEINTRESOURCE(id), "#id", or a name without regard to case.
+bool id_matches(WORD entry_id, const char* entry_name, LPCSTR wanted)
+{
+    if (IS_INTRESOURCE(wanted))
+        return !entry_name && entry_id == RESOURCE_ID(wanted);
+    if (wanted[0] == '#') {
+        char* end = nullptr;
+        unsigned long number = std::strtoul(wanted + 1, &end, 10);
+        return !entry_name && end != wanted + 1 && *end == '\0' && number == entry_id;
+    }
+    return entry_name && ansi_equal_nocase(entry_name, wanted);
+}
+
+const ResourceRef* resolve(HINSTANCE instance, HRSRC resource)
+{
+    const ResourceRef* ref = resources().handles.get(resource);
+    if (!ref || ref->module != instance)
+        return nullptr;
+    const Module* module = find_module(instance);
+    if (!module || std::find(module->resources.begin(), module->resources.end(), ref->table) ==
+                       module->resources.end())
+        return nullptr;
+    return ref;
+}
+
+} // namespace
+} // namespace platform
+
+using namespace platform;
+
+HRSRC WINAPI FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type)
+{
+    const Module* module = find_module(instance);
+    if (!module || !name || !type)
+        return 0;
+    for (const ResourceTable* table : module->resources) {
+        for (size_t i = 0; i < table->count; ++i) {
+            const ResourceEntry& e = table->entries[i];
+            if (!id_matches(e.type_id, e.type_name, type) || !id_matches(e.name_id, e.name, name))
+                continue;
+            Resources& all = resources();
+            auto known = all.by_entry.find(&e);
+            if (known != all.by_entry.end() && resolve(instance, known->second))
+                return known->second;
+            HRSRC handle = all.handles.allocate(ResourceRef{instance, table, &e});
+            if (handle)
+                all.by_entry[&e] = handle;
+            return handle;
+        }
+    }
+    return 0;
+}
+
+HGLOBAL WINAPI LoadResource(HINSTANCE instance, HRSRC resource)
+{
+    const ResourceRef* ref = resolve(instance, resource);
+    if (!ref)
+        return 0;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::max<DWORD>(ref->entry->size, 1));
+    if (!block)
+        return 0;
+    if (void* bytes = GlobalLock(block)) {
+        std::memcpy(bytes, ref->entry->data, ref->entry->size);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+void FAR* WINAPI LockResource(HGLOBAL resource) { return GlobalLock(resource); }
+
+BOOL WINAPI UnlockResource(HGLOBAL resource) { return GlobalUnlock(resource); }
+
+BOOL WINAPI FreeResource(HGLOBAL resource) { return GlobalFree(resource) == 0 ? FALSE : TRUE; }
+
+DWORD WINAPI SizeofResource(HINSTANCE instance, HRSRC resource)
+{
+    const ResourceRef* ref = resolve(instance, resource);
+    return ref ? ref->entry->size : 0;
+}
+
+int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    HRSRC block = FindResource(instance, MAKEINTRESOURCE(static_cast<WORD>((id >> 4) + 1)), RT_STRING);
+    const ResourceRef* ref = resolve(instance, block);
+    if (!ref)
+        return 0;
+    // Sixteen counted strings; each length is checked against what is left.
+    const BYTE* at = ref->entry->data;
+    const BYTE* end = at + ref->entry->size;
+    for (UINT index = 0; at < end; ++index) {
+        size_t length = *at++;
+        if (length > static_cast<size_t>(end - at))
+            return 0;
+        if (index == (id & 15)) {
+            size_t count = std::min(length, static_cast<size_t>(size - 1));
+            std::memcpy(buffer, at, count);
+            buffer[count] = '\0';
+            return static_cast<int>(count);
+        }
+        at += length;
+    }
+    return 0;
+}
+
+HACCEL WINAPI LoadAccelerators(HINSTANCE instance, LPCSTR name)
+{
+    return LoadResource(instance, FindResource(instance, name, RT_ACCELERATOR));
+}
