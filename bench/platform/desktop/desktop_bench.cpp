@@ -1,10 +1,10 @@
-// A SendMessage round trip to a window of another program through the
-// desktop, against a bare Unix-socket ping-pong between the same two
+// A SendMessage round trip to a window of another program (through the
+// window manager and the desktop), against a bare Unix-socket ping-pong between the same two
 // processes, measured side by side in one run: the "ratio" counter is the
 // round trip's time over the ping-pong's.
 //
-// The other program is a child process that joins the desktop, opens an
-// echo window and answers both the desktop and its end of a socket pair.
+// The other program is a child process with an echo window and a message
+// loop that answers both the desktop and its end of a socket pair.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -18,40 +18,38 @@
 #include <filesystem>
 #include <string>
 
-#include "desktop/messages.h"
-#include "desktop/window_registry.h"
-
-namespace desktop = platform::desktop;
+#include "user/message_wait.h"
+#include "win/user.h"
 
 namespace {
 constexpr UINT echo_message = 0x0401;
 
-LRESULT echo_send(HWND, UINT msg, WPARAM wparam, LPARAM lparam, bool* is_delivered) noexcept
+LRESULT CALLBACK EchoProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
 {
-    *is_delivered = true;
-    return msg == echo_message ? wparam + lparam : 0;
+    return msg == echo_message ? wparam + lparam : DefWindowProc(hwnd, msg, wparam, lparam);
 }
-bool ignore_post(HWND, UINT, WPARAM, LPARAM) noexcept { return true; }
 
+void echo_byte(int fd, void*)
+{
+    char byte = 0;
+    if (read(fd, &byte, 1) != 1 || write(fd, &byte, 1) != 1)
+        _exit(0);
+}
+
+// The other program: a window of class "BenchEcho" and its message loop,
+// which also answers the socket pair from the loop's wait.
 [[noreturn]] void serve(int pair_fd)
 {
-    desktop::set_delivery({ignore_post, echo_send});
-    HWND hwnd = desktop::allocate_window_handle();
-    if (!desktop::register_top_level_window(hwnd, "BenchEcho", "", false))
+    WNDCLASS wc {};
+    wc.lpfnWndProc = EchoProc;
+    wc.lpszClassName = "BenchEcho";
+    if (!RegisterClass(&wc) || !CreateWindow("BenchEcho", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr))
         _exit(2);
-    pollfd fds[2] = {{pair_fd, POLLIN, 0}, {desktop::message_event_fd(), POLLIN, 0}};
-    for (;;) {
-        poll(fds, 2, -1);
-        if (fds[0].revents) {
-            char byte = 0;
-            if (read(pair_fd, &byte, 1) != 1)
-                _exit(0);
-            if (write(pair_fd, &byte, 1) != 1)
-                _exit(0);
-        }
-        if (fds[1].revents)
-            desktop::pump_messages();
-    }
+    platform::add_wait_descriptor(pair_fd, echo_byte, nullptr);
+    MSG m;
+    while (GetMessage(&m, 0, 0, 0))
+        DispatchMessage(&m);
+    _exit(0);
 }
 
 struct Peer {
@@ -76,7 +74,7 @@ const Peer& peer()
         close(fds[1]);
         made.pair_fd = fds[0];
         for (int tries = 0; tries < 500 && !made.window; ++tries) {
-            made.window = desktop::find_top_level_window("BenchEcho", nullptr);
+            made.window = FindWindow("BenchEcho", nullptr);
             if (!made.window)
                 usleep(10000);
         }
@@ -103,8 +101,7 @@ static void BM_CrossProgramSendMessage(benchmark::State& state)
     clock::duration send_time {}, ping_time {};
     for (auto _ : state) {
         auto t0 = clock::now();
-        LRESULT result = 0;
-        desktop::send_message(p.window, echo_message, 1, 2, &result);
+        LRESULT result = SendMessage(p.window, echo_message, 1, 2);
         auto t1 = clock::now();
         char byte = 'x';
         if (write(p.pair_fd, &byte, 1) != 1 || read(p.pair_fd, &byte, 1) != 1)
