@@ -40,16 +40,17 @@ TEXTMETRIC logical_metrics(Dc& dc, const FontInstance& font)
     const DcAttributes& a = dc.attributes;
     if (a.map_mode == MM_TEXT)
         return tm;
-    auto y = [&](int16_t& v) { v = static_cast<int16_t>(to_logical_y(a, v)); };
-    auto x = [&](int16_t& v) { v = static_cast<int16_t>(to_logical_x(a, v)); };
-    y(tm.tmHeight);
-    y(tm.tmAscent);
-    y(tm.tmDescent);
-    y(tm.tmInternalLeading);
-    y(tm.tmExternalLeading);
-    x(tm.tmAveCharWidth);
-    x(tm.tmMaxCharWidth);
-    x(tm.tmOverhang);
+    // TEXTMETRIC is packed: its fields are read and written by value.
+    auto y = [&](int16_t v) { return static_cast<int16_t>(to_logical_y(a, v)); };
+    auto x = [&](int16_t v) { return static_cast<int16_t>(to_logical_x(a, v)); };
+    tm.tmHeight = y(tm.tmHeight);
+    tm.tmAscent = y(tm.tmAscent);
+    tm.tmDescent = y(tm.tmDescent);
+    tm.tmInternalLeading = y(tm.tmInternalLeading);
+    tm.tmExternalLeading = y(tm.tmExternalLeading);
+    tm.tmAveCharWidth = x(tm.tmAveCharWidth);
+    tm.tmMaxCharWidth = x(tm.tmMaxCharWidth);
+    tm.tmOverhang = x(tm.tmOverhang);
     return tm;
 }
 
