@@ -28,3 +28,97 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xsource, int ysource, DWORD rop);
+
+// Device-independent bitmaps. A packed DIB is a BITMAPINFOHEADER (or the
+// older BITMAPCOREHEADER), its colour table, then the bits: rows bottom-up,
+// each padded to a whole DWORD.
+#pragma pack(push, 1)
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+static_assert(sizeof(RGBQUAD) == 4);
+
+struct RGBTRIPLE {
+    BYTE rgbtBlue;
+    BYTE rgbtGreen;
+    BYTE rgbtRed;
+};
+static_assert(sizeof(RGBTRIPLE) == 3);
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight; // negative: rows top-down
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+struct BITMAPCOREHEADER {
+    DWORD bcSize;
+    WORD bcWidth;
+    WORD bcHeight;
+    WORD bcPlanes;
+    WORD bcBitCount;
+};
+static_assert(sizeof(BITMAPCOREHEADER) == 12);
+
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+
+struct BITMAPCOREINFO {
+    BITMAPCOREHEADER bmciHeader;
+    RGBTRIPLE bmciColors[1];
+};
+
+struct BITMAPFILEHEADER {
+    WORD bfType; // "BM"
+    DWORD bfSize;
+    WORD bfReserved1;
+    WORD bfReserved2;
+    DWORD bfOffBits;
+};
+static_assert(sizeof(BITMAPFILEHEADER) == 14);
+
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+static_assert(sizeof(PALETTEENTRY) == 4);
+
+struct LOGPALETTE {
+    WORD palVersion; // 0x300
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+};
+#pragma pack(pop)
+typedef BITMAPINFO* LPBITMAPINFO;
+typedef BITMAPINFOHEADER* LPBITMAPINFOHEADER;
+typedef LOGPALETTE* LPLOGPALETTE;
+typedef PALETTEENTRY* LPPALETTEENTRY;
+
+#define BI_RGB 0L
+#define BI_RLE8 1L
+#define BI_RLE4 2L
+
+#define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
+
+#define CBM_INIT 0x04L
+
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
