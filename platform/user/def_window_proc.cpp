@@ -9,6 +9,7 @@
 // parent first, so a parent can decide for its children.
 #include <cstring>
 
+#include "user/cursors.h"
 #include "user/def_window_proc.h"
 #include "user/desktop_hooks.h"
 #include "user/menu_bar.h"
@@ -25,8 +26,10 @@ LRESULT on_set_text(Window& w, LPCSTR text)
     w.text = text ? text : "";
     if (!w.is_child() && w.parent == desktop_window().hwnd)
         desktop_top_level_changed(w.hwnd, w.window_class->name.c_str(), w.text.c_str());
-    if (has_caption(w.style))
+    if (has_caption(w.style)) {
         w.needs_ncpaint = true;
+        paint_nonclient_now(w);
+    }
     return TRUE;
 }
 
@@ -41,6 +44,7 @@ LRESULT on_nc_activate(Window& w, bool active)
 {
     w.is_frame_active = active;
     w.needs_ncpaint = true;
+    paint_nonclient_now(w);
     return TRUE;
 }
 
@@ -51,13 +55,25 @@ LRESULT on_activate(Window& w, WORD state, bool minimized)
     return 0;
 }
 
+LRESULT on_set_cursor(Window& w, HWND target, int hit, UINT mouse_message)
+{
+    if (w.is_child())
+        if (Window* parent = window_of(w.parent))
+            if (send_to(*parent, WM_SETCURSOR, target, MAKELONG(static_cast<WORD>(hit), mouse_message)))
+                return TRUE;
+    // A parent asked about a child's cursor leaves the choice to the child.
+    if (target != w.hwnd)
+        return FALSE;
+    return set_cursor_for_hit(w, hit) ? TRUE : FALSE;
+}
+
 LRESULT on_mouse_activate(Window& w, HWND top, int hit, UINT mouse_message)
 {
     if (w.is_child())
         if (Window* parent = window_of(w.parent))
             if (LRESULT r = send_to(*parent, WM_MOUSEACTIVATE, top, MAKELONG(static_cast<WORD>(hit), mouse_message)))
                 return r;
-    return hit == HTCAPTION && mouse_message == WM_LBUTTONDOWN ? MA_ACTIVATE : MA_ACTIVATE;
+    return MA_ACTIVATE;
 }
 
 LRESULT on_window_pos_changed(Window& w, const WINDOWPOS* pos)
@@ -75,13 +91,47 @@ LRESULT on_window_pos_changed(Window& w, const WINDOWPOS* pos)
     return 0;
 }
 
+LRESULT on_nc_button_down(Window& w, int hit, POINT screen)
+{
+    LPARAM where = MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
+    switch (hit) {
+    case HTCAPTION: return send_to(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, where);
+    case HTSYSMENU:
+    case HTMENU: return send_to(w, WM_SYSCOMMAND, SC_MOUSEMENU + static_cast<WPARAM>(hit), where);
+    case HTMINBUTTON: return track_box_click(w, hit) ? send_to(w, WM_SYSCOMMAND, SC_MINIMIZE, where) : 0;
+    case HTMAXBUTTON:
+        if (!track_box_click(w, hit))
+            return 0;
+        return send_to(w, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, where);
+    case HTVSCROLL: return send_to(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, where);
+    case HTHSCROLL: return send_to(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, where);
+    }
+    if (hit >= HTSIZEFIRST && hit <= HTSIZELAST)
+        return send_to(w, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTSIZEFIRST + 1), where);
+    return 0;
+}
+
+LRESULT on_nc_double_click(Window& w, int hit, POINT screen)
+{
+    LPARAM where = MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
+    if (hit == HTCAPTION && (w.style & WS_MAXIMIZEBOX))
+        return send_to(w, WM_SYSCOMMAND, (w.style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, where);
+    if (hit == HTSYSMENU && (w.style & WS_SYSMENU))
+        return send_to(w, WM_SYSCOMMAND, SC_CLOSE, where);
+    return 0;
+}
+
 LRESULT on_sys_command(Window& w, WPARAM command, LPARAM where)
 {
     switch (command & 0xFFF0) {
+    case SC_MOVE:
+    case SC_SIZE: track_move_size(w, command, MAKEPOINT(where)); return 0;
     case SC_MINIMIZE: ShowWindow(w.hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(w.hwnd, SW_SHOWMAXIMIZED); return 0;
     case SC_RESTORE: ShowWindow(w.hwnd, SW_RESTORE); return 0;
     case SC_CLOSE: send_to(w, WM_CLOSE, 0, 0); return 0;
+    case SC_VSCROLL:
+    case SC_HSCROLL: track_window_scroll_bar(w, command, MAKEPOINT(where)); return 0;
     case SC_MOUSEMENU:
     case SC_KEYMENU: track_menu(w.hwnd, command, where); return 0;
     }
@@ -105,12 +155,13 @@ LRESULT on_sys_key(Window& w, UINT message, WPARAM key, LPARAM flags)
 LRESULT on_sys_char(Window& w, WPARAM ch)
 {
     Window* top = top_level_of(&w);
-    if (ch == ' ' ) {
-        send_to(*top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
-        return 0;
-    }
     send_to(*top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(ch));
     return 0;
+}
+
+LRESULT on_ctl_color(HDC hdc, WORD type)
+{
+    return default_control_colors(hdc, type);
 }
 
 } // namespace
@@ -129,23 +180,31 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_NCCREATE: init_window_scroll_bars(w); return TRUE;
     case WM_NCCALCSIZE: return on_nc_calc_size(w, static_cast<RECT*>(lparam_to_pointer(lparam)));
     case WM_NCHITTEST: return nonclient_hit_test(w, at);
+    case WM_NCPAINT: paint_nonclient_now(w); return 0;
     case WM_NCACTIVATE: return on_nc_activate(w, wparam != 0);
+    case WM_NCLBUTTONDOWN: return on_nc_button_down(w, static_cast<int16_t>(wparam), at);
+    case WM_NCLBUTTONDBLCLK: return on_nc_double_click(w, static_cast<int16_t>(wparam), at);
     case WM_ACTIVATE: return on_activate(w, wparam, HIWORD(static_cast<DWORD>(lparam)) != 0);
     case WM_SETTEXT: return on_set_text(w, static_cast<LPCSTR>(lparam_to_pointer(lparam)));
     case WM_GETTEXT: return copy_text_out(w.text, static_cast<char*>(lparam_to_pointer(lparam)), wparam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w.text.size());
     case WM_PAINT: paint_default(w); return 0;
+    case WM_ICONERASEBKGND:
+    case WM_ERASEBKGND: return erase_background(w, static_cast<HDC>(wparam));
     case WM_SETREDRAW: set_redraw(w, wparam != 0); return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
+    case WM_SETCURSOR: return on_set_cursor(w, wparam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lparam))), HIWORD(static_cast<DWORD>(lparam)));
     case WM_MOUSEACTIVATE: return on_mouse_activate(w, wparam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lparam))), HIWORD(static_cast<DWORD>(lparam)));
     case WM_WINDOWPOSCHANGED: return on_window_pos_changed(w, static_cast<const WINDOWPOS*>(lparam_to_pointer(lparam)));
     case WM_SYSCOMMAND: return on_sys_command(w, wparam, lparam);
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: return on_sys_key(w, message, wparam, lparam);
     case WM_SYSCHAR: return on_sys_char(w, wparam);
+    case WM_CTLCOLOR: return on_ctl_color(static_cast<HDC>(wparam), HIWORD(static_cast<DWORD>(lparam)));
     case WM_QUERYDRAGICON: return w.window_class->icon;
+    case WM_PAINTICON: paint_default(w); return 0;
     }
     return 0;
 }

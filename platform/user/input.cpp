@@ -246,6 +246,10 @@ bool key_message(const InputEvent& e, MSG* out)
 
 void queue_mouse_move(int x, int y)
 {
+    // A move that goes nowhere is no move.
+    POINT now = mouse_position();
+    if (now.x == x && now.y == y)
+        return;
     push({EventKind::MouseMove, x, y});
 }
 

@@ -7,9 +7,11 @@
 // of its own, so there is no other task to yield to.
 #include "user/message_queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 
+#include "user/caret.h"
 #include "user/desktop_hooks.h"
 #include "user/message_wait.h"
 #include "user/window.h"
@@ -90,7 +92,20 @@ DWORD message_clock()
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-bool take_message(MSG* out, const MessageFilter& filter, bool remove) { return take_any(out, filter, remove); }
+bool take_message(MSG* out, const MessageFilter& filter, bool remove)
+{
+    caret_tick();
+    return take_any(out, filter, remove);
+}
+
+int time_to_next_event()
+{
+    int timer = time_to_next_timer();
+    int blink = caret_time_to_blink();
+    if (timer < 0)
+        return blink;
+    return blink < 0 ? timer : std::min(timer, blink);
+}
 
 bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
@@ -149,7 +164,7 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
     MSG* out = msg ? msg : &local;
     wait_for_events(0);
     while (!take_message(out, filter, true))
-        wait_for_events(time_to_next_timer());
+        wait_for_events(time_to_next_event());
     return out->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -166,7 +181,7 @@ void WINAPI WaitMessage()
     MSG m;
     wait_for_events(0);
     while (!take_message(&m, MessageFilter{}, false))
-        wait_for_events(time_to_next_timer());
+        wait_for_events(time_to_next_event());
 }
 
 BOOL WINAPI SetMessageQueue(int size)

@@ -45,5 +45,7 @@ bool take_paint_message(MSG* out, const MessageFilter& filter);               //
 bool take_timer_message(MSG* out, const MessageFilter& filter, bool remove); // timers.cpp
 // Milliseconds until the next timer is due (0: one is due now; -1: none).
 int time_to_next_timer();
+// The same for timers and the caret's blink together: how long a wait may be.
+int time_to_next_event();
 
 } // namespace platform

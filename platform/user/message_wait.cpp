@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "kernel/program_launch.h"
 
 namespace platform {
 namespace {
@@ -26,8 +27,12 @@ std::vector<WaitDescriptor>& descriptors()
 bool s_has_waited = false;
 
 // The first time the program waits for messages, the program that started it
-// may go on (its WinExec returns). The kernel's launch code hooks in here.
-void on_first_wait() { s_has_waited = true; }
+// may go on: its WinExec returns.
+void on_first_wait()
+{
+    s_has_waited = true;
+    notify_launcher_waiting();
+}
 
 void poll_descriptors(int timeout_ms)
 {

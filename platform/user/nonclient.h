@@ -35,7 +35,14 @@ Rect default_client_rect(const Window& w, const Rect& window_rect);
 // WM_NCHITTEST by default: the HT code for a screen point.
 int nonclient_hit_test(const Window& w, POINT screen);
 
-// WM_NCPAINT by default: draws frame, caption, menu bar and scroll bars.
-void paint_nonclient(Window& w, bool is_active);
+// Draws frame, caption, menu bar and scroll bars on a DC of the whole window.
+void paint_nonclient(Window& w, HDC hdc);
+// WM_NCPAINT by default: paint_nonclient on a window DC of its own.
+void paint_nonclient_now(Window& w);
+
+// Draws a scroll bar (vertical or horizontal) into `r` of hdc: arrows at
+// both ends, the thumb for pos within min..max. The SCROLLBAR control uses
+// the same drawing.
+void draw_scroll_bar(HDC hdc, const Rect& r, bool is_vertical, int min, int max, int pos, bool is_enabled);
 
 } // namespace platform

@@ -5,7 +5,8 @@
 // SM_CYCAPTION with its line below (system-menu box on the left, minimize and
 // maximize boxes on the right, each SM_CXSIZE wide), the menu bar, then the
 // client area with the window's scroll bars on its right and bottom edges.
-// A minimized window is all icon: the whole of it is caption.
+// A minimized window is all icon: its client area, which answers the hit
+// test as caption, so that it can be dragged.
 #include <algorithm>
 
 #include "user/menu_bar.h"
@@ -31,7 +32,7 @@ NonclientLayout nonclient_layout(const Window& w, int width, int height)
     NonclientLayout l;
     l.window = {0, 0, width, height};
     if (w.style & WS_MINIMIZE) {
-        l.caption = l.window;
+        l.client = l.window; // the icon
         return l;
     }
     l.frame = frame_width(w.style, w.ex_style);

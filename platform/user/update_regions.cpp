@@ -93,13 +93,6 @@ void resize_window_surface(Window& w)
 
 void release_window_surface(Window& w) { w.surface.reset(); }
 
-void paint_default(Window& w)
-{
-    w.update.clear();
-    w.needs_erase = false;
-    w.needs_ncpaint = false;
-}
-
 void set_redraw(Window& w, bool enabled) { w.redraw_enabled = enabled; }
 
 POINT surface_origin(Window& w, bool client_origin)

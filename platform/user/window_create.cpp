@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/caret.h"
+#include "user/def_window_proc.h"
 #include "user/desktop_hooks.h"
 #include "user/focus.h"
 #include "user/menu_bar.h"
@@ -99,6 +101,8 @@ void send_ncdestroy_and_free(HWND hwnd)
         destroy_window_menu(w->menu);
     if (w->parent == desktop_window().hwnd)
         desktop_top_level_destroyed(hwnd);
+    forget_caret(hwnd);
+    release_window_dcs(*w);
     release_window_surface(*w);
     unlink(*w);
     --w->window_class->window_count;

@@ -293,6 +293,22 @@ inline constexpr UINT WM_DDE_LAST = WM_DDE_EXECUTE;
 #define SB_RIGHT 7
 #define SB_ENDSCROLL 8
 
+// Scroll bars of SetScrollPos and its kin.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+
+// The SCROLLBAR control's own messages, through which SetScrollPos,
+// GetScrollPos, SetScrollRange and GetScrollRange reach it (SB_CTL):
+// SBM_SETPOS (wParam position, lParam redraw; the old position back),
+// SBM_GETPOS, SBM_SETRANGE (wParam redraw, lParam MAKELONG(min, max)),
+// SBM_GETRANGE (MAKELONG(min, max) back).
+#define SBM_SETPOS (WM_USER + 0)
+#define SBM_GETPOS (WM_USER + 1)
+#define SBM_SETRANGE (WM_USER + 2)
+#define SBM_GETRANGE (WM_USER + 3)
+
 // WM_GETDLGCODE results.
 #define DLGC_WANTARROWS 0x0001
 #define DLGC_WANTTAB 0x0002

@@ -445,3 +445,53 @@ BOOL WINAPI InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
 BOOL WINAPI ValidateRect(HWND hwnd, LPCRECT rect);
 BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 void WINAPI UpdateWindow(HWND hwnd);
+BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
+BOOL WINAPI ValidateRgn(HWND hwnd, HRGN region);
+HDC WINAPI GetDC(HWND hwnd);
+HDC WINAPI GetWindowDC(HWND hwnd);
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc);
+HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
+void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll_rect, const RECT* clip_rect);
+
+// Scroll bars of windows (SB_VERT, SB_HORZ) and SCROLLBAR controls (SB_CTL).
+int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int WINAPI GetScrollPos(HWND hwnd, int bar);
+void WINAPI SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
+void WINAPI GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max);
+void WINAPI ShowScrollBar(HWND hwnd, int bar, BOOL show);
+
+// The caret.
+void WINAPI CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+void WINAPI DestroyCaret();
+void WINAPI ShowCaret(HWND hwnd);
+void WINAPI HideCaret(HWND hwnd);
+void WINAPI SetCaretPos(int x, int y);
+void WINAPI GetCaretPos(LPPOINT point);
+void WINAPI SetCaretBlinkTime(UINT ms);
+UINT WINAPI GetCaretBlinkTime();
+
+// Cursors and icons. The system's own are loaded with instance 0.
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_IBEAM MAKEINTRESOURCE(32513)
+#define IDC_WAIT MAKEINTRESOURCE(32514)
+#define IDC_CROSS MAKEINTRESOURCE(32515)
+#define IDC_UPARROW MAKEINTRESOURCE(32516)
+#define IDC_SIZE MAKEINTRESOURCE(32640)
+#define IDC_ICON MAKEINTRESOURCE(32641)
+#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
+#define IDC_SIZENESW MAKEINTRESOURCE(32643)
+#define IDC_SIZEWE MAKEINTRESOURCE(32644)
+#define IDC_SIZENS MAKEINTRESOURCE(32645)
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
+
+HCURSOR WINAPI LoadCursor(HINSTANCE instance, LPCSTR name);
+HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name);
+HCURSOR WINAPI SetCursor(HCURSOR cursor);
+HCURSOR WINAPI GetCursor();
+int WINAPI ShowCursor(BOOL show);
+BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon);

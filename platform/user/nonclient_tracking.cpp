@@ -1,0 +1,176 @@
+// Mouse tracking in the non-client area: the minimize and maximize boxes,
+// moving and sizing a window, and the window's scroll bars.
+//
+// Each runs a loop of its own with the capture set, taking mouse messages
+// and dispatching every other message, until the left button is released
+// (or Escape cancels a move or size, which puts the window back).
+#include <algorithm>
+
+#include "user/def_window_proc.h"
+#include "user/nonclient.h"
+#include "user/window.h"
+#include "user/window_layout.h"
+
+namespace platform {
+namespace {
+
+// Runs the tracking loop: on_move(screen point) for each move; returns the
+// point where the button was released, or false for a cancel.
+template <typename OnMove>
+bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at)
+{
+    SetCapture(hwnd);
+    bool completed = false;
+    MSG m;
+    for (;;) {
+        if (!IsWindow(hwnd) || GetCapture() != hwnd)
+            break;
+        if (!PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (m.message == WM_MOUSEMOVE) {
+            on_move(m.pt);
+            continue;
+        }
+        if (m.message == WM_LBUTTONUP) {
+            *released_at = m.pt;
+            completed = true;
+            break;
+        }
+        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)
+            break;
+        DispatchMessage(&m);
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    return completed;
+}
+
+int scroll_code_at(const Window& w, bool is_vertical, POINT screen)
+{
+    Rect outer = window_rect_on_screen(w);
+    NonclientLayout l = nonclient_layout(w, outer.width(), outer.height());
+    Rect bar = (is_vertical ? l.vscroll : l.hscroll).offset(outer.left, outer.top);
+    const ScrollBarState& s = is_vertical ? w.vscroll : w.hscroll;
+    int at = is_vertical ? screen.y - bar.top : screen.x - bar.left;
+    int length = is_vertical ? bar.height() : bar.width();
+    int arrow = std::min(is_vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL), length / 2);
+    if (at < arrow)
+        return SB_LINEUP;
+    if (at >= length - arrow)
+        return SB_LINEDOWN;
+    int track = length - 2 * arrow;
+    if (s.max <= s.min || track <= arrow)
+        return -1;
+    int thumb = arrow + (track - arrow) * (std::clamp(s.pos, s.min, s.max) - s.min) / (s.max - s.min);
+    if (at < thumb)
+        return SB_PAGEUP;
+    if (at >= thumb + arrow)
+        return SB_PAGEDOWN;
+    return SB_THUMBTRACK;
+}
+
+// The scroll position for a thumb dragged to `screen`.
+int thumb_position(const Window& w, bool is_vertical, POINT screen)
+{
+    Rect outer = window_rect_on_screen(w);
+    NonclientLayout l = nonclient_layout(w, outer.width(), outer.height());
+    Rect bar = (is_vertical ? l.vscroll : l.hscroll).offset(outer.left, outer.top);
+    const ScrollBarState& s = is_vertical ? w.vscroll : w.hscroll;
+    int length = is_vertical ? bar.height() : bar.width();
+    int arrow = std::min(is_vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL), length / 2);
+    int track = length - 3 * arrow;
+    if (track <= 0)
+        return s.pos;
+    int at = (is_vertical ? screen.y - bar.top : screen.x - bar.left) - arrow - arrow / 2;
+    return s.min + (s.max - s.min) * std::clamp(at, 0, track) / track;
+}
+
+} // namespace
+
+bool track_box_click(Window& w, int hit)
+{
+    POINT up{};
+    HWND hwnd = w.hwnd;
+    if (!track_mouse(hwnd, [](POINT) {}, &up))
+        return false;
+    Window* still = window_of(hwnd);
+    return still && nonclient_hit_test(*still, up) == hit;
+}
+
+void track_move_size(Window& w, WPARAM command, POINT start)
+{
+    HWND hwnd = w.hwnd;
+    if (w.style & WS_MAXIMIZE)
+        return;
+    Rect original = w.rect;
+    int side = static_cast<int>(command & 0x000F) + HTSIZEFIRST - 1; // SC_SIZE + 1 .. 8 = HTLEFT .. HTBOTTOMRIGHT
+    bool is_move = (command & 0xFFF0) == SC_MOVE;
+    auto on_move = [&](POINT at) {
+        int dx = at.x - start.x, dy = at.y - start.y;
+        Rect r = original;
+        if (is_move) {
+            r = original.offset(dx, dy);
+        } else {
+            bool moves_left = side == HTLEFT || side == HTTOPLEFT || side == HTBOTTOMLEFT;
+            bool moves_right = side == HTRIGHT || side == HTTOPRIGHT || side == HTBOTTOMRIGHT;
+            bool moves_top = side == HTTOP || side == HTTOPLEFT || side == HTTOPRIGHT;
+            bool moves_bottom = side == HTBOTTOM || side == HTBOTTOMLEFT || side == HTBOTTOMRIGHT;
+            r.left += moves_left ? dx : 0;
+            r.right += moves_right ? dx : 0;
+            r.top += moves_top ? dy : 0;
+            r.bottom += moves_bottom ? dy : 0;
+            Window* still = window_of(hwnd);
+            if (!still)
+                return;
+            MINMAXINFO info = default_min_max_info(*still);
+            send_to(*still, WM_GETMINMAXINFO, 0, pointer_to_lparam(&info));
+            if (r.width() < info.ptMinTrackSize.x)
+                (moves_left ? r.left : r.right) = moves_left ? r.right - info.ptMinTrackSize.x : r.left + info.ptMinTrackSize.x;
+            if (r.height() < info.ptMinTrackSize.y)
+                (moves_top ? r.top : r.bottom) = moves_top ? r.bottom - info.ptMinTrackSize.y : r.top + info.ptMinTrackSize.y;
+        }
+        if (IsWindow(hwnd))
+            SetWindowPos(hwnd, 0, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    POINT up{};
+    if (!track_mouse(hwnd, on_move, &up) && IsWindow(hwnd))
+        SetWindowPos(hwnd, 0, original.left, original.top, original.width(), original.height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void track_window_scroll_bar(Window& w, WPARAM command, POINT start)
+{
+    HWND hwnd = w.hwnd;
+    bool is_vertical = (command & 0xFFF0) == SC_VSCROLL;
+    UINT message = is_vertical ? WM_VSCROLL : WM_HSCROLL;
+    int code = scroll_code_at(w, is_vertical, start);
+    if (code < 0)
+        return;
+    if (code != SB_THUMBTRACK)
+        send_to(w, message, static_cast<WPARAM>(code), 0);
+    int last = is_vertical ? w.vscroll.pos : w.hscroll.pos;
+    auto on_move = [&](POINT at) {
+        Window* still = window_of(hwnd);
+        if (code != SB_THUMBTRACK || !still)
+            return;
+        last = thumb_position(*still, is_vertical, at);
+        send_to(*still, message, SB_THUMBTRACK, MAKELONG(static_cast<WORD>(last), 0));
+    };
+    POINT up{};
+    track_mouse(hwnd, on_move, &up);
+    Window* still = window_of(hwnd);
+    if (!still)
+        return;
+    if (code == SB_THUMBTRACK)
+        send_to(*still, message, SB_THUMBPOSITION, MAKELONG(static_cast<WORD>(last), 0));
+    if ((still = window_of(hwnd)))
+        send_to(*still, message, SB_ENDSCROLL, 0);
+}
+
+} // namespace platform
