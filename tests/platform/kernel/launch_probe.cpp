@@ -1,9 +1,11 @@
 // A program for the launch tests. Usage: launch_probe REPORT MODE ARGS...
 // Writes its arguments, show command and directory to REPORT (one a line),
 // then: MODE "wait" says it waits for messages, sleeps a second and writes
-// REPORT.done; MODE "exit" ends at once; MODE "silent" sleeps a second
-// without saying anything and writes REPORT.done.
+// REPORT.done; MODE "exit" ends at once; MODE "getmessage" waits in
+// GetMessage for a timer of a second, then writes REPORT.done.
 #include "kernel/program_launch.h"
+
+#include <windows.h>
 
 #include <unistd.h>
 
@@ -25,9 +27,14 @@ int main(int argc, char** argv)
     }
     if (mode == "exit")
         return 0;
-    if (mode == "wait")
+    if (mode == "getmessage") {
+        SetTimer(0, 1, 1000, nullptr);
+        MSG msg;
+        GetMessage(&msg, 0, 0, 0);
+    } else if (mode == "wait") {
         platform::notify_launcher_waiting();
-    sleep(1);
+        sleep(1);
+    }
     std::ofstream(report + ".done") << "done\n";
     return 0;
 }

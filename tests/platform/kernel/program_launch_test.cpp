@@ -78,6 +78,18 @@ TEST(ProgramLaunch, StartsTheProgramWithItsArgumentsAndNoShell)
     EXPECT_TRUE(wait_for(report + ".done"));
 }
 
+TEST(ProgramLaunch, TheStartedProgramsFirstWaitInGetMessageEndsWinExec)
+{
+    TempDir dir;
+    std::string report = dir.file("report");
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_GT(WinExec(("launch_probe " + report + " getmessage").c_str(), 1), 31u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(exists(report));
+    EXPECT_FALSE(exists(report + ".done"));
+    EXPECT_TRUE(wait_for(report + ".done"));
+}
+
 TEST(ProgramLaunch, ReturnsWhenTheProgramEnds)
 {
     TempDir dir;
