@@ -1,0 +1,150 @@
+#include "command_line.h"
+
+#include "compile_driver.h"
+#include "compiler_text.h"
+#include "source_reader.h"
+#include "system_library.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int name_buffer_size = 128;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The option word after a "/" at `slash`: its mode, 0 when it is none.
+int option_mode(const char* text, int slash, int length)
+{
+    int i = slash + 1;
+    while (i < length && is_blank(text[i]))
+        ++i;
+    if (i >= length)
+        return 0;
+    const char* word = text + i;
+    if (word[0] == 'C')
+        return mode_compile;
+    if (std::strcmp(word, "VELOR") == 0)
+        return mode_silent;
+    // Only the exact word E starts the quiet mode, which deletes the source.
+    if (std::strcmp(word, "E") == 0)
+        return mode_silent;
+    if (word[0] == 'D')
+        return mode_debug_compile;
+    return 0;
+}
+
+// Cuts the name to the form the batch modes use; false when the mode must
+// end silently (another extension than .ZNS, or no such file).
+bool resolve_source_name(char* name)
+{
+    if (!has_any_extension(name)) {
+        if (std::strlen(name) + 4 >= name_buffer_size)
+            return false;
+        std::strcat(name, ".ZNS");
+    } else if (!has_extension(name, ".ZNS")) {
+        return false;
+    }
+    OFSTRUCT of{};
+    if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR)
+        return false;
+    copy_text(name, name_buffer_size, of.szPathName);
+    return true;
+}
+
+// Options further left (NAME /X /C) are cut from the name as well.
+void cut_remaining_options(char* text)
+{
+    char* start = text;
+    for (char* p = text; *p; ++p)
+        if (*p == '\\' || *p == ':')
+            start = p + 1;
+    char* slash = std::strchr(start, '/');
+    if (!slash)
+        return;
+    while (slash > text && is_blank(slash[-1]))
+        --slash;
+    *slash = 0;
+}
+
+}  // namespace
+
+int parse_command_line(char* text)
+{
+    int length = static_cast<int>(std::strlen(text));
+    ansi_upper_in_place(text);
+    for (int i = length - 1; i >= 0; --i) {
+        char c = text[i];
+        if (c == '\\' || c == ':')
+            return mode_editor;
+        if (c != '/')
+            continue;
+        int mode = option_mode(text, i, length);
+        int end = i;
+        while (end > 0 && is_blank(text[end - 1]))
+            --end;
+        text[end] = 0;
+        if (mode) {
+            cut_remaining_options(text);
+            return mode;
+        }
+        length = end;
+        i = end;
+    }
+    return mode_editor;
+}
+
+bool has_any_extension(char* name)
+{
+    size_t n = std::strlen(name);
+    while (n > 0 && is_blank(name[n - 1]))
+        name[--n] = 0;
+    for (size_t i = n; i > 0; --i) {
+        char c = name[i - 1];
+        if (c == '.')
+            return true;
+        if (c == '\\' || c == ':')
+            return false;
+    }
+    return false;
+}
+
+void compile_from_command_line(char* name)
+{
+    if (resolve_source_name(name))
+        compile_source_file(name, "Bas$$$.tmp");
+}
+
+void compile_silently(char* name)
+{
+    if (resolve_source_name(name))
+        compile_source_quietly(name);
+}
+
+int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
+{
+    char pending[name_buffer_size] = {};
+    copy_text(pending, sizeof pending, command_line ? command_line : "");
+    int mode = parse_command_line(pending);
+    HINSTANCE library = bind_system_library(instance);
+    if (!library)
+        return 0;
+    switch (mode) {
+    case mode_compile:
+        compile_from_command_line(pending);
+        break;
+    case mode_silent:
+        compile_silently(pending);
+        break;
+    case mode_debug_compile:
+        set_debug_build(true);
+        compile_from_command_line(pending);
+        break;
+    default:
+        // The editor window is not available yet: CODEWELL ends as after a
+        // failed start.
+        break;
+    }
+    free_system_library(library);
+    return 0;
+}

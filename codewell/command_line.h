@@ -1,0 +1,24 @@
+// CODEWELL's start: the command line decides the mode, the system library
+// is bound, and the batch modes compile one source and end.
+#pragma once
+
+#include "windows.h"
+
+enum CommandLineMode {
+    mode_editor = 0,
+    mode_compile = 1,
+    mode_silent = 2,
+    mode_debug_compile = 4,
+};
+
+// The mode of a command line, whose text is cut to the file name in place.
+int parse_command_line(char* text);
+// Cuts trailing blanks; true when the name has an extension.
+bool has_any_extension(char* name);
+// Modes 1 and 4: compiles the named source, writing its module or the error
+// file "Bas$$$.tmp".
+void compile_from_command_line(char* name);
+// Mode 2: compiles quietly and deletes the source.
+void compile_silently(char* name);
+
+int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);

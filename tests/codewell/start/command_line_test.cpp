@@ -1,0 +1,123 @@
+// CODEWELL's command-line modes: the option parser, and the batch modes
+// run in-process on files.
+#include "command_line.h"
+#include "compile_errors.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The DOS form of a host path: an option begins with "/", a path part with "\\".
+std::string dos(std::string path)
+{
+    for (auto& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+int run(const std::string& line)
+{
+    std::string text = line;
+    return CodewellMain(GetModuleHandle(nullptr), 0, text.data(), SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+TEST(CommandLine, Modes)
+{
+    const struct { const char* line; int mode; const char* name; } cases[] = {
+        {"name.zns /c", mode_compile, "NAME.ZNS"},
+        {"NAME.ZNS/C", mode_compile, "NAME.ZNS"},
+        {"NAME /COMPILE", mode_compile, "NAME"},
+        {"~CTRL.ZNS /VELOR", mode_silent, "~CTRL.ZNS"},
+        {"~CTRL.ZNS /velor", mode_silent, "~CTRL.ZNS"},
+        {"A.ZNS /VELOR ", 0, "A.ZNS"},  // trailing blanks make it another word
+        {"A.ZNS /E", mode_silent, "A.ZNS"},
+        {"A.ZNS /EXTRA", 0, "A.ZNS"},   // only the exact word E deletes the source
+        {"A.ZNS /D", mode_debug_compile, "A.ZNS"},
+        {"NAME /X /C", mode_compile, "NAME"},
+        {"NAME /C /X", mode_compile, "NAME"},
+        {"C:\\DIR\\A.ZNS", 0, "C:\\DIR\\A.ZNS"},
+        {"C:\\DIR/X\\A.ZNS", 0, "C:\\DIR/X\\A.ZNS"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        char text[128];
+        std::snprintf(text, sizeof text, "%s", c.line);
+        EXPECT_EQ(parse_command_line(text), c.mode);
+        EXPECT_STREQ(text, c.name);
+    }
+}
+
+TEST(CommandLine, CompileWritesTheModuleOrTheErrorFile)
+{
+    testing_support::TempDir dir;
+    std::string good = dir.file("GOOD.ZNS");
+    write_file(good, "DECLARE SUB Main()\nSUB Main()\n x = 1\nEND SUB\n");
+    EXPECT_EQ(run(dos(dir.file("GOOD")) + " /C"), 0);
+    std::string module = read_file(dir.file("GOOD.ZNX"));
+    ASSERT_GE(module.size(), 96u);
+    EXPECT_EQ(module.substr(4, 4), std::string("ZNX\0", 4));
+    EXPECT_EQ(static_cast<int16_t>(static_cast<uint8_t>(module[8]) | (static_cast<uint8_t>(module[9]) << 8)), 200);
+    EXPECT_TRUE(exists(good));
+
+    EXPECT_EQ(run(dos(good) + " /D"), 0);
+    module = read_file(dir.file("GOOD.ZNX"));
+    EXPECT_EQ(static_cast<int16_t>(static_cast<uint8_t>(module[8]) | (static_cast<uint8_t>(module[9]) << 8)), -200);
+
+    // Errors go to Bas$$$.tmp in the current directory; the old module stays.
+    std::string bad = dir.file("BAD.ZNS");
+    write_file(bad, "DECLARE SUB Main()\nSUB Main()\n x$ = 1\nEND SUB\n");
+    write_file(dir.file("BAD.ZNX"), "old");
+    EXPECT_EQ(run(dos(bad) + " /C"), 0);
+    EXPECT_EQ(read_file(dir.file("BAD.ZNX")), "old");
+    std::string errors = read_file("Bas$$$.tmp");
+    ASSERT_EQ(errors.size(), sizeof(ErrorRecord));
+    EXPECT_STREQ(reinterpret_cast<const ErrorRecord*>(errors.data())->message, "incompatible type : integer 1");
+
+    // Another extension, or no such file, ends the mode silently.
+    write_file(dir.file("OTHER.TXT"), "DECLARE SUB Main()\n");
+    EXPECT_EQ(run(dos(dir.file("OTHER.TXT")) + " /C"), 0);
+    EXPECT_FALSE(exists(dir.file("OTHER.ZNX")));
+}
+
+TEST(CommandLine, QuietModeDeletesTheSource)
+{
+    testing_support::TempDir dir;
+    std::string good = dir.file("~CTRL.ZNS");
+    write_file(good, "DECLARE SUB C_A()\nSUB C_A()\n x = 1\nEND SUB\n");
+    run(dos(good) + " /VELOR");
+    EXPECT_FALSE(exists(good));
+    EXPECT_TRUE(exists(dir.file("~CTRL.ZNX")));
+
+    std::string bad = dir.file("BAD.ZNS");
+    write_file(bad, "SUB C_A()\nEND SUB\n");
+    run(dos(bad) + " /E");
+    EXPECT_FALSE(exists(bad));
+    EXPECT_FALSE(exists(dir.file("BAD.ZNX")));
+
+    std::string kept = dir.file("KEPT.ZNS");
+    write_file(kept, "DECLARE SUB C_A()\n");
+    run(dos(kept) + " /EXTRA");
+    EXPECT_TRUE(exists(kept));
+}
