@@ -72,6 +72,7 @@ TEST(CommandLine, Modes)
 TEST(CommandLine, CompileWritesTheModuleOrTheErrorFile)
 {
     testing_support::TempDir dir;
+    ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
     std::string good = dir.file("GOOD.ZNS");
     write_file(good, "DECLARE SUB Main()\nSUB Main()\n x = 1\nEND SUB\n");
     EXPECT_EQ(run(dos(dir.file("GOOD")) + " /C"), 0);
@@ -91,7 +92,7 @@ TEST(CommandLine, CompileWritesTheModuleOrTheErrorFile)
     write_file(dir.file("BAD.ZNX"), "old");
     EXPECT_EQ(run(dos(bad) + " /C"), 0);
     EXPECT_EQ(read_file(dir.file("BAD.ZNX")), "old");
-    std::string errors = read_file("Bas$$$.tmp");
+    std::string errors = read_file(dir.file("Bas$$$.tmp"));
     ASSERT_EQ(errors.size(), sizeof(ErrorRecord));
     EXPECT_STREQ(reinterpret_cast<const ErrorRecord*>(errors.data())->message, "incompatible type : integer 1");
 

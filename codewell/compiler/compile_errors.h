@@ -1,0 +1,41 @@
+// Compile errors: each becomes a 382-byte record with the position and the
+// formatted message; syntax and fatal errors end the compilation. The records
+// are written to the error file when a compilation fails.
+#pragma once
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+//   OFFSET  SIZE  DESCRIPTION
+//      0     2    source line (from 1)
+//      2     2    column (at least 1)
+//      4   128    path of the file being read, NUL-terminated
+//    132   250    message, NUL-terminated
+struct ErrorRecord {
+    int16_t line;
+    int16_t column;
+    char path[128];
+    char message[250];
+};
+#pragma pack(pop)
+static_assert(sizeof(ErrorRecord) == 382);
+
+// Shows a compiler message box (caption string 125); the program installs it.
+// `beep` asks for a warning beep first. Without a handler nothing is shown.
+using CompilerMessageHandler = void (*)(const char* text, const char* caption, bool beep);
+void set_compiler_message_handler(CompilerMessageHandler handler);
+void show_compiler_message(const char* text, bool beep);
+
+// Records string `id` formatted with the text (-1: the text is the message).
+// Returns the record's index, or -1 when nothing was recorded.
+int record_compile_error(int id, const char* text);
+int record_error_text(int id, int text_id, const char* text);
+int record_error_number(int id, int text_id, long number);
+int record_error_number_text(int id, int text_id, long number, const char* text);
+// The misuse error of a name by the kind of the symbol at fault.
+void report_symbol_misuse(const char* name, int kind);
+// The parser's error routine for the token it cannot use; aborts.
+void report_syntax_error(int token);
+// Writes the records to the named file; false when it cannot be written.
+bool write_error_records(const char* file_name);
+const ErrorRecord* error_record(int index);

@@ -1,0 +1,93 @@
+// The compiler's string table and its formatter.
+#include "compiler_strings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct CompilerString {
+    int id;
+    std::string_view text;
+};
+
+constexpr CompilerString s_strings[] = {
+#define X(id, text) {id, text},
+    FOR_EACH_COMPILER_STRING(X)
+#undef X
+};
+
+constexpr bool is_sorted_by_id()
+{
+    for (size_t i = 1; i < std::size(s_strings); ++i)
+        if (s_strings[i - 1].id >= s_strings[i].id)
+            return false;
+    return true;
+}
+static_assert(is_sorted_by_id(), "string ids are searched by halves");
+
+}  // namespace
+
+std::string_view compiler_string(int id)
+{
+    const auto* end = std::end(s_strings);
+    const auto* it = std::lower_bound(std::begin(s_strings), end, id,
+                                      [](const CompilerString& s, int value) { return s.id < value; });
+    return it != end && it->id == id ? it->text : std::string_view{};
+}
+
+int load_string_resource(char* buffer, int id)
+{
+    auto text = compiler_string(id);
+    size_t n = std::min<size_t>(text.size(), 255);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+int format_string_resource(char* buffer, int id, const char* text)
+{
+    MessageArgument argument{true, text ? text : "", 0};
+    return format_message(buffer, 256, compiler_string(id), &argument, 1);
+}
+
+int format_message(char* out, int size, std::string_view format, const MessageArgument* arguments, int count)
+{
+    int length = 0;
+    int next = 0;
+    auto put = [&](std::string_view piece) {
+        for (char c : piece)
+            if (length < size - 1)
+                out[length++] = c;
+    };
+    for (size_t i = 0; i < format.size(); ++i) {
+        std::string_view rest = format.substr(i);
+        std::string_view directive;
+        for (std::string_view d : {"%s", "%ld", "%lg", "%d"})
+            if (rest.starts_with(d)) {
+                directive = d;
+                break;
+            }
+        if (directive.empty()) {
+            put(format.substr(i, 1));
+            continue;
+        }
+        i += directive.size() - 1;
+        if (next >= count)
+            continue;
+        const MessageArgument& a = arguments[next++];
+        char number[40];
+        if (directive == "%s") {
+            put(a.is_text && a.text ? a.text : "");
+        } else if (directive == "%lg") {
+            std::snprintf(number, sizeof number, "%g", a.number);
+            put(number);
+        } else {
+            std::snprintf(number, sizeof number, "%ld", static_cast<long>(a.number));
+            put(number);
+        }
+    }
+    out[length] = 0;
+    return length;
+}

@@ -1,0 +1,550 @@
+#include "emitter.h"
+
+#include "compile_errors.h"
+#include "compile_state.h"
+#include "compiler_strings.h"
+#include "procedures.h"
+#include "symbols.h"
+#include "types.h"
+
+#include <cstdio>
+#include <cstring>
+
+EmitterState g_emitter;
+
+namespace {
+
+constexpr int module_data_growth = 1024;
+
+bool is_push(int opcode)
+{
+    return (opcode >= 1 && opcode <= 5) || opcode == 19 || opcode == 22;
+}
+
+// Resolved storage of a name: where it lives, its type and record type.
+struct Storage {
+    bool found = false;
+    bool is_new = false;
+    int offset = 0;
+    int type = 0;
+    int record_type = -1;
+    int link = 0;
+    OperandArea area = OperandArea::GlobalData;
+    const char* text_format = "identifier";
+};
+
+void check_with_text(int type, int record_type, int text_id, const char* name)
+{
+    char text[256];
+    format_string_resource(text, text_id, name);
+    check_operand_type(type, record_type, text);
+}
+
+void check_number_text(int type, int text_id, double value)
+{
+    char text[256];
+    MessageArgument a{false, nullptr, value};
+    format_message(text, sizeof text, compiler_string(text_id), &a, 1);
+    check_operand_type(type, -1, text);
+}
+
+}  // namespace
+
+void reset_emitter(bool debug_build)
+{
+    g_emitter = EmitterState{};
+    g_emitter.has_line_table = debug_build;
+    g_emitter.code.reserve(100);
+    g_emitter.module_data.reserve(module_data_growth);
+}
+
+int last_instruction_index() { return static_cast<int>(g_emitter.code.size()) - 1; }
+
+Instruction* instruction_at(int index)
+{
+    if (index < 0 || index > last_instruction_index())
+        return nullptr;
+    return &g_emitter.code[index];
+}
+
+void emit_instruction(Opcode opcode, int operand, OperandArea aux)
+{
+    auto& e = g_emitter;
+    if (!g_compile.tables_ready)
+        return;
+    if (e.code.size() * 4 >= 65535) {
+        record_compile_error(169, "");
+        return;
+    }
+    e.code.push_back({static_cast<uint8_t>(opcode), static_cast<uint8_t>(aux), static_cast<uint16_t>(operand)});
+    if (e.has_line_table) {
+        const auto& r = g_compile.reader;
+        e.shadow.push_back({static_cast<int16_t>(r.line), static_cast<uint8_t>(r.file_index)});
+        e.lines.push_back({0, static_cast<uint8_t>(r.file_index), static_cast<int16_t>(r.line)});
+    }
+}
+
+void emit_op(Opcode opcode, int operand) { emit_instruction(opcode, operand, OperandArea::ModuleData); }
+
+bool alloc_module_data(int bytes)
+{
+    auto& e = g_emitter;
+    if (bytes >= 32767)
+        return false;
+    long new_size = static_cast<long>(e.module_data.size()) + bytes;
+    if (new_size >= 65535) {
+        record_compile_error(166, "");
+        return false;
+    }
+    e.module_data.resize(new_size);
+    return true;
+}
+
+bool alloc_global_data(int bytes)
+{
+    auto& e = g_emitter;
+    if (bytes >= 32767)
+        return false;
+    long new_size = static_cast<long>(e.global_data_size) + bytes;
+    if (new_size >= 65535) {
+        record_compile_error(166, "");
+        return false;
+    }
+    e.global_data_size = static_cast<int>(new_size);
+    return true;
+}
+
+void write_module_long(int offset, int32_t value)
+{
+    auto& d = g_emitter.module_data;
+    if (offset >= 0 && offset + 4 <= static_cast<int>(d.size()))
+        std::memcpy(d.data() + offset, &value, 4);
+}
+
+int32_t read_module_long(int offset)
+{
+    const auto& d = g_emitter.module_data;
+    int32_t value = 0;
+    if (offset >= 0 && offset + 4 <= static_cast<int>(d.size()))
+        std::memcpy(&value, d.data() + offset, 4);
+    return value;
+}
+
+namespace {
+
+void emit_constant_bytes(Opcode push, const void* bytes, int size)
+{
+    int offset = static_cast<int>(g_emitter.module_data.size());
+    emit_op(push, offset);
+    if (alloc_module_data(size))
+        std::memcpy(g_emitter.module_data.data() + offset, bytes, size);
+}
+
+}  // namespace
+
+void emit_byte_constant(int32_t value)
+{
+    check_number_text(kind_byte, 171, value & 0xFF);
+    uint8_t b = static_cast<uint8_t>(value);
+    emit_constant_bytes(Opcode::PUSH_BYTE, &b, 1);
+}
+
+void emit_integer_constant(int32_t value)
+{
+    check_number_text(kind_integer, 57, value);
+    int16_t v = static_cast<int16_t>(value);
+    emit_constant_bytes(Opcode::PUSH_INT, &v, 2);
+}
+
+void emit_long_constant(int32_t value)
+{
+    check_number_text(kind_long, 57, value);
+    emit_constant_bytes(Opcode::PUSH_LONG, &value, 4);
+}
+
+int emit_plain_long_constant(int32_t value)
+{
+    int offset = static_cast<int>(g_emitter.module_data.size());
+    emit_constant_bytes(Opcode::PUSH_LONG, &value, 4);
+    return offset;
+}
+
+void emit_real_constant(double value)
+{
+    check_number_text(kind_real, 58, value);
+    emit_constant_bytes(Opcode::PUSH_REAL, &value, 8);
+}
+
+void emit_string_constant(const char* text)
+{
+    check_with_text(kind_string, -1, 59, text);
+    int length = static_cast<int>(std::strlen(text));
+    emit_constant_bytes(Opcode::PUSH_STRING, text, length + 1);
+    auto& e = g_emitter;
+    if (e.pending_const[0] && symbol_link(e.pending_const) == -1)
+        set_symbol_link(e.pending_const, length + 1);
+    else if (e.sizeof_mode)
+        emit_op(Opcode::PUSH_SIZE, length + 1);
+}
+
+// A constant of a type that holds no number (CONST S$ = 5) would leave its
+// name pointing at bytes that were never written: it is refused.
+void emit_typed_constant(int32_t value)
+{
+    switch (g_types.expression_type) {
+    case kind_long: emit_long_constant(value); break;
+    case kind_real: emit_real_constant(value); break;
+    case kind_integer: emit_integer_constant(value); break;
+    case kind_byte: emit_byte_constant(value); break;
+    case -1: break;  // the declaration failed and was reported
+    default: check_number_text(kind_long, 57, value);
+    }
+}
+
+void emit_typed_real_constant(double value)
+{
+    if (g_types.expression_type == kind_real)
+        emit_real_constant(value);
+    else if (g_types.expression_type == kind_string)
+        check_number_text(kind_real, 58, value);
+    else
+        emit_typed_constant(static_cast<int32_t>(value));
+}
+
+void emit_operator(int token)
+{
+    int type = g_types.expression_type;
+    if (type == kind_record) {
+        record_error_text(21, 53, "");
+        return;
+    }
+    if (type == kind_string) {
+        switch (token) {
+        case 298: token = 303; break;
+        case 299: case 300: case 301: case 311: case 315: case 316: case 318: case 319:
+            record_compile_error(53, "");
+            break;
+        }
+    }
+    if (token == 316)
+        return;
+    emit_op(Opcode::OPERATOR, token);
+    set_instruction_line(last_instruction_index(), g_compile.lexer.last_token_line);
+}
+
+namespace {
+
+Storage resolve_storage(const char* name, int mode)
+{
+    Storage s;
+    if (const ParameterEntry* p = current_parameter(name)) {
+        s.found = true;
+        s.offset = p->offset;
+        s.type = p->type;
+        s.record_type = p->record_type;
+        s.link = type_size(p->type);
+        return s;
+    }
+    int slot = find_symbol_slot(name);
+    if (slot >= 0) {
+        const SymbolEntry& e = g_compile.symbols[slot];
+        s.offset = e.value;
+        s.link = e.link;
+        switch (e.kind) {
+        case kind_function:
+        case kind_extern_function:
+            if (mode != 305 || !is_current_procedure(name)) {
+                report_symbol_misuse(name, e.kind);
+                return s;
+            }
+            s.type = suffix_type(name);
+            s.link = type_size(s.type);
+            break;
+        case kind_record:
+            if (e.link == -1) {
+                report_symbol_misuse(name, e.kind);
+                return s;
+            }
+            s.type = kind_record;
+            s.record_type = e.link;
+            s.text_format = "record";
+            break;
+        case kind_const:
+            if (mode == 305) {
+                report_symbol_misuse(name, e.kind);
+                return s;
+            }
+            s.area = OperandArea::ModuleData;
+            s.type = suffix_type(name);
+            s.text_format = "const";
+            break;
+        default:
+            s.type = e.kind;
+        }
+        s.found = true;
+        return s;
+    }
+    s.found = true;
+    s.is_new = true;
+    s.type = suffix_type(name);
+    s.offset = g_emitter.global_data_size;
+    s.link = type_size(s.type);
+    add_symbol(name, s.type, s.offset, s.link);
+    return s;
+}
+
+bool is_short_fixed_string(const Storage& s)
+{
+    return s.type == kind_string && s.area == OperandArea::GlobalData && s.link > 0 && s.link < 256;
+}
+
+}  // namespace
+
+int emit_variable_access(const char* name, int mode, bool temporary)
+{
+    if (mode != 291 && mode != 305)
+        return 1;
+    Storage s = resolve_storage(name, mode);
+    if (!s.found)
+        return 1;
+    if (!temporary) {
+        int text_id = s.text_format[0] == 'r' ? 60 : s.text_format[0] == 'c' ? 63 : 61;
+        check_with_text(s.type, s.record_type, text_id, name);
+    }
+    auto& e = g_emitter;
+    if (mode == 291) {
+        switch (s.type) {
+        case kind_long: emit_instruction(Opcode::PUSH_LONG, s.offset, s.area); break;
+        case kind_string:
+            if (is_short_fixed_string(s))
+                emit_fixstr_push(s.link, s.offset, s.area);
+            else
+                emit_instruction(Opcode::PUSH_STRING, s.offset, s.area);
+            if (e.sizeof_mode)
+                emit_op(Opcode::PUSH_SIZE, s.link);
+            break;
+        case kind_real: emit_instruction(Opcode::PUSH_REAL, s.offset, s.area); break;
+        case kind_record: emit_record_push(record_type_size(s.record_type), s.offset, s.area); break;
+        case kind_integer: emit_instruction(Opcode::PUSH_INT, s.offset, s.area); break;
+        case kind_byte: emit_instruction(Opcode::PUSH_BYTE, s.offset, s.area); break;
+        case kind_array:
+            if (e.sizeof_mode) {
+                const auto& a = g_types.arrays[s.link];
+                emit_instruction(Opcode::PUSH_LONG, a.element_count * a.element_size, OperandArea::Immediate);
+                break;
+            }
+            report_symbol_misuse(name, s.type);
+            return 1;
+        default:
+            report_symbol_misuse(name, s.type);
+            return 1;
+        }
+        if (s.is_new)
+            alloc_global_data(type_size(s.type));
+        return 1;
+    }
+    fix_push_line();
+    switch (s.type) {
+    case kind_long: emit_instruction(Opcode::STORE_LONG, s.offset, s.area); break;
+    case kind_string:
+        if (is_short_fixed_string(s))
+            emit_fixstr_store(s.link, s.offset, s.area);
+        else
+            emit_instruction(Opcode::STORE_STRING, s.offset, s.area);
+        break;
+    case kind_real: emit_instruction(Opcode::STORE_REAL, s.offset, s.area); break;
+    case kind_record: emit_record_store(record_type_size(s.record_type), s.offset, s.area); break;
+    case kind_integer: emit_instruction(Opcode::STORE_INT, s.offset, s.area); break;
+    case kind_byte: emit_instruction(Opcode::STORE_BYTE, s.offset, s.area); break;
+    default:
+        report_symbol_misuse(name, s.type);
+        reset_expression_type();
+        return 0;
+    }
+    mark_last();
+    set_instruction_line(last_instruction_index(), g_compile.lexer.last_token_line);
+    if (s.is_new)
+        alloc_global_data(type_size(s.type));
+    reset_expression_type();
+    return 0;
+}
+
+void emit_variable_address(const char* name)
+{
+    int slot = find_symbol_slot(name);
+    int offset;
+    int new_type = 0;
+    if (slot >= 0) {
+        int kind = g_compile.symbols[slot].kind;
+        if (kind == kind_label || kind == kind_sub || kind == kind_function || kind == kind_extern_sub ||
+            kind == kind_extern_function || kind == kind_command || kind == kind_builtin || kind == kind_const) {
+            report_symbol_misuse(name, kind);
+            return;
+        }
+        offset = g_compile.symbols[slot].value;
+    } else if (const ParameterEntry* p = current_parameter(name)) {
+        offset = p->offset;
+    } else {
+        new_type = suffix_type(name);
+        offset = g_emitter.global_data_size;
+        add_symbol(name, new_type, offset, type_size(new_type));
+    }
+    emit_instruction(Opcode::PUSH_ADDRESS, offset, OperandArea::GlobalData);
+    if (new_type)
+        alloc_global_data(type_size(new_type));
+    reset_expression_type();
+}
+
+void emit_increment(const char* name)
+{
+    int kind;
+    int offset;
+    if (const ParameterEntry* p = current_parameter(name)) {
+        kind = p->type;
+        offset = p->offset;
+    } else {
+        int slot = find_symbol_slot(name);
+        if (slot < 0)
+            return;
+        kind = g_compile.symbols[slot].kind;
+        offset = g_compile.symbols[slot].value;
+    }
+    check_operand_type(kind, -1, "");
+    Opcode op;
+    switch (kind) {
+    case kind_long: op = Opcode::INC_LONG; break;
+    case kind_real: op = Opcode::INC_REAL; break;
+    case kind_integer: op = Opcode::INC_INT; break;
+    case kind_byte: op = Opcode::INC_BYTE; break;
+    default: return;
+    }
+    emit_instruction(op, offset, OperandArea::GlobalData);
+    mark_last();
+}
+
+void emit_push_by_type(int offset, int type)
+{
+    switch (type) {
+    case kind_long: emit_instruction(Opcode::PUSH_LONG, offset, OperandArea::GlobalData); break;
+    case kind_string: emit_instruction(Opcode::PUSH_STRING, offset, OperandArea::GlobalData); break;
+    case kind_real: emit_instruction(Opcode::PUSH_REAL, offset, OperandArea::GlobalData); break;
+    case kind_integer: emit_instruction(Opcode::PUSH_INT, offset, OperandArea::GlobalData); break;
+    case kind_byte: emit_instruction(Opcode::PUSH_BYTE, offset, OperandArea::GlobalData); break;
+    }
+}
+
+namespace {
+
+void emit_sized(Opcode op, int size, int offset, OperandArea aux)
+{
+    emit_plain_long_constant(size);
+    emit_instruction(op, offset, aux);
+}
+
+}  // namespace
+
+void emit_fixstr_push(int length, int offset, OperandArea aux) { emit_sized(Opcode::PUSH_FIXSTR, length, offset, aux); }
+void emit_fixstr_store(int length, int offset, OperandArea aux) { emit_sized(Opcode::STORE_FIXSTR, length, offset, aux); }
+void emit_record_push(int size, int offset, OperandArea aux) { emit_sized(Opcode::PUSH_RECORD, size, offset, aux); }
+void emit_record_store(int size, int offset, OperandArea aux) { emit_sized(Opcode::STORE_RECORD, size, offset, aux); }
+
+void mark_statement(int index)
+{
+    auto& e = g_emitter;
+    if (e.has_line_table && index >= 0 && index < static_cast<int>(e.lines.size()))
+        e.lines[index].flags = line_statement_mark;
+}
+
+void mark_last() { mark_statement(last_instruction_index()); }
+
+void set_instruction_line(int index, int line)
+{
+    auto& e = g_emitter;
+    if (!e.has_line_table || index < 1 || index >= static_cast<int>(e.shadow.size()))
+        return;
+    if (e.shadow[index - 1].line != e.shadow[index].line) {
+        e.shadow[index].line = static_cast<int16_t>(line);
+        e.lines[index].line = static_cast<int16_t>(line);
+    }
+}
+
+void fix_push_line()
+{
+    const Instruction* last = instruction_at(last_instruction_index());
+    if (last && is_push(last->opcode) && (last->aux & 8))
+        set_instruction_line(last_instruction_index(), g_compile.lexer.last_token_line);
+}
+
+void fix_store_lines()
+{
+    auto& e = g_emitter;
+    int last = last_instruction_index();
+    if (!e.has_line_table || last < 2)
+        return;
+    e.shadow[last - 2].line = static_cast<int16_t>(g_compile.lexer.last_token_line);
+    for (int i = last - 1; i <= last; ++i) {
+        e.shadow[i].line = e.shadow[last - 2].line;
+        e.lines[i].line = e.shadow[last - 2].line;
+    }
+}
+
+void finish_line_table()
+{
+    auto& e = g_emitter;
+    if (!e.has_line_table)
+        return;
+    int last = last_instruction_index();
+    auto opcode = [&](int i) { return static_cast<Opcode>(e.code[i].opcode); };
+    auto marked = [&](int i) { return (e.lines[i].flags & line_statement_mark) != 0; };
+    // 1. One mark per line: lower marks on the same line as the reference go.
+    int reference = -1;
+    for (int i = last - 1; i >= 0; --i) {
+        if (!marked(i))
+            continue;
+        if (reference < 0) {
+            reference = i;
+            continue;
+        }
+        if (opcode(i) == Opcode::LABEL)
+            continue;
+        if (e.shadow[i].line == e.shadow[reference].line && e.shadow[i].source_file == e.shadow[reference].source_file)
+            e.lines[i].flags &= static_cast<uint8_t>(~line_statement_mark);
+        else
+            reference = i;
+    }
+    // 2. Each mark shows the line of the statement that runs next.
+    auto take = [&](int i, int from) {
+        e.lines[i].line = e.shadow[from].line;
+        e.lines[i].source_file = e.shadow[from].source_file;
+    };
+    for (int i = 0; i < last; ++i) {
+        if (!marked(i))
+            continue;
+        Opcode op = opcode(i);
+        if (op == Opcode::JUMP) {
+            int target = e.code[i].operand;
+            if (target <= last)
+                take(i, target);
+        } else if (op != Opcode::JUMP_IF_FALSE && op != Opcode::RETURN) {
+            int next = i + 1;
+            if (opcode(next) == Opcode::JUMP && !marked(next)) {
+                int target = e.code[next].operand;
+                if (target <= last)
+                    take(i, target);
+            } else {
+                int m = next;
+                while (m < last && !marked(m))
+                    ++m;
+                take(i, m);
+            }
+        }
+    }
+    // 3. Tests and returns are no stops; increments are.
+    for (int i = 0; i < last; ++i) {
+        Opcode op = opcode(i);
+        if (op == Opcode::JUMP_IF_FALSE || op == Opcode::RETURN)
+            e.lines[i].flags &= static_cast<uint8_t>(~line_statement_mark);
+        else if (op == Opcode::INC_LONG || op == Opcode::INC_REAL || op == Opcode::INC_INT || op == Opcode::INC_BYTE)
+            e.lines[i].flags |= line_statement_mark;
+    }
+}

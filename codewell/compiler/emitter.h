@@ -1,0 +1,73 @@
+// The p-code emitter: appends instructions to the code table, lays out
+// constants in the module data area, counts the global data area and, in
+// debug builds, keeps one line entry per instruction.
+#pragma once
+
+#include "pcode.h"
+
+#include <cstdint>
+#include <vector>
+
+struct LineShadow {
+    int16_t line;
+    uint8_t source_file;
+};
+
+struct EmitterState {
+    std::vector<Instruction> code;
+    std::vector<uint8_t> module_data;  // its size is the used size
+    int global_data_size = 0;
+    bool has_line_table = false;
+    std::vector<LineEntry> lines;
+    std::vector<LineShadow> shadow;
+    bool sizeof_mode = false;
+    int sizeof_depth = 0;
+    // A CONST whose string value is being emitted (its link is completed).
+    char pending_const[22] = {};
+    // Index of the push of the last integer literal of an expression.
+    int last_literal = -1;
+};
+
+extern EmitterState g_emitter;
+
+void reset_emitter(bool debug_build);
+int last_instruction_index();
+Instruction* instruction_at(int index);
+
+void emit_instruction(Opcode opcode, int operand, OperandArea aux);
+void emit_op(Opcode opcode, int operand);
+// Reserve bytes at the current size; false when refused.
+bool alloc_module_data(int bytes);
+bool alloc_global_data(int bytes);
+
+void emit_operator(int token);
+void emit_byte_constant(int32_t value);
+void emit_integer_constant(int32_t value);
+void emit_long_constant(int32_t value);
+void emit_real_constant(double value);
+void emit_string_constant(const char* text);
+void emit_typed_constant(int32_t value);
+void emit_typed_real_constant(double value);
+// A long constant without the operand type test (sizes, return indexes).
+int emit_plain_long_constant(int32_t value);
+
+// mode 291 pushes the named variable, 305 stores into it.
+int emit_variable_access(const char* name, int mode, bool temporary);
+void emit_variable_address(const char* name);
+void emit_increment(const char* name);
+void emit_push_by_type(int offset, int type);
+void emit_fixstr_push(int length, int offset, OperandArea aux);
+void emit_fixstr_store(int length, int offset, OperandArea aux);
+void emit_record_push(int size, int offset, OperandArea aux);
+void emit_record_store(int size, int offset, OperandArea aux);
+
+void mark_statement(int index);
+void mark_last();
+void set_instruction_line(int index, int line);
+void fix_push_line();
+void fix_store_lines();
+void finish_line_table();
+
+// Module data readers and writers (little-endian, unaligned).
+void write_module_long(int offset, int32_t value);
+int32_t read_module_long(int offset);

@@ -1,0 +1,280 @@
+#include "lexer.h"
+
+#include "compile_errors.h"
+#include "compile_state.h"
+#include "compiler_strings.h"
+#include "compiler_text.h"
+#include "source_reader.h"
+#include "symbols.h"
+
+#include <cstring>
+
+namespace {
+
+LexerState& lex() { return g_compile.lexer; }
+
+// Keyword table: the 72 token names, upper case, in token order.
+char s_keywords[token_last_keyword - token_first_keyword + 1][22];
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+int get_char()
+{
+    int c = read_source_char();
+    auto& r = g_compile.reader;
+    if (c == '\n') {
+        auto& l = lex();
+        if (l.line_token_count > 0)
+            l.last_token_line = r.line;
+        l.line_token_count = 0;
+        ++r.line;
+        r.column = 1;
+    } else if (c != 26) {
+        ++r.column;
+    }
+    return c;
+}
+
+void unget_char(int c)
+{
+    if (c == 26)
+        return;
+    unread_source_char();
+    auto& r = g_compile.reader;
+    if (c == '\n')
+        --r.line;
+    else if (r.column > 0)
+        --r.column;
+}
+
+void skip_to_line_end()
+{
+    int c;
+    do
+        c = get_char();
+    while (c != '\n' && c != 26);
+    if (c == 26)
+        unget_char(c);
+}
+
+int scan_string()
+{
+    auto& l = lex();
+    int length = 0;
+    for (;;) {
+        int c = get_char();
+        if (c == 26) {
+            record_error_text(47, 54, "");
+            l.token_text[length] = 0;
+            return token_end;
+        }
+        if (c == '"') {
+            int next = get_char();
+            if (next != '"') {
+                unget_char(next);
+                break;
+            }
+        }
+        if (c == '\r' || c == '\n')
+            continue;
+        if (length < max_string_constant)
+            l.token_text[length++] = static_cast<char>(c);
+    }
+    l.token_text[length] = 0;
+    return token_string_const;
+}
+
+double scan_fraction()
+{
+    double value = 0, scale = 0.1;
+    int c;
+    while (is_digit(c = get_char())) {
+        value += (c - '0') * scale;
+        scale /= 10;
+    }
+    unget_char(c);
+    return value;
+}
+
+int scan_number(int first)
+{
+    auto& l = lex();
+    double value = 0;
+    int c = first;
+    for (;;) {
+        int digit = l.radix == 16 ? hex_digit_value(c) : (is_digit(c) ? c - '0' : -1);
+        if (digit < 0)
+            break;
+        value = value * l.radix + digit;
+        c = get_char();
+    }
+    int token = token_int_const;
+    if (c == '.') {
+        if (l.radix == 16) {
+            record_error_text(14, 55, "");
+        } else {
+            value += scan_fraction();
+            token = token_real_const;
+        }
+    } else {
+        unget_char(c);
+    }
+    l.radix = 10;
+    if (token == token_real_const) {
+        l.token_real = value;
+    } else {
+        l.token_integer = value > 2147483647.0 ? 2147483647 : static_cast<int32_t>(value);
+        l.token_real = value;
+    }
+    return token;
+}
+
+int scan_identifier(int first)
+{
+    auto& l = lex();
+    int length = 0;
+    int c = first;
+    while (is_ansi_letter(c) || is_digit(c) || c == '_') {
+        if (length < max_identifier_letters)
+            l.token_text[length++] = static_cast<char>(c);
+        c = get_char();
+    }
+    if (c == '#' || c == '$' || c == '%')
+        l.token_text[length++] = static_cast<char>(c);
+    else
+        unget_char(c);
+    l.token_text[length] = 0;
+    ansi_upper_in_place(l.token_text);
+    return lookup_keyword(l.token_text);
+}
+
+}  // namespace
+
+int hex_digit_value(int c)
+{
+    if (lex().radix != 16)
+        return -1;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+void set_number_radix(int radix) { lex().radix = radix; }
+
+int lookup_keyword(const char* text)
+{
+    for (int i = 0; i <= token_last_keyword - token_first_keyword; ++i)
+        if (names_equal(s_keywords[i], text))
+            return token_first_keyword + i;
+    return token_identifier;
+}
+
+int scan_token()
+{
+    auto& l = lex();
+    for (;;) {
+        int c = get_char();
+        while (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r')
+            c = get_char();
+        int token;
+        if (c == 26) {
+            unget_char(c);
+            return token_end;
+        }
+        if (c == '"') {
+            token = scan_string();
+        } else if (c == '\'') {
+            skip_to_line_end();
+            continue;
+        } else if (c == '<') {
+            int next = get_char();
+            if (next == '>')
+                token = 310;
+            else if (next == '=')
+                token = 308;
+            else {
+                unget_char(next);
+                token = 309;
+            }
+        } else if (c == '=') {
+            token = 305;
+        } else if (c == '>') {
+            int next = get_char();
+            if (next == '=')
+                token = 306;
+            else {
+                unget_char(next);
+                token = 307;
+            }
+        } else if (is_digit(c) || hex_digit_value(c) >= 0) {
+            token = scan_number(c);
+        } else if (c == '.') {
+            int next = get_char();
+            unget_char(next);
+            if (is_digit(next)) {
+                l.token_real = scan_fraction();
+                token = token_real_const;
+            } else {
+                token = '.';
+            }
+        } else if (is_ansi_letter(c)) {
+            token = scan_identifier(c);
+            if (token == token_rem) {
+                skip_to_line_end();
+                continue;
+            }
+            if (token == token_identifier)
+                copy_text(l.last_identifier, sizeof l.last_identifier, l.token_text);
+        } else if (c == '&') {
+            int next = get_char();
+            if (next == 'H' || next == 'h') {
+                token = token_hex;
+            } else {
+                unget_char(next);
+                token = '&';
+            }
+        } else {
+            token = c;
+        }
+        ++l.line_token_count;
+        return token;
+    }
+}
+
+int next_token()
+{
+    auto& l = lex();
+    l.token_line = g_compile.reader.line;
+    l.token_column = g_compile.reader.column;
+    int token = scan_token();
+    if (token == '(')
+        copy_text(l.current_name, sizeof l.current_name, l.last_identifier);
+    return token;
+}
+
+void load_keyword_tables()
+{
+    for (int i = 0; i <= token_last_keyword - token_first_keyword; ++i) {
+        char name[256];
+        load_string_resource(name, token_first_keyword + i);
+        copy_text(s_keywords[i], sizeof s_keywords[i], name);
+    }
+    const auto& library = g_system_library;
+    if (!library.load_name)
+        return;
+    auto enter = [&](WORD first, WORD last, int kind) {
+        for (int id = first + 1; id < last; ++id) {
+            char name[22] = {};
+            if (library.load_name(library.instance, static_cast<UINT>(id), name, 21) <= 0 || !name[0])
+                continue;
+            ansi_upper_in_place(name);
+            add_symbol(name, kind, id - first - 1, 0);
+        }
+    };
+    enter(library.function_first, library.function_last, kind_builtin);
+    enter(library.command_first, library.command_last, kind_command);
+}

@@ -1,0 +1,634 @@
+#include "parser_blocks.h"
+
+#include "compile_errors.h"
+#include "compile_state.h"
+#include "compiler_strings.h"
+#include "compiler_text.h"
+#include "emitter.h"
+#include "procedures.h"
+#include "symbols.h"
+#include "types.h"
+
+#include <cstdio>
+#include <cstring>
+
+BlocksState g_blocks;
+
+namespace {
+
+constexpr int if_capacity = 19;
+constexpr int while_capacity = 9;
+constexpr int do_capacity = 20;
+constexpr int for_capacity = 20;
+constexpr int exit_list_capacity = 97;
+constexpr int select_capacity = 98;
+
+BlocksState& b() { return g_blocks; }
+
+void overflow() { record_compile_error(1, ""); }
+
+void patch(int jump, int target)
+{
+    if (Instruction* in = instruction_at(jump))
+        in->operand = static_cast<uint16_t>(target);
+}
+
+int emit_label()
+{
+    emit_op(Opcode::LABEL, 0);
+    mark_last();
+    return last_instruction_index();
+}
+
+int emit_jump(Opcode op, int target)
+{
+    emit_op(op, target);
+    mark_last();
+    return last_instruction_index();
+}
+
+std::string numbered_name(const char* format, int number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, format, number);
+    return name;
+}
+
+bool ends_with_letter_or_digit(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    char last = name.back();
+    return is_ansi_letter(last) || (last >= '0' && last <= '9');
+}
+
+bool check_label_name(const char* name)
+{
+    if (!ends_with_letter_or_digit(name)) {
+        record_compile_error(5, name);
+        record_compile_error(6, name);
+        return false;
+    }
+    return true;
+}
+
+BlocksState::Label* find_label(const char* name)
+{
+    for (auto& l : b().labels)
+        if (names_equal(l.name.c_str(), name))
+            return &l;
+    return nullptr;
+}
+
+void patch_exits(std::vector<int>& list, int number, int target)
+{
+    for (size_t i = 0; i + 1 < list.size();) {
+        if (list[i + 1] == number) {
+            patch(list[i], target);
+            list.erase(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(i) + 2);
+        } else {
+            i += 2;
+        }
+    }
+}
+
+bool has_exits(const std::vector<int>& list, int number)
+{
+    for (size_t i = 0; i + 1 < list.size(); i += 2)
+        if (list[i + 1] == number)
+            return true;
+    return false;
+}
+
+std::string selector_name(const BlocksState::Select& s)
+{
+    std::string name = numbered_name("%dSel", s.number);
+    if (s.type == kind_string)
+        name += "$";
+    else if (s.type == kind_real)
+        name += "#";
+    else if (s.type == kind_integer)
+        name += "%";
+    return name;
+}
+
+void push_selector()
+{
+    for (auto it = b().select_stack.rbegin(); it != b().select_stack.rend(); ++it)
+        if (it->type >= 0) {
+            emit_variable_access(selector_name(*it).c_str(), 291, true);
+            return;
+        }
+}
+
+int current_select_number()
+{
+    return b().select_stack.empty() ? 0 : b().select_stack.back().number;
+}
+
+}  // namespace
+
+void reset_blocks() { g_blocks = BlocksState{}; }
+
+void report_open_blocks()
+{
+    auto& s = b();
+    if (!s.if_stack.empty())
+        record_compile_error(47, "END IF");
+    if (!s.while_stack.empty())
+        record_compile_error(47, "WEND");
+    if (!s.for_stack.empty())
+        record_compile_error(47, "NEXT");
+    if (!s.do_stack.empty())
+        record_compile_error(47, "LOOP");
+    if (!s.select_stack.empty())
+        record_compile_error(47, "END SELECT");
+    if (procedure_body_open())
+        record_compile_error(47, "END SUB or FUNCTION");
+}
+
+void report_undefined_labels()
+{
+    for (auto& l : b().labels)
+        if (!l.pending.empty()) {
+            record_compile_error(28, l.name.c_str());
+            l.pending.clear();
+        }
+}
+
+// IF
+
+void begin_if()
+{
+    if (static_cast<int>(b().if_stack.size()) >= if_capacity)
+        return overflow();
+    b().if_stack.push_back(emit_jump(Opcode::JUMP_IF_FALSE, 0));
+}
+
+void else_part()
+{
+    auto& s = b().if_stack;
+    if (s.empty())
+        return (void)record_compile_error(0, "");
+    int pending = s.back();
+    s.back() = emit_jump(Opcode::JUMP, 0);
+    patch(pending, emit_label());
+}
+
+void end_if()
+{
+    auto& s = b().if_stack;
+    if (s.empty())
+        return (void)record_compile_error(0, "");
+    patch(s.back(), emit_label());
+    s.pop_back();
+}
+
+// WHILE
+
+void begin_while()
+{
+    if (static_cast<int>(b().while_stack.size()) >= while_capacity * 2)
+        return overflow();
+    emit_op(Opcode::LABEL, 0);
+    b().while_stack.push_back(last_instruction_index());
+}
+
+void while_condition()
+{
+    if (static_cast<int>(b().while_stack.size()) >= while_capacity * 2 + 1)
+        return overflow();
+    b().while_stack.push_back(emit_jump(Opcode::JUMP_IF_FALSE, 0));
+}
+
+void end_while()
+{
+    auto& s = b().while_stack;
+    if (s.size() < 2)
+        return (void)record_compile_error(0, "");
+    int jump = s.back();
+    int top = s[s.size() - 2];
+    s.resize(s.size() - 2);
+    emit_jump(Opcode::JUMP, top);
+    patch(jump, emit_label());
+}
+
+// DO
+
+void begin_do()
+{
+    if (static_cast<int>(b().do_stack.size()) >= do_capacity)
+        return overflow();
+    emit_op(Opcode::LABEL, 0);
+    b().do_stack.push_back({++b().do_number, -1, last_instruction_index()});
+}
+
+void end_do_until()
+{
+    auto& s = b().do_stack;
+    if (s.empty())
+        return (void)record_compile_error(0, "");
+    auto d = s.back();
+    s.pop_back();
+    emit_jump(Opcode::JUMP_IF_FALSE, d.top);
+    if (has_exits(b().exit_do, d.number)) {
+        emit_op(Opcode::LABEL, 0);
+        patch_exits(b().exit_do, d.number, last_instruction_index());
+    }
+}
+
+void do_until_condition()
+{
+    auto& s = b().do_stack;
+    if (s.empty())
+        return (void)record_compile_error(0, "");
+    emit_op(Opcode::OPERATOR, 317);
+    s.back().jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
+}
+
+void end_do_loop()
+{
+    auto& s = b().do_stack;
+    if (s.empty())
+        return (void)record_compile_error(0, "");
+    auto d = s.back();
+    s.pop_back();
+    emit_op(Opcode::JUMP, d.top);
+    int end = emit_label();
+    patch(d.jump, end);
+    patch_exits(b().exit_do, d.number, end);
+}
+
+void exit_do()
+{
+    if (b().do_stack.empty())
+        return;
+    if (static_cast<int>(b().exit_do.size()) > exit_list_capacity)
+        return overflow();
+    b().exit_do.push_back(emit_jump(Opcode::JUMP, 0));
+    b().exit_do.push_back(b().do_stack.back().number);
+}
+
+void exit_for()
+{
+    if (b().for_stack.empty())
+        return;
+    if (static_cast<int>(b().exit_for.size()) > exit_list_capacity)
+        return overflow();
+    b().exit_for.push_back(emit_jump(Opcode::JUMP, 0));
+    b().exit_for.push_back(b().for_stack.back().number);
+}
+
+// FOR
+
+void for_variable(const char*)
+{
+    set_expression_type(kind_integer, -1);
+}
+
+void for_limit(const char* name)
+{
+    int type = name_type(name);
+    if (type != kind_long && type != kind_real && type != kind_integer && type != kind_byte)
+        record_compile_error(32, name);
+    emit_variable_access(name, 305, true);
+    emit_variable_access(name, 291, true);
+    b().pending_step = 1;
+    b().assign_target = name;
+}
+
+void for_step_literal(int sign, int32_t value) { b().pending_step = sign ? value : -value; }
+
+void for_step_constant(int sign, const char* name)
+{
+    set_bound_sign(sign);
+    set_bound_constant(name);
+    b().pending_step = bound_value();
+}
+
+void for_begin_loop()
+{
+    auto& s = b();
+    if (static_cast<int>(s.for_stack.size()) >= for_capacity)
+        return overflow();
+    int32_t step = s.pending_step == 0 ? 1 : s.pending_step;
+    int number = ++s.for_number;
+    std::string limit = numbered_name("%dLim", number);
+    emit_variable_access(limit.c_str(), 305, true);
+    if (step != 1) {
+        emit_plain_long_constant(step);
+        emit_variable_access(numbered_name("%dStp", number).c_str(), 305, true);
+    }
+    emit_variable_access(limit.c_str(), 291, true);
+    emit_op(Opcode::OPERATOR, step < 0 ? 306 : 308);
+    int compare = last_instruction_index();
+    int jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
+    s.for_stack.push_back({number, jump, step, s.assign_target, compare});
+    reset_expression_type();
+}
+
+void for_next(const char* name)
+{
+    auto& s = b().for_stack;
+    if (s.empty())
+        return (void)record_compile_error(0, "");
+    auto f = s.back();
+    s.pop_back();
+    if (!names_equal(f.variable.c_str(), name)) {
+        record_compile_error(10, name);
+        record_compile_error(47, f.variable.c_str());
+    }
+    const char* v = f.variable.c_str();
+    if (f.step == 1) {
+        emit_increment(v);
+    } else {
+        emit_variable_access(numbered_name("%dStp", f.number).c_str(), 291, true);
+        emit_variable_access(v, 291, true);
+        emit_op(Opcode::OPERATOR, 298);
+        emit_variable_access(v, 305, true);
+    }
+    emit_variable_access(v, 291, true);
+    emit_variable_access(numbered_name("%dLim", f.number).c_str(), 291, true);
+    emit_jump(Opcode::JUMP, f.compare);
+    int end = emit_label();
+    patch(f.jump, end);
+    patch_exits(b().exit_for, f.number, end);
+    reset_expression_type();
+}
+
+// GOTO and labels
+
+void goto_label(const char* name)
+{
+    if (!check_label_name(name))
+        return;
+    int kind = symbol_kind(name);
+    if (kind && kind != kind_label) {
+        record_compile_error(5, name);
+        report_symbol_misuse(name, kind);
+        return;
+    }
+    BlocksState::Label* l = find_label(name);
+    if (l && l->pending.empty() && l->index > 0) {
+        emit_jump(Opcode::JUMP, l->index);
+        return;
+    }
+    if (!l) {
+        b().labels.push_back({name, 0, {}});
+        l = &b().labels.back();
+    }
+    l->pending.push_back(emit_jump(Opcode::JUMP, 0));
+}
+
+void define_label(const char* name)
+{
+    if (!check_label_name(name))
+        return;
+    BlocksState::Label* l = find_label(name);
+    int kind = symbol_kind(name);
+    if (kind && !(kind == kind_label && l && !l->pending.empty())) {
+        if (kind == kind_label && l && l->pending.empty()) {
+            record_compile_error(27, name);
+            return;
+        }
+        record_compile_error(5, name);
+        report_symbol_misuse(name, kind);
+        return;
+    }
+    int index = emit_label();
+    if (!l) {
+        b().labels.push_back({name, index, {}});
+        add_symbol(name, kind_label, 0, 0);
+        return;
+    }
+    if (!l->pending.empty()) {
+        for (int jump : l->pending)
+            patch(jump, index);
+        l->pending.clear();
+        l->index = index;
+        if (!kind)
+            add_symbol(name, kind_label, 0, 0);
+        return;
+    }
+    record_compile_error(27, name);
+}
+
+// SELECT CASE
+
+void select_begin()
+{
+    auto& s = b();
+    if (static_cast<int>(s.select_stack.size()) >= select_capacity)
+        return overflow();
+    BlocksState::Select sel{++s.select_number, g_types.expression_type, -1};
+    s.select_stack.push_back(sel);
+    emit_variable_access(selector_name(sel).c_str(), 305, true);
+    s.select_first_case = true;
+}
+
+namespace {
+
+void end_previous_clause()
+{
+    auto& s = b();
+    if (s.select_first_case) {
+        s.select_first_case = false;
+        return;
+    }
+    int n = current_select_number();
+    // The clause's entry holds its conditional jump; the end jump joins it.
+    auto& clause = s.select_stack.back();
+    int conditional = clause.jump;
+    emit_op(Opcode::JUMP, -n);
+    mark_last();
+    clause.jump = last_instruction_index();
+    clause.type = -1;
+    patch(conditional, emit_label());
+}
+
+}  // namespace
+
+void case_begin()
+{
+    end_previous_clause();
+    reset_expression_type();
+}
+
+void case_else() { end_previous_clause(); }
+
+void case_item_selector() { push_selector(); }
+
+void case_item_plain()
+{
+    emit_op(Opcode::OPERATOR, 305);
+}
+
+void case_item_relation(int token) { emit_op(Opcode::OPERATOR, token); }
+
+void case_item_range_low()
+{
+    emit_op(Opcode::OPERATOR, 306);
+    push_selector();
+}
+
+void case_item_range_high()
+{
+    emit_op(Opcode::OPERATOR, 308);
+    emit_op(Opcode::OPERATOR, 302);
+}
+
+void case_item_join() { emit_op(Opcode::OPERATOR, 312); }
+
+void case_items_end()
+{
+    auto& s = b();
+    if (static_cast<int>(s.select_stack.size()) >= select_capacity)
+        return overflow();
+    int n = current_select_number();
+    emit_op(Opcode::JUMP_IF_FALSE, -n);
+    mark_last();
+    s.select_stack.push_back({n, -1, last_instruction_index()});
+    reset_expression_type();
+}
+
+void select_end()
+{
+    auto& s = b().select_stack;
+    int n = current_select_number();
+    int end = emit_label();
+    while (!s.empty() && s.back().type == -1) {
+        if (Instruction* in = instruction_at(s.back().jump))
+            if (static_cast<int16_t>(in->operand) == -n)
+                in->operand = static_cast<uint16_t>(end);
+        s.pop_back();
+    }
+    if (!s.empty())
+        s.pop_back();
+    b().select_first_case = false;
+}
+
+// CONST
+
+void declare_constant(const char* name)
+{
+    if (int kind = symbol_kind(name)) {
+        char text[256];
+        format_string_resource(text, 62, name);
+        report_symbol_misuse(text, kind);
+        g_emitter.pending_const[0] = 0;
+        set_expression_type(-1, -1);
+        return;
+    }
+    int type = suffix_type(name);
+    add_symbol(name, kind_const, static_cast<int>(g_emitter.module_data.size()),
+               type == kind_string ? -1 : type_size(type));
+    copy_text(g_emitter.pending_const, sizeof g_emitter.pending_const, name);
+    char text[256];
+    format_string_resource(text, 63, name);
+    reset_expression_type();
+    check_operand_type(type, -1, text);
+}
+
+void end_constant()
+{
+    g_emitter.pending_const[0] = 0;
+    reset_expression_type();
+}
+
+// Assignment
+
+void begin_assignment(const char* name)
+{
+    set_expression_type(name_type(name), name_record_type(name));
+}
+
+void finish_assignment(const char* name) { emit_variable_access(name, 305, false); }
+
+// Identifier stack
+
+int push_identifier(const char* name)
+{
+    int kind = symbol_kind(name);
+    b().identifiers.push_back({name, 0, kind});
+    return kind;
+}
+
+int pop_identifier(std::string* name)
+{
+    auto& s = b().identifiers;
+    if (s.empty()) {
+        record_compile_error(0, "");
+        return 0;
+    }
+    int kind = s.back().kind;
+    if (name)
+        *name = s.back().name;
+    s.pop_back();
+    return kind;
+}
+
+int top_identifier_flag() { return b().identifiers.empty() ? 0 : b().identifiers.back().counter; }
+
+void open_arguments()
+{
+    const char* name = g_compile.lexer.current_name;
+    int kind = push_identifier(name);
+    if (current_parameter(name))
+        kind = kind_empty;
+    switch (kind) {
+    case kind_sub: case kind_command: case kind_extern_sub:
+        begin_sub_call(name);
+        break;
+    case kind_function: case kind_builtin: case kind_extern_function:
+        if (kind == kind_builtin && names_equal(name, "SIZEOF"))
+            g_emitter.sizeof_mode = true;
+        begin_function_call(name);
+        break;
+    case kind_array:
+        begin_array_reference();
+        break;
+    case kind_empty:
+        begin_function_call(name);
+        break;
+    default:
+        report_symbol_misuse(name, kind);
+        b().identifiers.back().kind = -1;
+    }
+}
+
+void after_argument()
+{
+    auto& s = b().identifiers;
+    if (s.empty())
+        return;
+    auto& top = s.back();
+    ++top.counter;
+    if (top.kind == kind_array)
+        emit_dimension_index(top.name.c_str(), top.counter);
+    else if (top.kind != -1)
+        count_argument();
+}
+
+void close_arguments()
+{
+    auto& s = b().identifiers;
+    if (s.empty())
+        return (void)record_compile_error(0, "");
+    if (s.back().kind == kind_array)
+        end_array_reference(s.back().name.c_str(), s.back().counter);
+}
+
+const char* top_identifier_name()
+{
+    return b().identifiers.empty() ? "" : b().identifiers.back().name.c_str();
+}
+
+void finish_operand_call()
+{
+    std::string name;
+    int kind = pop_identifier(&name);
+    if (kind == kind_array)
+        emit_element_access(name.c_str(), 291);
+    else if (kind != -1)
+        end_call();
+}

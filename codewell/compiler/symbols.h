@@ -1,0 +1,24 @@
+// The symbol table: 2,003 slots of 28 bytes, open addressing with linear
+// probing from the hash of the name; kind 0 marks an empty slot. A parallel
+// table holds the source file in which each symbol was entered.
+//
+// Invariant: at most 2,002 slots are used, so a probe always finds a free
+// slot. Lookups walk every slot (empty ones do not stop them), because names
+// are never removed and a caller may enter a name twice on purpose.
+#pragma once
+
+#include <cstdint>
+
+int hash_symbol_name(const char* name);
+int next_symbol_slot(int slot);
+// The slot, or -1 when there is no table, the name is empty or the table is
+// full (recorded as "too many identifiers").
+int add_symbol(const char* name, int kind, int value, int link);
+int find_symbol_slot(const char* name);
+bool symbol_exists(const char* name);
+int symbol_kind(const char* name);
+int symbol_value(const char* name);
+int symbol_link(const char* name);
+// Sets the link of a name whose link is -1; true when it was set.
+bool set_symbol_link(const char* name, int link);
+void reset_symbol_origins();

@@ -1,0 +1,167 @@
+// Ferrovat.dll. Every answer is read from the runtime's table of built-ins.
+#include "ferrovat/ferrovat.h"
+
+#include "builtin_table.h"
+#include "windows.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+HINSTANCE s_instance = 0;
+
+// The string table: the name of every built-in function and command at the
+// string id of its code, in RT_STRING blocks of 16 strings (block n + 1
+// holds ids 16n to 16n + 15, each a length byte and its characters).
+std::vector<std::vector<BYTE>> make_string_blocks(std::vector<ResourceEntry>& entries)
+{
+    std::vector<std::vector<BYTE>> blocks;
+    auto add_range = [&](int first, int last) {
+        for (int block = first / 16; block <= last / 16; ++block) {
+            std::vector<BYTE> bytes;
+            for (int id = block * 16; id < block * 16 + 16; ++id) {
+                std::string_view name;
+                if (const auto* f = find_builtin_function(id))
+                    name = f->name;
+                else if (const auto* c = find_system_command(id))
+                    name = c->keyword;
+                bytes.push_back(static_cast<BYTE>(name.size()));
+                bytes.insert(bytes.end(), name.begin(), name.end());
+            }
+            blocks.push_back(std::move(bytes));
+            entries.push_back({6, nullptr, static_cast<WORD>(block + 1), nullptr, RES_MOVEABLE | RES_PURE,
+                               nullptr, 0});
+        }
+    };
+    add_range(first_builtin_function, last_builtin_function);
+    add_range(first_system_command, last_system_command);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        entries[i].data = blocks[i].data();
+        entries[i].size = static_cast<DWORD>(blocks[i].size());
+    }
+    return blocks;
+}
+
+std::vector<ResourceEntry> s_string_entries;
+const std::vector<std::vector<BYTE>> s_string_blocks = make_string_blocks(s_string_entries);
+const ResourceTable s_resources{s_string_entries.data(), s_string_entries.size()};
+[[maybe_unused]] const bool s_resources_registered = zendrel_register_resources(&s_resources);
+
+BOOL init_ferrovat(HINSTANCE instance) noexcept
+{
+    s_instance = instance;
+    return TRUE;
+}
+
+const BuiltinFunction* function_at(int index)
+{
+    return find_builtin_function(first_builtin_function + index);
+}
+
+const SystemCommand* command_at(int index)
+{
+    return find_system_command(first_system_command + index);
+}
+
+int argument_type(std::string_view arguments, int argument)
+{
+    if (argument < 0 || argument >= static_cast<int>(arguments.size()))
+        return 0;
+    return argument_type_code(arguments[argument]);
+}
+
+}  // namespace
+
+extern "C" {
+
+HINSTANCE SysDll_Inst() { return s_instance; }
+
+// The syntax help of the editor is not built yet: no group has texts.
+int SysDll_LoadSyntax1(int, LPSTR buffer, int size)
+{
+    if (buffer && size > 0)
+        buffer[0] = 0;
+    return 0;
+}
+int SysDll_LoadSyntax2(int index, LPSTR buffer, int size) { return SysDll_LoadSyntax1(index, buffer, size); }
+int SysDll_LoadSyntax3(int index, LPSTR buffer, int size) { return SysDll_LoadSyntax1(index, buffer, size); }
+int SysDll_LoadSyntax4(int index, LPSTR buffer, int size) { return SysDll_LoadSyntax1(index, buffer, size); }
+
+void SysDll_Func(WORD* first, WORD* last)
+{
+    *first = first_builtin_function - 1;
+    *last = last_builtin_function + 1;
+}
+
+void SysDll_Com(WORD* first, WORD* last)
+{
+    *first = first_system_command - 1;
+    *last = last_system_command + 1;
+}
+
+int SysDll_FuncMax(int index)
+{
+    const auto* f = function_at(index);
+    return f ? static_cast<int>(f->arguments.size()) : 0;
+}
+
+int SysDll_FuncMin(int index)
+{
+    const auto* f = function_at(index);
+    return f ? minimum_argument_count(function_symbol_kind, f->code, static_cast<int>(f->arguments.size())) : 0;
+}
+
+int SysDll_FuncType(int index, int argument)
+{
+    const auto* f = function_at(index);
+    return f ? argument_type(f->arguments, argument) : 0;
+}
+
+int SysDll_ComMax(int index)
+{
+    const auto* c = command_at(index);
+    return c ? static_cast<int>(c->arguments.size()) : 0;
+}
+
+int SysDll_ComMin(int index)
+{
+    const auto* c = command_at(index);
+    return c ? minimum_argument_count(command_symbol_kind, c->code, static_cast<int>(c->arguments.size())) : 0;
+}
+
+int SysDll_ComType(int index, int argument)
+{
+    const auto* c = command_at(index);
+    return c ? argument_type(c->arguments, argument) : 0;
+}
+
+int SysDll_OptParam(int kind, int code, int argument, LONG* value, LPSTR text)
+{
+    const auto* omitted = find_omitted_argument(kind, code, argument);
+    if (!omitted)
+        return 0;
+    if (omitted->is_text) {
+        size_t n = omitted->text.size() < 257 ? omitted->text.size() : 257;
+        std::memcpy(text, omitted->text.data(), n);
+        text[n] = 0;
+        return 2;
+    }
+    *value = omitted->value;
+    return 1;
+}
+
+}  // extern "C"
+
+namespace {
+const ModuleExport s_exports[] = {
+    ZENDREL_EXPORT(1, SysDll_Inst),        ZENDREL_EXPORT(2, SysDll_LoadSyntax1), ZENDREL_EXPORT(3, SysDll_LoadSyntax2),
+    ZENDREL_EXPORT(4, SysDll_LoadSyntax3), ZENDREL_EXPORT(5, SysDll_LoadSyntax4), ZENDREL_EXPORT(6, SysDll_Func),
+    ZENDREL_EXPORT(7, SysDll_Com),         ZENDREL_EXPORT(8, SysDll_FuncMin),     ZENDREL_EXPORT(9, SysDll_FuncMax),
+    ZENDREL_EXPORT(10, SysDll_FuncType),   ZENDREL_EXPORT(11, SysDll_ComMin),     ZENDREL_EXPORT(12, SysDll_ComMax),
+    ZENDREL_EXPORT(13, SysDll_ComType),    ZENDREL_EXPORT(14, SysDll_OptParam),
+};
+}  // namespace
+
+ZENDREL_MODULE("FERROVAT", s_exports, init_ferrovat, nullptr);
