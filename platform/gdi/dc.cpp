@@ -47,8 +47,9 @@ void fill_from_bitmap(Dc& dc)
 
 HGDIOBJ select_bitmap(Dc& dc, HBITMAP handle, GdiObject& object)
 {
-    // A bitmap is selected into one memory DC at a time.
-    if (dc.kind != DcKind::Memory || (object.selected > 0 && dc.attributes.bitmap != handle))
+    // A bitmap is selected into one memory DC at a time; the stock 1x1
+    // bitmap every memory DC starts with is shared.
+    if (dc.kind != DcKind::Memory || (object.selected > 0 && !object.is_stock && dc.attributes.bitmap != handle))
         return 0;
     HGDIOBJ previous = swap_selected(dc.attributes.bitmap, handle);
     fill_from_bitmap(dc);

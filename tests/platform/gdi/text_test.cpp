@@ -38,14 +38,14 @@ TEST(Text, StandardFaceMetrics)
         HGDIOBJ old = SelectObject(c.dc, font);
         TEXTMETRIC tm{};
         ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
-        EXPECT_EQ(tm.tmHeight, f.tm_height);
-        EXPECT_EQ(tm.tmAscent, f.ascent);
-        EXPECT_EQ(tm.tmDescent, f.tm_height - f.ascent);
-        EXPECT_EQ(tm.tmInternalLeading, f.internal);
-        EXPECT_EQ(tm.tmAveCharWidth, f.ave);
-        EXPECT_EQ(tm.tmMaxCharWidth, f.max);
-        EXPECT_EQ(tm.tmWeight, f.weight);
-        EXPECT_EQ(tm.tmPitchAndFamily, f.pitch_family);
+        EXPECT_EQ(+tm.tmHeight, f.tm_height);
+        EXPECT_EQ(+tm.tmAscent, f.ascent);
+        EXPECT_EQ(+tm.tmDescent, f.tm_height - f.ascent);
+        EXPECT_EQ(+tm.tmInternalLeading, f.internal);
+        EXPECT_EQ(+tm.tmAveCharWidth, f.ave);
+        EXPECT_EQ(+tm.tmMaxCharWidth, f.max);
+        EXPECT_EQ(+tm.tmWeight, f.weight);
+        EXPECT_EQ(+tm.tmPitchAndFamily, f.pitch_family);
         char face[LF_FACESIZE];
         EXPECT_EQ(GetTextFace(c.dc, sizeof face, face), static_cast<int>(std::strlen(f.reported)));
         EXPECT_STREQ(face, f.reported);
@@ -68,10 +68,10 @@ TEST(Text, TrueTypeFacesFollowTheCellAndEmHeights)
         TEXTMETRIC tm{};
         GetTextMetrics(c.dc, &tm);
         if (t.height < 0)
-            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -t.height);
+            EXPECT_EQ(+tm.tmHeight - tm.tmInternalLeading, -t.height);
         else
-            EXPECT_EQ(tm.tmHeight, t.height);
-        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+            EXPECT_EQ(+tm.tmHeight, t.height);
+        EXPECT_EQ(+tm.tmAscent + tm.tmDescent, tm.tmHeight);
         EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
         char face[LF_FACESIZE];
         GetTextFace(c.dc, sizeof face, face);
@@ -122,4 +122,98 @@ TEST(Text, TextOutPaintsInkInsideTheCellAndTheBackgroundWhenOpaque)
             bool in_cell = x >= 12 && x < 20 && y >= 1 && y < 17;
             ASSERT_TRUE(p == RGB(192, 192, 192) || (in_cell && p == RGB(0, 0, 0))) << x << "," << y;
         }
+}
+
+namespace {
+
+// LPARAM is 32 bits: the callbacks fill file statics instead of a pointer.
+std::vector<std::pair<std::string, int>> s_faces;
+std::vector<int> s_heights;
+int s_calls = 0;
+
+int CALLBACK collect_face(const LOGFONT* lf, const TEXTMETRIC*, int type, LPARAM data)
+{
+    EXPECT_EQ(data, 42);
+    s_faces.push_back({lf->lfFaceName, type});
+    return 1;
+}
+
+int CALLBACK collect_height(const LOGFONT*, const TEXTMETRIC* tm, int, LPARAM points)
+{
+    // With `points` set, the size in points of metrics given in twips.
+    s_heights.push_back(points ? (tm->tmHeight - tm->tmInternalLeading + 10) / 20 : tm->tmHeight);
+    return 1;
+}
+
+int CALLBACK stop_at_first(const LOGFONT*, const TEXTMETRIC*, int, LPARAM)
+{
+    ++s_calls;
+    return 0;
+}
+
+} // namespace
+
+TEST(Text, EnumFontsListsFacesAndTheirSizes)
+{
+    Canvas c(2, 2);
+    EXPECT_EQ(EnumFonts(c.dc, nullptr, collect_face, 42), 1);
+    const std::vector<std::pair<std::string, int>> expected{
+        {"System", RASTER_FONTTYPE},          {"MS Sans Serif", RASTER_FONTTYPE}, {"Courier", RASTER_FONTTYPE},
+        {"Fixedsys", RASTER_FONTTYPE},        {"Arial", TRUETYPE_FONTTYPE},
+        {"Times New Roman", TRUETYPE_FONTTYPE}, {"Courier New", TRUETYPE_FONTTYPE}};
+    EXPECT_EQ(s_faces, expected);
+    EnumFonts(c.dc, "ms sans serif", collect_height, 0);
+    EXPECT_EQ(s_heights, (std::vector<int>{13, 16, 20}));
+    // In twips, the sizes read as points: (height - internal leading + 10) / 20.
+    SetMapMode(c.dc, MM_TWIPS);
+    s_heights.clear();
+    EnumFonts(c.dc, "Arial", collect_height, 1);
+    EXPECT_EQ(s_heights, (std::vector<int>{8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}));
+    EXPECT_EQ(EnumFonts(c.dc, nullptr, stop_at_first, 0), 0);
+    EXPECT_EQ(s_calls, 1);
+}
+
+TEST(Text, SyntheticBoldAndUnderlineWidenAndMarkTheRun)
+{
+    Canvas c(40, 20);
+    HFONT bold = make_font(0, "MS Sans Serif", FW_BOLD);
+    HGDIOBJ old = SelectObject(c.dc, bold);
+    TEXTMETRIC tm;
+    GetTextMetrics(c.dc, &tm);
+    EXPECT_EQ(+tm.tmWeight, FW_BOLD);
+    EXPECT_EQ(+tm.tmOverhang, 1);
+    SelectObject(c.dc, old);
+    HFONT underlined = CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 1, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    SelectObject(c.dc, underlined);
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOut(c.dc, 0, 0, "ab", 2);
+    int width = LOWORD(GetTextExtent(c.dc, "ab", 2));
+    for (int x = 0; x < width; ++x)
+        EXPECT_EQ(GetPixel(c.dc, x, 12), RGB(0, 0, 0)) << x; // one row below the baseline
+    SelectObject(c.dc, old);
+    DeleteObject(bold);
+    DeleteObject(underlined);
+}
+
+TEST(Text, ExtTextOutOpaqueRectangleClippingAndWidths)
+{
+    Canvas c(40, 20, RGB(192, 192, 192));
+    SetBkColor(c.dc, RGB(0, 0, 255));
+    RECT r{2, 2, 12, 10};
+    ExtTextOut(c.dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &r, "MMMM", 4, nullptr);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+            if (!PtInRect(&r, p)) {
+                ASSERT_EQ(GetPixel(c.dc, x, y), RGB(192, 192, 192)) << x << "," << y;
+            }
+        }
+    // Given widths place each character; TabbedTextOut and its extent agree.
+    Canvas t(200, 20);
+    int dx[] = {20, 20};
+    ExtTextOut(t.dc, 0, 0, 0, nullptr, "ii", 2, dx);
+    int tabs[] = {50};
+    DWORD extent = GetTabbedTextExtent(t.dc, "a\tb", 3, 1, tabs);
+    EXPECT_EQ(LOWORD(extent), 50 + LOWORD(GetTextExtent(t.dc, "b", 1)));
+    EXPECT_EQ(TabbedTextOut(t.dc, 0, 0, "a\tb", 3, 1, tabs, 0), static_cast<LONG>(extent));
 }
