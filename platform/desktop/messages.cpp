@@ -73,33 +73,34 @@ void finish_exchange(uint32_t serial, uint32_t peer_slot, const Packet& packet)
         }
 }
 
-void on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet) noexcept
+bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet) noexcept
 {
     switch (packet.kind) {
     case PacketKind::Post:
     case PacketKind::Send: {
         MessageBody m;
         if (packet.body_size != sizeof m)
-            return;
+            return false;
         std::memcpy(&m, packet.body, sizeof m);
         if (packet.kind == PacketKind::Send)
             answer_send(connection, packet.serial, m);
         else if (s_delivery.post)
             s_delivery.post(m.hwnd, m.msg, m.wparam, m.lparam);
-        return;
+        return true;
     }
     case PacketKind::Reply:
     case PacketKind::InstanceDataReply:
         finish_exchange(packet.serial, peer_slot, packet);
-        return;
+        return true;
     case PacketKind::InstanceDataRequest: {
         std::vector<uint8_t> answer = answer_instance_data_request(packet.body, packet.body_size);
         send_on_connection(connection, PacketKind::InstanceDataReply, packet.serial, answer.data(), answer.size());
-        return;
+        return true;
     }
     case PacketKind::Hello:
-        return;
+        return false;
     }
+    return false;
 }
 
 void on_loss(ConnectionId connection, uint32_t) noexcept

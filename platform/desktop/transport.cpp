@@ -230,8 +230,10 @@ void read_connection(ConnectionId id)
             return;
         }
         uint32_t peer = c->peer_slot;
-        if (s_on_packet)
-            s_on_packet(id, peer, Packet {kind, header.serial, body, body_size});
+        if (s_on_packet && !s_on_packet(id, peer, Packet {kind, header.serial, body, body_size})) {
+            drop_connection(id);
+            return;
+        }
     }
 }
 } // namespace

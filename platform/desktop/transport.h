@@ -45,9 +45,10 @@ struct Packet {
 // A connection id: never reused within a process; 0 is none.
 using ConnectionId = uint32_t;
 
-// Called for each packet that arrives from a checked peer. May send packets
-// and wait for traffic itself (nested exchanges).
-using PacketHandler = void (*)(ConnectionId connection, uint32_t peer_slot, const Packet& packet) noexcept;
+// Called for each packet that arrives from a checked peer; false when the
+// packet is not well formed (the connection is then closed). May send
+// packets and wait for traffic itself (nested exchanges).
+using PacketHandler = bool (*)(ConnectionId connection, uint32_t peer_slot, const Packet& packet) noexcept;
 // Called when a connection to a peer ends (the peer closed it, died, or
 // broke the protocol).
 using LossHandler = void (*)(ConnectionId connection, uint32_t peer_slot) noexcept;

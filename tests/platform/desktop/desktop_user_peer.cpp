@@ -20,6 +20,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noe
         for (;;)
             pause();
     case peer::quit: PostQuitMessage(0); return 0;
+    case peer::show_window: return ShowWindow(hwnd, wparam ? SW_SHOW : SW_HIDE);
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

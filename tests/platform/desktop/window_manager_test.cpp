@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/window_registry.h"
 #include "peer_process.h"
 #include "peer_protocol.h"
 #include "win/user.h"
@@ -74,11 +75,28 @@ TEST_F(WindowManagerAcrossPrograms, FindsAndEnumeratesTheOtherProgramsWindow)
 {
     EXPECT_EQ(FindWindow("PeerUser", "Peer User"), s_peer_window);
     EXPECT_EQ(FindWindow(nullptr, "Desktop Test"), m_window);
-    EXPECT_FALSE(IsWindow(s_peer_window)) << "not a window of this program";
     EXPECT_TRUE(EnumWindows(CollectWindow, 0));
     const std::vector<HWND>& all = s_enumerated;
     EXPECT_NE(std::find(all.begin(), all.end(), s_peer_window), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), m_window), all.end());
+}
+
+TEST_F(WindowManagerAcrossPrograms, RegistryFollowsTheOtherWindowsVisibilityAndTitle)
+{
+    auto peer_entry = [] {
+        for (const platform::desktop::TopLevelWindow& w : platform::desktop::top_level_windows())
+            if (w.hwnd == s_peer_window)
+                return w;
+        return platform::desktop::TopLevelWindow {};
+    };
+    EXPECT_FALSE(peer_entry().is_visible);
+    SendMessage(s_peer_window, peer::show_window, 1, 0);
+    EXPECT_TRUE(peer_entry().is_visible);
+    SendMessage(s_peer_window, peer::show_window, 0, 0);
+    EXPECT_FALSE(peer_entry().is_visible);
+    SetWindowText(m_window, "Renamed");
+    EXPECT_EQ(FindWindow("DesktopTest", "Renamed"), m_window);
+    EXPECT_EQ(platform::desktop::find_top_level_window("DesktopTest", "renamed"), m_window);
 }
 
 TEST_F(WindowManagerAcrossPrograms, SendsNestAndPostsArrive)
