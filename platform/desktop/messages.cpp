@@ -15,6 +15,7 @@
 #include "desktop/shared_state.h"
 #include "desktop/transport.h"
 #include "desktop/window_registry.h"
+#include "kernel/program_launch.h"
 
 namespace platform::desktop {
 
@@ -140,6 +141,9 @@ WaitEnd exchange(uint32_t slot, PacketKind kind, const void* body, size_t size, 
     e.connection = send_to_program(slot, kind, e.serial, body, size);
     if (!e.connection)
         return reap_if_dead(slot) ? WaitEnd::Unreachable : WaitEnd::Lost;
+    // A program started by WinExec that waits here for the first time lets
+    // its starter go on, as a wait in its message loop does.
+    notify_launcher_waiting();
     s_waits.push_back(&e);
     uint64_t sent_at = monotonic_ms();
     uint64_t checked_at = sent_at;

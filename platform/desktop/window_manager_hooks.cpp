@@ -5,13 +5,15 @@
 // The first window handle joins the desktop and links it to the message
 // loop: its socket becomes one of the loop's wait descriptors, and what
 // other programs post or send arrives through PostMessage and
-// deliver_sent_message. When the desktop cannot be joined, the program runs
-// alone: handles are then unique within the process only.
+// deliver_sent_message; WinExec's wait answers them too. When the desktop
+// cannot be joined, the program runs alone: handles are then unique within
+// the process only.
 #include <strings.h>
 
 #include "desktop/messages.h"
 #include "desktop/shared_state.h"
 #include "desktop/window_registry.h"
+#include "kernel/program_launch.h"
 #include "user/desktop_hooks.h"
 #include "user/message_wait.h"
 #include "user/window.h"
@@ -33,6 +35,7 @@ LRESULT send_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
 }
 
 void on_desktop_traffic(int, void*) { desktop::pump_messages(); }
+void pump_while_launching() noexcept { desktop::pump_messages(); }
 
 // Joins the desktop and links it to the message loop once; false when the
 // program runs alone.
@@ -42,6 +45,9 @@ bool is_linked()
         return s_is_linked;
     desktop::set_delivery({post_from_other_program, send_from_other_program});
     add_wait_descriptor(desktop::message_event_fd(), on_desktop_traffic, nullptr);
+    // While WinExec waits for the started program, what that program (or
+    // any other) sends to this one's windows is answered.
+    set_launch_message_pump(pump_while_launching);
     s_is_linked = true;
     return true;
 }

@@ -1,9 +1,13 @@
 // The other program of the window-manager tests: a real window of class
 // "PeerUser" (title "Peer User") with its message loop, answering the
 // messages of peer_protocol.h that these tests use.
+//   desktop_user_peer          prints "ready" and serves
+//   desktop_user_peer greet    first sends echo(1, 2) to the "DesktopTest"
+//                              window and posts it the result as posted_reply
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "peer_protocol.h"
 #include "win/user.h"
@@ -26,13 +30,17 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noe
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     WNDCLASS wc {};
     wc.lpfnWndProc = PeerProc;
     wc.lpszClassName = "PeerUser";
     if (!RegisterClass(&wc) || !CreateWindow("PeerUser", "Peer User", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr))
         return 2;
+    if (argc > 1 && std::strcmp(argv[1], "greet") == 0) {
+        HWND starter = FindWindow("DesktopTest", nullptr);
+        PostMessage(starter, peer::posted_reply, 0, SendMessage(starter, peer::echo, 1, 2));
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     MSG m;

@@ -13,6 +13,7 @@
 #include "desktop/window_registry.h"
 #include "peer_process.h"
 #include "peer_protocol.h"
+#include "win/modules.h"
 #include "win/user.h"
 
 using testing_support::PeerProcess;
@@ -38,32 +39,38 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM) noexcept
     return TRUE;
 }
 
+// Runs the message loop until n posted replies arrived.
+bool wait_posted(size_t n)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    MSG m;
+    while (s_posted.size() < n && std::chrono::steady_clock::now() < deadline)
+        if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        else
+            usleep(1000);
+    return s_posted.size() >= n;
+}
+
+HWND create_test_window()
+{
+    WNDCLASS wc {};
+    wc.lpfnWndProc = TestProc;
+    wc.lpszClassName = "DesktopTest";
+    if (!RegisterClass(&wc))
+        return 0;
+    return CreateWindow("DesktopTest", "Desktop Test", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+}
+
 class WindowManagerAcrossPrograms : public testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASS wc {};
-        wc.lpfnWndProc = TestProc;
-        wc.lpszClassName = "DesktopTest";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        m_window = CreateWindow("DesktopTest", "Desktop Test", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        m_window = create_test_window();
         ASSERT_NE(m_window, 0);
         ASSERT_TRUE(m_peer.is_running());
         s_peer_window = FindWindow("peeruser", nullptr);
         ASSERT_NE(s_peer_window, 0);
-    }
-
-    // Runs the message loop until n posted replies arrived.
-    bool wait_posted(size_t n)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        MSG m;
-        while (s_posted.size() < n && std::chrono::steady_clock::now() < deadline)
-            if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-                DispatchMessage(&m);
-            else
-                usleep(1000);
-        return s_posted.size() >= n;
     }
 
     PeerProcess m_peer {{"desktop_user_peer"}, true};
@@ -119,4 +126,16 @@ TEST_F(WindowManagerAcrossPrograms, KilledPeerEndsTheSendWithZero)
     m_peer.wait_exit();
     EXPECT_EQ(FindWindow("PeerUser", nullptr), 0);
     EXPECT_FALSE(PostMessage(s_peer_window, peer::echo, 0, 0));
+}
+
+TEST(WinExecAcrossPrograms, StartedProgramReachesItsStartersWindow)
+{
+    HWND window = create_test_window();
+    ASSERT_NE(window, 0);
+    EXPECT_GT(WinExec("desktop_user_peer greet", 1), 31u);
+    ASSERT_TRUE(wait_posted(1));
+    EXPECT_EQ(s_posted[0], 200); // this window's echo(1, 2)
+    HWND started = FindWindow("PeerUser", nullptr);
+    ASSERT_NE(started, 0);
+    SendMessage(started, peer::quit, 0, 0);
 }
