@@ -1,15 +1,264 @@
-// The SDL2 backend is not built yet: open_sdl_display reports it as not
-// available, and the headless display serves instead.
-#include <cstdio>
-
+// The SDL2 backend: each visible top-level window is a borderless host
+// window at the same place, showing the window's surface; host mouse,
+// keyboard and text input become the window manager's input events.
+//
+// The backend opens only with a real video driver (not SDL's dummy or
+// offscreen ones): without a display, open_sdl_display answers nullptr and
+// the headless backend serves. Host coordinates are turned into screen
+// coordinates through the window manager's own rectangle of the window, so
+// a host that places windows elsewhere does not confuse the hit test.
 #include "display/sdl_display.h"
 
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "gdi/surface.h"
+#include "user/input_events.h"
+#include "user/window.h"
+
 namespace platform {
+namespace {
+
+struct HostWindow {
+    SDL_Window* window = nullptr;
+    Surface* surface = nullptr;
+    Rect rect;
+};
+
+struct KeyMapping {
+    SDL_Keycode key;
+    BYTE vk;
+};
+
+constexpr KeyMapping key_map[] = {
+    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},       {SDLK_RETURN, VK_RETURN},   {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},    {SDLK_PAGEUP, VK_PRIOR},  {SDLK_PAGEDOWN, VK_NEXT},   {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},      {SDLK_LEFT, VK_LEFT},     {SDLK_UP, VK_UP},           {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},      {SDLK_INSERT, VK_INSERT}, {SDLK_DELETE, VK_DELETE},   {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},   {SDLK_LCTRL, VK_CONTROL}, {SDLK_RCTRL, VK_CONTROL},   {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},      {SDLK_CAPSLOCK, VK_CAPITAL}, {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDLK_SCROLLLOCK, VK_SCROLL}, {SDLK_PAUSE, VK_PAUSE}, {SDLK_F1, VK_F1},          {SDLK_F2, VK_F2},
+    {SDLK_F3, VK_F3},          {SDLK_F4, VK_F4},         {SDLK_F5, VK_F5},           {SDLK_F6, VK_F6},
+    {SDLK_F7, VK_F7},          {SDLK_F8, VK_F8},         {SDLK_F9, VK_F9},           {SDLK_F10, VK_F10},
+    {SDLK_F11, VK_F11},        {SDLK_F12, VK_F12},       {SDLK_SEMICOLON, 0xBA},     {SDLK_EQUALS, 0xBB},
+    {SDLK_COMMA, 0xBC},        {SDLK_MINUS, 0xBD},       {SDLK_PERIOD, 0xBE},        {SDLK_SLASH, 0xBF},
+    {SDLK_BACKQUOTE, 0xC0},    {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC},     {SDLK_RIGHTBRACKET, 0xDD},
+    {SDLK_QUOTE, 0xDE},        {SDLK_KP_0, VK_NUMPAD0},  {SDLK_KP_1, VK_NUMPAD1},    {SDLK_KP_2, VK_NUMPAD2},
+    {SDLK_KP_3, VK_NUMPAD3},   {SDLK_KP_4, VK_NUMPAD4},  {SDLK_KP_5, VK_NUMPAD5},    {SDLK_KP_6, VK_NUMPAD6},
+    {SDLK_KP_7, VK_NUMPAD7},   {SDLK_KP_8, VK_NUMPAD8},  {SDLK_KP_9, VK_NUMPAD9},    {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},    {SDLK_KP_MINUS, VK_SUBTRACT}, {SDLK_KP_PERIOD, VK_DECIMAL}, {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_KP_ENTER, VK_RETURN},
+};
+
+BYTE virtual_key_of(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<BYTE>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<BYTE>('0' + (key - SDLK_0));
+    for (const KeyMapping& m : key_map)
+        if (m.key == key)
+            return m.vk;
+    return 0;
+}
+
+// The Windows-1252 byte of a UTF-8 text event when it is one Latin-1
+// character above ASCII (the characters no key of the US layout gives);
+// 0 otherwise.
+BYTE latin1_char(const char* text)
+{
+    auto b = reinterpret_cast<const unsigned char*>(text);
+    if ((b[0] == 0xC2 || b[0] == 0xC3) && (b[1] & 0xC0) == 0x80 && b[2] == 0) {
+        unsigned code = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+        return code >= 0xA0 ? static_cast<BYTE>(code) : 0;
+    }
+    return 0;
+}
+
+MouseButton button_of(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    }
+    return MouseButton::Left;
+}
+
+class SdlDisplay final : public DisplayBackend {
+public:
+    ~SdlDisplay() override
+    {
+        for (auto& [hwnd, host] : m_windows)
+            SDL_DestroyWindow(host.window);
+        if (m_cursor)
+            SDL_FreeCursor(m_cursor);
+        SDL_Quit();
+    }
+
+    const char* name() const override { return "sdl2"; }
+
+    void show_window(HWND hwnd, const Rect& screen_rect, Surface* surface) override
+    {
+        HostWindow& host = m_windows[hwnd];
+        host.surface = surface;
+        if (!host.window) {
+            host.window = SDL_CreateWindow("", screen_rect.left, screen_rect.top, std::max(screen_rect.width(), 1),
+                                           std::max(screen_rect.height(), 1),
+                                           SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+            if (!host.window) {
+                m_windows.erase(hwnd);
+                return;
+            }
+        } else {
+            if (host.rect.left != screen_rect.left || host.rect.top != screen_rect.top)
+                SDL_SetWindowPosition(host.window, screen_rect.left, screen_rect.top);
+            if (host.rect.width() != screen_rect.width() || host.rect.height() != screen_rect.height())
+                SDL_SetWindowSize(host.window, std::max(screen_rect.width(), 1), std::max(screen_rect.height(), 1));
+            SDL_ShowWindow(host.window);
+        }
+        host.rect = screen_rect;
+        if (Window* w = window_of(hwnd))
+            SDL_SetWindowTitle(host.window, w->text.c_str());
+        if (!desktop_window().children.empty() && desktop_window().children.front() == hwnd)
+            SDL_RaiseWindow(host.window);
+        present(hwnd, Rect{0, 0, screen_rect.width(), screen_rect.height()});
+    }
+
+    void hide_window(HWND hwnd) override
+    {
+        auto found = m_windows.find(hwnd);
+        if (found == m_windows.end())
+            return;
+        SDL_DestroyWindow(found->second.window);
+        m_windows.erase(found);
+    }
+
+    void present(HWND hwnd, const Rect&) override
+    {
+        auto found = m_windows.find(hwnd);
+        if (found == m_windows.end() || !found->second.surface)
+            return;
+        HostWindow& host = found->second;
+        SDL_Surface* target = SDL_GetWindowSurface(host.window);
+        if (!target)
+            return;
+        Surface* s = host.surface;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->width, s->height, 32, s->pitch * 4,
+                                                                 SDL_PIXELFORMAT_XRGB8888);
+        if (!source)
+            return;
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_FreeSurface(source);
+        SDL_UpdateWindowSurface(host.window);
+    }
+
+    void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) override
+    {
+        if (!pixels) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), 32, 32, 32, 32 * 4,
+                                                                SDL_PIXELFORMAT_ARGB8888);
+        if (!image)
+            return;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(image, hot_x, hot_y);
+        SDL_FreeSurface(image);
+        if (!cursor)
+            return;
+        SDL_SetCursor(cursor);
+        SDL_ShowCursor(SDL_ENABLE);
+        if (m_cursor)
+            SDL_FreeCursor(m_cursor);
+        m_cursor = cursor;
+    }
+
+    void set_cursor_pos(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+
+    bool has_host_events() const override { return true; }
+
+    bool pump_host_events(int timeout_ms) override
+    {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, timeout_ms))
+            return false;
+        do
+            handle(e);
+        while (SDL_PollEvent(&e));
+        return true;
+    }
+
+private:
+    HWND hwnd_of(Uint32 window_id) const
+    {
+        SDL_Window* window = SDL_GetWindowFromID(window_id);
+        for (const auto& [hwnd, host] : m_windows)
+            if (host.window == window)
+                return hwnd;
+        return 0;
+    }
+
+    void queue_move(Uint32 window_id, int x, int y)
+    {
+        auto found = m_windows.find(hwnd_of(window_id));
+        if (found != m_windows.end())
+            queue_mouse_move(found->second.rect.left + x, found->second.rect.top + y);
+    }
+
+    void handle(const SDL_Event& e)
+    {
+        switch (e.type) {
+        case SDL_MOUSEMOTION: queue_move(e.motion.windowID, e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            queue_move(e.button.windowID, e.button.x, e.button.y);
+            queue_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (BYTE vk = virtual_key_of(e.key.keysym.sym))
+                queue_key(vk, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            if (BYTE ch = latin1_char(e.text.text))
+                queue_char(ch);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                present(hwnd_of(e.window.windowID), Rect{});
+            else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                if (HWND hwnd = hwnd_of(e.window.windowID))
+                    PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        }
+    }
+
+    std::map<HWND, HostWindow> m_windows;
+    SDL_Cursor* m_cursor = nullptr;
+};
+
+bool is_real_video_driver(const char* driver)
+{
+    return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
+           std::strcmp(driver, "evdev") != 0;
+}
+
+} // namespace
 
 DisplayBackend* open_sdl_display()
 {
-    std::fprintf(stderr, "zendrel: the SDL2 display is not available yet; using the headless display\n");
-    return nullptr;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    if (!is_real_video_driver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return new SdlDisplay();
 }
 
 } // namespace platform
