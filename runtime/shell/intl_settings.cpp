@@ -8,8 +8,10 @@
 
 #include <cstring>
 
+#include "shell/report_engine_seams.h"
 #include "win/profile.h"
 
+char data_separator = ';';
 char list_separator = ',';
 char date_separator = '/';
 char time_separator = ':';
@@ -46,6 +48,8 @@ void read_format_setting(const char* key, const char* fallback, char* buffer, in
 
 void read_intl_separators()
 {
+    data_separator = ';';
+    report_engine_set_data_separator(data_separator);
     list_separator = first_character("sList", ",");
     date_separator = first_character("sDate", "/");
     date_order = static_cast<int16_t>(GetProfileInt(intl_section, "iDate", 0));

@@ -1,14 +1,19 @@
 // The WIN.INI [intl] settings the runtime keeps for the whole run.
 //
-// read_intl_separators fills the separators, the date order, the time format
-// and the am/pm texts when the main window is created; read_intl_formats
-// fills the currency symbol and the number separators that the value
-// formatter uses, once at start-up. Both read through the layer's profile
+// read_intl_separators resets the data separator (and tells the report
+// engine) and fills the separators, the date order, the time format and the
+// am/pm texts when the main window is created; read_intl_formats fills the
+// currency symbol and the number separators that the value formatter uses,
+// once at start-up. Both read through the layer's profile
 // strings, so a missing key takes the fallback written beside it in the
 // .cpp file. Each buffer always holds a NUL-terminated text.
 #pragma once
 
 #include "win/types.h"
+
+// The field separator of data rows: ';' from start-up on. Scripts change it,
+// and data access sets it to TAB for the length of its own operations.
+extern char data_separator;
 
 // First characters of "sList", "sDate" and "sTime".
 extern char list_separator;

@@ -29,7 +29,9 @@ TEST(IntlSettings, UsSettings)
     write_intl("sCurrency", "$");
     write_intl("sThousand", ",");
     write_intl("sDecimal", ".");
+    data_separator = '\t';
     read_both();
+    EXPECT_EQ(data_separator, ';');
     EXPECT_EQ(list_separator, ',');
     EXPECT_EQ(date_separator, '/');
     EXPECT_EQ(date_order, 0);
