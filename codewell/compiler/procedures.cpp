@@ -414,10 +414,10 @@ void end_procedure(int kind)
     auto& p = ps();
     Procedure* proc = current_procedure();
     bool function_end = kind == kind_function;
-    bool is_function = proc && (proc->kind == kind_function || proc->kind == kind_extern_function);
-    if (!proc || function_end != is_function) {
+    bool is_function = p.current_kind == kind_function;
+    if (!p.in_body || function_end != is_function) {
         record_compile_error(38, "");
-    } else if (!p.faulty) {
+    } else if (!p.faulty && proc) {
         emit_op(Opcode::LABEL, 0);
         int exit_point = last_instruction_index();
         mark_last();

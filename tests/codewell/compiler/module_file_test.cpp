@@ -1,0 +1,204 @@
+// The module file byte for byte against its layout: header, sections,
+// event and procedure entries, and the debug section with its tables.
+#include "compiler_fixture.h"
+#include "support/temp_dir.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+template <typename T>
+T record_at(const std::string& bytes, size_t offset)
+{
+    T value{};
+    if (offset + sizeof(T) <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+const char* program =
+    "TYPE P\n X AS INTEGER\n N AS STRING * 10\nEND TYPE\n"
+    "DIM a(3) AS P\n"
+    "DECLARE SUB D(@x, y$) LIB \"USER.EXE GetTickCount\"\n"
+    "DECLARE FUNCTION L%(s$, r AS P) LIBC \"MSVCRT strlen\"\n"
+    "EXTERN DECLARE SUB Paint(k) \"tools\"\n"
+    "DECLARE SUB Main(e%)\n"
+    "SUB Main(e%)\n x = 1\n a(1).X = e%\nEND SUB\n";
+
+class ModuleFile : public CompilerTest {
+protected:
+    testing_support::TempDir dir;
+
+    std::string build(const char* text, bool debug)
+    {
+        set_debug_build(debug);
+        std::string source = dir.file("PROG.ZNS");
+        write_file(source, text);
+        EXPECT_EQ(compile_source_file(source.c_str(), dir.file("ERR.TMP").c_str()), 0) << messages()[0];
+        return read_file(dir.file("PROG.ZNX"));
+    }
+};
+
+}  // namespace
+
+TEST_F(ModuleFile, ReleaseBuild)
+{
+    std::string bytes = build(program, false);
+    auto h = record_at<ModuleFileHeader>(bytes, 0);
+    EXPECT_EQ(h.marker1, -2);
+    EXPECT_EQ(h.marker2, -1);
+    EXPECT_EQ(std::string(h.magic, 4), std::string("ZNX\0", 4));
+    EXPECT_EQ(h.version, 200);
+    EXPECT_EQ(h.one, 1);
+    const auto& s = h.sections;
+    EXPECT_EQ(s[0].offset, 96u);
+    EXPECT_EQ(s[0].size, g_emitter.module_data.size());
+    EXPECT_EQ(s[1].size, static_cast<uint32_t>(g_emitter.global_data_size));
+    EXPECT_EQ(s[1].offset, 0u);
+    EXPECT_EQ(s[2].offset, 96 + s[0].size);
+    EXPECT_EQ(s[2].size, g_emitter.code.size() * 4);
+    EXPECT_EQ(std::memcmp(bytes.data() + s[2].offset, g_emitter.code.data(), s[2].size), 0);
+    // Events: Main with its entry, Paint with entry 0; LIB procedures have none.
+    ASSERT_EQ(s[3].size, 2 * sizeof(EventEntry));
+    EXPECT_EQ(s[3].offset, s[2].offset + s[2].size);
+    auto e0 = record_at<EventEntry>(bytes, s[3].offset);
+    auto e1 = record_at<EventEntry>(bytes, s[3].offset + 26);
+    EXPECT_STREQ(e0.name, "PAINT");
+    EXPECT_EQ(e0.entry, 0);
+    EXPECT_EQ(e0.parameter_count, 1);
+    EXPECT_STREQ(e1.name, "MAIN");
+    EXPECT_EQ(e1.entry, 1);
+    EXPECT_EQ(e1.parameter_count, 1);
+    ASSERT_EQ(s[4].size, 3 * sizeof(ProcEntry));
+    EXPECT_EQ(s[4].offset, s[3].offset + s[3].size);
+    auto d = record_at<ProcEntry>(bytes, s[4].offset);
+    EXPECT_STREQ(d.text, "USER.EXE GetTickCount");
+    EXPECT_EQ(d.result_type, 0);
+    EXPECT_EQ(d.parameter_count, 2);
+    EXPECT_EQ(d.library_kind, 0);
+    EXPECT_EQ(+d.parameters[0].type, 1);
+    EXPECT_EQ(+d.parameters[0].by_reference, 1);
+    EXPECT_EQ(+d.parameters[1].type, 2);
+    EXPECT_EQ(+d.parameters[1].by_reference, 0);
+    auto l = record_at<ProcEntry>(bytes, s[4].offset + 180);
+    EXPECT_EQ(l.result_type, 10);
+    EXPECT_EQ(l.library_kind, 1);
+    EXPECT_EQ(+l.parameters[1].type, 9);
+    EXPECT_EQ(+l.parameters[1].by_reference, 1);  // a record is always by reference
+    auto p = record_at<ProcEntry>(bytes, s[4].offset + 360);
+    EXPECT_STREQ(p.text, "PAINT@TOOLS.ZNX");
+    EXPECT_EQ(p.library_kind, 2);
+    for (int i : {5, 6, 7, 8, 9})
+        EXPECT_EQ(s[i].size + s[i].offset, 0u) << i;
+    EXPECT_EQ(bytes.size(), s[4].offset + s[4].size);
+}
+
+TEST_F(ModuleFile, ModuleWithoutProcedures)
+{
+    std::string bytes = build("CONST A = 1", false);
+    auto h = record_at<ModuleFileHeader>(bytes, 0);
+    const auto& s = h.sections;
+    EXPECT_EQ(s[0].size, 4u);
+    EXPECT_EQ(s[2].size, 8u);  // the constant's push and STOP
+    EXPECT_EQ(s[3].size, 0u);
+    EXPECT_EQ(s[4].size, 0u);
+    EXPECT_EQ(s[3].offset, s[2].offset + s[2].size);
+    EXPECT_EQ(s[4].offset, s[3].offset);
+    EXPECT_EQ(bytes.size(), 96u + 4 + 8);
+}
+
+TEST_F(ModuleFile, DebugBuild)
+{
+    std::string release = build(program, false);
+    std::string bytes = build(program, true);
+    auto h = record_at<ModuleFileHeader>(bytes, 0);
+    EXPECT_EQ(h.version, -200);
+    const auto& s = h.sections;
+    size_t end_of_procs = s[4].offset + s[4].size;
+    EXPECT_EQ(bytes.substr(16, 40), release.substr(16, 40));     // sections 0 to 4
+    EXPECT_EQ(bytes.substr(96, end_of_procs - 96), release.substr(96));
+    EXPECT_EQ(s[8].offset, end_of_procs);
+    auto dh = record_at<DebugSectionHeader>(bytes, s[8].offset);
+    EXPECT_EQ(dh.version, 200);
+    SectionEntry t[10];  // the header's own copy is not aligned
+    std::memcpy(t, dh.tables, sizeof t);
+    EXPECT_EQ(t[0].offset, end_of_procs + 86);
+    EXPECT_EQ(t[0].size, g_emitter.code.size() * 4);
+    EXPECT_EQ(t[1].size, g_compile.symbol_count * 28u);
+    EXPECT_EQ(t[2].size, g_compile.symbol_count * 2u);
+    EXPECT_EQ(t[3].size, 26u);
+    EXPECT_EQ(t[4].size, 2 * 30u);
+    EXPECT_EQ(t[5].size, 32u);
+    EXPECT_EQ(t[6].size, 128u);
+    EXPECT_EQ(t[7].size, 6 * 30u);  // D 2, L% 2, Paint 1, Main 1
+    EXPECT_EQ(t[8].size, 4 * 38u);
+    EXPECT_EQ(t[9].size + t[9].offset, 0u);
+    uint32_t total = 0;
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(t[i].offset, i == 0 ? end_of_procs + 86 : t[i - 1].offset + t[i - 1].size) << i;
+        total += t[i].size;
+    }
+    EXPECT_EQ(s[8].size, total);
+    EXPECT_EQ(bytes.size(), end_of_procs + 86 + total);
+    // The debugger walks the chains: a word is nonzero where an element follows.
+    auto type = record_at<RecordTypeEntry>(bytes, t[3].offset);
+    EXPECT_STREQ(type.name, "P");
+    EXPECT_EQ(type.size, 12);
+    EXPECT_NE(type.first_element, 0);
+    auto x = record_at<RecordElement>(bytes, t[4].offset);
+    auto n = record_at<RecordElement>(bytes, t[4].offset + 30);
+    EXPECT_STREQ(x.name, "X");
+    EXPECT_NE(x.next, 0);
+    EXPECT_STREQ(n.name, "N");
+    EXPECT_EQ(n.next, 0);
+    EXPECT_EQ(n.size, 10);
+    EXPECT_EQ(n.record_type, -1);
+    auto files = bytes.substr(t[6].offset, 128);
+    EXPECT_STREQ(files.c_str(), "PROG.ZNS");
+    auto main_proc = record_at<ProcedureRecord>(bytes, t[8].offset + 3 * 38);
+    EXPECT_STREQ(main_proc.name, "MAIN");
+    EXPECT_EQ(main_proc.entry, 1);
+    // Every line entry carries flags 0 or the statement mark, never a breakpoint.
+    for (uint32_t i = 0; i < t[0].size; i += 4)
+        EXPECT_EQ(bytes[t[0].offset + i] & ~2, 0);
+}
+
+TEST_F(ModuleFile, AModuleThatCannotBeWrittenFails)
+{
+    ASSERT_EQ(mkdir(dir.file("PROG.ZNX").c_str(), 0700), 0);
+    std::string source = dir.file("PROG.ZNS");
+    write_file(source, "CONST A = 1");
+    EXPECT_GT(compile_source_file(source.c_str(), dir.file("ERR.TMP").c_str()), 0);
+    EXPECT_EQ(read_file(dir.file("ERR.TMP")).size(), sizeof(ErrorRecord));
+}
+
+TEST_F(ModuleFile, LineTableMarksTheLastInstructionOfEachStatement)
+{
+    set_debug_build(true);
+    compile_text("TEST.ZNS", "DECLARE SUB M()\nSUB M()\n x = 1\n y = x + 2\nEND SUB\n");
+    finish_line_table();
+    std::vector<int> marked, lines;
+    for (size_t i = 0; i < g_emitter.lines.size(); ++i)
+        if (g_emitter.lines[i].flags & line_statement_mark) {
+            marked.push_back(static_cast<int>(i));
+            lines.push_back(g_emitter.lines[i].line);
+        }
+    // The prologue's store, x's store and y's store; each shows the line of
+    // the statement that runs next. The exit LABEL ends the body.
+    EXPECT_EQ(marked, (std::vector<int>{2, 4, 8, 9}));
+    EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 5}));
+}
