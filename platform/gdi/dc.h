@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gdi/device.h"
+#include "gdi/device_caps.h"
 #include "gdi/region.h"
 #include "gdi/surface.h"
 #include "win/gdi.h"
@@ -47,6 +48,18 @@ struct DcAttributes {
     std::optional<Region> clip;        // device coordinates
 };
 
+// The device's size and resolution: what GetDeviceCaps reports and what the
+// fixed mapping modes scale by. Display, memory and information DCs have the
+// screen's; a printer DC sets its page's.
+struct DeviceMetrics {
+    int technology = DT_RASDISPLAY;
+    int width = SCREEN_WIDTH;
+    int height = SCREEN_HEIGHT;
+    int dpi_x = SCREEN_DPI;
+    int dpi_y = SCREEN_DPI;
+    int bits_pixel = SCREEN_BITS_PIXEL;
+};
+
 struct Dc {
     DcKind kind = DcKind::Display;
     Surface* surface = nullptr; // display DCs: the window manager's surface
@@ -55,6 +68,7 @@ struct Dc {
     int origin_y = 0;
     std::vector<IntRect> visible; // surface coordinates
     HWND hwnd = 0;
+    DeviceMetrics metrics;
     DcAttributes attributes;
     std::vector<DcAttributes> saved;
     std::vector<IntRect> clip_cache;

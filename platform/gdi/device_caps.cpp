@@ -1,16 +1,14 @@
-// GetDeviceCaps for display, memory and information DCs. Physical sizes are
-// those of a screen whose logical inch is its real inch (1024 pixels at 96
+// GetDeviceCaps from the DC's device metrics. Physical sizes are those of a
+// device whose logical inch is its real inch (the screen's 1024 pixels at 96
 // per inch: 271 mm), so the metric and English mapping modes agree with
 // LOGPIXELSX/Y.
-#include "gdi/device_caps.h"
-
 #include "gdi/dc.h"
 
 using namespace platform;
 
 namespace {
 
-int millimetres(int pixels) { return (pixels * 254 + SCREEN_DPI * 5) / (SCREEN_DPI * 10); }
+int millimetres(int pixels, int dpi) { return (pixels * 254 + dpi * 5) / (dpi * 10); }
 
 } // namespace
 
@@ -20,14 +18,15 @@ int GetDeviceCaps(HDC hdc, int index)
     if (!dc)
         return 0;
     bool monochrome = draws_monochrome(*dc);
+    const DeviceMetrics& m = dc->metrics;
     switch (index) {
     case DRIVERVERSION: return 0x0300;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return millimetres(SCREEN_WIDTH);
-    case VERTSIZE: return millimetres(SCREEN_HEIGHT);
-    case HORZRES: return SCREEN_WIDTH;
-    case VERTRES: return SCREEN_HEIGHT;
-    case BITSPIXEL: return monochrome ? 1 : SCREEN_BITS_PIXEL;
+    case TECHNOLOGY: return m.technology;
+    case HORZSIZE: return millimetres(m.width, m.dpi_x);
+    case VERTSIZE: return millimetres(m.height, m.dpi_y);
+    case HORZRES: return m.width;
+    case VERTRES: return m.height;
+    case BITSPIXEL: return monochrome ? 1 : m.bits_pixel;
     case PLANES: return 1;
     case NUMBRUSHES: return -1;
     case NUMPENS: return -1;
@@ -46,8 +45,8 @@ int GetDeviceCaps(HDC hdc, int index)
     case ASPECTX: return 36;
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
-    case LOGPIXELSX: return SCREEN_DPI;
-    case LOGPIXELSY: return SCREEN_DPI;
+    case LOGPIXELSX: return m.dpi_x;
+    case LOGPIXELSY: return m.dpi_y;
     case SIZEPALETTE: return 0;
     case NUMRESERVED: return 0;
     case COLORRES: return 24;

@@ -11,6 +11,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_WINFONTS_H
 #include <fontconfig/fontconfig.h>
@@ -231,6 +232,24 @@ void fill_bitmap_metrics(FontInstance& font, const LOGFONT& lf)
     tm.tmItalic = lf.lfItalic || h.italic ? 1 : 0;
 }
 
+// The average character width the way the first OS/2 tables defined it: the
+// lower-case letters and the blank weighted by their frequency in English
+// text (per thousand), in font units. Later tables average every glyph, which
+// would give the Liberation faces other averages than the faces they match.
+long weighted_average_width(FT_Face face)
+{
+    constexpr int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                 56, 17, 4,  49, 56,  71, 31, 10, 18, 3,  18, 2, 166};
+    long total = 0;
+    for (int i = 0; i < 27; ++i) {
+        FT_ULong code = i < 26 ? static_cast<FT_ULong>('a' + i) : ' ';
+        FT_Fixed advance = 0;
+        FT_Get_Advance(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_SCALE, &advance);
+        total += static_cast<long>(advance) * weights[i];
+    }
+    return (total + 500) / 1000;
+}
+
 void fill_truetype_metrics(FontInstance& font, int height, int width)
 {
     FT_Face face = font.face;
@@ -243,15 +262,19 @@ void fill_truetype_metrics(FontInstance& font, int height, int width)
                : height < 0 ? -height
                             : DEFAULT_TRUETYPE_EM;
     ppem = std::max(ppem, 1);
-    long average = os2 ? os2->xAvgCharWidth : upem / 2;
+    long average = weighted_average_width(face);
     int ppem_x = ppem;
     if (width > 0 && average > 0)
         ppem_x = std::max(1, static_cast<int>((static_cast<long>(width) * upem + average / 2) / average));
     FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(ppem_x), static_cast<FT_UInt>(ppem));
     TEXTMETRIC& tm = font.metrics;
-    tm.tmAscent = static_cast<int16_t>(scaled(win_ascent, ppem, upem));
-    tm.tmDescent = static_cast<int16_t>(scaled(win_descent, ppem, upem));
-    tm.tmHeight = static_cast<int16_t>(tm.tmAscent + tm.tmDescent);
+    // The cell is the requested height (or the em scaled to it); the
+    // descent is rounded and the ascent takes the rest.
+    long cell = win_ascent + win_descent;
+    int cell_height = height > 0 ? height : scaled(cell, ppem, upem);
+    tm.tmHeight = static_cast<int16_t>(cell_height);
+    tm.tmDescent = static_cast<int16_t>(scaled(win_descent, cell_height, static_cast<int>(cell)));
+    tm.tmAscent = static_cast<int16_t>(cell_height - tm.tmDescent);
     tm.tmInternalLeading = static_cast<int16_t>(tm.tmHeight - ppem);
     long gap = 0;
     if (hhea)
@@ -449,7 +472,7 @@ std::vector<FaceListing> listed_faces()
     return faces;
 }
 
-std::vector<LOGFONT> face_sizes(const char* face)
+std::vector<LOGFONT> face_sizes(const char* face, int dpi)
 {
     std::vector<LOGFONT> sizes;
     const FaceEntry* entry = entry_named(face);
@@ -461,7 +484,7 @@ std::vector<LOGFONT> face_sizes(const char* face)
     lf.lfPitchAndFamily = entry->pitch_and_family;
     if (entry->kind == FaceKind::TrueType) {
         for (int points : truetype_point_sizes) {
-            lf.lfHeight = static_cast<int16_t>(-MulDiv(points, SCREEN_DPI, 72));
+            lf.lfHeight = static_cast<int16_t>(-MulDiv(points, dpi, 72));
             sizes.push_back(lf);
         }
         return sizes;

@@ -75,7 +75,7 @@ int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data)
     for (const FaceListing& listing : listed_faces()) {
         if (face && strcasecmp(face, listing.name) != 0)
             continue;
-        std::vector<LOGFONT> sizes = face_sizes(listing.name);
+        std::vector<LOGFONT> sizes = face_sizes(listing.name, dc->metrics.dpi_y);
         if (!face && sizes.size() > 1)
             sizes.resize(1); // without a face name: one call per face
         for (LOGFONT lf : sizes) {

@@ -50,6 +50,7 @@ struct FaceListing {
     int font_type; // RASTER_FONTTYPE or TRUETYPE_FONTTYPE
 };
 std::vector<FaceListing> listed_faces();
-std::vector<LOGFONT> face_sizes(const char* face);
+// Sizes are device pixels at `dpi` (TrueType point sizes depend on it).
+std::vector<LOGFONT> face_sizes(const char* face, int dpi);
 
 } // namespace platform

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "gdi/device_caps.h"
 
 namespace platform {
 namespace {
@@ -150,8 +149,8 @@ int SetMapMode(HDC hdc, int mode)
             a.window_ext_x = a.window_ext_y = a.viewport_ext_x = a.viewport_ext_y = 1;
         } else {
             a.window_ext_x = a.window_ext_y = fixed.units_per_inch;
-            a.viewport_ext_x = SCREEN_DPI;
-            a.viewport_ext_y = -SCREEN_DPI; // y grows upwards in the metric and English modes
+            a.viewport_ext_x = dc->metrics.dpi_x;
+            a.viewport_ext_y = -dc->metrics.dpi_y; // y grows upwards in the metric and English modes
         }
     }
     correct_isotropic(a);

@@ -82,7 +82,7 @@ void draw_arc_figure(Dc& dc, const IntRect& box, IntPoint start, IntPoint end, A
             return true;
         double ux = chord_b.x - chord_a.x, uy = chord_b.y - chord_a.y;
         double px = x + 0.5 - chord_a.x, py = y + 0.5 - chord_a.y;
-        return ux * py - uy * px <= 0; // the arc's side of the chord (y downwards)
+        return ux * py - uy * px >= 0; // the arc's side of the chord (y downwards)
     };
     auto keep = [&](int x, int y) { return kind == ArcKind::Chord ? in_chord(x, y) : in_sector(sector, x, y); };
     if (kind == ArcKind::Arc) {

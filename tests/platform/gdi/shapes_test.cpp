@@ -163,3 +163,24 @@ TEST(Shapes, RoundRectCornersFollowTheCornerEllipse)
                               "##########",
                               ".########."}));
 }
+
+TEST(Shapes, ArcAndChordKeepTheirSideOfTheEllipse)
+{
+    // Upper half of a circle: from the radial to the right, counter-clockwise
+    // to the one to the left.
+    Canvas arc(12, 12), chord(12, 12);
+    SelectObject(arc.dc, stock(BLACK_PEN));
+    Arc(arc.dc, 0, 0, 12, 12, 12, 6, 0, 6);
+    std::string full_outline = golden_ellipse(12, 12, 0, 0, 12, 12);
+    std::string g = arc.grid();
+    for (size_t i = 0; i < g.size(); ++i) {
+        int y = static_cast<int>(i / 13);
+        char want = full_outline[i] == '#' && y < 6 ? '#' : full_outline[i] == '\n' ? '\n' : '.';
+        ASSERT_EQ(g[i], want) << "at " << i % 13 << "," << y;
+    }
+    SelectObject(chord.dc, stock(NULL_PEN));
+    SelectObject(chord.dc, stock(BLACK_BRUSH));
+    Chord(chord.dc, 0, 0, 13, 13, 13, 6, 0, 6);
+    EXPECT_EQ(GetPixel(chord.dc, 6, 2), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(chord.dc, 6, 9), RGB(255, 255, 255));
+}

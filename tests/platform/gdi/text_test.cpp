@@ -54,28 +54,59 @@ TEST(Text, StandardFaceMetrics)
     }
 }
 
-TEST(Text, TrueTypeFacesFollowTheCellAndEmHeights)
+// TrueType faces are drawn with the Liberation faces, whose tables give
+// these figures: the cell is the requested height (lfHeight > 0) or the em
+// scaled by (usWinAscent + usWinDescent) / unitsPerEm; the descent rounds and
+// the ascent takes the rest; the average width is the lower-case letters and
+// blank weighted by English frequency, so it equals the matched face's.
+TEST(Text, TrueTypeFaceMetrics)
 {
-    Canvas c(4, 4);
     const struct {
         const char* face;
-        int height;
-    } cases[] = {{"Arial", -16}, {"Times New Roman", 20}, {"Courier New", -13}};
-    for (const auto& t : cases) {
-        SCOPED_TRACE(t.face);
-        HFONT font = make_font(t.height, t.face);
+        int height, weight;
+        int tm_height, ascent, internal, external, ave, weight_out;
+        BYTE pitch_family;
+    } faces[] = {
+        {"Arial", -16, FW_NORMAL, 18, 15, 2, 1, 7, 400, FF_SWISS | TMPF_TRUETYPE | TMPF_VECTOR | TMPF_FIXED_PITCH},
+        {"Arial", -16, FW_BOLD, 18, 15, 2, 1, 8, 700, FF_SWISS | TMPF_TRUETYPE | TMPF_VECTOR | TMPF_FIXED_PITCH},
+        {"Times New Roman", 20, FW_NORMAL, 20, 16, 2, 1, 7, 400,
+         FF_ROMAN | TMPF_TRUETYPE | TMPF_VECTOR | TMPF_FIXED_PITCH},
+        {"Courier New", -13, FW_NORMAL, 15, 11, 2, 0, 8, 400, FF_MODERN | TMPF_TRUETYPE | TMPF_VECTOR},
+    };
+    Canvas c(4, 4);
+    for (const auto& f : faces) {
+        SCOPED_TRACE(testing::Message() << f.face << " " << f.height << " " << f.weight);
+        HFONT font = make_font(f.height, f.face, f.weight);
         HGDIOBJ old = SelectObject(c.dc, font);
         TEXTMETRIC tm{};
         GetTextMetrics(c.dc, &tm);
-        if (t.height < 0)
-            EXPECT_EQ(+tm.tmHeight - tm.tmInternalLeading, -t.height);
-        else
-            EXPECT_EQ(+tm.tmHeight, t.height);
-        EXPECT_EQ(+tm.tmAscent + tm.tmDescent, tm.tmHeight);
-        EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+        EXPECT_EQ(+tm.tmHeight, f.tm_height);
+        EXPECT_EQ(+tm.tmAscent, f.ascent);
+        EXPECT_EQ(+tm.tmDescent, f.tm_height - f.ascent);
+        EXPECT_EQ(+tm.tmInternalLeading, f.internal);
+        EXPECT_EQ(+tm.tmExternalLeading, f.external);
+        EXPECT_EQ(+tm.tmAveCharWidth, f.ave);
+        EXPECT_EQ(+tm.tmWeight, f.weight_out);
+        EXPECT_EQ(+tm.tmPitchAndFamily, f.pitch_family);
         char face[LF_FACESIZE];
         GetTextFace(c.dc, sizeof face, face);
-        EXPECT_STREQ(face, t.face);
+        EXPECT_STREQ(face, f.face);
+        SelectObject(c.dc, old);
+        DeleteObject(font);
+    }
+    // Older names and unknown faces map by name, then by family.
+    const struct {
+        const char* asked;
+        BYTE family;
+        const char* got;
+    } names[] = {{"Tms Rmn", 0, "Times New Roman"}, {"Helvetica", 0, "Arial"}, {"Nonesuch", FF_ROMAN, "Times New Roman"},
+                 {"Nonesuch", FF_MODERN, "Courier New"}, {"", 0, "System"}};
+    for (const auto& n : names) {
+        HFONT font = CreateFont(-12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, n.family, n.asked);
+        HGDIOBJ old = SelectObject(c.dc, font);
+        char face[LF_FACESIZE];
+        GetTextFace(c.dc, sizeof face, face);
+        EXPECT_STREQ(face, n.got) << n.asked;
         SelectObject(c.dc, old);
         DeleteObject(font);
     }
