@@ -40,6 +40,12 @@ TEST(Modules, LoadByNameCallByNameAndOrdinalFreeByCount)
     EXPECT_EQ(GetProcAddress(dll, MAKEINTRESOURCE(3)), nullptr);
     EXPECT_EQ(GetProcAddress(dll, "GetProcAddress"), nullptr) << "the layer's functions are not its exports";
 
+    char text[32];
+    EXPECT_EQ(LoadString(dll, 1, text, sizeof text), 12);
+    EXPECT_STREQ(text, "from the DLL") << "the DLL's own resources";
+    LoadString(GetModuleHandle(nullptr), 1, text, sizeof text);
+    EXPECT_STREQ(text, "Hello, world") << "the program's";
+
     char path[DOS_MAX_PATH];
     ASSERT_GT(GetModuleFileName(dll, path, sizeof path), 0);
     EXPECT_TRUE(std::string(path).ends_with("\\KTESTDLL.DLL")) << path;
@@ -56,6 +62,7 @@ TEST(Modules, LoadByNameCallByNameAndOrdinalFreeByCount)
     EXPECT_EQ(GetModuleHandle("KTESTDLL"), 0);
     EXPECT_EQ(profile("exit"), "free");
     EXPECT_EQ(GetProcAddress(dll, "TestAdd"), nullptr);
+    EXPECT_EQ(LoadString(dll, 1, text, sizeof text), 0);
 }
 
 TEST(Modules, LoadFailuresGiveErrorCodesBelow32)
