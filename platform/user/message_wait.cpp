@@ -34,10 +34,6 @@ void on_first_wait()
     notify_launcher_waiting();
 }
 
-// While a WinExec of this program waits for the started one, messages that
-// arrive for this program's windows are answered.
-void answer_arrived_messages() noexcept { wait_for_events(0); }
-[[maybe_unused]] const bool s_pump_installed = (set_launch_message_pump(answer_arrived_messages), true);
 
 void poll_descriptors(int timeout_ms)
 {
