@@ -64,6 +64,17 @@ void answer_send(ConnectionId connection, uint32_t serial, const MessageBody& m)
     send_on_connection(connection, PacketKind::Reply, serial, &reply, sizeof reply);
 }
 
+void answer_query(ConnectionId connection, uint32_t serial, const MessageBody& m)
+{
+    bool is_window = false;
+    LRESULT value = 0;
+    auto query = static_cast<WindowQuery>(m.msg);
+    if (s_delivery.query && (query == WindowQuery::Exists || query == WindowQuery::Parent))
+        value = s_delivery.query(m.hwnd, query, &is_window);
+    ReplyBody reply {is_window ? 1u : 0u, is_window ? value : 0};
+    send_on_connection(connection, PacketKind::Reply, serial, &reply, sizeof reply);
+}
+
 void finish_exchange(uint32_t serial, uint32_t peer_slot, const Packet& packet)
 {
     for (Exchange* e : s_waits)
@@ -78,13 +89,16 @@ bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet
 {
     switch (packet.kind) {
     case PacketKind::Post:
-    case PacketKind::Send: {
+    case PacketKind::Send:
+    case PacketKind::WindowQuery: {
         MessageBody m;
         if (packet.body_size != sizeof m)
             return false;
         std::memcpy(&m, packet.body, sizeof m);
         if (packet.kind == PacketKind::Send)
             answer_send(connection, packet.serial, m);
+        else if (packet.kind == PacketKind::WindowQuery)
+            answer_query(connection, packet.serial, m);
         else if (s_delivery.post)
             s_delivery.post(m.hwnd, m.msg, m.wparam, m.lparam);
         return true;
@@ -178,6 +192,30 @@ MessageBody message_body(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 
 void set_delivery(const Delivery& delivery) { s_delivery = delivery; }
 
+namespace {
+// Sends a message or a query to the program that owns hwnd (another one) and
+// waits for its answer.
+SendStatus ask_owner(uint32_t slot, PacketKind kind, const MessageBody& body, LRESULT* result)
+{
+    std::vector<uint8_t> reply;
+    bool has_hung = false;
+    switch (exchange(slot, kind, &body, sizeof body, &reply, &has_hung)) {
+    case WaitEnd::Open:
+    case WaitEnd::Lost: return has_hung ? SendStatus::PeerHung : SendStatus::PeerGone;
+    case WaitEnd::Unreachable: return SendStatus::NoWindow;
+    case WaitEnd::Replied: break;
+    }
+    ReplyBody r;
+    if (reply.size() != sizeof r)
+        return SendStatus::PeerGone;
+    std::memcpy(&r, reply.data(), sizeof r);
+    if (!r.is_delivered)
+        return SendStatus::NoWindow;
+    *result = r.result;
+    return SendStatus::Replied;
+}
+} // namespace
+
 SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result)
 {
     *result = 0;
@@ -192,23 +230,25 @@ SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESU
             *result = s_delivery.send(hwnd, msg, wparam, lparam, &is_delivered);
         return is_delivered ? SendStatus::Replied : SendStatus::NoWindow;
     }
-    MessageBody body = message_body(hwnd, msg, wparam, lparam);
-    std::vector<uint8_t> reply;
-    bool has_hung = false;
-    switch (exchange(static_cast<uint32_t>(slot), PacketKind::Send, &body, sizeof body, &reply, &has_hung)) {
-    case WaitEnd::Open:
-    case WaitEnd::Lost: return has_hung ? SendStatus::PeerHung : SendStatus::PeerGone;
-    case WaitEnd::Unreachable: return SendStatus::NoWindow;
-    case WaitEnd::Replied: break;
+    return ask_owner(static_cast<uint32_t>(slot), PacketKind::Send, message_body(hwnd, msg, wparam, lparam), result);
+}
+
+bool query_window(HWND hwnd, WindowQuery query, LRESULT* value)
+{
+    *value = 0;
+    if (!ready())
+        return false;
+    int slot = window_owner_slot(hwnd);
+    if (slot < 0)
+        return false;
+    if (static_cast<uint32_t>(slot) == own_slot()) {
+        bool is_window = false;
+        if (s_delivery.query)
+            *value = s_delivery.query(hwnd, query, &is_window);
+        return is_window;
     }
-    ReplyBody r;
-    if (reply.size() != sizeof r)
-        return SendStatus::PeerGone;
-    std::memcpy(&r, reply.data(), sizeof r);
-    if (!r.is_delivered)
-        return SendStatus::NoWindow;
-    *result = r.result;
-    return SendStatus::Replied;
+    MessageBody body = message_body(hwnd, static_cast<UINT>(query), 0, 0);
+    return ask_owner(static_cast<uint32_t>(slot), PacketKind::WindowQuery, body, value) == SendStatus::Replied;
 }
 
 bool post_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)

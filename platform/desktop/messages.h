@@ -18,6 +18,12 @@
 
 namespace platform::desktop {
 
+// What another program may ask about one of this program's windows.
+enum class WindowQuery : uint16_t {
+    Exists = 1, // 1 when the window is live
+    Parent = 2, // its parent, or its owner for a top-level window
+};
+
 struct Delivery {
     // A message posted by another program to one of this program's windows;
     // false when the window is unknown or the queue is full.
@@ -25,6 +31,9 @@ struct Delivery {
     // A message sent by another program; sets *is_delivered to false when
     // the window is unknown.
     LRESULT (*send)(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, bool* is_delivered) noexcept;
+    // A question of another program about one of this program's windows;
+    // sets *is_window to false when the window is unknown.
+    LRESULT (*query)(HWND hwnd, WindowQuery query, bool* is_window) noexcept;
 };
 void set_delivery(const Delivery& delivery);
 
@@ -44,6 +53,10 @@ enum class SendStatus {
 // Sends a message to a window of any program and waits for the reply, which
 // goes to *result (0 on failure).
 SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+
+// Asks the program that owns hwnd about it, waiting as a sent message
+// waits; false (*value 0) when no live window answers.
+bool query_window(HWND hwnd, WindowQuery query, LRESULT* value);
 
 // Posts a message to a window of any program; false when there is no such
 // window or its program cannot take it.

@@ -225,7 +225,7 @@ void read_connection(ConnectionId id)
                 drop_connection(id);
             continue;
         }
-        if (kind == PacketKind::Hello || header.kind > static_cast<uint16_t>(PacketKind::InstanceDataReply)) {
+        if (kind == PacketKind::Hello || header.kind > static_cast<uint16_t>(PacketKind::WindowQuery)) {
             drop_connection(id);
             return;
         }

@@ -24,7 +24,8 @@ namespace platform::desktop {
     X(Send, 3)                  \
     X(Reply, 4)                 \
     X(InstanceDataRequest, 5)   \
-    X(InstanceDataReply, 6)
+    X(InstanceDataReply, 6)     \
+    X(WindowQuery, 7)
 
 enum class PacketKind : uint16_t {
 #define X(name, code) name = code,

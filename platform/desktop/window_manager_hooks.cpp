@@ -34,6 +34,18 @@ LRESULT send_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     return *is_delivered ? deliver_sent_message(hwnd, message, wparam, lparam) : 0;
 }
 
+LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, bool* is_window) noexcept
+{
+    *is_window = window_of(hwnd) != nullptr;
+    if (!*is_window)
+        return 0;
+    switch (query) {
+    case desktop::WindowQuery::Exists: return 1;
+    case desktop::WindowQuery::Parent: return GetParent(hwnd);
+    }
+    return 0;
+}
+
 void on_desktop_traffic(int, void*) { desktop::pump_messages(); }
 void pump_while_launching() noexcept { desktop::pump_messages(); }
 
@@ -43,7 +55,7 @@ bool is_linked()
 {
     if (s_is_linked || !desktop::join())
         return s_is_linked;
-    desktop::set_delivery({post_from_other_program, send_from_other_program});
+    desktop::set_delivery({post_from_other_program, send_from_other_program, answer_window_query});
     add_wait_descriptor(desktop::message_event_fd(), on_desktop_traffic, nullptr);
     // While WinExec waits for the started program, what that program (or
     // any other) sends to this one's windows is answered.
@@ -109,6 +121,21 @@ LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     LRESULT result = 0;
     desktop::send_message(hwnd, message, wparam, lparam, &result);
     return result;
+}
+
+bool desktop_remote_window_exists(HWND hwnd)
+{
+    LRESULT ignored = 0;
+    return desktop_is_remote_window(hwnd) && desktop::query_window(hwnd, desktop::WindowQuery::Exists, &ignored);
+}
+
+HWND desktop_remote_parent(HWND hwnd)
+{
+    LRESULT parent = 0;
+    if (!desktop_is_remote_window(hwnd))
+        return 0;
+    desktop::query_window(hwnd, desktop::WindowQuery::Parent, &parent);
+    return static_cast<HWND>(parent);
 }
 
 BOOL desktop_post_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)

@@ -36,6 +36,10 @@ bool desktop_is_remote_window(HWND hwnd);
 // messages sent to this program's windows are dispatched; 0 when the peer
 // ends first.
 LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// IsWindow and GetParent of another program's window: whether it is live,
+// and its parent (its owner for a top-level window), 0 when none.
+bool desktop_remote_window_exists(HWND hwnd);
+HWND desktop_remote_parent(HWND hwnd);
 // PostMessage to another program's window; FALSE when it cannot be queued.
 BOOL desktop_post_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // FindWindow among other programs' top-level windows (null strings match

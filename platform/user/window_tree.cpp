@@ -87,7 +87,7 @@ using namespace platform;
 
 HWND WINAPI GetDesktopWindow() { return desktop_window().hwnd; }
 
-BOOL WINAPI IsWindow(HWND hwnd) { return window_of(hwnd) ? TRUE : FALSE; }
+BOOL WINAPI IsWindow(HWND hwnd) { return window_of(hwnd) || desktop_remote_window_exists(hwnd) ? TRUE : FALSE; }
 
 BOOL WINAPI IsChild(HWND parent, HWND hwnd)
 {
@@ -104,7 +104,7 @@ HWND WINAPI GetParent(HWND hwnd)
 {
     Window* w = window_of(hwnd);
     if (!w)
-        return 0;
+        return desktop_remote_parent(hwnd);
     return w->is_child() ? w->parent : w->owner;
 }
 

@@ -25,6 +25,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noe
             pause();
     case peer::quit: PostQuitMessage(0); return 0;
     case peer::show_window: return ShowWindow(hwnd, wparam ? SW_SHOW : SW_HIDE);
+    case peer::child_window: return CreateWindow("PeerUser", "", WS_CHILD, 0, 0, 5, 5, hwnd, 5, 0, nullptr);
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -25,6 +25,7 @@ inline constexpr UINT broadcast_count = base + 14; // returns that count
 inline constexpr UINT send_later = base + 15;  // posted: sends echo(wparam, 3) to the test's window, posts the result back as posted_reply
 inline constexpr UINT die = base + 16;         // ends the program at once, in the middle of the exchange
 inline constexpr UINT show_window = base + 17; // shows (wparam 1) or hides (0) the receiving window
+inline constexpr UINT child_window = base + 18; // returns a child window of the receiving window
 
 // The instance handle and the value of the peer's instance variable.
 inline constexpr HINSTANCE instance = 0x0230;

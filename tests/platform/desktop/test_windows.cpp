@@ -38,11 +38,17 @@ LRESULT on_send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, bool* is_deli
     Handler handler = it->second; // the handler may destroy its window
     return handler(hwnd, msg, wparam, lparam);
 }
+// The stand-in's windows are all top-level and unowned.
+LRESULT on_query(HWND hwnd, platform::desktop::WindowQuery query, bool* is_window) noexcept
+{
+    *is_window = s_windows.count(hwnd) != 0;
+    return *is_window && query == platform::desktop::WindowQuery::Exists ? 1 : 0;
+}
 } // namespace
 
 HWND create(const char* class_name, const char* title, Handler handler)
 {
-    platform::desktop::set_delivery({on_post, on_send});
+    platform::desktop::set_delivery({on_post, on_send, on_query});
     HWND hwnd = platform::desktop::allocate_window_handle();
     if (!hwnd || !platform::desktop::register_top_level_window(hwnd, class_name, title, true))
         return 0;

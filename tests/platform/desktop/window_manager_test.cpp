@@ -82,6 +82,12 @@ TEST_F(WindowManagerAcrossPrograms, FindsAndEnumeratesTheOtherProgramsWindow)
 {
     EXPECT_EQ(FindWindow("PeerUser", "Peer User"), s_peer_window);
     EXPECT_EQ(FindWindow(nullptr, "Desktop Test"), m_window);
+    EXPECT_TRUE(IsWindow(s_peer_window));
+    auto child = static_cast<HWND>(SendMessage(s_peer_window, peer::child_window, 0, 0));
+    EXPECT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), s_peer_window);
+    EXPECT_EQ(GetParent(s_peer_window), 0);
+    EXPECT_FALSE(IsWindow(static_cast<HWND>(child + 1))) << "a number of the peer's with no window";
     EXPECT_TRUE(EnumWindows(CollectWindow, 0));
     const std::vector<HWND>& all = s_enumerated;
     EXPECT_NE(std::find(all.begin(), all.end(), s_peer_window), all.end());
@@ -125,6 +131,7 @@ TEST_F(WindowManagerAcrossPrograms, KilledPeerEndsTheSendWithZero)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     m_peer.wait_exit();
     EXPECT_EQ(FindWindow("PeerUser", nullptr), 0);
+    EXPECT_FALSE(IsWindow(s_peer_window));
     EXPECT_FALSE(PostMessage(s_peer_window, peer::echo, 0, 0));
 }
 
