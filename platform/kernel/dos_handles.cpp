@@ -140,9 +140,10 @@ unsigned dos_error_of_errno(int error)
 
 HFILE open_host_file(const std::string& host, unsigned style, Creation creation, unsigned* error)
 {
-    int flags = open_flags(style) | O_CLOEXEC;
-    if (creation == Creation::CreateOrTruncate)
-        flags = (flags & ~O_ACCMODE) | O_RDWR | O_CREAT | O_TRUNC;
+    // A file being created is cut to nothing only once it is locked, so
+    // that a create refused for sharing leaves the other program's file.
+    bool creates = creation == Creation::CreateOrTruncate;
+    int flags = (creates ? O_RDWR | O_CREAT : open_flags(style)) | O_CLOEXEC;
     int fd = open(host.c_str(), flags, 0666);
     if (fd < 0) {
         *error = dos_error_of_errno(errno);
@@ -160,6 +161,11 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
     if (flock(fd, (is_exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         close(fd);
         *error = DOS_ERROR_SHARING_VIOLATION;
+        return HFILE_ERROR;
+    }
+    if (creates && ftruncate(fd, 0) != 0) {
+        *error = dos_error_of_errno(errno);
+        close(fd);
         return HFILE_ERROR;
     }
     HFILE file = adopt_host_file(fd);

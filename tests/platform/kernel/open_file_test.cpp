@@ -94,6 +94,25 @@ TEST(OpenFile, FailuresGiveTheirDosErrorCodes)
     }
 }
 
+TEST(OpenFile, ReadWriteAndCreateWithPromptAndCancel)
+{
+    TempDir dir;
+    std::string name = dos_of(dir.file("both.txt"));
+    OFSTRUCT of{};
+    // The disk is fixed: OF_PROMPT | OF_CANCEL never asks, the file is made.
+    HFILE made = OpenFile(name.c_str(), &of, OF_CREATE | OF_PROMPT | OF_CANCEL);
+    ASSERT_NE(made, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(made, "abc", 3), 3u);
+    _lclose(made);
+    HFILE both = OpenFile(name.c_str(), &of, OF_READWRITE);
+    ASSERT_NE(both, HFILE_ERROR);
+    char buffer[4] = {};
+    EXPECT_EQ(_lread(both, buffer, 3), 3u);
+    EXPECT_EQ(_lwrite(both, "d", 1), 1u);
+    _lclose(both);
+    EXPECT_EQ(contents(dir.file("both.txt")), "abcd");
+}
+
 TEST(OpenFile, ExistTestsAndCloses)
 {
     TempDir dir;
@@ -114,6 +133,10 @@ TEST(OpenFile, ExclusiveSharingKeepsOthersOut)
     ASSERT_NE(owner, HFILE_ERROR);
     EXPECT_EQ(OpenFile(name.c_str(), &second, OF_READ | OF_SHARE_DENY_NONE), HFILE_ERROR);
     EXPECT_EQ(second.nErrCode, DOS_ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(_lwrite(owner, "kept", 4), 4u);
+    EXPECT_EQ(OpenFile(name.c_str(), &second, OF_CREATE | OF_WRITE), HFILE_ERROR);
+    EXPECT_EQ(second.nErrCode, DOS_ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(contents(dir.file("locked.dat")), "kept") << "a refused create cuts nothing";
     _lclose(owner);
     HFILE reader = OpenFile(name.c_str(), &second, OF_READ | OF_SHARE_DENY_NONE);
     EXPECT_NE(reader, HFILE_ERROR);
