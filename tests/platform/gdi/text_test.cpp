@@ -213,7 +213,14 @@ TEST(Text, SyntheticBoldAndUnderlineWidenAndMarkTheRun)
     GetTextMetrics(c.dc, &tm);
     EXPECT_EQ(+tm.tmWeight, FW_BOLD);
     EXPECT_EQ(+tm.tmOverhang, 1);
+    HFONT italic = CreateFont(0, 0, 0, 0, FW_NORMAL, 1, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    SelectObject(c.dc, italic);
+    GetTextMetrics(c.dc, &tm);
+    EXPECT_EQ(+tm.tmItalic, 1);
+    EXPECT_EQ(+tm.tmOverhang, 4); // a third of the 13-pixel cell, less one
+    EXPECT_EQ(LOWORD(GetTextExtent(c.dc, "l", 1)), LOWORD(GetTextExtent(c.dc, "ll", 2)) - LOWORD(GetTextExtent(c.dc, "l", 1)) + 4);
     SelectObject(c.dc, old);
+    DeleteObject(italic);
     HFONT underlined = CreateFont(0, 0, 0, 0, FW_NORMAL, 0, 1, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
     SelectObject(c.dc, underlined);
     SetBkMode(c.dc, TRANSPARENT);
