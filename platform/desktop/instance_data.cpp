@@ -9,6 +9,7 @@
 
 #include "desktop/messages.h"
 #include "desktop/shared_state.h"
+#include "win/modules.h"
 
 namespace platform::desktop {
 
@@ -91,19 +92,13 @@ int instance_slot(HINSTANCE instance)
 }
 } // namespace
 
-void set_program_instance(HINSTANCE instance)
-{
-    if (!join())
-        return;
-    StateLock lock;
-    state().programs[own_slot()].instance = instance;
-}
-
 HINSTANCE previous_instance()
 {
     if (!join())
         return 0;
+    HINSTANCE own = GetModuleHandle(nullptr);
     StateLock lock;
+    state().programs[own_slot()].instance = own;
     int slot = instance_slot(0);
     return slot < 0 ? 0 : state().programs[slot].instance;
 }

@@ -16,11 +16,10 @@
 
 namespace platform::desktop {
 
-// Records the instance handle this program runs as.
-void set_program_instance(HINSTANCE instance);
-
 // The instance handle of the latest other running instance of this program
-// file, or 0 when there is none.
+// file (the hPrevInstance of its WinMain), or 0 when there is none. Also
+// records this program's own instance (GetModuleHandle(NULL)) on the
+// desktop, so that later instances find it: program start calls this once.
 HINSTANCE previous_instance();
 
 // Copies count bytes of the previous instance `instance` at the place of

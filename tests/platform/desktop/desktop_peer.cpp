@@ -121,7 +121,8 @@ LRESULT serve(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 
 int run_server()
 {
-    desktop::set_program_instance(peer::instance);
+    if (desktop::previous_instance() != 0)
+        return 3; // the tests start one serving peer at a time
     if (!test_windows::create("PeerServer", "Peer Server", serve) ||
         !test_windows::create("PeerServer", "Peer Second", serve))
         return 2;
@@ -136,7 +137,6 @@ int run_second(uint32_t expected)
 {
     if (!desktop::join())
         return 2;
-    desktop::set_program_instance(peer::instance);
     HINSTANCE previous = desktop::previous_instance();
     int n = GetInstanceData(previous, reinterpret_cast<BYTE*>(&s_instance_value), sizeof s_instance_value);
     if (n != sizeof s_instance_value || s_instance_value != expected) {

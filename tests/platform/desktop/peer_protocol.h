@@ -27,7 +27,4 @@ inline constexpr UINT die = base + 16;         // ends the program at once, in t
 inline constexpr UINT show_window = base + 17; // shows (wparam 1) or hides (0) the receiving window
 inline constexpr UINT child_window = base + 18; // returns a child window of the receiving window
 
-// The instance handle and the value of the peer's instance variable.
-inline constexpr HINSTANCE instance = 0x0230;
-
 } // namespace peer

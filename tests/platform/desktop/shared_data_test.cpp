@@ -12,6 +12,7 @@
 #include "peer_protocol.h"
 #include "win/atoms.h"
 #include "win/kernel_memory.h"
+#include "win/modules.h"
 
 namespace desktop = platform::desktop;
 using desktop::SendStatus;
@@ -140,5 +141,5 @@ TEST_F(SharedData, SecondInstanceReadsTheFirstsInstanceData)
     // Not the same program: no previous instance for the test itself.
     EXPECT_EQ(desktop::previous_instance(), 0);
     uint32_t mine = 0;
-    EXPECT_EQ(desktop::copy_instance_data(peer::instance, &mine, sizeof mine), 0);
+    EXPECT_EQ(desktop::copy_instance_data(GetModuleHandle(nullptr), &mine, sizeof mine), 0);
 }
