@@ -1,0 +1,260 @@
+#include "form_source.h"
+
+#include "runtime/shell/sample_form.h"
+#include "shell/form_file.h"
+#include "shell/runtime_state.h"
+
+namespace {
+
+class FormSource : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        screen_dpi_x = screen_dpi_y = 96;
+    }
+
+    std::vector<BYTE> write(HGLOBAL record)
+    {
+        ByteWriter out;
+        std::string error;
+        EXPECT_TRUE(write_form_image(record, out, &error)) << error;
+        return out.bytes();
+    }
+
+    HGLOBAL compile(const std::string& source)
+    {
+        FormSourceResult result = compile_form_source(source);
+        EXPECT_NE(result.record, 0) << result.error;
+        return result.record;
+    }
+
+    // The source of a form file image, as the reverse prints it.
+    std::string print_image(const std::vector<BYTE>& image)
+    {
+        FormReadResult read = read_form_image(image, "TEST.ZNL");
+        EXPECT_NE(read.record, 0) << read.error;
+        std::string source = print_form_source(read.record);
+        free_form_record(read.record);
+        return source;
+    }
+};
+
+// Every kind with the fields a source names: texts, fonts, input types,
+// a class name, table columns, a data field's texts.
+const char* const every_kind_source = R"(caption "Customers"
+position 20 30
+size 600 400
+extent 800 600
+options 0x1
+window-style 0x80CC0000
+color 0xFF000000
+menu "&File\r\n"
+
+object Selection 1 "FID1"
+rect 0 0 10 10
+
+object Rectangle 2 "Frame"
+rect 5 5 300 200
+style 88
+style.pen_width 2
+style.border_color 0xFF
+style.fill_pattern 41
+
+object RoundRectangle 3 "Round"
+rect 10 10 50 50
+
+object Ellipse 4 "Dot"
+rect 10 10 50 50
+
+object Line 5 "Rule"
+rect 0 100 600 100
+
+object EditBox 6 "Notes"
+rect 10 220 300 300
+events 0x10
+flags 0x8
+style 105
+style.font.height -240
+style.font.weight 400
+style.font.face "MS Sans Serif"
+style.fill_color 0xFFFFFF
+style.option_91 1
+style.option_93 1
+style.option_95 1
+style.window_style 0x40B100C4
+data "Delivered on Monday"
+
+object Table 7 "Orders"
+rect 310 10 590 200
+style 722
+style.default_column_width 80
+style.row_height 13
+style.first_visible_row 1
+style.first_visible_column 1
+style.row_count 10
+style.column_count 2
+column 0 40 "" 0
+column 1 80 "Item" 0
+column 2 120 "Price" 4
+data "Tea\t1.20\rCake\t2.50"
+
+object PictureTextBox 8 "Caption"
+rect 10 310 200 330
+data "Customer list"
+
+object Group 9 "Shapes"
+rect 0 0 50 50
+data x"020003000400"
+
+object MenuItem 10 "Main"
+rect 0 0 0 0
+events 0x1
+
+object InputBox 11 "Name"
+rect 10 340 200 360
+accelerator 0x11 0x4E
+style 406
+style.option_91 1
+style.option_99 255
+style.input_type 0x1080
+style.max_length 30
+style.template "UUaaaaaaaaaa"
+style.help_text "The customer's name"
+data "Ada"
+
+object Button 12 "Ok"
+rect 400 340 480 370
+flags 0x2
+style 105
+style.window_style 0x40010000
+action "CHAIN" "orders" "orders.znl"
+data "OK"
+
+object ListBox 13 "Cities"
+rect 210 220 300 300
+style 105
+style.option_99 1
+style.window_style 0x40A10183
+action 200 "SHOW" "Ok" ""
+data "London\r\nParis"
+
+object ComboBox 14 "Country"
+rect 210 310 300 330
+style 105
+style.window_style 0x40210003
+
+object ScrollBar 15 "Zoom"
+rect 310 210 590 225
+style 105
+style.window_style 0x40010000
+data x"0a001400"
+
+object DataField 16 "Total"
+rect 310 240 590 260
+style 242
+style.value_style.font.face "Courier"
+style.layout 64
+style.max_length 20
+style.value_text "12.50"
+style.procedure_text "0;100"
+style.procedure_word 0x1
+style.help_text "The order's total"
+data "Total:"
+
+object Panel 17 "Panel"
+rect 0 0 600 400
+
+object ExtendedTable 18 "Sheet"
+rect 310 270 590 330
+style 105
+style.window_style 0x40B10080
+data x"5a4e4c4700010203"
+
+object OptionList 19 "Options"
+rect 10 370 200 390
+style 105
+style.window_style 0x40810000
+data x"01020304"
+
+object LockedGroup 20 "Locked"
+rect 0 0 10 10
+data x"01000200"
+
+object CustomControl 21 "Dial"
+rect 500 10 590 100
+sub-kind 0x1
+companion 5
+style 393
+style.window_style 0x50800000
+style.class_name "KDial"
+action "SCRIPT" "" ""
+)";
+
+TEST_F(FormSource, ASourceSavedAndPrintedComesBackAsItWas)
+{
+    HGLOBAL record = compile(every_kind_source);
+    ASSERT_NE(record, 0);
+    EXPECT_EQ(print_image(write(record)), every_kind_source);
+    free_form_record(record);
+}
+
+TEST_F(FormSource, APrintedFormCompilesToTheSameFile)
+{
+    HGLOBAL sample = make_sample_form();
+    std::vector<BYTE> image = write(sample);
+    std::string source = print_image(image);
+    HGLOBAL compiled = compile(source);
+    ASSERT_NE(compiled, 0);
+    EXPECT_EQ(write(compiled), image);
+    free_form_record(compiled);
+    free_form_record(sample);
+}
+
+TEST_F(FormSource, ThePrinterKeepsIdsCapacityAndTheLastId)
+{
+    const char* source = "caption \"\"\nposition 0 0\nsize 0 0\nextent 0 0\nwindow-style 0x0\ncolor 0x0\n"
+                         "capacity 60\nlast-id 40\n\nobject Rectangle 7 \"\"\nrect 0 0 0 0\n\n"
+                         "object Ellipse 3 \"Second\"\nrect 1 2 3 4\n";
+    HGLOBAL record = compile(source);
+    ASSERT_NE(record, 0);
+    EXPECT_EQ(GlobalSize(record), 184u + 60 * 82);
+    EXPECT_EQ(object_ids(record), (std::vector<WORD>{7, 3}));
+    EXPECT_EQ(print_image(write(record)), source);
+    free_form_record(record);
+}
+
+TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
+{
+    const struct {
+        const char* source;
+        const char* error;
+    } cases[] = {
+        {"caption \"open", "line 1: a text is not closed"},
+        {"colour 5", "line 1: 'colour' is no form field"},
+        {"caption \"" "0123456789012345678901234567890123456789X\"", "line 1: caption holds at most 40 characters"},
+        {"\nobject Circle 1 \"\"", "line 2: 'Circle' is no object kind"},
+        {"object Rectangle 0 \"\"", "line 1: an object id is a number from 1 to 65535"},
+        {"object Rectangle 1 \"\"\nobject Ellipse 1 \"\"", "line 2: object id 1 is given twice"},
+        {"object Rectangle 1 \"\"\nrect 1 2 3", "line 2: rect takes 4 numbers"},
+        {"object Rectangle 1 \"\"\nflags 0x10000", "line 2: flags takes numbers of 2 bytes"},
+        {"object Rectangle 1 \"\"\nstyle.window_style 1", "line 2: 'window_style' is no style field of this kind"},
+        {"object Button 1 \"\"\nstyle 90\nstyle.window_style 1", "line 3: the style record of 90 bytes has no"},
+        {"object DataField 1 \"\"\nstyle 100", "line 2: a data field's style has 242 bytes"},
+        {"object DataField 1 \"\"\nstyle.value_text \"x\"\nstyle.value_type 1",
+         "line 3: value_text is given for a value type without text"},
+        {"object Rectangle 1 \"\"\ncolumn 1 80 \"A\" 0", "line 2: only Tables have columns"},
+        {"object Button 1 \"\"\naction \"CHAIN\" \"x\"", "line 2: action takes [size] keyword target argument"},
+        {"last-id 1\nobject Rectangle 2 \"\"", "line 2: last-id 1 is below the highest object id"},
+        {"object Rectangle 1 \"\"\ndata 5", "line 2: data takes a text or a byte string"},
+        {"object Rectangle 1 \"\"\nreserved-2 x\"00\"", "line 2: reserved-2 takes 8 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        FormSourceResult result = compile_form_source(c.source);
+        EXPECT_EQ(result.record, 0);
+        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
+    }
+}
+
+} // namespace

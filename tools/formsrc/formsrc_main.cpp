@@ -1,0 +1,109 @@
+// formsrc: compiles a form source into a form file, or prints a form file
+// as a source.
+//
+//   formsrc compile SOURCE FORM.ZNL
+//   formsrc print FORM.ZNL [SOURCE]
+//
+// Names are host paths; the form file is written and read through the
+// runtime's form-file functions, with the coordinates converted at the
+// screen's resolution.
+#include "form_source.h"
+
+#include "shell/form_file.h"
+#include "shell/form_model.h"
+#include "shell/heaps.h"
+#include "shell/screen_resolution.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+// The DOS name of a host path: the layer's C: drive is the host's root.
+std::string dos_name(const std::string& host_path)
+{
+    std::string absolute = host_path;
+    if (absolute.empty() || absolute[0] != '/') {
+        std::ifstream probe;
+        char* cwd = std::getenv("PWD");
+        absolute = std::string(cwd ? cwd : "") + "/" + host_path;
+    }
+    std::string dos = "C:" + absolute;
+    for (char& c : dos) {
+        if (c == '/')
+            c = '\\';
+    }
+    return dos;
+}
+
+int compile(const std::string& source_path, const std::string& form_path)
+{
+    std::ifstream in(source_path, std::ios::binary);
+    if (!in) {
+        std::cerr << source_path << ": cannot be read\n";
+        return 1;
+    }
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FormSourceResult result = compile_form_source(source);
+    if (!result.record) {
+        std::cerr << source_path << ": " << result.error << "\n";
+        return 1;
+    }
+    std::string name = dos_name(form_path);
+    char buffer[128] = {};
+    if (name.size() >= sizeof buffer) {
+        std::cerr << form_path << ": the path is too long for a DOS name\n";
+        free_form_record(result.record);
+        return 1;
+    }
+    name.copy(buffer, name.size());
+    int saved = save_form_file(result.record, buffer);
+    free_form_record(result.record);
+    if (!saved) {
+        std::cerr << form_path << ": the form file cannot be written\n";
+        return 1;
+    }
+    return 0;
+}
+
+int print(const std::string& form_path, const char* source_path)
+{
+    HGLOBAL record = load_form_file(dos_name(form_path).c_str());
+    if (!record) {
+        std::cerr << form_path << ": not a form file that can be read\n";
+        return 1;
+    }
+    std::string source = print_form_source(record);
+    free_form_record(record);
+    if (!source_path) {
+        std::cout << source;
+        return 0;
+    }
+    std::ofstream out(source_path, std::ios::binary);
+    out << source;
+    return out ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string command = argc > 1 ? argv[1] : "";
+    bool is_compile = command == "compile" && argc == 4;
+    bool is_print = command == "print" && (argc == 3 || argc == 4);
+    if (!is_compile && !is_print) {
+        std::cerr << "usage: formsrc compile SOURCE FORM.ZNL\n       formsrc print FORM.ZNL [SOURCE]\n";
+        return 2;
+    }
+    create_runtime_heaps();
+    if (!read_screen_resolution()) {
+        std::cerr << "formsrc: the screen's resolution is not known\n";
+        return 1;
+    }
+    int result = is_compile ? compile(argv[2], argv[3]) : print(argv[2], argc == 4 ? argv[3] : nullptr);
+    destroy_runtime_heaps();
+    return result;
+}
