@@ -3,8 +3,6 @@
 #include "form_fixture.h"
 
 #include "form_image_builder.h"
-#include "shell/form_file.h"
-#include "shell/runtime_state.h"
 
 namespace {
 
@@ -107,14 +105,7 @@ std::vector<DamagedCase> damaged_cases()
     return cases;
 }
 
-class DamagedFormFile : public FormTest {
-protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        screen_dpi_x = screen_dpi_y = 96;
-    }
-};
+using DamagedFormFile = FormFileTest;
 
 TEST_F(DamagedFormFile, IsRefusedWithAMessage)
 {

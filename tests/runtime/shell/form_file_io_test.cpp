@@ -1,7 +1,5 @@
 #include "sample_form.h"
 
-#include "shell/form_file.h"
-#include "shell/runtime_state.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -10,14 +8,8 @@
 
 namespace {
 
-class FormFileOnDisk : public FormTest {
+class FormFileOnDisk : public FormFileTest {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        screen_dpi_x = screen_dpi_y = 96;
-    }
-
     // The DOS name of a file in the temporary directory (C: is the host's root).
     std::string dos_name(const std::string& name) const
     {

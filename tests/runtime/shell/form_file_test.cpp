@@ -1,34 +1,10 @@
 #include "sample_form.h"
 
 #include "form_image_builder.h"
-#include "shell/form_file.h"
-#include "shell/runtime_state.h"
 
 namespace {
 
-class FormFile : public FormTest {
-protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        screen_dpi_x = screen_dpi_y = 96;
-    }
-
-    std::vector<BYTE> write(HGLOBAL record)
-    {
-        ByteWriter out;
-        std::string error;
-        EXPECT_TRUE(write_form_image(record, out, &error)) << error;
-        return out.bytes();
-    }
-
-    HGLOBAL read(const std::vector<BYTE>& image)
-    {
-        FormReadResult result = read_form_image(image, "TEST.ZNL");
-        EXPECT_NE(result.record, 0) << result.error;
-        return result.record;
-    }
-};
+using FormFile = FormFileTest;
 
 template <typename T>
 T field_at(const std::vector<BYTE>& image, size_t offset)

@@ -3,19 +3,11 @@
 #include "form_fixture.h"
 
 #include "form_image_builder.h"
-#include "shell/form_file.h"
-#include "shell/runtime_state.h"
 
 namespace {
 
-class OldFormFile : public FormTest {
+class OldFormFile : public FormFileTest {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        screen_dpi_x = screen_dpi_y = 96;
-    }
-
     HGLOBAL load(FormImageBuilder& file)
     {
         FormReadResult result = read_form_image(file.bytes(), "OLD.ZNL");

@@ -4,9 +4,11 @@
 
 #include "form_record.h"
 #include "object_styles.h"
+#include "shell/form_file.h"
 #include "shell/form_model.h"
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
+#include "shell/runtime_state.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,31 @@ class FormTest : public testing::Test {
 protected:
     void SetUp() override { create_runtime_heaps(); }
     void TearDown() override { destroy_runtime_heaps(); }
+};
+
+// Form files at the resolution of the default screen, 96 dpi.
+class FormFileTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        screen_dpi_x = screen_dpi_y = 96;
+    }
+
+    std::vector<BYTE> write(HGLOBAL record)
+    {
+        ByteWriter out;
+        std::string error;
+        EXPECT_TRUE(write_form_image(record, out, &error)) << error;
+        return out.bytes();
+    }
+
+    HGLOBAL read(const std::vector<BYTE>& image)
+    {
+        FormReadResult result = read_form_image(image, "TEST.ZNL");
+        EXPECT_NE(result.record, 0) << result.error;
+        return result.record;
+    }
 };
 
 inline WORD kind_code(ObjectKind kind) { return static_cast<WORD>(kind); }

@@ -1,27 +1,11 @@
 #include "form_source.h"
 
 #include "runtime/shell/sample_form.h"
-#include "shell/form_file.h"
-#include "shell/runtime_state.h"
 
 namespace {
 
-class FormSource : public FormTest {
+class FormSource : public FormFileTest {
 protected:
-    void SetUp() override
-    {
-        FormTest::SetUp();
-        screen_dpi_x = screen_dpi_y = 96;
-    }
-
-    std::vector<BYTE> write(HGLOBAL record)
-    {
-        ByteWriter out;
-        std::string error;
-        EXPECT_TRUE(write_form_image(record, out, &error)) << error;
-        return out.bytes();
-    }
-
     HGLOBAL compile(const std::string& source)
     {
         FormSourceResult result = compile_form_source(source);
@@ -32,10 +16,9 @@ protected:
     // The source of a form file image, as the reverse prints it.
     std::string print_image(const std::vector<BYTE>& image)
     {
-        FormReadResult read = read_form_image(image, "TEST.ZNL");
-        EXPECT_NE(read.record, 0) << read.error;
-        std::string source = print_form_source(read.record);
-        free_form_record(read.record);
+        HGLOBAL record = read(image);
+        std::string source = print_form_source(record);
+        free_form_record(record);
         return source;
     }
 };
