@@ -2,6 +2,7 @@
 // mode, text alignment and character spacing, brush origin.
 #include "gdi/dc.h"
 #include "gdi/gdi_objects.h"
+#include "gdi/mapping.h"
 #include "gdi/raster.h"
 
 using namespace platform;
@@ -86,8 +87,7 @@ DWORD SetBrushOrg(HDC hdc, int x, int y)
     Dc* dc = dc_from_handle(hdc);
     if (!dc)
         return 0;
-    DWORD previous = static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->attributes.brush_org_x),
-                                                 static_cast<WORD>(dc->attributes.brush_org_y)));
+    DWORD previous = pack_point(dc->attributes.brush_org_x, dc->attributes.brush_org_y);
     dc->attributes.brush_org_x = x & 7;
     dc->attributes.brush_org_y = y & 7;
     return previous;
@@ -98,8 +98,7 @@ DWORD GetBrushOrg(HDC hdc)
     Dc* dc = dc_from_handle(hdc);
     if (!dc)
         return 0;
-    return static_cast<DWORD>(
-        MAKELONG(static_cast<WORD>(dc->attributes.brush_org_x), static_cast<WORD>(dc->attributes.brush_org_y)));
+    return pack_point(dc->attributes.brush_org_x, dc->attributes.brush_org_y);
 }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF color)

@@ -45,20 +45,23 @@ Line strip_prefixes(const char* text, int count, bool prefixes)
     return line;
 }
 
-// Width of `count` characters from `start`, tabs at their stops.
+// Draws (when `draws`) and measures `count` characters from `start`; tabs
+// go to their stops with DT_EXPANDTABS, else they are characters.
+int run(const Layout& layout, bool draws, int x, int y, const std::string& text, size_t start, size_t count,
+        const RECT* clip)
+{
+    const char* p = text.data() + start;
+    int n = static_cast<int>(count);
+    if (layout.format & DT_EXPANDTABS)
+        return tabbed_run(layout.dc, draws, x, y, p, n, TabStops{0, nullptr, x, layout.tab_width}, clip);
+    if (draws && n > 0)
+        draw_run_top_left(layout.dc, x, y, p, n, clip);
+    return run_width(layout.dc, layout.font, p, n);
+}
+
 int measure(const Layout& layout, const std::string& text, size_t start, size_t count)
 {
-    int position = 0;
-    size_t run = start;
-    for (size_t i = start; i <= start + count; ++i) {
-        if (i < start + count && !(text[i] == '\t' && (layout.format & DT_EXPANDTABS)))
-            continue;
-        position += run_width(layout.dc, layout.font, text.data() + run, static_cast<int>(i - run));
-        if (i < start + count)
-            position = next_tab_stop(position, 0, nullptr, layout.tab_width);
-        run = i + 1;
-    }
-    return position;
+    return run(layout, false, 0, 0, text, start, count, nullptr);
 }
 
 void break_lines(const Layout& layout, const Line& source, int width, std::vector<Line>& out)
@@ -126,19 +129,8 @@ std::vector<Line> lay_out(const Layout& layout, const char* text, int count, int
 
 void draw_line(const Layout& layout, const Line& line, int x, int y, const RECT* clip)
 {
-    int position = 0;
-    size_t run = 0;
     const std::string& text = line.text;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !(text[i] == '\t' && (layout.format & DT_EXPANDTABS)))
-            continue;
-        if (i > run)
-            draw_run_top_left(layout.dc, x + position, y, text.data() + run, static_cast<int>(i - run), clip);
-        position += run_width(layout.dc, layout.font, text.data() + run, static_cast<int>(i - run));
-        if (i < text.size())
-            position = next_tab_stop(position, 0, nullptr, layout.tab_width);
-        run = i + 1;
-    }
+    run(layout, true, x, y, text, 0, text.size(), clip);
     if (line.underline < 0 || layout.dc.device)
         return;
     int before = measure(layout, text, 0, static_cast<size_t>(line.underline));

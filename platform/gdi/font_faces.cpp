@@ -195,11 +195,6 @@ std::string fontconfig_file(const char* family, bool bold, bool italic, int& ind
     return path;
 }
 
-int scaled(long value, int ppem, int units_per_em)
-{
-    return static_cast<int>((value * ppem + (value >= 0 ? units_per_em / 2 : -units_per_em / 2)) / units_per_em);
-}
-
 void fill_bitmap_metrics(FontInstance& font, const LOGFONT& lf)
 {
     FT_WinFNT_HeaderRec h;
@@ -258,7 +253,7 @@ void fill_truetype_metrics(FontInstance& font, int height, int width)
     int upem = face->units_per_EM;
     long win_ascent = os2 ? os2->usWinAscent : face->ascender;
     long win_descent = os2 ? os2->usWinDescent : -face->descender;
-    int ppem = height > 0 ? scaled(height, upem, static_cast<int>(win_ascent + win_descent))
+    int ppem = height > 0 ? MulDiv(static_cast<int>(height), upem, static_cast<int>(win_ascent + win_descent))
                : height < 0 ? -height
                             : DEFAULT_TRUETYPE_EM;
     ppem = std::max(ppem, 1);
@@ -271,18 +266,18 @@ void fill_truetype_metrics(FontInstance& font, int height, int width)
     // The cell is the requested height (or the em scaled to it); the
     // descent is rounded and the ascent takes the rest.
     long cell = win_ascent + win_descent;
-    int cell_height = height > 0 ? height : scaled(cell, ppem, upem);
+    int cell_height = height > 0 ? height : MulDiv(static_cast<int>(cell), ppem, upem);
     tm.tmHeight = static_cast<int16_t>(cell_height);
-    tm.tmDescent = static_cast<int16_t>(scaled(win_descent, cell_height, static_cast<int>(cell)));
+    tm.tmDescent = static_cast<int16_t>(MulDiv(static_cast<int>(win_descent), cell_height, static_cast<int>(cell)));
     tm.tmAscent = static_cast<int16_t>(cell_height - tm.tmDescent);
     tm.tmInternalLeading = static_cast<int16_t>(tm.tmHeight - ppem);
     long gap = 0;
     if (hhea)
         gap = std::max(0L, static_cast<long>(hhea->Line_Gap) -
                                ((win_ascent + win_descent) - (hhea->Ascender - hhea->Descender)));
-    tm.tmExternalLeading = static_cast<int16_t>(scaled(gap, ppem, upem));
-    tm.tmAveCharWidth = static_cast<int16_t>(scaled(average, ppem_x, upem));
-    tm.tmMaxCharWidth = static_cast<int16_t>(scaled(face->bbox.xMax - face->bbox.xMin, ppem_x, upem));
+    tm.tmExternalLeading = static_cast<int16_t>(MulDiv(static_cast<int>(gap), ppem, upem));
+    tm.tmAveCharWidth = static_cast<int16_t>(MulDiv(static_cast<int>(average), ppem_x, upem));
+    tm.tmMaxCharWidth = static_cast<int16_t>(MulDiv(static_cast<int>(face->bbox.xMax - face->bbox.xMin), ppem_x, upem));
     tm.tmWeight = static_cast<int16_t>((face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL);
     tm.tmItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? 1 : 0;
     tm.tmFirstChar = 30;

@@ -4,12 +4,6 @@
 
 using namespace platform;
 
-namespace {
-
-DWORD pack(int x, int y) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))); }
-
-} // namespace
-
 DWORD MoveTo(HDC hdc, int x, int y)
 {
     Dc* dc = dc_from_handle(hdc);
@@ -18,7 +12,7 @@ DWORD MoveTo(HDC hdc, int x, int y)
     LONG result = 0;
     if (to_device(*dc, {DeviceCall::MoveTo, {x, y}}, result))
         return static_cast<DWORD>(result);
-    DWORD previous = pack(dc->attributes.current_x, dc->attributes.current_y);
+    DWORD previous = pack_point(dc->attributes.current_x, dc->attributes.current_y);
     dc->attributes.current_x = x;
     dc->attributes.current_y = y;
     return previous;
@@ -27,7 +21,7 @@ DWORD MoveTo(HDC hdc, int x, int y)
 DWORD GetCurrentPosition(HDC hdc)
 {
     Dc* dc = dc_from_handle(hdc);
-    return dc ? pack(dc->attributes.current_x, dc->attributes.current_y) : 0;
+    return dc ? pack_point(dc->attributes.current_x, dc->attributes.current_y) : 0;
 }
 
 BOOL LineTo(HDC hdc, int x, int y)

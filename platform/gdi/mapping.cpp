@@ -55,7 +55,6 @@ void correct_isotropic(DcAttributes& a)
                            scale(std::abs(a.viewport_ext_x), std::abs(a.window_ext_y), std::abs(a.window_ext_x));
 }
 
-DWORD pack(int x, int y) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))); }
 
 DcAttributes* attributes_of(HDC hdc)
 {
@@ -167,7 +166,7 @@ int GetMapMode(HDC hdc)
 DWORD SetWindowOrg(HDC hdc, int x, int y)
 {
     return mapping_call(
-        hdc, DeviceCall::SetWindowOrg, {x, y}, [](DcAttributes& a) { return pack(a.window_org_x, a.window_org_y); },
+        hdc, DeviceCall::SetWindowOrg, {x, y}, [](DcAttributes& a) { return pack_point(a.window_org_x, a.window_org_y); },
         [&](DcAttributes& a) {
             a.window_org_x = x;
             a.window_org_y = y;
@@ -179,7 +178,7 @@ DWORD OffsetWindowOrg(HDC hdc, int dx, int dy)
 {
     return mapping_call(
         hdc, DeviceCall::OffsetWindowOrg, {dx, dy},
-        [](DcAttributes& a) { return pack(a.window_org_x, a.window_org_y); },
+        [](DcAttributes& a) { return pack_point(a.window_org_x, a.window_org_y); },
         [&](DcAttributes& a) {
             a.window_org_x += dx;
             a.window_org_y += dy;
@@ -191,7 +190,7 @@ DWORD SetViewportOrg(HDC hdc, int x, int y)
 {
     return mapping_call(
         hdc, DeviceCall::SetViewportOrg, {x, y},
-        [](DcAttributes& a) { return pack(a.viewport_org_x, a.viewport_org_y); },
+        [](DcAttributes& a) { return pack_point(a.viewport_org_x, a.viewport_org_y); },
         [&](DcAttributes& a) {
             a.viewport_org_x = x;
             a.viewport_org_y = y;
@@ -203,7 +202,7 @@ DWORD OffsetViewportOrg(HDC hdc, int dx, int dy)
 {
     return mapping_call(
         hdc, DeviceCall::OffsetViewportOrg, {dx, dy},
-        [](DcAttributes& a) { return pack(a.viewport_org_x, a.viewport_org_y); },
+        [](DcAttributes& a) { return pack_point(a.viewport_org_x, a.viewport_org_y); },
         [&](DcAttributes& a) {
             a.viewport_org_x += dx;
             a.viewport_org_y += dy;
@@ -214,7 +213,7 @@ DWORD OffsetViewportOrg(HDC hdc, int dx, int dy)
 DWORD SetWindowExt(HDC hdc, int x, int y)
 {
     return mapping_call(
-        hdc, DeviceCall::SetWindowExt, {x, y}, [](DcAttributes& a) { return pack(a.window_ext_x, a.window_ext_y); },
+        hdc, DeviceCall::SetWindowExt, {x, y}, [](DcAttributes& a) { return pack_point(a.window_ext_x, a.window_ext_y); },
         [&](DcAttributes& a) {
             if (extents_are_fixed(a.map_mode))
                 return true;
@@ -230,7 +229,7 @@ DWORD SetViewportExt(HDC hdc, int x, int y)
 {
     return mapping_call(
         hdc, DeviceCall::SetViewportExt, {x, y},
-        [](DcAttributes& a) { return pack(a.viewport_ext_x, a.viewport_ext_y); },
+        [](DcAttributes& a) { return pack_point(a.viewport_ext_x, a.viewport_ext_y); },
         [&](DcAttributes& a) {
             if (extents_are_fixed(a.map_mode))
                 return true;
@@ -246,7 +245,7 @@ DWORD ScaleWindowExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom)
 {
     return mapping_call(
         hdc, DeviceCall::ScaleWindowExt, {xnum, xdenom, ynum, ydenom},
-        [](DcAttributes& a) { return pack(a.window_ext_x, a.window_ext_y); },
+        [](DcAttributes& a) { return pack_point(a.window_ext_x, a.window_ext_y); },
         [&](DcAttributes& a) {
             if (extents_are_fixed(a.map_mode))
                 return true;
@@ -265,7 +264,7 @@ DWORD ScaleViewportExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom)
 {
     return mapping_call(
         hdc, DeviceCall::ScaleViewportExt, {xnum, xdenom, ynum, ydenom},
-        [](DcAttributes& a) { return pack(a.viewport_ext_x, a.viewport_ext_y); },
+        [](DcAttributes& a) { return pack_point(a.viewport_ext_x, a.viewport_ext_y); },
         [&](DcAttributes& a) {
             if (extents_are_fixed(a.map_mode))
                 return true;
@@ -283,28 +282,28 @@ DWORD ScaleViewportExt(HDC hdc, int xnum, int xdenom, int ynum, int ydenom)
 DWORD GetWindowOrg(HDC hdc)
 {
     DcAttributes* a = attributes_of(hdc);
-    return a ? pack(a->window_org_x, a->window_org_y) : 0;
+    return a ? pack_point(a->window_org_x, a->window_org_y) : 0;
 }
 DWORD GetWindowExt(HDC hdc)
 {
     DcAttributes* a = attributes_of(hdc);
-    return a ? pack(a->window_ext_x, a->window_ext_y) : 0;
+    return a ? pack_point(a->window_ext_x, a->window_ext_y) : 0;
 }
 DWORD GetViewportOrg(HDC hdc)
 {
     DcAttributes* a = attributes_of(hdc);
-    return a ? pack(a->viewport_org_x, a->viewport_org_y) : 0;
+    return a ? pack_point(a->viewport_org_x, a->viewport_org_y) : 0;
 }
 DWORD GetViewportExt(HDC hdc)
 {
     DcAttributes* a = attributes_of(hdc);
-    return a ? pack(a->viewport_ext_x, a->viewport_ext_y) : 0;
+    return a ? pack_point(a->viewport_ext_x, a->viewport_ext_y) : 0;
 }
 
 DWORD GetDCOrg(HDC hdc)
 {
     Dc* dc = dc_from_handle(hdc);
-    return dc ? pack(dc->origin_x, dc->origin_y) : 0;
+    return dc ? pack_point(dc->origin_x, dc->origin_y) : 0;
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count)

@@ -12,6 +12,12 @@ struct IntPoint {
     int y;
 };
 
+// Two coordinates in one DWORD, x in the low word, as the API returns points.
+inline DWORD pack_point(int x, int y)
+{
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
 IntPoint logical_to_device(const DcAttributes& a, int x, int y);
 IntPoint device_to_logical(const DcAttributes& a, int x, int y);
 // Logical point to surface coordinates (device + the DC's origin).

@@ -44,6 +44,18 @@ namespace platform {
 // stops[0]; more, the listed positions, then every `default_width`.
 int next_tab_stop(int position, int tab_count, const int* stops, int default_width);
 
+struct TabStops {
+    int count;
+    const int* stops;
+    int origin;        // where tab positions count from (logical x)
+    int default_width; // stop interval without stops
+};
+
+// A run whose tabs move to the next stop, drawn from its top-left corner at
+// logical (x, y) when `draws` (cut to the logical `clip` when given).
+// Returns its width in logical units (overhang left out).
+int tabbed_run(Dc& dc, bool draws, int x, int y, const char* text, int count, const TabStops& tabs, const RECT* clip);
+
 // The width in logical units of a run without tabs (overhang left out).
 int run_width(Dc& dc, FontInstance& font, const char* text, int count);
 

@@ -12,7 +12,6 @@ using namespace platform;
 
 namespace {
 
-DWORD pack(int x, int y) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))); }
 
 IntRect surface_clip(Dc& dc, const RECT* rect)
 {
@@ -58,28 +57,6 @@ int output_run(Dc& dc, int x, int y, UINT align, const char* text, int count, co
     return logical_width;
 }
 
-// One line with tabs: the runs between tabs, each at its tab stop. Returns
-// the line's width from x in logical units.
-int tabbed_line(Dc* dc, FontInstance& font, int x, int y, const char* text, int count, int tab_count,
-                const int* stops, int origin, Dc& measure)
-{
-    int default_width = 8 * logical_metrics(measure, font).tmAveCharWidth;
-    int position = x;
-    int start = 0;
-    for (int i = 0; i <= count; ++i) {
-        if (i < count && text[i] != '\t')
-            continue;
-        int run = i - start;
-        if (dc && run > 0)
-            draw_run_top_left(*dc, position, y, text + start, run, nullptr);
-        position += run_width(measure, font, text + start, run);
-        if (i < count)
-            position = origin + next_tab_stop(position - origin, tab_count, stops, default_width);
-        start = i + 1;
-    }
-    return position - x;
-}
-
 } // namespace
 
 namespace platform {
@@ -95,6 +72,25 @@ int next_tab_stop(int position, int tab_count, const int* stops, int default_wid
     if (default_width <= 0)
         return position;
     return (position / default_width + 1) * default_width;
+}
+
+int tabbed_run(Dc& dc, bool draws, int x, int y, const char* text, int count, const TabStops& tabs, const RECT* clip)
+{
+    FontInstance& font = dc_font(dc);
+    int position = x;
+    int start = 0;
+    for (int i = 0; i <= count; ++i) {
+        if (i < count && text[i] != '\t')
+            continue;
+        int run = i - start;
+        if (draws && run > 0)
+            draw_run_top_left(dc, position, y, text + start, run, clip);
+        position += run_width(dc, font, text + start, run);
+        if (i < count)
+            position = tabs.origin + next_tab_stop(position - tabs.origin, tabs.count, tabs.stops, tabs.default_width);
+        start = i + 1;
+    }
+    return position - x;
 }
 
 int run_width(Dc& dc, FontInstance& font, const char* text, int count)
@@ -156,7 +152,7 @@ DWORD GetTextExtent(HDC hdc, LPCSTR text, int count)
 {
     SIZE size{};
     GetTextExtentPoint(hdc, text, count, &size);
-    return pack(size.cx, size.cy);
+    return pack_point(size.cx, size.cy);
 }
 
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size)
@@ -179,16 +175,17 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count,
         return 0;
     FontInstance& font = dc_font(*dc);
     TEXTMETRIC tm = logical_metrics(*dc, font);
-    int width = tabbed_line(nullptr, font, x, y, text, count, tab_count, tab_stops, tab_origin, *dc);
+    TabStops tabs{tab_count, tab_stops, tab_origin, 8 * tm.tmAveCharWidth};
+    int width = tabbed_run(*dc, false, x, y, text, count, tabs, nullptr);
     if (dc->attributes.bk_mode == OPAQUE && !dc->device) {
         IntRect cell = rect_to_surface(*dc, x, y, x + width, y + tm.tmHeight);
         paint_rect(*dc, cell, solid_paint(*dc, dc->attributes.bk_color, R2_COPYPEN));
     }
     int saved_mode = dc->attributes.bk_mode;
     dc->attributes.bk_mode = TRANSPARENT;
-    tabbed_line(dc, font, x, y, text, count, tab_count, tab_stops, tab_origin, *dc);
+    tabbed_run(*dc, true, x, y, text, count, tabs, nullptr);
     dc->attributes.bk_mode = saved_mode;
-    return static_cast<LONG>(pack(width, tm.tmHeight));
+    return static_cast<LONG>(pack_point(width, tm.tmHeight));
 }
 
 DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tab_count, const int* tab_stops)
@@ -198,6 +195,7 @@ DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tab_count, const 
         return 0;
     FontInstance& font = dc_font(*dc);
     TEXTMETRIC tm = logical_metrics(*dc, font);
-    int width = tabbed_line(nullptr, font, 0, 0, text, count, tab_count, tab_stops, 0, *dc);
-    return pack(width, tm.tmHeight);
+    TabStops tabs{tab_count, tab_stops, 0, 8 * tm.tmAveCharWidth};
+    int width = tabbed_run(*dc, false, 0, 0, text, count, tabs, nullptr);
+    return pack_point(width, tm.tmHeight);
 }
