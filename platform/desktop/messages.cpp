@@ -271,14 +271,18 @@ void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is
 {
     if (!ready())
         return;
+    // A program that died or hung on one window is not waited for again at
+    // its others.
+    std::vector<uint32_t> failed;
     for (const TopLevelWindow& w : top_level_windows()) {
-        if (w.slot == own_slot())
+        if (w.slot == own_slot() || std::find(failed.begin(), failed.end(), w.slot) != failed.end())
             continue;
         LRESULT ignored = 0;
         if (is_post)
             post_message(w.hwnd, msg, wparam, lparam);
-        else
-            send_message(w.hwnd, msg, wparam, lparam, &ignored);
+        else if (SendStatus status = send_message(w.hwnd, msg, wparam, lparam, &ignored);
+                 status == SendStatus::PeerGone || status == SendStatus::PeerHung)
+            failed.push_back(w.slot);
     }
 }
 

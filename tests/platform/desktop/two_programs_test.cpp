@@ -159,3 +159,13 @@ TEST_F(TwoPrograms, HungPeerEndsTheWait)
     EXPECT_GE(waited, std::chrono::milliseconds(500));
     EXPECT_LT(waited, std::chrono::seconds(5));
 }
+
+TEST_F(TwoPrograms, BroadcastWaitsForAHungProgramOnce)
+{
+    desktop::set_hang_limit(500);
+    m_peer.stop();
+    auto started = std::chrono::steady_clock::now();
+    desktop::broadcast_to_other_programs(peer::count_broadcast, 0, 0, false);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000))
+        << "the peer's second window is skipped";
+}
