@@ -36,13 +36,17 @@ struct FaceEntry {
     FaceKind kind;
     const char* source; // bitmap: file name in the font directory; TrueType: fontconfig family
     BYTE pitch_and_family;
+    // Bitmap faces: the TrueType face that draws sizes well beyond the
+    // largest strike of the file, under this face's name (none: the largest
+    // strike serves).
+    const char* larger = nullptr;
 };
 
 constexpr FaceEntry face_table[] = {
     {"System", "System", FaceKind::Bitmap, "vgasys.fon", VARIABLE_PITCH | FF_SWISS},
-    {"MS Sans Serif", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS},
-    {"Helv", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS},
-    {"Courier", "Courier", FaceKind::Bitmap, "coure.fon", FIXED_PITCH | FF_MODERN},
+    {"MS Sans Serif", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS, "Arial"},
+    {"Helv", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS, "Arial"},
+    {"Courier", "Courier", FaceKind::Bitmap, "coure.fon", FIXED_PITCH | FF_MODERN, "Courier New"},
     {"Fixedsys", "Fixedsys", FaceKind::Bitmap, "vgafix.fon", FIXED_PITCH | FF_MODERN},
     {"Arial", "Arial", FaceKind::TrueType, "Liberation Sans", VARIABLE_PITCH | FF_SWISS},
     {"Helvetica", "Arial", FaceKind::TrueType, "Liberation Sans", VARIABLE_PITCH | FF_SWISS},
@@ -54,7 +58,8 @@ constexpr FaceEntry face_table[] = {
 
 struct FontInstance {
     FT_Face face = nullptr;
-    const FaceEntry* entry = nullptr;
+    const FaceEntry* entry = nullptr; // the face drawn
+    const char* reported = nullptr;   // the face's name for GetTextFace
     bool synthetic_bold = false;
     bool synthetic_italic = false;
     TEXTMETRIC metrics{};
@@ -301,21 +306,40 @@ void fill_missing_metrics(FontInstance& font)
                     ANSI_CHARSET, 0, 96, 96};
 }
 
+// Whether a request passes the strike's size by more than two pixels.
+bool strike_too_small(FT_Face strike, int height)
+{
+    FT_WinFNT_HeaderRec h;
+    if (height == 0 || FT_Get_WinFNT_Header(strike, &h) != 0)
+        return false;
+    int size = height > 0 ? h.pixel_height : h.pixel_height - h.internal_leading;
+    return std::abs(height) > size + 2;
+}
+
 std::unique_ptr<FontInstance> build_instance(const LOGFONT& lf)
 {
     auto font = std::make_unique<FontInstance>();
     const FaceEntry* entry = &choose_entry(lf);
-    bool bold = lf.lfWeight >= FW_SEMIBOLD;
+    font->reported = entry->reported;
+    if (entry->kind == FaceKind::Bitmap) {
+        font->face = open_bitmap_strike(*entry, lf.lfHeight);
+        if (font->face && entry->larger && strike_too_small(font->face, lf.lfHeight)) {
+            FT_Done_Face(font->face);
+            font->face = nullptr;
+            entry = entry_named(entry->larger);
+        }
+    }
     if (entry->kind == FaceKind::TrueType) {
         int index = 0;
-        std::string path = fontconfig_file(entry->source, bold, lf.lfItalic != 0, index);
+        std::string path = fontconfig_file(entry->source, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0, index);
         font->face = path.empty() ? nullptr : open_face(path, index);
-        if (!font->face)
+        if (!font->face) {
             entry = &system_entry();
+            font->reported = entry->reported;
+            font->face = open_bitmap_strike(*entry, lf.lfHeight);
+        }
     }
     font->entry = entry;
-    if (entry->kind == FaceKind::Bitmap)
-        font->face = open_bitmap_strike(*entry, lf.lfHeight);
     if (!font->face)
         fill_missing_metrics(*font);
     else if (entry->kind == FaceKind::Bitmap)
@@ -415,7 +439,7 @@ FontInstance* realize_font(const LOGFONT& description)
 }
 
 const TEXTMETRIC& font_metrics(const FontInstance& font) { return font.metrics; }
-const char* font_face_name(const FontInstance& font) { return font.entry->reported; }
+const char* font_face_name(const FontInstance& font) { return font.reported; }
 int font_overhang(const FontInstance& font) { return font.metrics.tmOverhang; }
 
 const Glyph& font_glyph(FontInstance& font, uint8_t character)

@@ -94,6 +94,20 @@ TEST(Text, TrueTypeFaceMetrics)
         SelectObject(c.dc, old);
         DeleteObject(font);
     }
+    // Sizes well beyond a bitmap face's strikes are drawn by its TrueType
+    // counterpart under the bitmap face's name.
+    HFONT large = make_font(-32, "MS Sans Serif");
+    HGDIOBJ before = SelectObject(c.dc, large);
+    TEXTMETRIC tm{};
+    GetTextMetrics(c.dc, &tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 32);
+    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+    char large_face[LF_FACESIZE];
+    GetTextFace(c.dc, sizeof large_face, large_face);
+    EXPECT_STREQ(large_face, "MS Sans Serif");
+    SelectObject(c.dc, before);
+    DeleteObject(large);
+
     // Older names and unknown faces map by name, then by family.
     const struct {
         const char* asked;
