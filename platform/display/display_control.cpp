@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "display/display.h"
-#include "display/png_writer.h"
+#include "gdi/surface_png.h"
 #include "user/input_events.h"
 #include "user/window.h"
 #include "user/window_layout.h"
@@ -61,9 +61,8 @@ void capture_screen_pixels(std::vector<uint32_t>* pixels, int* width, int* heigh
 
 bool capture_window_png(HWND hwnd, const char* path)
 {
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    return capture_window_pixels(hwnd, &pixels, &width, &height) && write_png(path, pixels, width, height);
+    Window* w = window_of(hwnd);
+    return w && w->surface && write_surface_png(w->surface->surface, path);
 }
 
 bool capture_screen_png(const char* path)
@@ -71,7 +70,7 @@ bool capture_screen_png(const char* path)
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     capture_screen_pixels(&pixels, &width, &height);
-    return write_png(path, pixels, width, height);
+    return write_surface_png(Surface{pixels.data(), width, height, width}, path);
 }
 
 } // namespace platform

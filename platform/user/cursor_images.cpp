@@ -4,12 +4,14 @@
 // An image is 32x32 ARGB pixels (alpha 0 transparent, 0xFF opaque) with a
 // hot spot; the standard ones are drawn here from small pictures in the
 // Windows 3.x style. A program's own cursors and icons come from its
-// resources, which are not readable here yet: LoadCursor and LoadIcon answer
-// 0 for them.
+// resources (resource_images.cpp); each is loaded once per instance and name.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "display/display.h"
@@ -20,13 +22,8 @@
 namespace platform {
 namespace {
 
-constexpr int image_size = 32;
-
-struct Image {
-    int hot_x = 0;
-    int hot_y = 0;
-    std::vector<uint32_t> argb = std::vector<uint32_t>(image_size * image_size, 0);
-};
+constexpr int image_size = cursor_image_size;
+using Image = CursorImage;
 
 HandleTable<Image>& images()
 {
@@ -172,6 +169,23 @@ HANDLE load_standard(const StandardImage (&table)[N], HANDLE (&loaded)[N], LPCST
     return 0;
 }
 
+// A program's own image, loaded once for each instance, kind and name.
+HANDLE load_program_image(HINSTANCE instance, LPCSTR name, bool is_cursor)
+{
+    static std::map<std::tuple<HINSTANCE, bool, std::string>, HANDLE> s_loaded;
+    std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(RESOURCE_ID(name)) : std::string(name ? name : "");
+    auto found = s_loaded.find({instance, is_cursor, key});
+    if (found != s_loaded.end())
+        return found->second;
+    std::optional<Image> image = load_image_resource(instance, name, is_cursor);
+    if (!image)
+        return 0;
+    HANDLE handle = images().allocate(std::move(*image));
+    if (handle)
+        s_loaded[{instance, is_cursor, key}] = handle;
+    return handle;
+}
+
 HCURSOR s_cursor = 0;
 int s_show_count = 0;
 
@@ -221,13 +235,13 @@ using namespace platform;
 HCURSOR WINAPI LoadCursor(HINSTANCE instance, LPCSTR name)
 {
     static HANDLE s_loaded[std::size(standard_cursors)] = {};
-    return instance == 0 ? load_standard(standard_cursors, s_loaded, name) : 0;
+    return instance == 0 ? load_standard(standard_cursors, s_loaded, name) : load_program_image(instance, name, true);
 }
 
 HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
 {
     static HANDLE s_loaded[std::size(standard_icons)] = {};
-    return instance == 0 ? load_standard(standard_icons, s_loaded, name) : 0;
+    return instance == 0 ? load_standard(standard_icons, s_loaded, name) : load_program_image(instance, name, false);
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor)

@@ -242,7 +242,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     ps->hdc = hdc;
     ps->rcPaint = to_RECT(bounds);
     ps->fErase = 1;
-    if (erase && w->redraw_enabled)
+    if (erase)
         ps->fErase = send_to(*w, (w->style & WS_MINIMIZE) ? WM_ICONERASEBKGND : WM_ERASEBKGND, hdc, 0) ? 0 : 1;
     return hdc;
 }

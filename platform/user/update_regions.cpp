@@ -93,7 +93,16 @@ void resize_window_surface(Window& w)
 
 void release_window_surface(Window& w) { w.surface.reset(); }
 
-void set_redraw(Window& w, bool enabled) { w.redraw_enabled = enabled; }
+// As on Windows 3.x, redraw off takes the visible bit away (nothing is drawn
+// and no WM_PAINT comes), and redraw on gives it back without drawing: the
+// caller invalidates what changed.
+void set_redraw(Window& w, bool enabled)
+{
+    if (enabled)
+        w.style |= WS_VISIBLE;
+    else
+        w.style &= ~WS_VISIBLE;
+}
 
 POINT surface_origin(Window& w, bool client_origin)
 {

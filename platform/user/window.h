@@ -73,7 +73,6 @@ struct Window {
     RectSet update;    // in client coordinates
     bool needs_erase = false;
     bool needs_ncpaint = false;
-    bool redraw_enabled = true;
     bool is_frame_active = false;
 
     bool is_destroying = false;

@@ -130,6 +130,29 @@ TEST(Painting, ScrollWindowMovesPixelsAndInvalidatesTheRest)
     DestroyWindow(w);
 }
 
+TEST(Painting, RegionsAndRedrawSwitch)
+{
+    HWND w = create_green(60, 40);
+    pump_messages();
+    HRGN region = CreateRectRgn(5, 6, 15, 16);
+    InvalidateRgn(w, region, FALSE);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(w, &update, FALSE));
+    EXPECT_EQ(update.left, 5);
+    EXPECT_EQ(update.bottom, 16);
+    ValidateRgn(w, region);
+    EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+    DeleteObject(region);
+
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(w, nullptr, TRUE);
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "no painting while redraw is off";
+    SendMessage(w, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(PeekMessage(&m, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << "what was invalidated paints afterwards";
+    DestroyWindow(w);
+}
+
 TEST(Painting, CaptionAndFrameInTheWindows3Look)
 {
     register_logged_class();

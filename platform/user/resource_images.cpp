@@ -1,0 +1,113 @@
+// Cursors and icons from a module's resources.
+//
+// A directory resource (RT_GROUP_CURSOR, RT_GROUP_ICON):
+//   OFFSET  SIZE  DESCRIPTION
+//      0     2    reserved, 0
+//      2     2    type: 1 icon, 2 cursor
+//      4     2    number of images
+//      6    14n   entries; of each the width at 0 (a byte for icons, a word
+//                 for cursors), and at 12 the number of the image resource
+// An image resource (RT_ICON, RT_CURSOR): a cursor's starts with its hot
+// spot (two words); then a DIB whose header gives twice the height: the
+// colour bits of the picture, then its AND mask of 1 bit per pixel (rows
+// padded to four bytes, bottom row first), a set bit leaving the screen.
+#include <algorithm>
+#include <span>
+
+#include "gdi/dib_format.h"
+#include "user/cursors.h"
+#include "win/resources.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t directory_header = 6;
+constexpr size_t directory_entry = 14;
+
+uint32_t word_at(std::span<const uint8_t> bytes, size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
+
+std::span<const uint8_t> resource_bytes(HINSTANCE instance, LPCSTR name, LPCSTR type)
+{
+    HRSRC found = FindResource(instance, name, type);
+    if (!found)
+        return {};
+    HGLOBAL loaded = LoadResource(instance, found);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data)
+        return {};
+    return {static_cast<const uint8_t*>(data), SizeofResource(instance, found)};
+}
+
+// The number of the image to use: the 32-pixel-wide one, else the first.
+std::optional<WORD> pick_image(std::span<const uint8_t> directory, bool is_cursor)
+{
+    if (directory.size() < directory_header)
+        return std::nullopt;
+    size_t count = word_at(directory, 4);
+    if (count == 0 || count > (directory.size() - directory_header) / directory_entry)
+        return std::nullopt;
+    std::optional<WORD> chosen;
+    for (size_t i = 0; i < count; ++i) {
+        size_t at = directory_header + i * directory_entry;
+        uint32_t width = is_cursor ? word_at(directory, at) : directory[at];
+        WORD number = static_cast<WORD>(word_at(directory, at + 12));
+        if (!chosen || width == cursor_image_size)
+            chosen = number;
+        if (width == cursor_image_size)
+            break;
+    }
+    return chosen;
+}
+
+std::optional<CursorImage> decode_image(std::span<const uint8_t> bytes, bool is_cursor)
+{
+    CursorImage image;
+    if (is_cursor) {
+        if (bytes.size() < 4)
+            return std::nullopt;
+        image.hot_x = static_cast<int>(word_at(bytes, 0));
+        image.hot_y = static_cast<int>(word_at(bytes, 2));
+        bytes = bytes.subspan(4);
+    }
+    std::optional<DibShape> shape = dib_shape(bytes);
+    if (!shape || shape->height % 2 != 0 || shape->is_top_down)
+        return std::nullopt;
+    shape->height /= 2;
+    size_t table = shape->table_bytes(DIB_RGB_COLORS);
+    size_t mask_row = ((static_cast<size_t>(shape->width) + 31) / 32) * 4;
+    size_t bits_at = shape->header_bytes + table;
+    size_t mask_at = bits_at + shape->image_bytes();
+    if (mask_at > bytes.size() || mask_row * static_cast<size_t>(shape->height) > bytes.size() - mask_at)
+        return std::nullopt;
+    std::vector<uint32_t> colors = dib_colors(*shape, bytes.subspan(shape->header_bytes, table), DIB_RGB_COLORS, {});
+    int width = std::min(shape->width, cursor_image_size);
+    int height = std::min(shape->height, cursor_image_size);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bytes.data() + bits_at + shape->row_offset(y);
+        const uint8_t* mask = bytes.data() + mask_at + mask_row * static_cast<size_t>(shape->height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            bool leaves_screen = (mask[x / 8] >> (7 - x % 8)) & 1;
+            if (!leaves_screen)
+                image.argb[static_cast<size_t>(y) * cursor_image_size + x] = 0xFF000000u | dib_pixel(*shape, row, x, colors);
+        }
+    }
+    image.hot_x = std::clamp(image.hot_x, 0, cursor_image_size - 1);
+    image.hot_y = std::clamp(image.hot_y, 0, cursor_image_size - 1);
+    return image;
+}
+
+} // namespace
+
+std::optional<CursorImage> load_image_resource(HINSTANCE instance, LPCSTR name, bool is_cursor)
+{
+    std::span<const uint8_t> directory = resource_bytes(instance, name, is_cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+    std::optional<WORD> number = pick_image(directory, is_cursor);
+    if (!number)
+        return std::nullopt;
+    std::span<const uint8_t> bytes = resource_bytes(instance, MAKEINTRESOURCE(*number), is_cursor ? RT_CURSOR : RT_ICON);
+    if (bytes.empty())
+        return std::nullopt;
+    return decode_image(bytes, is_cursor);
+}
+
+} // namespace platform
