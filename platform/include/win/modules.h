@@ -113,6 +113,17 @@ int WINAPI GetModuleUsage(HINSTANCE module);
 FARPROC WINAPI MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void WINAPI FreeProcInstance(FARPROC proc);
 
+// The start of a program: its main() hands over to its WinMain with the
+// arguments Windows gives one,
+//     int main(int argc, char** argv) { return run_win_main(argc, argv, QueryPadMain); }
+// the program's instance, the previous instance of the same program on the
+// desktop (0 when none), the DOS command line made of argv[1..] (ANSI;
+// arguments holding blanks in double quotes) and the show command that
+// WinExec passed (SW_SHOWNORMAL when the program was started otherwise).
+// Returns what WinMain returns.
+typedef int(WINAPI* WINMAINPROC)(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+int run_win_main(int argc, char** argv, WINMAINPROC win_main);
+
 // Starts a program. The command line is split into arguments at blanks,
 // double quotes grouping (and dropped); the first names the program:
 // "NAME.EXE" or "NAME" is the host program "name" (found without regard to

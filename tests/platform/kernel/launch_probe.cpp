@@ -1,6 +1,7 @@
-// A program for the launch tests. Usage: launch_probe REPORT MODE ARGS...
-// Writes its arguments, show command and directory to REPORT (one a line),
-// then: MODE "wait" says it waits for messages, sleeps a second and writes
+// A program for the launch tests, started through run_win_main. Its command
+// line: REPORT MODE ARGS... It writes each of ARGS, its show command, its
+// directory and its whole command line to REPORT (one a line), then: MODE
+// "wait" says it waits for messages, sleeps a second and writes
 // REPORT.done; MODE "exit" ends at once; MODE "getmessage" waits in
 // GetMessage for a timer of a second, then writes REPORT.done.
 #include "kernel/program_launch.h"
@@ -12,18 +13,22 @@
 #include <fstream>
 #include <string>
 
-int main(int argc, char** argv)
+namespace {
+
+int WINAPI ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
 {
-    if (argc < 3)
+    auto arguments = platform::split_command_line(command_line);
+    if (arguments.size() < 2 || instance < 32)
         return 2;
-    std::string report = argv[1], mode = argv[2];
+    std::string report = arguments[0], mode = arguments[1];
     {
         std::ofstream out(report);
-        for (int i = 3; i < argc; ++i)
-            out << argv[i] << '\n';
+        for (size_t i = 2; i < arguments.size(); ++i)
+            out << arguments[i] << '\n';
         char dir[4096];
-        out << "show=" << platform::launch_show_command() << '\n';
+        out << "show=" << show << '\n';
         out << "dir=" << (getcwd(dir, sizeof dir) ? dir : "") << '\n';
+        out << "command line=" << command_line << '\n';
     }
     if (mode == "exit")
         return 0;
@@ -38,3 +43,7 @@ int main(int argc, char** argv)
     std::ofstream(report + ".done") << "done\n";
     return 0;
 }
+
+} // namespace
+
+int main(int argc, char** argv) { return run_win_main(argc, argv, ProbeMain); }

@@ -73,8 +73,9 @@ TEST(ProgramLaunch, StartsTheProgramWithItsArgumentsAndNoShell)
     ASSERT_GT(result, 31u);
     EXPECT_LT(waited, std::chrono::seconds(5));
     EXPECT_FALSE(exists(report + ".done")) << "WinExec returns once the program waits for messages";
-    EXPECT_EQ(lines_of(report), (std::vector<std::string>{"two words", ";echo", "$HOME", "`id`", "'q'",
-                                                          "show=7", "dir=" + dir.path()}));
+    EXPECT_EQ(lines_of(report),
+              (std::vector<std::string>{"two words", ";echo", "$HOME", "`id`", "'q'", "show=7", "dir=" + dir.path(),
+                                        "command line=" + report + " wait \"two words\" ;echo $HOME `id` 'q'"}));
     EXPECT_TRUE(wait_for(report + ".done"));
 }
 
