@@ -138,15 +138,23 @@ LRESULT on_sys_command(Window& w, WPARAM command, LPARAM where)
     return 0;
 }
 
+// Alt+F4 closes the top-level window; Alt pressed and released alone, or
+// F10, opens its menu bar.
 LRESULT on_sys_key(Window& w, UINT message, WPARAM key, LPARAM flags)
 {
+    static WPARAM s_last_down = 0;
     bool alt_held = (flags & 0x20000000) != 0;
-    if (message == WM_SYSKEYDOWN && key == VK_F4 && alt_held && !w.is_child()) {
-        send_to(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Window* top = top_level_of(&w);
+    if (message == WM_SYSKEYDOWN) {
+        bool is_repeat = (flags & 0x40000000) != 0;
+        if (!is_repeat)
+            s_last_down = key;
+        if (key == VK_F4 && alt_held)
+            send_to(*top, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
-    if (message == WM_SYSKEYUP && (key == VK_MENU || key == VK_F10)) {
-        Window* top = top_level_of(&w);
+    if ((key == VK_MENU || key == VK_F10) && s_last_down == key) {
+        s_last_down = 0;
         send_to(*top, WM_SYSCOMMAND, SC_KEYMENU, 0);
     }
     return 0;

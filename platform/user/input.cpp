@@ -10,7 +10,7 @@
 // with CS_DBLCLKS, in the non-client area always. When a message is taken
 // the window gets WM_SETCURSOR, and a press in a window of an inactive
 // top-level window first asks WM_MOUSEACTIVATE (MA_ACTIVATEANDEAT drops the
-// press).
+// press). A disabled top-level window gets no mouse messages.
 //
 // Keys go to the focus window; with no focus, to the active window as
 // WM_SYSKEYDOWN/UP. Alt held (without Ctrl), Alt itself and F10 give
@@ -126,6 +126,10 @@ MouseTarget mouse_target(POINT at)
     HWND h = WindowFromPoint(at);
     Window* w = window_of(h);
     if (!w || w == &desktop_window())
+        return {};
+    // A disabled top-level window (the owner of a modal dialog) takes no
+    // mouse input at all.
+    if (Window* top = top_level_of(w); top && (top->style & WS_DISABLED))
         return {};
     int hit = static_cast<int16_t>(send_to(*w, WM_NCHITTEST, 0, MAKELONG(static_cast<WORD>(at.x), static_cast<WORD>(at.y))));
     return {h, hit};

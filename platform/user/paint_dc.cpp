@@ -158,6 +158,18 @@ void paint_default(Window& w)
     EndPaint(w.hwnd, &ps);
 }
 
+void erase_pending_background(Window& w)
+{
+    RectSet update = update_on_surface(w);
+    w.needs_erase = false;
+    HWND hwnd = w.hwnd;
+    HDC hdc = window_dc(w, true, &update);
+    if (!hdc)
+        return;
+    send_to(w, (w.style & WS_MINIMIZE) ? WM_ICONERASEBKGND : WM_ERASEBKGND, hdc, 0);
+    ReleaseDC(hwnd, hdc);
+}
+
 void paint_nonclient_now(Window& w)
 {
     w.needs_ncpaint = false;

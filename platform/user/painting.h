@@ -25,6 +25,10 @@ void invalidate_window(Window& w, const Rect& rect, bool erase, InvalidateChildr
 // The whole window: non-client area, client area and its children.
 void invalidate_whole_window(Window& w);
 
+// Sends WM_ERASEBKGND now, on a DC clipped to the update region, when an
+// erase is pending (GetUpdateRect with erase); the region stays invalid.
+void erase_pending_background(Window& w);
+
 // The surface of w's top-level window, or nullptr when it has none.
 Surface* surface_of(Window& w);
 // Gives a top-level window a surface of its window's size (contents lost).

@@ -167,10 +167,14 @@ BOOL WINAPI ValidateRect(HWND hwnd, LPCRECT rect)
     return TRUE;
 }
 
-BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
+BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase)
 {
     Window* w = window_of(hwnd);
     if (!w)
+        return FALSE;
+    if (erase && w->needs_erase && !w->update.is_empty())
+        erase_pending_background(*w);
+    if (!(w = window_of(hwnd)))
         return FALSE;
     Rect bounds = w->update.bounds();
     if (rect)

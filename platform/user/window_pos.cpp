@@ -28,13 +28,25 @@ void move_in_z_order(Window& w, HWND insert_after)
         return;
     auto& list = parent->children;
     std::erase(list, w.hwnd);
-    if (insert_after == HWND_TOP || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST)
+    bool to_top = insert_after == HWND_TOP || insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST;
+    if (to_top)
         list.insert(list.begin(), w.hwnd);
     else if (insert_after == HWND_BOTTOM)
         list.push_back(w.hwnd);
     else {
         auto at = std::find(list.begin(), list.end(), insert_after);
         list.insert(at == list.end() ? list.end() : at + 1, w.hwnd);
+    }
+    if (!to_top || parent != &desktop_window())
+        return;
+    // Windows owned by a top-level window stay above it, in their order.
+    std::vector<HWND> owned;
+    for (HWND h : list)
+        if (Window* o = window_of(h); o && o->owner == w.hwnd)
+            owned.push_back(h);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        std::erase(list, *it);
+        list.insert(list.begin(), *it);
     }
 }
 

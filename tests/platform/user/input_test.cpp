@@ -158,4 +158,53 @@ TEST(Input, ClickActivatesAndFocusMoves)
     DestroyWindow(b);
 }
 
+TEST(Input, ModalPatternDisabledOwnerAndOwnedWindowOnTop)
+{
+    HWND owner = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    HWND dialog = create_logged(WS_POPUP | WS_BORDER | WS_VISIBLE, 400, 0, 100, 100, owner);
+    EnableWindow(owner, FALSE);
+    pump_messages();
+    message_log().clear();
+    click(150, 150);
+    pump_messages();
+    EXPECT_TRUE(logged_messages(owner, not_input).empty()) << "a disabled owner takes no clicks";
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), dialog) << "an owned window stays above its owner";
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(dialog)) << "owned windows go with their owner";
+}
+
+TEST(Input, AltAloneOpensTheMenuBarAndAltF4Closes)
+{
+    HWND top = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300);
+    HWND child = create_logged(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 1);
+    SetFocus(child);
+    pump_messages();
+    auto menu_commands = [&] {
+        int count = 0;
+        for (const LoggedMessage& m : message_log())
+            count += m.hwnd == top && m.message == WM_SYSCOMMAND && m.wparam == SC_KEYMENU;
+        return count;
+    };
+    message_log().clear();
+    platform::inject_key(VK_MENU, true);
+    platform::inject_key(VK_MENU, false);
+    pump_messages();
+    EXPECT_EQ(menu_commands(), 1);
+    message_log().clear();
+    platform::inject_key(VK_MENU, true);
+    platform::inject_key(VK_SHIFT, true);
+    platform::inject_key(VK_SHIFT, false);
+    platform::inject_key(VK_MENU, false);
+    pump_messages();
+    EXPECT_EQ(menu_commands(), 0) << "Alt with another key in between is no menu key";
+    platform::inject_key(VK_MENU, true);
+    platform::inject_key(VK_F4, true);
+    pump_messages();
+    EXPECT_FALSE(IsWindow(top)) << "Alt+F4 in a child closes its top-level window";
+    platform::inject_key(VK_F4, false);
+    platform::inject_key(VK_MENU, false);
+    pump_messages();
+}
+
 } // namespace
