@@ -14,6 +14,7 @@
 #include "source_reader.h"
 #include "symbols.h"
 #include "types.h"
+#include "windows.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,7 +36,7 @@ void show_open_failure(int error, const char* path)
 {
     char text[256];
     std::snprintf(text, sizeof text, "Error %d opening %s.", error, path);
-    show_compiler_message(text, false);
+    show_compiler_message_captioned(text, nullptr);
 }
 
 // A failure before any record could be stored: one record, so the caller
@@ -89,7 +90,11 @@ bool init_compile_state()
     c.reader.memory_text = text;
     c.main_from_memory = from_memory;
     reset_reader();
-    reset_emitter(c.debug_build);
+    if (!reset_emitter(c.debug_build)) {
+        c.tables_ready = true;
+        record_compile_error(31, "");
+        return false;
+    }
     g_types = TypesState{};
     g_procedures = ProceduresState{};
     reset_blocks();
@@ -107,6 +112,7 @@ bool init_compile_state()
 void free_compile_state()
 {
     free_record_chains();
+    free_emitter();
     g_compile.tables_ready = false;
 }
 
@@ -129,7 +135,24 @@ int run_compile(const char* error_file, const char* module_path)
     return c.error_count;
 }
 
+namespace {
+
+int compile_file(const char* source_path, const char* error_file);
+
+}  // namespace
+
+// The hourglass stays for the whole compilation.
 int compile_source_file(const char* source_path, const char* error_file)
+{
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    int errors = compile_file(source_path, error_file);
+    SetCursor(previous);
+    return errors;
+}
+
+namespace {
+
+int compile_file(const char* source_path, const char* error_file)
 {
     auto& c = g_compile;
     c.reader = SourceReader{};
@@ -145,11 +168,19 @@ int compile_source_file(const char* source_path, const char* error_file)
         return fail_without_compiling("The system library is not available", error_file);
     }
     c.reader.path = full;
-    init_compile_state();
-    int errors = run_compile(error_file, module_file_name(full.c_str()).c_str());
+    int errors;
+    if (init_compile_state()) {
+        errors = run_compile(error_file, module_file_name(full.c_str()).c_str());
+    } else {
+        errors = c.error_count;
+        if (error_file)
+            write_error_records(error_file);
+    }
     free_compile_state();
     return errors;
 }
+
+}  // namespace
 
 int compile_source_quietly(const char* source_path)
 {
@@ -160,9 +191,9 @@ int compile_source_quietly(const char* source_path)
     if (!source_file_exists(source_path, &full, nullptr) || !system_library_bound())
         return 1;
     c.reader.path = full;
-    init_compile_state();
+    bool ready = init_compile_state();
     std::string module = module_file_name(full.c_str());
-    bool aborted = parse_sources();
+    bool aborted = !ready || parse_sources();
     delete_file(full.c_str());
     if (c.error_count == 0 && !aborted && !c.syntax_error)
         write_module_file(module.c_str());
@@ -176,7 +207,7 @@ int compile_text(const char* source_path, const char* text)
     c.reader = SourceReader{};
     c.reader.path = source_path;
     set_memory_source(text);
-    init_compile_state();
-    int errors = run_compile(nullptr, nullptr);
-    return errors;
+    if (!init_compile_state())
+        return c.error_count;
+    return run_compile(nullptr, nullptr);
 }

@@ -50,6 +50,12 @@ void show_compiler_message(const char* text, bool beep)
         s_message_handler(text, compiler_string(125).data(), beep);
 }
 
+void show_compiler_message_captioned(const char* text, const char* caption)
+{
+    if (s_message_handler)
+        s_message_handler(text, caption, false);
+}
+
 int record_compile_error(int id, const char* text)
 {
     auto& c = g_compile;

@@ -20,11 +20,14 @@ struct ErrorRecord {
 #pragma pack(pop)
 static_assert(sizeof(ErrorRecord) == 382);
 
-// Shows a compiler message box (caption string 125); the program installs it.
-// `beep` asks for a warning beep first. Without a handler nothing is shown.
+// Shows a compiler message box; the program installs the handler. A null
+// caption means a box without caption; `beep` asks for a warning beep
+// first. Without a handler nothing is shown.
 using CompilerMessageHandler = void (*)(const char* text, const char* caption, bool beep);
 void set_compiler_message_handler(CompilerMessageHandler handler);
+// With the compiler's caption (string 125).
 void show_compiler_message(const char* text, bool beep);
+void show_compiler_message_captioned(const char* text, const char* caption);
 
 // Records string `id` formatted with the text (-1: the text is the message).
 // Returns the record's index, or -1 when nothing was recorded.

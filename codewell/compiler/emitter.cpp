@@ -1,5 +1,8 @@
 #include "emitter.h"
 
+#include "block_values.h"
+#include "windows.h"
+
 #include "compile_errors.h"
 #include "compile_state.h"
 #include "compiler_strings.h"
@@ -15,6 +18,7 @@ EmitterState g_emitter;
 namespace {
 
 constexpr int module_data_growth = 1024;
+constexpr int module_data_limit = 65535;
 
 bool is_push(int opcode)
 {
@@ -50,12 +54,36 @@ void check_number_text(int type, int text_id, double value)
 
 }  // namespace
 
-void reset_emitter(bool debug_build)
+bool reset_emitter(bool debug_build)
 {
+    free_emitter();
     g_emitter = EmitterState{};
     g_emitter.has_line_table = debug_build;
     g_emitter.code.reserve(100);
-    g_emitter.module_data.reserve(module_data_growth);
+    g_emitter.module_data = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, module_data_growth);
+    g_emitter.module_data_capacity = g_emitter.module_data ? module_data_growth : 0;
+    return g_emitter.module_data != 0;
+}
+
+void free_emitter()
+{
+    if (g_emitter.module_data)
+        GlobalFree(g_emitter.module_data);
+    g_emitter.module_data = 0;
+    g_emitter.module_data_capacity = 0;
+}
+
+std::vector<uint8_t> module_data_bytes()
+{
+    const auto& e = g_emitter;
+    std::vector<uint8_t> bytes(e.module_data_size);
+    if (e.module_data_size) {
+        const void* base = GlobalLock(e.module_data);
+        if (base)
+            std::memcpy(bytes.data(), base, bytes.size());
+        GlobalUnlock(e.module_data);
+    }
+    return bytes;
 }
 
 int last_instruction_index() { return static_cast<int>(g_emitter.code.size()) - 1; }
@@ -89,14 +117,28 @@ void emit_op(Opcode opcode, int operand) { emit_instruction(opcode, operand, Ope
 bool alloc_module_data(int bytes)
 {
     auto& e = g_emitter;
-    if (bytes >= 32767)
+    if (bytes >= 32767 || !e.module_data)
         return false;
-    long new_size = static_cast<long>(e.module_data.size()) + bytes;
-    if (new_size >= 65535) {
+    long new_size = static_cast<long>(e.module_data_size) + bytes;
+    if (new_size >= module_data_limit) {
         record_compile_error(166, "");
         return false;
     }
-    e.module_data.resize(new_size);
+    // The block grows by 1,024 bytes, and at the end to the 65,535 bytes
+    // that a module's data may hold.
+    while (new_size >= e.module_data_capacity) {
+        int capacity = e.module_data_capacity >= module_data_limit - module_data_growth
+                           ? module_data_limit
+                           : e.module_data_capacity + module_data_growth;
+        HGLOBAL grown = GlobalReAlloc(e.module_data, capacity, GMEM_MOVEABLE | GMEM_ZEROINIT);
+        if (!grown) {
+            record_compile_error(31, "");
+            return false;
+        }
+        e.module_data = grown;
+        e.module_data_capacity = capacity;
+    }
+    e.module_data_size = static_cast<int>(new_size);
     return true;
 }
 
@@ -116,28 +158,30 @@ bool alloc_global_data(int bytes)
 
 void write_module_long(int offset, int32_t value)
 {
-    auto& d = g_emitter.module_data;
-    if (offset >= 0 && offset + 4 <= static_cast<int>(d.size()))
-        std::memcpy(d.data() + offset, &value, 4);
+    if (offset >= 0 && offset + 4 <= g_emitter.module_data_size)
+        write_block_long(g_emitter.module_data, static_cast<WORD>(offset), value);
 }
 
 int32_t read_module_long(int offset)
 {
-    const auto& d = g_emitter.module_data;
-    int32_t value = 0;
-    if (offset >= 0 && offset + 4 <= static_cast<int>(d.size()))
-        std::memcpy(&value, d.data() + offset, 4);
-    return value;
+    if (offset < 0 || offset + 4 > g_emitter.module_data_size)
+        return 0;
+    return read_block_long(g_emitter.module_data, static_cast<WORD>(offset));
 }
 
 namespace {
 
+// Each literal gets bytes of its own: its push, then its value.
 void emit_constant_bytes(Opcode push, const void* bytes, int size)
 {
-    int offset = static_cast<int>(g_emitter.module_data.size());
+    int offset = g_emitter.module_data_size;
     emit_op(push, offset);
-    if (alloc_module_data(size))
-        std::memcpy(g_emitter.module_data.data() + offset, bytes, size);
+    if (!alloc_module_data(size))
+        return;
+    if (void* base = GlobalLock(g_emitter.module_data)) {
+        copy_far_bytes(static_cast<BYTE*>(base) + offset, bytes, static_cast<DWORD>(size));
+        GlobalUnlock(g_emitter.module_data);
+    }
 }
 
 }  // namespace
@@ -164,7 +208,7 @@ void emit_long_constant(int32_t value)
 
 int emit_plain_long_constant(int32_t value)
 {
-    int offset = static_cast<int>(g_emitter.module_data.size());
+    int offset = g_emitter.module_data_size;
     emit_constant_bytes(Opcode::PUSH_LONG, &value, 4);
     return offset;
 }

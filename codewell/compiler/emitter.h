@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pcode.h"
+#include "win/types.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,11 @@ struct LineShadow {
 
 struct EmitterState {
     std::vector<Instruction> code;
-    std::vector<uint8_t> module_data;  // its size is the used size
+    // The constants: a movable block of `module_data_capacity` bytes, of
+    // which `module_data_size` are used.
+    HGLOBAL module_data = 0;
+    int module_data_size = 0;
+    int module_data_capacity = 0;
     int global_data_size = 0;
     bool has_line_table = false;
     std::vector<LineEntry> lines;
@@ -30,7 +35,12 @@ struct EmitterState {
 
 extern EmitterState g_emitter;
 
-void reset_emitter(bool debug_build);
+// Creates the tables of a compilation; false when the module data block
+// cannot be had. free_emitter releases them.
+bool reset_emitter(bool debug_build);
+void free_emitter();
+// The used bytes of the module data.
+std::vector<uint8_t> module_data_bytes();
 int last_instruction_index();
 Instruction* instruction_at(int index);
 
@@ -68,6 +78,6 @@ void fix_push_line();
 void fix_store_lines();
 void finish_line_table();
 
-// Module data readers and writers (little-endian, unaligned).
+// A long constant of the module data, read back or changed in place.
 void write_module_long(int offset, int32_t value);
 int32_t read_module_long(int offset);

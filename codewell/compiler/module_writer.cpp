@@ -110,7 +110,7 @@ std::vector<uint8_t> build_module_image()
     header.version = e.has_line_table ? module_version_debug : module_version_release;
     header.one = 1;
     auto& dir = header.sections;
-    dir[0] = append_table(out, e.module_data);
+    dir[0] = append_table(out, module_data_bytes());
     dir[1] = {static_cast<uint32_t>(e.global_data_size), 0};
     dir[2] = append_table(out, e.code);
     std::vector<EventEntry> events;

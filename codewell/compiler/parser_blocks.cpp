@@ -520,7 +520,7 @@ void declare_constant(const char* name)
         return;
     }
     int type = suffix_type(name);
-    add_symbol(name, kind_const, static_cast<int>(g_emitter.module_data.size()),
+    add_symbol(name, kind_const, g_emitter.module_data_size,
                type == kind_string ? -1 : type_size(type));
     copy_text(g_emitter.pending_const, sizeof g_emitter.pending_const, name);
     char text[256];

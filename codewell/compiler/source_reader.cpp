@@ -42,7 +42,7 @@ void fill_window()
     int n = read_source_block(r.path.c_str(), r.next_unread, r.window, source_window_size,
                               r.file_size == 0 ? &size : nullptr);
     if (n < 0) {
-        show_compiler_message("Cannot open file", false);
+        show_compiler_message_captioned("Cannot open file", r.path.c_str());
         return;
     }
     if (r.file_size == 0)

@@ -1,5 +1,7 @@
 #include "types.h"
 
+#include "block_values.h"
+
 #include "compile_errors.h"
 #include "compile_state.h"
 #include "compiler_strings.h"
@@ -36,15 +38,12 @@ bool integer_constant_value(const char* name, int32_t* value)
         return false;
     int type = suffix_type(name);
     int offset = symbol_value(name);
-    const auto& d = g_emitter.module_data;
     if (type == kind_long) {
         *value = read_module_long(offset);
         return true;
     }
-    if (type == kind_integer && offset + 2 <= static_cast<int>(d.size())) {
-        int16_t v;
-        std::memcpy(&v, d.data() + offset, 2);
-        *value = v;
+    if (type == kind_integer && offset + 2 <= g_emitter.module_data_size) {
+        *value = read_block_word(g_emitter.module_data, static_cast<WORD>(offset));
         return true;
     }
     return false;

@@ -66,7 +66,7 @@ TEST_F(ModuleFile, ReleaseBuild)
     EXPECT_EQ(h.one, 1);
     const auto& s = h.sections;
     EXPECT_EQ(s[0].offset, 96u);
-    EXPECT_EQ(s[0].size, g_emitter.module_data.size());
+    EXPECT_EQ(s[0].size, static_cast<uint32_t>(g_emitter.module_data_size));
     EXPECT_EQ(s[1].size, static_cast<uint32_t>(g_emitter.global_data_size));
     EXPECT_EQ(s[1].offset, 0u);
     EXPECT_EQ(s[2].offset, 96 + s[0].size);

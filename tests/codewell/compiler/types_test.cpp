@@ -87,5 +87,5 @@ TEST_F(Types, ErrorsAndLimits)
         EXPECT_EQ(compile(c.source), c.expected);
     }
     compile("CONST N% = 3.7");
-    EXPECT_EQ(g_emitter.module_data, (std::vector<uint8_t>{3, 0}));
+    EXPECT_EQ(module_data_bytes(), (std::vector<uint8_t>{3, 0}));
 }
