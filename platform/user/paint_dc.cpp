@@ -324,17 +324,22 @@ void WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll_rect, con
         }
         present(*w);
     }
-    // The pending update region moves with the pixels.
-    RectSet moved;
-    for (const Rect& r : w->update.rects()) {
-        Rect inside = r.intersect(area);
-        moved.add(inside.is_empty() ? r : inside.offset(dx, dy).intersect(clip));
-        for (const Rect& outside : rect_minus(r, area))
-            moved.add(outside);
-    }
+    // The pending update region moves with the pixels: the part inside the
+    // scrolled area shifts (and is clipped), the rest stays.
+    RectSet inside = w->update;
+    inside.intersect(area);
+    inside.offset(dx, dy);
+    inside.intersect(clip);
+    RectSet moved = w->update;
+    moved.subtract(area);
+    for (const Rect& r : inside.rects())
+        moved.add(r);
     w->update = moved;
-    for (const Rect& uncovered : rect_minus(area.intersect(clip), target))
-        invalidate_window(*w, uncovered, true, InvalidateChildren::Yes);
+    RectSet uncovered;
+    uncovered.add(area.intersect(clip));
+    uncovered.subtract(target);
+    for (const Rect& r : uncovered.rects())
+        invalidate_window(*w, r, true, InvalidateChildren::Yes);
     if (!scroll_rect) {
         std::vector<HWND> children = w->children;
         for (HWND h : children)

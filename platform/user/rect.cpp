@@ -19,81 +19,31 @@ RECT to_RECT(const Rect& r)
                 static_cast<int16_t>(r.bottom)};
 }
 
-std::vector<Rect> rect_minus(const Rect& from, const Rect& hole)
+std::vector<Rect> RectSet::rects() const
 {
-    Rect cut = from.intersect(hole);
-    if (cut.is_empty())
-        return {from};
-    std::vector<Rect> parts;
-    auto keep = [&](Rect r) {
-        if (!r.is_empty())
-            parts.push_back(r);
-    };
-    keep({from.left, from.top, from.right, cut.top});
-    keep({from.left, cut.bottom, from.right, from.bottom});
-    keep({from.left, cut.top, cut.left, cut.bottom});
-    keep({cut.right, cut.top, from.right, cut.bottom});
-    return parts;
+    std::vector<Rect> out;
+    out.reserve(m_region.rects.size());
+    for (const IntRect& r : m_region.rects)
+        out.push_back({r.left, r.top, r.right, r.bottom});
+    return out;
 }
 
 Rect RectSet::bounds() const
 {
-    if (m_rects.empty())
-        return {};
-    Rect b = m_rects.front();
-    for (const Rect& r : m_rects) {
-        b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
-        b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
-    }
-    return b;
+    IntRect b = m_region.bounds();
+    return b.is_empty() ? Rect{} : Rect{b.left, b.top, b.right, b.bottom};
 }
 
-void RectSet::add(const Rect& r)
+void RectSet::combine_with(const Rect& r, RegionOp op)
 {
-    if (r.is_empty())
-        return;
-    // Keep only the parts of r that no member covers yet.
-    std::vector<Rect> pieces{r};
-    for (const Rect& have : m_rects) {
-        std::vector<Rect> next;
-        for (const Rect& p : pieces)
-            for (const Rect& rest : rect_minus(p, have))
-                next.push_back(rest);
-        pieces.swap(next);
-        if (pieces.empty())
-            return;
-    }
-    m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+    Region other = r.is_empty() ? Region{} : Region::from_rect(IntRect{r.left, r.top, r.right, r.bottom});
+    m_region = combine(m_region, other, op);
 }
 
-void RectSet::subtract(const Rect& r)
-{
-    if (r.is_empty())
-        return;
-    std::vector<Rect> next;
-    for (const Rect& have : m_rects)
-        for (const Rect& rest : rect_minus(have, r))
-            next.push_back(rest);
-    m_rects.swap(next);
-}
+void RectSet::add(const Rect& r) { combine_with(r, RegionOp::Or); }
 
-void RectSet::intersect(const Rect& r)
-{
-    std::vector<Rect> next;
-    for (const Rect& have : m_rects) {
-        Rect cut = have.intersect(r);
-        if (!cut.is_empty())
-            next.push_back(cut);
-    }
-    m_rects.swap(next);
-}
+void RectSet::subtract(const Rect& r) { combine_with(r, RegionOp::Diff); }
 
-void RectSet::offset(int dx, int dy)
-{
-    for (Rect& r : m_rects)
-        r = r.offset(dx, dy);
-}
+void RectSet::intersect(const Rect& r) { combine_with(r, RegionOp::And); }
 
 } // namespace platform

@@ -5,12 +5,13 @@
 // holds the points left <= x < right, top <= y < bottom; it is empty when
 // either extent is not positive.
 //
-// RectSet invariant: its rectangles are non-empty and do not overlap, so the
-// area of the set is the sum of theirs.
+// A RectSet is a set of pixels kept as a GDI region, so that update regions
+// and clipping share one implementation of the set arithmetic.
 #pragma once
 
 #include <vector>
 
+#include "gdi/region.h"
 #include "win/types.h"
 
 namespace platform {
@@ -36,22 +37,22 @@ RECT to_RECT(const Rect& r);
 
 class RectSet {
 public:
-    bool is_empty() const { return m_rects.empty(); }
-    const std::vector<Rect>& rects() const { return m_rects; }
+    bool is_empty() const { return m_region.is_empty(); }
+    // The set as non-overlapping rectangles.
+    std::vector<Rect> rects() const;
     // The smallest rectangle holding the set (empty for an empty set).
     Rect bounds() const;
 
-    void clear() { m_rects.clear(); }
+    void clear() { m_region = Region{}; }
     void add(const Rect& r);
     void subtract(const Rect& r);
     void intersect(const Rect& r);
-    void offset(int dx, int dy);
+    void offset(int dx, int dy) { m_region.offset(dx, dy); }
 
 private:
-    std::vector<Rect> m_rects;
-};
+    void combine_with(const Rect& r, RegionOp op);
 
-// The parts of `from` that `hole` does not cover (at most four rectangles).
-std::vector<Rect> rect_minus(const Rect& from, const Rect& hole);
+    Region m_region;
+};
 
 } // namespace platform
