@@ -56,8 +56,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xsour
             present[static_cast<size_t>(row * w + col)] = true;
         }
     std::optional<Paint> pattern = brush_paint(*to, to->attributes.brush, R2_COPYPEN);
+    IntRect inside = intersect(box, {0, 0, out->width, out->height});
     for (const IntRect& clip : clip_rects(*to)) {
-        IntRect r = intersect(box, clip);
+        IntRect r = intersect(inside, clip);
         for (int sy = r.top; sy < r.bottom; ++sy) {
             uint32_t* line = out->row(sy);
             for (int sx = r.left; sx < r.right; ++sx) {

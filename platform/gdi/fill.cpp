@@ -151,5 +151,8 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     if (!dc || !PtVisible(hdc, x, y))
         return CLR_INVALID;
     IntPoint p = to_surface(*dc, x, y);
-    return colorref_of(target_surface(*dc)->row(p.y)[p.x]);
+    Surface* surface = target_surface(*dc);
+    if (p.x >= surface->width || p.y >= surface->height)
+        return CLR_INVALID;
+    return colorref_of(surface->row(p.y)[p.x]);
 }

@@ -101,8 +101,11 @@ void paint_rect(Dc& dc, const IntRect& rect, const Paint& paint)
     if (!surface || rect.is_empty())
         return;
     RowPainter painter = painter_for(paint.rop2);
+    // The surface's own bounds too: a window's surface may have been resized
+    // since the DC's clipping was computed.
+    IntRect inside = intersect(rect, {0, 0, surface->width, surface->height});
     for (const IntRect& clip : clip_rects(dc)) {
-        IntRect r = intersect(rect, clip);
+        IntRect r = intersect(inside, clip);
         for (int y = r.top; y < r.bottom; ++y)
             painter(surface->row(y), r.left, r.right, paint, y);
     }

@@ -63,3 +63,17 @@ TEST(SurfaceDc, RefusesMissingSurface)
 {
     EXPECT_EQ(platform::create_surface_dc(nullptr, POINT{0, 0}, {}, 0), 0);
 }
+
+TEST(SurfaceDc, DrawingHoldsToASurfaceResizedUnderTheDc)
+{
+    TestSurface s(20, 20);
+    HDC dc = platform::create_surface_dc(&s.surface, POINT{0, 0}, {RECT{0, 0, 20, 20}}, 0);
+    RECT all{0, 0, 20, 20};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); // the clipping is computed now
+    std::vector<uint32_t> smaller(100, 0x00123456);
+    s.surface = platform::Surface{smaller.data(), 10, 10, 10};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(smaller[99], 0x00FFFFFFu);
+    EXPECT_EQ(GetPixel(dc, 15, 15), CLR_INVALID);
+    platform::destroy_surface_dc(dc);
+}
