@@ -157,6 +157,14 @@ TEST(Text, TextOutPaintsInkInsideTheCellAndTheBackgroundWhenOpaque)
         }
     EXPECT_GT(ink, 10);
 
+    // With TA_UPDATECP the run starts at the current position and moves it.
+    Canvas cp(30, 20);
+    SetTextAlign(cp.dc, TA_UPDATECP);
+    MoveTo(cp.dc, 5, 2);
+    TextOut(cp.dc, 100, 100, "AA", 2);
+    EXPECT_EQ(GetCurrentPosition(cp.dc), static_cast<DWORD>(MAKELONG(5 + 16, 2)));
+    EXPECT_TRUE(TextOut(cp.dc, 0, 0, "", 0));
+
     Canvas t(30, 20, RGB(192, 192, 192));
     SetBkMode(t.dc, TRANSPARENT);
     SetTextAlign(t.dc, TA_BASELINE | TA_RIGHT);
