@@ -111,6 +111,8 @@ LRESULT on_nc_button_down(Window& w, int hit, POINT screen)
     return 0;
 }
 
+// A double click on the caption maximizes or restores, on the system-menu
+// box it closes; anywhere else it counts as a second press.
 LRESULT on_nc_double_click(Window& w, int hit, POINT screen)
 {
     LPARAM where = MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
@@ -118,7 +120,9 @@ LRESULT on_nc_double_click(Window& w, int hit, POINT screen)
         return send_to(w, WM_SYSCOMMAND, (w.style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, where);
     if (hit == HTSYSMENU && (w.style & WS_SYSMENU))
         return send_to(w, WM_SYSCOMMAND, SC_CLOSE, where);
-    return 0;
+    if (hit == HTCAPTION || hit == HTSYSMENU)
+        return 0;
+    return on_nc_button_down(w, hit, screen);
 }
 
 LRESULT on_sys_command(Window& w, WPARAM command, LPARAM where)

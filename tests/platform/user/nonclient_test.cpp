@@ -1,0 +1,145 @@
+// The non-client area at work: hit testing, moving and sizing by mouse,
+// the caption's boxes and the window's scroll bars.
+#include <gtest/gtest.h>
+
+#include "display/display_control.h"
+#include "message_log.h"
+
+using namespace user_tests;
+using platform::MouseButton;
+
+namespace {
+
+void drag(int x0, int y0, int x1, int y1)
+{
+    platform::inject_mouse_move(x0, y0);
+    platform::inject_mouse_button(MouseButton::Left, true);
+    platform::inject_mouse_move((x0 + x1) / 2, (y0 + y1) / 2);
+    platform::inject_mouse_move(x1, y1);
+    platform::inject_mouse_button(MouseButton::Left, false);
+    pump_messages();
+}
+
+TEST(Nonclient, HitTestCodes)
+{
+    HWND w = create_logged(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 100, 100, 300, 200);
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    int box = GetSystemMetrics(SM_CXSIZE);
+    const struct {
+        int x, y;
+        int hit;
+    } points[] = {
+        {150, 100, HTTOP},          {100, 100, HTTOPLEFT},      {399, 299, HTBOTTOMRIGHT},
+        {100, 200, HTLEFT},         {100 + frame + 2, 100 + frame + 2, HTSYSMENU},
+        {250, 100 + frame + 5, HTCAPTION},
+        {400 - frame - 2, 100 + frame + 5, HTMAXBUTTON},
+        {400 - frame - box - 3, 100 + frame + 5, HTMINBUTTON},
+        {200, 200, HTCLIENT},
+        {400 - frame - 5, 200, HTVSCROLL},  {200, 300 - frame - 5, HTHSCROLL},
+        {400 - frame - 5, 300 - frame - 5, HTGROWBOX},      {50, 50, HTNOWHERE},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(static_cast<int16_t>(SendMessage(w, WM_NCHITTEST, 0, MAKELONG(p.x, p.y))), p.hit);
+    }
+    DestroyWindow(w);
+}
+
+TEST(Nonclient, CaptionDragMovesAndFrameDragSizes)
+{
+    HWND w = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    pump_messages();
+    drag(250, 110, 300, 150);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 150);
+    EXPECT_EQ(r.top, 140);
+    EXPECT_EQ(r.right - r.left, 300) << "moving keeps the size";
+    drag(r.right - 1, 250, r.right + 49, 260);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.right - r.left, 350) << "the right edge moved";
+    EXPECT_EQ(r.bottom - r.top, 200);
+    drag(r.right - 1, 250, r.left + 10, 250);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK)) << "not below the smallest tracking size";
+    DestroyWindow(w);
+}
+
+TEST(Nonclient, CaptionBoxesMinimizeMaximizeAndClose)
+{
+    HWND w = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    pump_messages();
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    int box = GetSystemMetrics(SM_CXSIZE);
+    drag(400 - frame - 3, 100 + frame + 5, 400 - frame - 3, 100 + frame + 5);
+    EXPECT_TRUE(IsZoomed(w));
+    ShowWindow(w, SW_RESTORE);
+    pump_messages();
+    drag(400 - frame - box - 3, 100 + frame + 5, 200, 250);
+    EXPECT_FALSE(IsIconic(w)) << "released off the box: nothing";
+    drag(400 - frame - box - 3, 100 + frame + 5, 400 - frame - box - 3, 100 + frame + 5);
+    EXPECT_TRUE(IsIconic(w));
+    ShowWindow(w, SW_RESTORE);
+    pump_messages();
+    // A double click on the system-menu box closes the window.
+    for (int i = 0; i < 2; ++i) {
+        platform::inject_mouse_move(100 + frame + 3, 100 + frame + 3);
+        platform::inject_mouse_button(MouseButton::Left, true);
+        platform::inject_mouse_button(MouseButton::Left, false);
+    }
+    pump_messages();
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST(Nonclient, WindowScrollBars)
+{
+    HWND w = create_logged(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 100, 100, 300, 200);
+    pump_messages();
+    int min = -1, max = -1;
+    GetScrollRange(w, SB_VERT, &min, &max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 100);
+    SetScrollRange(w, SB_VERT, 0, 10, TRUE);
+    EXPECT_EQ(SetScrollPos(w, SB_VERT, 4, TRUE), 0);
+    EXPECT_EQ(SetScrollPos(w, SB_VERT, 99, TRUE), 4);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 10) << "the position stays in the range";
+
+    RECT r;
+    GetWindowRect(w, &r);
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    int x = r.right - frame - 5;
+    RECT client;
+    GetClientRect(w, &client);
+    POINT bottom{0, client.bottom};
+    ClientToScreen(w, &bottom);
+    message_log().clear();
+    drag(x, bottom.y - 3, x, bottom.y - 3);
+    std::vector<WPARAM> codes;
+    for (const LoggedMessage& m : message_log())
+        if (m.message == WM_VSCROLL)
+            codes.push_back(m.wparam);
+    EXPECT_EQ(codes, (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL})) << "the down arrow";
+
+    SetScrollPos(w, SB_VERT, 0, TRUE);
+    POINT top{0, 0};
+    ClientToScreen(w, &top);
+    int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    message_log().clear();
+    drag(x, top.y + arrow + 3, x, bottom.y - arrow - 3);
+    std::vector<std::pair<WPARAM, int>> thumb;
+    for (const LoggedMessage& m : message_log())
+        if (m.message == WM_VSCROLL)
+            thumb.push_back({m.wparam, LOWORD(static_cast<DWORD>(m.lparam))});
+    ASSERT_GE(thumb.size(), 3u);
+    EXPECT_EQ(thumb.front().first, SB_THUMBTRACK);
+    EXPECT_EQ(thumb[thumb.size() - 2], (std::pair<WPARAM, int>{SB_THUMBPOSITION, 10})) << "dragged to the end";
+    EXPECT_EQ(thumb.back().first, SB_ENDSCROLL);
+
+    SetScrollRange(w, SB_VERT, 0, 0, TRUE);
+    EXPECT_FALSE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL) << "an empty range hides the bar";
+    GetClientRect(w, &r);
+    EXPECT_EQ(r.right, 300 - 2 * frame) << "and gives its room to the client area";
+    DestroyWindow(w);
+}
+
+} // namespace
