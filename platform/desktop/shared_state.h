@@ -6,8 +6,10 @@
 // Invariants:
 // 1. Every read or write of the state happens under StateLock (an exclusive
 //    flock of the state file, so a program that dies holding it releases it),
-//    except the heartbeat word of a program's own slot, which only its owner
-//    writes and others read with atomic loads.
+//    except two kinds of word read with atomic loads: the heartbeat of a
+//    program's slot, which only its owner writes, and the owners of the
+//    window-handle ranges, stored atomically under the lock, which route
+//    every message.
 // 2. An owner field holds a program slot plus one; 0 means "no program"
 //    (free, or owned by the desktop itself, like clipboard data).
 // 3. A program found dead (its process gone, or its pid now names another

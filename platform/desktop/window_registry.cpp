@@ -51,7 +51,7 @@ int claim_range()
     for (int pass = 0; pass < 2; ++pass) {
         for (uint32_t r = 0; r < window_range_count; ++r)
             if (st.window_range_owner[r] == 0) {
-                st.window_range_owner[r] = own_owner();
+                __atomic_store_n(&st.window_range_owner[r], own_owner(), __ATOMIC_RELEASE);
                 return static_cast<int>(r);
             }
         reap_dead_programs();
@@ -102,8 +102,10 @@ int window_owner_slot(HWND hwnd)
 {
     if (!join() || !is_drawable(hwnd))
         return -1;
-    StateLock lock;
-    uint8_t owner = state().window_range_owner[hwnd / window_range_size];
+    // One byte, read without the lock: every message asks this, and a range
+    // that changes hands meanwhile is no different from a window destroyed
+    // just after the question.
+    uint8_t owner = __atomic_load_n(&state().window_range_owner[hwnd / window_range_size], __ATOMIC_ACQUIRE);
     return owner == 0 ? -1 : owner - 1;
 }
 
@@ -212,7 +214,7 @@ void release_program_windows(uint32_t slot)
     auto owner = static_cast<uint8_t>(slot + 1);
     for (uint8_t& r : st.window_range_owner)
         if (r == owner)
-            r = 0;
+            __atomic_store_n(&r, uint8_t {0}, __ATOMIC_RELEASE);
     for (WindowEntry& e : st.windows)
         if (e.owner == owner)
             std::memset(&e, 0, sizeof e);
