@@ -3,6 +3,7 @@
 #include "gdi/pen_stroke.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gdi/gdi_objects.h"
 
@@ -93,6 +94,37 @@ void stroke_polyline(Dc& dc, const StrokePen& pen, const std::vector<IntPoint>& 
                 paint_pixel(dc, p, pen.gap_paint);
             ++phase;
         }
+    }
+}
+
+void stroke_outline(Dc& dc, const StrokePen& pen, const Region& outline, double cx, double cy)
+{
+    if (!pen.is_visible)
+        return;
+    const DashPattern* pattern = dash_pattern(pen.style);
+    if (!pattern) {
+        paint_region(dc, outline, pen.paint);
+        return;
+    }
+    struct AtAngle {
+        double angle;
+        IntPoint p;
+    };
+    std::vector<AtAngle> pixels;
+    for (const IntRect& r : outline.rects)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                double angle = std::atan2(cy - (y + 0.5), x + 0.5 - cx); // y upwards: counter-clockwise
+                pixels.push_back({angle < 0 ? angle + 2 * M_PI : angle, {x, y}});
+            }
+    std::stable_sort(pixels.begin(), pixels.end(), [](const AtAngle& a, const AtAngle& b) { return a.angle < b.angle; });
+    int phase = 0;
+    for (const AtAngle& at : pixels) {
+        if (dash_on(*pattern, phase))
+            paint_pixel(dc, at.p, pen.paint);
+        else if (pen.paints_gaps)
+            paint_pixel(dc, at.p, pen.gap_paint);
+        ++phase;
     }
 }
 

@@ -26,4 +26,9 @@ StrokePen stroke_pen(Dc& dc);
 // Strokes the open (or closed) line through the surface points.
 void stroke_polyline(Dc& dc, const StrokePen& pen, const std::vector<IntPoint>& points, bool closed);
 
+// Paints a figure's outline band with the pen: solid pens paint it whole;
+// a styled one-pixel pen walks the outline's pixels counter-clockwise by
+// their angle around (cx, cy), starting at the right, and paints its dashes.
+void stroke_outline(Dc& dc, const StrokePen& pen, const Region& outline, double cx, double cy);
+
 } // namespace platform

@@ -51,8 +51,7 @@ void draw_figure(Dc& dc, const IntRect& box, const ShapeOf& shape, bool fills)
     if (fills)
         if (std::optional<Paint> brush = brush_paint(dc, dc.attributes.brush, dc.attributes.rop2))
             paint_region(dc, parts.interior, *brush);
-    if (pen.is_visible)
-        paint_region(dc, parts.outline, pen.paint);
+    stroke_outline(dc, pen, parts.outline, (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0);
 }
 
 // Runs one figure call: the device takes it, or the figure is drawn in the

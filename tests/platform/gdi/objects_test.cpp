@@ -133,6 +133,33 @@ TEST(Objects, StyledPensPaintGapsOnlyWhenOpaque)
     EXPECT_EQ(transparent.grid(), rows({"###ggg###ggggggggggggggggggggg"}));
 }
 
+TEST(Objects, StyledOutlinesOfFiguresAreDashed)
+{
+    Canvas c(40, 40);
+    HPEN dash = CreatePen(PS_DASH, 1, RGB(0, 0, 0));
+    SelectObject(c.dc, dash);
+    SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+    SetBkMode(c.dc, TRANSPARENT);
+    Ellipse(c.dc, 0, 0, 40, 40);
+    Canvas solid(40, 40);
+    SelectObject(solid.dc, GetStockObject(NULL_BRUSH));
+    Ellipse(solid.dc, 0, 0, 40, 40);
+    int dashed_ink = 0, solid_ink = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            bool ink = GetPixel(c.dc, x, y) == RGB(0, 0, 0);
+            dashed_ink += ink;
+            solid_ink += GetPixel(solid.dc, x, y) == RGB(0, 0, 0);
+            if (ink) { // dashes lie on the outline
+                ASSERT_EQ(GetPixel(solid.dc, x, y), RGB(0, 0, 0)) << x << "," << y;
+            }
+        }
+    // Runs of 18 on and 6 off: three quarters of the outline.
+    EXPECT_NEAR(dashed_ink, solid_ink * 3 / 4, solid_ink / 10);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dash);
+}
+
 TEST(Objects, FocusAndInvertRectanglesUndoThemselves)
 {
     Canvas c(6, 5, RGB(192, 192, 192));
