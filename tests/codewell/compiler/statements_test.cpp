@@ -112,3 +112,27 @@ TEST_F(Statements, NestingLimits)
     ASSERT_GE(g_compile.error_count, 1);
     EXPECT_EQ(messages()[0], "stack overflow : simplify your program please");
 }
+
+TEST_F(Statements, CodeSegmentHolds16384Instructions)
+{
+    // The jump, entry LABEL and prologue store, two instructions per
+    // statement, four for the epilogue and the final STOP.
+    auto program = [](int statements) {
+        std::string text = "DECLARE SUB M()\nSUB M()\n";
+        for (int i = 0; i < statements; ++i)
+            text += " x = 1\n";
+        return text + "END SUB\n";
+    };
+    compile_text("TEST.ZNS", program(8188).c_str());
+    EXPECT_EQ(g_compile.error_count, 0);
+    EXPECT_EQ(g_emitter.code.size(), 16384u);
+    compile_text("TEST.ZNS", program(8189).c_str());
+    EXPECT_EQ(messages(), std::vector<std::string>{"Code segment exceeds 64 K Bytes"});
+}
+
+TEST_F(Statements, AnEmptySourceIsOneStop)
+{
+    EXPECT_EQ(body(""), Listing{});
+    compile_text("TEST.ZNS", "");
+    EXPECT_EQ(listing(), Listing{"STOP 0"});
+}
