@@ -125,13 +125,6 @@ HBRUSH class_brush(Window& w, bool* is_temporary)
     return brush;
 }
 
-void paint_children_frames(Window& w)
-{
-    for (HWND h : w.children)
-        if (Window* c = window_of(h); c && c->needs_ncpaint && (c->style & WS_VISIBLE))
-            send_to(*c, WM_NCPAINT, 1, 0);
-}
-
 } // namespace
 
 LRESULT erase_background(Window& w, HDC hdc)
@@ -242,7 +235,6 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
         if (!(w = window_of(hwnd)))
             return 0;
     }
-    paint_children_frames(*w);
     RectSet update = update_on_surface(*w);
     Rect bounds = w->update.bounds();
     bool erase = w->needs_erase;

@@ -153,6 +153,23 @@ TEST(Painting, RegionsAndRedrawSwitch)
     DestroyWindow(w);
 }
 
+TEST(Painting, ChildFramePaintsAfterTheParentErases)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = LoggedWndProc;
+    wc.hbrBackground = COLOR_APPWORKSPACE + 1;
+    wc.lpszClassName = "Backed";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    SetSysColors(1, std::vector<int>{COLOR_APPWORKSPACE}.data(), std::vector<COLORREF>{RGB(0, 0, 255)}.data());
+    HWND top = CreateWindow("Backed", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0, nullptr);
+    CreateWindow("Backed", "", WS_CHILD | WS_BORDER | WS_VISIBLE, 20, 20, 100, 60, top, 1, 0, nullptr);
+    pump_messages();
+    EXPECT_EQ(pixel_at(top, 10, 10), 0x0000FFu) << "the parent's background";
+    EXPECT_EQ(pixel_at(top, 20, 30), 0x000000u) << "the child's border";
+    EXPECT_EQ(pixel_at(top, 30, 30), 0x0000FFu) << "the child's own background";
+    DestroyWindow(top);
+}
+
 TEST(Painting, CaptionAndFrameInTheWindows3Look)
 {
     register_logged_class();
