@@ -136,9 +136,16 @@ bool ready()
     return true;
 }
 
+// A program is hung when it has not looked at its messages for the hang
+// limit since `since`; one that took a message since and now waits in its
+// message loop is in a nested loop and answers in its time.
 bool is_hung(uint32_t slot, uint64_t since)
 {
-    uint64_t last = __atomic_load_n(&state().programs[slot].last_poll_ms, __ATOMIC_RELAXED);
+    const ProgramSlot& p = state().programs[slot];
+    uint16_t is_waiting = __atomic_load_n(&p.is_waiting, __ATOMIC_ACQUIRE);
+    uint64_t last = __atomic_load_n(&p.last_poll_ms, __ATOMIC_RELAXED);
+    if (is_waiting && last >= since)
+        return false;
     return monotonic_ms() - std::max(since, last) > s_hang_limit_ms;
 }
 
@@ -299,9 +306,9 @@ bool wait_for_messages(int timeout_ms)
 {
     if (!ready())
         return false;
-    note_message_poll();
+    note_message_wait(true);
     bool has_arrived = poll_transport(timeout_ms);
-    note_message_poll();
+    note_message_wait(false);
     pump_messages();
     return has_arrived;
 }

@@ -252,6 +252,15 @@ void note_message_poll()
         __atomic_store_n(&s_state->programs[s_slot].last_poll_ms, monotonic_ms(), __ATOMIC_RELAXED);
 }
 
+void note_message_wait(bool is_waiting)
+{
+    if (!s_is_joined)
+        return;
+    ProgramSlot& self = s_state->programs[s_slot];
+    __atomic_store_n(&self.last_poll_ms, monotonic_ms(), __ATOMIC_RELAXED);
+    __atomic_store_n(&self.is_waiting, static_cast<uint16_t>(is_waiting), __ATOMIC_RELEASE);
+}
+
 bool is_program_alive(uint32_t slot)
 {
     const ProgramSlot& p = s_state->programs[slot];

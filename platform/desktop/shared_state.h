@@ -6,8 +6,8 @@
 // Invariants:
 // 1. Every read or write of the state happens under StateLock (an exclusive
 //    flock of the state file, so a program that dies holding it releases it),
-//    except two kinds of word read with atomic loads: the heartbeat of a
-//    program's slot, which only its owner writes, and the owners of the
+//    except words read with atomic loads: the heartbeat and waiting flag of
+//    a program's slot, which only its owner writes, and the owners of the
 //    window-handle ranges, stored atomically under the lock, which route
 //    every message.
 // 2. An owner field holds a program slot plus one; 0 means "no program"
@@ -49,7 +49,8 @@ struct ProgramSlot {
     uint64_t start_time;     // the process's start time, told apart from a reused pid
     uint64_t last_poll_ms;   // monotonic time of the last look at its messages (atomic)
     uint16_t instance;       // the instance handle the program runs as
-    uint16_t reserved[3];
+    uint16_t is_waiting;     // 1 while its message loop waits (atomic)
+    uint16_t reserved[2];
     char program[program_path_bytes]; // the program file, resolved
 };
 static_assert(sizeof(ProgramSlot) == 288 && offsetof(ProgramSlot, last_poll_ms) % 8 == 0);
@@ -165,6 +166,10 @@ bool reap_if_dead(uint32_t slot);
 // Notes that this program looked at its messages now (the heartbeat that
 // tells a busy program from a hung one).
 void note_message_poll();
+// Notes that this program's message loop begins or ends a wait: a program
+// that waits in its loop after taking a message is busy in a nested loop
+// (a modal dialog), not hung, however long it waits.
+void note_message_wait(bool is_waiting);
 
 // Monotonic milliseconds, the clock of the heartbeats.
 uint64_t monotonic_ms();

@@ -116,6 +116,18 @@ bool desktop_is_remote_window(HWND hwnd)
     return slot >= 0 && static_cast<uint32_t>(slot) != desktop::own_slot();
 }
 
+void desktop_wait_begins()
+{
+    if (s_is_linked)
+        desktop::note_message_wait(true);
+}
+
+void desktop_wait_ends()
+{
+    if (s_is_linked)
+        desktop::note_message_wait(false);
+}
+
 LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
     LRESULT result = 0;

@@ -53,6 +53,11 @@ bool desktop_enum_remote_windows(WNDENUMPROC proc, LPARAM lparam);
 // programs' top-level windows.
 void desktop_broadcast_remote(UINT message, WPARAM wparam, LPARAM lparam, bool is_post);
 
+// The message loop begins and ends a wait for messages (other programs
+// tell a program waiting in a nested loop from a hung one by this).
+void desktop_wait_begins();
+void desktop_wait_ends();
+
 // Delivers a message that another program sent to one of this program's
 // windows: runs the window procedure with InSendMessage true and returns its
 // result (or the value given to ReplyMessage). 0 for a window that is gone.

@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 #include "kernel/program_launch.h"
+#include "user/desktop_hooks.h"
 
 namespace platform {
 namespace {
@@ -71,6 +72,20 @@ void wait_for_events(int timeout_ms)
 {
     if (timeout_ms != 0 && !s_has_waited)
         on_first_wait();
+    // Other programs see a program that blocks here as waiting, not hung.
+    struct WaitMark {
+        bool is_blocking;
+        explicit WaitMark(bool blocking) : is_blocking(blocking)
+        {
+            if (is_blocking)
+                desktop_wait_begins();
+        }
+        ~WaitMark()
+        {
+            if (is_blocking)
+                desktop_wait_ends();
+        }
+    } mark(timeout_ms != 0);
     DisplayBackend& backend = display();
     if (!backend.has_host_events()) {
         poll_descriptors(timeout_ms);

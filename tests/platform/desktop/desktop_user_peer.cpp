@@ -13,6 +13,17 @@
 #include "win/user.h"
 
 namespace {
+// A nested message loop, as a modal dialog runs, until a timer ends it.
+LRESULT modal_wait(HWND hwnd)
+{
+    SetTimer(hwnd, 9, 1500, nullptr);
+    MSG m;
+    while (GetMessage(&m, 0, 0, 0) && !(m.message == WM_TIMER && m.wParam == 9))
+        DispatchMessage(&m);
+    KillTimer(hwnd, 9);
+    return 77;
+}
+
 LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (msg) {
@@ -25,6 +36,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noe
             pause();
     case peer::quit: PostQuitMessage(0); return 0;
     case peer::show_window: return ShowWindow(hwnd, wparam ? SW_SHOW : SW_HIDE);
+    case peer::modal_wait: return modal_wait(hwnd);
     case peer::child_window: return CreateWindow("PeerUser", "", WS_CHILD, 0, 0, 5, 5, hwnd, 5, 0, nullptr);
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);

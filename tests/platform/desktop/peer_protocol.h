@@ -26,5 +26,6 @@ inline constexpr UINT send_later = base + 15;  // posted: sends echo(wparam, 3) 
 inline constexpr UINT die = base + 16;         // ends the program at once, in the middle of the exchange
 inline constexpr UINT show_window = base + 17; // shows (wparam 1) or hides (0) the receiving window
 inline constexpr UINT child_window = base + 18; // returns a child window of the receiving window
+inline constexpr UINT modal_wait = base + 19;  // runs a nested message loop for 1.5 seconds, then returns 77
 
 } // namespace peer

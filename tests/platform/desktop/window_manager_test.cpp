@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/messages.h"
 #include "desktop/window_registry.h"
 #include "peer_process.h"
 #include "peer_protocol.h"
@@ -121,6 +122,12 @@ TEST_F(WindowManagerAcrossPrograms, SendsNestAndPostsArrive)
     ASSERT_TRUE(wait_posted(1));
     EXPECT_EQ(s_posted[0], 99);
     SendMessage(HWND_BROADCAST, peer::count_broadcast, 0, 0); // reaches both programs without a hang
+}
+
+TEST_F(WindowManagerAcrossPrograms, PeerInANestedLoopIsNotHung)
+{
+    platform::desktop::set_hang_limit(300);
+    EXPECT_EQ(SendMessage(s_peer_window, peer::modal_wait, 0, 0), 77);
 }
 
 TEST_F(WindowManagerAcrossPrograms, KilledPeerEndsTheSendWithZero)
