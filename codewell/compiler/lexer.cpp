@@ -1,6 +1,7 @@
 #include "lexer.h"
 
 #include "compile_errors.h"
+#include "compile_progress.h"
 #include "compile_state.h"
 #include "compiler_strings.h"
 #include "compiler_text.h"
@@ -29,6 +30,7 @@ int get_char()
         l.line_token_count = 0;
         ++r.line;
         r.column = 1;
+        update_compile_progress();
     } else if (c != 26) {
         ++r.column;
     }

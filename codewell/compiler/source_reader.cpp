@@ -1,6 +1,7 @@
 #include "source_reader.h"
 
 #include "compile_errors.h"
+#include "compile_progress.h"
 #include "compile_state.h"
 #include "compiler_files.h"
 #include "compiler_strings.h"
@@ -62,8 +63,10 @@ int read_source_char()
         return 26;
     if (r.window_position >= r.window_count)
         fill_window();
-    if (r.window_position >= r.window_count)
+    if (r.window_position >= r.window_count) {
+        update_compile_progress();
         return 26;
+    }
     return static_cast<signed char>(r.window[r.window_position++]);
 }
 
