@@ -204,6 +204,9 @@ bool try_join(std::string* why)
     }
     s_is_joined = true;
     if (!start_transport(why)) {
+        // Give the slot back: a program without a socket must not look alive.
+        StateLock lock;
+        std::memset(&s_state->programs[s_slot], 0, sizeof(ProgramSlot));
         s_is_joined = false;
         return false;
     }

@@ -36,6 +36,7 @@ TEST(DesktopJoin, RefusesADirectoryThatIsNotPrivate)
         {"open to others", open_dir, 2},
         {"a link", link, 2},
         {"a file", file, 2},
+        {"too deep for a socket", dir.file(std::string(120, 'd')), 2},
         {"missing, made", dir.file("fresh"), 0},
         {"private", private_dir, 0},
     };
