@@ -215,6 +215,9 @@ private:
         case SDL_MOUSEBUTTONUP:
             queue_move(e.button.windowID, e.button.x, e.button.y);
             queue_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            // While a button is down the mouse stays ours outside the host
+            // window too, as it does for a dragged caption or scroll thumb.
+            SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

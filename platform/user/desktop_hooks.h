@@ -5,9 +5,9 @@
 // other programs. The window manager keeps all of that behind the functions
 // below; it calls them and nothing else of the desktop.
 //
-// platform/user/desktop_local.cpp answers them as a desktop of one program:
-// handles are unique within the process and no window belongs to another
-// program. The shared desktop replaces that file with its own definitions.
+// The desktop defines them (platform/desktop/window_manager_hooks.cpp).
+// A pointer in lParam (pointer_to_lparam) means nothing in another program:
+// messages between programs carry numbers and handles, as DDE does.
 //
 // Messages that other programs send or post to this program's windows come
 // in through the message loop's wait (user/message_wait.h): the desktop
