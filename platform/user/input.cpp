@@ -281,35 +281,48 @@ POINT mouse_position()
     return state().position;
 }
 
+namespace {
+
+// The event's effect on the state when nobody receives it.
+void drop_event(const InputEvent& e)
+{
+    InputState& s = state();
+    if (e.kind == EventKind::MouseMove || e.kind == EventKind::MouseButton)
+        s.position = POINT{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+    if (e.kind == EventKind::MouseButton)
+        set_key(s.keys, button_key(e.button), e.is_down);
+    if (e.kind == EventKind::Key)
+        set_key(s.keys, e.code, e.is_down);
+}
+
+} // namespace
+
 bool take_input_message(MSG* out, const MessageFilter& filter, bool remove)
 {
     InputState& s = state();
-    while (!s.events.empty()) {
-        const InputEvent e = s.events.front();
+    // The oldest event whose message the filter accepts; the ones before it
+    // wait for a loop that takes them (menus and dialogs filter for mouse
+    // or keys alone).
+    for (size_t i = 0; i < s.events.size();) {
+        const InputEvent e = s.events[i];
         MSG m{};
         bool is_double = false;
         bool is_mouse = e.kind == EventKind::MouseMove || e.kind == EventKind::MouseButton;
         bool reaches = is_mouse ? mouse_message(e, &m, &is_double) : key_message(e, &m);
-        if (!reaches) {
-            // Nobody to receive it: the event only changes the state.
+        if (!reaches && i == 0) {
             s.events.pop_front();
-            if (is_mouse)
-                s.position = POINT{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
-            if (e.kind == EventKind::MouseButton)
-                set_key(s.keys, button_key(e.button), e.is_down);
-            if (e.kind == EventKind::Key)
-                set_key(s.keys, e.code, e.is_down);
+            drop_event(e);
             continue;
         }
-        // Input comes out in order: a filter that refuses the oldest event
-        // gets no input message at all.
-        if (!filter.accepts(m.hwnd, m.message))
-            return false;
+        if (!reaches || !filter.accepts(m.hwnd, m.message)) {
+            ++i;
+            continue;
+        }
         if (!remove) {
             *out = m;
             return true;
         }
-        s.events.pop_front();
+        s.events.erase(s.events.begin() + static_cast<ptrdiff_t>(i));
         if (e.kind == EventKind::Key)
             set_key(s.keys, e.code, e.is_down);
         if (is_mouse && !take_mouse_effects(e, m, is_double))

@@ -207,4 +207,21 @@ TEST(Input, AltAloneOpensTheMenuBarAndAltF4Closes)
     pump_messages();
 }
 
+TEST(Input, FilteredLoopsTakeTheirKindAndLeaveTheRest)
+{
+    HWND w = create_logged(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    pump_messages();
+    platform::inject_key('A', true);
+    platform::inject_mouse_move(50, 50);
+    platform::inject_key('A', false);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) << "a key waiting first does not block";
+    EXPECT_EQ(m.message, WM_MOUSEMOVE);
+    ASSERT_TRUE(PeekMessage(&m, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_KEYUP);
+    DestroyWindow(w);
+}
+
 } // namespace
