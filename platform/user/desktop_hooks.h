@@ -30,7 +30,9 @@ void desktop_release_window_handle(HWND hwnd);
 void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title);
 void desktop_top_level_destroyed(HWND hwnd);
 
-// True when hwnd is a live window of another program of the desktop.
+// True when hwnd's number belongs to another program of the desktop. Whether
+// a window of that number lives there is that program's to say: a message
+// sent to none gets 0, one posted to none is dropped there.
 bool desktop_is_remote_window(HWND hwnd);
 // SendMessage to another program's window: waits for its reply while
 // messages sent to this program's windows are dispatched; 0 when the peer
