@@ -113,6 +113,16 @@ int WINAPI GetModuleUsage(HINSTANCE module);
 FARPROC WINAPI MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void WINAPI FreeProcInstance(FARPROC proc);
 
+// Procedures in byte-layout records. A record that holds a procedure holds a
+// 32-bit far pointer; far_proc_value gives a function one (the same value
+// each time, 0 for nullptr, 0 also when no selector is left), and
+// proc_of_far_value gives the function back (nullptr for a value that names
+// none). The values are selector:0 far pointers whose selectors are taken
+// from the global-memory selectors, so they never collide with far pointers
+// to data; they stay valid as long as the program runs.
+DWORD far_proc_value(FARPROC proc);
+FARPROC proc_of_far_value(DWORD value);
+
 // The start of a program: its main() hands over to its WinMain with the
 // arguments Windows gives one,
 //     int main(int argc, char** argv) { return run_win_main(argc, argv, QueryPadMain); }

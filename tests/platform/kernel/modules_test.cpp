@@ -87,3 +87,26 @@ TEST(Modules, TheProgramIsAModuleToo)
     FARPROC proc = to_farproc(&GetModuleUsage);
     EXPECT_EQ(MakeProcInstance(proc, self), proc);
 }
+
+TEST(Modules, ProceduresInRecordsTravelAs32BitValues)
+{
+    FARPROC first = to_farproc(&GetModuleUsage);
+    FARPROC second = to_farproc(&GetModuleHandle);
+    DWORD a = far_proc_value(first);
+    DWORD b = far_proc_value(second);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(far_proc_value(first), a) << "the same value each time";
+    EXPECT_EQ(proc_of_far_value(a), first);
+    EXPECT_EQ(proc_of_far_value(b), second);
+    EXPECT_EQ(far_proc_value(nullptr), 0u);
+
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, 16);
+    EXPECT_NE(SELECTOROF(a), data) << "no data block shares the selector";
+    for (DWORD none : {DWORD(0), a + 1, MAKEFARPTR(data, 0), DWORD(0xFFFF0000)}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(proc_of_far_value(none), nullptr);
+    }
+    GlobalFree(data);
+}
