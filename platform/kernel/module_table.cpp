@@ -14,15 +14,16 @@
 namespace platform {
 namespace {
 
+// One registration: a module definition or a resource table (the other
+// null), filed under the image that holds it.
 struct Registration {
     const link_map* image;
-    const ModuleDefinition* definition; // or
+    const ModuleDefinition* definition;
     const ResourceTable* resources;
 };
 
 struct Modules {
     HandleTable<Module> table{0xFFFF, 32};
-    std::vector<Registration> pending;
     HMODULE program = 0;
 };
 
