@@ -6,7 +6,9 @@
 // messages posted to it for its queue. A wait ends with a failure when the
 // receiving program dies (its connection closes or its process is gone) or
 // hangs: it has not looked at its messages for the hang limit since the
-// message was sent, or since it last looked while handling it.
+// message was sent, or since it last looked while handling it. A program
+// that took the message and waits in a nested message loop (a modal dialog)
+// is not hung.
 //
 // The window manager plugs in through Delivery: the desktop hands it what
 // other programs post and send to this program's windows.
