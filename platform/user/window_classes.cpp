@@ -165,9 +165,7 @@ WORD WINAPI GetClassWord(HWND hwnd, int index)
     case GCW_STYLE: return c.style;
     case GCW_ATOM: return c.atom;
     }
-    WORD value = 0;
-    read_extra(c.class_extra, index, &value, sizeof value);
-    return value;
+    return extra_value<WORD>(c.class_extra, index);
 }
 
 WORD WINAPI SetClassWord(HWND hwnd, int index, WORD value)
@@ -200,9 +198,7 @@ LONG WINAPI GetClassLong(HWND hwnd, int index)
     case GCL_WNDPROC: return wndproc_to_long(c.proc);
     case GCL_MENUNAME: return c.menu_name.empty() ? 0 : pointer_to_lparam(c.menu_name.c_str());
     }
-    LONG value = 0;
-    read_extra(c.class_extra, index, &value, sizeof value);
-    return value;
+    return extra_value<LONG>(c.class_extra, index);
 }
 
 LONG WINAPI SetClassLong(HWND hwnd, int index, LONG value)

@@ -51,9 +51,7 @@ WORD WINAPI GetWindowWord(HWND hwnd, int index)
     case GWW_HWNDPARENT: return GetParent(hwnd);
     case GWW_ID: return w->id;
     }
-    WORD value = 0;
-    read_extra(w->extra, index, &value, sizeof value);
-    return value;
+    return extra_value<WORD>(w->extra, index);
 }
 
 WORD WINAPI SetWindowWord(HWND hwnd, int index, WORD value)
@@ -84,9 +82,7 @@ LONG WINAPI GetWindowLong(HWND hwnd, int index)
     case GWL_STYLE: return static_cast<LONG>(w->style);
     case GWL_EXSTYLE: return static_cast<LONG>(w->ex_style);
     }
-    LONG value = 0;
-    read_extra(w->extra, index, &value, sizeof value);
-    return value;
+    return extra_value<LONG>(w->extra, index);
 }
 
 LONG WINAPI SetWindowLong(HWND hwnd, int index, LONG value)
