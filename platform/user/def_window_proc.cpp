@@ -171,11 +171,6 @@ LRESULT on_sys_char(Window& w, WPARAM ch)
     return 0;
 }
 
-LRESULT on_ctl_color(HDC hdc, WORD type)
-{
-    return default_control_colors(hdc, type);
-}
-
 } // namespace
 } // namespace platform
 
@@ -188,6 +183,9 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         return 0;
     Window& w = *found;
     POINT at = MAKEPOINT(lparam);
+    // WM_SETCURSOR and WM_MOUSEACTIVATE: the hit code and the mouse message.
+    int hit = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lparam)));
+    UINT mouse_message = HIWORD(static_cast<DWORD>(lparam));
     switch (message) {
     case WM_NCCREATE: init_window_scroll_bars(w); return TRUE;
     case WM_NCCALCSIZE: return on_nc_calc_size(w, static_cast<RECT*>(lparam_to_pointer(lparam)));
@@ -207,14 +205,14 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;
-    case WM_SETCURSOR: return on_set_cursor(w, wparam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lparam))), HIWORD(static_cast<DWORD>(lparam)));
-    case WM_MOUSEACTIVATE: return on_mouse_activate(w, wparam, static_cast<int16_t>(LOWORD(static_cast<DWORD>(lparam))), HIWORD(static_cast<DWORD>(lparam)));
+    case WM_SETCURSOR: return on_set_cursor(w, wparam, hit, mouse_message);
+    case WM_MOUSEACTIVATE: return on_mouse_activate(w, wparam, hit, mouse_message);
     case WM_WINDOWPOSCHANGED: return on_window_pos_changed(w, static_cast<const WINDOWPOS*>(lparam_to_pointer(lparam)));
     case WM_SYSCOMMAND: return on_sys_command(w, wparam, lparam);
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: return on_sys_key(w, message, wparam, lparam);
     case WM_SYSCHAR: return on_sys_char(w, wparam);
-    case WM_CTLCOLOR: return on_ctl_color(static_cast<HDC>(wparam), HIWORD(static_cast<DWORD>(lparam)));
+    case WM_CTLCOLOR: return default_control_colors(static_cast<HDC>(wparam), HIWORD(static_cast<DWORD>(lparam)));
     case WM_QUERYDRAGICON: return w.window_class->icon;
     case WM_PAINTICON: paint_default(w); return 0;
     }
