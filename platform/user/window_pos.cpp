@@ -6,6 +6,7 @@
 // WINDOWPOS), moves, sizes, reorders, shows or hides, and sends
 // WM_WINDOWPOSCHANGED, from which DefWindowProc sends WM_MOVE and WM_SIZE.
 // ShowWindow sends WM_SHOWWINDOW before a window appears or disappears.
+// Without SWP_NOACTIVATE, a top-level window raised or shown is activated.
 // A minimized window is an icon of SM_CXICON x SM_CYICON at the bottom left
 // of its parent; SW_RESTORE puts it back at `normal_rect`.
 #include <algorithm>
@@ -193,6 +194,10 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, 
     pos.cy = static_cast<int16_t>(w->rect.height());
     pos.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
     send_to(*w, WM_WINDOWPOSCHANGED, 0, pointer_to_lparam(&pos));
+    // A top-level window brought up or shown becomes active, unless asked not to.
+    if (!(flags & SWP_NOACTIVATE) && (w = window_of(hwnd)) && !w->is_child() && now_shown &&
+        (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)))
+        activate_window(hwnd, false);
     return TRUE;
 }
 
@@ -260,12 +265,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
 
 void WINAPI BringWindowToTop(HWND hwnd)
 {
-    Window* w = window_of(hwnd);
-    if (!w)
-        return;
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    if (!w->is_child() && is_shown(*w))
-        activate_window(hwnd, false);
 }
 
 BOOL WINAPI OpenIcon(HWND hwnd)

@@ -224,4 +224,20 @@ TEST(Input, FilteredLoopsTakeTheirKindAndLeaveTheRest)
     DestroyWindow(w);
 }
 
+TEST(Input, RaisingActivatesUnlessAskedNot)
+{
+    HWND a = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+    HWND b = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 0, 100, 100);
+    ASSERT_EQ(GetActiveWindow(), b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), a);
+    EXPECT_EQ(GetActiveWindow(), b);
+    BringWindowToTop(b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetFocus(), a);
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
 } // namespace
