@@ -3,6 +3,11 @@
 // An HRSRC names one entry of one module's table. Handles are kept per
 // entry, so finding the same resource again gives the same handle; a handle
 // whose module has gone (or no longer holds that table) is refused.
+//
+// As on Windows, a resource is loaded once: LoadResource gives the same
+// global block (a copy of the bytes) until as many FreeResource calls have
+// released it, so a caller that loads a resource again and again holds one
+// block, not one per call.
 #include "win/resources.h"
 
 #include "kernel/handle_table.h"
@@ -22,6 +27,8 @@ struct ResourceRef {
     HMODULE module;
     const ResourceTable* table;
     const ResourceEntry* entry;
+    HGLOBAL loaded = 0;
+    int load_count = 0;
 };
 
 struct Resources {
@@ -49,9 +56,22 @@ bool id_matches(WORD entry_id, const char* entry_name, LPCSTR wanted)
     return entry_name && ansi_equal_nocase(entry_name, wanted);
 }
 
-const ResourceRef* resolve(HINSTANCE instance, HRSRC resource)
+// Whether a block handed out for an entry still holds the entry's bytes: a
+// caller that freed it with GlobalFree (not FreeResource) may have let its
+// handle go to other data.
+bool still_holds(HGLOBAL block, const ResourceEntry& entry)
 {
-    const ResourceRef* ref = resources().handles.get(resource);
+    if (GlobalSize(block) != std::max<DWORD>(entry.size, 1))
+        return false;
+    const void* bytes = GlobalLock(block);
+    bool is_same = bytes && std::memcmp(bytes, entry.data, entry.size) == 0;
+    GlobalUnlock(block);
+    return is_same;
+}
+
+ResourceRef* resolve(HINSTANCE instance, HRSRC resource)
+{
+    ResourceRef* ref = resources().handles.get(resource);
     if (!ref || ref->module != instance)
         return nullptr;
     const Module* module = find_module(instance);
@@ -91,9 +111,13 @@ HRSRC WINAPI FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type)
 
 HGLOBAL WINAPI LoadResource(HINSTANCE instance, HRSRC resource)
 {
-    const ResourceRef* ref = resolve(instance, resource);
+    ResourceRef* ref = resolve(instance, resource);
     if (!ref)
         return 0;
+    if (ref->loaded && still_holds(ref->loaded, *ref->entry)) {
+        ++ref->load_count;
+        return ref->loaded;
+    }
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::max<DWORD>(ref->entry->size, 1));
     if (!block)
         return 0;
@@ -101,6 +125,8 @@ HGLOBAL WINAPI LoadResource(HINSTANCE instance, HRSRC resource)
         std::memcpy(bytes, ref->entry->data, ref->entry->size);
         GlobalUnlock(block);
     }
+    ref->loaded = block;
+    ref->load_count = 1;
     return block;
 }
 
@@ -108,7 +134,20 @@ void FAR* WINAPI LockResource(HGLOBAL resource) { return GlobalLock(resource); }
 
 BOOL WINAPI UnlockResource(HGLOBAL resource) { return GlobalUnlock(resource); }
 
-BOOL WINAPI FreeResource(HGLOBAL resource) { return GlobalFree(resource) == 0 ? FALSE : TRUE; }
+BOOL WINAPI FreeResource(HGLOBAL resource)
+{
+    ResourceRef* owner = nullptr;
+    if (resource)
+        resources().handles.for_each([&](HRSRC, ResourceRef& ref) {
+            if (ref.loaded == resource)
+                owner = &ref;
+        });
+    if (owner && --owner->load_count > 0)
+        return FALSE;
+    if (owner)
+        owner->loaded = 0;
+    return GlobalFree(resource) == 0 ? FALSE : TRUE;
+}
 
 DWORD WINAPI SizeofResource(HINSTANCE instance, HRSRC resource)
 {

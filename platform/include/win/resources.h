@@ -68,11 +68,13 @@ bool zendrel_register_resources(const ResourceTable* table) noexcept;
 
 // 0 when the module has no such resource.
 HRSRC WINAPI FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
-// A global block holding a copy of the resource's bytes; 0 on failure.
+// A global block holding a copy of the resource's bytes; 0 on failure. A
+// resource already loaded gives the same block again, and its count goes up.
 HGLOBAL WINAPI LoadResource(HINSTANCE instance, HRSRC resource);
 void FAR* WINAPI LockResource(HGLOBAL resource);
 BOOL WINAPI UnlockResource(HGLOBAL resource);
-// Returns FALSE once the block is freed, TRUE for an unknown handle.
+// Drops one load; the block goes with the last. Returns FALSE on success,
+// TRUE for a handle that is no block.
 BOOL WINAPI FreeResource(HGLOBAL resource);
 DWORD WINAPI SizeofResource(HINSTANCE instance, HRSRC resource);
 

@@ -206,5 +206,16 @@ TEST(Resources, UserDefinedAndLookupByNumberOrName)
     EXPECT_EQ(FindResource(self, "#42x", RT_RCDATA), 0);
     EXPECT_EQ(FindResource(0, "MAINMENU", RT_MENU), 0);
     EXPECT_EQ(LoadResource(self, 0), 0);
+
+    HGLOBAL loaded = LoadResource(self, menu);
+    ASSERT_NE(loaded, 0);
+    EXPECT_EQ(LoadResource(self, menu), loaded) << "loaded once, counted";
+    EXPECT_FALSE(FreeResource(loaded));
+    EXPECT_NE(GlobalSize(loaded), 0u) << "one load still holds it";
+    EXPECT_FALSE(FreeResource(loaded));
+    EXPECT_EQ(GlobalSize(loaded), 0u) << "the last free releases the block";
+    HGLOBAL again = LoadResource(self, menu);
+    EXPECT_NE(GlobalSize(again), 0u);
+    FreeResource(again);
     EXPECT_EQ(SizeofResource(self, 0xFFF0), 0u);
 }
