@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -68,13 +70,14 @@ void take_registration(Module& module, const Registration& r)
         module.resources.push_back(r.resources);
 }
 
+// The program's module is named as the program was started: one program
+// file under another name (a link) is another program to the system. Its
+// directory is the real file's, where its libraries lie.
 Module program_module_record()
 {
     Module m;
-    std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string stem = error ? std::string("PROGRAM") : exe.stem().string();
-    m.name = ansi_upper_copy(stem);
+    std::string stem = std::filesystem::path(program_invocation_short_name).stem().string();
+    m.name = ansi_upper_copy(ansi_from_utf8(stem.empty() ? std::string("PROGRAM") : stem));
     m.file_name = m.name + ".EXE";
     m.directory = program_directory_host();
     m.image = program_image();

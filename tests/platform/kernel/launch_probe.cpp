@@ -1,6 +1,7 @@
 // A program for the launch tests, started through run_win_main. Its command
 // line: REPORT MODE ARGS... It writes each of ARGS, its show command, its
-// directory and its whole command line to REPORT (one a line), then: MODE
+// directory and its whole command line to REPORT (one a line) and its
+// module file name to REPORT.module, then: MODE
 // "wait" says it waits for messages, sleeps a second and writes
 // REPORT.done; MODE "exit" ends at once; MODE "getmessage" waits in
 // GetMessage for a timer of a second, then writes REPORT.done.
@@ -29,6 +30,9 @@ int WINAPI ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show
         out << "show=" << show << '\n';
         out << "dir=" << (getcwd(dir, sizeof dir) ? dir : "") << '\n';
         out << "command line=" << command_line << '\n';
+        char module[DOS_MAX_PATH];
+        GetModuleFileName(instance, module, sizeof module);
+        std::ofstream(report + ".module") << module;
     }
     if (mode == "exit")
         return 0;

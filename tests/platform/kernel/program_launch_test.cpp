@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -89,6 +91,20 @@ TEST(ProgramLaunch, TheStartedProgramsFirstWaitInGetMessageEndsWinExec)
     EXPECT_TRUE(exists(report));
     EXPECT_FALSE(exists(report + ".done"));
     EXPECT_TRUE(wait_for(report + ".done"));
+}
+
+TEST(ProgramLaunch, AProgramStartedUnderAnotherNameIsThatProgram)
+{
+    TempDir dir;
+    std::string report = dir.file("report");
+    std::string probe = std::string(ZENDREL_BINARY_DIR) + "/bin/launch_probe";
+    ASSERT_EQ(symlink(probe.c_str(), dir.file("renamed_probe").c_str()), 0);
+    std::string command = dos_of(dir.file("RENAMED_PROBE.EXE")) + " " + report + " exit";
+    ASSERT_GT(WinExec(command.c_str(), 1), 31u);
+    std::ifstream in(report + ".module");
+    std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(module, dos_of(std::string(ZENDREL_BINARY_DIR) + "/bin/RENAMED_PROBE.EXE"))
+        << "its own name, in the real file's directory";
 }
 
 TEST(ProgramLaunch, ReturnsWhenTheProgramEnds)
