@@ -21,15 +21,21 @@
 namespace platform {
 namespace {
 
+// Draws the frame again at once, unless a WM_NCPAINT is still due (the
+// window has not been drawn since it was shown), which will draw it.
+void redraw_frame(Window& w)
+{
+    if (!w.needs_ncpaint)
+        paint_nonclient_now(w);
+}
+
 LRESULT on_set_text(Window& w, LPCSTR text)
 {
     w.text = text ? text : "";
     if (!w.is_child() && w.parent == desktop_window().hwnd)
         desktop_top_level_changed(w.hwnd, w.window_class->name.c_str(), w.text.c_str());
-    if (has_caption(w.style)) {
-        w.needs_ncpaint = true;
-        paint_nonclient_now(w);
-    }
+    if (has_caption(w.style))
+        redraw_frame(w);
     return TRUE;
 }
 
@@ -43,8 +49,7 @@ LRESULT on_nc_calc_size(Window& w, RECT* rect)
 LRESULT on_nc_activate(Window& w, bool active)
 {
     w.is_frame_active = active;
-    w.needs_ncpaint = true;
-    paint_nonclient_now(w);
+    redraw_frame(w);
     return TRUE;
 }
 

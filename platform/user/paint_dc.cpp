@@ -144,11 +144,14 @@ LRESULT erase_background(Window& w, HDC hdc)
 
 void paint_default(Window& w)
 {
+    HWND hwnd = w.hwnd;
     PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(w.hwnd, &ps);
-    if (hdc && (w.style & WS_MINIMIZE))
-        draw_window_icon(w, hdc);
-    EndPaint(w.hwnd, &ps);
+    HDC hdc = BeginPaint(hwnd, &ps);
+    // WM_NCPAINT or WM_ERASEBKGND may have destroyed the window.
+    Window* still = window_of(hwnd);
+    if (hdc && still && (still->style & WS_MINIMIZE))
+        draw_window_icon(*still, hdc);
+    EndPaint(hwnd, &ps);
 }
 
 void erase_pending_background(Window& w)

@@ -209,9 +209,8 @@ HWND WINAPI CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name
         send_ncdestroy_and_free(hwnd);
         return 0;
     }
-    if (!(w = window_of(hwnd)))
+    if (!(w = window_of(hwnd)) || !recalc_client(*w))
         return 0;
-    recalc_client(*w);
     if (!w->is_child())
         desktop_top_level_changed(hwnd, window_class->name.c_str(), w->text.c_str());
     if (send_to(*w, WM_CREATE, 0, cs_param) == -1) {

@@ -5,8 +5,9 @@
 
 namespace platform {
 
-// Asks the window for its client rectangle (WM_NCCALCSIZE) and keeps it.
-void recalc_client(Window& w);
+// Asks the window for its client rectangle (WM_NCCALCSIZE) and keeps it;
+// false when the window destroyed itself meanwhile.
+bool recalc_client(Window& w);
 
 // The MINMAXINFO the window manager proposes before WM_GETMINMAXINFO.
 MINMAXINFO default_min_max_info(const Window& w);

@@ -103,14 +103,18 @@ bool is_shown(const Window& w)
     return true;
 }
 
-void recalc_client(Window& w)
+bool recalc_client(Window& w)
 {
+    HWND hwnd = w.hwnd;
     RECT r = to_RECT(w.rect);
     send_to(w, WM_NCCALCSIZE, FALSE, pointer_to_lparam(&r));
+    if (!window_of(hwnd))
+        return false;
     Rect client = rect_from(r);
     client.right = std::max(client.right, client.left);
     client.bottom = std::max(client.bottom, client.top);
     w.client = client.offset(-w.rect.left, -w.rect.top);
+    return true;
 }
 
 MINMAXINFO default_min_max_info(const Window& w)
@@ -158,9 +162,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, 
     bool moved = new_rect.left != old_rect.left || new_rect.top != old_rect.top;
     bool sized = new_rect.width() != old_rect.width() || new_rect.height() != old_rect.height();
     w->rect = new_rect;
-    if (sized || (flags & SWP_FRAMECHANGED))
-        recalc_client(*w);
-    if (!(w = window_of(hwnd)))
+    if ((sized || (flags & SWP_FRAMECHANGED)) && !recalc_client(*w))
         return FALSE;
     if (!(flags & SWP_NOZORDER))
         move_in_z_order(*w, pos.hwndInsertAfter);
@@ -182,8 +184,11 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, 
         if (now_shown && (!was_shown || moved || sized || (flags & SWP_FRAMECHANGED)))
             invalidate_whole_window(*w);
     }
-    if (was_shown && !now_shown)
+    if (was_shown && !now_shown) {
         window_leaves_input(*w);
+        if (!(w = window_of(hwnd)))
+            return FALSE;
+    }
     tell_display(*w);
 
     if (!(w = window_of(hwnd)))
@@ -258,8 +263,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
     }
     if (show && activate && IsWindow(hwnd))
         activate_window(hwnd, false);
-    if (command == SW_MINIMIZE)
-        window_leaves_input(*window_of(hwnd));
+    if (Window* still = window_of(hwnd); still && command == SW_MINIMIZE)
+        window_leaves_input(*still);
     return was_visible;
 }
 

@@ -240,4 +240,45 @@ TEST(Input, RaisingActivatesUnlessAskedNot)
     DestroyWindow(b);
 }
 
+UINT s_destroy_on = 0;
+LRESULT CALLBACK SelfDestroyingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == s_destroy_on) {
+        s_destroy_on = 0;
+        DestroyWindow(hwnd);
+        return message == WM_MOUSEACTIVATE ? MA_ACTIVATE : 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+TEST(Input, AWindowMayDestroyItselfWhileInputReachesIt)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = SelfDestroyingProc;
+    wc.lpszClassName = "SelfDestroying";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND other = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 0, 100, 100);
+    const struct {
+        UINT message;
+        int x, y; // where to click, in the window
+    } cases[] = {
+        {WM_NCHITTEST, 50, 50},     {WM_MOUSEACTIVATE, 50, 50}, {WM_SETCURSOR, 50, 50},
+        {WM_LBUTTONDOWN, 50, 50},   {WM_NCLBUTTONDOWN, 100, 8}, {WM_SYSCOMMAND, 100, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(message_names({c.message}).front());
+        HWND w = CreateWindow("SelfDestroying", "x", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0, nullptr);
+        SetActiveWindow(other);
+        pump_messages();
+        s_destroy_on = c.message;
+        click(c.x, c.y);
+        pump_messages();
+        EXPECT_EQ(s_destroy_on, 0u) << "the message came";
+        EXPECT_FALSE(IsWindow(w));
+        platform::inject_mouse_move(700, 700);
+        pump_messages();
+    }
+    DestroyWindow(other);
+}
+
 } // namespace
