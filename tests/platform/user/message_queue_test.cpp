@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "message_log.h"
+#include "user/desktop_hooks.h"
 
 using namespace user_tests;
 
@@ -172,6 +173,32 @@ TEST(Subclassing, WindowProcedureCanBeReplacedAndChained)
     ASSERT_EQ(logged_messages(w), std::vector<UINT>{WM_USER}) << "the old procedure still gets the message";
     EXPECT_EQ(SetWindowLong(w, GWL_WNDPROC, 12345), 0) << "a number that names no procedure";
     EXPECT_EQ(GetWindowLong(w, GWL_WNDPROC), wndproc_to_long(SubclassProc));
+    DestroyWindow(w);
+}
+
+LRESULT CALLBACK ReplyingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_USER) {
+        EXPECT_TRUE(InSendMessage());
+        ReplyMessage(7);
+        ReplyMessage(8); // only the first reply counts
+        EXPECT_TRUE(InSendMessage());
+        return 99;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+TEST(MessageQueue, MessagesFromOtherProgramsSeeInSendMessageAndReplyMessage)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ReplyingProc;
+    wc.lpszClassName = "Replying";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = CreateWindow("Replying", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    EXPECT_EQ(platform::deliver_sent_message(w, WM_USER, 0, 0), 7) << "the early reply is the result";
+    EXPECT_FALSE(InSendMessage());
+    ReplyMessage(5); // outside a send from another program: nothing to answer
+    EXPECT_EQ(platform::deliver_sent_message(0x7777, WM_USER, 0, 0), 0) << "no such window";
     DestroyWindow(w);
 }
 
