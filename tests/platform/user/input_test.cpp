@@ -240,23 +240,8 @@ TEST(Input, RaisingActivatesUnlessAskedNot)
     DestroyWindow(b);
 }
 
-UINT s_destroy_on = 0;
-LRESULT CALLBACK SelfDestroyingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    if (message == s_destroy_on) {
-        s_destroy_on = 0;
-        DestroyWindow(hwnd);
-        return message == WM_MOUSEACTIVATE ? MA_ACTIVATE : 0;
-    }
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 TEST(Input, AWindowMayDestroyItselfWhileInputReachesIt)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = SelfDestroyingProc;
-    wc.lpszClassName = "SelfDestroying";
-    ASSERT_NE(RegisterClass(&wc), 0);
     HWND other = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 0, 100, 100);
     const struct {
         UINT message;
@@ -267,13 +252,13 @@ TEST(Input, AWindowMayDestroyItselfWhileInputReachesIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(message_names({c.message}).front());
-        HWND w = CreateWindow("SelfDestroying", "x", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0, 0, nullptr);
+        HWND w = create_self_destroying(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
         SetActiveWindow(other);
         pump_messages();
-        s_destroy_on = c.message;
+        self_destroy_on() = c.message;
         click(c.x, c.y);
         pump_messages();
-        EXPECT_EQ(s_destroy_on, 0u) << "the message came";
+        EXPECT_EQ(self_destroy_on(), 0u) << "the message came";
         EXPECT_FALSE(IsWindow(w));
         platform::inject_mouse_move(700, 700);
         pump_messages();

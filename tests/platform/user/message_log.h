@@ -71,6 +71,34 @@ inline HWND create_logged(DWORD style, int x, int y, int width, int height, HWND
     return CreateWindow("Logged", "logged", style, x, y, width, height, parent, id, 0, nullptr);
 }
 
+// A class "SelfDestroying" whose windows destroy themselves when they get
+// the message in self_destroy_on() (which is then cleared).
+inline UINT& self_destroy_on()
+{
+    static UINT s_message = 0;
+    return s_message;
+}
+
+inline LRESULT CALLBACK SelfDestroyingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == self_destroy_on()) {
+        self_destroy_on() = 0;
+        DestroyWindow(hwnd);
+        return message == WM_MOUSEACTIVATE ? MA_ACTIVATE : 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+inline HWND create_self_destroying(DWORD style, int x, int y, int width, int height)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = SelfDestroyingProc;
+    wc.hbrBackground = COLOR_WINDOW + 1;
+    wc.lpszClassName = "SelfDestroying";
+    RegisterClass(&wc);
+    return CreateWindow("SelfDestroying", "x", style, x, y, width, height, 0, 0, 0, nullptr);
+}
+
 // Takes and dispatches every message waiting now; returns how many.
 inline int pump_messages()
 {

@@ -187,33 +187,16 @@ TEST(WindowLifecycle, ShowWindowStates)
     DestroyWindow(w);
 }
 
-UINT s_destroy_on = 0;
-LRESULT CALLBACK SelfDestroyingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    if (message == s_destroy_on) {
-        s_destroy_on = 0;
-        DestroyWindow(hwnd);
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 TEST(WindowLifecycle, AWindowMayDestroyItselfInAnyOfItsMessages)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = SelfDestroyingProc;
-    wc.hbrBackground = COLOR_WINDOW + 1;
-    wc.lpszClassName = "SelfDestroying";
-    ASSERT_NE(RegisterClass(&wc), 0);
     HWND other = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 0, 100, 100);
     for (UINT message : {WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
                          WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND, WM_PAINT}) {
         SCOPED_TRACE(message_names({message}).front());
-        s_destroy_on = message;
-        HWND w = CreateWindow("SelfDestroying", "x", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 0, 0, 200, 100,
-                              0, 0, 0, nullptr);
+        self_destroy_on() = message;
+        HWND w = create_self_destroying(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 0, 0, 200, 100);
         pump_messages();
-        EXPECT_EQ(s_destroy_on, 0u) << "the message came";
+        EXPECT_EQ(self_destroy_on(), 0u) << "the message came";
         EXPECT_FALSE(IsWindow(w));
         EXPECT_EQ(GetActiveWindow(), other);
     }
