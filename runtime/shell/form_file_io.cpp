@@ -1,8 +1,9 @@
-// Form files on disk: load_form_file and save_form_file over the image
-// reader and writer. Messages go to the user; the callers only see 0.
+// Form files on disk and in the run file: load_form_file and save_form_file
+// over the image reader and writer. Messages go to the user; the callers only see 0.
 #include "shell/file_replace.h"
 #include "shell/form_file.h"
 #include "shell/form_seams.h"
+#include "shell/run_file_reader.h"
 
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"
@@ -12,11 +13,13 @@
 
 namespace {
 
-// Reads a whole open file; false with the reason.
-bool read_whole_file(HFILE file, std::vector<BYTE>* bytes, std::string* error)
+// Reads `length` bytes of an open file from `offset` (-1: to its end);
+// false with the reason.
+bool read_form_bytes(HFILE file, LONG offset, LONG length, std::vector<BYTE>* bytes, std::string* error)
 {
-    LONG size = _llseek(file, 0, 2);
-    if (size < 0 || _llseek(file, 0, 0) != 0) {
+    LONG end = _llseek(file, 0, 2);
+    LONG size = length >= 0 ? length : end - offset;
+    if (end < 0 || offset < 0 || size < 0 || size > end - offset || _llseek(file, offset, 0) != offset) {
         *error = "the file cannot be read";
         return false;
     }
@@ -37,14 +40,16 @@ bool read_whole_file(HFILE file, std::vector<BYTE>* bytes, std::string* error)
 
 HGLOBAL load_form_file(const char* name)
 {
-    OFSTRUCT of{};
-    HFILE file = OpenFile(name, &of, OF_READ);
-    if (file == HFILE_ERROR)
+    char path[DOS_MAX_PATH] = {};
+    std::strncpy(path, name, sizeof path - 1);
+    LONG offset = 0, length = -1;
+    HFILE file = open_form_source(path, sizeof path, &offset, &length);
+    if (!file)
         return 0;
     HCURSOR previous = show_wait_cursor();
     std::vector<BYTE> image;
     std::string error;
-    bool is_read = read_whole_file(file, &image, &error);
+    bool is_read = read_form_bytes(file, offset, length, &image, &error);
     _lclose(file);
     FormReadResult result;
     if (is_read)
@@ -53,7 +58,7 @@ HGLOBAL load_form_file(const char* name)
         result.error = std::string(name) + ": " + error;
     restore_cursor(previous);
     if (!result.record)
-        report_form_file_error(result.error);
+        report_file_error(result.error);
     return result.record;
 }
 
@@ -69,7 +74,7 @@ int save_form_file(HGLOBAL record, char* file_name)
                     replace_file_contents(file_name, image.bytes(), &full_path, &error);
     restore_cursor(previous);
     if (!is_saved) {
-        report_form_file_error(std::string(file_name) + ": " + error);
+        report_file_error(std::string(file_name) + ": " + error);
         return 0;
     }
     size_t length = full_path.size() < DOS_MAX_PATH ? full_path.size() : DOS_MAX_PATH - 1;

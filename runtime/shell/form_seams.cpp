@@ -31,4 +31,4 @@ BOOL write_picture_block(ByteWriter&, const FormObject&, std::string* error)
 void build_table_row_index(FormObject&) {}
 HCURSOR show_wait_cursor() { return 0; }
 void restore_cursor(HCURSOR) {}
-void report_form_file_error(const std::string&) {}
+void report_file_error(const std::string&) {}

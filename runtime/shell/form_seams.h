@@ -43,5 +43,5 @@ void build_table_row_index(FormObject& table);
 HCURSOR show_wait_cursor();
 void restore_cursor(HCURSOR previous);
 
-// Tells the user why a form file could not be read or written.
-void report_form_file_error(const std::string& message);
+// Tells the user why a form or run file could not be read or written.
+void report_file_error(const std::string& message);

@@ -1,0 +1,46 @@
+// PACKSMITH's start: a list file on the command line is packed without a
+// window; the window and its dialogs are not built yet.
+#include "command_line.h"
+
+#include "packer_messages.h"
+#include "run_file_writer.h"
+
+#include "win/kernel_text.h"
+
+#include <cstring>
+#include <vector>
+
+int parse_packer_command_line(const char* text, std::string* name)
+{
+    std::vector<char> upper(text, text + std::strlen(text) + 1);
+    AnsiUpper(upper.data());
+    std::string line(upper.data());
+    size_t separator = line.find_last_of("\\:");
+    size_t option = line.find('/', separator == std::string::npos ? 0 : separator + 1);
+    int command = PACKER_MERGE_LIST;
+    if (option != std::string::npos) {
+        size_t letter = line.find_first_not_of(' ', option + 1);
+        char c = letter == std::string::npos ? '\0' : line[letter];
+        command = c == 'C' ? PACKER_SKELETON : c == 'R' ? PACKER_MERGE_FILES : PACKER_INTERACTIVE;
+        line.resize(option);
+    }
+    size_t start = line.find_first_not_of(' ');
+    line = start == std::string::npos ? std::string() : line.substr(start);
+    if (option == std::string::npos && line.empty())
+        command = PACKER_INTERACTIVE;
+    *name = line.substr(0, 79);
+    return command;
+}
+
+int WINAPI PacksmithMain(HINSTANCE, HINSTANCE previous, LPSTR command_line, int)
+{
+    if (previous)
+        return 0;
+    std::string name;
+    if (parse_packer_command_line(command_line, &name) != PACKER_MERGE_LIST) {
+        show_error(PackerMessage::WindowNotAvailable);
+        return 1;
+    }
+    merge_from_list_file(name.c_str());
+    return 0;
+}

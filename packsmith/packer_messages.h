@@ -1,0 +1,52 @@
+// The packer's messages, from its string table, and the progress window.
+#pragma once
+
+#include "win/types.h"
+
+#include <string>
+
+// The string table of the writer's messages:
+//   X(name, id, text)
+#define FOR_EACH_PACKER_MESSAGE(X)                                                              \
+    X(MemoryAllocation, 1, "Memory Allocation Error")                                          \
+    X(FileCreation, 2, ".ZNR File Creation Error")                                             \
+    X(DiskSpaceHeader, 3, "Not enough disk space")                                             \
+    X(DiskSpaceExtra, 4, "Not enough disk space")                                              \
+    X(CopyFailed, 5, "Error while copying .ZNL File")                                          \
+    X(CopyModuleFailed, 6, "Error while copying .ZNX File")                                    \
+    X(DirectoryGrowth, 7, "Memory allocation error")                                           \
+    X(MainFileMissing, 8, "Main ZNL file %s not found")                                        \
+    X(FileMissing, 9, "ZNL file %s not found")                                                 \
+    X(ModuleMissing, 10, "ZNX file %s not found")                                              \
+    X(NoMainFile, 11, "main .ZNL file not found")                                              \
+    X(InputMissing, 12, "input file %s not found")                                             \
+    X(TooManyFiles, 13, "A .ZNR file holds at most 2616 files")                                \
+    X(NameTooLong, 14, "File name %s is longer than 12 characters: it is left out")            \
+    X(RunFileItself, 15, "%s is the .ZNR file being written: it is left out")                 \
+    X(DiskSpaceDirectory, 16, "Not enough disk space: the .ZNR directory could not be written")   \
+    X(WindowNotAvailable, 17, "The PackSmith window is not available yet: give a list file to pack")
+
+enum class PackerMessage : UINT {
+#define X(name, id, text) name = id,
+    FOR_EACH_PACKER_MESSAGE(X)
+#undef X
+};
+
+// The answers of ask_error_with_name.
+inline constexpr int PACKER_OK = 1;
+inline constexpr int PACKER_CANCEL = 2;
+
+// Shows the message (formatted with the name where it has "%s"), stop icon,
+// task-modal.
+void show_error(PackerMessage message);
+void show_error_with_name(PackerMessage message, const char* name);
+// The message with OK and Cancel; returns PACKER_OK or PACKER_CANCEL.
+int ask_error_with_name(PackerMessage message, const char* name);
+
+// The text of the last message shown, empty before the first.
+const std::string& last_packer_message();
+
+// The progress window "Building .ZNR": the file being merged and a bar.
+void open_progress_dialog(const char* caption);
+void update_progress(int index, int count, const char* name);
+void close_progress_dialog();

@@ -1,0 +1,357 @@
+// The run-file and list-file writer.
+#include "run_file_writer.h"
+
+#include "list_file.h"
+#include "packer_messages.h"
+
+#include "win/kernel_memory.h"
+#include "win/kernel_text.h"
+
+#include <cstring>
+#include <vector>
+
+int save_format = SAVE_BOTH;
+HGLOBAL pack_file_list = 0;
+int pack_file_count = 0;
+
+namespace {
+
+constexpr WORD DIRECTORY_GROWTH = 20;
+constexpr UINT WRITE_FAILED = static_cast<UINT>(HFILE_ERROR);
+
+DWORD directory_bytes(WORD slots) { return RUN_FILE_HEADER_SIZE + DWORD{slots} * sizeof(RunFileEntry); }
+
+RunFileHeader header_for(WORD slots, const char* text_95, const char* text_14)
+{
+    RunFileHeader header{};
+    header.header_size = RUN_FILE_HEADER_SIZE;
+    std::memcpy(header.signature, RUN_FILE_SIGNATURE, sizeof RUN_FILE_SIGNATURE);
+    header.format = RUN_FILE_FORMAT_MEMBERS;
+    header.entries_allocated = slots;
+    std::strncpy(header.text_14, text_14 ? text_14 : "", sizeof header.text_14 - 1);
+    std::strncpy(header.text_95, text_95 ? text_95 : "", sizeof header.text_95 - 1);
+    header.extra_offset = -1;
+    return header;
+}
+
+// Writes the header block at the file's current position; false when short.
+bool write_directory(HFILE file, HGLOBAL header)
+{
+    auto* bytes = static_cast<const BYTE*>(GlobalLock(header));
+    DWORD size = GlobalSize(header);
+    bool complete = bytes && _lwrite(file, bytes, static_cast<UINT>(size)) == size;
+    GlobalUnlock(header);
+    return complete;
+}
+
+// A copy buffer as large as memory allows, leaving 10,000 bytes free.
+HGLOBAL copy_buffer(UINT* size)
+{
+    for (UINT try_size = 64000; try_size >= 500; try_size /= 2) {
+        HGLOBAL buffer = GlobalAlloc(GHND, try_size);
+        if (buffer && GlobalCompact(10000) >= 10000) {
+            *size = try_size;
+            return buffer;
+        }
+        if (buffer)
+            GlobalFree(buffer);
+    }
+    return 0;
+}
+
+// The run file being written: its handle, full path and directory block.
+struct RunFileTarget {
+    HFILE file = HFILE_ERROR;
+    std::string full_path;
+    HGLOBAL header = 0;
+};
+
+// Creates the run file and writes the placeholder (and the extra block).
+bool begin_run_file(RunFileTarget* target, const char* path, int count, const char* text_95, const char* text_14,
+                    HGLOBAL extra_block, WORD extra_size)
+{
+    if (count > RUN_FILE_MAX_ENTRIES) {
+        show_error(PackerMessage::TooManyFiles);
+        return false;
+    }
+    target->header = new_run_file_header(header_for(static_cast<WORD>(count), text_95, text_14));
+    if (!target->header) {
+        show_error(PackerMessage::MemoryAllocation);
+        return false;
+    }
+    OFSTRUCT of{};
+    target->file = OpenFile(path, &of, OF_CREATE | OF_WRITE);
+    bool ok = target->file != HFILE_ERROR;
+    if (!ok)
+        show_error(PackerMessage::FileCreation);
+    else if (!(ok = write_directory(target->file, target->header)))
+        show_error(PackerMessage::DiskSpaceHeader);
+    if (ok && extra_block) {
+        LONG offset = _llseek(target->file, 0, 1);
+        auto* bytes = static_cast<const BYTE*>(GlobalLock(extra_block));
+        ok = bytes && _lwrite(target->file, bytes, extra_size) == extra_size;
+        GlobalUnlock(extra_block);
+        if (ok) {
+            auto* header = static_cast<RunFileHeader*>(GlobalLock(target->header));
+            header->extra_offset = offset;
+            header->extra_size = extra_size;
+            GlobalUnlock(target->header);
+        } else {
+            show_error(PackerMessage::DiskSpaceExtra);
+        }
+    }
+    target->full_path = of.szPathName;
+    if (!ok) {
+        if (target->file != HFILE_ERROR)
+            _lclose(target->file);
+        GlobalFree(target->header);
+        target->header = 0;
+    }
+    return ok;
+}
+
+// Packs one existing file (its full path, OEM, as OpenFile found it) under
+// the name of the listed path. Returns false when packing must stop.
+bool pack_member(RunFileTarget* target, const std::string& listed, const std::string& full_path)
+{
+    if (lstrcmpi(full_path.c_str(), target->full_path.c_str()) == 0) {
+        show_error_with_name(PackerMessage::RunFileItself, listed.c_str());
+        return true;
+    }
+    std::string name;
+    file_name_of_path(listed, &name, 1);
+    if (name.size() > RUN_FILE_MAX_MEMBER_NAME) {
+        show_error_with_name(PackerMessage::NameTooLong, name.c_str());
+        return true;
+    }
+    RunFileEntry entry{};
+    entry.in_use = 1;
+    std::memcpy(entry.name, name.c_str(), name.size());
+    entry.offset = entry.length = -1;
+    LONG start = _llseek(target->file, 0, 1);
+    DWORD count = 0;
+    char source[DOS_MAX_PATH];
+    OemToAnsi(full_path.c_str(), source);
+    int copied = copy_file_into(target->file, source, &count);
+    if (copied == 0) {
+        show_error(PackerMessage::CopyFailed);
+        return false;
+    }
+    if (copied == 1) {
+        entry.offset = start;
+        entry.length = static_cast<LONG>(count);
+    }
+    HGLOBAL grown = append_run_file_entry(target->header, entry);
+    if (!grown) {
+        show_error(PackerMessage::DirectoryGrowth);
+        return false;
+    }
+    target->header = grown;
+    return true;
+}
+
+// Writes the header and directory again at 0 and closes the file.
+void finish_run_file(RunFileTarget* target)
+{
+    _llseek(target->file, 0, 0);
+    if (!write_directory(target->file, target->header))
+        show_error(PackerMessage::DiskSpaceDirectory);
+    if (_lclose(target->file) == HFILE_ERROR)
+        show_error(PackerMessage::DiskSpaceDirectory);
+    GlobalFree(target->header);
+    target->header = 0;
+    close_progress_dialog();
+}
+
+// The full path (OEM) of an existing file, or false.
+bool existing_file(const std::string& name, std::string* full_path)
+{
+    OFSTRUCT of{};
+    if (OpenFile(name.c_str(), &of, OF_EXIST) == HFILE_ERROR)
+        return false;
+    *full_path = of.szPathName;
+    return true;
+}
+
+bool write_list_file(const char* run_file_path)
+{
+    std::string path(run_file_path);
+    path = path.size() > 5 ? path.substr(0, path.size() - 4) + ".LST" : path + ".LST";
+    OFSTRUCT of{};
+    HFILE file = OpenFile(path.c_str(), &of, OF_CREATE | OF_WRITE);
+    if (file == HFILE_ERROR) {
+        show_error(PackerMessage::FileCreation);
+        return false;
+    }
+    std::string text;
+    for (int i = 0; i < pack_file_count; ++i)
+        text += (i ? "\r\n" : "") + get_file_list_entry(i);
+    bool complete = _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
+    if (_lclose(file) == HFILE_ERROR || !complete) {
+        show_error(PackerMessage::DiskSpaceHeader);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string get_file_list_entry(int i)
+{
+    if (i < 0 || i > pack_file_count)
+        return std::string();
+    auto* slots = static_cast<const char*>(GlobalLock(pack_file_list));
+    if (!slots)
+        return std::string();
+    std::string entry(slots + i * PACK_LIST_SLOT, strnlen(slots + i * PACK_LIST_SLOT, PACK_LIST_SLOT));
+    GlobalUnlock(pack_file_list);
+    return entry;
+}
+
+void free_pack_file_list()
+{
+    if (pack_file_list)
+        GlobalFree(pack_file_list);
+    pack_file_list = 0;
+    pack_file_count = 0;
+}
+
+HGLOBAL new_run_file_header(const RunFileHeader& header)
+{
+    HGLOBAL block = GlobalAlloc(GHND, directory_bytes(header.entries_allocated));
+    if (auto* p = GlobalLock(block)) {
+        std::memcpy(p, &header, sizeof header);
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+HGLOBAL append_run_file_entry(HGLOBAL header_block, const RunFileEntry& entry)
+{
+    auto* header = static_cast<RunFileHeader*>(GlobalLock(header_block));
+    if (!header)
+        return 0;
+    WORD used = header->entries_used, slots = header->entries_allocated;
+    GlobalUnlock(header_block);
+    if (used >= slots) {
+        if (slots >= RUN_FILE_MAX_ENTRIES)
+            return 0;
+        WORD grown = static_cast<WORD>(slots + DIRECTORY_GROWTH > RUN_FILE_MAX_ENTRIES ? RUN_FILE_MAX_ENTRIES
+                                                                                        : slots + DIRECTORY_GROWTH);
+        HGLOBAL larger = GlobalReAlloc(header_block, directory_bytes(grown), GMEM_MOVEABLE | GMEM_ZEROINIT);
+        if (!larger)
+            return 0;
+        header_block = larger;
+        header = static_cast<RunFileHeader*>(GlobalLock(header_block));
+        header->entries_allocated = grown;
+        GlobalUnlock(header_block);
+    }
+    header = static_cast<RunFileHeader*>(GlobalLock(header_block));
+    run_file_entries(header)[header->entries_used++] = entry;
+    GlobalUnlock(header_block);
+    return header_block;
+}
+
+int copy_file_into(HFILE run_file, const char* source, DWORD* count)
+{
+    *count = 0;
+    UINT size = 0;
+    HGLOBAL buffer = copy_buffer(&size);
+    if (!buffer)
+        return 0;
+    OFSTRUCT of{};
+    HFILE file = OpenFile(source, &of, OF_READ);
+    if (file == HFILE_ERROR) {
+        GlobalFree(buffer);
+        return -1;
+    }
+    LONG start = _llseek(run_file, 0, 1);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(buffer));
+    bool ok = true;
+    UINT got = 0;
+    do {
+        got = _lread(file, bytes, size);
+        ok = got != WRITE_FAILED && _lwrite(run_file, bytes, got) == got;
+        *count += ok ? got : 0;
+    } while (ok && got == size);
+    _lclose(file);
+    GlobalUnlock(buffer);
+    GlobalFree(buffer);
+    if (!ok) {
+        *count = 0;
+        _llseek(run_file, start, 0);
+        return 0;
+    }
+    return 1;
+}
+
+int write_run_file(const char* run_file_path, const char* text_95, const char* text_14, HGLOBAL extra_block,
+                   WORD extra_size)
+{
+    bool ok = true;
+    if (save_format == SAVE_LIST_FILE || save_format == SAVE_BOTH)
+        ok = write_list_file(run_file_path);
+    RunFileTarget target;
+    if (ok && (save_format == SAVE_RUN_FILE || save_format == SAVE_BOTH) &&
+        begin_run_file(&target, run_file_path, pack_file_count, text_95, text_14, extra_block, extra_size)) {
+        open_progress_dialog(run_file_path);
+        for (int i = 0; i < pack_file_count; ++i) {
+            std::string path = get_file_list_entry(i);
+            std::string name, full_path;
+            file_name_of_path(path, &name, 1);
+            update_progress(i + 1, pack_file_count, name.c_str());
+            // A file that cannot be opened gets an entry of offset -1 and
+            // length -1: the runtime then reads it from disk.
+            if (!existing_file(path, &full_path))
+                full_path = path;
+            if (!pack_member(&target, path, full_path))
+                break;
+        }
+        finish_run_file(&target);
+    }
+    free_pack_file_list();
+    return 0;
+}
+
+int merge_from_list_file(const char* list_path)
+{
+    HGLOBAL list = load_list_file(list_path);
+    if (!list) {
+        show_error_with_name(PackerMessage::InputMissing, list_path);
+        return 0;
+    }
+    std::string main_line, full_path;
+    read_list_line(list, 1, &main_line);
+    std::string base;
+    if (!is_list_entry(main_line) || !file_name_of_path(main_line, &base, 2)) {
+        show_error(PackerMessage::NoMainFile);
+    } else if (!existing_file(main_line, &full_path)) {
+        show_error_with_name(PackerMessage::MainFileMissing, main_line.c_str());
+    } else {
+        int count = count_list_entries(list);
+        std::string run_file = base + ".ZNR";
+        RunFileTarget target;
+        if (begin_run_file(&target, run_file.c_str(), count, "", "", 0, 0)) {
+            open_progress_dialog(run_file.c_str());
+            int packed = 0;
+            std::string line;
+            for (int n = 1; read_list_line(list, n, &line); ++n) {
+                if (!is_list_entry(line))
+                    continue;
+                if (!existing_file(line, &full_path)) {
+                    if (ask_error_with_name(PackerMessage::FileMissing, line.c_str()) == PACKER_CANCEL)
+                        break;
+                    continue;
+                }
+                std::string name;
+                file_name_of_path(line, &name, 1);
+                update_progress(++packed, count, name.c_str());
+                if (!pack_member(&target, line, full_path))
+                    break;
+            }
+            finish_run_file(&target);
+        }
+    }
+    GlobalFree(list);
+    return 0;
+}

@@ -1,0 +1,324 @@
+// The run-file reader.
+//
+// The directory is checked once, when it is read: the header, every slot in
+// use and every member it names lie inside the file. Lookups then trust the
+// kept directory; each reopens the file through run_file_ofstruct.
+#include "shell/run_file_reader.h"
+
+#include "byte_reader.h"
+#include "shell/form_seams.h"
+#include "shell/locked_block.h"
+
+#include "win/kernel_memory.h"
+#include "win/kernel_text.h"
+
+#include <cstring>
+#include <vector>
+
+HGLOBAL current_run_file = 0;
+OFSTRUCT run_file_ofstruct{};
+
+namespace {
+
+// The file-name part of a name: after its last '\' or ':'.
+std::string file_name_part(const char* name)
+{
+    std::string text(name);
+    size_t cut = text.find_last_of("\\:");
+    return cut == std::string::npos ? text : text.substr(cut + 1);
+}
+
+std::string base_name_part(const char* name)
+{
+    std::string part = file_name_part(name);
+    return part.substr(0, part.find('.'));
+}
+
+bool same_name(const char* entry_name, const std::string& name)
+{
+    std::string stored(entry_name, strnlen(entry_name, sizeof RunFileEntry::name));
+    return lstrcmpi(stored.c_str(), name.c_str()) == 0;
+}
+
+void put_name(char* buffer, size_t size, const std::string& text)
+{
+    if (text.size() < size)
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+}
+
+std::string full_path_of(const OFSTRUCT& of)
+{
+    char ansi[DOS_MAX_PATH];
+    OemToAnsi(of.szPathName, ansi);
+    return ansi;
+}
+
+LONG file_size(HFILE file)
+{
+    LONG size = _llseek(file, 0, 2);
+    _llseek(file, 0, 0);
+    return size;
+}
+
+// Whether a member at offset, of length (-1: unknown), lies inside the file.
+bool lies_inside(LONG offset, LONG length, LONG size)
+{
+    if (offset == -1)
+        return true;
+    return offset >= 0 && offset <= size && (length < 0 ? length == -1 : length <= size - offset);
+}
+
+bool check_directory(std::span<const BYTE> bytes, LONG size, std::string* error)
+{
+    ByteReader reader(bytes);
+    RunFileHeader header;
+    reader.record(&header);
+    if (header.entries_used > header.entries_allocated) {
+        *error = std::to_string(header.entries_used) + " entries in use exceed the " +
+                 std::to_string(header.entries_allocated) + " slots";
+        return false;
+    }
+    for (WORD i = 0; i < header.entries_used; ++i) {
+        RunFileEntry entry;
+        reader.record(&entry);
+        if (!entry.in_use)
+            continue;
+        bool inside = header.format != RUN_FILE_FORMAT_FORMS
+                          ? lies_inside(entry.offset, entry.offset == -1 ? -1 : entry.length, size)
+                          : lies_inside(entry.offset, -1, size) && lies_inside(entry.length, -1, size);
+        if (!inside) {
+            *error = "entry " + std::to_string(i + 1) + " names bytes outside the file of " + std::to_string(size) +
+                     " bytes";
+            return false;
+        }
+    }
+    return true;
+}
+
+HFILE reopen_run_file()
+{
+    HFILE file = OpenFile(nullptr, &run_file_ofstruct, OF_REOPEN | OF_READ);
+    return file == HFILE_ERROR ? 0 : file;
+}
+
+// The offset of the member in the directory, or -1.
+LONG find_entry(HGLOBAL directory, const std::string& name, bool want_module, LONG* length)
+{
+    *length = -1;
+    LockedBlock<RunFileHeader> header(directory);
+    if (!header)
+        return -1;
+    const RunFileEntry* entries = run_file_entries(header.get());
+    for (WORD i = 0; i < header->entries_used; ++i) {
+        if (!entries[i].in_use || !same_name(entries[i].name, name))
+            continue;
+        if (header->format == RUN_FILE_FORMAT_FORMS)
+            return want_module ? entries[i].length : entries[i].offset;
+        *length = entries[i].length;
+        return entries[i].offset;
+    }
+    return -1;
+}
+
+HFILE open_disk_file(const char* name, OFSTRUCT* of)
+{
+    HFILE file = OpenFile(name, of, OF_READ);
+    return file == HFILE_ERROR ? 0 : file;
+}
+
+// A form or module from the run file, else from disk (*from_disk set).
+HFILE open_compiled_source(const char* name, bool want_form, LONG* offset, LONG* length, bool* from_disk)
+{
+    *offset = -1;
+    *length = -1;
+    *from_disk = false;
+    if (!name || !*name)
+        return 0;
+    if (current_run_file) {
+        HFILE file = reopen_run_file();
+        if (!file)
+            return 0;
+        *offset = find_run_file_form(current_run_file, base_name_part(name).c_str(), want_form, length);
+        if (*offset != -1)
+            return file;
+        _lclose(file);
+    }
+    *offset = 0;
+    *length = -1;
+    *from_disk = true;
+    OFSTRUCT of{};
+    return open_disk_file(name, &of);
+}
+
+} // namespace
+
+HGLOBAL read_run_file_directory(char* name, size_t name_size, std::string* error)
+{
+    HFILE file = OpenFile(name, &run_file_ofstruct, OF_READ);
+    if (file == HFILE_ERROR)
+        return 0;
+    put_name(name, name_size, full_path_of(run_file_ofstruct));
+    LONG size = file_size(file);
+    RunFileHeader header{};
+    bool is_run_file = _lread(file, &header, sizeof header) == sizeof header &&
+                       header.header_size == RUN_FILE_HEADER_SIZE &&
+                       strnlen(header.signature, sizeof header.signature) < sizeof header.signature &&
+                       lstrcmpi(header.signature, RUN_FILE_SIGNATURE) == 0;
+    if (!is_run_file) {
+        _lclose(file);
+        return 0;
+    }
+    DWORD directory_size = RUN_FILE_HEADER_SIZE + DWORD{header.entries_allocated} * sizeof(RunFileEntry);
+    std::vector<BYTE> bytes(directory_size);
+    _llseek(file, 0, 0);
+    bool complete = header.entries_allocated <= RUN_FILE_MAX_ENTRIES && directory_size <= static_cast<DWORD>(size) &&
+                    _lread(file, bytes.data(), static_cast<UINT>(directory_size)) == directory_size;
+    _lclose(file);
+    if (!complete) {
+        *error = "the directory of " + std::to_string(header.entries_allocated) + " slots does not fit in the file";
+        return 0;
+    }
+    if (!check_directory(bytes, size, error))
+        return 0;
+    HGLOBAL directory = GlobalAlloc(GHND, directory_size);
+    if (auto* p = GlobalLock(directory)) {
+        std::memcpy(p, bytes.data(), bytes.size());
+        GlobalUnlock(directory);
+    }
+    return directory;
+}
+
+HGLOBAL load_run_file(char* name, size_t name_size)
+{
+    std::string error;
+    HGLOBAL directory = read_run_file_directory(name, name_size, &error);
+    if (!directory && !error.empty())
+        report_file_error(std::string(name) + ": " + error);
+    free_run_file_directory();
+    current_run_file = directory;
+    return directory;
+}
+
+void free_run_file_directory()
+{
+    if (current_run_file)
+        GlobalFree(current_run_file);
+    current_run_file = 0;
+}
+
+LONG find_run_file_form(HGLOBAL directory, const char* base_name, bool want_form, LONG* length)
+{
+    LockedBlock<const RunFileHeader> header(directory);
+    if (!header)
+        return -1;
+    if (header->format == RUN_FILE_FORMAT_FORMS)
+        return find_entry(directory, base_name, !want_form, length);
+    return find_entry(directory, std::string(base_name) + (want_form ? ".ZNL" : ".ZNX"), false, length);
+}
+
+LONG find_run_file_member(HGLOBAL directory, const char* member_name, LONG* length)
+{
+    *length = 0;
+    LockedBlock<const RunFileHeader> header(directory);
+    if (!header || header->format == RUN_FILE_FORMAT_FORMS)
+        return -1;
+    LONG offset = find_entry(directory, member_name, false, length);
+    if (offset == -1)
+        *length = 0;
+    return offset;
+}
+
+HFILE open_form_source(char* name, size_t name_size, LONG* offset, LONG* length)
+{
+    bool from_disk = false;
+    HFILE file = open_compiled_source(name, true, offset, length, &from_disk);
+    if (file && from_disk) {
+        OFSTRUCT of{};
+        if (OpenFile(name, &of, OF_PARSE) != HFILE_ERROR)
+            put_name(name, name_size, full_path_of(of));
+    }
+    return file;
+}
+
+HFILE open_script_source(const char* name, LONG* offset, LONG* length)
+{
+    bool from_disk = false;
+    return open_compiled_source(name, false, offset, length, &from_disk);
+}
+
+HFILE open_member_file(const char* name, LONG* offset, LONG* length)
+{
+    *length = 0;
+    *offset = 0;
+    if (!name || !*name)
+        return 0;
+    HFILE file = 0;
+    LONG found = current_run_file ? find_run_file_member(current_run_file, file_name_part(name).c_str(), length) : -1;
+    if (found != -1) {
+        file = reopen_run_file();
+        *offset = found;
+    } else {
+        OFSTRUCT of{};
+        file = open_disk_file(name, &of);
+        *offset = 0;
+        *length = file ? file_size(file) : 0;
+    }
+    if (file)
+        _llseek(file, *offset, 0);
+    return file;
+}
+
+int resolve_member_name(char* name, size_t name_size)
+{
+    LONG length = 0;
+    std::string part = file_name_part(name);
+    if (current_run_file && find_run_file_member(current_run_file, part.c_str(), &length) != -1) {
+        put_name(name, name_size, part);
+        return 1;
+    }
+    OFSTRUCT of{};
+    if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR)
+        return 0;
+    put_name(name, name_size, full_path_of(of));
+    return 1;
+}
+
+int run_file_has_member(const char* name)
+{
+    LONG length = 0;
+    return current_run_file && find_run_file_member(current_run_file, file_name_part(name).c_str(), &length) != -1;
+}
+
+HGLOBAL read_file_to_handle(const char* name, DWORD* length)
+{
+    *length = 0;
+    LONG offset = 0, size = 0;
+    HFILE file = open_member_file(name, &offset, &size);
+    if (!file)
+        return 0;
+    HGLOBAL block = size > 0 && static_cast<DWORD>(size) < GLOBAL_MAX_BLOCK ? GlobalAlloc(GHND, size + 1) : 0;
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    bool complete = bytes && _hread(file, bytes, size) == size;
+    _lclose(file);
+    if (bytes)
+        GlobalUnlock(block);
+    if (!complete) {
+        if (block)
+            GlobalFree(block);
+        return 0;
+    }
+    *length = static_cast<DWORD>(size);
+    return block;
+}
+
+int write_handle_to_file(const char* name, HGLOBAL handle, DWORD count)
+{
+    OFSTRUCT of{};
+    HFILE file = OpenFile(name, &of, OF_CREATE | OF_WRITE);
+    if (file == HFILE_ERROR)
+        return 0;
+    LockedBlock<const BYTE> bytes(handle);
+    bool complete = bytes && count <= bytes.size() &&
+                    _hwrite(file, bytes.get(), static_cast<LONG>(count)) == static_cast<LONG>(count);
+    return _lclose(file) != HFILE_ERROR && complete;
+}

@@ -1,0 +1,250 @@
+// Packing files with the writer and reading them back with the runtime's
+// run-file reader.
+#include "command_line.h"
+#include "list_file.h"
+#include "packer_messages.h"
+#include "run_file_writer.h"
+
+#include "runtime/shell/form_fixture.h"
+#include "shell/run_file_reader.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+class Packing : public FormFileTest {
+protected:
+    void SetUp() override
+    {
+        FormFileTest::SetUp();
+        _dos_chdir(dos_name("").c_str());
+    }
+    void TearDown() override
+    {
+        free_run_file_directory();
+        FormFileTest::TearDown();
+    }
+
+    std::string dos_name(const std::string& name) const
+    {
+        std::string path = "C:" + m_dir.file(name);
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+    void write_file(const std::string& name, const std::string& bytes) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(m_dir.file(name)).parent_path());
+        std::ofstream(m_dir.file(name), std::ios::binary) << bytes;
+    }
+    std::string contents(const std::string& name) const
+    {
+        std::ifstream in(m_dir.file(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(m_dir.file(name)); }
+
+    // The member names of the run file, in directory order.
+    std::vector<std::string> members(HGLOBAL directory) const
+    {
+        std::vector<std::string> names;
+        auto* header = static_cast<RunFileHeader*>(GlobalLock(directory));
+        for (int i = 0; i < header->entries_used; ++i)
+            names.push_back(run_file_entries(header)[i].name);
+        GlobalUnlock(directory);
+        return names;
+    }
+
+    HGLOBAL load(const std::string& name)
+    {
+        char buffer[128];
+        std::strcpy(buffer, dos_name(name).c_str());
+        return load_run_file(buffer, sizeof buffer);
+    }
+
+    std::string member_text(const char* name)
+    {
+        DWORD length = 0;
+        HGLOBAL block = read_file_to_handle(name, &length);
+        if (!block)
+            return "<none>";
+        std::string text(static_cast<const char*>(GlobalLock(block)), length);
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return text;
+    }
+
+    testing_support::TempDir m_dir;
+};
+
+TEST_F(Packing, AListIsPackedAndEveryMemberReadsBackByName)
+{
+    HGLOBAL form = new_form_record();
+    add_object(&form, ObjectKind::Rectangle, "Frame");
+    char form_name[128];
+    std::strcpy(form_name, dos_name("src/ORDERS.ZNL").c_str());
+    write_file("src/ORDERS.ZNL", "");
+    ASSERT_EQ(save_form_file(form, form_name), 1);
+    free_form_record(form);
+    write_file("src/ORDERS.ZNX", "compiled module");
+    write_file("src/pictures/LOGO.BMP", std::string(70000, 'b'));
+    write_file("src/EMPTY.TXT", "");
+    write_file("NOTES.TXT", "notes on disk");
+    write_file("ORDERS.LST", dos_name("src/ORDERS.ZNL") + "\r\n" + dos_name("src/ORDERS.ZNX") + "\r\n\r\n  " +
+                                 dos_name("src/pictures/LOGO.BMP") + "  the logo\r\n" + dos_name("src/EMPTY.TXT") +
+                                 "\r\n");
+
+    merge_from_list_file(dos_name("ORDERS.LST").c_str());
+    ASSERT_TRUE(exists("ORDERS.ZNR")) << last_packer_message();
+    HGLOBAL directory = load("ORDERS.ZNR");
+    ASSERT_NE(directory, 0);
+    EXPECT_EQ(members(directory), (std::vector<std::string>{"ORDERS.ZNL", "ORDERS.ZNX", "LOGO.BMP", "EMPTY.TXT"}));
+
+    EXPECT_EQ(member_text("c:\\elsewhere\\logo.bmp"), std::string(70000, 'b')) << "path dropped, case ignored";
+    EXPECT_EQ(member_text("ORDERS.ZNX"), "compiled module");
+    EXPECT_EQ(member_text("EMPTY.TXT"), "<none>") << "an empty member reads as nothing";
+    EXPECT_EQ(member_text("NOTES.TXT"), "notes on disk") << "a member the run file lacks comes from disk";
+    EXPECT_EQ(run_file_has_member("x:logo.BMP"), 1);
+    EXPECT_EQ(run_file_has_member("NOTES.TXT"), 0);
+
+    LONG offset = 0, length = 0;
+    HFILE module = open_script_source("C:\\APP\\ORDERS.V2", &offset, &length);
+    ASSERT_NE(module, 0);
+    EXPECT_EQ(length, 15);
+    _lclose(module);
+    std::filesystem::remove(m_dir.file("src/ORDERS.ZNL"));
+    HGLOBAL loaded = load_form_file("C:\\X\\orders.znl");
+    ASSERT_NE(loaded, 0) << "the form comes from the run file";
+    EXPECT_STREQ(heap_text(object_at(loaded, 0).name), "Frame");
+    free_form_record(loaded);
+}
+
+TEST_F(Packing, WhatDoesNotFitIsLeftOutWithAMessage)
+{
+    write_file("MAIN.ZNL", "main");
+    write_file("A_VERY_LONG_NAME.TXT", "long");
+    write_file("ONE.TXT", "one");
+    write_file("MAIN.ZNR", "an old run file");
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"A_VERY_LONG_NAME.TXT", "File name A_VERY_LONG_NAME.TXT is longer than 12 characters: it is left out"},
+        {"MAIN.ZNR", "is the .ZNR file being written: it is left out"},
+        {"MISSING.TXT", "ZNL file "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        write_file("MAIN.LST", dos_name("MAIN.ZNL") + "\r\n" + dos_name(c.line) + "\r\n" + dos_name("ONE.TXT"));
+        merge_from_list_file(dos_name("MAIN.LST").c_str());
+        EXPECT_NE(last_packer_message().find(c.message), std::string::npos) << last_packer_message();
+        HGLOBAL directory = load("MAIN.ZNR");
+        ASSERT_NE(directory, 0);
+        EXPECT_EQ(members(directory), (std::vector<std::string>{"MAIN.ZNL", "ONE.TXT"}));
+    }
+}
+
+TEST_F(Packing, ListsThatCannotBePackedWriteNoRunFile)
+{
+    write_file("ONE.TXT", "one");
+    std::string too_many = "ONE.TXT";
+    for (int i = 0; i < 2616; ++i)
+        too_many += "\r\nONE.TXT";
+    const struct {
+        const char* list;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"NONE.LST", "", "input file"},
+        {"SHORT.LST", "a.b\r\n" + dos_name("ONE.TXT"), "main .ZNL file not found"},
+        {"GONE.LST", dos_name("GONE.ZNL"), "Main ZNL file"},
+        {"MANY.LST", too_many, "A .ZNR file holds at most 2616 files"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        if (!c.text.empty())
+            write_file(c.list, c.text);
+        merge_from_list_file(dos_name(c.list).c_str());
+        EXPECT_NE(last_packer_message().find(c.message), std::string::npos) << last_packer_message();
+    }
+    for (const char* run_file : {"GONE.ZNR", "ONE.ZNR", "A.ZNR"})
+        EXPECT_FALSE(exists(run_file)) << run_file;
+}
+
+TEST_F(Packing, WriteRunFileWritesTheListAndTheRunFile)
+{
+    write_file("MAIN.ZNL", "main form");
+    write_file("LOCKED.TXT", "x");
+    std::vector<std::string> files = {dos_name("MAIN.ZNL"), dos_name("NOWHERE.TXT")};
+    pack_file_count = static_cast<int>(files.size());
+    pack_file_list = GlobalAlloc(GHND, (files.size() + 1) * PACK_LIST_SLOT);
+    auto* slots = static_cast<char*>(GlobalLock(pack_file_list));
+    for (size_t i = 0; i < files.size(); ++i)
+        std::strcpy(slots + i * PACK_LIST_SLOT, files[i].c_str());
+    GlobalUnlock(pack_file_list);
+    save_format = SAVE_BOTH;
+    write_run_file(dos_name("MAIN.ZNR").c_str(), "", "", 0, 0);
+    EXPECT_EQ(pack_file_list, 0) << "the list is freed";
+    EXPECT_EQ(contents("MAIN.LST"), files[0] + "\r\n" + files[1]);
+    HGLOBAL directory = load("MAIN.ZNR");
+    ASSERT_NE(directory, 0);
+    LONG length = 0;
+    EXPECT_EQ(find_run_file_member(directory, "NOWHERE.TXT", &length), -1) << "an unreadable file is absent";
+    EXPECT_GT(find_run_file_member(directory, "main.znl", &length), 0);
+    EXPECT_EQ(length, 9);
+    free_pack_file_list();
+}
+
+TEST(ListFile, LinesFollowTheListRules)
+{
+    const char* text = "  C:\\A\\MAIN.ZNL  remark\r\nab\r\n\nC:\\B.TXT\rC:\\C.TXT\r\n"
+                       "C:\\0123456789012345678901234567890123456789012345678901234567890123456789012345678.X";
+    HGLOBAL list = GlobalAlloc(GHND, static_cast<DWORD>(std::strlen(text) + 1));
+    std::strcpy(static_cast<char*>(GlobalLock(list)), text);
+    GlobalUnlock(list);
+    std::vector<std::string> lines;
+    std::string line;
+    for (int n = 1; read_list_line(list, n, &line); ++n)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "C:\\A\\MAIN.ZNL");
+    EXPECT_EQ(lines[1], "ab");
+    EXPECT_EQ(lines[2], "\nC:\\B.TXT") << "a lone LF does not end a line";
+    EXPECT_EQ(lines[3], "C:\\C.TXT");
+    EXPECT_EQ(lines[4].size(), 79u);
+    EXPECT_EQ(count_list_entries(list), 4);
+    GlobalFree(list);
+
+    std::string name;
+    EXPECT_FALSE(file_name_of_path("A.ZNL", &name, 1));
+    EXPECT_TRUE(file_name_of_path("C:\\APP\\MAIN.ZNL", &name, 1));
+    EXPECT_EQ(name, "MAIN.ZNL");
+    EXPECT_TRUE(file_name_of_path("C:MAIN.ZNL", &name, 2));
+    EXPECT_EQ(name, "MAIN");
+}
+
+TEST(PackerCommandLine, ListFilesAndOptions)
+{
+    const struct {
+        const char* text;
+        int command;
+        const char* name;
+    } cases[] = {
+        {"  orders.lst", PACKER_MERGE_LIST, "ORDERS.LST"},
+        {"", PACKER_INTERACTIVE, ""},
+        {"/r", PACKER_MERGE_FILES, ""},
+        {"x.lst / c", PACKER_SKELETON, "X.LST "},
+        {"/q", PACKER_INTERACTIVE, ""},
+        {"C:\\A/B\\LIST.LST", PACKER_MERGE_LIST, "C:\\A/B\\LIST.LST"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string name;
+        EXPECT_EQ(parse_packer_command_line(c.text, &name), c.command);
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The run-file reader over run files built byte by byte from the layout.
+#include "form_fixture.h"
+
+#include "shell/run_file_reader.h"
+#include "support/temp_dir.h"
+
+#include <fstream>
+
+namespace {
+
+// A run file: the header, `slots` entries, then the members.
+class RunFileBuilder {
+public:
+    RunFileBuilder(WORD format, WORD slots)
+        : m_bytes(114 + 25 * slots, 0)
+    {
+        set16(0, 114);
+        std::memcpy(&m_bytes[2], "!ZNRT", 6);
+        set16(8, format);
+        set16(12, slots);
+    }
+    void set16(size_t at, WORD v) { std::memcpy(&m_bytes[at], &v, 2); }
+    void set32(size_t at, DWORD v) { std::memcpy(&m_bytes[at], &v, 4); }
+    // An entry in the next slot; the two longs as given.
+    void entry(const char* name, DWORD first, DWORD second)
+    {
+        WORD used = 0;
+        std::memcpy(&used, &m_bytes[10], 2);
+        size_t at = 114 + 25 * used;
+        set16(at, 1);
+        std::strncpy(reinterpret_cast<char*>(&m_bytes[at + 2]), name, 13);
+        set32(at + 15, first);
+        set32(at + 19, second);
+        set16(10, static_cast<WORD>(used + 1));
+    }
+    DWORD append(const std::string& member)
+    {
+        DWORD offset = static_cast<DWORD>(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), member.begin(), member.end());
+        return offset;
+    }
+    std::vector<BYTE>& bytes() { return m_bytes; }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+class RunFileReader : public FormFileTest {
+protected:
+    void TearDown() override
+    {
+        free_run_file_directory();
+        FormFileTest::TearDown();
+    }
+    std::string dos_name(const std::string& name) const
+    {
+        std::string path = "C:" + m_dir.file(name);
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+    std::string save(const std::string& name, const std::vector<BYTE>& bytes) const
+    {
+        std::ofstream(m_dir.file(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return dos_name(name);
+    }
+    HGLOBAL read(const std::string& name, std::string* error)
+    {
+        char buffer[128];
+        std::strcpy(buffer, name.c_str());
+        return read_run_file_directory(buffer, sizeof buffer, error);
+    }
+    testing_support::TempDir m_dir;
+};
+
+TEST_F(RunFileReader, AnOldFormatFileFindsFormsAndModulesByBaseName)
+{
+    RunFileBuilder file(0, 2);
+    DWORD form = file.append("FORM");
+    DWORD module = file.append("MODULE");
+    file.entry("orders", form, module);
+    file.entry("other", 0xFFFFFFFF, 0xFFFFFFFF);
+    std::string error;
+    current_run_file = read(save("APP.ZNR", file.bytes()), &error);
+    ASSERT_NE(current_run_file, 0) << error;
+
+    char name[128] = "C:\\APP\\ORDERS.ZNL";
+    LONG offset = 0, length = 0;
+    HFILE f = open_form_source(name, sizeof name, &offset, &length);
+    ASSERT_NE(f, 0);
+    EXPECT_EQ(offset, static_cast<LONG>(form));
+    EXPECT_EQ(length, -1) << "the old format records no lengths";
+    _lclose(f);
+    f = open_script_source("Orders", &offset, &length);
+    ASSERT_NE(f, 0);
+    EXPECT_EQ(offset, static_cast<LONG>(module));
+    _lclose(f);
+    EXPECT_EQ(open_script_source("OTHER", &offset, &length), 0) << "absent (-1): from disk, where it is missing";
+    EXPECT_EQ(find_run_file_member(current_run_file, "ORDERS", &length), -1) << "no member lookups in this format";
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(RunFileReader, DamagedRunFilesAreRefused)
+{
+    auto with = [](auto change) {
+        RunFileBuilder file(1, 3);
+        DWORD offset = file.append("member");
+        file.entry("A.TXT", offset, 6);
+        change(file);
+        return file.bytes();
+    };
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        const char* error; // empty: silently no run file
+    } cases[] = {
+        {"not a run file", with([](RunFileBuilder& f) { f.set16(0, 113); }), ""},
+        {"other signature", with([](RunFileBuilder& f) { f.bytes()[3] = 'X'; }), ""},
+        {"cut header", with([](RunFileBuilder& f) { f.bytes().resize(50); }), ""},
+        {"more entries than slots", with([](RunFileBuilder& f) { f.set16(10, 4); }), "4 entries in use exceed the 3 slots"},
+        {"directory past the end", with([](RunFileBuilder& f) { f.set16(12, 900); }), "the directory of 900 slots"},
+        {"too many slots", with([](RunFileBuilder& f) { f.set16(12, 2617); }), "the directory of 2617 slots"},
+        {"member past the end", with([](RunFileBuilder& f) { f.set32(114 + 19, 7); }), "entry 1 names bytes outside"},
+        {"negative offset", with([](RunFileBuilder& f) { f.set32(114 + 15, 0xFFFFFFF0); }), "entry 1 names bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(read(save("BAD.ZNR", c.bytes), &error), 0);
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(error.empty(), *c.error == '\0') << error;
+    }
+    std::vector<BYTE> lower = with([](RunFileBuilder& f) { std::memcpy(&f.bytes()[2], "!znrt", 5); });
+    std::string error;
+    HGLOBAL directory = read(save("LOWER.ZNR", lower), &error);
+    EXPECT_NE(directory, 0) << "the signature is compared without regard to case";
+    GlobalFree(directory);
+}
+
+} // namespace
