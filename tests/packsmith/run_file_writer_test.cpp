@@ -28,12 +28,7 @@ protected:
         FormFileTest::TearDown();
     }
 
-    std::string dos_name(const std::string& name) const
-    {
-        std::string path = "C:" + m_dir.file(name);
-        std::replace(path.begin(), path.end(), '/', '\\');
-        return path;
-    }
+    std::string dos_name(const std::string& name) const { return m_dir.dos_file(name); }
     void write_file(const std::string& name, const std::string& bytes) const
     {
         std::filesystem::create_directories(std::filesystem::path(m_dir.file(name)).parent_path());

@@ -15,6 +15,14 @@ public:
     const std::string& path() const { return m_path; }
     // path() joined with a relative name.
     std::string file(const std::string& name) const { return m_path + "/" + name; }
+    // file(name) as the layer's DOS path (drive C: is the host's root).
+    std::string dos_file(const std::string& name) const
+    {
+        std::string path = "C:" + file(name);
+        for (char& c : path)
+            c = c == '/' ? '\\' : c;
+        return path;
+    }
 
 private:
     std::string m_path;

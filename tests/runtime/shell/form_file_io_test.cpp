@@ -10,13 +10,7 @@ namespace {
 
 class FormFileOnDisk : public FormFileTest {
 protected:
-    // The DOS name of a file in the temporary directory (C: is the host's root).
-    std::string dos_name(const std::string& name) const
-    {
-        std::string path = "C:" + m_dir.file(name);
-        std::replace(path.begin(), path.end(), '/', '\\');
-        return path;
-    }
+    std::string dos_name(const std::string& name) const { return m_dir.dos_file(name); }
 
     std::vector<std::string> files() const
     {

@@ -52,12 +52,7 @@ protected:
         free_run_file_directory();
         FormFileTest::TearDown();
     }
-    std::string dos_name(const std::string& name) const
-    {
-        std::string path = "C:" + m_dir.file(name);
-        std::replace(path.begin(), path.end(), '/', '\\');
-        return path;
-    }
+    std::string dos_name(const std::string& name) const { return m_dir.dos_file(name); }
     std::string save(const std::string& name, const std::vector<BYTE>& bytes) const
     {
         std::ofstream(m_dir.file(name), std::ios::binary)
