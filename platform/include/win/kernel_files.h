@@ -102,11 +102,11 @@ LONG WINAPI _hwrite(HFILE file, const void FAR* buffer, LONG count);
 // The new position, or HFILE_ERROR.
 LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
 
-// GetTempFileName: drive_letter is a letter or 0 for the Windows directory's
-// drive; TF_FORCEDRIVE in it is ignored. With unique 0 a file of a fresh name
-// "~<prefix><hex>.TMP" is created in the temporary directory ($TMPDIR, else
-// /tmp, else the Windows directory) and its number returned; otherwise only
-// the name is made and unique returned. Returns 0 when no name could be made.
+// GetTempFileName: the drive letter is not used; temporary files go to the
+// host's temporary directory ($TMPDIR, else /tmp, else the Windows
+// directory). With unique 0 a file of a fresh name "~<prefix><hex>.TMP" is
+// created there and its number returned; otherwise only the name is
+// made and unique returned. Returns 0 when no name could be made.
 #define TF_FORCEDRIVE 0x80
 int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file);
 
