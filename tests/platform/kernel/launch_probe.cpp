@@ -2,9 +2,9 @@
 // line: REPORT MODE ARGS... It writes each of ARGS, its show command, its
 // directory and its whole command line to REPORT (one a line) and its
 // module file name to REPORT.module, then: MODE
-// "wait" says it waits for messages, sleeps a second and writes
+// "wait" says it waits for messages, sleeps three seconds and writes
 // REPORT.done; MODE "exit" ends at once; MODE "getmessage" waits in
-// GetMessage for a timer of a second, then writes REPORT.done.
+// GetMessage for a timer of three seconds, then writes REPORT.done.
 #include "kernel/program_launch.h"
 
 #include <windows.h>
@@ -37,12 +37,12 @@ int WINAPI ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show
     if (mode == "exit")
         return 0;
     if (mode == "getmessage") {
-        SetTimer(0, 1, 1000, nullptr);
+        SetTimer(0, 1, 3000, nullptr);
         MSG msg;
         GetMessage(&msg, 0, 0, 0);
     } else if (mode == "wait") {
         platform::notify_launcher_waiting();
-        sleep(1);
+        sleep(3);
     }
     std::ofstream(report + ".done") << "done\n";
     return 0;

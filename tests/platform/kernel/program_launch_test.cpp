@@ -46,7 +46,7 @@ bool exists(const std::string& host)
 
 bool wait_for(const std::string& host)
 {
-    for (int i = 0; i < 500 && !exists(host); ++i)
+    for (int i = 0; i < 1000 && !exists(host); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return exists(host);
 }
