@@ -44,5 +44,12 @@ void paint_nonclient_now(Window& w);
 // both ends, the thumb for pos within min..max. The SCROLLBAR control uses
 // the same drawing.
 void draw_scroll_bar(HDC hdc, const Rect& r, bool is_vertical, int min, int max, int pos, bool is_enabled);
+// The part of a scroll bar drawn in `bar` that `at` (in the same
+// coordinates) lies on: SB_LINEUP, SB_PAGEUP, SB_THUMBTRACK (the thumb),
+// SB_PAGEDOWN or SB_LINEDOWN; -1 on a track without a thumb.
+int scroll_bar_part_at(const Rect& bar, bool is_vertical, int min, int max, int pos, POINT at);
+// The position within min..max for the thumb dragged to `at`; `pos` when
+// the bar has no room for a thumb.
+int scroll_bar_thumb_position(const Rect& bar, bool is_vertical, int min, int max, int pos, POINT at);
 
 } // namespace platform

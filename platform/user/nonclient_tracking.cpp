@@ -51,44 +51,24 @@ bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at)
     return completed;
 }
 
-int scroll_code_at(const Window& w, bool is_vertical, POINT screen)
+Rect scroll_bar_on_screen(const Window& w, bool is_vertical)
 {
     Rect outer = window_rect_on_screen(w);
     NonclientLayout l = nonclient_layout(w, outer.width(), outer.height());
-    Rect bar = (is_vertical ? l.vscroll : l.hscroll).offset(outer.left, outer.top);
+    return (is_vertical ? l.vscroll : l.hscroll).offset(outer.left, outer.top);
+}
+
+int scroll_code_at(const Window& w, bool is_vertical, POINT screen)
+{
     const ScrollBarState& s = is_vertical ? w.vscroll : w.hscroll;
-    int at = is_vertical ? screen.y - bar.top : screen.x - bar.left;
-    int length = is_vertical ? bar.height() : bar.width();
-    int arrow = std::min(is_vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL), length / 2);
-    if (at < arrow)
-        return SB_LINEUP;
-    if (at >= length - arrow)
-        return SB_LINEDOWN;
-    int track = length - 2 * arrow;
-    if (s.max <= s.min || track <= arrow)
-        return -1;
-    int thumb = arrow + (track - arrow) * (std::clamp(s.pos, s.min, s.max) - s.min) / (s.max - s.min);
-    if (at < thumb)
-        return SB_PAGEUP;
-    if (at >= thumb + arrow)
-        return SB_PAGEDOWN;
-    return SB_THUMBTRACK;
+    return scroll_bar_part_at(scroll_bar_on_screen(w, is_vertical), is_vertical, s.min, s.max, s.pos, screen);
 }
 
 // The scroll position for a thumb dragged to `screen`.
 int thumb_position(const Window& w, bool is_vertical, POINT screen)
 {
-    Rect outer = window_rect_on_screen(w);
-    NonclientLayout l = nonclient_layout(w, outer.width(), outer.height());
-    Rect bar = (is_vertical ? l.vscroll : l.hscroll).offset(outer.left, outer.top);
     const ScrollBarState& s = is_vertical ? w.vscroll : w.hscroll;
-    int length = is_vertical ? bar.height() : bar.width();
-    int arrow = std::min(is_vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL), length / 2);
-    int track = length - 3 * arrow;
-    if (track <= 0)
-        return s.pos;
-    int at = (is_vertical ? screen.y - bar.top : screen.x - bar.left) - arrow - arrow / 2;
-    return s.min + (s.max - s.min) * std::clamp(at, 0, track) / track;
+    return scroll_bar_thumb_position(scroll_bar_on_screen(w, is_vertical), is_vertical, s.min, s.max, s.pos, screen);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <deque>
 #include <strings.h>
 
+#include "user/controls/control_classes.h"
 #include "user/window_words.h"
 
 namespace platform {
@@ -64,6 +65,7 @@ WindowClass* find_window_class(LPCSTR class_name, HINSTANCE instance)
 {
     if (!class_name)
         return nullptr;
+    register_control_classes();
     if (WindowClass* own = find_exact(class_name, instance))
         return own;
     if (WindowClass* global = find_global(class_name))

@@ -1,0 +1,40 @@
+// Registration of the built-in control classes, one table for all.
+#include "user/controls/control_classes.h"
+
+namespace platform {
+namespace {
+
+struct ControlClass {
+    const char* name;
+    WNDPROC proc;
+    UINT style;
+    LPCSTR cursor;
+};
+
+// Every control takes double clicks: buttons report them, edits select
+// words, lists and combo boxes report them.
+const ControlClass control_classes[] = {
+    {"BUTTON", ButtonWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
+    {"STATIC", StaticWndProc, 0, IDC_ARROW},
+    {"SCROLLBAR", ScrollBarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
+};
+
+} // namespace
+
+void register_control_classes()
+{
+    static bool s_registered = false;
+    if (s_registered)
+        return;
+    s_registered = true;
+    for (const ControlClass& c : control_classes) {
+        WNDCLASS wc{};
+        wc.style = c.style | CS_GLOBALCLASS;
+        wc.lpfnWndProc = c.proc;
+        wc.hCursor = LoadCursor(0, c.cursor);
+        wc.lpszClassName = c.name;
+        RegisterClass(&wc);
+    }
+}
+
+} // namespace platform
