@@ -43,3 +43,54 @@ function(zendrel_resources target script)
         VERBATIM)
     target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# The environment of the system's own programs when the build runs them:
+# the headless display and a Windows directory of the build's own.
+set(ZENDREL_BUILD_ENV ZENDREL_DISPLAY=headless ZENDREL_WINDIR=${CMAKE_BINARY_DIR}/windir)
+
+# zendrel_form(OUTPUT form.znl SOURCE form.frm)
+# Compiles a form source into a form file with the form-source compiler.
+function(zendrel_form)
+    cmake_parse_arguments(ARG "" "OUTPUT;SOURCE" "" ${ARGN})
+    get_filename_component(source ${ARG_SOURCE} ABSOLUTE)
+    add_custom_command(OUTPUT ${ARG_OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -E env ${ZENDREL_BUILD_ENV} $<TARGET_FILE:formsrc> compile ${source} ${ARG_OUTPUT}
+        DEPENDS formsrc ${source}
+        COMMENT "Compiling form ${ARG_SOURCE}"
+        VERBATIM)
+endfunction()
+
+# zendrel_run_file(TARGET DIRECTORY dir FILES main.znl other...)
+# Packs the files (the main form file first) with PACKSMITH into
+# dir/MAIN.ZNR. The files are copied into dir, and the list file dir/MAIN.LST
+# names them without a path, so that no line grows past the 79 characters a
+# list line holds. TARGET builds the run file.
+function(zendrel_run_file target)
+    cmake_parse_arguments(ARG "" "DIRECTORY" "FILES" ${ARGN})
+    list(GET ARG_FILES 0 main)
+    get_filename_component(base ${main} NAME_WE)
+    set(names)
+    set(copies)
+    foreach(file IN LISTS ARG_FILES)
+        get_filename_component(path ${file} ABSOLUTE)
+        get_filename_component(name ${file} NAME)
+        list(APPEND names ${name})
+        if(NOT path STREQUAL "${ARG_DIRECTORY}/${name}")
+            add_custom_command(OUTPUT ${ARG_DIRECTORY}/${name}
+                COMMAND ${CMAKE_COMMAND} -E copy ${path} ${ARG_DIRECTORY}/${name}
+                DEPENDS ${path}
+                VERBATIM)
+        endif()
+        list(APPEND copies ${ARG_DIRECTORY}/${name})
+    endforeach()
+    list(JOIN names "\n" text)
+    set(list_file ${ARG_DIRECTORY}/${base}.LST)
+    file(GENERATE OUTPUT ${list_file} CONTENT "${text}" NEWLINE_STYLE CRLF)
+    add_custom_command(OUTPUT ${ARG_DIRECTORY}/${base}.ZNR
+        COMMAND ${CMAKE_COMMAND} -E env ${ZENDREL_BUILD_ENV} $<TARGET_FILE:packsmith> ${base}.LST
+        WORKING_DIRECTORY ${ARG_DIRECTORY}
+        DEPENDS packsmith ${copies} ${list_file}
+        COMMENT "Packing ${base}.ZNR"
+        VERBATIM)
+    add_custom_target(${target} DEPENDS ${ARG_DIRECTORY}/${base}.ZNR)
+endfunction()

@@ -42,5 +42,7 @@ int WINAPI PacksmithMain(HINSTANCE, HINSTANCE previous, LPSTR command_line, int)
         return 1;
     }
     merge_from_list_file(name.c_str());
-    return 0;
+    // A program that packs for the build tells by its exit code whether it
+    // had anything to say.
+    return last_packer_message().empty() ? 0 : 1;
 }

@@ -43,5 +43,15 @@ void build_table_row_index(FormObject& table);
 HCURSOR show_wait_cursor();
 void restore_cursor(HCURSOR previous);
 
+// The open-file dialog: the chosen name into the buffer; a result of 0 or
+// less when it was cancelled or could not be shown.
+int run_open_file_dialog(HWND owner, const char* filter, DWORD options, char* name, size_t name_size);
+
+// A metafile picture (an 8-byte block: mapping mode, extents, metafile) or a
+// bitmap (the bitmap in the low word, its palette in the high word) read
+// from an open file at its position; 0 while pictures are not available.
+HGLOBAL read_metafile_picture(HFILE file, LONG length);
+DWORD read_bitmap_file(HFILE file, LONG length);
+
 // Tells the user why a form or run file could not be read or written.
 void report_file_error(const std::string& message);

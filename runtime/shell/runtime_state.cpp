@@ -1,6 +1,7 @@
 // The shell's process-wide state (see runtime_state.h).
 #include "shell/runtime_state.h"
 
+char application_file_name[APPLICATION_NAME_SIZE] = {};
 WORD screen_dpi_x = 0;
 WORD screen_dpi_y = 0;
 HANDLE main_heap = 0;

@@ -4,6 +4,13 @@
 
 #include "win/types.h"
 
+#include <cstddef>
+
+// The application file currently open: a run file or form file name, or
+// empty; 79 characters and the NUL.
+inline constexpr size_t APPLICATION_NAME_SIZE = 80;
+extern char application_file_name[APPLICATION_NAME_SIZE];
+
 // LOGPIXELSX and LOGPIXELSY of the screen, kept at start-up. Every twips
 // conversion of the runtime uses them (x values with the first, y values with
 // the second).

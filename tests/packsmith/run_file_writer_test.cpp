@@ -243,3 +243,25 @@ TEST(PackerCommandLine, ListFilesAndOptions)
 }
 
 } // namespace
+
+namespace {
+
+// The run file that the build packed from a form source and a text.
+TEST_F(Packing, TheBuildPacksRunFilesWithTheSystemsOwnWriter)
+{
+    std::string name = "C:" PACKED_RUN_FILE;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    char buffer[128];
+    std::strcpy(buffer, name.c_str());
+    HGLOBAL directory = load_run_file(buffer, sizeof buffer);
+    ASSERT_NE(directory, 0);
+    EXPECT_EQ(members(directory), (std::vector<std::string>{"SAMPLE.ZNL", "NOTES.TXT"}));
+    EXPECT_EQ(member_text("NOTES.TXT"), "Notes packed beside the form.");
+    HGLOBAL form = load_form_file("SAMPLE.ZNL");
+    ASSERT_NE(form, 0);
+    EXPECT_STREQ(heap_text(object_at(form, 0).name), "Greeting");
+    EXPECT_EQ(object_ids(form), (std::vector<WORD>{1, 2}));
+    free_form_record(form);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The run-file reader over run files built byte by byte from the layout.
 #include "form_fixture.h"
 
+#include "shell/file_loaders.h"
 #include "shell/run_file_reader.h"
 #include "support/temp_dir.h"
 
@@ -130,6 +131,55 @@ TEST_F(RunFileReader, DamagedRunFilesAreRefused)
     HGLOBAL directory = read(save("LOWER.ZNR", lower), &error);
     EXPECT_NE(directory, 0) << "the signature is compared without regard to case";
     GlobalFree(directory);
+}
+
+TEST_F(RunFileReader, ChoosingARunFileOpensTheFormOfItsName)
+{
+    HGLOBAL form = new_form_record();
+    add_object(&form, ObjectKind::Ellipse, "Inside");
+    std::vector<BYTE> image = write(form);
+    free_form_record(form);
+    RunFileBuilder file(1, 2);
+    DWORD offset = file.append(std::string(image.begin(), image.end()));
+    file.entry("app.znl", offset, static_cast<DWORD>(image.size()));
+    std::string name = save("APP.ZNR", file.bytes());
+
+    ASSERT_EQ(open_application_file(name.c_str()), 1);
+    EXPECT_EQ(std::string(application_file_name), name.substr(0, name.size() - 1) + "L");
+    EXPECT_EQ(std::string(current_form_file_name), name);
+    HGLOBAL loaded = load_form_file(application_file_name);
+    ASSERT_NE(loaded, 0);
+    EXPECT_STREQ(heap_text(object_at(loaded, 0).name), "Inside");
+    free_form_record(loaded);
+
+    EXPECT_EQ(open_application_file(save("NOT.ZNR", {1, 2, 3}).c_str()), 0);
+    EXPECT_EQ(open_application_file(("C:\\" + std::string(80, 'A') + ".ZNL").c_str()), 0) << "longer than 79";
+}
+
+TEST_F(RunFileReader, TextFilesLoseTheirEndOfFileMarks)
+{
+    const struct {
+        std::string bytes;
+        const char* text; // nullptr: no block
+    } cases[] = {
+        {std::string("lines\r\n\x1a\0\0", 10), "lines\r\n"},
+        {"\x1a", "\x1a"},
+        {"a\x1a b", "a\x1a b"},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::string name = save("TEXT.TXT", std::vector<BYTE>(c.bytes.begin(), c.bytes.end()));
+        HGLOBAL text = load_text_file(name.c_str());
+        if (!c.text) {
+            EXPECT_EQ(text, 0);
+            continue;
+        }
+        ASSERT_NE(text, 0);
+        EXPECT_STREQ(static_cast<const char*>(GlobalLock(text)), c.text);
+        GlobalUnlock(text);
+        GlobalFree(text);
+    }
 }
 
 } // namespace
