@@ -2,6 +2,7 @@
 #include "shell/runtime_state.h"
 
 char application_file_name[APPLICATION_NAME_SIZE] = {};
+WORD debug_mode = 0;
 WORD screen_dpi_x = 0;
 WORD screen_dpi_y = 0;
 HANDLE main_heap = 0;

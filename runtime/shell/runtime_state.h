@@ -6,6 +6,9 @@
 
 #include <cstddef>
 
+// 1 while the runtime runs under the debugger.
+extern WORD debug_mode;
+
 // The application file currently open: a run file or form file name, or
 // empty; 79 characters and the NUL.
 inline constexpr size_t APPLICATION_NAME_SIZE = 80;
