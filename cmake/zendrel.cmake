@@ -45,8 +45,10 @@ function(zendrel_resources target script)
 endfunction()
 
 # The environment of the system's own programs when the build runs them:
-# the headless display and a Windows directory of the build's own.
-set(ZENDREL_BUILD_ENV ZENDREL_DISPLAY=headless ZENDREL_WINDIR=${CMAKE_BINARY_DIR}/windir)
+# the headless display, a Windows directory of the build's own, and OK for
+# the message boxes they show (their exit code then fails the step).
+set(ZENDREL_BUILD_ENV ZENDREL_DISPLAY=headless ZENDREL_WINDIR=${CMAKE_BINARY_DIR}/windir
+                      ZENDREL_MESSAGE_BOX_ANSWERS=1,1,1,1,1,1,1,1)
 
 # zendrel_form(OUTPUT form.znl SOURCE form.frm)
 # Compiles a form source into a form file with the form-source compiler.

@@ -1,8 +1,9 @@
-// The packer's messages and progress window. The layer's message boxes and
-// dialogs do not exist yet: a message is kept as the last one shown and an
-// OK/Cancel question is answered OK (the file is left out and packing goes
-// on); the progress window is not shown.
+// The packer's messages and progress window. Messages are message boxes
+// without an owner or caption, task-modal, with the stop icon. The progress
+// window comes with the packer's dialogs; until then it is not shown.
 #include "packer_messages.h"
+
+#include "win/dialogs.h"
 
 #include <string_view>
 
@@ -31,17 +32,21 @@ std::string formatted(PackerMessage message, const char* name)
     return text;
 }
 
-int show(const std::string& text)
+int show(const std::string& text, UINT buttons)
 {
     s_last_message = text;
-    return PACKER_OK;
+    int answer = MessageBox(0, text.c_str(), nullptr, buttons | MB_ICONSTOP | MB_TASKMODAL);
+    return answer == IDCANCEL ? PACKER_CANCEL : PACKER_OK;
 }
 
 } // namespace
 
-void show_error(PackerMessage message) { show(formatted(message, nullptr)); }
-void show_error_with_name(PackerMessage message, const char* name) { show(formatted(message, name)); }
-int ask_error_with_name(PackerMessage message, const char* name) { return show(formatted(message, name)); }
+void show_error(PackerMessage message) { show(formatted(message, nullptr), MB_OK); }
+void show_error_with_name(PackerMessage message, const char* name) { show(formatted(message, name), MB_OK); }
+int ask_error_with_name(PackerMessage message, const char* name)
+{
+    return show(formatted(message, name), MB_OKCANCEL);
+}
 const std::string& last_packer_message() { return s_last_message; }
 
 void open_progress_dialog(const char*) {}

@@ -2,6 +2,7 @@
 // over the image reader and writer. Messages go to the user; the callers only see 0.
 #include "shell/file_replace.h"
 #include "shell/form_file.h"
+#include "shell/file_errors.h"
 #include "shell/form_seams.h"
 #include "shell/run_file_reader.h"
 

@@ -31,7 +31,6 @@ BOOL write_picture_block(ByteWriter&, const FormObject&, std::string* error)
 void build_table_row_index(FormObject&) {}
 HCURSOR show_wait_cursor() { return 0; }
 void restore_cursor(HCURSOR) {}
-void report_file_error(const std::string&) {}
 int run_open_file_dialog(HWND, const char*, DWORD, char*, size_t) { return 0; }
 HGLOBAL read_metafile_picture(HFILE, LONG) { return 0; }
 DWORD read_bitmap_file(HFILE, LONG) { return 0; }

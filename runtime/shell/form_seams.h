@@ -53,5 +53,3 @@ int run_open_file_dialog(HWND owner, const char* filter, DWORD options, char* na
 HGLOBAL read_metafile_picture(HFILE file, LONG length);
 DWORD read_bitmap_file(HFILE file, LONG length);
 
-// Tells the user why a form or run file could not be read or written.
-void report_file_error(const std::string& message);

@@ -6,6 +6,7 @@
 #include "shell/run_file_reader.h"
 
 #include "byte_reader.h"
+#include "shell/file_errors.h"
 #include "shell/form_seams.h"
 #include "shell/locked_block.h"
 

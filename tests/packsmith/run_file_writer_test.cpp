@@ -8,6 +8,8 @@
 #include "runtime/shell/form_fixture.h"
 #include "shell/run_file_reader.h"
 #include "support/temp_dir.h"
+#include "user/message_box_answers.h"
+#include "win/dialogs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,9 +23,12 @@ protected:
     {
         FormFileTest::SetUp();
         _dos_chdir(dos_name("").c_str());
+        for (int i = 0; i < 8; ++i)
+            platform::queue_message_box_answer(IDOK);
     }
     void TearDown() override
     {
+        platform::clear_message_box_answers();
         free_run_file_directory();
         FormFileTest::TearDown();
     }
@@ -139,6 +144,22 @@ TEST_F(Packing, WhatDoesNotFitIsLeftOutWithAMessage)
         ASSERT_NE(directory, 0);
         EXPECT_EQ(members(directory), (std::vector<std::string>{"MAIN.ZNL", "ONE.TXT"}));
     }
+}
+
+TEST_F(Packing, CancelOnAMissingFileEndsPackingWithAValidRunFile)
+{
+    platform::clear_message_box_answers();
+    platform::queue_message_box_answer(IDCANCEL);
+    size_t before = platform::shown_message_boxes().size();
+    write_file("MAIN.ZNL", "main");
+    write_file("ONE.TXT", "one");
+    write_file("MAIN.LST", "MAIN.ZNL\r\nMISSING.TXT\r\nONE.TXT");
+    merge_from_list_file("MAIN.LST");
+    ASSERT_EQ(platform::shown_message_boxes().size(), before + 1);
+    EXPECT_EQ(platform::shown_message_boxes().back().style & MB_TYPEMASK, MB_OKCANCEL);
+    HGLOBAL directory = load("MAIN.ZNR");
+    ASSERT_NE(directory, 0);
+    EXPECT_EQ(members(directory), std::vector<std::string>{"MAIN.ZNL"});
 }
 
 TEST_F(Packing, ListsThatCannotBePackedWriteNoRunFile)

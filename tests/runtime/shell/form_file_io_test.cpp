@@ -1,6 +1,8 @@
 #include "sample_form.h"
 
 #include "support/temp_dir.h"
+#include "user/message_box_answers.h"
+#include "win/dialogs.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,29 @@ namespace {
 
 class FormFileOnDisk : public FormFileTest {
 protected:
+    void SetUp() override
+    {
+        FormFileTest::SetUp();
+        for (int i = 0; i < 4; ++i)
+            platform::queue_message_box_answer(IDOK);
+        m_boxes_before = platform::shown_message_boxes().size();
+    }
+    void TearDown() override
+    {
+        platform::clear_message_box_answers();
+        FormFileTest::TearDown();
+    }
+    // The texts of the message boxes this test has shown.
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        const auto& boxes = platform::shown_message_boxes();
+        for (size_t i = m_boxes_before; i < boxes.size(); ++i)
+            texts.push_back(boxes[i].text);
+        return texts;
+    }
+    size_t m_boxes_before = 0;
+
     std::string dos_name(const std::string& name) const { return m_dir.dos_file(name); }
 
     std::vector<std::string> files() const
@@ -76,6 +101,8 @@ TEST_F(FormFileOnDisk, AFailedSaveKeepsTheOldFile)
     char name[128];
     std::strcpy(name, dos_name("ORDERS.ZNL").c_str());
     EXPECT_EQ(save_form_file(record, name), 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], std::string(name) + ": object 1: its data field record is shorter than 242 bytes");
     EXPECT_EQ(contents("ORDERS.ZNL"), "the old form");
     EXPECT_EQ(files(), std::vector<std::string>{"ORDERS.ZNL"});
 
@@ -94,6 +121,7 @@ TEST_F(FormFileOnDisk, MissingAndDamagedFilesDoNotLoad)
     EXPECT_EQ(load_form_file(dos_name("NONE.ZNL").c_str()), 0);
     write_file("BAD.ZNL", std::string(184, '\xFF'));
     EXPECT_EQ(load_form_file(dos_name("BAD.ZNL").c_str()), 0);
+    EXPECT_EQ(messages(), std::vector<std::string>{dos_name("BAD.ZNL") + ": .ZNL file Version not supported"});
 }
 
 } // namespace
