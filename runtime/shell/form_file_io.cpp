@@ -4,6 +4,7 @@
 #include "shell/form_file.h"
 #include "shell/file_errors.h"
 #include "shell/form_seams.h"
+#include "shell/wait_cursor.h"
 #include "shell/run_file_reader.h"
 
 #include "win/kernel_files.h"

@@ -13,6 +13,7 @@
 #include "shell/locked_block.h"
 #include "shell/typed_values.h"
 
+#include "win/gdi.h"
 #include "win/user.h"
 
 #include <charconv>
@@ -276,10 +277,10 @@ void reset_form_view(HWND form_window)
     form->client_cx = form->client_cy = 0;
     form->vscroll_range = form->hscroll_range = 0;
     form->vscroll_pos = form->hscroll_pos = 0;
-    WORD dpi_x = 0, dpi_y = 0;
-    if (window_resolution(form_window, &dpi_x, &dpi_y)) {
-        form->resolution_x = static_cast<int16_t>(dpi_x);
-        form->resolution_y = static_cast<int16_t>(dpi_y);
+    if (HDC dc = GetDC(form_window)) {
+        form->resolution_x = static_cast<int16_t>(GetDeviceCaps(dc, LOGPIXELSX));
+        form->resolution_y = static_cast<int16_t>(GetDeviceCaps(dc, LOGPIXELSY));
+        ReleaseDC(form_window, dc);
     }
 }
 

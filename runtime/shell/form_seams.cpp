@@ -1,13 +1,13 @@
-// The form model's seams (see form_seams.h). Until the form windows, the
-// screen, painting and pictures exist there is nothing to reach, so each
-// answers as "none"; the record of a form window is read from its word 0
-// already, where the form window class keeps it.
+// The form model's seams (see form_seams.h). The record of a form window is
+// read from its word 0, where the form window class keeps it. Until the
+// form's painting and selection, pictures and metafiles, the table's row
+// index, form icons and the open-file dialog exist there is nothing to
+// reach, so the rest answer as "none" or "not available".
 #include "shell/form_seams.h"
 
 #include "win/user.h"
 
 HGLOBAL form_window_record(HWND form_window) { return GetWindowWord(form_window, 0); }
-BOOL window_resolution(HWND, WORD*, WORD*) { return FALSE; }
 
 void draw_selection(HWND) {}
 RECT form_rect_to_device(HWND, const RECT& r) { return r; }
@@ -29,8 +29,6 @@ BOOL write_picture_block(ByteWriter&, const FormObject&, std::string* error)
 }
 
 void build_table_row_index(FormObject&) {}
-HCURSOR show_wait_cursor() { return 0; }
-void restore_cursor(HCURSOR) {}
 int run_open_file_dialog(HWND, const char*, DWORD, char*, size_t) { return 0; }
 HGLOBAL read_metafile_picture(HFILE, LONG) { return 0; }
 DWORD read_bitmap_file(HFILE, LONG) { return 0; }

@@ -12,8 +12,6 @@
 
 // Window word 0 of a form window: its FormRecord handle (0 for none).
 HGLOBAL form_window_record(HWND form_window);
-// LOGPIXELSX and LOGPIXELSY of a window's device; FALSE when unknown.
-BOOL window_resolution(HWND window, WORD* dpi_x, WORD* dpi_y);
 
 // Inverts the selection handles of the object in window word 2.
 void draw_selection(HWND form_window);
@@ -37,11 +35,6 @@ BOOL write_picture_block(ByteWriter& out, const FormObject& object, std::string*
 
 // A Table's row index, built from its content text into the auxiliary handle.
 void build_table_row_index(FormObject& table);
-
-// The hourglass while a long operation runs; restore_cursor gives back the
-// cursor that show_wait_cursor returned.
-HCURSOR show_wait_cursor();
-void restore_cursor(HCURSOR previous);
 
 // The open-file dialog: the chosen name into the buffer; a result of 0 or
 // less when it was cancelled or could not be shown.

@@ -183,7 +183,7 @@ LRESULT CALLBACK plain_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
-TEST_F(FormModel, DeletingFromAFormWindowDestroysTheControlAndClearsThePressedObject)
+TEST_F(FormModel, AFormWindowsRecordIsDeletedFromAndReset)
 {
     static bool registered = [] {
         WNDCLASS wc{};
@@ -193,7 +193,7 @@ TEST_F(FormModel, DeletingFromAFormWindowDestroysTheControlAndClearsThePressedOb
         return RegisterClass(&wc) != 0;
     }();
     ASSERT_TRUE(registered);
-    HWND form_window = CreateWindow("DeleteTestForm", "Form", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    HWND form_window = CreateWindow("DeleteTestForm", "Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
     HGLOBAL record = new_form_record();
     add_object(&record, ObjectKind::Rectangle);
     int button = add_object(&record, ObjectKind::Button);
@@ -207,6 +207,20 @@ TEST_F(FormModel, DeletingFromAFormWindowDestroysTheControlAndClearsThePressedOb
     EXPECT_EQ(GetWindowWord(form_window, 2), 0xFFFF);
     EXPECT_FALSE(IsWindow(entry.control));
     EXPECT_EQ(object_ids(record), std::vector<WORD>{1});
+
+    {
+        LockedBlock<FormRecord> form(record);
+        form->vscroll_pos = 3;
+        form->client_cx = 200;
+    }
+    reset_form_view(form_window);
+    {
+        LockedBlock<FormRecord> form(record);
+        EXPECT_EQ(+form->vscroll_pos, 0);
+        EXPECT_EQ(+form->client_cx, 0);
+        EXPECT_EQ(+form->resolution_x, 96) << "the window's device";
+        EXPECT_EQ(+form->resolution_y, 96);
+    }
     DestroyWindow(form_window);
     free_form_record(record);
 }
