@@ -161,7 +161,7 @@ inline std::vector<uint8_t> block_bytes(HGLOBAL block)
 {
     DWORD size = script_block_size(block);
     std::vector<uint8_t> out(size);
-    if (const void* p = block ? GlobalLock(block) : nullptr) {
+    if (const void* p = size ? GlobalLock(block) : nullptr) {
         std::memcpy(out.data(), p, size);
         GlobalUnlock(block);
     }

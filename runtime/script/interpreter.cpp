@@ -1,0 +1,468 @@
+// The instruction loop (see interpreter.h): one switch on the opcode with
+// short cases; addressing, faults and conversions are out of line.
+#include "script/interpreter.h"
+
+#include "script/operators.h"
+#include "script/reference_stack.h"
+#include "script/script_seams.h"
+#include "shell/form_seams.h"
+#include "shell/locked_block.h"
+#include "shell/runtime_state.h"
+#include "windows.h"
+
+#include <cstring>
+
+BYTE last_push_kind = 0;
+BYTE last_push_immediate = 0;
+
+namespace {
+
+constexpr WORD switch_form_function = 1186;
+constexpr uint8_t variables_flag = 0x08;
+constexpr uint8_t indirect_flag = 0x01;
+constexpr uint8_t immediate_flags = 0x01;
+constexpr WORD return_marker = 0xFFFF;
+
+// The data area an instruction addresses and the offset it uses.
+struct Operand {
+    BYTE* area;
+    DWORD size;
+    DWORD offset;
+};
+
+bool fail(ScriptRun* run, const std::string& why)
+{
+    run->fault = why;
+    return false;
+}
+
+bool stack_full(ScriptRun* run)
+{
+    return fail(run, "the value stack is full");
+}
+
+bool stack_empty(ScriptRun* run)
+{
+    return fail(run, "the value stack is empty");
+}
+
+const char* area_name(const ScriptRun* run, const BYTE* area)
+{
+    return area == run->variables && run->variables ? "variables area" : "constants area";
+}
+
+// The area of the instruction's flags and its operand, the indirect cell
+// resolved; false when the cell lies outside the area.
+bool resolve(ScriptRun* run, const Instruction& ins, Operand* out)
+{
+    bool variables = ins.aux & variables_flag;
+    *out = {variables ? run->variables : run->constants, variables ? run->variables_size : run->constants_size,
+            ins.operand};
+    if ((ins.aux & indirect_flag) && ins.aux != immediate_flags) {
+        if (!out->area || out->offset + 4 > out->size)
+            return fail(run, "the indirect cell at " + std::to_string(out->offset) + " lies outside the " +
+                                 area_name(run, out->area));
+        WORD cell;
+        std::memcpy(&cell, out->area + out->offset, 2);
+        out->offset = DWORD{cell} + run->data_base;
+    }
+    return true;
+}
+
+// The `width` bytes at the operand, or nullptr after a fault.
+BYTE* at(ScriptRun* run, const Operand& operand, DWORD width)
+{
+    if (!operand.area || operand.offset > operand.size || width > operand.size - operand.offset) {
+        fail(run, "address " + std::to_string(operand.offset) + " of width " + std::to_string(width) +
+                      " lies outside the " + area_name(run, operand.area) + " (" + std::to_string(operand.size) +
+                      " bytes)");
+        return nullptr;
+    }
+    return operand.area + operand.offset;
+}
+
+bool jump_to(ScriptRun* run, DWORD target)
+{
+    if (target >= run->code_count)
+        return fail(run, "the jump to instruction " + std::to_string(target) + " leaves the code (" +
+                             std::to_string(run->code_count) + " instructions)");
+    run->index = static_cast<int>(target);
+    return true;
+}
+
+template <typename T>
+bool push_scalar(ScriptRun* run, const Operand& operand, Opcode kind)
+{
+    const BYTE* p = at(run, operand, sizeof(T));
+    if (!p)
+        return false;
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    last_push_kind = static_cast<BYTE>(kind);
+    if constexpr (std::is_same_v<T, double>)
+        return vm_push_double(run->stack, value) || stack_full(run);
+    else
+        return vm_push_long(run->stack, static_cast<int32_t>(value)) || stack_full(run);
+}
+
+// Pops a number and stores it with the width of T: integers truncated from
+// doubles and cut to their width, doubles converted from integers.
+template <typename T>
+bool store_scalar(ScriptRun* run, const Operand& operand)
+{
+    BYTE payload[8];
+    char type;
+    if (!vm_pop_number(run->stack, payload, &type))
+        return stack_empty(run);
+    BYTE* p = at(run, operand, sizeof(T));
+    if (!p)
+        return false;
+    T value;
+    if constexpr (std::is_same_v<T, double>)
+        value = number_as_double(payload, type);
+    else
+        value = static_cast<T>(static_cast<uint32_t>(number_as_long(payload, type)));
+    std::memcpy(p, &value, sizeof value);
+    return true;
+}
+
+template <typename T>
+bool increment(ScriptRun* run, const Operand& operand)
+{
+    BYTE* p = at(run, operand, sizeof(T));
+    if (!p)
+        return false;
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    if constexpr (std::is_same_v<T, double>)
+        value += 1.0;
+    else
+        value = static_cast<T>(static_cast<uint32_t>(value) + 1u);
+    std::memcpy(p, &value, sizeof value);
+    return true;
+}
+
+// A string from a data area stops at its NUL, at 255 characters and at the
+// end of the area.
+bool push_string(ScriptRun* run, const Operand& operand, DWORD limit, Opcode kind)
+{
+    const BYTE* p = at(run, operand, 0);
+    if (!p)
+        return false;
+    DWORD room = operand.size - operand.offset;
+    DWORD length = static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(p), std::min(room, limit)));
+    last_push_kind = static_cast<BYTE>(kind);
+    return vm_push_string(run->stack, reinterpret_cast<const char*>(p), length) || stack_full(run);
+}
+
+bool push_fixed_string(ScriptRun* run, const Operand& operand)
+{
+    int32_t n;
+    if (!vm_pop_long(run->stack, &n))
+        return stack_empty(run);
+    if (n < 0)
+        return fail(run, "a fixed-length string of " + std::to_string(n) + " bytes");
+    DWORD length = std::min<DWORD>(static_cast<DWORD>(n), max_script_string);
+    return at(run, operand, length) && push_string(run, operand, length, Opcode::PUSH_FIXSTR);
+}
+
+bool store_string(ScriptRun* run, const Operand& operand)
+{
+    ScriptValue value;
+    if (!vm_pop_value(run->stack, &value))
+        return stack_empty(run);
+    DWORD length = static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(value.payload), value.length));
+    BYTE* p = at(run, operand, length + 1);
+    if (!p)
+        return false;
+    std::memcpy(p, value.payload, length);
+    p[length] = 0;
+    return true;
+}
+
+bool store_fixed_string(ScriptRun* run, const Operand& operand)
+{
+    int32_t n;
+    ScriptValue value;
+    if (!vm_pop_long(run->stack, &n) || !vm_pop_value(run->stack, &value))
+        return stack_empty(run);
+    if (n <= 0)
+        return true;
+    DWORD length = static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(value.payload), value.length));
+    length = std::min<DWORD>(length, static_cast<DWORD>(n) - 1);
+    BYTE* p = at(run, operand, length + 1);
+    if (!p)
+        return false;
+    std::memcpy(p, value.payload, length);
+    p[length] = 0;
+    return true;
+}
+
+bool push_record(ScriptRun* run, const Operand& operand)
+{
+    int32_t n;
+    if (!vm_pop_long(run->stack, &n))
+        return stack_empty(run);
+    push_reference(static_cast<int32_t>(operand.offset), n);
+    last_push_kind = static_cast<BYTE>(Opcode::PUSH_RECORD);
+    return true;
+}
+
+// Copies n bytes from the offset of the top reference pair to the operand,
+// both in the area the instruction addresses.
+bool store_record(ScriptRun* run, const Operand& operand)
+{
+    int32_t n;
+    ReferencePair pair;
+    if (!vm_pop_long(run->stack, &n))
+        return stack_empty(run);
+    if (!pop_reference(&pair))
+        return fail(run, "the reference stack is empty");
+    if (n < 0 || pair.offset < 0)
+        return fail(run, "a record copy of " + std::to_string(n) + " bytes");
+    Operand source{operand.area, operand.size, static_cast<DWORD>(pair.offset)};
+    BYTE* from = at(run, source, static_cast<DWORD>(n));
+    BYTE* to = from ? at(run, operand, static_cast<DWORD>(n)) : nullptr;
+    if (!to)
+        return false;
+    std::memmove(to, from, static_cast<size_t>(n));
+    return true;
+}
+
+bool push_address(ScriptRun* run, const Operand& operand)
+{
+    BYTE* p = at(run, operand, 0);
+    if (!p)
+        return false;
+    last_push_kind = static_cast<BYTE>(Opcode::PUSH_ADDRESS);
+    return vm_push_long(run->stack, static_cast<int32_t>(native_to_far(p))) || stack_full(run);
+}
+
+bool jump_if_false(ScriptRun* run, WORD target)
+{
+    BYTE payload[8];
+    char type;
+    if (!vm_pop_number(run->stack, payload, &type))
+        return stack_empty(run);
+    uint32_t low;
+    std::memcpy(&low, payload, 4);
+    return low != 0 || jump_to(run, target);
+}
+
+bool jump(ScriptRun* run, WORD target)
+{
+    if (!jump_to(run, target))
+        return false;
+    if (!enter_control_proc(run, target))
+        run->index = -1;
+    return true;
+}
+
+bool return_from(ScriptRun* run)
+{
+    leave_control_proc(run);
+    int32_t index;
+    if (!vm_pop_long(run->stack, &index))
+        return stack_empty(run);
+    WORD word = static_cast<WORD>(index);
+    if (word == return_marker) {
+        run->index = -1;
+        return true;
+    }
+    return jump_to(run, word);
+}
+
+// Built-in 1186: the context moves to a form window, or back to the run's
+// own window when the handle names none.
+bool switch_form(ScriptRun* run)
+{
+    int32_t handle;
+    if (!vm_pop_long(run->stack, &handle))
+        return stack_empty(run);
+    HWND window = static_cast<HWND>(static_cast<WORD>(handle));
+    if (handle != 0 && is_script_form_window(window)) {
+        run->window = window;
+        run->object = window == run->own_window ? run->own_object : 0;
+        return vm_push_long(run->stack, static_cast<WORD>(window)) || stack_full(run);
+    }
+    run->window = run->own_window;
+    run->object = run->own_object;
+    return vm_push_long(run->stack, 0) || stack_full(run);
+}
+
+bool call_function(ScriptRun* run, WORD code)
+{
+    if (code == switch_form_function)
+        return switch_form(run);
+    return call_builtin_function(run, code);
+}
+
+// The operators tested most often, while both operands are "N", are done in
+// place on the two top entries.
+bool fast_operator(ScriptRun* run, WORD token)
+{
+    ValueStack* stack = run->stack;
+    if (stack->count < 2)
+        return false;
+    WORD a_at = stack->offsets[stack->count - 2], b_at = stack->offsets[stack->count - 1];
+    if (stack->bytes[a_at + 2] != 'N' || stack->bytes[b_at + 2] != 'N')
+        return false;
+    int32_t a, b;
+    std::memcpy(&a, stack->bytes + a_at + 3, 4);
+    std::memcpy(&b, stack->bytes + b_at + 3, 4);
+    int32_t result;
+    switch (static_cast<OperatorCode>(token)) {
+    case OperatorCode::LessEqual: result = a <= b; break;
+    case OperatorCode::Add: result = static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); break;
+    case OperatorCode::Subtract: result = static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); break;
+    case OperatorCode::Multiply: result = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); break;
+    default: return false;
+    }
+    std::memcpy(stack->bytes + a_at + 3, &result, 4);
+    stack->count--;
+    stack->top = b_at;
+    return true;
+}
+
+bool execute(ScriptRun* run, const Instruction& ins)
+{
+    if (ins.opcode >= opcode_count)
+        return true;  // opcodes above 30 do nothing
+    auto opcode = static_cast<Opcode>(ins.opcode);
+    Operand operand{};
+    switch (opcode) {
+    case Opcode::LABEL:
+    case Opcode::JUMP:
+    case Opcode::JUMP_IF_FALSE:
+    case Opcode::OPERATOR:
+    case Opcode::RETURN:
+    case Opcode::CALL_FUNCTION:
+    case Opcode::CALL_COMMAND:
+    case Opcode::STOP:
+    case Opcode::POP:
+    case Opcode::CALL_DLL:
+    case Opcode::PUSH_SIZE:
+    case Opcode::CALL_EXTERN: break;
+    case Opcode::PUSH_LONG:
+        if (ins.aux == immediate_flags)
+            break;
+        [[fallthrough]];
+    default:
+        if (!resolve(run, ins, &operand))
+            return false;
+    }
+    switch (opcode) {
+    case Opcode::LABEL: return true;
+    case Opcode::PUSH_LONG:
+        if (ins.aux == immediate_flags) {
+            last_push_kind = static_cast<BYTE>(Opcode::PUSH_LONG);
+            last_push_immediate = 1;
+            return vm_push_long(run->stack, ins.operand) || stack_full(run);
+        }
+        return push_scalar<int32_t>(run, operand, opcode);
+    case Opcode::PUSH_REAL: return push_scalar<double>(run, operand, opcode);
+    case Opcode::PUSH_STRING: return push_string(run, operand, max_script_string, opcode);
+    case Opcode::PUSH_FIXSTR: return push_fixed_string(run, operand);
+    case Opcode::PUSH_RECORD: return push_record(run, operand);
+    case Opcode::STORE_LONG: return store_scalar<int32_t>(run, operand);
+    case Opcode::STORE_REAL: return store_scalar<double>(run, operand);
+    case Opcode::STORE_STRING: return store_string(run, operand);
+    case Opcode::STORE_FIXSTR: return store_fixed_string(run, operand);
+    case Opcode::STORE_RECORD: return store_record(run, operand);
+    case Opcode::JUMP: return jump(run, ins.operand);
+    case Opcode::JUMP_IF_FALSE: return jump_if_false(run, ins.operand);
+    case Opcode::OPERATOR: return fast_operator(run, ins.operand) || execute_operator(run, ins.operand);
+    case Opcode::RETURN: return return_from(run);
+    case Opcode::CALL_FUNCTION: return call_function(run, ins.operand);
+    case Opcode::CALL_COMMAND: return fail(run, "command statements are not available");
+    case Opcode::STOP: run->index = -1; return true;
+    case Opcode::POP: {
+        ScriptValue value;
+        return vm_pop_value(run->stack, &value) || stack_empty(run);
+    }
+    case Opcode::PUSH_INT: return push_scalar<int16_t>(run, operand, opcode);
+    case Opcode::STORE_INT: return store_scalar<int16_t>(run, operand);
+    case Opcode::CALL_DLL: return call_dll_procedure(run, ins.operand);
+    case Opcode::PUSH_BYTE: return push_scalar<uint8_t>(run, operand, opcode);
+    case Opcode::STORE_BYTE: return store_scalar<uint8_t>(run, operand);
+    case Opcode::PUSH_ADDRESS: return push_address(run, operand);
+    case Opcode::PUSH_SIZE: return vm_push_long(run->stack, ins.operand) || stack_full(run);
+    case Opcode::CALL_EXTERN: return fail(run, "calls of other modules are not available");
+    case Opcode::INC_LONG: return increment<int32_t>(run, operand);
+    case Opcode::INC_REAL: return increment<double>(run, operand);
+    case Opcode::INC_INT: return increment<int16_t>(run, operand);
+    case Opcode::INC_BYTE: return increment<uint8_t>(run, operand);
+    }
+    return true;
+}
+
+} // namespace
+
+int is_script_form_window(HWND window)
+{
+    char class_name[16] = {};
+    if (!IsWindow(window) || !GetClassName(window, class_name, sizeof class_name))
+        return 0;
+    if (std::strcmp(class_name, "ZneTst") != 0 && std::strcmp(class_name, "ZnsTst") != 0)
+        return 0;
+    return form_window_record(window) != 0;
+}
+
+bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::string& name, ValueStack* stack,
+                     HWND window, int object)
+{
+    run->module_name = name;
+    run->code_count = script_block_size(module.code) / sizeof(Instruction);
+    run->constants_size = script_block_size(module.constants);
+    run->variables_size = script_block_size(module.variables);
+    run->code = module.code ? static_cast<const Instruction*>(GlobalLock(module.code)) : nullptr;
+    run->constants = module.constants ? static_cast<BYTE*>(GlobalLock(module.constants)) : nullptr;
+    run->variables = module.variables ? static_cast<BYTE*>(GlobalLock(module.variables)) : nullptr;
+    run->data_base = module.data_base;
+    run->stack = stack;
+    run->index = 0;
+    run->executed = -1;
+    run->window = run->own_window = window;
+    run->object = run->own_object = object;
+    run->fault.clear();
+    if ((module.code && !run->code) || (module.constants && !run->constants) ||
+        (module.variables && !run->variables)) {
+        close_script_run(run, module);
+        return false;
+    }
+    return true;
+}
+
+void close_script_run(ScriptRun* run, const ScriptModule& module)
+{
+    if (run->code)
+        GlobalUnlock(module.code);
+    if (run->constants)
+        GlobalUnlock(module.constants);
+    if (run->variables)
+        GlobalUnlock(module.variables);
+    run->code = nullptr;
+    run->constants = run->variables = nullptr;
+}
+
+int run_script_code(ScriptRun* run)
+{
+    while (run->index != -1) {
+        if (run->index < 0 || static_cast<DWORD>(run->index) >= run->code_count) {
+            run->fault = run->module_name + ": instruction " + std::to_string(run->index) + " lies outside the code";
+            run->index = -1;
+            return 0;
+        }
+        const Instruction ins = run->code[run->index];
+        run->executed = run->index++;
+        if (!execute(run, ins)) {
+            run->fault = run->module_name + ": instruction " + std::to_string(run->executed) + " (" +
+                         (ins.opcode < opcode_count ? opcode_names[ins.opcode] : "?") + "): " + run->fault;
+            run->index = -1;
+            return 0;
+        }
+        if (debug_mode)
+            debugger_step(run);
+    }
+    return 1;
+}

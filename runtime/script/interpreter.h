@@ -1,0 +1,57 @@
+// The instruction loop of a script run.
+//
+// A run executes the code of one module from an instruction index until the
+// index becomes -1 (a RETURN through the marker, STOP, a guard, or a fault).
+// Every instruction is checked before it touches anything: operands that
+// address a data area must lie inside it for the width they touch (indirect
+// addresses included), jumps and returns must land inside the code, pushes
+// must fit the value stack and pops need a value. A run that breaks a rule
+// ends with a message naming the module and the instruction index, and
+// nothing outside the module's blocks and the value stack is touched.
+#pragma once
+
+#include "pcode.h"
+#include "script/script_module.h"
+#include "script/value_stack.h"
+
+#include <string>
+
+// The last push, kept for SIZEOF: the opcode of the last push instruction
+// and whether it pushed an immediate operand (SIZEOF clears the flag).
+extern BYTE last_push_kind;
+extern BYTE last_push_immediate;
+
+struct ScriptRun {
+    std::string module_name;  // names the module in messages
+    const Instruction* code;
+    DWORD code_count;
+    BYTE* constants;
+    DWORD constants_size;
+    BYTE* variables;
+    DWORD variables_size;
+    WORD data_base;
+    ValueStack* stack;
+    int index;     // the next instruction; -1 ends the run
+    int executed;  // the instruction executed last
+    // The form window and object in whose context built-ins and commands run,
+    // and those the run started with.
+    HWND window;
+    int object;
+    HWND own_window;
+    int own_object;
+    std::string fault;  // why the run ended early, empty after a clean end
+};
+
+// Locks the module's blocks into the run (`name` names it in messages); false
+// when a block cannot be locked (the run then holds no locks).
+bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::string& name, ValueStack* stack,
+                     HWND window, int object);
+// Unlocks what open_script_run locked.
+void close_script_run(ScriptRun* run, const ScriptModule& module);
+
+// Runs from run->index until it is -1. 1 after a clean end; 0 after a fault,
+// with run->fault saying why.
+int run_script_code(ScriptRun* run);
+
+// 1 for a window of class "ZneTst" or "ZnsTst" whose form record is set.
+int is_script_form_window(HWND window);

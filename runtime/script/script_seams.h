@@ -1,0 +1,21 @@
+// What the interpreter needs from pieces that are not built yet: built-in
+// functions, DLL calls, the guard of field control procedures and the
+// debugger. Each answers "not available" or does nothing until its piece
+// lands; then its body calls that piece, and the interpreter stays as it is.
+#pragma once
+
+#include "script/interpreter.h"
+
+// Executes a built-in function; false with the reason in run->fault when it
+// cannot run.
+bool call_builtin_function(ScriptRun* run, WORD code);
+// Calls the DLL procedure of the module's procedure table; false with the
+// reason in run->fault when it cannot.
+bool call_dll_procedure(ScriptRun* run, WORD procedure);
+// A jump to `target` while field control procedures run: false when it would
+// enter a procedure already running among them (the run then ends).
+bool enter_control_proc(ScriptRun* run, int target);
+// A RETURN while field control procedures run.
+void leave_control_proc(ScriptRun* run);
+// After each instruction in debug mode.
+void debugger_step(ScriptRun* run);

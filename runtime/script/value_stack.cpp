@@ -1,0 +1,118 @@
+// The value stack (see value_stack.h).
+#include "script/value_stack.h"
+
+#include <cmath>
+#include <cstring>
+
+void vm_reset_stack(ValueStack* stack, BYTE* block)
+{
+    stack->bytes = block;
+    stack->count = 0;
+    stack->top = 0;
+}
+
+bool vm_push_value(ValueStack* stack, const void* payload, WORD length, char type)
+{
+    if (length > max_script_string + 1 || stack->top + sizeof(ValueStackEntry) + length > value_stack_bytes)
+        return false;
+    BYTE* at = stack->bytes + stack->top;
+    ValueStackEntry entry{length, type};
+    std::memcpy(at, &entry, sizeof entry);
+    std::memcpy(at + sizeof entry, payload, length);
+    stack->offsets[stack->count++] = stack->top;
+    stack->top = static_cast<WORD>(stack->top + sizeof entry + length);
+    return true;
+}
+
+bool vm_push_long(ValueStack* stack, int32_t value)
+{
+    return vm_push_value(stack, &value, 4, 'N');
+}
+
+bool vm_push_double(ValueStack* stack, double value)
+{
+    return vm_push_value(stack, &value, 8, 'D');
+}
+
+bool vm_push_string(ValueStack* stack, const char* text, size_t length)
+{
+    char buffer[max_script_string + 1];
+    if (length > max_script_string)
+        length = max_script_string;
+    std::memcpy(buffer, text, length);
+    buffer[length] = 0;
+    return vm_push_value(stack, buffer, static_cast<WORD>(length + 1), 'C');
+}
+
+bool vm_pop_value(ValueStack* stack, ScriptValue* value)
+{
+    if (stack->count == 0)
+        return false;
+    WORD offset = stack->offsets[--stack->count];
+    ValueStackEntry entry;
+    std::memcpy(&entry, stack->bytes + offset, sizeof entry);
+    value->type = entry.type;
+    value->length = entry.length;
+    std::memcpy(value->payload, stack->bytes + offset + sizeof entry, entry.length);
+    std::memset(value->payload + entry.length, 0, sizeof value->payload - entry.length);
+    stack->top = offset;
+    return true;
+}
+
+int32_t truncate_to_long(double value)
+{
+    if (!(std::fabs(value) < 9223372036854775808.0))
+        return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
+}
+
+double number_as_double(const BYTE payload[8], char type)
+{
+    if (type == 'N') {
+        int32_t v;
+        std::memcpy(&v, payload, 4);
+        return v;
+    }
+    double d;
+    std::memcpy(&d, payload, 8);
+    return d;
+}
+
+int32_t number_as_long(const BYTE payload[8], char type)
+{
+    if (type == 'N') {
+        int32_t v;
+        std::memcpy(&v, payload, 4);
+        return v;
+    }
+    return truncate_to_long(number_as_double(payload, type));
+}
+
+bool vm_pop_number(ValueStack* stack, BYTE out[8], char* type)
+{
+    ScriptValue value;
+    if (!vm_pop_value(stack, &value))
+        return false;
+    std::memcpy(out, value.payload, 8);
+    if (value.type == 'N')
+        std::memset(out + 4, 0, 4);
+    *type = value.type;
+    return true;
+}
+
+bool vm_pop_long(ValueStack* stack, int32_t* value)
+{
+    BYTE payload[8];
+    char type;
+    if (!vm_pop_number(stack, payload, &type))
+        return false;
+    *value = number_as_long(payload, type);
+    return true;
+}
+
+bool vm_pop_two_numbers(ValueStack* stack, BYTE a[8], BYTE b[8], char* type_a, char* type_b)
+{
+    if (stack->count < 2)
+        return false;
+    return vm_pop_number(stack, b, type_b) && vm_pop_number(stack, a, type_a);
+}

@@ -1,0 +1,112 @@
+// Scripts compiled by the project's compiler, run through the interpreter:
+// assignments and their conversions, control flow, strings, arrays and
+// records. Results are read from the variables, found through the symbol
+// table of the debug build.
+#include "run_fixture.h"
+
+using namespace script_test;
+using testing_support::TempDir;
+
+TEST(Interpreter, AssignmentsConvertToTheVariableType)
+{
+    TempDir dir;
+    Outcome out = run_main(dir,
+                           " a = 2.9\n b = -2.9\n c% = 70000\n d# = 7 / 2\n e# = 7.0 / 2\n");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("A"), 2);
+    EXPECT_EQ(out.long_of("B"), -2);
+    EXPECT_EQ(out.int_of("C%"), static_cast<int16_t>(70000 & 0xFFFF));
+    EXPECT_EQ(out.real_of("D#"), 3.0);
+    EXPECT_EQ(out.real_of("E#"), 3.5);
+    EXPECT_TRUE(out.stack.empty());
+}
+
+TEST(Interpreter, LoopsJumpsAndSelectCase)
+{
+    TempDir dir;
+    Outcome out = run_main(dir,
+                           " FOR i = 1 TO 10\n  s = s + i\n NEXT i\n"
+                           " FOR r# = 0.5 TO 2\n  t# = t# + r#\n NEXT r#\n"
+                           " FOR k = 10 TO 1 STEP -3\n  n = n + 1\n NEXT k\n"
+                           " WHILE w < 5\n  w = w + 2\n WEND\n"
+                           " DO\n  u = u + 1\n LOOP UNTIL u >= 3\n"
+                           " FOR j% = 1 TO 6\n  SELECT CASE j%\n  CASE 1, 3 TO 4\n   c1 = c1 + 1\n"
+                           "  CASE 6\n   c6 = c6 + 1\n  CASE ELSE\n   ce = ce + 1\n  END SELECT\n NEXT j%\n"
+                           " IF 1 > 2 THEN\n  f = 1\n ELSE\n  f = 2\n END IF\n");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("S"), 55);
+    EXPECT_EQ(out.real_of("T#"), 0.5 + 1.5);
+    EXPECT_EQ(out.long_of("N"), 4);
+    EXPECT_EQ(out.long_of("W"), 6);
+    EXPECT_EQ(out.long_of("U"), 3);
+    EXPECT_EQ(out.long_of("C1"), 3);
+    EXPECT_EQ(out.long_of("C6"), 1);
+    EXPECT_EQ(out.long_of("CE"), 2);
+    EXPECT_EQ(out.long_of("F"), 2);
+    EXPECT_TRUE(out.stack.empty());
+}
+
+TEST(Interpreter, StringsKeepTo255CharactersAndCompareByTheCollation)
+{
+    TempDir dir;
+    Outcome out = run_main(dir,
+                           " t$ = \"ab\" + \"cd\"\n"
+                           " FOR n = 1 TO 100\n  long$ = long$ + \"xyz\"\n NEXT n\n"
+                           " a$ = \"a\"\n IF a$ < \"B\" THEN\n  lt = 1\n END IF\n"
+                           " IF t$ = \"abcd\" THEN\n  eq = 1\n END IF\n"
+                           " IF \"b\" > \"abc\" THEN\n  gt = 1\n END IF\n");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.string_of("T$"), "abcd");
+    std::string expected;
+    while (expected.size() < 255)
+        expected += "xyz";
+    EXPECT_EQ(out.string_of("LONG$"), expected.substr(0, 255));
+    EXPECT_EQ(out.long_of("LT"), 1);
+    EXPECT_EQ(out.long_of("EQ"), 1);
+    EXPECT_EQ(out.long_of("GT"), 1);
+}
+
+TEST(Interpreter, ArraysRecordsAndFixedLengthStrings)
+{
+    TempDir dir;
+    std::string types = "TYPE P\n X AS INTEGER\n N AS STRING * 6\nEND TYPE\n"
+                        "DIM a(4) AS P\nDIM q AS P\nDIM r AS P\nDIM sieve(20) AS BYTE\nDIM v(3, 2)\n"
+                        "DIM b AS BYTE\n";
+    std::string body = " a(2).X = 7\n a(2).N = \"abcdefgh\"\n q = a(2)\n r = q\n x = r.X\n n$ = r.N\n"
+                       " FOR i = 2 TO 20\n  IF sieve(i) = 0 THEN\n   primes = primes + 1\n"
+                       "   j = i + i\n   WHILE j <= 20\n    sieve(j) = 1\n    j = j + i\n   WEND\n  END IF\n NEXT i\n"
+                       " FOR i = 1 TO 3\n  FOR j = 1 TO 2\n   v(i, j) = i * 10 + j\n  NEXT j\n NEXT i\n"
+                       " total = v(3, 2) + v(1, 1)\n"
+                       " b = 255\n b = b + 1\n FOR k = 1 TO 2\n NEXT k\n";
+    std::string path = compile_script(dir, "RUN", types + "DECLARE SUB Main()\nSUB Main()\n" + body + "END SUB\n", true);
+    ScriptModule module;
+    ASSERT_EQ(read_znx_file(path.c_str(), &module), 1);
+    Outcome out = run_module(module, event_entry(module, "MAIN"), 0, 0, {-1});
+    out.symbols = debug_symbols(read_bytes(path));
+    free_script_module(&module);
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("X"), 7);
+    EXPECT_EQ(out.string_of("N$"), "abcde");
+    EXPECT_EQ(out.long_of("PRIMES"), 8);
+    EXPECT_EQ(out.long_of("TOTAL"), 32 + 11);
+    EXPECT_EQ(out.variables[out.offset_of("B")], 0);
+}
+
+TEST(Interpreter, ProcedureCallsReturnThroughTheirReturnIndex)
+{
+    TempDir dir;
+    std::string program = "DECLARE FUNCTION Twice(a)\nDECLARE SUB Bump(@b)\nDECLARE SUB Main()\n"
+                          "SUB Main()\n r = Twice(21)\n Bump(c)\n Bump(c)\nEND SUB\n"
+                          "FUNCTION Twice(a)\n Twice = a * 2\nEND FUNCTION\n"
+                          "SUB Bump(b)\n b = b + 1\nEND SUB\n";
+    std::string path = compile_script(dir, "CALLS", program, true);
+    ScriptModule module;
+    ASSERT_EQ(read_znx_file(path.c_str(), &module), 1);
+    Outcome out = run_module(module, event_entry(module, "MAIN"), 0, 0, {-1});
+    out.symbols = debug_symbols(read_bytes(path));
+    free_script_module(&module);
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("R"), 42);
+    EXPECT_EQ(out.long_of("C"), 2);
+    EXPECT_TRUE(out.stack.empty());
+}
