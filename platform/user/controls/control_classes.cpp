@@ -17,6 +17,7 @@ const ControlClass control_classes[] = {
     {"BUTTON", ButtonWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
     {"STATIC", StaticWndProc, 0, IDC_ARROW},
     {"SCROLLBAR", ScrollBarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
+    {"LISTBOX", ListBoxWndProc, CS_DBLCLKS, IDC_ARROW},
 };
 
 } // namespace
