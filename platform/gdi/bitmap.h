@@ -21,6 +21,8 @@ struct Bitmap {
     int planes = 1;
     int bits_pixel = 1;
     std::vector<uint32_t> pixels;
+    int dimension_x = 0; // SetBitmapDimension, 0.1 mm
+    int dimension_y = 0;
 
     bool is_monochrome() const { return planes == 1 && bits_pixel == 1; }
     Surface surface() { return Surface{pixels.data(), width, height, width}; }

@@ -36,6 +36,7 @@ struct DcAttributes {
     int bk_mode = OPAQUE;
     int rop2 = R2_COPYPEN;
     int poly_fill_mode = ALTERNATE;
+    int stretch_mode = BLACKONWHITE;
     UINT text_align = TA_LEFT | TA_TOP;
     int char_extra = 0;
     int map_mode = MM_TEXT;
@@ -74,6 +75,7 @@ struct Dc {
     std::vector<IntRect> clip_cache;
     bool clip_dirty = true;
     std::unique_ptr<DcDevice> device;
+    bool palette_in_background = false; // SelectPalette's force_background
 };
 
 // The DC behind hdc, or nullptr.

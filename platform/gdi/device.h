@@ -11,11 +11,20 @@
 #include <initializer_list>
 
 #include "win/gdi.h"
+#include "win/gdi_bitmaps.h"
 
 namespace platform {
 
 #define FOR_EACH_DEVICE_CALL(X)        \
     X(SaveDC, 0x001E)                  \
+    X(RealizePalette, 0x0035)          \
+    X(SetStretchBltMode, 0x0107)       \
+    X(SelectPalette, 0x0234)           \
+    X(Escape, 0x0626)                  \
+    X(BitBlt, 0x0940)                  \
+    X(StretchBlt, 0x0B41)              \
+    X(SetDIBitsToDevice, 0x0D33)       \
+    X(StretchDIBits, 0x0F43)           \
     X(SetBkMode, 0x0102)               \
     X(SetMapMode, 0x0103)              \
     X(SetROP2, 0x0104)                 \
@@ -73,6 +82,9 @@ struct DeviceCallArgs {
     int point_count = 0;
     const RECT* rect = nullptr;
     const int* dx = nullptr;
+    const void* bits = nullptr;         // DIB calls: the bits and their header
+    const BITMAPINFO* info = nullptr;
+    const void* data = nullptr;         // Escape: the input block
 };
 
 struct Dc;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gdi/fonts.h"
+#include "gdi/palette.h"
 #include "kernel/handle_table.h"
 
 namespace platform {
@@ -38,7 +39,7 @@ GdiObject stock_object(int index)
     case WHITE_PEN: return pen(PS_SOLID, RGB(255, 255, 255));
     case BLACK_PEN: return pen(PS_SOLID, RGB(0, 0, 0));
     case NULL_PEN: return pen(PS_NULL, 0);
-    case DEFAULT_PALETTE: return GdiObject{Palette{20}, true};
+    case DEFAULT_PALETTE: return GdiObject{Palette{default_palette_entries()}, true};
     default: return GdiObject{Font{stock_font_description(index)}, true};
     }
 }
@@ -192,7 +193,7 @@ int GetObject(HGDIOBJ handle, int size, void* buffer)
     case GdiKind::Bitmap: return copy_description(bitmap_description(std::get<Bitmap>(object->value)), size, buffer);
     case GdiKind::Region: return 0;
     case GdiKind::Palette:
-        return copy_description(static_cast<WORD>(std::get<Palette>(object->value).entries), size, buffer);
+        return copy_description(static_cast<WORD>(std::get<Palette>(object->value).entries.size()), size, buffer);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <variant>
+#include <vector>
 
 #include "gdi/bitmap.h"
 #include "gdi/region.h"
@@ -34,7 +35,7 @@ struct Font {
 };
 
 struct Palette {
-    int entries = 0;
+    std::vector<PALETTEENTRY> entries;
 };
 
 enum class GdiKind { Pen, Brush, Font, Bitmap, Region, Palette };

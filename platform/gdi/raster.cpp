@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/palette.h"
 #include "gdi/rop.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ RowPainter painter_for(int rop2) { return row_painters[(rop2 - 1) & 15]; }
 
 uint32_t device_pixel(Dc& dc, COLORREF color)
 {
-    uint32_t pixel = pixel_of(color);
+    uint32_t pixel = pixel_of(resolved_color(dc, color));
     return draws_monochrome(dc) ? mono_pixel(pixel) : pixel;
 }
 

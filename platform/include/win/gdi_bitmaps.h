@@ -122,3 +122,53 @@ typedef PALETTEENTRY* LPPALETTEENTRY;
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
+
+// Bitmaps. GetBitmapBits and SetBitmapBits use CreateBitmap's layout.
+LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
+LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
+// A size in 0.1 mm that the bitmap carries for programs; GDI does not use it.
+DWORD SetBitmapDimension(HBITMAP bitmap, int width, int height);
+DWORD GetBitmapDimension(HBITMAP bitmap);
+HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height);
+// A BITMAP resource of the instance (a packed DIB) as a bitmap for the
+// screen; 0 when there is no such resource or it is not a DIB.
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+
+// Blits. Stretch modes say how rows and columns that a shrink drops are merged.
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xsource, int ysource,
+                int source_width, int source_height, DWORD rop);
+int SetStretchBltMode(HDC hdc, int mode);
+int GetStretchBltMode(HDC hdc);
+
+// DIBs. `usage` says whether the colour table holds colours or indices into
+// the DC's palette. Scan lines count from the bottom of the DIB.
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
+// Without `bits`, fills in the header's image size and colour table only.
+// Returns the scan lines copied, 0 on failure.
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage);
+int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xsource, int ysource, UINT start,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xsource, int ysource, int source_width,
+                  int source_height, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+
+// Palettes (version 0x300). The screen shows every colour exactly.
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
+void AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
+BOOL ResizePalette(HPALETTE palette, UINT count);
+// 0xFFFF for a bad palette.
+UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background);
+// Realising a window's palette in the foreground makes it the system
+// palette; when that changes it, every top-level window gets
+// WM_PALETTECHANGED with the realising window. Returns the entries mapped.
+UINT RealizePalette(HDC hdc);
+int UpdateColors(HDC hdc);
+UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entries);
