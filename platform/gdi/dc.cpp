@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "gdi/gdi_objects.h"
+#include "gdi/printer_device.h"
 #include "kernel/handle_table.h"
 
 namespace platform {
@@ -84,7 +85,8 @@ HDC add_dc(DcKind kind)
 Surface* target_surface(Dc& dc)
 {
     switch (dc.kind) {
-    case DcKind::Display: return dc.surface;
+    case DcKind::Display:
+    case DcKind::Printer: return dc.surface;
     case DcKind::Memory: return dc.bitmap_surface.pixels ? &dc.bitmap_surface : nullptr;
     case DcKind::Information: return nullptr;
     }
@@ -125,7 +127,7 @@ bool draws_monochrome(Dc& dc)
 
 bool to_device(Dc& dc, const DeviceCallArgs& args, LONG& result)
 {
-    if (!dc.device)
+    if (!dc.device || !dc.device->takes(args.call))
         return false;
     result = dc.device->take_call(dc, args);
     return true;
@@ -180,12 +182,12 @@ HDC CreateCompatibleDC(HDC hdc)
     return add_dc(DcKind::Memory);
 }
 
-HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*)
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*)
 {
     // "DISPLAY" gives a DC that answers about the screen and draws nowhere;
-    // printer drivers come with the printer device and are not available yet.
+    // any other driver names a printer.
     if (!driver || strcasecmp(driver, "DISPLAY") != 0)
-        return 0;
+        return create_printer_dc(driver, device, output);
     return add_dc(DcKind::Information);
 }
 

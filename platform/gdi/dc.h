@@ -23,7 +23,7 @@
 
 namespace platform {
 
-enum class DcKind { Display, Memory, Information };
+enum class DcKind { Display, Memory, Information, Printer };
 
 struct DcAttributes {
     HPEN pen = 0;

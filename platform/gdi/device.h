@@ -88,12 +88,21 @@ struct DeviceCallArgs {
 };
 
 struct Dc;
+struct FontInstance;
+struct TextRun;
+struct IntRect;
 
 class DcDevice {
 public:
     virtual ~DcDevice() = default;
+    // Whether the device takes the call; a call it declines is drawn on the
+    // DC's surface as for any DC.
+    virtual bool takes(DeviceCall) const noexcept { return true; }
     // Takes one call; returns the result the API call gives.
     virtual LONG take_call(Dc& dc, const DeviceCallArgs& args) noexcept = 0;
+    // Offered each run of glyphs about to be drawn on the surface (after its
+    // opaque background); true when the device drew the glyphs itself.
+    virtual bool draws_text(Dc&, FontInstance&, const TextRun&, const IntRect*) noexcept { return false; }
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // per inch: 271 mm), so the metric and English mapping modes agree with
 // LOGPIXELSX/Y.
 #include "gdi/dc.h"
+#include "gdi/printer_device.h"
 
 using namespace platform;
 
@@ -17,6 +18,8 @@ int GetDeviceCaps(HDC hdc, int index)
     Dc* dc = dc_from_handle(hdc);
     if (!dc)
         return 0;
+    if (dc->kind == DcKind::Printer)
+        return printer_device_caps(index);
     bool monochrome = draws_monochrome(*dc);
     const DeviceMetrics& m = dc->metrics;
     switch (index) {

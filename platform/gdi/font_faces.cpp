@@ -528,3 +528,12 @@ std::vector<LOGFONT> face_sizes(const char* face, int dpi)
 }
 
 } // namespace platform
+
+namespace platform {
+
+const char* font_outline_family(const FontInstance& font)
+{
+    return font.entry && font.entry->kind == FaceKind::TrueType ? font.entry->source : nullptr;
+}
+
+} // namespace platform

@@ -84,8 +84,9 @@ void draw_text_run(Dc& dc, FontInstance& font, const TextRun& run, bool opaque, 
         paint_clipped(dc, {run.x, top, run.x + width + font_overhang(font), top + tm.tmHeight},
                       solid_paint(dc, dc.attributes.bk_color, R2_COPYPEN), clip);
     Paint ink = solid_paint(dc, dc.attributes.text_color, R2_COPYPEN);
+    bool glyphs_drawn = dc.device && dc.device->draws_text(dc, font, run, clip);
     int x = run.x;
-    for (int i = 0; i < run.count; ++i) {
+    for (int i = 0; i < run.count && !glyphs_drawn; ++i) {
         const Glyph& glyph = font_glyph(font, static_cast<uint8_t>(run.text[i]));
         int gx = x + glyph.left, gy = run.baseline - glyph.top;
         for (int row = 0; row < glyph.height; ++row) {

@@ -1,4 +1,59 @@
-// The printer device.
+// The printer device: printer DCs come from CreateDC with the driver, device
+// and port of WIN.INI [windows] "device" ("PDF Printer,PDF,PDF:" writes one
+// PDF file per job). A job runs through Escape.
 #pragma once
 
 #include "win/types.h"
+
+#define NEWFRAME 1
+#define ABORTDOC 2
+#define NEXTBAND 3
+#define QUERYESCSUPPORT 8
+#define SETABORTPROC 9
+#define STARTDOC 10
+#define ENDDOC 11
+#define GETPHYSPAGESIZE 12
+#define GETPRINTINGOFFSET 13
+#define BANDINFO 24
+#define DRAWPATTERNRECT 25
+
+// Escape failures.
+#define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+#define SP_OUTOFMEMORY (-5)
+
+// Called between bands and pages with the printer DC; FALSE stops the job.
+typedef BOOL(CALLBACK* ABORTPROC)(HDC hdc, int code);
+
+#pragma pack(push, 1)
+struct BANDINFOSTRUCT {
+    int16_t fGraphics;
+    int16_t fText;
+    RECT rcGraphics;
+};
+static_assert(sizeof(BANDINFOSTRUCT) == 12);
+
+struct DRAWPATRECT {
+    POINT prPosition; // device units
+    POINT prSize;
+    WORD prStyle;   // 0 black, 1 white, 2 gray of prPattern percent
+    WORD prPattern;
+};
+static_assert(sizeof(DRAWPATRECT) == 12);
+#pragma pack(pop)
+
+// Escapes of a printer DC:
+//   STARTDOC     in: the job title (count bytes)     > 0, or SP_ERROR when a job runs
+//   NEXTBAND     out: RECT, the whole page, then an empty band that ends the page
+//   NEWFRAME     ends the page                         > 0, SP_APPABORT when the abort procedure stops
+//   ENDDOC, ABORTDOC     end the job / drop it and its file
+//   SETABORTPROC in: the ABORTPROC
+//   QUERYESCSUPPORT in: the escape number (a 16-bit value); 1 when supported
+//   BANDINFO     out: BANDINFOSTRUCT (graphics and text in the whole page)
+//   DRAWPATTERNRECT in: DRAWPATRECT
+//   GETPHYSPAGESIZE, GETPRINTINGOFFSET   out: POINT in device units
+// Other DCs answer 0 (a metafile DC records the escape).
+int Escape(HDC hdc, int escape, int count, LPCSTR in, void* out);
+int SetAbortProc(HDC hdc, ABORTPROC proc);

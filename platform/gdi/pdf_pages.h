@@ -1,0 +1,45 @@
+// A PDF file written page by page through cairo. A page is a raster image
+// of what was drawn, with runs of text laid over it as real PDF text in
+// their outline fonts, at the positions the raster engine gave them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi/region.h"
+#include "gdi/surface.h"
+
+namespace platform {
+
+struct PdfText {
+    std::string utf8;                 // one character per advance
+    std::vector<int> advances;        // device pixels
+    int x = 0, baseline = 0;          // device pixels
+    std::string family;               // fontconfig family of the outline face
+    double em = 0;                    // pixels
+    bool bold = false, italic = false;
+    uint32_t color = 0;               // 0x00RRGGBB
+    std::vector<IntRect> clip;        // device pixels
+};
+
+class PdfDocument {
+public:
+    // A document of pages `width` x `height` pixels at `dpi`, written to
+    // `path`; is_open() tells whether the file could be made.
+    PdfDocument(const std::string& path, int width, int height, int dpi);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    bool is_open() const;
+    void add_page(const Surface& page, const std::vector<PdfText>& texts);
+    // Finishes the file; false when cairo reported an error.
+    bool close();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace platform

@@ -1,0 +1,330 @@
+// The PDF printer device (see printer_device.h).
+//
+// A job's file is "<directory>/<n>-<title>.pdf", n the first number not
+// yet used there, the title reduced to letters, digits, '-' and '_'. The
+// directory is WIN.INI [<device>] "Directory" (a DOS path), or PRINTS in
+// the Windows directory; it is made when missing.
+#include "gdi/printer_device.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "gdi/dc.h"
+#include "gdi/fonts.h"
+#include "gdi/gdi_objects.h"
+#include "gdi/raster.h"
+#include "gdi/text_layout.h"
+#include "kernel/dos_path.h"
+#include "kernel/name_codec.h"
+#include "kernel/windows_dir.h"
+#include "win/profile.h"
+
+namespace platform {
+namespace {
+
+std::string safe_title(const char* title, int length)
+{
+    std::string out;
+    for (int i = 0; title && i < length && title[i] && out.size() < 40; ++i) {
+        char c = title[i];
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        out += plain ? c : '_';
+    }
+    return out.empty() ? "job" : out;
+}
+
+std::string printer_directory(LPCSTR device)
+{
+    char value[260] = {};
+    GetProfileString(device ? device : "PDF Printer", "Directory", "", value, sizeof(value));
+    ResolvedPath resolved;
+    if (value[0] && resolve_dos_path(value, resolved) == 0)
+        return resolved.host;
+    return windows_directory_host() + "/PRINTS";
+}
+
+// The device font printers start with: Courier New at 12 points.
+HFONT printer_default_font()
+{
+    static const HFONT font = [] {
+        LOGFONT log{};
+        log.lfHeight = -50; // 12 points at 300 dpi
+        log.lfWeight = FW_NORMAL;
+        log.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        std::strcpy(log.lfFaceName, "Courier New");
+        HFONT handle = CreateFontIndirect(&log);
+        if (GdiObject* object = gdi_object(handle))
+            object->is_stock = true;
+        return handle;
+    }();
+    return font;
+}
+
+} // namespace
+
+PrinterDevice::PrinterDevice(std::string directory)
+    : m_directory(std::move(directory)),
+      m_pixels(static_cast<size_t>(PAGE_WIDTH) * PAGE_HEIGHT, 0xFFFFFF),
+      m_page{m_pixels.data(), PAGE_WIDTH, PAGE_HEIGHT, PAGE_WIDTH}
+{
+}
+
+PrinterDevice::~PrinterDevice() { abort_doc(); }
+
+bool PrinterDevice::takes(DeviceCall) const noexcept { return false; }
+
+LONG PrinterDevice::take_call(Dc&, const DeviceCallArgs&) noexcept { return 0; }
+
+bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, const IntRect* clip) noexcept
+{
+    const char* family = font_outline_family(font);
+    if (!family)
+        return false;
+    const TEXTMETRIC& tm = font_metrics(font);
+    PdfText text;
+    text.utf8 = utf8_from_ansi(std::string_view(run.text, static_cast<size_t>(run.count)));
+    text.advances = *run.advances;
+    text.x = run.x;
+    text.baseline = run.baseline;
+    text.family = family;
+    text.em = tm.tmHeight - tm.tmInternalLeading;
+    text.bold = tm.tmWeight >= FW_BOLD;
+    text.italic = tm.tmItalic != 0;
+    text.color = device_pixel(dc, dc.attributes.text_color);
+    for (const IntRect& r : clip_rects(dc)) {
+        IntRect cut = clip ? intersect(r, *clip) : r;
+        if (!cut.is_empty())
+            text.clip.push_back(cut);
+    }
+    if (!text.clip.empty())
+        m_texts.push_back(std::move(text));
+    return true;
+}
+
+void PrinterDevice::clear_page()
+{
+    std::fill(m_pixels.begin(), m_pixels.end(), 0xFFFFFFu);
+    m_texts.clear();
+}
+
+int PrinterDevice::start_doc(const char* title, int length)
+{
+    if (m_document)
+        return SP_ERROR;
+    std::error_code error;
+    std::filesystem::create_directories(m_directory, error);
+    std::string name = safe_title(title, length);
+    for (int n = 1; n < 10000; ++n) {
+        std::string candidate = m_directory + "/" + std::to_string(n) + "-" + name + ".pdf";
+        if (!std::filesystem::exists(candidate, error)) {
+            m_file = candidate;
+            break;
+        }
+    }
+    if (m_file.empty())
+        return SP_OUTOFDISK;
+    m_document = std::make_unique<PdfDocument>(m_file, PAGE_WIDTH, PAGE_HEIGHT, PRINTER_DPI);
+    if (!m_document->is_open()) {
+        m_document.reset();
+        m_file.clear();
+        return SP_OUTOFDISK;
+    }
+    clear_page();
+    m_in_band = false;
+    m_pages = 0;
+    return 1;
+}
+
+bool PrinterDevice::asks_to_go_on() { return !m_abort || m_abort(m_hdc, 0); }
+
+int PrinterDevice::new_frame()
+{
+    if (!m_document)
+        return SP_ERROR;
+    m_document->add_page(m_page, m_texts);
+    ++m_pages;
+    clear_page();
+    m_in_band = false;
+    if (!asks_to_go_on()) {
+        abort_doc();
+        return SP_APPABORT;
+    }
+    return 1;
+}
+
+int PrinterDevice::next_band(RECT* band)
+{
+    if (!m_document || !band)
+        return SP_ERROR;
+    if (!m_in_band) {
+        if (!asks_to_go_on()) {
+            abort_doc();
+            return SP_APPABORT;
+        }
+        SetRect(band, 0, 0, PAGE_WIDTH, PAGE_HEIGHT);
+        m_in_band = true;
+        return 1;
+    }
+    SetRectEmpty(band);
+    return new_frame();
+}
+
+int PrinterDevice::end_doc()
+{
+    if (!m_document)
+        return SP_ERROR;
+    bool ok = m_document->close();
+    m_document.reset();
+    m_last_file = m_file;
+    m_file.clear();
+    return ok ? 1 : SP_OUTOFDISK;
+}
+
+int PrinterDevice::abort_doc()
+{
+    if (!m_document)
+        return SP_ERROR;
+    m_document.reset();
+    std::error_code error;
+    std::filesystem::remove(m_file, error);
+    m_file.clear();
+    clear_page();
+    return 1;
+}
+
+int PrinterDevice::escape(Dc& dc, int code, int count, const void* in, void* out) noexcept
+{
+    switch (code) {
+    case NEWFRAME: return new_frame();
+    case ABORTDOC: return abort_doc();
+    case NEXTBAND: return next_band(static_cast<RECT*>(out));
+    case QUERYESCSUPPORT: {
+        if (!in || count < 2)
+            return 0;
+        int16_t asked = 0;
+        std::memcpy(&asked, in, 2);
+        for (int supported : {NEWFRAME, ABORTDOC, NEXTBAND, QUERYESCSUPPORT, SETABORTPROC, STARTDOC, ENDDOC,
+                              GETPHYSPAGESIZE, GETPRINTINGOFFSET, BANDINFO, DRAWPATTERNRECT})
+            if (asked == supported)
+                return 1;
+        return 0;
+    }
+    case SETABORTPROC: m_abort = reinterpret_cast<ABORTPROC>(const_cast<void*>(in)); return 1;
+    case STARTDOC: return start_doc(static_cast<const char*>(in), count);
+    case ENDDOC: return end_doc();
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET: {
+        if (!out)
+            return 0;
+        POINT p = code == GETPHYSPAGESIZE ? POINT{PAGE_WIDTH, PAGE_HEIGHT} : POINT{0, 0};
+        std::memcpy(out, &p, sizeof(p));
+        return 1;
+    }
+    case BANDINFO: {
+        if (out) {
+            BANDINFOSTRUCT info{TRUE, TRUE, RECT{0, 0, PAGE_WIDTH, PAGE_HEIGHT}};
+            std::memcpy(out, &info, sizeof(info));
+        }
+        return 1;
+    }
+    case DRAWPATTERNRECT: {
+        if (!in)
+            return 0;
+        DRAWPATRECT pattern;
+        std::memcpy(&pattern, in, sizeof(pattern));
+        // Style 0 black, 1 white, 2 a gray of prPattern percent.
+        int level = pattern.prStyle == 1 ? 255 : pattern.prStyle == 2 ? 255 - pattern.prPattern * 255 / 100 : 0;
+        COLORREF color = RGB(level, level, level);
+        IntRect r{pattern.prPosition.x, pattern.prPosition.y, pattern.prPosition.x + pattern.prSize.x,
+                  pattern.prPosition.y + pattern.prSize.y};
+        paint_rect(dc, IntRect{r.left + dc.origin_x, r.top + dc.origin_y, r.right + dc.origin_x, r.bottom + dc.origin_y},
+                   solid_paint(dc, color, R2_COPYPEN));
+        return 1;
+    }
+    }
+    return 0;
+}
+
+PrinterDevice* printer_of(Dc& dc) { return dc.kind == DcKind::Printer ? static_cast<PrinterDevice*>(dc.device.get()) : nullptr; }
+
+int printer_device_caps(int index)
+{
+    switch (index) {
+    case DRIVERVERSION: return 0x0300;
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZSIZE: return PAGE_WIDTH * 254 / (PRINTER_DPI * 10);
+    case VERTSIZE: return PAGE_HEIGHT * 254 / (PRINTER_DPI * 10);
+    case HORZRES: return PAGE_WIDTH;
+    case VERTRES: return PAGE_HEIGHT;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    case NUMBRUSHES: return -1;
+    case NUMPENS: return -1;
+    case NUMCOLORS: return -1;
+    case CURVECAPS:
+        return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_INTERIORS | CC_ROUNDRECT;
+    case LINECAPS: return LC_POLYLINE | LC_WIDE | LC_STYLED | LC_INTERIORS;
+    case POLYGONALCAPS: return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_INTERIORS;
+    case TEXTCAPS: return TC_OP_CHARACTER | TC_CP_STROKE | TC_UA_ABLE | TC_SO_ABLE | TC_RA_ABLE;
+    case CLIPCAPS: return CP_RECTANGLE | CP_REGION;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BANDING | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+               RC_STRETCHBLT | RC_STRETCHDIB;
+    case ASPECTX: return PRINTER_DPI;
+    case ASPECTY: return PRINTER_DPI;
+    case ASPECTXY: return 424; // the diagonal of a 300 x 300 square
+    case LOGPIXELSX: return PRINTER_DPI;
+    case LOGPIXELSY: return PRINTER_DPI;
+    case COLORRES: return 24;
+    }
+    return 0;
+}
+
+HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR)
+{
+    if (!driver || strcasecmp(driver, "PDF") != 0)
+        return 0;
+    HDC hdc = add_dc(DcKind::Printer);
+    Dc* dc = dc_from_handle(hdc);
+    if (!dc)
+        return 0;
+    auto printer = std::make_unique<PrinterDevice>(printer_directory(device));
+    printer->set_dc(hdc);
+    dc->surface = printer->page();
+    dc->visible.assign(1, IntRect{0, 0, PAGE_WIDTH, PAGE_HEIGHT});
+    dc->device = std::move(printer);
+    invalidate_clip(*dc);
+    SelectObject(hdc, printer_default_font());
+    return hdc;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+int Escape(HDC hdc, int escape, int count, LPCSTR in, void* out)
+{
+    Dc* dc = dc_from_handle(hdc);
+    if (!dc)
+        return 0;
+    if (PrinterDevice* printer = printer_of(*dc))
+        return printer->escape(*dc, escape, count, in, out);
+    LONG result = 0;
+    if (to_device(*dc, {.call = DeviceCall::Escape, .values = {escape, count}, .data = in}, result))
+        return static_cast<int>(result);
+    return 0; // the screen answers no escape
+}
+
+int SetAbortProc(HDC hdc, ABORTPROC proc)
+{
+    Dc* dc = dc_from_handle(hdc);
+    PrinterDevice* printer = dc ? printer_of(*dc) : nullptr;
+    if (!printer)
+        return SP_ERROR;
+    printer->set_abort_proc(proc);
+    return 1;
+}

@@ -1,0 +1,72 @@
+// The PDF printer: a printer DC draws with the raster engine on a page of
+// 8.5 x 11 inches at 300 dpi, and each finished page goes to the job's PDF
+// file; runs of text in outline fonts go to the PDF as text. Jobs follow the
+// banding escapes: one band per page, the whole page.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi/device.h"
+#include "gdi/pdf_pages.h"
+#include "win/printer.h"
+
+namespace platform {
+
+inline constexpr int PRINTER_DPI = 300;
+inline constexpr int PAGE_WIDTH = 2550;  // 8.5 inches
+inline constexpr int PAGE_HEIGHT = 3300; // 11 inches
+
+class PrinterDevice final : public DcDevice {
+public:
+    // Pages of a job go to a new PDF file in `directory` (a host path).
+    explicit PrinterDevice(std::string directory);
+    ~PrinterDevice() override;
+
+    LONG take_call(Dc& dc, const DeviceCallArgs& args) noexcept override;
+    bool takes(DeviceCall call) const noexcept override;
+    bool draws_text(Dc& dc, FontInstance& font, const TextRun& run, const IntRect* clip) noexcept override;
+
+    Surface* page() { return &m_page; }
+    // The escape's answer: > 0 done, SP_ERROR and the other SP_ codes on failure.
+    int escape(Dc& dc, int escape, int count, const void* in, void* out) noexcept;
+    void set_abort_proc(ABORTPROC proc) { m_abort = proc; }
+    void set_dc(HDC hdc) { m_hdc = hdc; }
+    // The PDF file of the last job ended with ENDDOC (host path).
+    const std::string& last_file() const { return m_last_file; }
+
+private:
+    int start_doc(const char* title, int length);
+    int new_frame();
+    int next_band(RECT* band);
+    int end_doc();
+    int abort_doc();
+    // Calls the abort procedure; false when it asks to stop.
+    bool asks_to_go_on();
+    void clear_page();
+
+    std::string m_directory;
+    std::vector<uint32_t> m_pixels;
+    Surface m_page;
+    std::vector<PdfText> m_texts;
+    std::unique_ptr<PdfDocument> m_document;
+    std::string m_file;
+    std::string m_last_file;
+    ABORTPROC m_abort = nullptr;
+    HDC m_hdc = 0;
+    bool m_in_band = false; // NEXTBAND handed out this page's band
+    int m_pages = 0;
+};
+
+// The printer device behind a DC, or nullptr.
+PrinterDevice* printer_of(Dc& dc);
+
+// GetDeviceCaps for a printer DC.
+int printer_device_caps(int index);
+
+// A printer DC for the driver "PDF" (any device name and port); 0 for
+// other drivers.
+HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR port);
+
+} // namespace platform

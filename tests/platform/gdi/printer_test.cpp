@@ -1,0 +1,130 @@
+// The PDF printer: jobs through the banding escapes, checked with
+// poppler-utils (pdfinfo for the pages, pdftotext for the text).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "canvas.h"
+#include "support/temp_dir.h"
+#include "win/printer.h"
+#include "win/profile.h"
+
+namespace {
+
+std::string output_of(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof(buffer), pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+std::vector<std::string> pdf_files(const std::string& dir)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files.push_back(entry.path().string());
+    return files;
+}
+
+struct PrinterFixture : testing::Test {
+    testing_support::TempDir out;
+    HDC printer = 0;
+
+    void SetUp() override
+    {
+        WriteProfileString("PDF Printer", "Directory", out.path().c_str());
+        printer = CreateDC("PDF", "PDF Printer", "PDF:", nullptr);
+        ASSERT_NE(printer, 0);
+    }
+    void TearDown() override { DeleteDC(printer); }
+};
+
+int s_abort_calls = 0;
+int s_abort_after = 1000;
+BOOL CALLBACK count_abort(HDC, int) noexcept { return ++s_abort_calls < s_abort_after; }
+
+} // namespace
+
+TEST_F(PrinterFixture, AnswersAsA300DpiLetterPrinter)
+{
+    EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 300);
+    EXPECT_EQ(GetDeviceCaps(printer, HORZRES), 2550);
+    EXPECT_EQ(GetDeviceCaps(printer, VERTRES), 3300);
+    EXPECT_EQ(GetDeviceCaps(printer, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_TRUE(GetDeviceCaps(printer, RASTERCAPS) & RC_BANDING);
+    POINT size{};
+    EXPECT_GT(Escape(printer, GETPHYSPAGESIZE, 0, nullptr, &size), 0);
+    EXPECT_EQ(size.x, 2550);
+    EXPECT_EQ(size.y, 3300);
+    for (int16_t supported : {NEWFRAME, NEXTBAND, SETABORTPROC, STARTDOC, ENDDOC, ABORTDOC, BANDINFO, DRAWPATTERNRECT}) {
+        EXPECT_EQ(Escape(printer, QUERYESCSUPPORT, 2, reinterpret_cast<LPCSTR>(&supported), nullptr), 1)
+            << supported;
+    }
+    int16_t unknown = 99;
+    EXPECT_EQ(Escape(printer, QUERYESCSUPPORT, 2, reinterpret_cast<LPCSTR>(&unknown), nullptr), 0);
+    EXPECT_EQ(Escape(printer, NEWFRAME, 0, nullptr, nullptr), SP_ERROR); // no job yet
+    EXPECT_EQ(CreateDC("NOSUCH", "Other", "LPT1:", nullptr), 0);
+}
+
+TEST_F(PrinterFixture, TwoBandedPagesMakeOnePdfWithTheirText)
+{
+    s_abort_calls = 0;
+    s_abort_after = 1000;
+    Escape(printer, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(&count_abort), nullptr);
+    const char title[] = "Report";
+    ASSERT_GT(Escape(printer, STARTDOC, sizeof(title) - 1, title, nullptr), 0);
+    for (const char* text : {"First page here", "Second page here"}) {
+        RECT band{};
+        ASSERT_GT(Escape(printer, NEXTBAND, 0, nullptr, &band), 0);
+        EXPECT_EQ(band.right, 2550);
+        BANDINFOSTRUCT info{};
+        EXPECT_GT(Escape(printer, BANDINFO, sizeof(info), nullptr, &info), 0);
+        EXPECT_TRUE(info.fGraphics && info.fText);
+        TextOut(printer, 300, 300, text, static_cast<int>(strlen(text)));
+        Rectangle(printer, 300, 600, 1200, 900);
+        DRAWPATRECT side{{300, 1000}, {900, 10}, 0, 0};
+        EXPECT_GT(Escape(printer, DRAWPATTERNRECT, sizeof(side), reinterpret_cast<LPCSTR>(&side), nullptr), 0);
+        ASSERT_GT(Escape(printer, NEXTBAND, 0, nullptr, &band), 0);
+        EXPECT_TRUE(IsRectEmpty(&band)); // one band a page
+    }
+    ASSERT_GT(Escape(printer, ENDDOC, 0, nullptr, nullptr), 0);
+    EXPECT_GE(s_abort_calls, 2);
+
+    std::vector<std::string> files = pdf_files(out.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find("Report"), std::string::npos);
+    std::string info = output_of("pdfinfo '" + files[0] + "' 2>&1");
+    size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << info;
+    std::string text = output_of("pdftotext -layout '" + files[0] + "' -");
+    size_t first = text.find("First page here"), second = text.find("Second page here");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_NE(text.find('\f', first), std::string::npos); // a page break between them
+    EXPECT_LT(first, second);
+}
+
+TEST_F(PrinterFixture, TheAbortProcedureStopsTheJobAndItsFileGoes)
+{
+    s_abort_calls = 0;
+    s_abort_after = 2;
+    SetAbortProc(printer, count_abort);
+    ASSERT_GT(Escape(printer, STARTDOC, 4, "Stop", nullptr), 0);
+    EXPECT_GT(Escape(printer, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Escape(printer, NEWFRAME, 0, nullptr, nullptr), SP_APPABORT);
+    EXPECT_EQ(Escape(printer, ENDDOC, 0, nullptr, nullptr), SP_ERROR);
+    EXPECT_TRUE(pdf_files(out.path()).empty());
+
+    ASSERT_GT(Escape(printer, STARTDOC, 4, "Drop", nullptr), 0);
+    EXPECT_GT(Escape(printer, ABORTDOC, 0, nullptr, nullptr), 0);
+    EXPECT_TRUE(pdf_files(out.path()).empty());
+}
