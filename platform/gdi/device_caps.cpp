@@ -13,6 +13,23 @@ int millimetres(int pixels, int dpi) { return (pixels * 254 + dpi * 5) / (dpi * 
 
 } // namespace
 
+namespace platform {
+
+int drawing_caps(int index)
+{
+    switch (index) {
+    case CURVECAPS:
+        return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_INTERIORS | CC_ROUNDRECT;
+    case LINECAPS: return LC_POLYLINE | LC_WIDE | LC_STYLED | LC_INTERIORS;
+    case POLYGONALCAPS: return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_INTERIORS;
+    case TEXTCAPS: return TC_OP_CHARACTER | TC_CP_STROKE | TC_UA_ABLE | TC_SO_ABLE | TC_RA_ABLE;
+    case CLIPCAPS: return CP_RECTANGLE | CP_REGION;
+    }
+    return 0;
+}
+
+} // namespace platform
+
 int GetDeviceCaps(HDC hdc, int index)
 {
     Dc* dc = dc_from_handle(hdc);
@@ -37,12 +54,6 @@ int GetDeviceCaps(HDC hdc, int index)
     case NUMFONTS: return 0;
     case NUMCOLORS: return monochrome ? 2 : -1; // more colours than a palette holds
     case PDEVICESIZE: return 0;
-    case CURVECAPS:
-        return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_INTERIORS | CC_ROUNDRECT;
-    case LINECAPS: return LC_POLYLINE | LC_WIDE | LC_STYLED | LC_INTERIORS;
-    case POLYGONALCAPS: return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_INTERIORS;
-    case TEXTCAPS: return TC_OP_CHARACTER | TC_CP_STROKE | TC_UA_ABLE | TC_SO_ABLE | TC_RA_ABLE;
-    case CLIPCAPS: return CP_RECTANGLE | CP_REGION;
     case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
                             RC_STRETCHBLT | RC_FLOODFILL | RC_STRETCHDIB;
     case ASPECTX: return 36;
@@ -54,5 +65,5 @@ int GetDeviceCaps(HDC hdc, int index)
     case NUMRESERVED: return 0;
     case COLORRES: return 24;
     }
-    return 0;
+    return drawing_caps(index);
 }

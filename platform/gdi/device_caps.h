@@ -9,4 +9,8 @@ inline constexpr int SCREEN_HEIGHT = 768;
 inline constexpr int SCREEN_DPI = 96;
 inline constexpr int SCREEN_BITS_PIXEL = 32;
 
+// What the raster engine draws, the same on every device (CURVECAPS,
+// LINECAPS, POLYGONALCAPS, TEXTCAPS, CLIPCAPS); 0 for other indices.
+int drawing_caps(int index);
+
 } // namespace platform

@@ -531,9 +531,13 @@ std::vector<LOGFONT> face_sizes(const char* face, int dpi)
 
 namespace platform {
 
-const char* font_outline_family(const FontInstance& font)
+std::string font_outline_file(const FontInstance& font, int& index)
 {
-    return font.entry && font.entry->kind == FaceKind::TrueType ? font.entry->source : nullptr;
+    if (!font.entry || font.entry->kind != FaceKind::TrueType)
+        return {};
+    bool bold = font.metrics.tmWeight >= FW_BOLD && !font.synthetic_bold;
+    bool italic = font.metrics.tmItalic && !font.synthetic_italic;
+    return fontconfig_file(font.entry->source, bold, italic, index);
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "win/gdi.h"
@@ -37,9 +38,9 @@ FontInstance* realize_font(const LOGFONT& description);
 const TEXTMETRIC& font_metrics(const FontInstance& font);
 const char* font_face_name(const FontInstance& font);
 const Glyph& font_glyph(FontInstance& font, uint8_t character);
-// The fontconfig family of the outline face that draws the font, nullptr
+// The file and face index of the outline face that draws the font; empty
 // for a bitmap face.
-const char* font_outline_family(const FontInstance& font);
+std::string font_outline_file(const FontInstance& font, int& index);
 // Extra pixels that synthesised bold adds to the right of a run.
 int font_overhang(const FontInstance& font);
 

@@ -90,14 +90,51 @@ void play_stretch_dib(HDC hdc, const MetaRecordView& r)
                       r.sword(3), bits, info, usage, r.dword(0));
 }
 
-void play_dib_blit(HDC hdc, const MetaRecordView& r, bool stretched)
+// The bitmap of an old META_BITBLT or META_STRETCHBLT record at parameter
+// word `word`: type, width, height, bytes a row, planes and bits a pixel
+// (one byte each), then the rows of bits; 0 when it does not fit.
+HBITMAP old_bitmap_at(const MetaRecordView& r, size_t word)
+{
+    int width = r.sword(word + 1), height = r.sword(word + 2), row_bytes = r.sword(word + 3);
+    int planes = r.word(word + 4) & 0xFF, bits_pixel = r.word(word + 4) >> 8;
+    size_t at = (word + 5) * 2;
+    if (width <= 0 || height <= 0 || row_bytes != (width * bits_pixel + 15) / 16 * 2 || at > r.params.size() ||
+        static_cast<size_t>(row_bytes) * static_cast<size_t>(height) > r.params.size() - at)
+        return 0;
+    return CreateBitmap(width, height, static_cast<UINT>(planes), static_cast<UINT>(bits_pixel), r.params.data() + at);
+}
+
+// META_BITBLT and META_STRETCHBLT with a device-dependent bitmap, as older
+// programs wrote them.
+void play_old_blit(HDC hdc, const MetaRecordView& r, size_t base, size_t first, int sw, int sh)
+{
+    HBITMAP bitmap = old_bitmap_at(r, first);
+    HDC memory = bitmap ? CreateCompatibleDC(hdc) : 0;
+    if (memory) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        StretchBlt(hdc, r.sword(base + 5), r.sword(base + 4), r.sword(base + 3), r.sword(base + 2), memory,
+                   r.sword(base + 1), r.sword(base), sw, sh, r.dword(0));
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+    }
+    DeleteObject(bitmap);
+}
+
+void play_blit(HDC hdc, const MetaRecordView& r, bool stretched, bool is_dib)
 {
     // Without a source the record is a pattern blit: rop, (source y, x,) height, width, y, x.
     size_t first = stretched ? 10 : 8;
     size_t base = stretched ? 4 : 2;
+    if (r.param_words() < 6)
+        return;
     if (r.param_words() <= first + 1) {
         size_t at = r.param_words() - 4;
         PatBlt(hdc, r.sword(at + 3), r.sword(at + 2), r.sword(at + 1), r.sword(at), r.dword(0));
+        return;
+    }
+    if (!is_dib) {
+        play_old_blit(hdc, r, base, first, stretched ? r.sword(3) : r.sword(base + 3),
+                      stretched ? r.sword(2) : r.sword(base + 2));
         return;
     }
     const BITMAPINFO* info = dib_at(r, first);
@@ -301,8 +338,10 @@ void play_record(HDC hdc, ObjectTable& table, const MetaRecordView& r)
     case META_POLYPOLYGON: play_poly_polygon(hdc, r); return;
     case META_TEXTOUT: play_text_out(hdc, r); return;
     case META_EXTTEXTOUT: play_ext_text_out(hdc, r); return;
-    case META_DIBBITBLT: play_dib_blit(hdc, r, false); return;
-    case META_DIBSTRETCHBLT: play_dib_blit(hdc, r, true); return;
+    case META_BITBLT: play_blit(hdc, r, false, false); return;
+    case META_STRETCHBLT: play_blit(hdc, r, true, false); return;
+    case META_DIBBITBLT: play_blit(hdc, r, false, true); return;
+    case META_DIBSTRETCHBLT: play_blit(hdc, r, true, true); return;
     case META_STRETCHDIB: play_stretch_dib(hdc, r); return;
     case META_SETDIBTODEV: {
         const BITMAPINFO* info = dib_at(r, 9);

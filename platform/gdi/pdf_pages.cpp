@@ -1,23 +1,70 @@
 // PDF pages through cairo (see pdf_pages.h). Cairo works in points; the
 // page is scaled from device pixels once, so images and text share one
-// coordinate system.
+// coordinate system. Text is set in the very font file the raster engine
+// measured it with, opened through FreeType for cairo.
 #include "gdi/pdf_pages.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <map>
+#include <utility>
+
 namespace platform {
+namespace {
+
+// The FreeType library of the PDF writer: it lives for the process, since
+// cairo may release its faces only when its own caches let go of them.
+FT_Library pdf_freetype()
+{
+    static FT_Library library = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    return library;
+}
+
+const cairo_user_data_key_t FACE_KEY{};
+
+void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
+} // namespace
 
 struct PdfDocument::State {
     cairo_surface_t* surface = nullptr;
-    int width = 0, height = 0;
     double scale = 1;
+    std::map<std::pair<std::string, int>, cairo_font_face_t*> faces;
+
+    // The cairo face of a font file; nullptr when it cannot be opened.
+    cairo_font_face_t* face(const std::string& file, int index)
+    {
+        auto key = std::pair(file, index);
+        if (auto found = faces.find(key); found != faces.end())
+            return found->second;
+        FT_Face ft = nullptr;
+        cairo_font_face_t* face = nullptr;
+        if (pdf_freetype() && FT_New_Face(pdf_freetype(), file.c_str(), index, &ft) == 0) {
+            face = cairo_ft_font_face_create_for_ft_face(ft, 0);
+            if (cairo_font_face_set_user_data(face, &FACE_KEY, ft, done_face) != CAIRO_STATUS_SUCCESS) {
+                cairo_font_face_destroy(face);
+                FT_Done_Face(ft);
+                face = nullptr;
+            }
+        }
+        faces[key] = face;
+        return face;
+    }
+    ~State()
+    {
+        for (auto& [key, face] : faces)
+            if (face)
+                cairo_font_face_destroy(face);
+    }
 };
 
 PdfDocument::PdfDocument(const std::string& path, int width, int height, int dpi) : m_state(std::make_unique<State>())
 {
-    m_state->width = width;
-    m_state->height = height;
     m_state->scale = 72.0 / dpi;
     m_state->surface = cairo_pdf_surface_create(path.c_str(), width * m_state->scale, height * m_state->scale);
     if (cairo_surface_status(m_state->surface) != CAIRO_STATUS_SUCCESS) {
@@ -32,16 +79,13 @@ bool PdfDocument::is_open() const { return m_state->surface != nullptr; }
 
 namespace {
 
-void show_text(cairo_t* cr, const PdfText& text)
+void show_text(cairo_t* cr, cairo_font_face_t* face, const PdfText& text)
 {
     cairo_save(cr);
-    if (!text.clip.empty()) {
-        for (const IntRect& r : text.clip)
-            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-        cairo_clip(cr);
-    }
-    cairo_select_font_face(cr, text.family.c_str(), text.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    for (const IntRect& r : text.clip)
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+    cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, text.em);
     cairo_set_source_rgb(cr, ((text.color >> 16) & 0xFF) / 255.0, ((text.color >> 8) & 0xFF) / 255.0,
                          (text.color & 0xFF) / 255.0);
@@ -81,7 +125,8 @@ void PdfDocument::add_page(const Surface& page, const std::vector<PdfText>& text
     cairo_paint(cr);
     cairo_surface_destroy(image);
     for (const PdfText& text : texts)
-        show_text(cr, text);
+        if (cairo_font_face_t* face = m_state->face(text.font_file, text.face_index))
+            show_text(cr, face, text);
     cairo_show_page(cr);
     cairo_destroy(cr);
 }

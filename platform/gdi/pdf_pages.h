@@ -16,7 +16,8 @@ struct PdfText {
     std::string utf8;                 // one character per advance
     std::vector<int> advances;        // device pixels
     int x = 0, baseline = 0;          // device pixels
-    std::string family;               // fontconfig family of the outline face
+    std::string font_file;            // the outline face: its file and index there
+    int face_index = 0;
     double em = 0;                    // pixels
     bool bold = false, italic = false;
     uint32_t color = 0;               // 0x00RRGGBB

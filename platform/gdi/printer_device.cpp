@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "gdi/dc.h"
+#include "gdi/device_caps.h"
 #include "gdi/fonts.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/raster.h"
@@ -81,8 +82,9 @@ LONG PrinterDevice::take_call(Dc&, const DeviceCallArgs&) noexcept { return 0; }
 
 bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, const IntRect* clip) noexcept
 {
-    const char* family = font_outline_family(font);
-    if (!family)
+    int face_index = 0;
+    std::string file = font_outline_file(font, face_index);
+    if (file.empty())
         return false;
     const TEXTMETRIC& tm = font_metrics(font);
     PdfText text;
@@ -90,7 +92,8 @@ bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, c
     text.advances = *run.advances;
     text.x = run.x;
     text.baseline = run.baseline;
-    text.family = family;
+    text.font_file = file;
+    text.face_index = face_index;
     text.em = tm.tmHeight - tm.tmInternalLeading;
     text.bold = tm.tmWeight >= FW_BOLD;
     text.italic = tm.tmItalic != 0;
@@ -265,12 +268,6 @@ int printer_device_caps(int index)
     case NUMBRUSHES: return -1;
     case NUMPENS: return -1;
     case NUMCOLORS: return -1;
-    case CURVECAPS:
-        return CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED | CC_INTERIORS | CC_ROUNDRECT;
-    case LINECAPS: return LC_POLYLINE | LC_WIDE | LC_STYLED | LC_INTERIORS;
-    case POLYGONALCAPS: return PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_INTERIORS;
-    case TEXTCAPS: return TC_OP_CHARACTER | TC_CP_STROKE | TC_UA_ABLE | TC_SO_ABLE | TC_RA_ABLE;
-    case CLIPCAPS: return CP_RECTANGLE | CP_REGION;
     case RASTERCAPS:
         return RC_BITBLT | RC_BANDING | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
                RC_STRETCHBLT | RC_STRETCHDIB;
@@ -281,7 +278,7 @@ int printer_device_caps(int index)
     case LOGPIXELSY: return PRINTER_DPI;
     case COLORRES: return 24;
     }
-    return 0;
+    return drawing_caps(index);
 }
 
 HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR)

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "canvas.h"
+#include "gdi/metafile_format.h"
 #include "support/temp_dir.h"
 #include "win/kernel_memory.h"
 #include "win/metafile.h"
@@ -178,5 +179,32 @@ TEST(Metafile, PlaysAMetafileWrittenByLibreOffice)
     EXPECT_EQ(GetPixel(canvas.dc, 60, 20), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(canvas.dc, 40, 2), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(canvas.dc, 78, 2), RGB(255, 255, 255)); // outside the ellipse, inside the picture
+    DeleteMetaFile(metafile);
+}
+
+// Older programs stored blits with device-dependent bitmaps.
+TEST(Metafile, PlaysOlderDeviceDependentBlits)
+{
+    platform::MetafileWriter writer;
+    writer.begin_record(META_BITBLT);
+    for (WORD w : {WORD(SRCCOPY & 0xFFFF), WORD(SRCCOPY >> 16), WORD(0), WORD(0), WORD(1), WORD(4), WORD(1), WORD(1)})
+        writer.add_word(w); // rop, source y, x, height, width, y, x
+    for (WORD w : {WORD(0), WORD(4), WORD(1), WORD(2), WORD(0x0101)}) // type, width, height, row bytes, planes | bits
+        writer.add_word(w);
+    const uint8_t bits[2] = {0x50, 0}; // black, white, black, white
+    writer.add_bytes(bits, 2);
+    writer.end_record();
+    std::vector<uint8_t> bytes = writer.finish(1);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    HMETAFILE metafile = SetMetaFileBits(block);
+    ASSERT_NE(metafile, 0);
+
+    Canvas canvas(6, 2);
+    SetTextColor(canvas.dc, RGB(255, 0, 0));
+    SetBkColor(canvas.dc, RGB(0, 0, 255));
+    EXPECT_TRUE(PlayMetaFile(canvas.dc, metafile));
+    EXPECT_EQ(canvas.grid(), rows({"......", ".rbrb."})); // a monochrome source takes the text and background colours
     DeleteMetaFile(metafile);
 }
