@@ -22,7 +22,7 @@ struct BitmapBlockHeader {
     uint8_t bits_pixel;
 };
 struct PaletteBlock {
-    uint16_t entries;
+    uint16_t entries; // followed by that many PALETTEENTRYs
 };
 #pragma pack(pop)
 static_assert(sizeof(BitmapBlockHeader) == 6 && sizeof(PaletteBlock) == 2);
@@ -80,8 +80,9 @@ HGLOBAL palette_to_block(HANDLE data)
     Palette* palette = gdi_object_as<Palette>(data);
     if (!palette)
         return 0;
-    PaletteBlock block{static_cast<uint16_t>(palette->entries)};
-    return shared_block_of(&block, sizeof block, nullptr, 0);
+    PaletteBlock block{static_cast<uint16_t>(palette->entries.size())};
+    return shared_block_of(&block, sizeof block, palette->entries.data(),
+                           static_cast<DWORD>(palette->entries.size() * sizeof(PALETTEENTRY)));
 }
 
 HANDLE palette_from_bytes(const uint8_t* bytes, DWORD size)
@@ -90,8 +91,13 @@ HANDLE palette_from_bytes(const uint8_t* bytes, DWORD size)
     if (size < sizeof block)
         return 0;
     std::memcpy(&block, bytes, sizeof block);
+    if (block.entries > (size - sizeof block) / sizeof(PALETTEENTRY))
+        return 0;
+    Palette palette;
+    palette.entries.resize(block.entries);
+    std::memcpy(palette.entries.data(), bytes + sizeof block, block.entries * sizeof(PALETTEENTRY));
     GdiObject object;
-    object.value = Palette{block.entries};
+    object.value = std::move(palette);
     return add_gdi_object(std::move(object));
 }
 
