@@ -291,6 +291,7 @@ HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR)
         return 0;
     auto printer = std::make_unique<PrinterDevice>(printer_directory(device));
     printer->set_dc(hdc);
+    dc->metrics = DeviceMetrics{DT_RASPRINTER, PAGE_WIDTH, PAGE_HEIGHT, PRINTER_DPI, PRINTER_DPI, 24};
     dc->surface = printer->page();
     dc->visible.assign(1, IntRect{0, 0, PAGE_WIDTH, PAGE_HEIGHT});
     dc->device = std::move(printer);

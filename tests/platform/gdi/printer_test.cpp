@@ -71,6 +71,11 @@ TEST_F(PrinterFixture, AnswersAsA300DpiLetterPrinter)
     int16_t unknown = 99;
     EXPECT_EQ(Escape(printer, QUERYESCSUPPORT, 2, reinterpret_cast<LPCSTR>(&unknown), nullptr), 0);
     EXPECT_EQ(Escape(printer, NEWFRAME, 0, nullptr, nullptr), SP_ERROR); // no job yet
+    SetMapMode(printer, MM_LOENGLISH); // the fixed modes measure real inches on the page
+    POINT inch{100, -100};
+    LPtoDP(printer, &inch, 1);
+    EXPECT_EQ(inch.x, 300);
+    EXPECT_EQ(inch.y, 300);
     EXPECT_EQ(CreateDC("NOSUCH", "Other", "LPT1:", nullptr), 0);
 }
 
