@@ -8,6 +8,7 @@
 // WHITEONBLACK ORs them, COLORONCOLOR keeps the first.
 #include "gdi/blit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -63,12 +64,10 @@ bool merged_source(const Surface& in, const Axis& columns, const Axis& rows, int
     bool any = false;
     uint32_t value = mode == WHITEONBLACK ? 0 : PIXEL_MASK;
     int y0 = rows.first[static_cast<size_t>(row)], x0 = columns.first[static_cast<size_t>(col)];
-    for (int y = y0; y < y0 + rows.count[static_cast<size_t>(row)]; ++y) {
-        if (y < 0 || y >= in.height)
-            continue;
-        for (int x = x0; x < x0 + columns.count[static_cast<size_t>(col)]; ++x) {
-            if (x < 0 || x >= in.width)
-                continue;
+    int y1 = std::min(in.height, y0 + rows.count[static_cast<size_t>(row)]);
+    int x1 = std::min(in.width, x0 + columns.count[static_cast<size_t>(col)]);
+    for (int y = std::max(0, y0); y < y1; ++y) {
+        for (int x = std::max(0, x0); x < x1; ++x) {
             uint32_t p = in.row(y)[x];
             value = mode == WHITEONBLACK ? value | p : value & p;
             any = true;
@@ -154,26 +153,30 @@ BOOL stretch_blit(HDC dest, const BlitArea& to_area, HDC source, const BlitArea&
     bool merges = mode == BLACKONWHITE || mode == WHITEONBLACK;
     Axis columns = sample_axis(sx, sw, w, mirror_x, merges);
     Axis rows = sample_axis(sy, sh, h, mirror_y, merges);
-    std::vector<uint32_t> copy(static_cast<size_t>(w) * static_cast<size_t>(h));
+    // Only the part of the area inside the destination surface is staged.
+    IntRect inside = intersect(box, {0, 0, out->width, out->height});
+    if (inside.is_empty())
+        return TRUE;
+    int iw = inside.right - inside.left, ih = inside.bottom - inside.top;
+    std::vector<uint32_t> copy(static_cast<size_t>(iw) * static_cast<size_t>(ih));
     std::vector<bool> present(copy.size(), false);
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            size_t at = static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col);
+    for (int row = 0; row < ih; ++row)
+        for (int col = 0; col < iw; ++col) {
+            size_t at = static_cast<size_t>(row) * static_cast<size_t>(iw) + static_cast<size_t>(col);
             uint32_t p = 0;
-            if (merged_source(*in, columns, rows, col, row, mode, p)) {
+            if (merged_source(*in, columns, rows, col + inside.left - box.left, row + inside.top - box.top, mode, p)) {
                 copy[at] = converted(*from, *to, p);
                 present[at] = true;
             }
         }
     std::optional<Paint> pattern = brush_paint(*to, to->attributes.brush, R2_COPYPEN);
-    IntRect inside = intersect(box, {0, 0, out->width, out->height});
     for (const IntRect& clip : clip_rects(*to)) {
         IntRect r = intersect(inside, clip);
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* line = out->row(y);
             for (int x = r.left; x < r.right; ++x) {
-                size_t at = static_cast<size_t>(y - box.top) * static_cast<size_t>(w) +
-                            static_cast<size_t>(x - box.left);
+                size_t at = static_cast<size_t>(y - inside.top) * static_cast<size_t>(iw) +
+                            static_cast<size_t>(x - inside.left);
                 if (!present[at])
                     continue;
                 uint32_t p = 0;

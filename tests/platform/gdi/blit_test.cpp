@@ -147,3 +147,17 @@ TEST(Blit, SourceOperationsNeedASource)
     EXPECT_EQ(dest.grid(), rows({"##", "##"}));
     EXPECT_EQ(SetStretchBltMode(dest.dc, 9), 0);
 }
+
+TEST(Blit, HugeStretchesWorkOnlyOnWhatLiesOnTheSurfaces)
+{
+    Canvas source(2, 2);
+    SetPixel(source.dc, 0, 0, RGB(255, 0, 0));
+    Canvas dest(4, 3);
+    // The area runs far past the bitmap: only its visible corner is worked out.
+    EXPECT_TRUE(StretchBlt(dest.dc, 0, 0, 30000, 30000, source.dc, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(dest.grid(), rows({"rrrr", "rrrr", "rrrr"}));
+    // A source area far past its bitmap merges only the pixels that exist.
+    Canvas one(1, 1);
+    EXPECT_TRUE(StretchBlt(one.dc, 0, 0, 1, 1, source.dc, 0, 0, 30000, 30000, SRCCOPY));
+    EXPECT_EQ(one.grid(), rows({"r"}));
+}
