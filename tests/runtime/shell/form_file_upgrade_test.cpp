@@ -3,6 +3,7 @@
 #include "form_fixture.h"
 
 #include "form_image_builder.h"
+#include "shell/screen_resolution.h"
 
 namespace {
 
@@ -171,6 +172,11 @@ TEST_F(OldFormFile, InputBoxRecordsGrowAndMoveTheirFields)
     EXPECT_EQ(field_of<DWORD>(style, 105), 0u);
     EXPECT_EQ(field_of<WORD>(style, 109), 255);
     EXPECT_EQ(field_of<WORD>(style, 111), 0);
+    LOGFONT font = field_of<LOGFONT>(style, 4);
+    LOGFONT system = system_font_in_twips();
+    EXPECT_EQ(std::memcmp(&font, &system, sizeof font), 0) << "the system font in twips";
+    EXPECT_STRNE(font.lfFaceName, "");
+    EXPECT_EQ(font.lfWidth, 0);
     free_form_record(record);
 
     // Version 1: the input type, length and decimals move to their places.
