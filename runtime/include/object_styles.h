@@ -126,6 +126,13 @@ static_assert(offsetof(FieldValue, value_type) == 178 && offsetof(FieldValue, va
 static_assert(offsetof(FieldValue, raw_text) == 210 && offsetof(FieldValue, procedure_text) == 218);
 static_assert(offsetof(FieldValue, procedure_word) == 226 && offsetof(FieldValue, help_text) == 228);
 
+// Data Field layout codes: where the value lies and the label with it.
+inline constexpr WORD FIELD_LAYOUT_VALUE_BELOW = 16;
+inline constexpr WORD FIELD_LAYOUT_VALUE_ABOVE = 32;
+inline constexpr WORD FIELD_LAYOUT_LABEL_LEFT = 64;
+inline constexpr WORD FIELD_LAYOUT_LABEL_RIGHT = 128;
+inline constexpr WORD FIELD_LAYOUT_VALUE_ONLY = 4096;
+
 // Data Field value types; text and picture text hold a heap text at `value`.
 inline constexpr WORD FIELD_TEXT = 0;
 inline constexpr WORD FIELD_PICTURE_TEXT = 3;

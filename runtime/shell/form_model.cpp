@@ -9,6 +9,7 @@
 #include "object_styles.h"
 #include "shell/field_value_texts.h"
 #include "shell/form_seams.h"
+#include "shell/form_view.h"
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
 #include "shell/typed_values.h"

@@ -15,10 +15,6 @@ HGLOBAL form_window_record(HWND form_window);
 
 // Inverts the selection handles of the object in window word 2.
 void draw_selection(HWND form_window);
-// A form rectangle in the device coordinates of the form's scrolled mapping.
-RECT form_rect_to_device(HWND form_window, const RECT& r);
-// Repaints an object after a change.
-void invalidate_object(HWND form_window, int index);
 
 // Deletes a metafile.
 void delete_metafile_value(HMETAFILE metafile);

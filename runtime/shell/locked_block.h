@@ -22,6 +22,7 @@ public:
 
     T* get() const { return m_data; }
     T* operator->() const { return m_data; }
+    T& operator*() const { return *m_data; }
     explicit operator bool() const { return m_data != nullptr; }
     DWORD size() const { return m_data ? GlobalSize(m_handle) : 0; }
 

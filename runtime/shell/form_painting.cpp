@@ -1,0 +1,397 @@
+// WM_PAINT and WM_DRAWITEM of form windows (see form_painting.h). The
+// record is locked for the length of each call; the fonts, brushes and pens
+// made for a drawing are deleted before the drawing returns, except the
+// Data Field value font, which comes from the GdiCache and is released.
+#include "shell/form_painting.h"
+
+#include "shell/fill_patterns.h"
+#include "shell/form_model.h"
+#include "shell/form_seams.h"
+#include "shell/form_view.h"
+#include "shell/gdi_cache.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
+#include "shell/object_drawing.h"
+#include "shell/painting_seams.h"
+#include "shell/runtime_state.h"
+#include "shell/wait_cursor.h"
+
+#include "win/gdi_bitmaps.h"
+#include "win/metafile.h"
+
+namespace {
+
+constexpr WORD BUTTON_CHECKED = 0x1000;
+
+ObjectKind kind_of(const FormObject& object) { return static_cast<ObjectKind>(object.kind); }
+
+bool is_hidden(const FormObject& object) { return (object.flags & OBJECT_HIDDEN) != 0; }
+
+// An object with an empty rectangle counts as exposed by every paint.
+bool is_exposed(const FormObject& object, const RECT& logical_paint)
+{
+    RECT overlap;
+    return IsRectEmpty(&object.rect) || IntersectRect(&overlap, &object.rect, &logical_paint);
+}
+
+// What the first pass does for a kind: nothing, create a missing control, or
+// also repaint an existing one (the tables, whose contents change beneath
+// them).
+enum class ControlPass { None, CreateMissing, CreateOrRepaint };
+
+ControlPass control_pass(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Table:
+    case ObjectKind::ExtendedTable:
+        return ControlPass::CreateOrRepaint;
+    case ObjectKind::EditBox:
+    case ObjectKind::InputBox:
+    case ObjectKind::Button:
+    case ObjectKind::ListBox:
+    case ObjectKind::ComboBox:
+    case ObjectKind::ScrollBar:
+    case ObjectKind::OptionList:
+    case ObjectKind::CustomControl:
+        return ControlPass::CreateMissing;
+    case ObjectKind::Selection:
+    case ObjectKind::Rectangle:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::Ellipse:
+    case ObjectKind::Line:
+    case ObjectKind::PictureTextBox:
+    case ObjectKind::Group:
+    case ObjectKind::MenuItem:
+    case ObjectKind::DataField:
+    case ObjectKind::Panel:
+    case ObjectKind::LockedGroup:
+        return ControlPass::None;
+    }
+    return ControlPass::None;
+}
+
+void create_controls(HWND form_window, FormRecord* form, const RECT& logical_paint)
+{
+    FormObject* objects = form_objects(form);
+    POINT origin = form_mapping_origin(*form);
+    for (int i = 0; i < form->object_count; ++i) {
+        FormObject& object = objects[i];
+        ControlPass pass = control_pass(kind_of(object));
+        if (pass == ControlPass::None)
+            continue;
+        if (object.control) {
+            if (pass == ControlPass::CreateOrRepaint && is_exposed(object, logical_paint) && !is_hidden(object))
+                InvalidateRect(object.control, nullptr, TRUE);
+            continue;
+        }
+        RECT device = object.rect;
+        OffsetRect(&device, -origin.x, -origin.y);
+        object.control = create_object_control(object, form_window, device);
+        if (object.control)
+            stack_object_control(objects, form->object_count, i);
+    }
+}
+
+// Shapes: Rectangle, Round Rectangle, Ellipse, Line and any kind code that
+// is not known to have a face of its own.
+void draw_shape(HDC hdc, const FormObject& object)
+{
+    LockedBlock<ObjectStyle> style{object.style};
+    if (!style || style.size() < sizeof(ObjectStyle))
+        return;
+    const RECT& r = object.rect;
+    HBRUSH fill = make_fill_brush(*style);
+    UnrealizeObject(fill);
+    POINT corner{r.left, r.top};
+    LPtoDP(hdc, &corner, 1);
+    SetBrushOrg(hdc, corner.x, corner.y);
+    HGDIOBJ old_brush = SelectObject(hdc, fill);
+
+    LOGPEN pen_description = style->border_pen;
+    if (pen_description.lopnColor == SYSTEM_COLOR)
+        pen_description.lopnColor = GetSysColor(COLOR_WINDOWFRAME);
+    HPEN pen = CreatePenIndirect(&pen_description);
+    HGDIOBJ old_pen = SelectObject(hdc, pen);
+    int w = style->border_pen.lopnWidth.x;
+    int half = w / 2;
+
+    switch (kind_of(object)) {
+    case ObjectKind::Rectangle:
+        draw_framed_rect(hdc, r, fill, *style);
+        break;
+    case ObjectKind::RoundRectangle:
+        RoundRect(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half, screen_dpi_x / 4,
+                  screen_dpi_y / 4);
+        break;
+    case ObjectKind::Ellipse:
+        Ellipse(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half);
+        break;
+    case ObjectKind::Line:
+        if (object.sub_kind == 0) {
+            MoveTo(hdc, r.left, r.top);
+            LineTo(hdc, r.right, r.bottom);
+        } else {
+            MoveTo(hdc, r.right, r.top);
+            LineTo(hdc, r.left, r.bottom);
+        }
+        break;
+    case ObjectKind::Selection:
+    case ObjectKind::EditBox:
+    case ObjectKind::Table:
+    case ObjectKind::PictureTextBox:
+    case ObjectKind::Group:
+    case ObjectKind::MenuItem:
+    case ObjectKind::InputBox:
+    case ObjectKind::Button:
+    case ObjectKind::ListBox:
+    case ObjectKind::ComboBox:
+    case ObjectKind::ScrollBar:
+    case ObjectKind::DataField:
+    case ObjectKind::Panel:
+    case ObjectKind::ExtendedTable:
+    case ObjectKind::OptionList:
+    case ObjectKind::LockedGroup:
+    case ObjectKind::CustomControl:
+        break;
+    }
+
+    SelectObject(hdc, old_pen);
+    DeleteObject(pen);
+    SelectObject(hdc, old_brush);
+    delete_fill_brush(fill, *style);
+
+    if (object.data) {
+        RECT text = r;
+        InflateRect(&text, -(w + 2), -(w + 2));
+        text.right = static_cast<int16_t>(text.right - 1);
+        draw_object_text(hdc, object.data, text, object.style, FALSE);
+    }
+}
+
+// A Data Field: its framed background, its value and its label.
+void draw_data_field(HDC hdc, const FormObject& object)
+{
+    LockedBlock<FieldValue> field{object.style};
+    if (!field || field.size() < sizeof(FieldValue))
+        return;
+    HBRUSH fill = make_fill_brush(field->label);
+    HGDIOBJ old_brush = SelectObject(hdc, fill);
+    draw_framed_rect(hdc, object.rect, fill, field->label);
+    SelectObject(hdc, old_brush);
+    delete_fill_brush(fill, field->label);
+
+    RECT inner = object.rect;
+    int inset = field->label.border_pen.lopnWidth.x + 2;
+    InflateRect(&inner, -inset, -inset);
+    inner.right = static_cast<int16_t>(inner.right - 1);
+    RECT label{};
+    if (!draw_field_value(hdc, &inner, &label, *field, object.data))
+        return;
+    if (object.data && field->layout != FIELD_LAYOUT_VALUE_ONLY)
+        draw_object_text(hdc, object.data, label, object.style, FALSE);
+}
+
+void draw_object(HWND form_window, HDC hdc, int index, const FormObject& object)
+{
+    switch (kind_of(object)) {
+    case ObjectKind::PictureTextBox:
+        if (object.data)
+            draw_picture_object(form_window, hdc, index, object.rect);
+        else
+            FrameRect(hdc, &object.rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        return;
+    case ObjectKind::DataField:
+        draw_data_field(hdc, object);
+        return;
+    case ObjectKind::EditBox:
+    case ObjectKind::Table:
+    case ObjectKind::Group:
+    case ObjectKind::MenuItem:
+    case ObjectKind::InputBox:
+    case ObjectKind::Button:
+    case ObjectKind::ListBox:
+    case ObjectKind::ComboBox:
+    case ObjectKind::ScrollBar:
+    case ObjectKind::Panel:
+    case ObjectKind::ExtendedTable:
+    case ObjectKind::OptionList:
+    case ObjectKind::LockedGroup:
+    case ObjectKind::CustomControl:
+        return;
+    case ObjectKind::Selection:
+    case ObjectKind::Rectangle:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::Ellipse:
+    case ObjectKind::Line:
+        break;
+    }
+    draw_shape(hdc, object);
+}
+
+// The layout code of a Data Field, from its label's format flags.
+WORD field_layout_code(UINT label_format)
+{
+    if (label_format & DT_BOTTOM)
+        return FIELD_LAYOUT_VALUE_ABOVE;
+    if (!(label_format & DT_VCENTER))
+        return FIELD_LAYOUT_VALUE_BELOW;
+    if (label_format & DT_RIGHT)
+        return FIELD_LAYOUT_LABEL_RIGHT;
+    if (label_format & DT_CENTER)
+        return FIELD_LAYOUT_VALUE_ONLY;
+    return FIELD_LAYOUT_LABEL_LEFT;
+}
+
+constexpr WORD FIELD_INTEGER = 1;
+constexpr WORD FIELD_REAL = 2;
+
+} // namespace
+
+void stack_object_control(FormObject* objects, int count, int index)
+{
+    FormObject& object = objects[index];
+    HWND insert_after = HWND_TOP;
+    for (int later = index + 1; later < count; ++later) {
+        if (objects[later].control) {
+            insert_after = objects[later].control;
+            break;
+        }
+    }
+    SetWindowPos(object.control, insert_after, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (is_hidden(object) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+    if (kind_of(object) == ObjectKind::Button && (object.sub_kind & BUTTON_CHECKED)) {
+        SendMessage(object.control, BM_SETCHECK, 1, 0);
+        object.sub_kind &= static_cast<WORD>(~BUTTON_CHECKED);
+    }
+}
+
+BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, HGLOBAL label_text)
+{
+    field.layout = field_layout_code(field.label.draw_text_format);
+    int saved = SaveDC(hdc);
+    HFONT font = layout_field_value(hdc, field, label_text, rect, label_rect);
+    if (!font) {
+        RestoreDC(hdc, saved);
+        return FALSE;
+    }
+    SelectObject(hdc, font);
+    UINT format = field.value_style.draw_text_format;
+    if (field.layout != FIELD_LAYOUT_VALUE_ONLY)
+        format = DT_SINGLELINE;
+    format |= DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK;
+    if (field.value_type == FIELD_INTEGER || field.value_type == FIELD_REAL)
+        format |= DT_RIGHT;
+    SetBkMode(hdc, field.value_style.text_bk_mode);
+    SetBkColor(hdc, field.value_style.text_bk_color);
+    if (HeapBlock text = field_display_text(field)) {
+        const char* chars = heap_text(text);
+        if (chars && chars[0])
+            draw_text_with_effects(hdc, chars, *rect, format, field.value_style);
+        main_heap_free(text);
+    }
+    RestoreDC(hdc, saved);
+    release_cached_gdi_object(font, GdiTable::Fonts);
+    return TRUE;
+}
+
+void draw_picture_object(HWND form_window, HDC hdc, int index, const RECT& rect)
+{
+    FormObject object;
+    {
+        LockedBlock<FormRecord> form{form_window_record(form_window)};
+        if (!form || index < 0 || index >= form->object_count)
+            return;
+        object = form_objects(form.get())[index];
+    }
+    switch (picture_kind(object.sub_kind)) {
+    case PICTURE_BITMAP: {
+        HCURSOR previous = show_wait_cursor();
+        draw_bitmap_fitted(hdc, static_cast<HBITMAP>(object.data), static_cast<HPALETTE>(object.auxiliary), rect.left,
+                           rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE, SRCCOPY);
+        restore_cursor(previous);
+        return;
+    }
+    case PICTURE_METAFILE: {
+        LockedBlock<METAFILEPICT> picture{object.data};
+        if (!picture || picture.size() < sizeof(METAFILEPICT))
+            return;
+        POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+        LPtoDP(hdc, corners, 2);
+        int saved = SaveDC(hdc);
+        set_metafile_mapping(hdc, *picture, corners[0], corners[1]);
+        PlayMetaFile(hdc, picture->hMF);
+        RestoreDC(hdc, saved);
+        return;
+    }
+    }
+    BOOL no_prefix = kind_of(object) == ObjectKind::Button ? FALSE : TRUE;
+    draw_object_text(hdc, object.data, rect, object.style, no_prefix);
+}
+
+void paint_form_window(HWND form_window)
+{
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(form_window, &paint);
+    {
+        LockedBlock<FormRecord> form{form_window_record(form_window)};
+        if (form) {
+            POINT origin = form_mapping_origin(*form);
+            RECT logical_paint = paint.rcPaint;
+            OffsetRect(&logical_paint, origin.x, origin.y);
+            create_controls(form_window, form.get(), logical_paint);
+            set_form_mapping(hdc, origin.x, origin.y);
+            const FormObject* objects = form_objects(form.get());
+            for (int i = 0; i < form->object_count; ++i) {
+                if (is_exposed(objects[i], logical_paint) && !is_hidden(objects[i]))
+                    draw_object(form_window, hdc, i, objects[i]);
+            }
+        }
+    }
+    raise_paint_event(form_window, paint);
+    EndPaint(form_window, &paint);
+}
+
+int draw_button_item(HWND form_window, const DRAWITEMSTRUCT* item)
+{
+    if (item->CtlType != ODT_BUTTON)
+        return 0;
+    FormObject object;
+    int index;
+    {
+        LockedBlock<FormRecord> form{form_window_record(form_window)};
+        index = form ? find_object_index(form.get(), static_cast<WORD>(item->CtlID)) : -1;
+        if (index < 0)
+            return 0;
+        object = form_objects(form.get())[index];
+    }
+    if (!object.style || !object.control)
+        return 1;
+    RECT client;
+    GetClientRect(object.control, &client);
+    int w;
+    {
+        LockedBlock<ObjectStyle> style{object.style};
+        if (!style || style.size() < sizeof(ObjectStyle))
+            return 1;
+        w = style->border_pen.lopnWidth.x;
+        if (item->itemAction & ODA_DRAWENTIRE)
+            draw_button_face(item->hDC, *style, client);
+    }
+    if (item->itemAction & ODA_DRAWENTIRE) {
+        RECT inside = client;
+        InflateRect(&inside, -(w + 2), -(w + 2));
+        if (object.data)
+            draw_picture_object(form_window, item->hDC, index, inside);
+    }
+    if (item->itemAction & ODA_SELECT) {
+        RECT inside = client;
+        InflateRect(&inside, -(w + 2), -(w + 2));
+        InvertRect(item->hDC, &inside);
+    }
+    if (item->itemAction & ODA_FOCUS) {
+        RECT inside = client;
+        InflateRect(&inside, -(w + 4), -(w + 4));
+        DrawFocusRect(item->hDC, &inside);
+    }
+    return 1;
+}

@@ -1,0 +1,37 @@
+// The view of a form in its window: a page of 22 by 22 logical inches,
+// scrolled in steps of one logical inch, and the mapping of the form's pixel
+// coordinates onto the client area; the invalidation of objects after a
+// change. Scroll ranges and positions live in the FormRecord header (in
+// scroll units); the record's pixels-per-inch fields give the unit's size.
+#pragma once
+
+#include "form_record.h"
+
+// The page is this many scroll units on each axis.
+inline constexpr int scroll_page_units = 22;
+
+// WM_HSCROLL and WM_VSCROLL: move the position by the scroll code's step,
+// clamped to the range, and scroll the window by as many inches.
+void scroll_form_horizontally(HWND form_window, WORD scroll_code, int thumb_position);
+void scroll_form_vertically(HWND form_window, WORD scroll_code, int thumb_position);
+
+// WM_SIZE: recomputes the ranges (client width in the low word of `size`,
+// height in the high word) and applies ranges and positions to the window's
+// scroll bars.
+void update_form_scroll_ranges(HWND form_window, DWORD size);
+
+// Sets the form mapping on a DC: MM_TEXT with the window origin at the given
+// point, so that logical coordinates are the form's own pixels.
+void set_form_mapping(HDC hdc, int origin_x, int origin_y);
+// The window origin of a form's mapping: scroll positions times pixels per inch.
+POINT form_mapping_origin(const FormRecord& form);
+
+// A form rectangle in the device coordinates of the form's scrolled mapping.
+RECT form_rect_to_device(HWND form_window, const RECT& r);
+
+// Invalidates the object's area (a Line with 8 pixels more on every side)
+// with erasing and updates the window, except for an Input Box. Nothing for
+// an index outside the objects.
+void invalidate_object(HWND form_window, int index);
+// Invalidates the value area of a Data Field.
+void redraw_object_text(HWND form_window, int index);

@@ -1,0 +1,50 @@
+// The screen drawing primitives of form objects, shared by the form painter
+// and the faces of controls: object text in its style, rectangles framed by
+// their style's border, owner-drawn button faces, bitmaps fitted into a
+// rectangle and metafiles played into one.
+#pragma once
+
+#include "object_styles.h"
+
+#include "win/gdi.h"
+#include "win/metafile.h"
+
+// Draws the text block in the style's font, colours, format flags and
+// effects; the no-prefix flag turns ampersand processing off. Returns 0
+// when the text or the style handle is 0, else 1.
+int draw_object_text(HDC hdc, HGLOBAL text, const RECT& rect, HGLOBAL style, BOOL no_prefix);
+
+// Draws a text already set up on the DC (font, background) in the style's
+// text colour and effects, aligned vertically by the format when it fits;
+// the part of draw_object_text that Data Field values share.
+void draw_text_with_effects(HDC hdc, const char* text, RECT rect, UINT format, const ObjectStyle& style);
+
+// Fills the rectangle with the brush and draws the border by the frame style.
+void draw_framed_rect(HDC hdc, const RECT& rect, HBRUSH fill, const ObjectStyle& style);
+
+// The face of an owner-drawn button: the fill, the frame, and a black
+// outline without its corner pixels.
+void draw_button_face(HDC hdc, const ObjectStyle& style, const RECT& rect);
+
+// Stretches a bitmap into a rectangle (fit: shrink keeping the aspect ratio,
+// never enlarge, centre) with the palette (0: the default palette) selected.
+void draw_bitmap_fitted(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y, int width, int height, BOOL fit,
+                        DWORD rop);
+
+// Prepares a DC for playing a metafile picture into the device rectangle
+// between the two points.
+void set_metafile_mapping(HDC hdc, const METAFILEPICT& picture, POINT top_left, POINT bottom_right);
+
+// Frame styles of the style head.
+inline constexpr WORD FRAME_GROOVED = 0x0001;
+inline constexpr WORD FRAME_SUNKEN = 0x0002;
+inline constexpr WORD FRAME_RAISED = 0x0004;
+inline constexpr WORD FRAME_SIDES_ONLY = 0x8000;
+inline constexpr WORD FRAME_LEFT = 0x0100;
+inline constexpr WORD FRAME_RIGHT = 0x0200;
+inline constexpr WORD FRAME_TOP = 0x0400;
+inline constexpr WORD FRAME_BOTTOM = 0x0800;
+
+// Text effects of the style head.
+inline constexpr WORD TEXT_RAISED = 0x0002;
+inline constexpr WORD TEXT_SUNKEN = 0x0004;

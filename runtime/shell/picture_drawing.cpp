@@ -1,0 +1,76 @@
+// Bitmaps fitted into a rectangle and metafiles played into one (see
+// object_drawing.h). A colour bitmap is stretched in colour on any device:
+// the blit converts between formats, so no monochrome copy of its raw bits
+// (which would garble it) is ever made.
+#include "shell/object_drawing.h"
+
+#include "win/gdi_bitmaps.h"
+
+namespace {
+
+struct Placement {
+    int x, y, width, height;
+};
+
+// Fit mode: never enlarge; shrink to the width, then to the height, keeping
+// the aspect ratio with 32-bit products; centre what is narrower or lower.
+Placement fit_bitmap(int bitmap_width, int bitmap_height, const Placement& box)
+{
+    Placement p = box;
+    if (bitmap_width <= 0 || bitmap_height <= 0)
+        return p;
+    if (bitmap_width <= box.width) {
+        p.width = bitmap_width;
+        p.height = bitmap_height;
+        p.x = box.x + (box.width - bitmap_width) / 2;
+    } else {
+        p.width = box.width;
+        p.height = static_cast<int>(LONG{bitmap_height} * box.width / bitmap_width);
+        p.x = box.x;
+    }
+    if (p.height <= box.height) {
+        p.y = box.y + (box.height - p.height) / 2;
+        return p;
+    }
+    p.height = box.height;
+    p.width = static_cast<int>(LONG{bitmap_width} * box.height / bitmap_height);
+    p.y = box.y;
+    p.x = p.width < box.width ? box.x + (box.width - p.width) / 2 : box.x;
+    return p;
+}
+
+} // namespace
+
+void draw_bitmap_fitted(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y, int width, int height, BOOL fit,
+                        DWORD rop)
+{
+    if (!palette)
+        palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    BITMAP info{};
+    if (!bitmap || GetObject(bitmap, sizeof info, &info) == 0)
+        return;
+    Placement box{x, y, width, height};
+    Placement dest = fit ? fit_bitmap(info.bmWidth, info.bmHeight, box) : box;
+
+    HPALETTE old_palette = SelectPalette(hdc, palette, FALSE);
+    RealizePalette(hdc);
+    bool is_monochrome = info.bmPlanes == 1 && info.bmBitsPixel == 1;
+    int old_mode = SetStretchBltMode(hdc, is_monochrome ? BLACKONWHITE : COLORONCOLOR);
+    HDC memory = CreateCompatibleDC(hdc);
+    HPALETTE memory_palette = SelectPalette(memory, palette, FALSE);
+    HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+    StretchBlt(hdc, dest.x, dest.y, dest.width, dest.height, memory, 0, 0, info.bmWidth, info.bmHeight, rop);
+    SelectObject(memory, old_bitmap);
+    SelectPalette(memory, memory_palette, FALSE);
+    DeleteDC(memory);
+    SetStretchBltMode(hdc, old_mode);
+    SelectPalette(hdc, old_palette, FALSE);
+}
+
+void set_metafile_mapping(HDC hdc, const METAFILEPICT& picture, POINT top_left, POINT bottom_right)
+{
+    SetMapMode(hdc, picture.mm);
+    SetViewportOrg(hdc, top_left.x, top_left.y);
+    SetViewportExt(hdc, bottom_right.x - top_left.x - 1, bottom_right.y - top_left.y - 1);
+    SetWindowOrg(hdc, 0, 0);
+}
