@@ -4,7 +4,7 @@
 // Data Field value font, which comes from the GdiCache and is released.
 #include "shell/form_painting.h"
 
-#include "shell/fill_patterns.h"
+#include "shell/fill_brush.h"
 #include "shell/form_model.h"
 #include "shell/form_seams.h"
 #include "shell/form_view.h"
@@ -22,6 +22,9 @@
 namespace {
 
 constexpr WORD BUTTON_CHECKED = 0x1000;
+
+// The program whose resources hold the fill patterns: the form window's.
+HINSTANCE program_instance(HWND form_window) { return GetWindowWord(form_window, GWW_HINSTANCE); }
 
 ObjectKind kind_of(const FormObject& object) { return static_cast<ObjectKind>(object.kind); }
 
@@ -94,13 +97,13 @@ void create_controls(HWND form_window, FormRecord* form, const RECT& logical_pai
 
 // Shapes: Rectangle, Round Rectangle, Ellipse, Line and any kind code that
 // is not known to have a face of its own.
-void draw_shape(HDC hdc, const FormObject& object)
+void draw_shape(HDC hdc, HINSTANCE instance, const FormObject& object)
 {
     LockedBlock<ObjectStyle> style{object.style};
     if (!style || style.size() < sizeof(ObjectStyle))
         return;
     const RECT& r = object.rect;
-    HBRUSH fill = make_fill_brush(*style);
+    HBRUSH fill = make_fill_brush(instance, *style);
     UnrealizeObject(fill);
     POINT corner{r.left, r.top};
     LPtoDP(hdc, &corner, 1);
@@ -169,12 +172,12 @@ void draw_shape(HDC hdc, const FormObject& object)
 }
 
 // A Data Field: its framed background, its value and its label.
-void draw_data_field(HDC hdc, const FormObject& object)
+void draw_data_field(HDC hdc, HINSTANCE instance, const FormObject& object)
 {
     LockedBlock<FieldValue> field{object.style};
     if (!field || field.size() < sizeof(FieldValue))
         return;
-    HBRUSH fill = make_fill_brush(field->label);
+    HBRUSH fill = make_fill_brush(instance, field->label);
     HGDIOBJ old_brush = SelectObject(hdc, fill);
     draw_framed_rect(hdc, object.rect, fill, field->label);
     SelectObject(hdc, old_brush);
@@ -201,7 +204,7 @@ void draw_object(HWND form_window, HDC hdc, int index, const FormObject& object)
             FrameRect(hdc, &object.rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
         return;
     case ObjectKind::DataField:
-        draw_data_field(hdc, object);
+        draw_data_field(hdc, program_instance(form_window), object);
         return;
     case ObjectKind::EditBox:
     case ObjectKind::Table:
@@ -225,7 +228,7 @@ void draw_object(HWND form_window, HDC hdc, int index, const FormObject& object)
     case ObjectKind::Line:
         break;
     }
-    draw_shape(hdc, object);
+    draw_shape(hdc, program_instance(form_window), object);
 }
 
 // The layout code of a Data Field, from its label's format flags.

@@ -9,6 +9,7 @@
 #include "shell/form_painting.h"
 #include "shell/form_view.h"
 #include "shell/gdi_cache.h"
+#include "win/modules.h"
 #include "win/user.h"
 
 #include <cstring>
@@ -119,7 +120,8 @@ protected:
             LockedBlock<FormRecord> form(m_record);
             form->window_style = form_window_style;
         }
-        m_form = CreateWindow("PaintingTestForm", "Form", WS_POPUP, 0, 0, width, height, 0, 0, 0, nullptr);
+        m_form = CreateWindow("PaintingTestForm", "Form", WS_POPUP, 0, 0, width, height, 0, 0, GetModuleHandle(nullptr),
+                              nullptr);
         ASSERT_NE(m_form, 0);
         SetWindowWord(m_form, 0, m_record);
         SendMessage(m_form, WM_SIZE, 0, MAKELONG(width, height));
