@@ -46,18 +46,20 @@ bool push_double(ScriptRun* run, double v)
     return vm_push_double(run->stack, v) || stack_fault(run, "the value stack is full");
 }
 
-// The sign of the comparison of a with b: strings by the collation when the
-// left operand is a string, integers when both are "N", else doubles.
-int compare(const ScriptValue& a, const ScriptValue& b)
+// The sign of a numeric comparison: integers when both are "N", else doubles.
+int compare_numbers(const BYTE* a, char type_a, const BYTE* b, char type_b)
 {
-    if (a.type == 'C')
-        return lstrcmp(reinterpret_cast<const char*>(a.payload), reinterpret_cast<const char*>(b.payload));
-    if (a.type == 'N' && b.type == 'N') {
-        int32_t x = as_long(a.payload), y = as_long(b.payload);
+    if (type_a == 'N' && type_b == 'N') {
+        int32_t x = as_long(a), y = as_long(b);
         return x < y ? -1 : x > y;
     }
-    double x = number_as_double(a.payload, a.type), y = number_as_double(b.payload, b.type);
+    double x = number_as_double(a, type_a), y = number_as_double(b, type_b);
     return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool is_comparison(OperatorCode op)
+{
+    return op >= OperatorCode::Equal && op <= OperatorCode::NotEqual;
 }
 
 bool comparison_holds(OperatorCode op, int sign)
@@ -138,30 +140,46 @@ bool unary(ScriptRun* run, OperatorCode op)
     return push_double(run, -number_as_double(payload, type));
 }
 
-bool binary(ScriptRun* run, OperatorCode op)
+// Two numbers (a "C" payload read as a number takes its first bytes).
+bool binary_numbers(ScriptRun* run, OperatorCode op, const BYTE* a, char type_a, const BYTE* b, char type_b)
+{
+    if (is_comparison(op))
+        return push_long(run, comparison_holds(op, compare_numbers(a, type_a, b, type_b)) ? 1 : 0);
+    if (op == OperatorCode::NotEqv || op == OperatorCode::Imp || op == OperatorCode::Eqv)
+        return push_long(run, 0);
+    if (type_a == 'N' && type_b == 'N')
+        return binary_longs(run, op, as_long(a), as_long(b));
+    return binary_doubles(run, op, number_as_double(a, type_a), number_as_double(b, type_b));
+}
+
+// At least one operand is a string: concatenation, a comparison of strings
+// by the collation when the left operand is one, else as numbers.
+bool binary_with_string(ScriptRun* run, OperatorCode op)
 {
     ScriptValue a, b;
     if (!vm_pop_value(run->stack, &b) || !vm_pop_value(run->stack, &a))
         return stack_fault(run, "an operator found too few operands on the value stack");
-    switch (op) {
-    case OperatorCode::Equal:
-    case OperatorCode::GreaterEqual:
-    case OperatorCode::Greater:
-    case OperatorCode::LessEqual:
-    case OperatorCode::Less:
-    case OperatorCode::NotEqual: return push_long(run, comparison_holds(op, compare(a, b)) ? 1 : 0);
-    case OperatorCode::NotEqv:
-    case OperatorCode::Imp:
-    case OperatorCode::Eqv: return push_long(run, 0);
-    case OperatorCode::Concatenate:
-        if (a.type == 'C' || b.type == 'C')
-            return concatenate(run, a, b);
-        break;
-    default: break;
+    if (op == OperatorCode::Concatenate)
+        return concatenate(run, a, b);
+    if (is_comparison(op) && a.type == 'C') {
+        int sign = lstrcmp(reinterpret_cast<const char*>(a.payload), reinterpret_cast<const char*>(b.payload));
+        return push_long(run, comparison_holds(op, sign) ? 1 : 0);
     }
-    if (a.type == 'N' && b.type == 'N')
-        return binary_longs(run, op, as_long(a.payload), as_long(b.payload));
-    return binary_doubles(run, op, number_as_double(a.payload, a.type), number_as_double(b.payload, b.type));
+    return binary_numbers(run, op, a.payload, a.type, b.payload, b.type);
+}
+
+bool binary(ScriptRun* run, OperatorCode op)
+{
+    const ValueStack* stack = run->stack;
+    if (stack->count < 2)
+        return stack_fault(run, "an operator found too few operands on the value stack");
+    if (stack->bytes[stack->offsets[stack->count - 1] + 2] == 'C' ||
+        stack->bytes[stack->offsets[stack->count - 2] + 2] == 'C')
+        return binary_with_string(run, op);
+    BYTE a[8], b[8];
+    char type_a, type_b;
+    vm_pop_two_numbers(run->stack, a, b, &type_a, &type_b);
+    return binary_numbers(run, op, a, type_a, b, type_b);
 }
 
 } // namespace

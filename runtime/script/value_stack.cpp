@@ -44,18 +44,33 @@ bool vm_push_string(ValueStack* stack, const char* text, size_t length)
     return vm_push_value(stack, buffer, static_cast<WORD>(length + 1), 'C');
 }
 
-bool vm_pop_value(ValueStack* stack, ScriptValue* value)
+namespace {
+
+// Removes the top entry; its offset and header.
+bool pop_entry(ValueStack* stack, WORD* offset, ValueStackEntry* entry)
 {
     if (stack->count == 0)
         return false;
-    WORD offset = stack->offsets[--stack->count];
+    *offset = stack->offsets[--stack->count];
+    std::memcpy(entry, stack->bytes + *offset, sizeof *entry);
+    stack->top = *offset;
+    return true;
+}
+
+} // namespace
+
+bool vm_pop_value(ValueStack* stack, ScriptValue* value)
+{
+    WORD offset;
     ValueStackEntry entry;
-    std::memcpy(&entry, stack->bytes + offset, sizeof entry);
+    if (!pop_entry(stack, &offset, &entry))
+        return false;
     value->type = entry.type;
     value->length = entry.length;
     std::memcpy(value->payload, stack->bytes + offset + sizeof entry, entry.length);
-    std::memset(value->payload + entry.length, 0, sizeof value->payload - entry.length);
-    stack->top = offset;
+    // A terminating NUL for a string, and zeros to the width of a number.
+    size_t filled = entry.length < 8 ? 8 : entry.length + 1u;
+    std::memset(value->payload + entry.length, 0, filled - entry.length);
     return true;
 }
 
@@ -90,13 +105,14 @@ int32_t number_as_long(const BYTE payload[8], char type)
 
 bool vm_pop_number(ValueStack* stack, BYTE out[8], char* type)
 {
-    ScriptValue value;
-    if (!vm_pop_value(stack, &value))
+    WORD offset;
+    ValueStackEntry entry;
+    if (!pop_entry(stack, &offset, &entry))
         return false;
-    std::memcpy(out, value.payload, 8);
-    if (value.type == 'N')
-        std::memset(out + 4, 0, 4);
-    *type = value.type;
+    size_t width = entry.type == 'N' ? 4 : entry.length < 8 ? entry.length : 8;
+    std::memcpy(out, stack->bytes + offset + sizeof entry, width);
+    std::memset(out + width, 0, 8 - width);
+    *type = entry.type;
     return true;
 }
 

@@ -35,9 +35,9 @@ struct ValueStack {
     WORD offsets[value_stack_bytes / sizeof(ValueStackEntry)];
 };
 
-// A popped value; the payload is zero-filled past its length, so a string
-// payload is always terminated and a short payload reads as a zero-filled
-// number.
+// A popped value; the payload is followed by zeros, at least one and at
+// least to 8 bytes, so a string payload is always terminated and a short
+// payload reads as a zero-filled number.
 struct ScriptValue {
     char type;
     WORD length;
