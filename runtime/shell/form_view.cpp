@@ -42,13 +42,17 @@ void scroll_form(HWND form_window, WORD code, int thumb, bool is_vertical)
         LockedBlock<FormRecord> form{form_window_record(form_window)};
         if (!form)
             return;
-        int16_t& pos = is_vertical ? form->vscroll_pos : form->hscroll_pos;
+        // The header is packed: its fields are read and written by value.
+        int pos = is_vertical ? form->vscroll_pos : form->hscroll_pos;
         int range = is_vertical ? form->vscroll_range : form->hscroll_range;
-        step = std::clamp(scroll_step(code, thumb, pos, range, is_vertical), -int{pos}, range - pos);
+        step = std::clamp(scroll_step(code, thumb, pos, range, is_vertical), -pos, std::max(range - pos, -pos));
         if (step == 0)
             return;
-        pos = static_cast<int16_t>(pos + step);
-        position = pos;
+        position = pos + step;
+        if (is_vertical)
+            form->vscroll_pos = static_cast<int16_t>(position);
+        else
+            form->hscroll_pos = static_cast<int16_t>(position);
         inch = is_vertical ? form->resolution_y : form->resolution_x;
     }
     if (is_vertical)
@@ -90,12 +94,16 @@ void update_form_scroll_ranges(HWND form_window, DWORD size)
         if (form->window_style & FORM_WS_VSCROLL) {
             form->client_cy = static_cast<int16_t>(HIWORD(size));
             form->vscroll_range = axis_range(form->client_cy, form->resolution_y);
-            form->vscroll_pos = std::min(form->vscroll_pos, form->vscroll_range);
+            int16_t range = form->vscroll_range;
+            if (form->vscroll_pos > range)
+                form->vscroll_pos = range;
         }
         if (form->window_style & FORM_WS_HSCROLL) {
             form->client_cx = static_cast<int16_t>(LOWORD(size));
             form->hscroll_range = axis_range(form->client_cx, form->resolution_x);
-            form->hscroll_pos = std::min(form->hscroll_pos, form->hscroll_range);
+            int16_t range = form->hscroll_range;
+            if (form->hscroll_pos > range)
+                form->hscroll_pos = range;
         }
         vrange = form->vscroll_range;
         vpos = form->vscroll_pos;

@@ -113,18 +113,21 @@ protected:
         set_object(m_record, index, object);
     }
 
-    // Shows the form and paints it; window style bits go into the record.
+    // Shows the form and paints it; the window style bits go into the record
+    // and onto the window, so that scroll bars appear where the form has them.
     void show(DWORD form_window_style = 0, int width = WIDTH, int height = HEIGHT)
     {
         {
             LockedBlock<FormRecord> form(m_record);
             form->window_style = form_window_style;
         }
-        m_form = CreateWindow("PaintingTestForm", "Form", WS_POPUP, 0, 0, width, height, 0, 0, GetModuleHandle(nullptr),
-                              nullptr);
+        m_form = CreateWindow("PaintingTestForm", "Form", WS_POPUP | form_window_style, 0, 0, width, height, 0, 0,
+                              GetModuleHandle(nullptr), nullptr);
         ASSERT_NE(m_form, 0);
         SetWindowWord(m_form, 0, m_record);
-        SendMessage(m_form, WM_SIZE, 0, MAKELONG(width, height));
+        RECT client;
+        GetClientRect(m_form, &client);
+        SendMessage(m_form, WM_SIZE, 0, MAKELONG(client.right, client.bottom));
         ShowWindow(m_form, SW_SHOWNORMAL);
         UpdateWindow(m_form);
         m_captured.clear();
