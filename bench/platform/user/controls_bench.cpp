@@ -41,4 +41,26 @@ void BM_SortedListBoxAdd(benchmark::State& state)
 }
 BENCHMARK(BM_SortedListBoxAdd)->Unit(benchmark::kMillisecond);
 
+// Words and line breaks as a user types them, one WM_CHAR each, into an
+// edit that wraps at its width.
+void BM_MultiLineEditTyping(benchmark::State& state)
+{
+    std::string typed;
+    while (typed.size() < item_count)
+        typed += typed.size() % 60 == 59 ? '\r' : "the quick brown fox "[typed.size() % 20];
+    for (auto _ : state) {
+        HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
+                                 300, 200, bench_parent(), 2, 0, nullptr);
+        SetFocus(edit);
+        for (char c : typed)
+            SendMessage(edit, WM_CHAR, static_cast<BYTE>(c), 1);
+        benchmark::DoNotOptimize(SendMessage(edit, WM_GETTEXTLENGTH, 0, 0));
+        DestroyWindow(edit);
+    }
+    state.SetItemsProcessed(state.iterations() * item_count);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * item_count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MultiLineEditTyping)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -18,6 +18,7 @@ const ControlClass control_classes[] = {
     {"STATIC", StaticWndProc, 0, IDC_ARROW},
     {"SCROLLBAR", ScrollBarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
     {"LISTBOX", ListBoxWndProc, CS_DBLCLKS, IDC_ARROW},
+    {"EDIT", EditWndProc, CS_DBLCLKS, IDC_IBEAM},
 };
 
 } // namespace

@@ -9,6 +9,7 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK ScrollBarWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+LRESULT CALLBACK EditWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 // Registers the control classes as global classes of the system (instance
 // 0) the first time it is called; later calls do nothing. The window
