@@ -310,4 +310,51 @@ TEST_F(FormPainting, DataFieldsDrawTheirFrameAndKeepTheirLayoutCode)
     }
 }
 
+// Every drawn kind on one form, as screenshots/every_drawn_kind.png shows it. Set
+// ZENDREL_SCREENSHOT to a PNG path to write the picture again.
+TEST_F(FormPainting, EveryDrawnKindOnOneForm)
+{
+    ObjectStyle raised = solid_style(RGB(0, 128, 128), 3, BLUE, FRAME_RAISED);
+    add(ObjectKind::Rectangle, rect_of(10, 10, 130, 70), raised, text_block("&Rectangle"));
+    ObjectStyle dotted = solid_style(RED, 1);
+    dotted.fill_pattern = 404;
+    dotted.pattern_bk_color = YELLOW;
+    add(ObjectKind::RoundRectangle, rect_of(140, 10, 260, 70), dotted);
+    add(ObjectKind::Ellipse, rect_of(270, 10, 390, 70), solid_style(GREEN, 2));
+    add(ObjectKind::Line, rect_of(10, 80, 130, 130), solid_style(BLACK, 1), 0, 0);
+    add(ObjectKind::Line, rect_of(10, 80, 130, 130), solid_style(BLACK, 1), 0, 1);
+    add(ObjectKind::PictureTextBox, rect_of(140, 80, 260, 130),
+        text_style(DT_CENTER | DT_VCENTER, WHITE, TEXT_RAISED), text_block("Raised white"), 1);
+    add(ObjectKind::PictureTextBox, rect_of(270, 80, 390, 130), solid_style(WHITE), two_colour_bitmap(60, 30),
+        PICTURE_BITMAP);
+    add(ObjectKind::PictureTextBox, rect_of(10, 140, 130, 200), solid_style(WHITE));
+    FieldValue field{};
+    field.label = solid_style(WHITE, 2, BLUE, FRAME_SUNKEN);
+    field.value_style = field.label;
+    add(ObjectKind::DataField, rect_of(140, 140, 260, 200), &field, sizeof field, text_block("Label"));
+    int hidden = add(ObjectKind::Rectangle, rect_of(270, 140, 390, 200), solid_style(RED));
+    set_flags(hidden, OBJECT_HIDDEN);
+    add(ObjectKind::Group, rect_of(0, 0, 400, 300), solid_style(RED), member_list({1, 2}));
+    ObjectStyle grooved = solid_style(YELLOW, 2, BLUE, FRAME_GROOVED);
+    add(ObjectKind::Rectangle, rect_of(10, 210, 200, 290), grooved);
+    add(ObjectKind::Ellipse, rect_of(150, 230, 390, 290), solid_style(BLUE, 1));
+    show();
+
+    EXPECT_EQ(pixel(11, 40), WHITE) << "raised frame";
+    EXPECT_EQ(pixel(200, 40) == RED || pixel(200, 40) == YELLOW, true) << "pattern";
+    EXPECT_EQ(pixel(330, 40), GREEN);
+    EXPECT_EQ(pixel(70, 105), BLACK) << "the two diagonals cross";
+    RECT shadow = bounds_of(BLACK, rect_of(140, 80, 260, 130));
+    EXPECT_FALSE(IsRectEmpty(&shadow)) << "the black shadow of white text";
+    EXPECT_EQ(pixel(310, 105), RED);
+    EXPECT_EQ(pixel(10, 170), GRAY);
+    EXPECT_EQ(pixel(141, 170), BLUE) << "sunken field frame";
+    EXPECT_EQ(pixel(330, 170), BACKGROUND) << "hidden, and the group has no face";
+    EXPECT_EQ(pixel(100, 250), YELLOW);
+    EXPECT_EQ(pixel(250, 260), BLUE) << "the later ellipse over the rectangle";
+    if (const char* path = std::getenv("ZENDREL_SCREENSHOT")) {
+        EXPECT_TRUE(platform::capture_window_png(m_form, path));
+    }
+}
+
 } // namespace
