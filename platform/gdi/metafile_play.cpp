@@ -370,7 +370,7 @@ void play_record(HDC hdc, ObjectTable& table, const MetaRecordView& r)
     case META_SELECTPALETTE: SelectPalette(hdc, table.at(r.word(0)), FALSE); return;
     case META_SELECTCLIPREGION: SelectClipRgn(hdc, table.at(r.word(0))); return;
     case META_DELETEOBJECT: delete_slot(table, r.word(0)); return;
-    case META_FILLREGION: FillRgn(hdc, table.at(r.word(1)), table.at(r.word(0))); return;
+    case META_FILLREGION: FillRgn(hdc, table.at(r.word(0)), table.at(r.word(1))); return;
     case META_INVERTREGION: InvertRgn(hdc, table.at(r.word(0))); return;
     case META_ESCAPE: Escape(hdc, r.sword(0), r.sword(1), reinterpret_cast<const char*>(r.params.data() + 4), nullptr);
         return;

@@ -9,6 +9,7 @@
 // source area as a 24-bit DIB.
 #include "gdi/metafile_recorder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gdi/dc.h"
@@ -66,6 +67,46 @@ std::vector<uint8_t> packed_dib_of(const BITMAPINFO* info, const void* bits, UIN
     dib.insert(dib.end(), b, b + rows * shape->row_bytes);
     return dib;
 }
+
+// A region as META_CREATEREGION holds it: a header (next in chain, object
+// type 6, object count, size in bytes, scan count, most x values of a scan,
+// bounds), then one scan per band of rectangles sharing top and bottom:
+// count of x values, top, bottom, the left and right of each rectangle, the
+// count again.
+std::vector<uint8_t> region_record(const Region& region)
+{
+    std::vector<std::pair<IntRect, std::vector<IntRect>>> bands;
+    for (const IntRect& r : region.rects) {
+        auto band = std::find_if(bands.begin(), bands.end(), [&](const auto& b) {
+            return b.first.top == r.top && b.first.bottom == r.bottom;
+        });
+        if (band == bands.end())
+            bands.push_back({r, {}}), band = bands.end() - 1;
+        band->second.push_back(r);
+    }
+    std::vector<WORD> scans;
+    size_t most = 0;
+    for (auto& [key, rects] : bands) {
+        std::sort(rects.begin(), rects.end(), [](const IntRect& a, const IntRect& b) { return a.left < b.left; });
+        WORD count = static_cast<WORD>(rects.size() * 2);
+        most = std::max<size_t>(most, count);
+        scans.insert(scans.end(), {count, static_cast<WORD>(key.top), static_cast<WORD>(key.bottom)});
+        for (const IntRect& r : rects)
+            scans.insert(scans.end(), {static_cast<WORD>(r.left), static_cast<WORD>(r.right)});
+        scans.push_back(count);
+    }
+    IntRect bounds = region.is_empty() ? IntRect{} : region.bounds();
+    std::vector<WORD> words = {0, 6, 0, 0, static_cast<WORD>(22 + scans.size() * 2), static_cast<WORD>(bands.size()),
+                               static_cast<WORD>(most), static_cast<WORD>(bounds.left), static_cast<WORD>(bounds.top),
+                               static_cast<WORD>(bounds.right), static_cast<WORD>(bounds.bottom)};
+    words.insert(words.end(), scans.begin(), scans.end());
+    std::vector<uint8_t> bytes(words.size() * 2);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return bytes;
+}
+
+// The object index that names no object: an index past any object table.
+constexpr WORD NO_OBJECT = 0xFFFF;
 
 } // namespace
 
@@ -126,8 +167,8 @@ std::optional<std::pair<WORD, std::vector<uint8_t>>> MetafileRecorder::creation_
         bytes.insert(bytes.end(), entries, entries + palette.entries.size() * sizeof(PALETTEENTRY));
         return std::pair{WORD{META_CREATEPALETTE}, bytes};
     }
-    case GdiKind::Bitmap:
-    case GdiKind::Region: return std::nullopt;
+    case GdiKind::Region: return std::pair{WORD{META_CREATEREGION}, region_record(std::get<Region>(object->value))};
+    case GdiKind::Bitmap: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -325,9 +366,27 @@ LONG MetafileRecorder::take_call(Dc&, const DeviceCallArgs& args) noexcept
         record(META_ESCAPE, {static_cast<WORD>(arg(args, 0)), static_cast<WORD>(data.size())}, data);
         return 1;
     }
-    case DeviceCall::InvertRegion:
     case DeviceCall::SelectClipRegion:
-    case DeviceCall::FillRegion: return 0; // regions are not recorded
+        if (arg(args, 0) == 0) {
+            record(function, {NO_OBJECT}); // back to no clipping region
+            return SIMPLEREGION;
+        }
+        [[fallthrough]];
+    case DeviceCall::InvertRegion: {
+        int slot = slot_of(static_cast<HGDIOBJ>(arg(args, 0)));
+        if (slot < 0)
+            return 0;
+        record(function, {static_cast<WORD>(slot)});
+        return args.call == DeviceCall::InvertRegion ? TRUE : SIMPLEREGION;
+    }
+    case DeviceCall::FillRegion: {
+        int region = slot_of(static_cast<HGDIOBJ>(arg(args, 0)));
+        int brush = slot_of(static_cast<HGDIOBJ>(arg(args, 1)));
+        if (region < 0 || brush < 0)
+            return FALSE;
+        record(function, {static_cast<WORD>(region), static_cast<WORD>(brush)});
+        return TRUE;
+    }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The device of a metafile DC (CreateMetaFile): it writes each call it takes
-// as a metafile record; CloseMetaFile takes the finished bits.
+// as a metafile record; CloseMetaFile takes the finished bits. Regions are
+// recorded as they stand (clipping regions are in device units).
 #pragma once
 
 #include <optional>

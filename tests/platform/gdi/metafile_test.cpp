@@ -78,6 +78,31 @@ TEST(Metafile, PlaysBackWhatItRecorded)
     EXPECT_TRUE(DeleteMetaFile(metafile));
 }
 
+TEST(Metafile, RegionsFillInvertAndClip)
+{
+    auto draw = [](HDC hdc) {
+        HRGN two = CreateRectRgn(1, 1, 4, 3);
+        HRGN other = CreateRectRgn(6, 0, 8, 4);
+        CombineRgn(two, two, other, RGN_OR);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRgn(hdc, two, red);
+        HRGN corner = CreateRectRgn(0, 0, 2, 2);
+        InvertRgn(hdc, corner);
+        SelectClipRgn(hdc, other);
+        PatBlt(hdc, 0, 3, 10, 2, BLACKNESS); // only inside the clip
+        SelectClipRgn(hdc, 0);
+        for (HGDIOBJ o : {HGDIOBJ(two), HGDIOBJ(other), HGDIOBJ(corner), HGDIOBJ(red)})
+            DeleteObject(o);
+    };
+    Canvas direct(10, 5), played(10, 5);
+    draw(direct.dc);
+    HMETAFILE metafile = record(draw);
+    EXPECT_TRUE(PlayMetaFile(played.dc, metafile));
+    EXPECT_EQ(played.grid(), direct.grid());
+    EXPECT_EQ(played.grid(), rows({"##....rr..", "#?rr..rr..", ".rrr..rr..", "......##..", ".........."}));
+    DeleteMetaFile(metafile);
+}
+
 TEST(Metafile, BlitsAndDibsTravelAsDibs)
 {
     auto draw = [](HDC hdc) {
