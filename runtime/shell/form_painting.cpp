@@ -37,41 +37,9 @@ bool is_exposed(const FormObject& object, const RECT& logical_paint)
     return IsRectEmpty(&object.rect) || IntersectRect(&overlap, &object.rect, &logical_paint);
 }
 
-// What the first pass does for a kind: nothing, create a missing control, or
-// also repaint an existing one (the tables, whose contents change beneath
-// them).
-enum class ControlPass { None, CreateMissing, CreateOrRepaint };
-
-ControlPass control_pass(ObjectKind kind)
-{
-    switch (kind) {
-    case ObjectKind::Table:
-    case ObjectKind::ExtendedTable:
-        return ControlPass::CreateOrRepaint;
-    case ObjectKind::EditBox:
-    case ObjectKind::InputBox:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl:
-        return ControlPass::CreateMissing;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel:
-    case ObjectKind::LockedGroup:
-        return ControlPass::None;
-    }
-    return ControlPass::None;
-}
+// The tables' contents change beneath their controls, so the first pass
+// repaints the exposed ones; other controls repaint themselves.
+bool is_table_kind(ObjectKind kind) { return kind == ObjectKind::Table || kind == ObjectKind::ExtendedTable; }
 
 void create_controls(HWND form_window, FormRecord* form, const RECT& logical_paint)
 {
@@ -79,11 +47,10 @@ void create_controls(HWND form_window, FormRecord* form, const RECT& logical_pai
     POINT origin = form_mapping_origin(*form);
     for (int i = 0; i < form->object_count; ++i) {
         FormObject& object = objects[i];
-        ControlPass pass = control_pass(kind_of(object));
-        if (pass == ControlPass::None)
+        if (!is_control_kind(object.kind))
             continue;
         if (object.control) {
-            if (pass == ControlPass::CreateOrRepaint && is_exposed(object, logical_paint) && !is_hidden(object))
+            if (is_table_kind(kind_of(object)) && is_exposed(object, logical_paint) && !is_hidden(object))
                 InvalidateRect(object.control, nullptr, TRUE);
             continue;
         }
@@ -118,44 +85,22 @@ void draw_shape(HDC hdc, HINSTANCE instance, const FormObject& object)
     int w = style->border_pen.lopnWidth.x;
     int half = w / 2;
 
-    switch (kind_of(object)) {
-    case ObjectKind::Rectangle:
+    // Any kind code without a face of its own is drawn as a shape; only the
+    // four shapes draw a figure.
+    ObjectKind kind = kind_of(object);
+    if (kind == ObjectKind::Rectangle) {
         draw_framed_rect(hdc, r, fill, *style);
-        break;
-    case ObjectKind::RoundRectangle:
+    } else if (kind == ObjectKind::RoundRectangle) {
         RoundRect(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half, screen_dpi_x / 4,
                   screen_dpi_y / 4);
-        break;
-    case ObjectKind::Ellipse:
+    } else if (kind == ObjectKind::Ellipse) {
         Ellipse(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half);
-        break;
-    case ObjectKind::Line:
-        if (object.sub_kind == 0) {
-            MoveTo(hdc, r.left, r.top);
-            LineTo(hdc, r.right, r.bottom);
-        } else {
-            MoveTo(hdc, r.right, r.top);
-            LineTo(hdc, r.left, r.bottom);
-        }
-        break;
-    case ObjectKind::Selection:
-    case ObjectKind::EditBox:
-    case ObjectKind::Table:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::InputBox:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel:
-    case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-    case ObjectKind::LockedGroup:
-    case ObjectKind::CustomControl:
-        break;
+    } else if (kind == ObjectKind::Line && object.sub_kind == 0) {
+        MoveTo(hdc, r.left, r.top);
+        LineTo(hdc, r.right, r.bottom);
+    } else if (kind == ObjectKind::Line) {
+        MoveTo(hdc, r.right, r.top);
+        LineTo(hdc, r.left, r.bottom);
     }
 
     SelectObject(hdc, old_pen);
@@ -194,41 +139,26 @@ void draw_data_field(HDC hdc, HINSTANCE instance, const FormObject& object)
         draw_object_text(hdc, object.data, label, object.style, FALSE);
 }
 
+// Groups, the Main object and panels have no face; controls paint themselves.
+bool has_no_face(const FormObject& object)
+{
+    ObjectKind kind = kind_of(object);
+    return is_control_kind(object.kind) || is_group_kind(object.kind) || kind == ObjectKind::MenuItem ||
+           kind == ObjectKind::Panel;
+}
+
 void draw_object(HWND form_window, HDC hdc, int index, const FormObject& object)
 {
-    switch (kind_of(object)) {
-    case ObjectKind::PictureTextBox:
+    if (kind_of(object) == ObjectKind::PictureTextBox) {
         if (object.data)
             draw_picture_object(form_window, hdc, index, object.rect);
         else
             FrameRect(hdc, &object.rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-        return;
-    case ObjectKind::DataField:
+    } else if (kind_of(object) == ObjectKind::DataField) {
         draw_data_field(hdc, program_instance(form_window), object);
-        return;
-    case ObjectKind::EditBox:
-    case ObjectKind::Table:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::InputBox:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::Panel:
-    case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-    case ObjectKind::LockedGroup:
-    case ObjectKind::CustomControl:
-        return;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-        break;
+    } else if (!has_no_face(object)) {
+        draw_shape(hdc, program_instance(form_window), object);
     }
-    draw_shape(hdc, program_instance(form_window), object);
 }
 
 // The layout code of a Data Field, from its label's format flags.

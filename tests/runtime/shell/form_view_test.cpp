@@ -146,7 +146,24 @@ TEST_F(FormView, InvalidationCoversTheObjectInDeviceCoordinates)
 
     invalidate_object(m_form, -1);
     invalidate_object(m_form, 99);
+    redraw_object_text(m_form, -1);
     EXPECT_FALSE(GetUpdateRect(m_form, &pending, FALSE));
+}
+
+TEST_F(FormView, ADataFieldsValueAreaLiesInsideItsBorder)
+{
+    FieldValue field{};
+    field.label = solid_style(WHITE, 2);
+    int index = add(ObjectKind::DataField, rect_of(30, 150, 130, 190), &field, sizeof field);
+    show(BOTH_BARS);
+    set_positions(1, 0);
+    redraw_object_text(m_form, index);
+    RECT pending{};
+    ASSERT_TRUE(GetUpdateRect(m_form, &pending, FALSE));
+    EXPECT_EQ(pending.left, 34);
+    EXPECT_EQ(pending.top, 154 - 96);
+    EXPECT_EQ(pending.right, 126);
+    EXPECT_EQ(pending.bottom, 186 - 96);
 }
 
 } // namespace
