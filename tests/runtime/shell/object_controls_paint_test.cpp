@@ -60,6 +60,61 @@ TEST_F(ObjectControls, AButtonMadeCheckedIsCheckedOnceAndLosesTheBit)
     EXPECT_EQ(object_at(m_record, index).sub_kind, 0);
 }
 
+// Child windows that count their paints.
+int s_paints[3];
+HWND s_counted[3];
+
+LRESULT CALLBACK counting_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_PAINT) {
+        for (int i = 0; i < 3; ++i)
+            s_paints[i] += s_counted[i] == hwnd;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+TEST_F(ObjectControls, PaintingRepaintsTheExposedControlsOfTablesOnly)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = counting_proc;
+    wc.lpszClassName = "PaintCounter";
+    RegisterClass(&wc);
+    show();
+    ObjectStyle style = solid_style(WHITE);
+    int table = add(ObjectKind::Table, rect_of(10, 10, 110, 60), style);
+    int hidden_table = add(ObjectKind::ExtendedTable, rect_of(10, 70, 110, 120), style);
+    set_flags(hidden_table, OBJECT_HIDDEN);
+    int edit = add(ObjectKind::EditBox, rect_of(120, 10, 220, 60), style);
+    s_counted[0] = make_control(table, "PaintCounter", WS_VISIBLE);
+    s_counted[1] = make_control(hidden_table, "PaintCounter", 0);
+    s_counted[2] = make_control(edit, "PaintCounter", WS_VISIBLE);
+    // The controls stand away from their objects, so that only the painter,
+    // not the invalidation of the form's area, reaches them.
+    for (int i = 0; i < 3; ++i)
+        SetWindowPos(s_counted[i], 0, 250 + i * 40, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    s_paints[0] = s_paints[1] = s_paints[2] = 0;
+
+    // Only the form's own area beside the objects needs painting.
+    RECT beside = rect_of(300, 100, 320, 120);
+    InvalidateRect(m_form, &beside, FALSE);
+    UpdateWindow(m_form);
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_EQ(s_paints[0], 0) << "a table outside the paint rectangle";
+
+    RECT objects = rect_of(0, 0, 230, 130);
+    InvalidateRect(m_form, &objects, FALSE);
+    UpdateWindow(m_form);
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_GE(s_paints[0], 1);
+    EXPECT_EQ(s_paints[1], 0) << "a hidden table";
+    EXPECT_EQ(s_paints[2], 0) << "other controls repaint themselves when they need to";
+}
+
 // A colour bitmap on a memory DC, filled white, for drawing button items.
 class ButtonItem : public ObjectControls {
 protected:
