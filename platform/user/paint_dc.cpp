@@ -69,8 +69,14 @@ HDC window_dc(Window& w, bool client_only, const RectSet* clip_to)
         return create_surface_dc(screen_surface(), POINT{0, 0},
                                  {to_RECT(Rect{0, 0, w.rect.width(), w.rect.height()})}, w.hwnd);
     Surface* surface = surface_of(w);
-    if (!surface)
-        return 0;
+    if (!surface) {
+        // A window that has never been shown has no surface yet; its DC
+        // still measures (fonts, metrics, mapping) but draws nowhere.
+        HDC hdc = create_surface_dc(screen_surface(), POINT{0, 0}, {}, w.hwnd);
+        if (hdc)
+            open_dcs()[hdc] = {w.hwnd, false};
+        return hdc;
+    }
     std::vector<Rect> visible = visible_rects(w, client_only);
     if (clip_to) {
         RectSet limited;

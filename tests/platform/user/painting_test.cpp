@@ -207,3 +207,23 @@ TEST(Painting, CaptionAndFrameInTheWindows3Look)
 }
 
 } // namespace
+
+TEST(Painting, HiddenWindowsGiveDcsThatMeasureButDrawNothing)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "NeverShown";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND w = CreateWindow("NeverShown", "", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, 0, 0, 0, nullptr);
+    ASSERT_NE(w, 0);
+    HDC hdc = GetDC(w);
+    ASSERT_NE(hdc, 0) << "a window that was never shown still has a DC";
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSY), 96);
+    TEXTMETRIC tm;
+    EXPECT_TRUE(GetTextMetrics(hdc, &tm));
+    EXPECT_GT(tm.tmHeight, 0);
+    RECT r{0, 0, 80, 60};
+    FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(ReleaseDC(w, hdc), 1);
+    DestroyWindow(w);
+}
