@@ -194,7 +194,7 @@ int compile_source_quietly(const char* source_path)
     bool ready = init_compile_state();
     std::string module = module_file_name(full.c_str());
     bool aborted = !ready || parse_sources();
-    delete_file(full.c_str());
+    delete_compiler_file(full.c_str());
     if (c.error_count == 0 && !aborted && !c.syntax_error)
         write_module_file(module.c_str());
     free_compile_state();

@@ -48,30 +48,30 @@ bool replace_file(const char* path, const void* data, size_t size)
 {
     std::string temporary = std::string(path) + "$";
     if (!write_whole_file(temporary.c_str(), data, size)) {
-        delete_file(temporary.c_str());
+        delete_compiler_file(temporary.c_str());
         return false;
     }
     // The old file steps aside first and comes back when the new one cannot
     // take its name.
     std::string old_copy = std::string(path) + "~";
-    delete_file(old_copy.c_str());
+    delete_compiler_file(old_copy.c_str());
     bool had_old = source_file_exists(path, nullptr, nullptr);
     if (had_old && _dos_rename(path, old_copy.c_str()) != 0) {
-        delete_file(temporary.c_str());
+        delete_compiler_file(temporary.c_str());
         return false;
     }
     if (_dos_rename(temporary.c_str(), path) != 0) {
         if (had_old)
             _dos_rename(old_copy.c_str(), path);
-        delete_file(temporary.c_str());
+        delete_compiler_file(temporary.c_str());
         return false;
     }
     if (had_old)
-        delete_file(old_copy.c_str());
+        delete_compiler_file(old_copy.c_str());
     return true;
 }
 
-bool delete_file(const char* path)
+bool delete_compiler_file(const char* path)
 {
     OFSTRUCT of{};
     return OpenFile(path, &of, OF_DELETE) != HFILE_ERROR;

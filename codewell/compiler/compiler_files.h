@@ -17,4 +17,4 @@ bool write_whole_file(const char* path, const void* data, size_t size);
 // beside it, which then replaces the old one; the old file stays intact when
 // anything fails.
 bool replace_file(const char* path, const void* data, size_t size);
-bool delete_file(const char* path);
+bool delete_compiler_file(const char* path);

@@ -17,7 +17,6 @@ BYTE last_push_immediate = 0;
 
 namespace {
 
-constexpr WORD switch_form_function = 1186;
 constexpr uint8_t variables_flag = 0x08;
 constexpr uint8_t indirect_flag = 0x01;
 constexpr uint8_t immediate_flags = 0x01;

@@ -1,13 +1,14 @@
-// What the interpreter needs from pieces that are not built yet: built-in
-// functions, DLL calls, the guard of field control procedures and the
-// debugger. Each answers "not available" or does nothing until its piece
-// lands; then its body calls that piece, and the interpreter stays as it is.
+// What the interpreter needs from pieces of their own: built-in functions
+// (the dispatcher), DLL calls, the guard of field control procedures and the
+// debugger. Those not built yet answer "not available" or do nothing until
+// their piece lands; then their body calls that piece, and the interpreter
+// stays as it is.
 #pragma once
 
 #include "script/interpreter.h"
 
-// Executes a built-in function; false with the reason in run->fault when it
-// cannot run.
+// Executes a built-in function (builtin_dispatch.cpp); false with the reason
+// in run->fault when it cannot run.
 bool call_builtin_function(ScriptRun* run, WORD code);
 // Calls the DLL procedure of the module's procedure table; false with the
 // reason in run->fault when it cannot.

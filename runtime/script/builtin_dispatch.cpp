@@ -1,0 +1,184 @@
+// The dispatcher of built-in functions: arguments popped by their letters,
+// one result pushed by its type.
+#include "script/builtin_dispatch.h"
+
+#include "script/script_seams.h"
+#include "win/kernel_memory.h"
+
+#include <cstring>
+
+WORD zoom_enabled = 1;
+WORD data_display_enabled = 1;
+
+namespace {
+
+std::string builtin_report;
+
+bool stack_fault(ScriptRun* run, const BuiltinFunction& function, const char* what)
+{
+    run->fault = std::string(what) + " for the built-in function " + std::string(function.name) + " (" +
+                 std::to_string(function.code) + ")";
+    return false;
+}
+
+// The character of a C argument: a string's first character, an integer's
+// code (above 255: 0, a negative one keeps its low byte), a real truncated
+// (above 255.0: 0).
+int32_t character_of(const ScriptValue& value)
+{
+    if (value.type == 'C')
+        return static_cast<unsigned char>(value.payload[0]);
+    int32_t code = number_as_long(value.payload, value.type);
+    if (value.type == 'D') {
+        double real;
+        std::memcpy(&real, value.payload, sizeof real);
+        if (real > 255.0)
+            return 0;
+    }
+    return code > 255 ? 0 : code & 0xFF;
+}
+
+bool pop_argument(BuiltinCall* call, char letter, int index, char** next_text)
+{
+    ValueStack* stack = call->run->stack;
+    BuiltinArgument& argument = call->arguments[index];
+    ScriptValue value;
+    switch (letter) {
+    case 'A': return true;
+    case 'V': return pop_reference(&argument.reference);
+    case 'N': return vm_pop_long(stack, &argument.number);
+    case 'S':
+        if (!vm_pop_value(stack, &value))
+            return false;
+        // The payload as it stands: an integer arrives as its 4 bytes.
+        std::memset(*next_text, 0, builtin_text_slot);
+        std::memcpy(*next_text, value.payload, value.length < builtin_text_slot ? value.length : builtin_text_slot - 1);
+        argument.text = *next_text;
+        return true;
+    case 'X':
+        if (!vm_pop_value(stack, &value))
+            return false;
+        argument.type = value.type == 'N' ? 'N' : 'D';
+        argument.number = number_as_long(value.payload, value.type);
+        argument.real = number_as_double(value.payload, value.type);
+        return true;
+    case 'C':
+        if (!vm_pop_value(stack, &value))
+            return false;
+        argument.number = character_of(value);
+        return true;
+    }
+    return false;
+}
+
+// The text buffers of the string arguments in script order.
+void assign_text_buffers(BuiltinCall* call, char* buffers[max_builtin_arguments])
+{
+    int next = 0;
+    std::string_view letters = call->function->arguments;
+    char* order[max_builtin_arguments] = {call->slots[0], call->slots[2]};
+    for (int i = 2; i < max_builtin_arguments; ++i)
+        order[i] = call->extra_texts[i - 2];
+    for (size_t i = 0; i < letters.size(); ++i)
+        buffers[i] = letters[i] == 'S' ? order[next++] : nullptr;
+}
+
+bool pop_arguments(BuiltinCall* call)
+{
+    std::string_view letters = call->function->arguments;
+    char* buffers[max_builtin_arguments] = {};
+    assign_text_buffers(call, buffers);
+    for (size_t i = letters.size(); i-- > 0;) {
+        if (!pop_argument(call, letters[i], static_cast<int>(i), &buffers[i]))
+            return false;
+    }
+    return true;
+}
+
+bool push_result(BuiltinCall* call)
+{
+    ValueStack* stack = call->run->stack;
+    switch (call->result.kind) {
+    case 1: return vm_push_string(stack, call->slots[1], strnlen(call->slots[1], builtin_text_slot - 1));
+    case 2: return vm_push_double(stack, call->result.real);
+    default: return vm_push_long(stack, call->result.number);
+    }
+}
+
+// The failure value of the result type, and the report.
+void not_available(BuiltinCall* call)
+{
+    const BuiltinFunction& function = *call->function;
+    builtin_report = "The function " + std::string(function.name) + " is not available.";
+    if (function.result == 'S')
+        text_result(call)[0] = '\0';
+    else if (function.result == 'R')
+        set_real_result(call, 0.0);
+    else
+        set_number_result(call, 0);
+}
+
+bool dispatch(BuiltinCall* call, WORD code)
+{
+    call->function = find_builtin_function(code);
+    if (call->function == nullptr || code == switch_form_function) {
+        call->function = nullptr;
+        if (push_result(call))
+            return true;
+        call->run->fault = "no room on the stack for the result of the built-in function " + std::to_string(code);
+        return false;
+    }
+    if (!pop_arguments(call))
+        return stack_fault(call->run, *call->function, "the stack holds too few arguments");
+    BuiltinImplementation implementation = find_builtin_implementation(code);
+    if (implementation)
+        implementation(call);
+    else
+        not_available(call);
+    return push_result(call) || stack_fault(call->run, *call->function, "no room on the stack for the result");
+}
+
+} // namespace
+
+void set_number_result(BuiltinCall* call, int32_t value)
+{
+    call->result.kind = 0;
+    call->result.number = value;
+}
+
+void set_real_result(BuiltinCall* call, double value)
+{
+    call->result.kind = 2;
+    call->result.real = value;
+}
+
+char* text_result(BuiltinCall* call)
+{
+    call->result.kind = 1;
+    return call->slots[1];
+}
+
+const std::string& last_builtin_report()
+{
+    return builtin_report;
+}
+
+bool call_builtin_function(ScriptRun* run, WORD code)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, builtin_work_block_bytes);
+    char* work = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+    if (work == nullptr) {
+        if (block)
+            GlobalFree(block);
+        run->fault = "no memory for the work block of a built-in function";
+        return false;
+    }
+    BuiltinCall call{};
+    call.run = run;
+    for (int slot = 0; slot < 3; ++slot)
+        call.slots[slot] = work + slot * builtin_text_slot;
+    bool pushed = dispatch(&call, code);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return pushed;
+}

@@ -1,0 +1,65 @@
+// The dispatcher of built-in functions and what their implementations see.
+//
+// For each call the dispatcher pops the arguments by the letters of the
+// table of built-ins (builtin_table.h), last first, runs the implementation
+// of the code and pushes exactly one result of the table's result type.
+// Texts live in a 768-byte work block of three 256-byte slots: slot 0 and
+// slot 2 receive the first two string arguments, further ones buffers of
+// their own; slot 1 receives a string result. An argument of letter A is
+// left on the stack for the implementation to pop. A code without an
+// implementation reports that it is not available and pushes the failure
+// value of its result type (0, an empty text or 0.0).
+#pragma once
+
+#include "builtin_table.h"
+#include "script/interpreter.h"
+#include "script/reference_stack.h"
+
+#include <string>
+
+inline constexpr int builtin_text_slot = 256;
+inline constexpr int builtin_work_block_bytes = 3 * builtin_text_slot;
+inline constexpr int max_builtin_arguments = 8;
+
+// An argument as its letter delivers it.
+struct BuiltinArgument {
+    const char* text;  // S: the text in its slot
+    int32_t number;    // N: the integer; C: the character code
+    double real;       // X: the value as a double
+    char type;         // X: 'N' or 'D', the entry's type
+    ReferencePair reference;  // V: the variable's offset and size
+};
+
+// The result record: kind 0 integer, 1 string (slot 1), 2 real.
+struct BuiltinResult {
+    int kind;
+    int32_t number;
+    double real;
+};
+
+struct BuiltinCall {
+    ScriptRun* run;
+    const BuiltinFunction* function;
+    char* slots[3];
+    char extra_texts[max_builtin_arguments - 2][builtin_text_slot];
+    BuiltinArgument arguments[max_builtin_arguments];  // in script order
+    BuiltinResult result;
+};
+
+using BuiltinImplementation = void (*)(BuiltinCall* call);
+
+void set_number_result(BuiltinCall* call, int32_t value);
+void set_real_result(BuiltinCall* call, double value);
+// The result is the text in slot 1.
+char* text_result(BuiltinCall* call);
+
+// The process-wide switches of codes 1181 and 1187, initially 1.
+extern WORD zoom_enabled;
+extern WORD data_display_enabled;
+
+// The last "not available" report of a built-in, until the action executor
+// reports it.
+const std::string& last_builtin_report();
+
+// The implementation of a code, nullptr when its piece is not built yet.
+BuiltinImplementation find_builtin_implementation(int code);

@@ -1,0 +1,231 @@
+// The implementation of each built-in code. Codes missing here answer "not
+// available" until their piece is built; every code appears at most once.
+#include "script/builtin_dispatch.h"
+
+#include "script/reference_stack.h"
+#include "script/text_builtins.h"
+#include "win/kernel_files.h"
+#include "win/kernel_text.h"
+#include "win/modules.h"
+#include "win/user.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+const char* text(BuiltinCall* call, int index)
+{
+    return call->arguments[index].text;
+}
+
+int32_t number(BuiltinCall* call, int index)
+{
+    return call->arguments[index].number;
+}
+
+double real(BuiltinCall* call, int index)
+{
+    return call->arguments[index].real;
+}
+
+void result_text(BuiltinCall* call, const char* value)
+{
+    char* out = text_result(call);
+    std::memmove(out, value, strnlen(value, builtin_text_slot - 1));
+    out[strnlen(value, builtin_text_slot - 1)] = '\0';
+}
+
+void switch_word(BuiltinCall* call, WORD* word)
+{
+    set_number_result(call, *word);
+    *word = number(call, 0) != 0 ? 1 : 0;
+}
+
+void math(BuiltinCall* call)
+{
+    set_real_result(call, math_builtin(call->function->code, real(call, 0)));
+}
+
+void random_number(BuiltinCall* call)
+{
+    set_real_result(call, math_builtin(call->function->code, 0.0));
+}
+
+// SIZEOF works by the kind of the last push, whose argument the compiled code
+// left on the stack.
+void size_of_argument(BuiltinCall* call)
+{
+    ValueStack* stack = call->run->stack;
+    int32_t value = 0;
+    ScriptValue popped;
+    ReferencePair pair;
+    int32_t size = 0;
+    switch (last_push_kind) {
+    case 22: size = vm_pop_long(stack, &value) ? 1 : 0; break;
+    case 19: size = vm_pop_long(stack, &value) ? 2 : 0; break;
+    case 1:
+        if (vm_pop_long(stack, &value)) {
+            size = last_push_immediate ? static_cast<int16_t>(value & 0xFFFF) : 4;
+            last_push_immediate = 0;
+        }
+        break;
+    case 2: size = vm_pop_value(stack, &popped) ? 8 : 0; break;
+    case 3:
+    case 4:
+        if (vm_pop_long(stack, &value) && vm_pop_value(stack, &popped))
+            size = static_cast<int16_t>(value & 0xFFFF);
+        break;
+    case 5:
+        if (pop_reference(&pair))
+            size = static_cast<int16_t>(pair.size & 0xFFFF);
+        break;
+    default: break;
+    }
+    set_number_result(call, size);
+}
+
+void find_file(BuiltinCall* call)
+{
+    OFSTRUCT of{};
+    char* out = text_result(call);
+    out[0] = '\0';
+    if (OpenFile(text(call, 0), &of, OF_EXIST) != HFILE_ERROR)
+        result_text(call, of.szPathName);
+}
+
+struct ImplementedRow {
+    uint16_t code;
+    BuiltinImplementation implementation;
+};
+
+constexpr ImplementedRow implemented_rows[] = {
+    {1004, [](BuiltinCall* c) { set_number_result(c, first_char_code(text(c, 0))); }},
+    {1005, [](BuiltinCall* c) { char_from_code(number(c, 0), text_result(c)); }},
+    {1006,
+     [](BuiltinCall* c) {
+         if (c->arguments[0].type == 'N')
+             format_integer(number(c, 0), text_result(c));
+         else
+             format_real(real(c, 0), text_result(c));
+     }},
+    {1007, [](BuiltinCall* c) { set_real_result(c, text_to_real(text(c, 0))); }},
+    {1008, [](BuiltinCall* c) { set_number_result(c, text_length(text(c, 0))); }},
+    {1009, [](BuiltinCall* c) { blank_text(number(c, 0), text_result(c)); }},
+    {1010, [](BuiltinCall* c) { fill_text(number(c, 0), static_cast<char>(number(c, 1)), text_result(c)); }},
+    {1011, [](BuiltinCall* c) { left_text(text(c, 0), number(c, 1), text_result(c)); }},
+    {1012, [](BuiltinCall* c) { right_text(text(c, 0), number(c, 1), text_result(c)); }},
+    {1013, [](BuiltinCall* c) { mid_text(text(c, 0), number(c, 1), number(c, 2), text_result(c)); }},
+    {1014, [](BuiltinCall* c) { set_number_result(c, find_text(text(c, 0), text(c, 1), 1)); }},
+    {1015, [](BuiltinCall* c) { set_number_result(c, find_text(text(c, 1), text(c, 2), number(c, 0))); }},
+    {1016, [](BuiltinCall* c) { trim_leading(text(c, 0), text_result(c)); }},
+    {1017, [](BuiltinCall* c) { trim_trailing(text(c, 0), text_result(c)); }},
+    {1018,
+     [](BuiltinCall* c) {
+         DosTimestamp now;
+         get_dos_timestamp(&now);
+         date_text(now, text_result(c));
+     }},
+    {1019,
+     [](BuiltinCall* c) {
+         DosTimestamp now;
+         get_dos_timestamp(&now);
+         time_text(now, text_result(c));
+     }},
+    {1041, find_file},
+    {1058,
+     [](BuiltinCall* c) {
+         result_text(c, text(c, 0));
+         AnsiUpper(text_result(c));
+     }},
+    {1059,
+     [](BuiltinCall* c) {
+         result_text(c, text(c, 0));
+         AnsiLower(text_result(c));
+     }},
+    {1061, [](BuiltinCall* c) { GetWindowText(c->run->window, text_result(c), builtin_text_slot); }},
+    {1084, [](BuiltinCall* c) { pad_text(text(c, 0), number(c, 1), text(c, 2), text_result(c)); }},
+    {1104, [](BuiltinCall* c) { set_number_result(c, (static_cast<uint32_t>(number(c, 0)) >> 16) & 0xFFFF); }},
+    {1105, [](BuiltinCall* c) { set_number_result(c, number(c, 0) & 0xFFFF); }},
+    {1106,
+     [](BuiltinCall* c) {
+         set_number_result(c, static_cast<int32_t>((static_cast<uint32_t>(number(c, 1)) << 16) |
+                                                   (static_cast<uint32_t>(number(c, 0)) & 0xFFFF)));
+     }},
+    {1113,
+     [](BuiltinCall* c) { overlay_text(text(c, 0), number(c, 1), text(c, 2), number(c, 3), text_result(c)); }},
+    {1127, size_of_argument},
+    {1140,
+     [](BuiltinCall* c) {
+         set_number_result(c, ((number(c, 2) & 0xFF) << 16) | ((number(c, 1) & 0xFF) << 8) | (number(c, 0) & 0xFF));
+     }},
+    {1144, [](BuiltinCall* c) { format_fixed(real(c, 0), number(c, 1), number(c, 2), text_result(c)); }},
+    {1145, math},
+    {1146, math},
+    {1147, math},
+    {1148, math},
+    {1149, math},
+    {1150, math},
+    {1151, math},
+    {1152, math},
+    {1153, math},
+    {1154, math},
+    {1155, math},
+    {1156, random_number},
+    {1157, math},
+    {1181, [](BuiltinCall* c) { switch_word(c, &zoom_enabled); }},
+    {1183,
+     [](BuiltinCall* c) {
+         HWND window = static_cast<HWND>(static_cast<WORD>(number(c, 0)));
+         set_number_result(c, IsWindow(window) ? static_cast<WORD>(GetParent(window)) : 0);
+     }},
+    {1187, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
+    {1194, [](BuiltinCall* c) { set_number_result(c, GetKeyState(number(c, 0)) != 0 ? 1 : 0); }},
+    {1223,
+     [](BuiltinCall* c) {
+         auto module = static_cast<WORD>(LoadLibrary(text(c, 0)));
+         set_number_result(c, module < 32 ? 0 : module);
+     }},
+    {1224,
+     [](BuiltinCall* c) {
+         auto module = static_cast<WORD>(number(c, 0));
+         if (module >= 32)
+             FreeLibrary(static_cast<HINSTANCE>(module));
+         set_number_result(c, module >= 32 ? 1 : 0);
+     }},
+};
+
+constexpr int builtin_count = last_builtin_function - first_builtin_function + 1;
+
+constexpr std::array<BuiltinImplementation, builtin_count> implementation_table()
+{
+    std::array<BuiltinImplementation, builtin_count> table{};
+    for (const ImplementedRow& row : implemented_rows)
+        table[row.code - first_builtin_function] = row.implementation;
+    return table;
+}
+
+constexpr bool rows_are_known_and_single()
+{
+    for (size_t i = 0; i < std::size(implemented_rows); ++i) {
+        uint16_t code = implemented_rows[i].code;
+        if (code < first_builtin_function || code > last_builtin_function || code == switch_form_function)
+            return false;
+        for (size_t j = i + 1; j < std::size(implemented_rows); ++j)
+            if (implemented_rows[j].code == implemented_rows[i].code)
+                return false;
+    }
+    return true;
+}
+static_assert(rows_are_known_and_single(), "every implemented code is a built-in and appears once");
+
+constexpr std::array<BuiltinImplementation, builtin_count> implementations = implementation_table();
+
+} // namespace
+
+BuiltinImplementation find_builtin_implementation(int code)
+{
+    if (code < first_builtin_function || code > last_builtin_function)
+        return nullptr;
+    return implementations[code - first_builtin_function];
+}

@@ -1,0 +1,232 @@
+// The dispatcher of built-in functions: arguments popped by the letters of
+// the table, exactly one result of the table's type pushed, the character
+// and string conversions of the arguments, and codes without an
+// implementation answering "not available" with their failure value.
+#include "script/builtin_dispatch.h"
+#include "script/script_seams.h"
+
+#include "run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace script_test;
+
+namespace {
+
+struct Dispatcher {
+    HGLOBAL block = GlobalAlloc(GHND, value_stack_bytes);
+    ValueStack stack;
+    ScriptRun run{};
+
+    Dispatcher()
+    {
+        vm_reset_stack(&stack, static_cast<BYTE*>(GlobalLock(block)));
+        run.stack = &stack;
+        clear_references();
+    }
+    ~Dispatcher()
+    {
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    ScriptValue call(WORD code)
+    {
+        ScriptValue top{};
+        EXPECT_TRUE(call_builtin_function(&run, code)) << run.fault;
+        EXPECT_TRUE(vm_pop_value(&stack, &top));
+        return top;
+    }
+};
+
+char entry_type_of(char result)
+{
+    return result == 'S' ? 'C' : result == 'R' ? 'D' : 'N';
+}
+
+} // namespace
+
+TEST(BuiltinDispatch, EveryCodePopsItsArgumentsAndPushesOneResultOfItsType)
+{
+    for (const BuiltinFunction& function : builtin_functions) {
+        if (function.code == switch_form_function)
+            continue;
+        SCOPED_TRACE(function.code);
+        Dispatcher d;
+        vm_push_long(&d.stack, 12345);  // must stay untouched below the arguments
+        last_push_kind = 24;            // an address push: SIZEOF pops nothing
+        for (char letter : function.arguments) {
+            switch (letter) {
+            case 'S': vm_push_string(&d.stack, "NOSUCHNAME.XYZ", 14); break;
+            case 'N': vm_push_long(&d.stack, 0); break;
+            case 'X': vm_push_double(&d.stack, 0.5); break;
+            case 'C': vm_push_string(&d.stack, "a", 1); break;
+            case 'V': push_reference(0, 4); break;
+            default: break;
+            }
+        }
+        ASSERT_TRUE(call_builtin_function(&d.run, function.code)) << d.run.fault;
+        ASSERT_EQ(d.stack.count, 2);
+        ScriptValue result;
+        ASSERT_TRUE(vm_pop_value(&d.stack, &result));
+        EXPECT_EQ(result.type, entry_type_of(function.result));
+        int32_t below = 0;
+        ASSERT_TRUE(vm_pop_long(&d.stack, &below));
+        EXPECT_EQ(below, 12345);
+        ReferencePair left;
+        EXPECT_FALSE(pop_reference(&left));
+    }
+}
+
+TEST(BuiltinDispatch, CodesOutsideTheTableAndTheFormSwitchPushZeroAndPopNothing)
+{
+    for (WORD code : {WORD{0}, WORD{1000}, WORD{1186}, WORD{1314}, WORD{2001}}) {
+        Dispatcher d;
+        vm_push_string(&d.stack, "keep", 4);
+        ScriptValue top = d.call(code);
+        EXPECT_EQ(top.type, 'N');
+        EXPECT_EQ(value_long(top), 0);
+        EXPECT_EQ(d.stack.count, 1) << code;
+    }
+}
+
+TEST(BuiltinDispatch, UnbuiltCodesReportNotAvailableAndPushTheirFailureValue)
+{
+    ASSERT_EQ(find_builtin_implementation(1001), nullptr);
+    Dispatcher d;
+    vm_push_string(&d.stack, "Field1", 6);
+    ScriptValue text = d.call(1001);
+    EXPECT_EQ(text.type, 'C');
+    EXPECT_EQ(value_string(text), "");
+    EXPECT_EQ(last_builtin_report(), "The function GetCurText$ is not available.");
+
+    vm_push_string(&d.stack, "Total", 5);
+    ScriptValue real = d.call(1049);
+    EXPECT_EQ(real.type, 'D');
+    EXPECT_EQ(value_double(real), 0.0);
+    EXPECT_EQ(d.stack.count, 0);
+}
+
+TEST(BuiltinDispatch, CharacterArgumentsByTheirEntryType)
+{
+    struct Case {
+        char type;
+        int32_t number;
+        double real;
+        const char* expected;
+    } cases[] = {
+        {'N', 66, 0, "BBB"}, {'N', 300, 0, ""},    {'N', -191, 0, "AAA"},
+        {'D', 0, 65.7, "AAA"}, {'D', 0, 300.0, ""}, {'C', 0, 0, "zzz"},
+    };
+    for (const Case& c : cases) {
+        Dispatcher d;
+        vm_push_long(&d.stack, 3);
+        if (c.type == 'N')
+            vm_push_long(&d.stack, c.number);
+        else if (c.type == 'D')
+            vm_push_double(&d.stack, c.real);
+        else
+            vm_push_string(&d.stack, "zebra", 5);
+        EXPECT_EQ(value_string(d.call(1010)), c.expected) << c.type << c.number << c.real;
+    }
+}
+
+TEST(BuiltinDispatch, AnIntegerWhereATextIsAskedArrivesAsItsBytes)
+{
+    Dispatcher d;
+    vm_push_long(&d.stack, 0x00434241);
+    EXPECT_EQ(value_string(d.call(1058)), "ABC");
+}
+
+TEST(BuiltinDispatch, ArgumentsArriveInScriptOrder)
+{
+    Dispatcher d;
+    vm_push_long(&d.stack, 2);
+    vm_push_string(&d.stack, "abcabc", 6);
+    vm_push_string(&d.stack, "a", 1);
+    EXPECT_EQ(value_long(d.call(1015)), 4);
+
+    vm_push_string(&d.stack, "abcdef", 6);
+    vm_push_long(&d.stack, 2);
+    vm_push_string(&d.stack, "XYZ", 3);
+    vm_push_long(&d.stack, 2);
+    EXPECT_EQ(value_string(d.call(1113)), "aXYdef");
+
+    vm_push_long(&d.stack, 0x1234);
+    vm_push_double(&d.stack, 0xABCD);
+    EXPECT_EQ(value_long(d.call(1106)), static_cast<int32_t>(0xABCD1234));
+}
+
+TEST(BuiltinDispatch, SwitchesReturnTheirPreviousValue)
+{
+    Dispatcher d;
+    for (WORD code : {WORD{1181}, WORD{1187}}) {
+        vm_push_long(&d.stack, 0);
+        EXPECT_EQ(value_long(d.call(code)), 1);
+        vm_push_long(&d.stack, 7);
+        EXPECT_EQ(value_long(d.call(code)), 0);
+        vm_push_long(&d.stack, 7);
+        EXPECT_EQ(value_long(d.call(code)), 1);
+    }
+}
+
+TEST(BuiltinDispatch, SizeOfByTheKindOfTheLastPush)
+{
+    struct Case {
+        BYTE kind;
+        BYTE immediate;
+        int expected;
+        WORD left;  // entries left of the three pushed
+    } cases[] = {
+        {22, 0, 1, 2}, {19, 0, 2, 2}, {1, 0, 4, 2}, {1, 1, 40, 2}, {2, 0, 8, 2},
+        {3, 0, 40, 1}, {4, 0, 40, 1}, {5, 0, 6, 3},  {24, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        Dispatcher d;
+        vm_push_long(&d.stack, 99);
+        vm_push_string(&d.stack, "text", 4);
+        vm_push_long(&d.stack, 40);
+        push_reference(10, 6);
+        last_push_kind = c.kind;
+        last_push_immediate = c.immediate;
+        EXPECT_EQ(value_long(d.call(1127)), c.expected) << int(c.kind);
+        EXPECT_EQ(d.stack.count, c.left) << int(c.kind);
+        EXPECT_EQ(last_push_immediate, 0);
+    }
+}
+
+TEST(BuiltinDispatch, CaseOverTheWholeWindowsCharacterSet)
+{
+    unsigned char upper[256], lower[256];
+    for (int c = 0; c < 256; ++c)
+        upper[c] = lower[c] = static_cast<unsigned char>(c);
+    auto pair = [&](int small, int capital) {
+        upper[small] = static_cast<unsigned char>(capital);
+        lower[capital] = static_cast<unsigned char>(small);
+    };
+    for (int c = 'a'; c <= 'z'; ++c)
+        pair(c, c - 32);
+    for (int c = 0xE0; c <= 0xFE; ++c)
+        if (c != 0xF7)
+            pair(c, c - 32);
+    pair(0x9A, 0x8A);
+    pair(0x9C, 0x8C);
+    pair(0x9E, 0x8E);
+    pair(0xFF, 0x9F);
+
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += static_cast<char>(c);
+    Dispatcher d;
+    vm_push_string(&d.stack, all.data(), all.size());
+    std::string upper_text = value_string(d.call(1058));
+    vm_push_string(&d.stack, all.data(), all.size());
+    std::string lower_text = value_string(d.call(1059));
+    ASSERT_EQ(upper_text.size(), 255u);
+    ASSERT_EQ(lower_text.size(), 255u);
+    for (int c = 1; c < 256; ++c) {
+        EXPECT_EQ(static_cast<unsigned char>(upper_text[c - 1]), upper[c]) << c;
+        EXPECT_EQ(static_cast<unsigned char>(lower_text[c - 1]), lower[c]) << c;
+    }
+}

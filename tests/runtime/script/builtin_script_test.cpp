@@ -1,0 +1,39 @@
+// Compiled scripts calling built-in functions: their arguments, results and
+// conversions through the interpreter, and a built-in whose piece is not
+// built yet answering with its failure value without ending the script.
+#include "script/builtin_dispatch.h"
+
+#include "run_fixture.h"
+
+using namespace script_test;
+using testing_support::TempDir;
+
+TEST(BuiltinScript, StringAndNumberBuiltinsInAScript)
+{
+    TempDir dir;
+    Outcome out = run_main(dir,
+                           " s$ = \"  Hello World  \"\n"
+                           " t$ = UCASE$(LTRIM$(RTRIM$(s$)))\n"
+                           " m$ = MID$(t$, 7, 3)\n"
+                           " p = INSTR(t$, \"WORLD\")\n"
+                           " n = LEN(t$)\n"
+                           " v# = Val(\"2.5e1xyz\") * 2\n"
+                           " r$ = STR$(n) + \"/\" + STR$(v#)\n"
+                           " l$ = LEFT$(t$, 2) + RIGHT$(t$, 2) + CHR$(ASC(\"z\"))\n"
+                           " w = LOWORD(MAKELONG(7, 9)) + HIWORD(MAKELONG(7, 9)) * 100\n"
+                           " g$ = GetCurText$(\"Field1\")\n"
+                           " k = 5\n");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.string_of("T$"), "HELLO WORLD");
+    EXPECT_EQ(out.string_of("M$"), "WOR");
+    EXPECT_EQ(out.long_of("P"), 7);
+    EXPECT_EQ(out.long_of("N"), 11);
+    EXPECT_EQ(out.real_of("V#"), 50.0);
+    EXPECT_EQ(out.string_of("R$"), "11/50");
+    EXPECT_EQ(out.string_of("L$"), "HELDz");
+    EXPECT_EQ(out.long_of("W"), 907);
+    EXPECT_EQ(out.string_of("G$"), "");
+    EXPECT_EQ(out.long_of("K"), 5);
+    EXPECT_EQ(last_builtin_report(), "The function GetCurText$ is not available.");
+    EXPECT_TRUE(out.stack.empty());
+}
