@@ -20,4 +20,13 @@ TempDir::~TempDir()
     std::filesystem::remove_all(m_path, ignored);
 }
 
+std::string dos_path_of(const std::string& host)
+{
+    std::string dos = "C:" + host;
+    for (char& c : dos)
+        if (c == '/')
+            c = '\\';
+    return dos;
+}
+
 } // namespace testing_support

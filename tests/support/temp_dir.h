@@ -28,6 +28,9 @@ private:
     std::string m_path;
 };
 
+// The DOS path of a host path on drive C: ("/tmp/a" gives "C:\\tmp\\a").
+std::string dos_path_of(const std::string& host);
+
 // The directory of the test run's fresh Windows directory ($ZENDREL_WINDIR).
 const std::string& test_windows_dir();
 

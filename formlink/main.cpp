@@ -1,0 +1,19 @@
+// FORMLINK: the runtime with the multi-panel form designer. Under its own
+// program file name it opens its own application. Only one instance runs:
+// a second one brings the first one's start form to the top and ends.
+#include "shell/win_main.h"
+
+#include "win/modules.h"
+
+namespace {
+
+constexpr RuntimeBuild formlink_build{"FORMLINK", 0};
+
+int WINAPI FormLinkMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
+{
+    return runtime_win_main(formlink_build, instance, previous, command_line, show);
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return run_win_main(argc, argv, FormLinkMain); }

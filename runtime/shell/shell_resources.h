@@ -1,0 +1,22 @@
+// Resource ids of the runtime shell: its strings, the main menu's commands
+// and the About box's controls. The programs' resource scripts include this
+// header too.
+#pragma once
+
+// Strings.
+#define IDS_RESOURCE_NAME 20 // "Zendrel": the icon and the main menu
+#define IDS_MAIN_TITLE 21    // "Zendrel": the main window's title
+#define IDS_MAIN_CLASS 22    // "ZendrelRT": the main window's class
+#define IDS_NAME_TOO_LONG 23 // the application file name does not fit
+
+// Commands of the main window.
+#define IDM_FILE_OPEN 11
+#define IDM_FILE_EXIT 15
+#define IDM_OPEN_START_FORM 37
+#define IDM_DEBUG_BEGINS 250
+#define IDM_DEBUG_ENDS 252
+// The system menu's "About..." item.
+#define IDM_ABOUT 19
+
+// The About box: the static text that shows the version.
+#define IDC_ABOUT_VERSION 116

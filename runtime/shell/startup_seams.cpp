@@ -1,0 +1,30 @@
+// Start-up's seams (see startup_seams.h).
+#include "shell/startup_seams.h"
+
+#include "shell/runtime_state.h"
+
+void open_start_form(HWND main) { DestroyWindow(main); }
+
+BOOL register_dde_class(HINSTANCE) { return TRUE; }
+BOOL register_table_class(HINSTANCE) { return TRUE; }
+BOOL register_form_class(HINSTANCE) { return TRUE; }
+void register_line_edit_class(HINSTANCE) {}
+void mark_runtime_classes_registered() {}
+
+void init_custom_controls() {}
+void exit_custom_controls() {}
+void release_spreadsheet_library() {}
+void unload_graphics_server() {}
+void free_input_box_fonts() {}
+
+void reset_debugger_link() {}
+void create_debug_queue() {}
+void free_debug_queue() {}
+void clear_script_running() {}
+void set_interpreter_step_mode(WORD, BOOL) {}
+HWND interpreter_waiting_window() { return 0; }
+
+BOOL translate_mdi_message(const MSG*) { return FALSE; }
+
+void append_system_menu_item(HWND, UINT, LPCSTR) {}
+int show_about_box(HWND) { return 1; }

@@ -1,0 +1,61 @@
+// What start-up, the main window and shutdown need from pieces that are not
+// built yet: form windows, the window classes of DDE, tables and input
+// boxes, custom controls, the spreadsheet library, the chart server, the
+// debugger link, MDI forms, and the menus and dialogs of the layer. Each
+// function does nothing here, or answers as its comment says, until its
+// piece lands; then its body calls that piece, and callers stay as they are.
+#pragma once
+
+#include "win/types.h"
+#include "win/user.h"
+
+// Form windows. Opens the first form window for application_file_name.
+// Form windows are not available: a run that cannot open its start form
+// ends, as it does when its last form window closes (the main window is
+// destroyed).
+void open_start_form(HWND main);
+
+// The runtime's other window classes. Each registers nothing yet and answers
+// TRUE, so start-up goes on.
+BOOL register_dde_class(HINSTANCE instance);
+BOOL register_table_class(HINSTANCE instance);
+BOOL register_form_class(HINSTANCE instance);
+void register_line_edit_class(HINSTANCE instance);
+// Marks those classes as registered, so that registering them again does
+// nothing.
+void mark_runtime_classes_registered();
+
+// The control DLLs of ZENDREL.INI [CustomControl], loaded once KCTL.DLL is.
+void init_custom_controls();
+void exit_custom_controls();
+// The spreadsheet library's resources of the task.
+void release_spreadsheet_library();
+// The chart server, when one was loaded.
+void unload_graphics_server();
+// The fonts of input boxes.
+void free_input_box_fonts();
+
+// The debugger link of the interpreter.
+void reset_debugger_link();
+void create_debug_queue();
+void free_debug_queue();
+// Clears the interpreter's script-running flag.
+void clear_script_running();
+// The debugger's step mode; a nonzero drop lets the script run to its end
+// without further stops.
+void set_interpreter_step_mode(WORD step_mode, BOOL drop);
+// The form window whose script waits at a statement, or 0 when none has
+// been recorded (always 0 while the interpreter is not available).
+HWND interpreter_waiting_window();
+
+// MDI forms: TRUE when the MDI client took the message as a system-menu
+// accelerator. Answers FALSE: there is no MDI client yet.
+BOOL translate_mdi_message(const MSG* message);
+
+// The layer's menus: a separator and "About..." with the command id at the
+// end of the window's system menu. Does nothing while there are no menus.
+void append_system_menu_item(HWND window, UINT id, LPCSTR text);
+// The layer's dialogs: the About box ("ABOUT"), run modally with the window
+// as its owner; it closes on OK only. Returns 1. Shows nothing while
+// dialogs are not available.
+int show_about_box(HWND window);

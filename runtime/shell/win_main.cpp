@@ -1,0 +1,154 @@
+// Start-up of the runtime (see win_main.h), in this order: the message
+// queue, the class and resource names, the previous instance, the window
+// classes, the main title and the program-wide values, the debug option,
+// the application name, the main window, the application file, then either
+// the start form or the idle main window, the [intl] formats, the message
+// loop and the shutdown.
+#include "shell/win_main.h"
+
+#include "shell/application_name.h"
+#include "shell/intl_settings.h"
+#include "shell/main_window.h"
+#include "shell/runtime_state.h"
+#include "shell/shell_resources.h"
+#include "shell/startup_seams.h"
+
+#include "win/desktop.h"
+#include "win/clipboard.h"
+#include "win/dialogs.h"
+#include "win/kernel_memory.h"
+#include "win/kernel_system.h"
+#include "win/resources.h"
+#include "win/user.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int wanted_queue_entries = 42;
+// Buffer sizes of the class and resource names and of the main title.
+constexpr int class_name_bytes = 15;
+constexpr int title_bytes = 25;
+// The block that names the module being debugged.
+constexpr DWORD module_name_block_bytes = 128;
+
+void set_up_message_queue()
+{
+    for (int entries = wanted_queue_entries; entries > 0 && !SetMessageQueue(entries); --entries) {
+    }
+}
+
+// A second instance of a program that allows none shows the first one's
+// start form and ends. Returns TRUE when this instance is to end.
+BOOL defer_to_previous_instance(const RuntimeBuild& build, HINSTANCE previous)
+{
+    if (!previous || build.allow_second_instance)
+        return FALSE;
+    GetInstanceData(previous, reinterpret_cast<BYTE*>(&start_form_window), sizeof start_form_window);
+    if (start_form_window) {
+        ShowWindow(start_form_window, SW_SHOWNORMAL);
+        BringWindowToTop(start_form_window);
+    }
+    return TRUE;
+}
+
+// Window classes belong to the program that registers them, so every
+// instance registers its own, a second QUERYPAD too.
+BOOL register_runtime_classes(HINSTANCE instance, LPCSTR class_name, LPCSTR resource_name)
+{
+    if (!register_main_window_class(instance, class_name, resource_name) || !register_dde_class(instance) ||
+        !register_table_class(instance) || !register_form_class(instance))
+        return FALSE;
+    register_line_edit_class(instance);
+    mark_runtime_classes_registered();
+    return TRUE;
+}
+
+void keep_command_line(LPCSTR command_line)
+{
+    std::strncpy(startup_command_line, command_line, STARTUP_COMMAND_LINE_SIZE - 1);
+    startup_command_line[STARTUP_COMMAND_LINE_SIZE - 1] = '\0';
+}
+
+void report_name_too_long(LPCSTR title)
+{
+    char text[128] = "";
+    LoadString(runtime_instance, IDS_NAME_TOO_LONG, text, sizeof text);
+    MessageBox(main_window, text, title, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The debugger's side of a debug run. FALSE when its block cannot be had.
+BOOL start_debugging()
+{
+    debug_mode = 1;
+    reset_debugger_link();
+    debugger_window = FindWindow("CODEWELL", nullptr);
+    module_name_block = GlobalAlloc(GMEM_DDESHARE | GMEM_ZEROINIT | GMEM_MOVEABLE, module_name_block_bytes);
+    if (!module_name_block)
+        return FALSE;
+    create_debug_queue();
+    return TRUE;
+}
+
+int run_message_loop()
+{
+    MSG message{};
+    while (GetMessage(&message, 0, 0, 0)) {
+        if (translate_mdi_message(&message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    return message.wParam;
+}
+
+} // namespace
+
+int runtime_win_main(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
+{
+    set_up_message_queue();
+    char class_name[class_name_bytes] = "";
+    char resource_name[class_name_bytes] = "";
+    LoadString(instance, IDS_MAIN_CLASS, class_name, sizeof class_name);
+    LoadString(instance, IDS_RESOURCE_NAME, resource_name, sizeof resource_name);
+    if (defer_to_previous_instance(build, previous))
+        return 0;
+    if (!register_runtime_classes(instance, class_name, resource_name))
+        return 0;
+
+    char title[title_bytes] = "";
+    LoadString(instance, IDS_MAIN_TITLE, title, sizeof title);
+    runtime_instance = instance;
+    windows_major_version = static_cast<WORD>(GetVersion() & 0xFF);
+    design_clipboard_format = static_cast<WORD>(RegisterClipboardFormat("ZnlFormat"));
+
+    int is_debug_run = parse_debug_switch(command_line);
+    keep_command_line(command_line);
+    BOOL is_builder = is_builder_program(instance);
+    BOOL name_fits =
+        compose_application_name(is_builder, build.default_application_name, command_line, application_file_name);
+
+    main_window = CreateWindow(class_name, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, 0, 0, instance, nullptr);
+    debug_mode = 0;
+    if (!name_fits || resolve_application_file(application_file_name) == ApplicationFile::PathTooLong)
+        report_name_too_long(title);
+
+    if (application_file_name[0]) {
+        ShowWindow(main_window, SW_HIDE);
+        UpdateWindow(main_window);
+        if (is_debug_run && !start_debugging())
+            return 0;
+        PostMessage(main_window, WM_COMMAND, IDM_OPEN_START_FORM, 0);
+    } else if (is_builder) {
+        DestroyWindow(main_window);
+        return 0;
+    } else {
+        ShowWindow(main_window, SW_SHOWNORMAL);
+        UpdateWindow(main_window);
+    }
+    read_intl_formats();
+    int result = run_message_loop();
+    shutdown_runtime();
+    return result;
+}

@@ -1,0 +1,227 @@
+// The programs built from the runtime, started as real processes on the
+// test's desktop: which application they open, when they end at once, the
+// idle main window, and second instances.
+#include <windows.h>
+
+#include "desktop/window_registry.h"
+#include "shell/main_window.h"
+#include "shell/shell_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+using testing_support::TempDir;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string program(const char* name) { return std::string(ZENDREL_BINARY_DIR) + "/bin/" + name; }
+
+pid_t start(const std::string& path, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+// The exit code, or nothing when the program still runs after `limit`.
+std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    auto end = Clock::now() + limit;
+    int status = 0;
+    while (Clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+// The program's top-level window of the class once it is registered and
+// its visibility is as asked; 0 when that does not happen in 10 seconds.
+HWND wait_window(pid_t pid, const char* class_name, bool is_visible)
+{
+    auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end) {
+        for (const auto& w : platform::desktop::top_level_windows()) {
+            if (w.pid == pid && w.class_name == class_name && w.is_visible == is_visible)
+                return w.hwnd;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+std::string registered_title(HWND hwnd)
+{
+    for (const auto& w : platform::desktop::top_level_windows()) {
+        if (w.hwnd == hwnd)
+            return w.title;
+    }
+    return "";
+}
+
+bool has_window(pid_t pid)
+{
+    for (const auto& w : platform::desktop::top_level_windows()) {
+        if (w.pid == pid)
+            return true;
+    }
+    return false;
+}
+
+// Runs the tests' programs in a fresh current directory, where no default
+// application lies. A window of the test's own joins it to the desktop, so
+// that its messages reach the programs.
+class ProgramStart : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(chdir(m_dir.path().c_str()), 0);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "ProgramStartTest";
+        RegisterClass(&wc); // an earlier test of this process may have registered it
+        ASSERT_NE(CreateWindow("ProgramStartTest", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr), 0);
+    }
+    TempDir m_dir;
+};
+
+// A menu template's items: flags, id (none for a popup) and text.
+struct MenuItem {
+    WORD flags;
+    WORD id;
+    std::string text;
+    bool operator==(const MenuItem&) const = default;
+};
+
+std::vector<MenuItem> menu_items(const BYTE* bytes, DWORD size)
+{
+    std::vector<MenuItem> items;
+    constexpr WORD popup = 0x0010;
+    for (DWORD at = 4; at + 2 <= size;) {
+        MenuItem item{static_cast<WORD>(bytes[at] | bytes[at + 1] << 8), 0, ""};
+        at += 2;
+        if (!(item.flags & popup) && at + 2 <= size) {
+            item.id = static_cast<WORD>(bytes[at] | bytes[at + 1] << 8);
+            at += 2;
+        }
+        for (; at < size && bytes[at]; ++at)
+            item.text += static_cast<char>(bytes[at]);
+        ++at;
+        items.push_back(item);
+    }
+    return items;
+}
+
+} // namespace
+
+TEST_F(ProgramStart, TheBuildersUnderTheirOwnNamesEndAtOnceWithoutTheirApplication)
+{
+    for (const char* name : {"querypad", "formlink"}) {
+        SCOPED_TRACE(name);
+        pid_t pid = start(program(name), {"orders"});
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(wait_exit(pid), 0);
+        EXPECT_FALSE(has_window(pid));
+    }
+}
+
+TEST_F(ProgramStart, TheGenericRuntimeWithoutAnApplicationShowsItsMainWindowUntilExit)
+{
+    const struct {
+        const char* how;
+        UINT message;
+        WPARAM wparam;
+    } endings[] = {
+        {"File Exit", WM_COMMAND, IDM_FILE_EXIT},
+        {"ending the session", WM_USER, 0},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.how);
+        pid_t pid = start(program("zendrel"), {"missing", "/d"});
+        ASSERT_GT(pid, 0);
+        HWND main = wait_window(pid, "ZendrelRT", true);
+        ASSERT_NE(main, 0);
+        EXPECT_EQ(registered_title(main), "Zendrel");
+        EXPECT_FALSE(wait_exit(pid, std::chrono::milliseconds(200))) << "the idle main window waits for the user";
+        PostMessage(main, e.message, e.wparam, 0);
+        EXPECT_EQ(wait_exit(pid), 0);
+    }
+}
+
+TEST_F(ProgramStart, TheGenericRuntimeOpensTheFormFileItIsGiven)
+{
+    std::ofstream(m_dir.file("orders.znl")) << "x";
+    pid_t pid = start(program("zendrel"), {"orders"});
+    ASSERT_GT(pid, 0);
+    // The main window stays hidden; with no form window to open yet, the run
+    // ends as it does when its last form closes.
+    EXPECT_EQ(wait_exit(pid), 0);
+}
+
+TEST(MainWindow, ItsClassCarriesTheFileMenu)
+{
+    HINSTANCE instance = GetModuleHandle(nullptr);
+    ASSERT_EQ(register_main_window_class(instance, "ZendrelRT", "Zendrel"), 1);
+    WNDCLASS wc{};
+    ASSERT_TRUE(GetClassInfo(instance, "ZendrelRT", &wc));
+    EXPECT_STREQ(wc.lpszMenuName, "Zendrel");
+    HRSRC found = FindResource(instance, wc.lpszMenuName, RT_MENU);
+    ASSERT_NE(found, 0);
+    HGLOBAL menu = LoadResource(instance, found);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(menu));
+    std::vector<MenuItem> expected{
+        {0x0090, 0, "&File"}, {0x0000, IDM_FILE_OPEN, "&Open..."}, {0x0000, 0, ""}, {0x0080, IDM_FILE_EXIT, "E&xit"}};
+    EXPECT_EQ(menu_items(bytes, SizeofResource(instance, found)), expected);
+    UnlockResource(menu);
+    FreeResource(menu);
+}
+
+TEST_F(ProgramStart, ASecondInstanceThatIsNotAllowedEndsWithoutAWindowOfItsOwn)
+{
+    pid_t first = start(program("runtime_instance_probe"), {"first"});
+    ASSERT_GT(first, 0);
+    HWND form = wait_window(first, "ProbeForm", false);
+    ASSERT_NE(form, 0);
+    pid_t second = start(program("runtime_instance_probe"), {"single"});
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(wait_exit(second), 0);
+    EXPECT_FALSE(has_window(second));
+    PostMessage(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_exit(first), 0);
+}
+
+TEST_F(ProgramStart, ASecondInstanceThatIsAllowedRunsOnItsOwn)
+{
+    pid_t first = start(program("runtime_instance_probe"), {"first"});
+    ASSERT_GT(first, 0);
+    HWND form = wait_window(first, "ProbeForm", false);
+    ASSERT_NE(form, 0);
+    pid_t second = start(program("runtime_instance_probe"), {"multiple", "missing"});
+    ASSERT_GT(second, 0);
+    HWND main = wait_window(second, "ZendrelRT", true);
+    ASSERT_NE(main, 0) << "the second instance registers its own classes";
+    EXPECT_NE(wait_window(first, "ProbeForm", false), 0) << "the first start form stays as it was";
+    PostMessage(main, WM_COMMAND, IDM_FILE_EXIT, 0);
+    EXPECT_EQ(wait_exit(second), 0);
+    PostMessage(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_exit(first), 0);
+}
