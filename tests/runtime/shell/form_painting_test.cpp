@@ -108,7 +108,13 @@ TEST_F(FormPainting, LaterObjectsPaintOverEarlierOnesAndHiddenOrHollowOnesLeaveT
     ObjectStyle hollow = solid_style(GREEN, 2);
     hollow.fill_pattern = 41;
     add(ObjectKind::Rectangle, rect_of(100, 200, 180, 280), hollow);
+    // A pattern the program has no bitmap for fills nothing.
+    ObjectStyle unknown_pattern = solid_style(GREEN, 2);
+    unknown_pattern.fill_pattern = 499;
+    add(ObjectKind::Rectangle, rect_of(10, 100, 90, 180), unknown_pattern);
     show();
+    EXPECT_EQ(pixel(50, 140), BACKGROUND);
+    EXPECT_EQ(pixel(10, 140), BLACK);
     EXPECT_EQ(pixel(225, 175), RED);
     EXPECT_EQ(pixel(275, 225), BLUE);
     EXPECT_EQ(pixel(35, 225), BACKGROUND);
