@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "canvas.h"
+#include "win/messages.h"
+#include "win/user.h"
 
 namespace {
 
@@ -48,4 +51,47 @@ TEST(Palette, EntriesNearestIndexAndPaletteColours)
     EXPECT_EQ(canvas.grid({{RGB(0, 0, 250), 'B'}}), rows({"rBr"}));
     EXPECT_EQ(SelectPalette(canvas.dc, previous, FALSE), palette);
     EXPECT_TRUE(DeleteObject(palette));
+}
+
+namespace {
+
+std::vector<std::pair<HWND, WPARAM>> s_changes;
+
+LRESULT CALLBACK palette_watcher(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_PALETTECHANGED)
+        s_changes.emplace_back(hwnd, wparam);
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+} // namespace
+
+TEST(Palette, ForegroundRealisationTellsEveryTopLevelWindow)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = palette_watcher;
+    wc.lpszClassName = "PaletteWatcher";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND first = CreateWindow("PaletteWatcher", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, 0, 0, 0, nullptr);
+    HWND second = CreateWindow("PaletteWatcher", "", WS_POPUP | WS_VISIBLE, 30, 0, 20, 20, 0, 0, 0, nullptr);
+    SetActiveWindow(first);
+    HPALETTE palette = make_palette({{1, 2, 3, 0}, {4, 5, 6, 0}});
+    HDC hdc = GetDC(first);
+    HPALETTE previous = SelectPalette(hdc, palette, FALSE);
+    s_changes.clear();
+    RealizePalette(hdc);
+    std::vector<std::pair<HWND, WPARAM>> expected{{first, first}, {second, first}};
+    std::sort(s_changes.begin(), s_changes.end());
+    EXPECT_EQ(s_changes, expected);
+
+    s_changes.clear();
+    RealizePalette(hdc); // the system palette holds it already
+    SelectPalette(hdc, previous, TRUE);
+    RealizePalette(hdc); // a background palette leaves the system palette alone
+    EXPECT_TRUE(s_changes.empty());
+
+    ReleaseDC(first, hdc);
+    DestroyWindow(first);
+    DestroyWindow(second);
+    DeleteObject(palette);
 }
