@@ -69,8 +69,10 @@ void answer_query(ConnectionId connection, uint32_t serial, const MessageBody& m
     bool is_window = false;
     LRESULT value = 0;
     auto query = static_cast<WindowQuery>(m.msg);
-    if (s_delivery.query && (query == WindowQuery::Exists || query == WindowQuery::Parent))
-        value = s_delivery.query(m.hwnd, query, &is_window);
+    bool is_known = query == WindowQuery::Exists || query == WindowQuery::Parent || query == WindowQuery::Show ||
+                    query == WindowQuery::Raise;
+    if (s_delivery.query && is_known)
+        value = s_delivery.query(m.hwnd, query, m.wparam, &is_window);
     ReplyBody reply {is_window ? 1u : 0u, is_window ? value : 0};
     send_on_connection(connection, PacketKind::Reply, serial, &reply, sizeof reply);
 }
@@ -240,7 +242,7 @@ SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESU
     return ask_owner(static_cast<uint32_t>(slot), PacketKind::Send, message_body(hwnd, msg, wparam, lparam), result);
 }
 
-bool query_window(HWND hwnd, WindowQuery query, LRESULT* value)
+bool query_window(HWND hwnd, WindowQuery query, LRESULT* value, WPARAM argument)
 {
     *value = 0;
     if (!ready())
@@ -251,10 +253,10 @@ bool query_window(HWND hwnd, WindowQuery query, LRESULT* value)
     if (static_cast<uint32_t>(slot) == own_slot()) {
         bool is_window = false;
         if (s_delivery.query)
-            *value = s_delivery.query(hwnd, query, &is_window);
+            *value = s_delivery.query(hwnd, query, argument, &is_window);
         return is_window;
     }
-    MessageBody body = message_body(hwnd, static_cast<UINT>(query), 0, 0);
+    MessageBody body = message_body(hwnd, static_cast<UINT>(query), argument, 0);
     return ask_owner(static_cast<uint32_t>(slot), PacketKind::WindowQuery, body, value) == SendStatus::Replied;
 }
 

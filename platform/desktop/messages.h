@@ -24,6 +24,8 @@ namespace platform::desktop {
 enum class WindowQuery : uint16_t {
     Exists = 1, // 1 when the window is live
     Parent = 2, // its parent, or its owner for a top-level window
+    Show = 3,   // ShowWindow with the argument as its command; its result
+    Raise = 4,  // BringWindowToTop; 1
 };
 
 struct Delivery {
@@ -33,9 +35,9 @@ struct Delivery {
     // A message sent by another program; sets *is_delivered to false when
     // the window is unknown.
     LRESULT (*send)(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, bool* is_delivered) noexcept;
-    // A question of another program about one of this program's windows;
-    // sets *is_window to false when the window is unknown.
-    LRESULT (*query)(HWND hwnd, WindowQuery query, bool* is_window) noexcept;
+    // A question of another program about one of this program's windows,
+    // with its argument; sets *is_window to false when the window is unknown.
+    LRESULT (*query)(HWND hwnd, WindowQuery query, WPARAM argument, bool* is_window) noexcept;
 };
 void set_delivery(const Delivery& delivery);
 
@@ -56,9 +58,9 @@ enum class SendStatus {
 // goes to *result (0 on failure).
 SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
 
-// Asks the program that owns hwnd about it, waiting as a sent message
-// waits; false (*value 0) when no live window answers.
-bool query_window(HWND hwnd, WindowQuery query, LRESULT* value);
+// Asks the program that owns hwnd about it (or to show or raise it), waiting
+// as a sent message waits; false (*value 0) when no live window answers.
+bool query_window(HWND hwnd, WindowQuery query, LRESULT* value, WPARAM argument = 0);
 
 // Posts a message to a window of any program; false when there is no such
 // window or its program cannot take it.

@@ -34,7 +34,7 @@ LRESULT send_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     return *is_delivered ? deliver_sent_message(hwnd, message, wparam, lparam) : 0;
 }
 
-LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, bool* is_window) noexcept
+LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, WPARAM argument, bool* is_window) noexcept
 {
     *is_window = window_of(hwnd) != nullptr;
     if (!*is_window)
@@ -42,6 +42,8 @@ LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, bool* is_wind
     switch (query) {
     case desktop::WindowQuery::Exists: return 1;
     case desktop::WindowQuery::Parent: return GetParent(hwnd);
+    case desktop::WindowQuery::Show: return ShowWindow(hwnd, argument);
+    case desktop::WindowQuery::Raise: BringWindowToTop(hwnd); return 1;
     }
     return 0;
 }
@@ -148,6 +150,22 @@ HWND desktop_remote_parent(HWND hwnd)
         return 0;
     desktop::query_window(hwnd, desktop::WindowQuery::Parent, &parent);
     return static_cast<HWND>(parent);
+}
+
+BOOL desktop_show_remote(HWND hwnd, int command)
+{
+    LRESULT was_visible = 0;
+    if (!is_linked() || !desktop_is_remote_window(hwnd))
+        return FALSE;
+    desktop::query_window(hwnd, desktop::WindowQuery::Show, &was_visible, static_cast<WPARAM>(command));
+    return was_visible ? TRUE : FALSE;
+}
+
+void desktop_raise_remote(HWND hwnd)
+{
+    LRESULT ignored = 0;
+    if (is_linked() && desktop_is_remote_window(hwnd))
+        desktop::query_window(hwnd, desktop::WindowQuery::Raise, &ignored);
 }
 
 BOOL desktop_post_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)

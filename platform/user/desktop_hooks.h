@@ -42,6 +42,11 @@ LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 // and its parent (its owner for a top-level window), 0 when none.
 bool desktop_remote_window_exists(HWND hwnd);
 HWND desktop_remote_parent(HWND hwnd);
+// ShowWindow and BringWindowToTop of another program's window, done by that
+// program; ShowWindow's result (whether it was visible), FALSE when no
+// other program has that window.
+BOOL desktop_show_remote(HWND hwnd, int command);
+void desktop_raise_remote(HWND hwnd);
 // PostMessage to another program's window; FALSE when it cannot be queued.
 BOOL desktop_post_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // FindWindow among other programs' top-level windows (null strings match

@@ -215,7 +215,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
 {
     Window* w = window_of(hwnd);
     if (!w)
-        return FALSE;
+        return desktop_show_remote(hwnd, command);
     bool was_visible = (w->style & WS_VISIBLE) != 0;
     bool activate = !w->is_child();
     bool show = true;
@@ -270,6 +270,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
 
 void WINAPI BringWindowToTop(HWND hwnd)
 {
+    if (!window_of(hwnd)) {
+        desktop_raise_remote(hwnd);
+        return;
+    }
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

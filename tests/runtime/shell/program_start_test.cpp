@@ -195,7 +195,7 @@ TEST(MainWindow, ItsClassCarriesTheFileMenu)
     FreeResource(menu);
 }
 
-TEST_F(ProgramStart, ASecondInstanceThatIsNotAllowedEndsWithoutAWindowOfItsOwn)
+TEST_F(ProgramStart, ASecondInstanceThatIsNotAllowedBringsTheFirstStartFormUpAndEnds)
 {
     pid_t first = start(program("runtime_instance_probe"), {"first"});
     ASSERT_GT(first, 0);
@@ -205,6 +205,7 @@ TEST_F(ProgramStart, ASecondInstanceThatIsNotAllowedEndsWithoutAWindowOfItsOwn)
     ASSERT_GT(second, 0);
     EXPECT_EQ(wait_exit(second), 0);
     EXPECT_FALSE(has_window(second));
+    EXPECT_EQ(wait_window(first, "ProbeForm", true), form);
     PostMessage(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(wait_exit(first), 0);
 }
