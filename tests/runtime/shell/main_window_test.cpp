@@ -1,0 +1,89 @@
+// The main window's messages, in the test's own process: the debugger's
+// commands and the hand-over of its step and continue messages.
+#include <windows.h>
+
+#include "shell/main_window.h"
+#include "shell/runtime_state.h"
+#include "shell/shell_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<UINT> s_received;
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message >= WM_USER)
+        s_received.push_back(message);
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+void pump()
+{
+    MSG message{};
+    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&message);
+}
+
+class MainWindowMessages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        HINSTANCE instance = GetModuleHandle(nullptr);
+        ASSERT_EQ(register_main_window_class(instance, "ZendrelRT", "Zendrel"), 1);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = "FormStandIn";
+        ASSERT_TRUE(RegisterClass(&wc));
+        main_window = CreateWindow("ZendrelRT", "Zendrel", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, instance,
+                                   nullptr);
+        ASSERT_NE(main_window, 0);
+        start_form_window = CreateWindow("FormStandIn", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, instance,
+                                         nullptr);
+        ASSERT_NE(start_form_window, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowMessages, CreationSetsUpTheHeapsAndTheScreen)
+{
+    EXPECT_NE(main_heap, 0);
+    EXPECT_NE(aux_heap, 0);
+    EXPECT_EQ(screen_dpi_x, 96);
+    EXPECT_EQ(screen_dpi_y, 96);
+    EXPECT_LT(kctl_library, 32) << "no KCTL.DLL beside the tests";
+}
+
+TEST_F(MainWindowMessages, TheDebuggerStartsAndEndsDebugMode)
+{
+    debug_mode = 0;
+    SendMessage(main_window, WM_COMMAND, IDM_DEBUG_BEGINS, 0);
+    EXPECT_EQ(debug_mode, 1);
+    SendMessage(main_window, WM_COMMAND, IDM_DEBUG_ENDS, 0);
+    EXPECT_EQ(debug_mode, 0);
+}
+
+TEST_F(MainWindowMessages, StepAndContinueGoOnToTheStartFormWhileNoScriptWaits)
+{
+    SendMessage(main_window, WM_USER + 150, 0, MAKELONG(0, 2));
+    SendMessage(main_window, WM_USER + 153, 0, 0);
+    pump();
+    EXPECT_EQ(s_received, (std::vector<UINT>{WM_USER + 151, WM_USER + 152}));
+}
+
+TEST_F(MainWindowMessages, FileExitEndsTheLoop)
+{
+    SendMessage(main_window, WM_COMMAND, IDM_FILE_EXIT, 0);
+    EXPECT_FALSE(IsWindow(main_window));
+    MSG message{};
+    ASSERT_TRUE(PeekMessage(&message, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_QUIT);
+    shutdown_runtime();
+    EXPECT_EQ(main_heap, 0);
+    EXPECT_EQ(aux_heap, 0);
+}
