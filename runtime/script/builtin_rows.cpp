@@ -3,7 +3,9 @@
 #include "script/builtin_dispatch.h"
 
 #include "script/reference_stack.h"
+#include "script/script_memory.h"
 #include "script/text_builtins.h"
+#include "win/dialogs.h"
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"
 #include "win/modules.h"
@@ -94,6 +96,22 @@ void find_file(BuiltinCall* call)
         result_text(call, of.szPathName);
 }
 
+// Set while a message box of a script is open: a script that asks for a
+// second one meanwhile (from a timer or another form's event) gets 0.
+bool message_box_open = false;
+
+void script_message_box(BuiltinCall* call)
+{
+    if (message_box_open) {
+        set_number_result(call, 0);
+        return;
+    }
+    message_box_open = true;
+    int button = MessageBox(0, text(call, 0), text(call, 1), static_cast<UINT>(number(call, 2)));
+    message_box_open = false;
+    set_number_result(call, button);
+}
+
 struct ImplementedRow {
     uint16_t code;
     BuiltinImplementation implementation;
@@ -143,6 +161,7 @@ constexpr ImplementedRow implemented_rows[] = {
          result_text(c, text(c, 0));
          AnsiLower(text_result(c));
      }},
+    {1060, script_message_box},
     {1061, [](BuiltinCall* c) { GetWindowText(c->run->window, text_result(c), builtin_text_slot); }},
     {1084, [](BuiltinCall* c) { pad_text(text(c, 0), number(c, 1), text(c, 2), text_result(c)); }},
     {1104, [](BuiltinCall* c) { set_number_result(c, (static_cast<uint32_t>(number(c, 0)) >> 16) & 0xFFFF); }},
@@ -192,6 +211,19 @@ constexpr ImplementedRow implemented_rows[] = {
          if (module >= 32)
              FreeLibrary(static_cast<HINSTANCE>(module));
          set_number_result(c, module >= 32 ? 1 : 0);
+     }},
+    {1225, [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(allocate_script_memory(number(c, 0)))); }},
+    {1226, [](BuiltinCall* c) { set_number_result(c, free_script_memory(static_cast<FarPtr>(number(c, 0)))); }},
+    {1227,
+     [](BuiltinCall* c) { set_number_result(c, script_memory_byte(static_cast<FarPtr>(number(c, 0)), number(c, 1))); }},
+    {1228,
+     [](BuiltinCall* c) {
+         set_number_result(c, copy_script_memory(static_cast<FarPtr>(number(c, 0)), static_cast<FarPtr>(number(c, 1)),
+                                                 number(c, 2)));
+     }},
+    {1229,
+     [](BuiltinCall* c) {
+         set_number_result(c, static_cast<int32_t>(script_memory_address(static_cast<FarPtr>(number(c, 0)), number(c, 1))));
      }},
 };
 

@@ -3,9 +3,13 @@
 // and string conversions of the arguments, and codes without an
 // implementation answering "not available" with their failure value.
 #include "script/builtin_dispatch.h"
+#include "script/script_memory.h"
 #include "script/script_seams.h"
 
 #include "run_fixture.h"
+#include "user/message_box_answers.h"
+#include "win/dialogs.h"
+#include "win/user.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,7 @@ char entry_type_of(char result)
 
 TEST(BuiltinDispatch, EveryCodePopsItsArgumentsAndPushesOneResultOfItsType)
 {
+    platform::queue_message_box_answer(IDOK);  // the message box built-in
     for (const BuiltinFunction& function : builtin_functions) {
         if (function.code == switch_form_function)
             continue;
@@ -229,4 +234,77 @@ TEST(BuiltinDispatch, CaseOverTheWholeWindowsCharacterSet)
         EXPECT_EQ(static_cast<unsigned char>(upper_text[c - 1]), upper[c]) << c;
         EXPECT_EQ(static_cast<unsigned char>(lower_text[c - 1]), lower[c]) << c;
     }
+}
+
+TEST(BuiltinDispatch, ScriptMemoryAllocatedReadCopiedOffsetAndFreed)
+{
+    Dispatcher d;
+    auto call = [&](WORD code, std::initializer_list<int32_t> arguments) {
+        for (int32_t a : arguments)
+            vm_push_long(&d.stack, a);
+        return value_long(d.call(code));
+    };
+    for (int32_t size : {0, -5, max_script_memory_block + 1})
+        EXPECT_EQ(call(1225, {size}), 0) << size;
+
+    auto source = static_cast<FarPtr>(call(1225, {16}));
+    auto target = static_cast<FarPtr>(call(1225, {8}));
+    ASSERT_NE(source, 0u);
+    ASSERT_NE(target, 0u);
+    auto* bytes = static_cast<uint8_t*>(far_to_native(source, 16));
+    ASSERT_NE(bytes, nullptr);
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = static_cast<uint8_t>(0xA0 + i);
+
+    EXPECT_EQ(call(1227, {static_cast<int32_t>(source), 5}), 0xA5);
+    auto middle = static_cast<FarPtr>(call(1229, {static_cast<int32_t>(source), 10}));
+    EXPECT_EQ(call(1227, {static_cast<int32_t>(middle), 0}), 0xAA);
+    EXPECT_EQ(call(1228, {static_cast<int32_t>(target), static_cast<int32_t>(middle), 6}), 6);
+    EXPECT_EQ(static_cast<uint8_t*>(far_to_native(target, 8))[5], 0xAF);
+
+    // Ranges that leave their block, and addresses in no block, touch nothing.
+    EXPECT_EQ(call(1228, {static_cast<int32_t>(target), static_cast<int32_t>(source), 9}), 0);
+    EXPECT_EQ(call(1228, {static_cast<int32_t>(target), static_cast<int32_t>(middle), 7}), 0);
+    EXPECT_EQ(call(1228, {static_cast<int32_t>(target), 0x7FF00010, 4}), 0);
+    EXPECT_EQ(static_cast<uint8_t*>(far_to_native(target, 8))[0], 0xAA);
+    EXPECT_EQ(call(1227, {static_cast<int32_t>(source), 16}), 0);
+    EXPECT_EQ(call(1227, {static_cast<int32_t>(source), -1}), 0);
+    EXPECT_EQ(call(1227, {0x7FF00010, 0}), 0);
+
+    EXPECT_EQ(call(1226, {static_cast<int32_t>(middle)}), 0);
+    EXPECT_EQ(call(1226, {static_cast<int32_t>(source)}), 1);
+    EXPECT_EQ(call(1226, {static_cast<int32_t>(source)}), 0);
+    EXPECT_EQ(call(1226, {static_cast<int32_t>(target)}), 1);
+}
+
+namespace {
+
+Dispatcher* box_dispatcher = nullptr;
+int32_t second_box_result = -1;
+
+void CALLBACK ask_for_a_second_box(HWND, UINT, UINT id, DWORD)
+{
+    KillTimer(0, id);
+    vm_push_string(&box_dispatcher->stack, "second", 6);
+    vm_push_string(&box_dispatcher->stack, "Title", 5);
+    vm_push_long(&box_dispatcher->stack, MB_OK);
+    second_box_result = value_long(box_dispatcher->call(1060));
+    PostMessage(GetActiveWindow(), WM_COMMAND, IDNO, 0);  // answers the first box
+}
+
+} // namespace
+
+TEST(BuiltinDispatch, AMessageBoxWhileTheFirstIsOpenGivesZero)
+{
+    Dispatcher d;
+    box_dispatcher = &d;
+    SetTimer(0, 0, 10, ask_for_a_second_box);
+    vm_push_string(&d.stack, "first", 5);
+    vm_push_string(&d.stack, "Title", 5);
+    vm_push_long(&d.stack, MB_YESNO);
+    EXPECT_EQ(value_long(d.call(1060)), IDNO);
+    EXPECT_EQ(second_box_result, 0);
+    ASSERT_EQ(platform::shown_message_boxes().size(), 1u);
+    EXPECT_EQ(platform::shown_message_boxes()[0].text, "first");
+    EXPECT_EQ(platform::shown_message_boxes()[0].owner, HWND{0});
 }
