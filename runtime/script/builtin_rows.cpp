@@ -2,7 +2,9 @@
 // available" until their piece is built; every code appears at most once.
 #include "script/builtin_dispatch.h"
 
+#include "script/global_vars.h"
 #include "script/reference_stack.h"
+#include "script/script_files.h"
 #include "script/script_memory.h"
 #include "script/text_builtins.h"
 #include "win/dialogs.h"
@@ -90,8 +92,7 @@ void size_of_argument(BuiltinCall* call)
 void find_file(BuiltinCall* call)
 {
     OFSTRUCT of{};
-    char* out = text_result(call);
-    out[0] = '\0';
+    text_result(call);
     if (OpenFile(text(call, 0), &of, OF_EXIST) != HFILE_ERROR)
         result_text(call, of.szPathName);
 }
@@ -151,6 +152,15 @@ constexpr ImplementedRow implemented_rows[] = {
          time_text(now, text_result(c));
      }},
     {1041, find_file},
+    {1046, [](BuiltinCall* c) { set_number_result(c, set_global_string(text(c, 0), text(c, 1))); }},
+    {1047, [](BuiltinCall* c) { get_global_string(text(c, 0), text_result(c)); }},
+    {1048, [](BuiltinCall* c) { set_number_result(c, set_global_number(text(c, 0), real(c, 1))); }},
+    {1049,
+     [](BuiltinCall* c) {
+         double value = 0.0;
+         get_global_number(text(c, 0), &value);
+         set_real_result(c, value);
+     }},
     {1058,
      [](BuiltinCall* c) {
          result_text(c, text(c, 0));
@@ -173,7 +183,18 @@ constexpr ImplementedRow implemented_rows[] = {
      }},
     {1113,
      [](BuiltinCall* c) { overlay_text(text(c, 0), number(c, 1), text(c, 2), number(c, 3), text_result(c)); }},
+    {1118,
+     [](BuiltinCall* c) {
+         set_number_result(c, open_script_file(c->run->window, text(c, 0), static_cast<UINT>(number(c, 1))));
+     }},
+    {1119, [](BuiltinCall* c) { set_number_result(c, close_script_file(number(c, 0))); }},
+    {1120, [](BuiltinCall* c) { set_number_result(c, seek_script_file(number(c, 0), number(c, 1), number(c, 2))); }},
+    {1121, [](BuiltinCall* c) { read_script_char(number(c, 0), text_result(c)); }},
+    {1122, [](BuiltinCall* c) { read_script_line(number(c, 0), text_result(c)); }},
+    {1124, [](BuiltinCall* c) { set_number_result(c, write_script_char(number(c, 0), text(c, 1))); }},
+    {1125, [](BuiltinCall* c) { set_number_result(c, write_script_line(number(c, 0), text(c, 1))); }},
     {1127, size_of_argument},
+    {1130, [](BuiltinCall* c) { set_number_result(c, script_file_at_end(number(c, 0))); }},
     {1140,
      [](BuiltinCall* c) {
          set_number_result(c, ((number(c, 2) & 0xFF) << 16) | ((number(c, 1) & 0xFF) << 8) | (number(c, 0) & 0xFF));

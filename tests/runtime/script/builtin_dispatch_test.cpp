@@ -308,3 +308,49 @@ TEST(BuiltinDispatch, AMessageBoxWhileTheFirstIsOpenGivesZero)
     EXPECT_EQ(platform::shown_message_boxes()[0].text, "first");
     EXPECT_EQ(platform::shown_message_boxes()[0].owner, HWND{0});
 }
+
+TEST(BuiltinDispatch, GlobalVariablesAndScriptFilesThroughTheirBuiltins)
+{
+    Dispatcher d;
+    auto text = [&](const char* s) { vm_push_string(&d.stack, s, std::strlen(s)); };
+    text("Customer");
+    text("Smith");
+    EXPECT_EQ(value_long(d.call(1046)), 0);
+    text("customer");
+    EXPECT_EQ(value_string(d.call(1047)), "Smith");
+    text("Total");
+    vm_push_long(&d.stack, 12);
+    d.call(1048);
+    text("TOTAL");
+    EXPECT_EQ(value_double(d.call(1049)), 12.0);
+    text("Nothing");
+    EXPECT_EQ(value_double(d.call(1049)), 0.0);
+
+    testing_support::TempDir dir;
+    std::string path = dir.file("LINES.TXT");
+    text(path.c_str());
+    vm_push_long(&d.stack, OF_CREATE | OF_READWRITE);
+    int32_t file = value_long(d.call(1118));
+    ASSERT_GT(file, 0);
+    vm_push_long(&d.stack, file);
+    text("first line");
+    EXPECT_EQ(value_long(d.call(1125)), 10);
+    vm_push_long(&d.stack, file);
+    text("xyz");
+    EXPECT_EQ(value_long(d.call(1124)), 1);
+    vm_push_long(&d.stack, file);
+    vm_push_long(&d.stack, 0);
+    vm_push_long(&d.stack, 0);
+    EXPECT_EQ(value_long(d.call(1120)), 0);
+    vm_push_long(&d.stack, file);
+    EXPECT_EQ(value_string(d.call(1122)), "first line");
+    vm_push_long(&d.stack, file);
+    EXPECT_EQ(value_string(d.call(1121)), "x");
+    vm_push_long(&d.stack, file);
+    EXPECT_EQ(value_long(d.call(1130)), 1);
+    vm_push_long(&d.stack, file);
+    EXPECT_EQ(value_long(d.call(1119)), 1);
+    vm_push_long(&d.stack, file);
+    EXPECT_EQ(value_string(d.call(1122)), "");
+    EXPECT_EQ(d.stack.count, 0);
+}
