@@ -125,9 +125,11 @@ bool draws_monochrome(Dc& dc)
     return bitmap && bitmap->is_monochrome();
 }
 
+bool device_takes(const Dc& dc, DeviceCall call) { return dc.device && dc.device->takes(call); }
+
 bool to_device(Dc& dc, const DeviceCallArgs& args, LONG& result)
 {
-    if (!dc.device || !dc.device->takes(args.call))
+    if (!device_takes(dc, args.call))
         return false;
     result = dc.device->take_call(dc, args);
     return true;

@@ -94,7 +94,10 @@ void invalidate_clip(Dc& dc);
 // other monochrome bitmap selected.
 bool draws_monochrome(Dc& dc);
 
-// Hands a call to the DC's device when it has one: true with the call's result.
+// Hands a call to the DC's device when it has one that takes it: true with
+// the call's result.
 bool to_device(Dc& dc, const DeviceCallArgs& args, LONG& result);
+// Whether the DC's device takes the call, so that it draws nothing itself.
+bool device_takes(const Dc& dc, DeviceCall call);
 
 } // namespace platform

@@ -131,7 +131,7 @@ void draw_line(const Layout& layout, const Line& line, int x, int y, const RECT*
 {
     const std::string& text = line.text;
     run(layout, true, x, y, text, 0, text.size(), clip);
-    if (line.underline < 0 || layout.dc.device)
+    if (line.underline < 0 || device_takes(layout.dc, DeviceCall::ExtTextOut))
         return;
     int before = measure(layout, text, 0, static_cast<size_t>(line.underline));
     int cell = run_width(layout.dc, layout.font, text.data() + line.underline, 1);

@@ -44,7 +44,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     Dc* dc = dc_from_handle(hdc);
     if (!dc || !rect)
         return 0;
-    if (dc->device)
+    if (device_takes(*dc, DeviceCall::PatBlt))
         return fill_through_device(hdc, *rect, brush, PATCOPY);
     std::optional<Paint> paint = brush_paint(*dc, brush, R2_COPYPEN);
     if (!paint)
@@ -62,7 +62,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
         return 0;
     if (rect->right <= rect->left || rect->bottom <= rect->top)
         return 1;
-    if (dc->device) {
+    if (device_takes(*dc, DeviceCall::PatBlt)) {
         RECT sides[4] = {{rect->left, rect->top, rect->right, static_cast<int16_t>(rect->top + 1)},
                          {rect->left, static_cast<int16_t>(rect->bottom - 1), rect->right, rect->bottom},
                          {rect->left, rect->top, static_cast<int16_t>(rect->left + 1), rect->bottom},
@@ -91,7 +91,7 @@ void InvertRect(HDC hdc, const RECT* rect)
 void DrawFocusRect(HDC hdc, const RECT* rect)
 {
     Dc* dc = dc_from_handle(hdc);
-    if (!dc || !rect || dc->device)
+    if (!dc || !rect || device_takes(*dc, DeviceCall::PatBlt))
         return;
     // Every other pixel of the one-pixel frame is inverted, in a checkerboard
     // fixed to the DC's device origin: drawing it twice removes it.

@@ -177,7 +177,7 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count,
     TEXTMETRIC tm = logical_metrics(*dc, font);
     TabStops tabs{tab_count, tab_stops, tab_origin, 8 * tm.tmAveCharWidth};
     int width = tabbed_run(*dc, false, x, y, text, count, tabs, nullptr);
-    if (dc->attributes.bk_mode == OPAQUE && !dc->device) {
+    if (dc->attributes.bk_mode == OPAQUE && !device_takes(*dc, DeviceCall::ExtTextOut)) {
         IntRect cell = rect_to_surface(*dc, x, y, x + width, y + tm.tmHeight);
         paint_rect(*dc, cell, solid_paint(*dc, dc->attributes.bk_color, R2_COPYPEN));
     }

@@ -133,3 +133,20 @@ TEST_F(PrinterFixture, TheAbortProcedureStopsTheJobAndItsFileGoes)
     EXPECT_GT(Escape(printer, ABORTDOC, 0, nullptr, nullptr), 0);
     EXPECT_TRUE(pdf_files(out.path()).empty());
 }
+
+TEST_F(PrinterFixture, TextBackgroundsAndPrefixesAreDrawnOnThePage)
+{
+    ASSERT_GT(Escape(printer, STARTDOC, 3, "Ink", nullptr), 0);
+    SetBkMode(printer, OPAQUE);
+    SetBkColor(printer, RGB(255, 0, 0));
+    TabbedTextOut(printer, 100, 100, "a\tb", 3, 0, nullptr, 0);
+    EXPECT_EQ(GetPixel(printer, 101, 101), RGB(255, 0, 0)); // the cell behind the text
+    SetBkMode(printer, TRANSPARENT);
+    RECT line{100, 400, 2000, 600};
+    DrawText(printer, "&Underlined", -1, &line, DT_SINGLELINE);
+    bool underline = false;
+    for (int y = 400; y < 600 && !underline; ++y)
+        underline = GetPixel(printer, 102, y) == RGB(0, 0, 0);
+    EXPECT_TRUE(underline); // the glyphs go to the PDF as text; the prefix line to the page
+    Escape(printer, ABORTDOC, 0, nullptr, nullptr);
+}
