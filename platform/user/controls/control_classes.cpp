@@ -19,6 +19,7 @@ const ControlClass control_classes[] = {
     {"SCROLLBAR", ScrollBarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
     {"LISTBOX", ListBoxWndProc, CS_DBLCLKS, IDC_ARROW},
     {"EDIT", EditWndProc, CS_DBLCLKS, IDC_IBEAM},
+    {"COMBOBOX", ComboBoxWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
 };
 
 } // namespace

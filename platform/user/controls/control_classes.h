@@ -10,6 +10,7 @@ LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
 LRESULT CALLBACK ScrollBarWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 // Registers the control classes as global classes of the system (instance
 // 0) the first time it is called; later calls do nothing. The window
