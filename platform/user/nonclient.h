@@ -42,8 +42,10 @@ void paint_nonclient_now(Window& w);
 
 // Draws a scroll bar (vertical or horizontal) into `r` of hdc: arrows at
 // both ends, the thumb for pos within min..max. The SCROLLBAR control uses
-// the same drawing.
-void draw_scroll_bar(HDC hdc, const Rect& r, bool is_vertical, int min, int max, int pos, bool is_enabled);
+// the same drawing, with the track in the brush its parent gave (0: the
+// scroll bar colour).
+void draw_scroll_bar(HDC hdc, const Rect& r, bool is_vertical, int min, int max, int pos, bool is_enabled,
+                     HBRUSH track_brush = 0);
 // The part of a scroll bar drawn in `bar` that `at` (in the same
 // coordinates) lies on: SB_LINEUP, SB_PAGEUP, SB_THUMBTRACK (the thumb),
 // SB_PAGEDOWN or SB_LINEDOWN; -1 on a track without a thumb.

@@ -145,14 +145,20 @@ void paint_caption(const Window& w, HDC hdc, const NonclientLayout& l)
 
 } // namespace
 
-void draw_scroll_bar(HDC hdc, const Rect& r, bool is_vertical, int min, int max, int pos, bool is_enabled)
+void draw_scroll_bar(HDC hdc, const Rect& r, bool is_vertical, int min, int max, int pos, bool is_enabled,
+                     HBRUSH track_brush)
 {
     if (r.is_empty())
         return;
     COLORREF black = GetSysColor(COLOR_WINDOWFRAME);
     int length = is_vertical ? r.height() : r.width();
     int arrow = std::min(is_vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL), length / 2);
-    fill_sys(hdc, r, COLOR_SCROLLBAR);
+    if (track_brush) {
+        RECT whole = to_RECT(r);
+        FillRect(hdc, &whole, track_brush);
+    } else {
+        fill_sys(hdc, r, COLOR_SCROLLBAR);
+    }
     frame(hdc, r, black);
     Rect first = is_vertical ? Rect{r.left, r.top, r.right, r.top + arrow} : Rect{r.left, r.top, r.left + arrow, r.bottom};
     Rect last = is_vertical ? Rect{r.left, r.bottom - arrow, r.right, r.bottom}

@@ -134,11 +134,7 @@ LRESULT on_set_focus(HWND hwnd, ButtonState& s)
 LRESULT on_kill_focus(HWND hwnd, ButtonState& s)
 {
     s.has_focus = false;
-    if (s.is_tracking) {
-        s.is_tracking = false;
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-    }
+    end_mouse_tracking(hwnd, &s.is_tracking);
     s.is_pushed = false;
     InvalidateRect(hwnd, nullptr, FALSE);
     return 0;
@@ -177,11 +173,9 @@ LRESULT on_button_up(HWND hwnd, ButtonState& s)
 {
     if (!s.is_tracking)
         return 0;
-    s.is_tracking = false;
+    end_mouse_tracking(hwnd, &s.is_tracking);
     bool was_pushed = s.is_pushed;
     set_pushed(hwnd, s, false);
-    if (GetCapture() == hwnd)
-        ReleaseCapture();
     if (was_pushed)
         click(hwnd, s);
     return 0;

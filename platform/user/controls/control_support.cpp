@@ -53,6 +53,15 @@ void frame_sys_color(HDC hdc, const RECT& r, int color_index)
     DeleteObject(brush);
 }
 
+void end_mouse_tracking(HWND control, bool* is_tracking)
+{
+    if (!*is_tracking)
+        return;
+    *is_tracking = false;
+    if (GetCapture() == control)
+        ReleaseCapture();
+}
+
 RECT client_rect(HWND hwnd)
 {
     RECT r{};

@@ -54,6 +54,10 @@ RECT client_rect(HWND hwnd);
 // Whether the control's class style or window style is set.
 inline bool has_style(HWND hwnd, DWORD bits) { return (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & bits) != 0; }
 
+// Ends a mouse drag that started in the control: clears the flag and gives
+// the capture back when the control still holds it.
+void end_mouse_tracking(HWND control, bool* is_tracking);
+
 // Whether a key is held now.
 inline bool is_key_down(int virtual_key) { return GetKeyState(virtual_key) < 0; }
 

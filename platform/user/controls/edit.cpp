@@ -310,9 +310,7 @@ LRESULT on_focus(EditState& s, bool is_gained)
         place_caret(s);
         ShowCaret(s.hwnd);
     } else {
-        if (s.is_tracking && GetCapture() == s.hwnd)
-            ReleaseCapture();
-        s.is_tracking = false;
+        end_mouse_tracking(s.hwnd, &s.is_tracking);
         DestroyCaret();
     }
     if (!(s.style() & ES_NOHIDESEL) && s.anchor != s.caret)

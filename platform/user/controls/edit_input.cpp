@@ -169,11 +169,7 @@ LRESULT edit_mouse_move(EditState& s, POINT at)
 
 LRESULT edit_button_up(EditState& s)
 {
-    if (!s.is_tracking)
-        return 0;
-    s.is_tracking = false;
-    if (GetCapture() == s.hwnd)
-        ReleaseCapture();
+    end_mouse_tracking(s.hwnd, &s.is_tracking);
     return 0;
 }
 

@@ -402,11 +402,8 @@ LRESULT on_set_font(ListBoxState& s, HFONT font, bool is_redraw)
 LRESULT on_focus(ListBoxState& s, bool is_gained)
 {
     s.has_focus = is_gained;
-    if (!is_gained && s.is_tracking) {
-        s.is_tracking = false;
-        if (GetCapture() == s.hwnd)
-            ReleaseCapture();
-    }
+    if (!is_gained)
+        end_mouse_tracking(s.hwnd, &s.is_tracking);
     redraw_list_box(s);
     notify_parent(s.hwnd, is_gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
     return 0;

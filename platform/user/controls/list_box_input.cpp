@@ -114,11 +114,7 @@ LRESULT list_box_mouse_move(ListBoxState& s, POINT at)
 
 LRESULT list_box_button_up(ListBoxState& s)
 {
-    if (!s.is_tracking)
-        return 0;
-    s.is_tracking = false;
-    if (GetCapture() == s.hwnd)
-        ReleaseCapture();
+    end_mouse_tracking(s.hwnd, &s.is_tracking);
     return 0;
 }
 

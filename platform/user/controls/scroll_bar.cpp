@@ -53,7 +53,8 @@ void paint(HWND hwnd, HDC hdc, const ScrollBarControl& s)
         fill_sys_color(hdc, r, COLOR_BTNFACE);
         return;
     }
-    draw_scroll_bar(hdc, rect_from(r), is_vertical(hwnd), s.min, s.max, s.pos, IsWindowEnabled(hwnd) != FALSE);
+    HBRUSH track = control_brush(hwnd, hdc, CTLCOLOR_SCROLLBAR);
+    draw_scroll_bar(hdc, rect_from(r), is_vertical(hwnd), s.min, s.max, s.pos, IsWindowEnabled(hwnd) != FALSE, track);
 }
 
 void redraw(HWND hwnd, const ScrollBarControl& s)

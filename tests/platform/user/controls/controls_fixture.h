@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display_control.h"
+#include "platform/user/message_log.h"
 #include "windows.h"
 
 namespace controls_tests {
@@ -84,17 +85,7 @@ inline std::vector<int> codes_from(HWND control)
     return out;
 }
 
-inline int pump()
-{
-    MSG msg;
-    int count = 0;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-        ++count;
-    }
-    return count;
-}
+inline int pump() { return user_tests::pump_messages(); }
 
 // A visible top-level parent at (0, 0) with a gray client area.
 class ControlTest : public ::testing::Test {

@@ -105,6 +105,12 @@ TEST_F(ScrollBar, WindowsLook)
     EXPECT_EQ(pixel(bar, 0, 8), rgb_pixel(0, 0, 0)) << "frame";
     EXPECT_EQ(pixel(bar, 100, 1), rgb_pixel(255, 255, 255)) << "the thumb's raised edge in the middle";
     EXPECT_EQ(pixel(bar, 40, 8), rgb_pixel(192, 192, 192)) << "track";
+    parent_brush() = CreateSolidBrush(RGB(0, 128, 0));
+    InvalidateRect(bar, nullptr, TRUE);
+    EXPECT_EQ(pixel(bar, 40, 8), rgb_pixel(0, 128, 0)) << "the track in the parent's brush";
+    EXPECT_EQ(logged(WM_CTLCOLOR).back().code, CTLCOLOR_SCROLLBAR);
+    DeleteObject(parent_brush());
+    parent_brush() = 0;
 }
 
 } // namespace
