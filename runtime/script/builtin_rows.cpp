@@ -9,6 +9,7 @@
 #include "script/text_builtins.h"
 #include "win/dialogs.h"
 #include "win/kernel_files.h"
+#include "win/kernel_memory.h"
 #include "win/kernel_text.h"
 #include "win/modules.h"
 #include "win/user.h"
@@ -113,6 +114,42 @@ void script_message_box(BuiltinCall* call)
     set_number_result(call, button);
 }
 
+// The running module's variables block, which holds every variable passed
+// by reference (0 for a module without one).
+HGLOBAL variables_block(BuiltinCall* call)
+{
+    if (!call->run->variables)
+        return 0;
+    return static_cast<HGLOBAL>(LOWORD(GlobalHandle(SELECTOROF(native_to_far(call->run->variables)))));
+}
+
+const ReferencePair& reference(BuiltinCall* call, int index)
+{
+    return call->arguments[index].reference;
+}
+
+// The built-ins that move a variable passed by reference: the result is that
+// of the function.
+void store_global(BuiltinCall* c)
+{
+    set_number_result(c, set_global_block(variables_block(c), text(c, 0), reference(c, 1).offset, reference(c, 1).size));
+}
+
+void load_global(BuiltinCall* c)
+{
+    set_number_result(c, get_global_block(variables_block(c), text(c, 0), reference(c, 1).offset, reference(c, 1).size));
+}
+
+void read_file_bytes(BuiltinCall* c)
+{
+    set_number_result(c, read_script_bytes(variables_block(c), number(c, 0), reference(c, 1).offset, reference(c, 1).size));
+}
+
+void write_file_bytes(BuiltinCall* c)
+{
+    set_number_result(c, write_script_bytes(variables_block(c), number(c, 0), reference(c, 1).offset, reference(c, 1).size));
+}
+
 struct ImplementedRow {
     uint16_t code;
     BuiltinImplementation implementation;
@@ -181,6 +218,8 @@ constexpr ImplementedRow implemented_rows[] = {
          set_number_result(c, static_cast<int32_t>((static_cast<uint32_t>(number(c, 1)) << 16) |
                                                    (static_cast<uint32_t>(number(c, 0)) & 0xFFFF)));
      }},
+    {1110, store_global},
+    {1111, load_global},
     {1113,
      [](BuiltinCall* c) { overlay_text(text(c, 0), number(c, 1), text(c, 2), number(c, 3), text_result(c)); }},
     {1118,
@@ -191,8 +230,10 @@ constexpr ImplementedRow implemented_rows[] = {
     {1120, [](BuiltinCall* c) { set_number_result(c, seek_script_file(number(c, 0), number(c, 1), number(c, 2))); }},
     {1121, [](BuiltinCall* c) { read_script_char(number(c, 0), text_result(c)); }},
     {1122, [](BuiltinCall* c) { read_script_line(number(c, 0), text_result(c)); }},
+    {1123, read_file_bytes},
     {1124, [](BuiltinCall* c) { set_number_result(c, write_script_char(number(c, 0), text(c, 1))); }},
     {1125, [](BuiltinCall* c) { set_number_result(c, write_script_line(number(c, 0), text(c, 1))); }},
+    {1126, write_file_bytes},
     {1127, size_of_argument},
     {1130, [](BuiltinCall* c) { set_number_result(c, script_file_at_end(number(c, 0))); }},
     {1140,

@@ -38,20 +38,52 @@ bool range_inside(HGLOBAL block, LONG offset, LONG length)
     return static_cast<uint64_t>(offset) + static_cast<uint64_t>(length) <= GlobalSize(block);
 }
 
-// The index of the variable `name`, created when new (*existed says which);
-// -1 when the table cannot take it.
-int find_or_add(const char* name, bool* existed)
+// The index of the variable `name` ready for a new value: created when new
+// (*existed says which), its block freed when it held one; -1 when the table
+// cannot take it.
+int entry_for_new_value(const char* name, bool* existed)
 {
     int index = find_global_var(name);
     *existed = index >= 0;
-    if (index >= 0)
-        return index;
-    index = add_global_var();
+    if (index < 0)
+        index = add_global_var();
     if (index < 0)
         return -1;
     LockedBlock<GlobalVarEntry> entries(g_table);
-    copy_text(entries.get()[index].name, name);
+    GlobalVarEntry& entry = entries.get()[index];
+    if (*existed)
+        drop_block(&entry);
+    else
+        copy_text(entry.name, name);
     return index;
+}
+
+// Stores a number or a text (`size` bytes of the value field) under `name`.
+int store_value(const char* name, GlobalVarType type, const void* value, size_t size)
+{
+    bool existed = false;
+    int index = entry_for_new_value(name, &existed);
+    if (index < 0)
+        return 0;
+    LockedBlock<GlobalVarEntry> entries(g_table);
+    GlobalVarEntry& entry = entries.get()[index];
+    std::memcpy(&entry.value, value, size);
+    entry.type = type;
+    return existed ? 1 : 0;
+}
+
+// Copies `size` bytes of the value of `name` when it has the type.
+int fetch_value(const char* name, GlobalVarType type, void* value, size_t size)
+{
+    int index = find_global_var(name);
+    if (index < 0)
+        return 0;
+    LockedBlock<GlobalVarEntry> entries(g_table);
+    const GlobalVarEntry& entry = entries.get()[index];
+    if (entry.type != type)
+        return -1;
+    std::memcpy(value, &entry.value, size);
+    return 1;
 }
 
 } // namespace
@@ -120,58 +152,26 @@ void free_global_vars()
 
 int set_global_number(const char* name, double value)
 {
-    bool existed = false;
-    int index = find_or_add(name, &existed);
-    if (index < 0)
-        return 0;
-    LockedBlock<GlobalVarEntry> entries(g_table);
-    GlobalVarEntry& entry = entries.get()[index];
-    drop_block(&entry);
-    entry.value.number = value;
-    entry.type = GlobalVarType::number;
-    return existed ? 1 : 0;
+    return store_value(name, GlobalVarType::number, &value, sizeof value);
 }
 
 int get_global_number(const char* name, double* value)
 {
     *value = 0.0;
-    int index = find_global_var(name);
-    if (index < 0)
-        return 0;
-    LockedBlock<GlobalVarEntry> entries(g_table);
-    const GlobalVarEntry& entry = entries.get()[index];
-    if (entry.type != GlobalVarType::number)
-        return -1;
-    *value = entry.value.number;
-    return 1;
+    return fetch_value(name, GlobalVarType::number, value, sizeof *value);
 }
 
 int set_global_string(const char* name, const char* text)
 {
-    bool existed = false;
-    int index = find_or_add(name, &existed);
-    if (index < 0)
-        return 0;
-    LockedBlock<GlobalVarEntry> entries(g_table);
-    GlobalVarEntry& entry = entries.get()[index];
-    drop_block(&entry);
-    copy_text(entry.value.text, text);
-    entry.type = GlobalVarType::string;
-    return existed ? 1 : 0;
+    char field[global_text_size];
+    copy_text(field, text);
+    return store_value(name, GlobalVarType::string, field, sizeof field);
 }
 
 int get_global_string(const char* name, char* text)
 {
     text[0] = '\0';
-    int index = find_global_var(name);
-    if (index < 0)
-        return 0;
-    LockedBlock<GlobalVarEntry> entries(g_table);
-    const GlobalVarEntry& entry = entries.get()[index];
-    if (entry.type != GlobalVarType::string)
-        return -1;
-    std::memcpy(text, entry.value.text, global_text_size);
-    return 1;
+    return fetch_value(name, GlobalVarType::string, text, global_text_size);
 }
 
 int set_global_block(HGLOBAL source, const char* name, LONG offset, LONG length)
@@ -179,12 +179,11 @@ int set_global_block(HGLOBAL source, const char* name, LONG offset, LONG length)
     if (!range_inside(source, offset, length) || length > 0xFFFF)
         return -1;
     bool existed = false;
-    int index = find_or_add(name, &existed);
+    int index = entry_for_new_value(name, &existed);
     if (index < 0)
         return 0;
     LockedBlock<GlobalVarEntry> entries(g_table);
     GlobalVarEntry& entry = entries.get()[index];
-    drop_block(&entry);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length) + 1);
     LockedBlock<BYTE> to(block);
     LockedBlock<const BYTE> from(source);

@@ -66,6 +66,22 @@ LONG append_at_end(HFILE file, const char* bytes, LONG count)
     return written;
 }
 
+// Reads into or writes from the bytes at `offset` of the block, at the
+// file's position.
+LONG move_bytes(HGLOBAL block, int number, LONG offset, LONG count, bool write)
+{
+    HFILE file = handle_of(number);
+    if (!file || !range_inside(block, offset, count))
+        return -1;
+    LockedBlock<BYTE> bytes(block);
+    if (!bytes)
+        return -1;
+    // A write of no bytes would cut the file.
+    if (count == 0)
+        return 0;
+    return write ? _hwrite(file, bytes.get() + offset, count) : _hread(file, bytes.get() + offset, count);
+}
+
 bool opens_no_file(UINT mode) { return (mode & (OF_PARSE | OF_EXIST | OF_DELETE)) != 0; }
 
 } // namespace
@@ -209,26 +225,12 @@ int read_script_line(int number, char* text)
 
 LONG read_script_bytes(HGLOBAL block, int number, LONG offset, LONG count)
 {
-    HFILE file = handle_of(number);
-    if (!file || !range_inside(block, offset, count))
-        return -1;
-    LockedBlock<BYTE> bytes(block);
-    if (!bytes)
-        return -1;
-    return _hread(file, bytes.get() + offset, count);
+    return move_bytes(block, number, offset, count, false);
 }
 
 LONG write_script_bytes(HGLOBAL block, int number, LONG offset, LONG count)
 {
-    HFILE file = handle_of(number);
-    if (!file || !range_inside(block, offset, count))
-        return -1;
-    LockedBlock<const BYTE> bytes(block);
-    if (!bytes)
-        return -1;
-    if (count == 0)
-        return 0;
-    return _hwrite(file, bytes.get() + offset, count);
+    return move_bytes(block, number, offset, count, true);
 }
 
 int write_script_char(int number, const char* text)

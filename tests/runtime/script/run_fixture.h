@@ -167,12 +167,10 @@ inline int event_entry(const ScriptModule& module, const char* name)
     return -1;
 }
 
-// Compiles a program and runs its SUB Main() the way an event runs it: the
-// return marker -1 below, from the procedure's entry.
-inline Outcome run_main(const testing_support::TempDir& dir, const std::string& source)
+// Runs the SUB Main() of a compiled module file the way an event runs it:
+// the return marker -1 below, from the procedure's entry.
+inline Outcome run_main_of(const std::string& path)
 {
-    std::string path =
-        compile_script(dir, "RUN", "DECLARE SUB Main()\nSUB Main()\n" + source + "\nEND SUB\n", true);
     ScriptModule module;
     Outcome out;
     if (!read_znx_file(path.c_str(), &module)) {
@@ -184,6 +182,13 @@ inline Outcome run_main(const testing_support::TempDir& dir, const std::string& 
     free_script_module(&module);
     out.symbols = debug_symbols(read_bytes(path));
     return out;
+}
+
+// Compiles a program and runs its SUB Main().
+inline Outcome run_main(const testing_support::TempDir& dir, const std::string& source)
+{
+    return run_main_of(
+        compile_script(dir, "RUN", "DECLARE SUB Main()\nSUB Main()\n" + source + "\nEND SUB\n", true));
 }
 
 } // namespace script_test
