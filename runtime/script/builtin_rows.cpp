@@ -132,22 +132,26 @@ const ReferencePair& reference(BuiltinCall* call, int index)
 // of the function.
 void store_global(BuiltinCall* c)
 {
-    set_number_result(c, set_global_block(variables_block(c), text(c, 0), reference(c, 1).offset, reference(c, 1).size));
+    const ReferencePair& variable = reference(c, 1);
+    set_number_result(c, set_global_block(variables_block(c), text(c, 0), variable.offset, variable.size));
 }
 
 void load_global(BuiltinCall* c)
 {
-    set_number_result(c, get_global_block(variables_block(c), text(c, 0), reference(c, 1).offset, reference(c, 1).size));
+    const ReferencePair& variable = reference(c, 1);
+    set_number_result(c, get_global_block(variables_block(c), text(c, 0), variable.offset, variable.size));
 }
 
 void read_file_bytes(BuiltinCall* c)
 {
-    set_number_result(c, read_script_bytes(variables_block(c), number(c, 0), reference(c, 1).offset, reference(c, 1).size));
+    const ReferencePair& variable = reference(c, 1);
+    set_number_result(c, read_script_bytes(variables_block(c), number(c, 0), variable.offset, variable.size));
 }
 
 void write_file_bytes(BuiltinCall* c)
 {
-    set_number_result(c, write_script_bytes(variables_block(c), number(c, 0), reference(c, 1).offset, reference(c, 1).size));
+    const ReferencePair& variable = reference(c, 1);
+    set_number_result(c, write_script_bytes(variables_block(c), number(c, 0), variable.offset, variable.size));
 }
 
 struct ImplementedRow {
