@@ -1,9 +1,8 @@
 // What the window manager asks of the menu manager: the menu bar in the
 // non-client area of top-level windows, and menu tracking for WM_SYSCOMMAND.
 //
-// platform/user/menu_bar_none.cpp answers as a system without menus: no
-// window has a menu bar and SC_KEYMENU/SC_MOUSEMENU do nothing. The menu
-// manager replaces that file with its own definitions.
+// The menu manager defines them: menu_template.cpp, menu_bar.cpp and
+// menu_tracking.cpp.
 #pragma once
 
 #include <string>
