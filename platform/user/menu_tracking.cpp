@@ -47,7 +47,14 @@ struct Tracking {
     UINT command = 0;
     bool has_command = false;
     bool button_went_down_on_bar = false;
+    // The system box of a system menu opened by the mouse: a second press on
+    // it within the double-click time closes the window, as a double click
+    // on the box does.
+    Rect close_box;
+    DWORD opened_at = 0;
 };
+
+constexpr DWORD double_click_ms = 500;
 
 Tracking* s_tracking = nullptr;
 
@@ -390,7 +397,15 @@ void run(Tracking& t)
             continue;
         }
         if (is_mouse_message(msg.message)) {
-            on_mouse(t, client_message_of(msg.message), msg.pt);
+            UINT message = client_message_of(msg.message);
+            bool is_press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+            if (is_press && t.close_box.contains(msg.pt.x, msg.pt.y)) {
+                if (msg.time - t.opened_at <= double_click_ms)
+                    choose(t, SC_CLOSE);
+                t.is_done = true;
+                continue;
+            }
+            on_mouse(t, message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message, msg.pt);
             continue;
         }
         DispatchMessage(&msg);
@@ -460,13 +475,15 @@ int bar_mnemonic_item(const Menu& menu, char ch)
 
 // Tracks `popup` opened below (x, y) on behalf of owner, through a holder
 // menu whose one item is the popup.
-void track_popup_at(HWND owner, HMENU popup, int x, int y, bool is_system, bool by_mouse)
+void track_popup_at(HWND owner, HMENU popup, int x, int y, bool is_system, bool by_mouse, const Rect& close_box)
 {
     HMENU holder = CreateMenu();
     AppendMenu(holder, MF_POPUP, popup, "");
     Tracking t;
     t.owner = owner;
     t.is_system = is_system;
+    t.close_box = close_box;
+    t.opened_at = static_cast<DWORD>(GetMessageTime());
     t.levels.push_back(anchor_level(holder, x, y));
     track(t, popup);
     if (s_tracking == &t) {
@@ -490,7 +507,9 @@ void track_system_menu(Window& w, bool by_mouse)
     EnableMenuItem(menu, SC_MINIMIZE, (w.style & WS_MINIMIZEBOX) && !(w.style & WS_MINIMIZE) ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, SC_SIZE, (w.style & WS_THICKFRAME) && !(w.style & (WS_MINIMIZE | WS_MAXIMIZE)) ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, SC_MOVE, !(w.style & WS_MAXIMIZE) ? MF_ENABLED : MF_GRAYED);
-    track_popup_at(w.hwnd, menu, screen.left + l.system_box.left, screen.top + l.system_box.bottom, true, by_mouse);
+    Rect box = by_mouse ? l.system_box.offset(screen.left, screen.top) : Rect{};
+    track_popup_at(w.hwnd, menu, screen.left + l.system_box.left, screen.top + l.system_box.bottom, true, by_mouse,
+                   box);
 }
 
 } // namespace
@@ -513,11 +532,8 @@ void track_menu(HWND hwnd, WPARAM command, LPARAM lparam)
             track_system_menu(*w, by_mouse);
         return;
     }
-    if (!has_bar) {
-        if (!by_mouse && lparam == 0 && (w->style & WS_SYSMENU))
-            track_system_menu(*w, false);
+    if (!has_bar)
         return;
-    }
     Tracking t;
     t.owner = hwnd;
     t.is_bar = true;
@@ -560,6 +576,6 @@ BOOL WINAPI TrackPopupMenu(HMENU popup, UINT flags, int x, int y, int, HWND owne
         x -= (width + 2) / 2;
     else if (flags & TPM_RIGHTALIGN)
         x -= width + 2;
-    track_popup_at(owner, popup, x, y, false, true);
+    track_popup_at(owner, popup, x, y, false, true, Rect{});
     return TRUE;
 }
