@@ -1,8 +1,10 @@
-// The interpreter against Lua on the same five algorithms, each written once
-// as a script procedure (compiled by the project's compiler) and once as a
-// Lua program: integer loops and arithmetic, real arithmetic, string building
-// by concatenation with comparisons (strings kept within 255 characters),
-// procedure calls, and a sieve over 8,190 bytes. Each side times only the
+// The interpreter against Lua on the same algorithms, each written once as a
+// script procedure (compiled by the project's compiler) and once as a Lua
+// program: integer loops and arithmetic, real arithmetic, string building by
+// concatenation with comparisons (strings kept within 255 characters),
+// procedure calls, a sieve over 8,190 bytes, a cheap built-in function (the
+// low word) against a cheap library function, and the string built-ins
+// against Lua's string library. Each side times only the
 // algorithm (the script its run, Lua itself with os.clock) and gives a
 // checksum; the two must match. The report gives each algorithm's time as a
 // ratio to Lua's (x_lua).
@@ -57,6 +59,16 @@ const Algorithm algorithms[] = {
      "local flags, count = {}, 0\nfor iter = 1, 20 do\n count = 0\n for i = 1, 8190 do flags[i] = 1 end\n"
      " for i = 2, 8190 do\n  if flags[i] == 1 then\n   count = count + 1\n   local k = i + i\n"
      "   while k <= 8190 do flags[k] = 0; k = k + i end\n  end\n end\nend\ncheck = count\n"},
+    {"LOWWORD",
+     " check = 0\n FOR i = 1 TO 1000000\n  check = (check + LOWORD(i)) MOD 1000003\n NEXT i\n",
+     "check = 0\nfor i = 1, 1000000 do check = (check + math.fmod(i, 65536)) % 1000003 end\n"},
+    {"STRFUNCS",
+     " check = 0\n FOR i = 1 TO 100000\n  s$ = STR$(i)\n  t$ = UCASE$(\"ab\" + s$)\n"
+     "  check = (check + LEN(t$) + INSTR(t$, \"1\")) MOD 1000003\n  v = Val(MID$(s$, 2, 3))\n"
+     "  check = (check + v) MOD 1000003\n NEXT i\n",
+     "check = 0\nfor i = 1, 100000 do\n local s = tostring(i)\n local t = string.upper('ab' .. s)\n"
+     " check = (check + #t + (string.find(t, '1', 1, true) or 0)) % 1000003\n"
+     " check = (check + (tonumber(string.sub(s, 2, 4)) or 0)) % 1000003\nend\n"},
 };
 
 struct Compiled {
