@@ -58,18 +58,29 @@ int entry_for_new_value(const char* name, bool* existed)
     return index;
 }
 
-// Stores a number or a text (`size` bytes of the value field) under `name`.
-int store_value(const char* name, GlobalVarType type, const void* value, size_t size)
+// Gives `name` a new value of the type: `size` bytes of the value field and,
+// for a block variable, its block. 1 when the variable existed, 0 when it
+// was created, -1 when the table has no room.
+int store_entry(const char* name, GlobalVarType type, const void* value, size_t size, HGLOBAL block = 0,
+                WORD block_length = 0)
 {
     bool existed = false;
     int index = entry_for_new_value(name, &existed);
     if (index < 0)
-        return 0;
+        return -1;
     LockedBlock<GlobalVarEntry> entries(g_table);
     GlobalVarEntry& entry = entries.get()[index];
     std::memcpy(&entry.value, value, size);
     entry.type = type;
+    entry.block = block;
+    entry.block_length = block_length;
     return existed ? 1 : 0;
+}
+
+int store_value(const char* name, GlobalVarType type, const void* value, size_t size)
+{
+    int result = store_entry(name, type, value, size);
+    return result < 0 ? 0 : result;
 }
 
 // Copies `size` bytes of the value of `name` when it has the type.
@@ -178,26 +189,31 @@ int set_global_block(HGLOBAL source, const char* name, LONG offset, LONG length)
 {
     if (!range_inside(source, offset, length) || length > 0xFFFF)
         return -1;
-    bool existed = false;
-    int index = entry_for_new_value(name, &existed);
-    if (index < 0)
-        return 0;
-    LockedBlock<GlobalVarEntry> entries(g_table);
-    GlobalVarEntry& entry = entries.get()[index];
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length) + 1);
-    LockedBlock<BYTE> to(block);
-    LockedBlock<const BYTE> from(source);
-    if (!to || !from) {
-        if (block)
+    {
+        LockedBlock<BYTE> to(block);
+        LockedBlock<const BYTE> from(source);
+        if (to && from)
+            std::memcpy(to.get(), from.get() + offset, static_cast<size_t>(length));
+        else if (block) {
             GlobalFree(block);
-        std::memset(&entry, 0, sizeof entry);
+            block = 0;
+        }
+    }
+    if (!block) {
+        // The variable loses its earlier value rather than keep a stale one.
+        int index = find_global_var(name);
+        LockedBlock<GlobalVarEntry> entries(g_table);
+        if (index >= 0) {
+            drop_block(&entries.get()[index]);
+            std::memset(&entries.get()[index], 0, sizeof(GlobalVarEntry));
+        }
         return -1;
     }
-    std::memcpy(to.get(), from.get() + offset, static_cast<size_t>(length));
-    entry.block = block;
-    entry.block_length = static_cast<WORD>(length);
-    entry.type = GlobalVarType::block;
-    return existed ? 1 : 0;
+    int result = store_entry(name, GlobalVarType::block, "", 0, block, static_cast<WORD>(length));
+    if (result < 0)
+        GlobalFree(block);
+    return result < 0 ? 0 : result;
 }
 
 int get_global_block(HGLOBAL destination, const char* name, LONG offset, LONG length)

@@ -28,7 +28,8 @@ constexpr int message_length = 80;
 
 void message_box_by_id(HWND window, UINT id)
 {
-    HINSTANCE instance = window ? static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)) : GetModuleHandle(nullptr);
+    HINSTANCE instance =
+        window ? static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)) : GetModuleHandle(nullptr);
     char text[message_length + 1] = "";
     if (LoadString(instance, id, text, sizeof text) <= 0) {
         for (const RuntimeText& known : runtime_texts)

@@ -176,4 +176,20 @@ TEST_F(GlobalVars, ReplacingABlockFreesTheOneBefore)
     EXPECT_EQ(get_global_block(zero_block(6), "Record", 0, 6), -1);
 }
 
+TEST_F(GlobalVars, ABlockThatCannotBeAllocatedEmptiesTheVariable)
+{
+    HGLOBAL source = counting_block(10);
+    set_global_block(source, "Record", 0, 10);
+    HGLOBAL held = global_var_block(find_global_var("Record"));
+    std::vector<HGLOBAL> taken;
+    while (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1))
+        taken.push_back(block);
+    EXPECT_EQ(set_global_block(source, "Record", 0, 4), -1);
+    for (HGLOBAL block : taken)
+        GlobalFree(block);
+    EXPECT_EQ(find_global_var("Record"), -1);
+    EXPECT_EQ(GlobalSize(held), 0u);
+    EXPECT_EQ(get_global_block(zero_block(10), "Record", 0, 10), 0);
+}
+
 } // namespace

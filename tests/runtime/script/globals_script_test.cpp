@@ -45,7 +45,8 @@ TEST(GlobalsScript, VariablesAndFilesThroughTheirBuiltins)
     Outcome out = run_main_of(module);
     ASSERT_EQ(out.result, 1) << out.fault;
     const std::pair<const char*, int32_t> results[] = {
-        {"A", 0}, {"B", 1}, {"M", 12345}, {"O", -7}, {"X", 0}, {"F", 1}, {"C", 5}, {"D", 1}, {"E", 1}, {"S", 2}, {"Z", 1}, {"Q", -1}};
+        {"A", 0}, {"B", 1}, {"M", 12345}, {"O", -7}, {"X", 0}, {"Y", 0}, {"F", 1},
+        {"C", 5}, {"D", 1}, {"E", 1},     {"S", 2}, {"Z", 1},  {"Q", -1}};
     for (const auto& [name, value] : results)
         EXPECT_EQ(out.long_of(name), value) << name;
     EXPECT_EQ(out.string_of("W$"), "Ann");
