@@ -6,6 +6,7 @@
 #include "script/reference_stack.h"
 #include "script/script_files.h"
 #include "script/script_memory.h"
+#include "script/script_services.h"
 #include "script/text_builtins.h"
 #include "win/dialogs.h"
 #include "win/kernel_files.h"
@@ -15,6 +16,7 @@
 #include "win/user.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -159,6 +161,18 @@ struct ImplementedRow {
     BuiltinImplementation implementation;
 };
 
+void timer(BuiltinCall* call)
+{
+    set_number_result(call, set_script_timer(call->run->window, call->function->code, number(call, 0)));
+}
+
+// ChDir, Kill, MkDir and RmDir: one path, a result of 1 or 0.
+void path_operation(BuiltinCall* call)
+{
+    char unused[builtin_text_slot] = "";
+    set_number_result(call, file_system_operation(call->run->window, call->function->code, text(call, 0), unused));
+}
+
 constexpr ImplementedRow implemented_rows[] = {
     {1004, [](BuiltinCall* c) { set_number_result(c, first_char_code(text(c, 0))); }},
     {1005, [](BuiltinCall* c) { char_from_code(number(c, 0), text_result(c)); }},
@@ -202,6 +216,18 @@ constexpr ImplementedRow implemented_rows[] = {
          get_global_number(text(c, 0), &value);
          set_real_result(c, value);
      }},
+    {1050, timer},
+    {1051, timer},
+    {1052, path_operation},
+    {1053, path_operation},
+    {1054, path_operation},
+    {1055,
+     [](BuiltinCall* c) {
+         char second[builtin_text_slot];
+         std::snprintf(second, sizeof second, "%s", text(c, 1));
+         set_number_result(c, file_system_operation(c->run->window, 1055, text(c, 0), second));
+     }},
+    {1056, path_operation},
     {1058,
      [](BuiltinCall* c) {
          result_text(c, text(c, 0));
@@ -214,7 +240,9 @@ constexpr ImplementedRow implemented_rows[] = {
      }},
     {1060, script_message_box},
     {1061, [](BuiltinCall* c) { GetWindowText(c->run->window, text_result(c), builtin_text_slot); }},
+    {1078, [](BuiltinCall* c) { file_system_operation(c->run->window, 1078, text(c, 0), text_result(c)); }},
     {1084, [](BuiltinCall* c) { pad_text(text(c, 0), number(c, 1), text(c, 2), text_result(c)); }},
+    {1101, [](BuiltinCall* c) { set_number_result(c, copy_file(text(c, 0), text(c, 1))); }},
     {1104, [](BuiltinCall* c) { set_number_result(c, (static_cast<uint32_t>(number(c, 0)) >> 16) & 0xFFFF); }},
     {1105, [](BuiltinCall* c) { set_number_result(c, number(c, 0) & 0xFFFF); }},
     {1106,
@@ -222,8 +250,10 @@ constexpr ImplementedRow implemented_rows[] = {
          set_number_result(c, static_cast<int32_t>((static_cast<uint32_t>(number(c, 1)) << 16) |
                                                    (static_cast<uint32_t>(number(c, 0)) & 0xFFFF)));
      }},
+    {1107, [](BuiltinCall* c) { module_path(c->run->window, text_result(c)); }},
     {1110, store_global},
     {1111, load_global},
+    {1112, [](BuiltinCall* c) { set_number_result(c, disk_free_space(c->run->window, text(c, 0))); }},
     {1113,
      [](BuiltinCall* c) { overlay_text(text(c, 0), number(c, 1), text(c, 2), number(c, 3), text_result(c)); }},
     {1118,
@@ -265,6 +295,7 @@ constexpr ImplementedRow implemented_rows[] = {
          set_number_result(c, IsWindow(window) ? static_cast<WORD>(GetParent(window)) : 0);
      }},
     {1187, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
+    {1188, [](BuiltinCall* c) { get_environment(text(c, 0), text_result(c), builtin_text_slot); }},
     {1194, [](BuiltinCall* c) { set_number_result(c, GetKeyState(number(c, 0)) != 0 ? 1 : 0); }},
     {1223,
      [](BuiltinCall* c) {

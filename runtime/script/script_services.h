@@ -1,0 +1,59 @@
+// Services that scripts and native handlers call: the program's eight script
+// timers, DOS file and directory operations, file copying, the program's
+// path, free disk space, a delay that keeps the program responsive and the
+// DOS environment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "win/messages.h"
+#include "win/types.h"
+
+inline constexpr int script_timer_count = 8;
+// The message that replaces a form by another (CHAIN).
+inline constexpr UINT chain_form_message = WM_USER + 11;
+
+inline constexpr int timer_start_code = 1050;
+inline constexpr int timer_stop_code = 1051;
+
+// Start (1050): value is the interval in milliseconds; returns the timer id
+// (1 to 8, one table for the whole program) or 0 when no slot is free or
+// SetTimer fails. Stop (1051): value is the id; only the window that started
+// it can stop it; returns KillTimer's result, 0 when no such timer. Other
+// codes: 0.
+int set_script_timer(HWND window, int code, int32_t value);
+// Kills and frees every script timer of the window (its form is closing).
+void kill_window_timers(HWND window);
+
+// 1052 change drive and directory, 1053 delete a file, 1054 make a
+// directory, 1055 rename path to second_text, 1056 remove a directory,
+// 1078 the current directory of the drive named by path's first letter
+// (empty: the current drive) into second_text, which must hold 256 bytes:
+// "C:\DIR" (the root "C:\"), empty on an error. Returns 1 on success, else 0.
+int file_system_operation(HWND window, int code, LPCSTR path, LPSTR second_text);
+
+// 0 on success, -1 on a file error, -2 when no copy buffer could be had.
+// The destination is replaced only by a whole copy: a failed copy leaves
+// what stood there, and a file copied onto itself stays as it was.
+int copy_file(LPCSTR source, LPCSTR destination);
+// Copies the rest of an open file from its current position.
+int copy_open_file(HFILE file, LPCSTR destination);
+
+inline constexpr int module_path_length = 80;
+// The program file of the window's instance, into buffer of
+// module_path_length + 1 bytes.
+void module_path(HWND window, LPSTR buffer);
+// Free bytes of the drive named by the text's first letter (empty: the
+// current drive), at most 2,147,483,647; 0 for an invalid drive.
+int32_t disk_free_space(HWND window, LPCSTR drive);
+
+// Runs the program's messages for the given time; close and CHAIN messages
+// taken meanwhile are dropped. A delay inside a delay returns at once; a
+// WM_QUIT ends the delay and is posted again.
+void delay(HWND window, DWORD milliseconds);
+
+// With a name: the value of the first environment entry of that name (any
+// case). With an empty name: the names of all entries joined by ";". The
+// text goes to buffer (size bytes); returns 1 when something was found.
+int get_environment(LPCSTR name, LPSTR buffer, size_t size);
