@@ -74,6 +74,10 @@ void activate_window(HWND top, bool by_click)
     SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!(new_window = window_of(top)) || s_active != top)
         return;
+    // The window coming to the front may realise its own palette first.
+    send_to(*new_window, WM_QUERYNEWPALETTE, 0, 0);
+    if (!(new_window = window_of(top)) || s_active != top)
+        return;
     send_to(*new_window, WM_NCACTIVATE, TRUE, 0);
     if ((new_window = window_of(top)))
         send_to(*new_window, WM_ACTIVATE, by_click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELONG(old, IsIconic(old)));

@@ -142,6 +142,10 @@ TEST(Input, ClickActivatesAndFocusMoves)
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(message_names(logged_messages(b, {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_GETTEXT})),
               (std::vector<std::string>{"WM_NCACTIVATE", "WM_ACTIVATE", "WM_KILLFOCUS"}));
+    std::vector<UINT> to_a = logged_messages(a);
+    auto query = std::find(to_a.begin(), to_a.end(), WM_QUERYNEWPALETTE);
+    auto nc_activate = std::find(to_a.begin(), to_a.end(), WM_NCACTIVATE);
+    EXPECT_TRUE(query != to_a.end() && query < nc_activate) << "the activated window may realise its palette first";
     bool click_activated = false;
     for (const LoggedMessage& m : message_log())
         click_activated = click_activated || (m.hwnd == a && m.message == WM_ACTIVATE && m.wparam == WA_CLICKACTIVE);

@@ -143,7 +143,7 @@ TEST(Timers, WindowTimersAndCallbacks)
 TEST(Timers, DoNotPileUp)
 {
     HWND w = create_logged(WS_POPUP, 0, 0, 10, 10);
-    SetTimer(w, 1, 1, nullptr);
+    SetTimer(w, 1, 100, nullptr); // long enough that no second period ends between the two peeks
     MSG m;
     while (!PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE))
         WaitMessage();

@@ -12,7 +12,7 @@ using Names = std::vector<std::string>;
 
 // Messages that come and go with painting and activation details; the
 // order tests look at the rest.
-const std::vector<UINT> noise = {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
+const std::vector<UINT> noise = {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_QUERYNEWPALETTE, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
                                  WM_KILLFOCUS, WM_SETCURSOR, WM_NCHITTEST, WM_GETTEXT};
 
 TEST(WindowLifecycle, CreationOrderOfAVisibleTopLevelWindow)
