@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "compile_driver.h"
+#include "compile_errors.h"
 #include "compiler_text.h"
 #include "source_reader.h"
 #include "system_library.h"
@@ -121,8 +122,17 @@ void compile_silently(char* name)
         compile_source_quietly(name);
 }
 
+void show_compiler_message_box(const char* text, const char* caption, bool beep)
+{
+    if (beep)
+        MessageBeep(MB_ICONEXCLAMATION);
+    // A message without caption shows an empty one, not the default "Error".
+    MessageBox(GetActiveWindow(), text, caption ? caption : "", MB_OK | MB_TASKMODAL);
+}
+
 int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
 {
+    set_compiler_message_handler(show_compiler_message_box);
     char pending[name_buffer_size] = {};
     copy_text(pending, sizeof pending, command_line ? command_line : "");
     int mode = parse_command_line(pending);

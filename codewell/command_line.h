@@ -21,4 +21,7 @@ void compile_from_command_line(char* name);
 // Mode 2: compiles quietly and deletes the source.
 void compile_silently(char* name);
 
+// The compiler's messages as message boxes, owned by the active window.
+void show_compiler_message_box(const char* text, const char* caption, bool beep);
+
 int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "win/types.h"
+#include "win/user.h"
 
 // Dialog results and the ids of the standard buttons.
 #define IDOK 1
@@ -51,3 +52,81 @@
 int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 // Sounds the system's beep for an MB_ICON* type (0xFFFF: the speaker's).
 void WINAPI MessageBeep(UINT type);
+
+// Dialog procedures return TRUE for a message they handled (for
+// WM_INITDIALOG: TRUE to let the dialog manager set the focus).
+typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// Dialog template styles.
+#define DS_ABSALIGN 0x01L
+#define DS_SYSMODAL 0x02L
+#define DS_LOCALEDIT 0x20L
+#define DS_SETFONT 0x40L
+#define DS_MODALFRAME 0x80L
+#define DS_NOIDLEMSG 0x100L
+
+// Dialog window words; DWL_MSGRESULT is what DefDlgProc returns for a
+// message the dialog procedure handled.
+#define DWL_MSGRESULT 0
+#define DWL_DLGPROC 4
+#define DWL_USER 8
+#define DLGWINDOWEXTRA 30
+
+// The default push button.
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+
+// Modal dialogs: the result given to EndDialog, or -1 when the template or
+// the dialog's window cannot be had.
+int WINAPI DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc);
+int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc, LPARAM param);
+int WINAPI DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialog_template, HWND owner, DLGPROC proc);
+int WINAPI DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialog_template, HWND owner, DLGPROC proc,
+                                  LPARAM param);
+// Modeless dialogs: the window, or 0.
+HWND WINAPI CreateDialog(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc);
+HWND WINAPI CreateDialogParam(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc, LPARAM param);
+HWND WINAPI CreateDialogIndirect(HINSTANCE instance, const void* dialog_template, HWND owner, DLGPROC proc);
+HWND WINAPI CreateDialogIndirectParam(HINSTANCE instance, const void* dialog_template, HWND owner, DLGPROC proc,
+                                      LPARAM param);
+// Ends a modal dialog with result once its procedure returns (a modeless
+// dialog is only hidden). FALSE for a window that is no dialog.
+BOOL WINAPI EndDialog(HWND dialog, int result);
+LRESULT WINAPI DefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+// Handles the dialog keys of msg for dialog (Tab, Shift+Tab, arrows in a
+// group, Enter, Escape, mnemonics) and dispatches the rest; FALSE when msg
+// is not for the dialog or one of its controls.
+BOOL WINAPI IsDialogMessage(HWND dialog, LPMSG msg);
+
+HWND WINAPI GetDlgItem(HWND dialog, int id);
+void WINAPI SetDlgItemText(HWND dialog, int id, LPCSTR text);
+int WINAPI GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
+void WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL is_signed);
+// The number in the item's text; 0 with *translated FALSE when it is no
+// number or out of range.
+UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL is_signed);
+LRESULT WINAPI SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wparam, LPARAM lparam);
+void WINAPI CheckDlgButton(HWND dialog, int id, UINT check);
+UINT WINAPI IsDlgButtonChecked(HWND dialog, int id);
+// Checks `check` and clears the other buttons first..last.
+void WINAPI CheckRadioButton(HWND dialog, int first, int last, int check);
+// The next (or previous) control with WS_TABSTOP that is visible and
+// enabled, wrapping around; the group's next within WS_GROUP bounds.
+HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+// The system font's dialog base units: MAKELONG(width, height).
+LONG WINAPI GetDialogBaseUnits();
+// Turns dialog units into pixels of the dialog's font.
+void WINAPI MapDialogRect(HWND dialog, LPRECT rect);
+
+// Fills the list box id_list with the names that path's pattern matches
+// (directories as "[name]", drives as "[-a-]" as attributes ask) and the
+// static id_static with the current directory; FALSE when path names no
+// directory.
+int WINAPI DlgDirList(HWND dialog, LPSTR path, int id_list, int id_static, UINT attributes);
+// Copies the list box's selection into path without the brackets (a
+// directory gets "\", a drive ":"); TRUE when it is a directory or drive.
+BOOL WINAPI DlgDirSelect(HWND dialog, LPSTR path, int id_list);
+int WINAPI DlgDirListComboBox(HWND dialog, LPSTR path, int id_combo, int id_static, UINT attributes);
+BOOL WINAPI DlgDirSelectComboBox(HWND dialog, LPSTR path, int id_combo);

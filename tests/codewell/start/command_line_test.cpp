@@ -2,7 +2,9 @@
 // run in-process on files.
 #include "command_line.h"
 #include "compile_errors.h"
+#include "compiler_strings.h"
 #include "support/temp_dir.h"
+#include "user/message_box_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -122,3 +124,24 @@ TEST(CommandLine, QuietModeDeletesTheSource)
     run(dos(kept) + " /EXTRA");
     EXPECT_TRUE(exists(kept));
 }
+
+namespace {
+
+TEST(CommandLine, CompilerMessagesBecomeMessageBoxes)
+{
+    run("/C");
+    platform::queue_message_box_answer(IDOK);
+    show_compiler_message("Cannot write X.ZNX", true);
+    platform::queue_message_box_answer(IDOK);
+    show_compiler_message_captioned("Error 2 opening Y.ZNS.", nullptr);
+    const auto& shown = platform::shown_message_boxes();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Cannot write X.ZNX");
+    EXPECT_EQ(shown[0].caption, std::string(compiler_string(125)));
+    EXPECT_EQ(shown[0].result, IDOK);
+    EXPECT_EQ(shown[1].caption, "") << "no caption, not the default one";
+    ASSERT_FALSE(platform::message_beeps().empty());
+    EXPECT_EQ(platform::message_beeps().front(), static_cast<UINT>(MB_ICONEXCLAMATION));
+}
+
+} // namespace

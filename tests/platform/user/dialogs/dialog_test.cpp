@@ -1,0 +1,237 @@
+// Dialogs from templates: modal dialogs driven by keys (Tab order, the
+// default button, Escape, mnemonics, radio groups), the item calls, dialog
+// units, modeless dialogs and directory lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "display/display_control.h"
+#include "support/temp_dir.h"
+#include "windows.h"
+
+namespace {
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+HINSTANCE self() { return GetModuleHandle(nullptr); }
+
+void press(BYTE key)
+{
+    platform::inject_key(key, true);
+    platform::inject_key(key, false);
+}
+
+// What the Options dialog saw: its commands, and its buttons when it ended.
+struct OptionsSeen {
+    std::vector<int> commands;
+    std::vector<UINT> checks; // 21, 22, 23, 30
+    HWND init_focus = 0;
+    LPARAM init_param = 0;
+};
+OptionsSeen s_seen;
+
+BOOL CALLBACK options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        s_seen.init_focus = static_cast<HWND>(wparam);
+        s_seen.init_param = lparam;
+        CheckRadioButton(dialog, 21, 23, 21);
+        if (std::getenv("ZENDREL_KEEP_SCREENSHOT"))
+            SetTimer(dialog, 1, 1, nullptr);
+        return TRUE;
+    case WM_TIMER:
+        KillTimer(dialog, 1);
+        platform::capture_screen_png(std::getenv("ZENDREL_KEEP_SCREENSHOT"));
+        return TRUE;
+    case WM_COMMAND:
+        if (HIWORD(lparam) != BN_CLICKED)
+            return FALSE;
+        s_seen.commands.push_back(static_cast<int>(wparam));
+        if (wparam == IDOK || wparam == IDCANCEL) {
+            for (int id : {21, 22, 23, 30})
+                s_seen.checks.push_back(IsDlgButtonChecked(dialog, id));
+            EndDialog(dialog, static_cast<int>(wparam));
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST(Dialogs, ModalDialogDrivenByKeys)
+{
+    const struct {
+        const char* name;
+        std::vector<BYTE> keys;
+        int result;
+        std::vector<int> commands;
+        std::vector<UINT> checks;
+    } cases[] = {
+        {"Escape cancels", {VK_ESCAPE}, IDCANCEL, {IDCANCEL}, {1, 0, 0, 0}},
+        {"Enter presses the focused push button", {VK_RETURN, VK_ESCAPE}, IDCANCEL, {10, IDCANCEL}, {1, 0, 0, 0}},
+        {"Tab into the group, arrows check its radio buttons, Tab to OK",
+         {VK_TAB, VK_DOWN, VK_DOWN, VK_TAB, VK_TAB, VK_RETURN},
+         IDOK,
+         {21 + 1, 21 + 2, IDOK},
+         {0, 0, 1, 0}},
+        {"arrows wrap inside the group", {VK_TAB, VK_UP, VK_TAB, VK_TAB, VK_RETURN}, IDOK, {23, IDOK}, {0, 0, 1, 0}},
+        {"mnemonics click buttons; Enter elsewhere takes the default", {'B', 'M', VK_RETURN}, IDOK,
+         {30, 22, IDOK}, {0, 1, 0, 1}},
+        {"a label's mnemonic focuses the control after it", {VK_TAB, 'N', VK_RETURN, VK_ESCAPE}, IDCANCEL,
+         {10, IDCANCEL}, {1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_seen = {};
+        for (BYTE key : c.keys)
+            press(key);
+        EXPECT_EQ(DialogBoxParam(self(), "Options", 0, options_proc, 77), c.result);
+        EXPECT_EQ(s_seen.commands, c.commands);
+        EXPECT_EQ(s_seen.checks, c.checks);
+        EXPECT_EQ(s_seen.init_param, 77);
+    }
+}
+
+TEST(Dialogs, ShiftTabGoesBackwardsAndTheOwnerIsDisabled)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "DialogOwner";
+    RegisterClass(&wc);
+    HWND owner = CreateWindow("DialogOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0,
+                              nullptr);
+    s_seen = {};
+    platform::inject_key(VK_SHIFT, true);
+    press(VK_TAB);
+    platform::inject_key(VK_SHIFT, false);
+    press(VK_RETURN); // on Cancel, the last tab stop
+    EXPECT_EQ(DialogBox(self(), "Options", owner, options_proc), IDCANCEL);
+    EXPECT_EQ(s_seen.commands, std::vector<int>{IDCANCEL});
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(DialogBox(self(), "NoSuchDialog", owner, options_proc), -1);
+    DestroyWindow(owner);
+}
+
+TEST(Dialogs, ModelessDialogItemsAndUnits)
+{
+    s_seen = {};
+    HWND dialog = CreateDialog(self(), "Options", 0, options_proc);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(IsWindowVisible(dialog)) << "no WS_VISIBLE in the template";
+    EXPECT_EQ(s_seen.init_focus, GetDlgItem(dialog, 10)) << "the first tab stop";
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 10));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 10), FALSE), GetDlgItem(dialog, 21));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 10), TRUE), GetDlgItem(dialog, IDCANCEL));
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, 23), FALSE), GetDlgItem(dialog, 21));
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, IDOK), FALSE), GetDlgItem(dialog, IDCANCEL));
+    EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
+
+    const struct {
+        const char* text;
+        BOOL is_signed;
+        UINT value;
+        BOOL translated;
+    } numbers[] = {
+        {"42", FALSE, 42, TRUE},      {" -17 ", TRUE, static_cast<UINT>(-17), TRUE},
+        {"-17", FALSE, 0, FALSE},     {"65535", FALSE, 65535, TRUE},
+        {"65536", FALSE, 0, FALSE},   {"32768", TRUE, 0, FALSE},
+        {"12ab", FALSE, 0, FALSE},    {"", FALSE, 0, FALSE},
+    };
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.text);
+        SetDlgItemText(dialog, 10, n.text);
+        BOOL translated = 2;
+        EXPECT_EQ(static_cast<uint16_t>(GetDlgItemInt(dialog, 10, &translated, n.is_signed)), static_cast<uint16_t>(n.value));
+        EXPECT_EQ(translated, n.translated);
+    }
+    SetDlgItemInt(dialog, 10, static_cast<UINT>(-5), TRUE);
+    char text[16];
+    EXPECT_EQ(GetDlgItemText(dialog, 10, text, sizeof text), 2);
+    EXPECT_STREQ(text, "-5");
+    CheckDlgButton(dialog, 30, 1);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 30), 1u);
+    CheckRadioButton(dialog, 21, 23, 23);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 21), 0u);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 23), 1u);
+    EXPECT_EQ(GetDlgItem(dialog, 999), 0);
+
+    // Dialog units of the template's font: the OK button is 50 x 14 of them.
+    RECT units;
+    SetRect(&units, 0, 0, 50, 14);
+    MapDialogRect(dialog, &units);
+    RECT ok;
+    GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+    EXPECT_EQ(ok.right - ok.left, units.right);
+    EXPECT_EQ(ok.bottom - ok.top, units.bottom);
+    LONG base = GetDialogBaseUnits();
+    EXPECT_GT(LOWORD(base), 4);
+    EXPECT_GT(HIWORD(base), 10);
+
+    MSG other{GetDesktopWindow(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_FALSE(IsDialogMessage(dialog, &other));
+    EndDialog(dialog, 0);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    DestroyWindow(dialog);
+    EXPECT_FALSE(EndDialog(dialog, 0));
+}
+
+TEST(Dialogs, DirectoryListsAndSelections)
+{
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("report.txt")) << "x";
+    std::ofstream(dir.file("notes.txt")) << "x";
+    ASSERT_EQ(_dos_mkdir(dir.dos_file("sub").c_str()), 0u);
+    HWND dialog = CreateDialog(self(), "Files", 0, nullptr);
+    ASSERT_TRUE(dialog);
+    char path[128];
+    std::snprintf(path, sizeof path, "%s", dir.dos_file("*.*").c_str());
+    ASSERT_TRUE(DlgDirList(dialog, path, 100, 101, DDL_DIRECTORY | DDL_DRIVES));
+    EXPECT_STREQ(path, "*.*");
+    std::vector<std::string> entries;
+    int count = static_cast<int>(SendDlgItemMessage(dialog, 100, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char entry[64] = {};
+        SendDlgItemMessage(dialog, 100, LB_GETTEXT, i, pointer_to_lparam(entry));
+        entries.push_back(entry);
+    }
+    auto has = [&](const std::string& e) {
+        return std::any_of(entries.begin(), entries.end(), [&](const std::string& x) { return lower(x) == e; });
+    };
+    EXPECT_TRUE(has("notes.txt"));
+    EXPECT_TRUE(has("[sub]"));
+    EXPECT_TRUE(has("[-c-]"));
+    char shown[128];
+    GetDlgItemText(dialog, 101, shown, sizeof shown);
+    EXPECT_EQ(std::string(shown).substr(0, 3), "c:\\") << shown;
+
+    const struct {
+        std::string entry_prefix;
+        BOOL is_directory;
+        std::string path;
+    } picks[] = {{"[s", TRUE, "sub\\"}, {"[-c", TRUE, "c:"}, {"n", FALSE, "notes.txt"}};
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.entry_prefix);
+        for (int i = 0; i < count; ++i)
+            if (lower(entries[static_cast<size_t>(i)]).compare(0, p.entry_prefix.size(), p.entry_prefix) == 0)
+                SendDlgItemMessage(dialog, 100, LB_SETCURSEL, i, 0);
+        char picked[64] = {};
+        EXPECT_EQ(DlgDirSelect(dialog, picked, 100), p.is_directory);
+        EXPECT_EQ(lower(picked), p.path);
+    }
+    std::snprintf(path, sizeof path, "%s", dir.dos_file("missing\\*.*").c_str());
+    EXPECT_FALSE(DlgDirList(dialog, path, 100, 101, 0));
+    DestroyWindow(dialog);
+}
+
+} // namespace
