@@ -26,5 +26,4 @@ HWND interpreter_waiting_window() { return 0; }
 
 BOOL translate_mdi_message(const MSG*) { return FALSE; }
 
-void append_system_menu_item(HWND, UINT, LPCSTR) {}
 int show_about_box(HWND) { return 1; }

@@ -52,8 +52,8 @@ HWND interpreter_waiting_window();
 // accelerator. Answers FALSE: there is no MDI client yet.
 BOOL translate_mdi_message(const MSG* message);
 
-// The layer's menus: a separator and "About..." with the command id at the
-// end of the window's system menu. Does nothing while there are no menus.
+// A separator and the item `text` with the command id at the end of the
+// window's system menu (system_menu.cpp).
 void append_system_menu_item(HWND window, UINT id, LPCSTR text);
 // The layer's dialogs: the About box ("ABOUT"), run modally with the window
 // as its owner; it closes on OK only. Returns 1. Shows nothing while

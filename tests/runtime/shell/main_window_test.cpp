@@ -87,3 +87,16 @@ TEST_F(MainWindowMessages, FileExitEndsTheLoop)
     EXPECT_EQ(main_heap, 0);
     EXPECT_EQ(aux_heap, 0);
 }
+
+TEST_F(MainWindowMessages, CreationEndsTheSystemMenuWithAbout)
+{
+    HMENU menu = GetSystemMenu(main_window, FALSE);
+    ASSERT_NE(menu, 0);
+    int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(GetMenuState(menu, count - 2, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), 19);
+    char text[32] = {};
+    GetMenuString(menu, 19, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "About...");
+}
