@@ -130,3 +130,17 @@ int WINAPI DlgDirList(HWND dialog, LPSTR path, int id_list, int id_static, UINT 
 BOOL WINAPI DlgDirSelect(HWND dialog, LPSTR path, int id_list);
 int WINAPI DlgDirListComboBox(HWND dialog, LPSTR path, int id_combo, int id_static, UINT attributes);
 BOOL WINAPI DlgDirSelectComboBox(HWND dialog, LPSTR path, int id_combo);
+
+// WinHelp commands.
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELP_SETINDEX 0x0005
+#define HELP_KEY 0x0101
+#define HELP_MULTIKEY 0x0201
+
+// Shows help from a help file. The system has no help viewer: it returns
+// FALSE at once, starts nothing, and the caller shows its usual message.
+BOOL WINAPI WinHelp(HWND hwnd, LPCSTR help_file, UINT command, DWORD data);

@@ -38,6 +38,10 @@ struct OptionsSeen {
     std::vector<UINT> checks; // 21, 22, 23, 30
     HWND init_focus = 0;
     LPARAM init_param = 0;
+    bool wants_picture = false;
+    bool shown = false;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
 };
 OptionsSeen s_seen;
 
@@ -48,12 +52,15 @@ BOOL CALLBACK options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
         s_seen.init_focus = static_cast<HWND>(wparam);
         s_seen.init_param = lparam;
         CheckRadioButton(dialog, 21, 23, 21);
-        if (std::getenv("ZENDREL_KEEP_SCREENSHOT"))
+        if (s_seen.wants_picture)
             SetTimer(dialog, 1, 1, nullptr);
         return TRUE;
     case WM_TIMER:
         KillTimer(dialog, 1);
-        platform::capture_screen_png(std::getenv("ZENDREL_KEEP_SCREENSHOT"));
+        if (const char* keep = std::getenv("ZENDREL_KEEP_SCREENSHOT"))
+            platform::capture_screen_png(keep);
+        s_seen.shown = platform::capture_window_pixels(dialog, &s_seen.pixels, &s_seen.width, &s_seen.height);
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
         return TRUE;
     case WM_COMMAND:
         if (HIWORD(lparam) != BN_CLICKED)
@@ -101,6 +108,25 @@ TEST(Dialogs, ModalDialogDrivenByKeys)
         EXPECT_EQ(s_seen.checks, c.checks);
         EXPECT_EQ(s_seen.init_param, 77);
     }
+}
+
+TEST(Dialogs, ShownInTheWindowsLook)
+{
+    s_seen = {};
+    s_seen.wants_picture = true;
+    EXPECT_EQ(DialogBox(self(), "Options", 0, options_proc), IDCANCEL);
+    ASSERT_TRUE(s_seen.shown);
+    // A white client area inside a modal frame, under an active caption.
+    int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    auto at = [&](int x, int y) { return s_seen.pixels[static_cast<size_t>(y * s_seen.width + x)]; };
+    EXPECT_EQ(at(s_seen.width / 2, frame + 4), 0x000080u) << "active caption";
+    EXPECT_EQ(at(s_seen.width - frame - 3, s_seen.height - frame - 3), 0xFFFFFFu) << "the dialog's background";
+}
+
+TEST(Dialogs, WinHelpHasNoViewer)
+{
+    EXPECT_FALSE(WinHelp(0, "CODEWELL.HLP", HELP_CONTENTS, 0));
+    EXPECT_FALSE(WinHelp(0, "CODEWELL.HLP", HELP_QUIT, 0));
 }
 
 TEST(Dialogs, ShiftTabGoesBackwardsAndTheOwnerIsDisabled)
