@@ -1,6 +1,7 @@
 // Reading dialog templates; see dialog_template.h.
 #include "user/dialog_template.h"
 
+#include "user/template_reader.h"
 #include "win/dialogs.h"
 
 namespace platform {
@@ -11,33 +12,7 @@ constexpr const char* predefined_classes[] = {"BUTTON", "EDIT", "STATIC", "LISTB
 constexpr BYTE first_predefined_class = 0x80;
 constexpr BYTE by_number = 0xFF;
 
-struct Reader {
-    std::span<const BYTE> bytes;
-    size_t at = 0;
-
-    bool byte(BYTE* out)
-    {
-        if (at >= bytes.size())
-            return false;
-        *out = bytes[at++];
-        return true;
-    }
-    bool word(WORD* out)
-    {
-        BYTE lo = 0, hi = 0;
-        if (bytes.size() - at < 2 || !byte(&lo) || !byte(&hi))
-            return false;
-        *out = static_cast<WORD>(lo | (hi << 8));
-        return true;
-    }
-    bool dword(DWORD* out)
-    {
-        WORD lo = 0, hi = 0;
-        if (bytes.size() - at < 4 || !word(&lo) || !word(&hi))
-            return false;
-        *out = MAKELONG(lo, hi);
-        return true;
-    }
+struct Reader : TemplateReader {
     bool short_int(int* out)
     {
         WORD w = 0;
@@ -96,7 +71,8 @@ bool read_item(Reader& r, DialogItemTemplate* item)
 
 bool read_dialog_template(std::span<const BYTE> bytes, DialogTemplate* out)
 {
-    Reader r{bytes};
+    Reader r;
+    r.bytes = bytes;
     DialogTemplate t;
     BYTE count = 0;
     if (!r.dword(&t.style) || !r.byte(&count) || !r.rect(&t.x, &t.y, &t.cx, &t.cy) || !r.name(&t.menu) ||

@@ -10,6 +10,7 @@
 
 #include "user/menu_bar.h"
 #include "user/menu_objects.h"
+#include "user/template_reader.h"
 #include "win/kernel_memory.h"
 #include "win/resources.h"
 
@@ -19,30 +20,6 @@ namespace {
 
 constexpr int max_menu_depth = 16;
 constexpr size_t max_template_size = 0xFFFF; // one segment
-
-struct TemplateReader {
-    std::span<const BYTE> bytes;
-    size_t at = 0;
-
-    bool word(WORD* out)
-    {
-        if (bytes.size() - at < 2)
-            return false;
-        *out = static_cast<WORD>(bytes[at] | (bytes[at + 1] << 8));
-        at += 2;
-        return true;
-    }
-    bool text(std::string* out)
-    {
-        for (size_t i = at; i < bytes.size(); ++i)
-            if (bytes[i] == 0) {
-                out->assign(reinterpret_cast<const char*>(bytes.data() + at), i - at);
-                at = i + 1;
-                return true;
-            }
-        return false;
-    }
-};
 
 bool read_items(TemplateReader& r, HMENU menu, int depth)
 {
