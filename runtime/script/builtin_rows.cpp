@@ -111,6 +111,8 @@ void script_message_box(BuiltinCall* call)
         return;
     }
     message_box_open = true;
+    // Let the script's own window finish painting before the box covers it.
+    delay(call->run->window, 200);
     int button = MessageBox(0, text(call, 0), text(call, 1), static_cast<UINT>(number(call, 2)));
     message_box_open = false;
     set_number_result(call, button);

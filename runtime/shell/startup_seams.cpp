@@ -26,4 +26,3 @@ HWND interpreter_waiting_window() { return 0; }
 
 BOOL translate_mdi_message(const MSG*) { return FALSE; }
 
-int show_about_box(HWND) { return 1; }

@@ -55,7 +55,6 @@ BOOL translate_mdi_message(const MSG* message);
 // A separator and the item `text` with the command id at the end of the
 // window's system menu (system_menu.cpp).
 void append_system_menu_item(HWND window, UINT id, LPCSTR text);
-// The layer's dialogs: the About box ("ABOUT"), run modally with the window
-// as its owner; it closes on OK only. Returns 1. Shows nothing while
-// dialogs are not available.
+// The About box ("ABOUT"), run modally with the window as its owner; it
+// closes on OK only. Returns 1 (about_box.cpp).
 int show_about_box(HWND window);

@@ -100,3 +100,26 @@ TEST_F(MainWindowMessages, CreationEndsTheSystemMenuWithAbout)
     GetMenuString(menu, 19, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "About...");
 }
+
+namespace {
+char s_about_version[40];
+bool s_about_survived_escape = false;
+
+void CALLBACK answer_about_box(HWND, UINT, UINT id, DWORD)
+{
+    KillTimer(0, id);
+    HWND box = GetActiveWindow();
+    GetDlgItemText(box, IDC_ABOUT_VERSION, s_about_version, sizeof s_about_version);
+    SendMessage(box, WM_COMMAND, IDCANCEL, 0);
+    s_about_survived_escape = IsWindow(box);
+    SendMessage(box, WM_COMMAND, IDOK, 0);
+}
+} // namespace
+
+TEST_F(MainWindowMessages, TheAboutBoxShowsTheVersionAndClosesOnOkOnly)
+{
+    SetTimer(0, 0, 50, answer_about_box);
+    SendMessage(main_window, WM_SYSCOMMAND, 19, 0);
+    EXPECT_STREQ(s_about_version, "\xAB Version 2.1 \xBB");
+    EXPECT_TRUE(s_about_survived_escape);
+}
