@@ -20,12 +20,12 @@ namespace {
 // current directory in the static; see DlgDirList.
 int dir_list(HWND dialog, LPSTR path, int id_list, int id_static, UINT attributes, UINT reset, UINT dir)
 {
-    std::string spec = path && *path ? path : "*.*";
+    std::string file_pattern = path && *path ? path : "*.*";
     // A path that ends in a directory lists that directory and makes it current.
-    size_t cut = spec.find_last_of("\\:");
-    std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+    size_t cut = file_pattern.find_last_of("\\:");
+    std::string pattern = cut == std::string::npos ? file_pattern : file_pattern.substr(cut + 1);
     if (cut != std::string::npos) {
-        std::string directory = spec.substr(0, cut + 1);
+        std::string directory = file_pattern.substr(0, cut + 1);
         if (directory.size() >= 2 && directory[1] == ':') {
             unsigned drives = 0;
             _dos_setdrive(static_cast<unsigned>(std::toupper(static_cast<unsigned char>(directory[0])) - 'A' + 1),

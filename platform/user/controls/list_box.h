@@ -91,9 +91,9 @@ LRESULT list_box_key_down(ListBoxState& s, WPARAM key);
 LRESULT list_box_char(ListBoxState& s, WPARAM ch);
 LRESULT list_box_scroll(ListBoxState& s, bool is_vertical, int code, int pos);
 
-// LB_DIR (list_box_dir.cpp): adds the files matching spec and the
+// LB_DIR (list_box_dir.cpp): adds the files matching file_pattern and the
 // directories and drives that attributes ask for; the index of the last
 // item added, LB_ERR when nothing could be listed.
-LRESULT list_box_dir(HWND hwnd, WPARAM attributes, LPCSTR spec);
+LRESULT list_box_dir(HWND hwnd, WPARAM attributes, LPCSTR file_pattern);
 
 } // namespace platform

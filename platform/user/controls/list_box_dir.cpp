@@ -26,9 +26,9 @@ bool is_listed(unsigned entry_attributes, WPARAM asked)
 
 } // namespace
 
-LRESULT list_box_dir(HWND hwnd, WPARAM attributes, LPCSTR spec)
+LRESULT list_box_dir(HWND hwnd, WPARAM attributes, LPCSTR file_pattern)
 {
-    std::string pattern = spec && *spec ? spec : "*.*";
+    std::string pattern = file_pattern && *file_pattern ? file_pattern : "*.*";
     LRESULT last = LB_ERR;
     auto add = [&](const std::string& text) {
         LRESULT index = SendMessage(hwnd, LB_ADDSTRING, 0, pointer_to_lparam(text.c_str()));
