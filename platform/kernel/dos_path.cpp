@@ -110,8 +110,8 @@ std::string join_host(const std::string& dir, const std::string& name)
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-// The on-disk name in host directory `dir` that matches `part` (ANSI)
-// without regard to case, preferring an exact match; nothing when none does.
+} // namespace
+
 std::optional<std::string> find_part(const std::string& dir, const std::string& part)
 {
     std::string exact = utf8_from_ansi(part);
@@ -130,6 +130,8 @@ std::optional<std::string> find_part(const std::string& dir, const std::string& 
     closedir(d);
     return found;
 }
+
+namespace {
 
 bool host_is_directory(const std::string& host)
 {

@@ -55,6 +55,10 @@ unsigned change_directory(std::string_view name);
 // The host path of the current directory of the current drive.
 std::string current_host_directory();
 
+// The on-disk name in host directory `dir` that matches `part` (ANSI)
+// without regard to case, preferring an exact match; nothing when none does.
+std::optional<std::string> find_part(const std::string& dir, const std::string& part);
+
 bool has_wildcards(std::string_view name);
 // The index of the last part of a DOS path (after the last `\`, `/` or ':').
 size_t file_part_offset(std::string_view name);

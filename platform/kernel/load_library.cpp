@@ -5,7 +5,6 @@
 #include "kernel/name_codec.h"
 #include "kernel/windows_dir.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -26,17 +25,7 @@ std::string base_name(std::string_view name)
 // "<base>.so" in a host directory, matched without regard to case.
 std::optional<std::string> find_shared_object(const std::string& dir, const std::string& base)
 {
-    std::string wanted = base + ".so";
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (ansi_equal_nocase(ansi_from_utf8(name), wanted) && (!found || name < *found))
-            found = name;
-    }
-    closedir(d);
+    std::optional<std::string> found = find_part(dir, base + ".so");
     if (!found)
         return std::nullopt;
     std::string path = dir + "/" + *found;
