@@ -30,16 +30,9 @@ std::vector<std::string> search_directories()
     for (const std::string* host : {&windows_directory_host(), &program_directory_host()})
         if (auto dos = dos_path_of_host(*host))
             dirs.push_back(*dos);
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "";
-    while (!rest.empty()) {
-        size_t end = rest.find(':');
-        std::string_view entry = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (entry.starts_with('/'))
-            if (auto dos = dos_path_of_host(entry))
-                dirs.push_back(*dos);
-    }
+    for (const std::string& host : host_search_path())
+        if (auto dos = dos_path_of_host(host))
+            dirs.push_back(*dos);
     return dirs;
 }
 

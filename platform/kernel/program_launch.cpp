@@ -111,15 +111,8 @@ unsigned locate_program(const std::string& program, std::string& host)
         return 0;
     }
     std::vector<std::string> dirs{program_directory_host()};
-    const char* path = std::getenv("PATH");
-    std::string_view rest = path ? path : "";
-    while (!rest.empty()) {
-        size_t end = rest.find(':');
-        std::string_view entry = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (entry.starts_with('/'))
-            dirs.emplace_back(entry);
-    }
+    for (const std::string& host : host_search_path())
+        dirs.push_back(host);
     for (const auto& dir : dirs)
         if (auto found = find_program(dir, name)) {
             host = *found;

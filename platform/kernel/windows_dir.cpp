@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -81,6 +82,21 @@ const std::string& layer_directory_host()
         return error ? program_directory_host() : parent_of(file.string());
     }();
     return s_dir;
+}
+
+std::vector<std::string> host_search_path()
+{
+    std::vector<std::string> dirs;
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        size_t end = rest.find(':');
+        std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (entry.starts_with('/'))
+            dirs.emplace_back(entry);
+    }
+    return dirs;
 }
 
 } // namespace platform

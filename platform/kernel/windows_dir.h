@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +13,9 @@ namespace platform {
 const std::string& windows_directory_host();
 // The directory of the running program file.
 const std::string& program_directory_host();
+// The absolute host directories of $PATH, in order (relative entries are
+// skipped: the current directory is never searched that way).
+std::vector<std::string> host_search_path();
 // The directory holding the layer's shared library (its data sit beside it).
 const std::string& layer_directory_host();
 

@@ -21,16 +21,6 @@ struct Reader : TemplateReader {
         *out = static_cast<int16_t>(w);
         return true;
     }
-    bool text(std::string* out)
-    {
-        for (size_t i = at; i < bytes.size(); ++i)
-            if (bytes[i] == 0) {
-                out->assign(reinterpret_cast<const char*>(bytes.data() + at), i - at);
-                at = i + 1;
-                return true;
-            }
-        return false;
-    }
     // A string, or 0xFF and a number written as "#n".
     bool name(std::string* out)
     {
