@@ -4,6 +4,7 @@
 
 #include "script/operators.h"
 #include "script/reference_stack.h"
+#include "script/script_invocation.h"
 #include "script/script_seams.h"
 #include "shell/form_seams.h"
 #include "shell/locked_block.h"
@@ -373,7 +374,7 @@ bool execute(ScriptRun* run, const Instruction& ins)
     case Opcode::OPERATOR: return fast_operator(run, ins.operand) || execute_operator(run, ins.operand);
     case Opcode::RETURN: return return_from(run);
     case Opcode::CALL_FUNCTION: return call_function(run, ins.operand);
-    case Opcode::CALL_COMMAND: return fail(run, "command statements are not available");
+    case Opcode::CALL_COMMAND: return run_command_statement(run, ins.operand);
     case Opcode::STOP: run->index = -1; return true;
     case Opcode::POP: {
         ScriptValue value;
@@ -386,7 +387,7 @@ bool execute(ScriptRun* run, const Instruction& ins)
     case Opcode::STORE_BYTE: return store_scalar<uint8_t>(run, operand);
     case Opcode::PUSH_ADDRESS: return push_address(run, operand);
     case Opcode::PUSH_SIZE: return vm_push_long(run->stack, ins.operand) || stack_full(run);
-    case Opcode::CALL_EXTERN: return fail(run, "calls of other modules are not available");
+    case Opcode::CALL_EXTERN: return call_extern_procedure(run, ins.operand);
     case Opcode::INC_LONG: return increment<int32_t>(run, operand);
     case Opcode::INC_REAL: return increment<double>(run, operand);
     case Opcode::INC_INT: return increment<int16_t>(run, operand);
@@ -418,12 +419,14 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
     run->constants = module.constants ? static_cast<BYTE*>(GlobalLock(module.constants)) : nullptr;
     run->variables = module.variables ? static_cast<BYTE*>(GlobalLock(module.variables)) : nullptr;
     run->data_base = module.data_base;
+    run->procedures = module.procedures;
     run->stack = stack;
     run->index = 0;
     run->executed = -1;
     run->window = run->own_window = window;
     run->object = run->own_object = object;
     run->fault.clear();
+    run->ended_by_command = false;
     if ((module.code && !run->code) || (module.constants && !run->constants) ||
         (module.variables && !run->variables)) {
         close_script_run(run, module);

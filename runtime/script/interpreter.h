@@ -34,6 +34,7 @@ struct ScriptRun {
     BYTE* variables;
     DWORD variables_size;
     WORD data_base;
+    HGLOBAL procedures;  // the module's procedure table, unlocked
     ValueStack* stack;
     int index;     // the next instruction; -1 ends the run
     int executed;  // the instruction executed last
@@ -44,6 +45,9 @@ struct ScriptRun {
     HWND own_window;
     int own_object;
     std::string fault;  // why the run ended early, empty after a clean end
+    // CHAIN or CLOSE ended the run: the runs of the modules that called this
+    // one end as well.
+    bool ended_by_command;
 };
 
 // Locks the module's blocks into the run (`name` names it in messages); false

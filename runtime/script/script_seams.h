@@ -20,3 +20,15 @@ bool enter_control_proc(ScriptRun* run, int target);
 void leave_control_proc(ScriptRun* run);
 // After each instruction in debug mode.
 void debugger_step(ScriptRun* run);
+
+// The debugger link around whole runs, in debug mode only. A call that
+// arrives while a debugged script runs may be queued instead of run: true
+// when the queue took it.
+bool debugger_queue_call(HWND form_window, int object_index, WORD event, const char* text1, const char* text2,
+                         const char* procedure_name, int own_script);
+void debugger_run_begins(ScriptRun* run);
+void debugger_run_ends(ScriptRun* run);
+// Before and after a statement that leaves the debugged code for a while
+// (CHAIN, MODALPOPUP, POPUP, POPIN, a call of another module).
+void debugger_leaves_code(ScriptRun* run);
+void debugger_returns_to_code(ScriptRun* run);

@@ -234,9 +234,11 @@ TEST(Opcodes, DamagedCodeEndsItsRunWithAMessage)
         {"return from an empty stack", {op(Opcode::RETURN)}, "the value stack is empty"},
         {"built-in function without its argument", {op(Opcode::CALL_FUNCTION, 1005)},
          "too few arguments for the built-in function CHR$"},
-        {"command statement", {op(Opcode::CALL_COMMAND, 2001)}, "command statements are not available"},
+        {"command statement without its argument", {op(Opcode::CALL_COMMAND, 2001)},
+         "instruction 0 (CALL_COMMAND): the value stack is empty"},
         {"DLL procedure", {op(Opcode::CALL_DLL, 0)}, "are not available"},
-        {"procedure of another module", {op(Opcode::CALL_EXTERN, 0, 2)}, "calls of other modules are not available"},
+        {"procedure of another module beyond the table", {op(Opcode::CALL_EXTERN, 0, 2)},
+         "instruction 0 (CALL_EXTERN): there is no procedure 0"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.name);

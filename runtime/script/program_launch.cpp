@@ -1,0 +1,80 @@
+// Warning boxes from the string table and the start of other programs. A
+// program starts through WinExec, which runs it from an argument vector and
+// never through a shell; this runtime always runs on Windows 3 or later, so
+// the search of DOS program files is never needed.
+#include "script/script_invocation.h"
+
+#include "script/script_messages.h"
+#include "shell/wait_cursor.h"
+#include "windows.h"
+
+#include <string>
+
+namespace {
+
+constexpr int message_length = 80;
+constexpr UINT first_instance = 33;
+
+int string_message_box(HWND window, UINT string_id, const char* text, UINT buttons)
+{
+    char format[message_length + 1];
+    char caption[message_length + 1];
+    char shown[WSPRINTF_LIMIT];
+    load_message_text(window, string_id, format, sizeof format);
+    load_message_text(window, message_caption, caption, sizeof caption);
+    if (text)
+        wsprintf(shown, format, text);
+    else
+        lstrcpy(shown, format);
+    return MessageBox(0, shown, caption, buttons | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+// WinExec under the wait cursor: the instance, or 0.
+UINT start_command_line(const char* command_line, UINT show_command)
+{
+    HCURSOR previous = show_wait_cursor();
+    UINT result = WinExec(command_line, show_command);
+    restore_cursor(previous);
+    return result >= first_instance ? result : 0;
+}
+
+} // namespace
+
+void show_string_message(HWND window, UINT string_id, const char* text)
+{
+    string_message_box(window, string_id, text, MB_OK);
+}
+
+int ask_string_message(HWND window, UINT string_id, const char* text)
+{
+    return string_message_box(window, string_id, text, MB_OKCANCEL);
+}
+
+UINT run_program(int, const char* program, const char* parameters, UINT show_command)
+{
+    if (!program || !*program)
+        return 0;
+    std::string command_line = program;
+    if (parameters && *parameters)
+        command_line.append(" ").append(parameters);
+    return start_command_line(command_line.c_str(), show_command);
+}
+
+UINT run_program_checked(HWND window, int mode, const char* program, const char* parameters)
+{
+    UINT result = run_program(mode, program, parameters, SW_SHOWNORMAL);
+    if (!result)
+        show_string_message(window, message_cannot_run, program ? program : "");
+    return result;
+}
+
+UINT run_command_line(const char* command_line, UINT show_command)
+{
+    if (!command_line || !*command_line)
+        return 0;
+    if (show_command == 0)
+        show_command = SW_SHOWMINNOACTIVE;
+    else if (show_command > 8)
+        show_command = SW_SHOWNORMAL;
+    return start_command_line(command_line, show_command);
+}

@@ -1,0 +1,269 @@
+// The entry into the script engine (see script_invocation.h): choosing the
+// module, finding the procedure, preparing the value stack and running the
+// interpreter; and opcode 26, which nests a run of another module's
+// procedure on the caller's value stack.
+//
+// A run that faults ends with one message: a call of another module passes
+// its fault up to the caller's run, whose run ends too, so the outermost run
+// shows it. Calls of other modules nest at most max_module_call_depth deep:
+// a procedure's prologue takes its return marker off the stack, so calls
+// nested without end would not fill the value stack.
+#include "script/script_invocation.h"
+
+#include "script/script_messages.h"
+#include "script/script_seams.h"
+#include "shell/form_seams.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
+#include "shell/run_file_reader.h"
+#include "shell/runtime_state.h"
+#include "windows.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int max_module_call_depth = 100;
+constexpr int32_t return_marker = -1;
+constexpr int module_name_size = 128;
+
+int s_module_call_depth = 0;
+
+// What a run executes: the module's blocks and the name messages give it.
+struct Sections {
+    ScriptModule module;
+    std::string name;
+};
+
+// One call of run_script_procedure.
+struct Invocation {
+    HWND form_window;
+    int object_index;
+    WORD event;
+    const char* text1;
+    const char* text2;
+    const char* procedure_name;
+    int own_script;
+    const char* module_name;
+};
+
+// How a run ended, for the caller of another module's procedure.
+struct RunEnd {
+    std::string fault;
+    bool ended_by_command = false;
+};
+
+// A name as event entries hold it: blanks (and, for object names, dots)
+// made "_". Names are kept whole, so one longer than an entry can hold
+// matches none.
+std::string entry_name_of(const char* name, bool dots_too)
+{
+    std::string out = name ? name : "";
+    for (char& c : out) {
+        if (c == ' ' || (dots_too && c == '.'))
+            c = '_';
+    }
+    return out;
+}
+
+int find_entry(HGLOBAL events, const std::string& name, int* argument_count)
+{
+    *argument_count = 0;
+    LockedBlock<const BYTE> table(events);
+    if (!table || name.empty())
+        return -1;
+    DWORD count = script_block_size(events) / sizeof(EventEntry);
+    for (DWORD i = 0; i < count; ++i) {
+        EventEntry entry;
+        std::memcpy(&entry, table.get() + i * sizeof entry, sizeof entry);
+        char held[sizeof entry.name + 1] = {};
+        std::memcpy(held, entry.name, sizeof entry.name);
+        if (lstrcmpi(held, name.c_str()) == 0) {
+            *argument_count = entry.parameter_count;
+            return entry.entry;
+        }
+    }
+    return -1;
+}
+
+// The name of the object at the index of the form window's record; empty
+// when there is none.
+std::string object_name(HWND form_window, int index)
+{
+    LockedBlock<FormRecord> form(form_window_record(form_window));
+    if (!form || index >= form->object_count)
+        return {};
+    const char* name = heap_text(form_objects(form.get())[index].name);
+    return name ? name : "";
+}
+
+// The form's own script or the image compiled into it, loaded on first use.
+// Form window states are not available yet: no form script runs.
+bool form_sections(HWND, int, Sections*)
+{
+    return false;
+}
+
+bool module_sections(const char* module_name, Sections* sections)
+{
+    int index = find_script_module(module_name);
+    if (index < 0)
+        index = load_script_module(module_name);
+    if (index < 0 || !get_script_module(index, &sections->module))
+        return false;
+    sections->name = module_name;
+    return true;
+}
+
+bool push_arguments(ValueStack* stack, const Invocation& call, int argument_count)
+{
+    auto text = [](const char* t) { return t ? t : ""; };
+    if (!vm_push_long(stack, return_marker))
+        return false;
+    if (argument_count >= 1 && !vm_push_long(stack, call.event))
+        return false;
+    if (argument_count >= 2 && !vm_push_string(stack, text(call.text1), std::strlen(text(call.text1))))
+        return false;
+    return argument_count < 3 || vm_push_string(stack, text(call.text2), std::strlen(text(call.text2)));
+}
+
+void show_fault(const std::string& fault)
+{
+    char caption[81];
+    load_message_text(0, message_caption, caption, sizeof caption);
+    MessageBox(0, fault.c_str(), caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
+}
+
+// Runs the call on the caller's stack (a call of another module) or on a
+// stack of its own. 1 when the procedure ran.
+int invoke(const Invocation& call, ValueStack* caller_stack, RunEnd* end)
+{
+    if (debug_mode && debugger_queue_call(call.form_window, call.object_index, call.event, call.text1, call.text2,
+                                          call.procedure_name, call.own_script))
+        return 1;
+    Sections sections{};
+    bool loaded = call.module_name ? module_sections(call.module_name, &sections)
+                                   : form_sections(call.form_window, call.own_script, &sections);
+    if (!loaded)
+        return 0;
+    int argument_count = 0;
+    int entry = call.own_script && !call.procedure_name
+                    ? find_object_event_proc(call.form_window, call.object_index, sections.module.events,
+                                             &argument_count)
+                    : find_named_proc(call.procedure_name, sections.module.events, &argument_count);
+    if (entry <= 0)
+        return 0;
+
+    HGLOBAL block = 0;
+    ValueStack own_stack;
+    ValueStack* stack = caller_stack;
+    if (!stack) {
+        block = GlobalAlloc(GHND, value_stack_bytes);
+        BYTE* bytes = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+        if (!bytes) {
+            if (block)
+                GlobalFree(block);
+            return 0;
+        }
+        vm_reset_stack(&own_stack, bytes);
+        stack = &own_stack;
+        push_arguments(stack, call, argument_count);
+    }
+    ScriptRun run;
+    int ran = 0;
+    if (open_script_run(&run, sections.module, sections.name, stack, call.form_window, call.object_index)) {
+        run.index = entry;
+        if (debug_mode)
+            debugger_run_begins(&run);
+        run_script_code(&run);
+        if (debug_mode)
+            debugger_run_ends(&run);
+        close_script_run(&run, sections.module);
+        end->fault = run.fault;
+        end->ended_by_command = run.ended_by_command;
+        ran = 1;
+    }
+    if (block) {
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    return ran;
+}
+
+} // namespace
+
+int find_object_event_proc(HWND form_window, int object_index, HGLOBAL events, int* argument_count)
+{
+    *argument_count = 0;
+    auto index = static_cast<int16_t>(object_index);
+    std::string name;
+    if (index == timer_event_object)
+        name = "TimerEvent";
+    else if (index == key_event_object)
+        name = "KeyBEvent";
+    else if (index >= 0)
+        name = object_name(form_window, index);
+    return find_entry(events, entry_name_of(name.c_str(), true), argument_count);
+}
+
+int find_named_proc(const char* procedure_name, HGLOBAL events, int* argument_count)
+{
+    return find_entry(events, entry_name_of(procedure_name, false), argument_count);
+}
+
+int run_script_procedure(HWND form_window, int object_index, WORD event, const char* text1, const char* text2,
+                         const char* procedure_name, int own_script, const char* module_name,
+                         ValueStack* caller_stack)
+{
+    Invocation call{form_window, object_index, event, text1, text2, procedure_name, own_script, module_name};
+    RunEnd end;
+    int ran = invoke(call, caller_stack, &end);
+    if (!end.fault.empty())
+        show_fault(end.fault);
+    return ran;
+}
+
+bool call_extern_procedure(ScriptRun* run, WORD procedure)
+{
+    char text[sizeof(ProcEntry::text) + 1] = {};
+    {
+        LockedBlock<const BYTE> table(run->procedures);
+        DWORD at = DWORD{procedure} * sizeof(ProcEntry);
+        if (!table || at + sizeof(ProcEntry) > script_block_size(run->procedures)) {
+            run->fault = "there is no procedure " + std::to_string(procedure);
+            return false;
+        }
+        std::memcpy(text, table.get() + at, sizeof(ProcEntry::text));
+    }
+    char* at_sign = std::strchr(text, '@');
+    if (!at_sign)
+        return true;
+    *at_sign = 0;
+    char module[module_name_size] = {};
+    std::strncpy(module, at_sign + 1, sizeof module - 1);
+    if (!*module || !resolve_member_name(module, sizeof module))
+        return true;
+    if (s_module_call_depth >= max_module_call_depth) {
+        run->fault = "calls of other modules nest more than " + std::to_string(max_module_call_depth) + " deep";
+        return false;
+    }
+    if (debug_mode)
+        debugger_leaves_code(run);
+    Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module};
+    RunEnd end;
+    ++s_module_call_depth;
+    invoke(call, run->stack, &end);
+    --s_module_call_depth;
+    if (debug_mode)
+        debugger_returns_to_code(run);
+    if (!end.fault.empty()) {
+        run->fault = "in " + std::string(text) + "@" + module + ": " + end.fault;
+        return false;
+    }
+    if (end.ended_by_command) {
+        run->ended_by_command = true;
+        run->index = -1;
+    }
+    return true;
+}
