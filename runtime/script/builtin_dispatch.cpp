@@ -105,8 +105,9 @@ bool push_result(BuiltinCall* call)
     }
 }
 
-// The failure value of the result type, and the report.
-void not_available(BuiltinCall* call)
+} // namespace
+
+void builtin_not_available(BuiltinCall* call)
 {
     const BuiltinFunction& function = *call->function;
     builtin_report = "The function " + std::string(function.name) + " is not available.";
@@ -117,6 +118,8 @@ void not_available(BuiltinCall* call)
     else
         set_number_result(call, 0);
 }
+
+namespace {
 
 bool dispatch(BuiltinCall* call, WORD code)
 {
@@ -134,7 +137,7 @@ bool dispatch(BuiltinCall* call, WORD code)
     if (implementation)
         implementation(call);
     else
-        not_available(call);
+        builtin_not_available(call);
     return push_result(call) || stack_fault(call->run, *call->function, "no room on the stack for the result");
 }
 

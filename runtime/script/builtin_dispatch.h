@@ -57,9 +57,18 @@ char* text_result(BuiltinCall* call);
 extern WORD zoom_enabled;
 extern WORD data_display_enabled;
 
+// Reports that the built-in is not available and sets the failure value of
+// its result type: 0, an empty text or 0.0.
+void builtin_not_available(BuiltinCall* call);
+
 // The last "not available" report of a built-in, until the action executor
 // reports it.
 const std::string& last_builtin_report();
 
 // The implementation of a code, nullptr when its piece is not built yet.
 BuiltinImplementation find_builtin_implementation(int code);
+
+// The report engine's calls of codes 1204 to 1219 (report_builtins.cpp).
+inline constexpr WORD first_report_builtin = 1204;
+inline constexpr WORD last_report_builtin = 1219;
+void call_report_engine(BuiltinCall* call);

@@ -2,6 +2,7 @@
 // available" until their piece is built; every code appears at most once.
 #include "script/builtin_dispatch.h"
 
+#include "data/data_access.h"
 #include "script/global_vars.h"
 #include "script/reference_stack.h"
 #include "script/script_files.h"
@@ -158,6 +159,17 @@ void write_file_bytes(BuiltinCall* c)
     set_number_result(c, write_script_bytes(variables_block(c), number(c, 0), variable.offset, variable.size));
 }
 
+// The connect block of the four texts in slot 2, which open_session gets.
+void open_session_with_texts(BuiltinCall* call)
+{
+    char texts[4][builtin_text_slot];
+    const char* const joined[4] = {texts[0], texts[1], texts[2], texts[3]};
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(texts[i], text(call, i), builtin_text_slot);
+    build_connect_block(joined, call->slots[2]);
+    set_number_result(call, open_session(call->run->window, 0, call->slots[2]));
+}
+
 struct ImplementedRow {
     uint16_t code;
     BuiltinImplementation implementation;
@@ -243,6 +255,7 @@ constexpr ImplementedRow implemented_rows[] = {
     {1060, script_message_box},
     {1061, [](BuiltinCall* c) { GetWindowText(c->run->window, text_result(c), builtin_text_slot); }},
     {1078, [](BuiltinCall* c) { file_system_operation(c->run->window, 1078, text(c, 0), text_result(c)); }},
+    {1083, open_session_with_texts},
     {1084, [](BuiltinCall* c) { pad_text(text(c, 0), number(c, 1), text(c, 2), text_result(c)); }},
     {1101, [](BuiltinCall* c) { set_number_result(c, copy_file(text(c, 0), text(c, 1))); }},
     {1104, [](BuiltinCall* c) { set_number_result(c, (static_cast<uint32_t>(number(c, 0)) >> 16) & 0xFFFF); }},
@@ -299,6 +312,22 @@ constexpr ImplementedRow implemented_rows[] = {
     {1187, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
     {1188, [](BuiltinCall* c) { get_environment(text(c, 0), text_result(c), builtin_text_slot); }},
     {1194, [](BuiltinCall* c) { set_number_result(c, GetKeyState(number(c, 0)) != 0 ? 1 : 0); }},
+    {1204, call_report_engine},
+    {1205, call_report_engine},
+    {1206, call_report_engine},
+    {1207, call_report_engine},
+    {1208, call_report_engine},
+    {1209, call_report_engine},
+    {1210, call_report_engine},
+    {1211, call_report_engine},
+    {1212, call_report_engine},
+    {1213, call_report_engine},
+    {1214, call_report_engine},
+    {1215, call_report_engine},
+    {1216, call_report_engine},
+    {1217, call_report_engine},
+    {1218, call_report_engine},
+    {1219, call_report_engine},
     {1223,
      [](BuiltinCall* c) {
          auto module = static_cast<WORD>(LoadLibrary(text(c, 0)));

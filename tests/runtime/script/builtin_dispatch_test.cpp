@@ -6,6 +6,7 @@
 #include "script/script_memory.h"
 #include "script/script_seams.h"
 
+#include "dispatcher_fixture.h"
 #include "run_fixture.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"
@@ -18,31 +19,6 @@
 using namespace script_test;
 
 namespace {
-
-struct Dispatcher {
-    HGLOBAL block = GlobalAlloc(GHND, value_stack_bytes);
-    ValueStack stack;
-    ScriptRun run{};
-
-    Dispatcher()
-    {
-        vm_reset_stack(&stack, static_cast<BYTE*>(GlobalLock(block)));
-        run.stack = &stack;
-        clear_references();
-    }
-    ~Dispatcher()
-    {
-        GlobalUnlock(block);
-        GlobalFree(block);
-    }
-    ScriptValue call(WORD code)
-    {
-        ScriptValue top{};
-        EXPECT_TRUE(call_builtin_function(&run, code)) << run.fault;
-        EXPECT_TRUE(vm_pop_value(&stack, &top));
-        return top;
-    }
-};
 
 char entry_type_of(char result)
 {

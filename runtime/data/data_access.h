@@ -1,0 +1,45 @@
+// Data access: the SQL sessions of the runtime.
+//
+// The runtime never talks to a database itself: every session is a window
+// of the outside SQL library, driven by the session messages WM_USER+0 to
+// WM_USER+36. The runtime keeps at most nine such windows, sessions 1 to 9.
+#pragma once
+
+#include "win/messages.h"
+#include "win/types.h"
+
+#include <cstddef>
+
+inline constexpr int max_sql_sessions = 9;
+
+// The session windows: entry n - 1 holds the window of session n, 0 for a
+// free slot. A slot is filled when a session window is created for it and
+// emptied when the session is closed; every slot is cleared when the
+// application's first form window is created, as the session windows belong
+// to that window.
+extern HWND session_windows[max_sql_sessions];
+
+// The session messages that open_session sends.
+inline constexpr UINT SESSION_CONNECT = WM_USER + 1;  // wParam owner, lParam far ConnectBlock
+inline constexpr UINT SESSION_IS_BUSY = WM_USER + 9;  // wParam owner; 0: idle, may be reused
+
+// The connect block: four NUL-terminated texts one after the other, the last
+// text of the call first. The limits below are those of the texts in that
+// order.
+inline constexpr size_t connect_text_limits[4] = {80, 30, 30, 80};
+inline constexpr size_t connect_block_bytes = 80 + 1 + 30 + 1 + 30 + 1 + 80 + 1;
+
+// Joins the four connect texts, given in the order of the call, into
+// `block` (at least connect_block_bytes long, zero-filled first): the fourth
+// cut to 80 characters, the third and the second to 30, the first to 80,
+// each followed by its NUL. Returns the bytes written.
+size_t build_connect_block(const char* const texts[4], char* block);
+
+// Opens a session with the connect block: among sessions 1 to 9 the first
+// slot that is free (a new session window is created there) or whose window
+// answers SESSION_IS_BUSY with 0 is sent SESSION_CONNECT with the block.
+// Returns the session number when the connect is answered with a nonzero
+// value; 0 when it is not, when all nine sessions are busy, or when no
+// session window could be created (a failed connect leaves its window in
+// the slot). `unused` is not read.
+int open_session(HWND form_window, WORD unused, const char* connect_block);
