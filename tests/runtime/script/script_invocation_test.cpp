@@ -1,0 +1,273 @@
+// Runs of compiled procedures through the entry into the script engine:
+// which procedure an event or a name finds, what it receives, calls of other
+// modules on the caller's stack, and the start of other programs.
+#include "script/global_vars.h"
+#include "script/script_invocation.h"
+#include "shell/form_model.h"
+#include "shell/heaps.h"
+#include "shell/run_file_reader.h"
+#include "user/message_box_answers.h"
+
+#include "run_file.h"
+#include "script_fixture.h"
+#include "windows.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+using namespace script_test;
+using testing_support::TempDir;
+
+namespace {
+
+double global_number(const char* name)
+{
+    double value = -999;
+    get_global_number(name, &value);
+    return value;
+}
+
+std::string global_text(const char* name)
+{
+    char text[256] = "";
+    get_global_string(name, text);
+    return text;
+}
+
+class ScriptInvocation : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    void SetUp() override { create_runtime_heaps(); }
+    void TearDown() override
+    {
+        free_script_modules();
+        free_global_vars();
+        free_run_file_directory();
+        destroy_runtime_heaps();
+    }
+
+    // Compiles NAME.ZNS; the DOS name of its module file.
+    std::string module(const std::string& name, const std::string& source)
+    {
+        compile_script(dir, name, source);
+        return dir.dos_file(name + ".ZNX");
+    }
+
+    // Runs a named procedure of the module; no run may end with a message.
+    int run(const std::string& module_name, const char* procedure, WORD event = 0, const char* text1 = "",
+            const char* text2 = "")
+    {
+        size_t shown = platform::shown_message_boxes().size();
+        int ran = run_script_procedure(0, 0, event, text1, text2, procedure, 1, module_name.c_str(), nullptr);
+        EXPECT_EQ(platform::shown_message_boxes().size(), shown) << "a run ended with a message";
+        return ran;
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptInvocation, ProceduresReceiveTheEventAndTheTextsByTheirArgumentCount)
+{
+    std::string lib = module("ARGS", "DECLARE SUB Zero()\nDECLARE SUB One(e)\n"
+                                     "DECLARE SUB Two(e, a$)\nDECLARE SUB Three(e, a$, b$)\n"
+                                     "SUB Zero()\n x = SetVal(\"Zero\", 1)\nEND SUB\n"
+                                     "SUB One(e)\n x = SetVal(\"One\", e)\nEND SUB\n"
+                                     "SUB Two(e, a$)\n x = SetVal(\"Two\", e)\n y = SetString(\"Two$\", a$)\nEND SUB\n"
+                                     "SUB Three(e, a$, b$)\n x = SetVal(\"Three\", e)\n"
+                                     " y = SetString(\"Three1\", a$)\n z = SetString(\"Three2\", b$)\nEND SUB\n");
+    ASSERT_EQ(run(lib, "Zero", 5, "first", "second"), 1);
+    ASSERT_EQ(run(lib, "One", 40000, "first", "second"), 1);
+    ASSERT_EQ(run(lib, "Two", 7, "first", "second"), 1);
+    ASSERT_EQ(run(lib, "Three", 1089, "first", "second"), 1);
+    EXPECT_EQ(global_number("Zero"), 1);
+    EXPECT_EQ(global_number("One"), 40000) << "the event code is zero-extended";
+    EXPECT_EQ(global_number("Two"), 7);
+    EXPECT_EQ(global_text("Two$"), "first");
+    EXPECT_EQ(global_number("Three"), 1089);
+    EXPECT_EQ(global_text("Three1"), "first");
+    EXPECT_EQ(global_text("Three2"), "second");
+}
+
+TEST_F(ScriptInvocation, ProcedureNamesHaveBlanksMadeUnderscoresAndAnyCase)
+{
+    std::string lib = module("NAMES", "EXTERN DECLARE SUB Elsewhere() \"OTHER\"\n"
+                                      "DECLARE SUB Two_Words()\nDECLARE SUB Dot_Name()\n"
+                                      "SUB Two_Words()\n x = SetVal(\"Ran\", 1)\nEND SUB\n"
+                                      "SUB Dot_Name()\n x = SetVal(\"Ran\", 2)\nEND SUB\n");
+    const struct {
+        const char* name;
+        int ran;
+        double value;
+    } cases[] = {
+        {"two words", 1, 1},
+        {"TWO_WORDS", 1, 1},
+        {"Dot Name", 1, 2},
+        {"Dot.Name", 0, 0},   // dots are kept in procedure names
+        {"Elsewhere", 0, 0},  // a declared procedure of another module has no entry here
+        {"Missing", 0, 0},
+        {"", 0, 0},
+        {nullptr, 0, 0},
+        {"Two_Words_and_a_name_far_longer_than_any_work_buffer_of_sixty_four_bytes_could_hold", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "(null)");
+        set_global_number("Ran", 0);
+        EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", c.name, 0, lib.c_str(), nullptr), c.ran);
+        EXPECT_EQ(global_number("Ran"), c.value);
+    }
+    EXPECT_EQ(run(dir.dos_file("NOSUCH.ZNX"), "Two_Words"), 0) << "a module that cannot be loaded runs nothing";
+}
+
+TEST_F(ScriptInvocation, ObjectsTimerAndKeysFindTheirEventProcedures)
+{
+    HGLOBAL record = new_form_record();
+    ASSERT_NE(record, 0);
+    int order = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox), "Order No.1");
+    int plain = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox), "Plain");
+    int longer = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox),
+                                    "Order No.1 with a name far longer than any work buffer could hold.");
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.cbWndExtra = 6;
+    wc.lpszClassName = "InvocationTest";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND window = CreateWindow("InvocationTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    SetWindowWord(window, 0, record);
+
+    std::string lib = module("EVENTS", "DECLARE SUB Order_No_1(e, a$, b$)\nDECLARE SUB TimerEvent(e)\n"
+                                       "DECLARE SUB KeyBEvent(e)\n"
+                                       "SUB Order_No_1(e, a$, b$)\n x = SetVal(\"Order\", e)\n"
+                                       " y = SetString(\"Order$\", a$ + \"|\" + b$)\nEND SUB\n"
+                                       "SUB TimerEvent(e)\n x = SetVal(\"Timer\", e)\nEND SUB\n"
+                                       "SUB KeyBEvent(e)\n x = SetVal(\"Key\", e)\nEND SUB\n");
+    auto event = [&](int object, WORD code) {
+        return run_script_procedure(window, object, code, "target", "argument", nullptr, 1, lib.c_str(), nullptr);
+    };
+    EXPECT_EQ(event(order, 16), 1);
+    EXPECT_EQ(global_number("Order"), 16);
+    EXPECT_EQ(global_text("Order$"), "target|argument");
+    EXPECT_EQ(event(timer_event_object, 3), 1);
+    EXPECT_EQ(global_number("Timer"), 3);
+    EXPECT_EQ(event(0x810D, 1024 + VK_RETURN), 1) << "the unsigned form of the key pseudo-object";
+    EXPECT_EQ(global_number("Key"), 1024 + VK_RETURN);
+    EXPECT_EQ(event(plain, 1), 0) << "an object without an event procedure runs nothing";
+    EXPECT_EQ(event(longer, 1), 0);
+    EXPECT_EQ(event(-3, 1), 0);
+    EXPECT_EQ(event(99, 1), 0);
+
+    ScriptModule loaded;
+    ASSERT_TRUE(read_znx_file(lib.c_str(), &loaded));
+    int count = -1;
+    EXPECT_GT(find_object_event_proc(window, order, loaded.events, &count), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(find_object_event_proc(window, order, 0, &count), -1) << "no event table";
+    free_script_module(&loaded);
+    DestroyWindow(window);
+    free_form_record(record);
+}
+
+TEST_F(ScriptInvocation, CallsOfOtherModulesShareTheCallersStack)
+{
+    const std::string callee_source = "DECLARE SUB Paint(k)\nDECLARE FUNCTION Twice(k)\n"
+                                      "SUB Paint(k)\n x = SetVal(\"K\", k)\nEND SUB\n"
+                                      "FUNCTION Twice(k)\n Twice = k * 2\nEND FUNCTION\n";
+    std::string on_disk = module("PAINTER", callee_source);
+    // The same callee as a member of the open run file only.
+    compile_script(dir, "INRUN", callee_source);
+    std::vector<uint8_t> member = read_bytes(dir.file("INRUN.ZNX"));
+    std::remove(dir.file("INRUN.ZNX").c_str());
+    std::vector<uint8_t> run_file(sizeof(RunFileHeader) + sizeof(RunFileEntry), 0);
+    RunFileHeader header{};
+    header.header_size = RUN_FILE_HEADER_SIZE;
+    std::memcpy(header.signature, RUN_FILE_SIGNATURE, sizeof RUN_FILE_SIGNATURE);
+    header.format = RUN_FILE_FORMAT_MEMBERS;
+    header.entries_used = header.entries_allocated = 1;
+    header.extra_offset = -1;
+    RunFileEntry entry{};
+    entry.in_use = 1;
+    std::strcpy(entry.name, "INRUN.ZNX");
+    entry.offset = static_cast<LONG>(run_file.size());
+    entry.length = static_cast<LONG>(member.size());
+    std::memcpy(run_file.data(), &header, sizeof header);
+    std::memcpy(run_file.data() + sizeof header, &entry, sizeof entry);
+    run_file.insert(run_file.end(), member.begin(), member.end());
+    write_bytes(dir.file("APP.ZNR"), run_file);
+    char name[260];
+    std::strcpy(name, dir.dos_file("APP.ZNR").c_str());
+    ASSERT_NE(load_run_file(name, sizeof name), 0);
+
+    for (const std::string& callee : {on_disk, std::string("INRUN")}) {
+        SCOPED_TRACE(callee);
+        std::string caller = module("CALLER", "EXTERN DECLARE SUB Paint(k) \"" + callee + "\"\n"
+                                              "EXTERN DECLARE FUNCTION Twice(k) \"" + callee + "\"\n"
+                                              "EXTERN DECLARE FUNCTION Gone(k) \"" + dir.dos_file("GONE") + "\"\n"
+                                              "DECLARE SUB Main()\nSUB Main()\n"
+                                              " Paint(3)\n y = Twice(21)\n z = Gone(5)\n"
+                                              " x = SetVal(\"Y\", y)\n x = SetVal(\"Z\", z)\nEND SUB\n");
+        ASSERT_EQ(run(caller, "Main"), 1);
+        EXPECT_EQ(global_number("K"), 3);
+        EXPECT_EQ(global_number("Y"), 42);
+        EXPECT_EQ(global_number("Z"), -1) << "a missing module leaves the stack as the caller built it";
+        free_script_modules();
+    }
+}
+
+TEST_F(ScriptInvocation, CallsOfOtherModulesNestedWithoutEndStopWithOneMessage)
+{
+    std::string ping = dir.dos_file("PING.ZNX"), pong = dir.dos_file("PONG.ZNX");
+    module("PING", "EXTERN DECLARE SUB Pong() \"" + pong + "\"\nDECLARE SUB Ping()\nSUB Ping()\n Pong()\nEND SUB\n");
+    module("PONG", "EXTERN DECLARE SUB Ping() \"" + ping + "\"\nDECLARE SUB Pong()\nSUB Pong()\n Ping()\nEND SUB\n");
+    for (int round = 0; round < 2; ++round) {
+        platform::queue_message_box_answer(IDOK);
+        EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", "Ping", 1, ping.c_str(), nullptr), 1);
+        ASSERT_EQ(platform::shown_message_boxes().size(), static_cast<size_t>(round + 1));
+        const auto& box = platform::shown_message_boxes().back();
+        EXPECT_NE(box.text.find("nest more than 100 deep"), std::string::npos) << box.text;
+        EXPECT_EQ(box.style & MB_ICONHAND, static_cast<UINT>(MB_ICONHAND));
+    }
+}
+
+TEST_F(ScriptInvocation, ProgramsStartWithTheirParametersAndShowCommands)
+{
+    std::string report = dir.file("report");
+    auto lines = [&] {
+        for (int i = 0; i < 100 && !std::ifstream(report); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(report);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        std::remove(report.c_str());
+        return out;
+    };
+    EXPECT_GT(run_program_checked(0, 0, "LAUNCH_PROBE.EXE", (report + " exit one two").c_str()), 32u);
+    std::vector<std::string> got = lines();
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0], "one");
+    EXPECT_EQ(got[1], "two");
+    EXPECT_EQ(got[2], "show=1");
+    EXPECT_TRUE(platform::shown_message_boxes().empty());
+
+    const struct {
+        UINT given;
+        int received;
+    } shows[] = {{0, SW_SHOWMINNOACTIVE}, {9, SW_SHOWNORMAL}, {3, 3}, {8, 8}};
+    for (const auto& s : shows) {
+        SCOPED_TRACE(s.given);
+        EXPECT_GT(run_command_line(("launch_probe " + report + " exit").c_str(), s.given), 32u);
+        got = lines();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got[0], "show=" + std::to_string(s.received));
+    }
+
+    platform::queue_message_box_answer(IDOK);
+    EXPECT_EQ(run_program_checked(0, 0, "NOSUCH.EXE", "x"), 0u);
+    ASSERT_EQ(platform::shown_message_boxes().size(), 1u);
+    const auto& box = platform::shown_message_boxes()[0];
+    EXPECT_EQ(box.text, "Impossible to run NOSUCH.EXE");
+    EXPECT_EQ(box.style, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL));
+    EXPECT_EQ(box.owner, HWND{0});
+    EXPECT_EQ(run_command_line("NOSUCH.EXE", 1), 0u);
+}
