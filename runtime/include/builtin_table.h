@@ -338,82 +338,83 @@
     X(1312, "SetFormIcon", "N", 'N')                  \
     X(1313, "SaveForm", "NS", 'N')
 
-// X(code, keyword, arguments): the arguments a command statement takes, in
-// script order (the runtime pops them last first). The keywords of 2001 to
-// 2068 are the action keyword table in its order; 2071 stands for any other
-// word, a procedure name, and has no keyword.
-#define FOR_EACH_SYSTEM_COMMAND(X) \
-    X(2001, "CHAIN", "S")          \
-    X(2002, "RUN", "SS")           \
-    X(2003, "PRINT", "")           \
-    X(2004, "CLOSE", "")           \
-    X(2005, "DISPLAY", "SS")       \
-    X(2006, "LOAD", "SS")          \
-    X(2007, "SAVE", "SS")          \
-    X(2008, "EXCELREQUEST", "SS")  \
-    X(2009, "EXCELPOKE", "SS")     \
-    X(2010, "DDEEXECUTE", "SS")    \
-    X(2011, "MESSAGE", "SS")       \
-    X(2012, "POPUP", "S")          \
-    X(2013, "CLEAR", "S")          \
-    X(2014, "CLICK", "S")          \
-    X(2015, "DBACCESS", "S")       \
-    X(2016, "DBOPEN", "S")         \
-    X(2017, "DBCLOSE", "")         \
-    X(2018, "DBFIRST", "")         \
-    X(2019, "DBLAST", "")          \
-    X(2020, "DBPRIOR", "")         \
-    X(2021, "DBNEXT", "")          \
-    X(2022, "DBWRITE", "")         \
-    X(2023, "DBAPPEND", "")        \
-    X(2024, "DBCUR", "")           \
-    X(2025, "SETFOCUS", "S")       \
-    X(2026, "SHOW", "S")           \
-    X(2027, "HIDE", "S")           \
-    X(2028, "SETCHECK", "SS")      \
-    X(2029, "UNCHECK", "S")        \
-    X(2030, "SQLCONNECT", "")      \
-    X(2031, "SQLREQUEST", "SS")    \
-    X(2032, "FILELIST", "SS")      \
-    X(2033, "BEEP", "N")           \
-    X(2034, "WINENABLE", "")       \
-    X(2035, "WINDISABLE", "")      \
-    X(2036, "WINSHOW", "")         \
-    X(2037, "WINHIDE", "")         \
-    X(2038, "SETTITLE", "S")       \
-    X(2039, "ZOOMEFFECT", "SS")    \
-    X(2040, "WORDREQUEST", "SS")   \
-    X(2041, "WORDPOKE", "SS")      \
-    X(2042, "MODALPOPUP", "S")     \
-    X(2043, "DIRLIST", "SS")       \
-    X(2044, "EDITCUT", "S")        \
-    X(2045, "EDITCOPY", "S")       \
-    X(2046, "EDITPASTE", "S")      \
-    X(2047, "EDITCLEAR", "S")      \
-    X(2048, "EDITUNDO", "S")       \
-    X(2049, "EXITWINDOWS", "")     \
-    X(2050, "WAITCURSOR", "N")     \
-    X(2051, "FORMREQUEST", "")     \
-    X(2052, "FORMUPDATE", "NSS")   \
-    X(2053, "FORMDELETE", "NSS")   \
-    X(2054, "FORMNEXT", "")        \
-    X(2055, "FORMPRIOR", "")       \
-    X(2056, "FORMCLEAR", "")       \
-    X(2057, "SQLACCESS", "SS")     \
-    X(2058, "FORMFIRST", "")       \
-    X(2059, "FORMLAST", "")        \
-    X(2060, "FORMINSERT", "NSS")   \
-    X(2061, "OBJECTLIST", "SS")    \
-    X(2062, "DELAY", "N")          \
-    X(2063, "SENDCLICK", "S")      \
-    X(2064, "POPIN", "SS")         \
-    X(2065, "SQLCONNECT2", "N")    \
-    X(2066, "MDICASCADE", "")      \
-    X(2067, "MDITILE", "")         \
-    X(2068, "MDIARRANGE", "")      \
-    X(2069, "SCRIPT", "")          \
-    X(2070, "CSCRIPT", "")         \
-    X(2071, "", "")
+// X(code, identifier, keyword, arguments): the identifier names the code in
+// the runtime's ActionCode; the arguments are those a command statement
+// takes, in script order (the runtime pops them last first). The keywords of
+// 2001 to 2068 are the action keyword table in its order; 2071 stands for any
+// other word, a procedure name, and has no keyword.
+#define FOR_EACH_SYSTEM_COMMAND(X)                   \
+    X(2001, Chain, "CHAIN", "S")                 \
+    X(2002, Run, "RUN", "SS")                    \
+    X(2003, Print, "PRINT", "")                  \
+    X(2004, Close, "CLOSE", "")                  \
+    X(2005, Display, "DISPLAY", "SS")            \
+    X(2006, Load, "LOAD", "SS")                  \
+    X(2007, Save, "SAVE", "SS")                  \
+    X(2008, ExcelRequest, "EXCELREQUEST", "SS")  \
+    X(2009, ExcelPoke, "EXCELPOKE", "SS")        \
+    X(2010, DdeExecute, "DDEEXECUTE", "SS")      \
+    X(2011, Message, "MESSAGE", "SS")            \
+    X(2012, Popup, "POPUP", "S")                 \
+    X(2013, Clear, "CLEAR", "S")                 \
+    X(2014, Click, "CLICK", "S")                 \
+    X(2015, DbAccess, "DBACCESS", "S")           \
+    X(2016, DbOpen, "DBOPEN", "S")               \
+    X(2017, DbClose, "DBCLOSE", "")              \
+    X(2018, DbFirst, "DBFIRST", "")              \
+    X(2019, DbLast, "DBLAST", "")                \
+    X(2020, DbPrior, "DBPRIOR", "")              \
+    X(2021, DbNext, "DBNEXT", "")                \
+    X(2022, DbWrite, "DBWRITE", "")              \
+    X(2023, DbAppend, "DBAPPEND", "")            \
+    X(2024, DbCur, "DBCUR", "")                  \
+    X(2025, SetFocus, "SETFOCUS", "S")           \
+    X(2026, Show, "SHOW", "S")                   \
+    X(2027, Hide, "HIDE", "S")                   \
+    X(2028, SetCheck, "SETCHECK", "SS")          \
+    X(2029, Uncheck, "UNCHECK", "S")             \
+    X(2030, SqlConnect, "SQLCONNECT", "")        \
+    X(2031, SqlRequest, "SQLREQUEST", "SS")      \
+    X(2032, FileList, "FILELIST", "SS")          \
+    X(2033, Beep, "BEEP", "N")                   \
+    X(2034, WinEnable, "WINENABLE", "")          \
+    X(2035, WinDisable, "WINDISABLE", "")        \
+    X(2036, WinShow, "WINSHOW", "")              \
+    X(2037, WinHide, "WINHIDE", "")              \
+    X(2038, SetTitle, "SETTITLE", "S")           \
+    X(2039, ZoomEffect, "ZOOMEFFECT", "SS")      \
+    X(2040, WordRequest, "WORDREQUEST", "SS")    \
+    X(2041, WordPoke, "WORDPOKE", "SS")          \
+    X(2042, ModalPopup, "MODALPOPUP", "S")       \
+    X(2043, DirList, "DIRLIST", "SS")            \
+    X(2044, EditCut, "EDITCUT", "S")             \
+    X(2045, EditCopy, "EDITCOPY", "S")           \
+    X(2046, EditPaste, "EDITPASTE", "S")         \
+    X(2047, EditClear, "EDITCLEAR", "S")         \
+    X(2048, EditUndo, "EDITUNDO", "S")           \
+    X(2049, ExitWindows, "EXITWINDOWS", "")      \
+    X(2050, WaitCursor, "WAITCURSOR", "N")       \
+    X(2051, FormRequest, "FORMREQUEST", "")      \
+    X(2052, FormUpdate, "FORMUPDATE", "NSS")     \
+    X(2053, FormDelete, "FORMDELETE", "NSS")     \
+    X(2054, FormNext, "FORMNEXT", "")            \
+    X(2055, FormPrior, "FORMPRIOR", "")          \
+    X(2056, FormClear, "FORMCLEAR", "")          \
+    X(2057, SqlAccess, "SQLACCESS", "SS")        \
+    X(2058, FormFirst, "FORMFIRST", "")          \
+    X(2059, FormLast, "FORMLAST", "")            \
+    X(2060, FormInsert, "FORMINSERT", "NSS")     \
+    X(2061, ObjectList, "OBJECTLIST", "SS")      \
+    X(2062, Delay, "DELAY", "N")                 \
+    X(2063, SendClick, "SENDCLICK", "S")         \
+    X(2064, Popin, "POPIN", "SS")                \
+    X(2065, SqlConnect2, "SQLCONNECT2", "N")     \
+    X(2066, MdiCascade, "MDICASCADE", "")        \
+    X(2067, MdiTile, "MDITILE", "")              \
+    X(2068, MdiArrange, "MDIARRANGE", "")        \
+    X(2069, Script, "SCRIPT", "")                \
+    X(2070, CScript, "CSCRIPT", "")              \
+    X(2071, ProcedureName, "", "")
 
 struct BuiltinFunction {
     uint16_t code;
@@ -447,7 +448,7 @@ inline constexpr BuiltinFunction builtin_functions[] = {
 };
 
 inline constexpr SystemCommand system_commands[] = {
-#define X(code, keyword, arguments) {code, keyword, arguments},
+#define X(code, identifier, keyword, arguments) {code, keyword, arguments},
     FOR_EACH_SYSTEM_COMMAND(X)
 #undef X
 };

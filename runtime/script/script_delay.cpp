@@ -2,6 +2,7 @@
 // environment as scripts read it.
 #include "script/script_services.h"
 
+#include "win/kernel_memory.h"
 #include "win/kernel_system.h"
 #include "win/user.h"
 
@@ -12,11 +13,15 @@ namespace {
 
 bool delay_running = false;
 
-// Messages that would close a form or replace it while a delay runs.
+// Messages that would close a form or replace it while a delay runs. A
+// replacement's name block belonged to its receiver, so it is freed here.
 bool dropped_during_delay(const MSG& msg)
 {
-    return msg.message == WM_DESTROY || msg.message == chain_form_message ||
-           (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE);
+    if (msg.message == chain_form_message) {
+        GlobalFree(msg.wParam);
+        return true;
+    }
+    return msg.message == WM_DESTROY || (msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_CLOSE);
 }
 
 // Takes waiting messages until one is dispatched or none waits; false when

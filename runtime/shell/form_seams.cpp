@@ -5,6 +5,7 @@
 // reach, so the rest answer as "none" or "not available".
 #include "shell/form_seams.h"
 
+#include "shell/object_actions.h"
 #include "win/user.h"
 
 HGLOBAL form_window_record(HWND form_window) { return GetWindowWord(form_window, 0); }
@@ -27,6 +28,10 @@ BOOL write_picture_block(ByteWriter&, const FormObject&, std::string* error)
 }
 
 void build_table_row_index(FormObject&) {}
-int run_open_file_dialog(HWND, const char*, DWORD, char*, size_t) { return 0; }
+int run_open_file_dialog(HWND owner, const char*, DWORD, char*, size_t)
+{
+    report_not_available(owner, "The open-file dialog");
+    return 0;
+}
 HGLOBAL read_metafile_picture(HFILE, LONG) { return 0; }
 DWORD read_bitmap_file(HFILE, LONG) { return 0; }

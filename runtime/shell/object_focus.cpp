@@ -110,7 +110,7 @@ int focus_record_object(HWND form_window, int index)
     return answer;
 }
 
-int set_focus_to_object(HWND form_window, LPCSTR name)
+int set_focus_to_object(HWND form_window, NameOrId name)
 {
     int index = find_named_object(form_window, name);
     FormObject object{};

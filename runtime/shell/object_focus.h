@@ -6,6 +6,7 @@
 // the object's panel.
 #pragma once
 
+#include "shell/object_actions.h"
 #include "win/types.h"
 
 // The id of the next object after the one at current_index (forward) or
@@ -23,6 +24,6 @@ int get_focused_object_id(HWND form_window);
 // that had it. Returns the answer, 0 when refused.
 int focus_record_object(HWND form_window, int index);
 
-// Moves the keyboard focus to the object named by its name or its id as
-// text; 1, or 0 when there is no such object.
-int set_focus_to_object(HWND form_window, LPCSTR name);
+// Moves the keyboard focus to the object named by its name or its id; 1,
+// or 0 when there is no such object.
+int set_focus_to_object(HWND form_window, NameOrId name);

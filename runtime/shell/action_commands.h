@@ -1,0 +1,72 @@
+// The executor's commands, one function each (or one for a family of alike
+// commands), and what they share: the guard's released sections, the text
+// of a first argument and the lists of object names.
+#pragma once
+
+#include "shell/object_actions.h"
+
+#include <cstdint>
+#include <cstring>
+
+// While one lives the busy flag is clear, so that actions the released code
+// runs (scripts, clicks, focus changes, waits) are executed; afterwards the
+// flag is set again, whatever the released code did with it.
+class ReleasedActionGuard {
+public:
+    ReleasedActionGuard();
+    ~ReleasedActionGuard();
+    ReleasedActionGuard(const ReleasedActionGuard&) = delete;
+    ReleasedActionGuard& operator=(const ReleasedActionGuard&) = delete;
+};
+
+// The text of a first argument, empty for an object id.
+inline const char* text_of(NameOrId argument) { return argument.is_id() ? "" : argument.text; }
+
+// The leading decimal integer of a text (blanks and a sign allowed before
+// the digits), 0 when it has none; clamped to the 32-bit range.
+int32_t leading_integer(const char* text);
+
+// Calls `visit` for each name of a list split at blanks, ";" and ",", read
+// from a copy of at most 127 characters.
+template <typename Visit>
+void for_each_listed_name(const char* list, Visit visit);
+
+// Objects.
+void click_objects(HWND form_window, NameOrId names, bool run_at_once);
+void set_check_with_others(HWND form_window, NameOrId name, const char* names_to_uncheck);
+void set_focus_command(HWND form_window, NameOrId name);
+
+// Forms and windows. The form file name goes into application_file_name,
+// with ".ZNL" when it has no extension; false (nothing changed) when that
+// does not fit.
+bool set_application_form_name(const char* name);
+void chain_form(HWND form_window, const char* file_name);
+void show_message_command(HWND form_window, const char* caption, const char* text);
+void wait_cursor_command(const char* first, const char* second);
+void delay_command(HWND form_window, const char* first, const char* second);
+
+// Services that are not built: "The command KEYWORD" is reported.
+void command_not_available(HWND form_window, WORD code);
+
+template <typename Visit>
+void for_each_listed_name(const char* list, Visit visit)
+{
+    char copy[128];
+    size_t length = strnlen(list, sizeof copy - 1);
+    for (size_t i = 0; i < length; ++i)
+        copy[i] = list[i];
+    copy[length] = '\0';
+    size_t i = 0;
+    while (i < length) {
+        while (i < length && (copy[i] == ' ' || copy[i] == ';' || copy[i] == ','))
+            ++i;
+        size_t start = i;
+        while (i < length && copy[i] != ' ' && copy[i] != ';' && copy[i] != ',')
+            ++i;
+        if (i == start)
+            break;
+        copy[i] = '\0';
+        visit(copy + start);
+        ++i;
+    }
+}

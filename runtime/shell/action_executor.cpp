@@ -1,0 +1,166 @@
+// The system-command executor: the busy flag and the dispatch of each
+// ActionCode to the code that carries it out.
+//
+// Invariant: the busy flag is set exactly while a command runs outside its
+// released sections; a command that arrives while it is set is dropped.
+// Every command clears it when it ends, whatever it did, so a command run
+// from a released section (a script's command statement, a click) leaves
+// the flag clear and the released section sets it again.
+#include "shell/action_commands.h"
+
+#include "script/script_services.h"
+#include "shell/runtime_state.h"
+#include "win/dialogs.h"
+#include "win/user.h"
+
+#include <climits>
+#include <string>
+
+namespace {
+
+WORD action_busy = 0;
+std::string not_available_report;
+
+void set_window_enabled(HWND form_window, BOOL enabled) { EnableWindow(form_window, enabled); }
+
+void run_command(HWND form_window, int object_index, ActionCode code, WORD event, NameOrId first,
+                 const char* second)
+{
+    (void)object_index;
+    (void)event;
+    const char* first_text = text_of(first);
+    switch (code) {
+    case ActionCode::None: return;
+    case ActionCode::Chain: return chain_form(form_window, second);
+    case ActionCode::Close: PostMessage(form_window, WM_SYSCOMMAND, SC_CLOSE, 0); return;
+    case ActionCode::Message: return show_message_command(form_window, first_text, second);
+    case ActionCode::Click: return click_objects(form_window, first, false);
+    case ActionCode::SendClick: return click_objects(form_window, first, true);
+    case ActionCode::SetFocus: return set_focus_command(form_window, first);
+    case ActionCode::Show:
+    case ActionCode::Hide:
+    case ActionCode::Uncheck: return show_hide_check_object(form_window, static_cast<WORD>(code), first);
+    case ActionCode::SetCheck: return set_check_with_others(form_window, first, second);
+    case ActionCode::Beep: MessageBeep(LOWORD(leading_integer(second))); return;
+    case ActionCode::WinEnable: return set_window_enabled(form_window, TRUE);
+    case ActionCode::WinDisable: return set_window_enabled(form_window, FALSE);
+    case ActionCode::WinShow: ShowWindow(form_window, SW_SHOW); return;
+    case ActionCode::WinHide: ShowWindow(form_window, SW_HIDE); return;
+    case ActionCode::SetTitle: SetWindowText(form_window, second); return;
+    case ActionCode::EditCut:
+    case ActionCode::EditCopy:
+    case ActionCode::EditPaste:
+    case ActionCode::EditClear:
+    case ActionCode::EditUndo: send_edit_command(form_window, first, static_cast<WORD>(code)); return;
+    case ActionCode::ExitWindows: PostMessage(main_window, WM_USER, 0, 0); return;
+    case ActionCode::WaitCursor: return wait_cursor_command(first_text, second);
+    case ActionCode::Delay: return delay_command(form_window, first_text, second);
+    // Opening forms, values and files, printing, DDE, data access, scripts
+    // and native handlers.
+    case ActionCode::Run:
+    case ActionCode::Print:
+    case ActionCode::Display:
+    case ActionCode::Load:
+    case ActionCode::Save:
+    case ActionCode::ExcelRequest:
+    case ActionCode::ExcelPoke:
+    case ActionCode::DdeExecute:
+    case ActionCode::Popup:
+    case ActionCode::Clear:
+    case ActionCode::DbAccess:
+    case ActionCode::DbOpen:
+    case ActionCode::DbClose:
+    case ActionCode::DbFirst:
+    case ActionCode::DbLast:
+    case ActionCode::DbPrior:
+    case ActionCode::DbNext:
+    case ActionCode::DbWrite:
+    case ActionCode::DbAppend:
+    case ActionCode::DbCur:
+    case ActionCode::SqlConnect:
+    case ActionCode::SqlRequest:
+    case ActionCode::FileList:
+    case ActionCode::ZoomEffect:
+    case ActionCode::WordRequest:
+    case ActionCode::WordPoke:
+    case ActionCode::ModalPopup:
+    case ActionCode::DirList:
+    case ActionCode::FormRequest:
+    case ActionCode::FormUpdate:
+    case ActionCode::FormDelete:
+    case ActionCode::FormNext:
+    case ActionCode::FormPrior:
+    case ActionCode::FormClear:
+    case ActionCode::SqlAccess:
+    case ActionCode::FormFirst:
+    case ActionCode::FormLast:
+    case ActionCode::FormInsert:
+    case ActionCode::ObjectList:
+    case ActionCode::Popin:
+    case ActionCode::SqlConnect2:
+    case ActionCode::MdiCascade:
+    case ActionCode::MdiTile:
+    case ActionCode::MdiArrange:
+    case ActionCode::Script:
+    case ActionCode::CScript:
+    case ActionCode::ProcedureName: return command_not_available(form_window, static_cast<WORD>(code));
+    }
+}
+
+} // namespace
+
+ReleasedActionGuard::ReleasedActionGuard() { leave_action_guard(); }
+ReleasedActionGuard::~ReleasedActionGuard() { action_busy = 1; }
+
+int enter_action_guard(HWND)
+{
+    if (action_busy)
+        return 0;
+    action_busy = 1;
+    return 1;
+}
+
+void leave_action_guard() { action_busy = 0; }
+
+int execute_system_action(HWND form_window, int object_index, WORD code, WORD event, NameOrId first,
+                          const char* second)
+{
+    if (!enter_action_guard(form_window))
+        return 0;
+    if (!second)
+        second = "";
+    if (code >= first_system_command && code <= last_system_command)
+        run_command(form_window, object_index, static_cast<ActionCode>(code), event, first, second);
+    leave_action_guard();
+    return 1;
+}
+
+int32_t leading_integer(const char* text)
+{
+    while (*text == ' ')
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > INT32_MAX)
+            return negative ? INT32_MIN : INT32_MAX;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+void report_not_available(HWND, const char* service)
+{
+    not_available_report = std::string(service) + " is not available.";
+}
+
+const std::string& last_not_available_report() { return not_available_report; }
+
+void command_not_available(HWND form_window, WORD code)
+{
+    const SystemCommand* command = find_system_command(code);
+    std::string keyword = command && !command->keyword.empty() ? std::string(command->keyword) : "procedure call";
+    report_not_available(form_window, ("The command " + keyword).c_str());
+}

@@ -1,0 +1,139 @@
+// A form window for tests of object actions: it keeps its record in word 0
+// as form windows do, runs an object's action on WM_USER+10 (wParam the
+// index, lParam the event) and logs the messages that would close or
+// replace its form instead of acting on them.
+#pragma once
+
+#include "form_fixture.h"
+#include "shell/object_actions.h"
+#include "win/user.h"
+
+#include <string>
+#include <vector>
+
+struct LoggedMessage {
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+};
+
+inline std::vector<LoggedMessage>& action_test_log()
+{
+    static std::vector<LoggedMessage> log;
+    return log;
+}
+
+inline constexpr UINT RUN_ACTION_MESSAGE = WM_USER + 10;
+inline constexpr UINT CHAIN_MESSAGE = WM_USER + 11;
+inline constexpr UINT POPUP_CLOSED_MESSAGE = WM_USER + 999;
+
+inline LRESULT CALLBACK action_test_form_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (message) {
+    case RUN_ACTION_MESSAGE:
+        run_object_action(hwnd, static_cast<int16_t>(wparam), LOWORD(lparam));
+        action_test_log().push_back({message, wparam, lparam});
+        return 0;
+    case CHAIN_MESSAGE:
+    case POPUP_CLOSED_MESSAGE:
+    case WM_SYSCOMMAND:
+    case WM_USER: action_test_log().push_back({message, wparam, lparam}); return 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+class ActionTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        static bool registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = action_test_form_proc;
+            wc.cbWndExtra = 6;
+            wc.lpszClassName = "ActionTestForm";
+            RegisterClass(&wc);
+            wc.lpfnWndProc = DefWindowProc;
+            wc.cbWndExtra = 0;
+            wc.lpszClassName = "ActionTestControl";
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        m_record = new_form_record();
+        ASSERT_NE(m_record, 0);
+        m_form = CreateWindow("ActionTestForm", "Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0,
+                              nullptr);
+        ASSERT_NE(m_form, 0);
+        SetWindowWord(m_form, 0, m_record);
+        main_window = m_form;
+        leave_action_guard();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(m_form))
+            DestroyWindow(m_form);
+        free_form_record(m_record);
+        FormTest::TearDown();
+    }
+
+    // Adds an object with an action record and returns its index.
+    int add_action(ObjectKind kind, const char* name, const std::string& keyword, const std::string& target = "",
+                   const std::string& argument = "", WORD event_mask = 1)
+    {
+        int index = add_object(&m_record, kind, name);
+        SetWindowWord(m_form, 0, m_record);
+        FormObject object = object_at(m_record, index);
+        object.event_mask = event_mask;
+        object.action = action_block(keyword, target, argument);
+        set_object(m_record, index, object);
+        return index;
+    }
+    // Adds an object without action, with a plain child window as its
+    // control unless has_control is false.
+    int add_plain(ObjectKind kind, const char* name, bool has_control = false)
+    {
+        int index = add_object(&m_record, kind, name);
+        SetWindowWord(m_form, 0, m_record);
+        if (has_control) {
+            FormObject object = object_at(m_record, index);
+            object.control = CreateWindow("ActionTestControl", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_form,
+                                          object.id, 0, nullptr);
+            set_object(m_record, index, object);
+        }
+        return index;
+    }
+    static HGLOBAL action_block(const std::string& keyword, const std::string& target, const std::string& argument)
+    {
+        std::vector<char> bytes(ACTION_ARGUMENT_OFFSET + argument.size() + 1, '\0');
+        std::memcpy(bytes.data(), keyword.data(), keyword.size());
+        if (keyword.size() < offsetof(ActionRecord, target))
+            std::memcpy(bytes.data() + offsetof(ActionRecord, target), target.data(), target.size());
+        std::memcpy(bytes.data() + ACTION_ARGUMENT_OFFSET, argument.data(), argument.size());
+        return block_of(bytes.data(), bytes.size());
+    }
+    FormObject object(int index) { return object_at(m_record, index); }
+    std::string title()
+    {
+        char text[128];
+        GetWindowText(m_form, text, sizeof text);
+        return text;
+    }
+    // Runs every message waiting for this program.
+    static void pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    int execute(WORD code, NameOrId first, const char* second = "", int index = 0)
+    {
+        return execute_system_action(m_form, index, code, 0, first, second);
+    }
+
+    HGLOBAL m_record = 0;
+    HWND m_form = 0;
+};
+
+inline WORD code_of(ActionCode code) { return static_cast<WORD>(code); }
