@@ -6,6 +6,7 @@
 // and idle questions.
 #include "data/data_access.h"
 
+#include "shell/object_actions.h"
 #include "shell/runtime_state.h"
 #include "win/messages.h"
 #include "win/modules.h"
@@ -21,13 +22,15 @@ namespace {
 constexpr WORD session_window_constructor = 3;
 
 // A new session window of the SQL library for the owner; 0 when the library
-// is not there or refuses.
+// refuses, and 0 with a "not available" report while it is not there.
 HWND create_session_window(HWND owner)
 {
     HMODULE library = GetModuleHandle("ZNLSQL");
     FARPROC constructor = library ? GetProcAddress(library, MAKEINTRESOURCE(session_window_constructor)) : nullptr;
-    if (constructor == nullptr)
+    if (constructor == nullptr) {
+        report_not_available(owner, "The SQL library");
         return 0;
+    }
     return proc_cast<HWND(WINAPI*)(HWND)>(constructor)(owner);
 }
 

@@ -3,6 +3,7 @@
 #include "script/builtin_dispatch.h"
 
 #include "script/script_seams.h"
+#include "shell/object_actions.h"
 #include "win/kernel_memory.h"
 
 #include <cstring>
@@ -11,8 +12,6 @@ WORD zoom_enabled = 1;
 WORD data_display_enabled = 1;
 
 namespace {
-
-std::string builtin_report;
 
 bool stack_fault(ScriptRun* run, const BuiltinFunction& function, const char* what)
 {
@@ -110,7 +109,7 @@ bool push_result(BuiltinCall* call)
 void builtin_not_available(BuiltinCall* call)
 {
     const BuiltinFunction& function = *call->function;
-    builtin_report = "The function " + std::string(function.name) + " is not available.";
+    report_not_available(call->run->window, ("The function " + std::string(function.name)).c_str());
     if (function.result == 'S')
         text_result(call)[0] = '\0';
     else if (function.result == 'R')
@@ -159,11 +158,6 @@ char* text_result(BuiltinCall* call)
 {
     call->result.kind = 1;
     return call->slots[1];
-}
-
-const std::string& last_builtin_report()
-{
-    return builtin_report;
 }
 
 bool call_builtin_function(ScriptRun* run, WORD code)

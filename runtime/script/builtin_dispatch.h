@@ -15,7 +15,6 @@
 #include "script/interpreter.h"
 #include "script/reference_stack.h"
 
-#include <string>
 
 inline constexpr int builtin_text_slot = 256;
 inline constexpr int builtin_work_block_bytes = 3 * builtin_text_slot;
@@ -57,13 +56,9 @@ char* text_result(BuiltinCall* call);
 extern WORD zoom_enabled;
 extern WORD data_display_enabled;
 
-// Reports that the built-in is not available and sets the failure value of
-// its result type: 0, an empty text or 0.0.
+// Reports through the action executor that the built-in is not available
+// and sets the failure value of its result type: 0, an empty text or 0.0.
 void builtin_not_available(BuiltinCall* call);
-
-// The last "not available" report of a built-in, until the action executor
-// reports it.
-const std::string& last_builtin_report();
 
 // The implementation of a code, nullptr when its piece is not built yet.
 BuiltinImplementation find_builtin_implementation(int code);

@@ -2,6 +2,7 @@
 // session window is sent, and the failures that give 0.
 #include "data/data_access.h"
 #include "runtime/data/session_stand_in.h"
+#include "shell/object_actions.h"
 #include "shell/runtime_state.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +94,5 @@ TEST_F(SessionTable, AFreeSlotWithoutTheSqlLibraryGivesZero)
 {
     EXPECT_EQ(open_session(0, 0, block), 0);
     EXPECT_EQ(session_windows[0], HWND{0});
+    EXPECT_EQ(last_not_available_report(), "The SQL library is not available.");
 }

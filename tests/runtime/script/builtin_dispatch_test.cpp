@@ -3,6 +3,7 @@
 // and string conversions of the arguments, and codes without an
 // implementation answering "not available" with their failure value.
 #include "script/builtin_dispatch.h"
+#include "shell/object_actions.h"
 #include "script/script_memory.h"
 #include "script/script_seams.h"
 
@@ -80,7 +81,7 @@ TEST(BuiltinDispatch, UnbuiltCodesReportNotAvailableAndPushTheirFailureValue)
     ScriptValue text = d.call(1001);
     EXPECT_EQ(text.type, 'C');
     EXPECT_EQ(value_string(text), "");
-    EXPECT_EQ(last_builtin_report(), "The function GetCurText$ is not available.");
+    EXPECT_EQ(last_not_available_report(), "The function GetCurText$ is not available.");
 
     vm_push_string(&d.stack, "Total", 5);
     ScriptValue real = d.call(1049);

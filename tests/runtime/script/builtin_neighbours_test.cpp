@@ -2,6 +2,7 @@
 // engine: what reaches a session window and a recording report engine.
 #include "data/data_access.h"
 #include "script/builtin_dispatch.h"
+#include "shell/object_actions.h"
 
 #include "dispatcher_fixture.h"
 #include "report_engine_recorder.h"
@@ -103,5 +104,5 @@ TEST(BuiltinNeighbours, ReportCallsWithoutTheEngineAreNotAvailable)
     push_text(&d.stack, "REPORT.ZRP");
     vm_push_long(&d.stack, 7);
     EXPECT_EQ(value_long(d.call(1216)), 0);
-    EXPECT_EQ(last_builtin_report(), "The function ReportCall12 is not available.");
+    EXPECT_EQ(last_not_available_report(), "The function ReportCall12 is not available.");
 }

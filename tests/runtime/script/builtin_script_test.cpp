@@ -2,6 +2,7 @@
 // conversions through the interpreter, and a built-in whose piece is not
 // built yet answering with its failure value without ending the script.
 #include "script/builtin_dispatch.h"
+#include "shell/object_actions.h"
 
 #include "run_fixture.h"
 
@@ -34,6 +35,6 @@ TEST(BuiltinScript, StringAndNumberBuiltinsInAScript)
     EXPECT_EQ(out.long_of("W"), 907);
     EXPECT_EQ(out.string_of("G$"), "");
     EXPECT_EQ(out.long_of("K"), 5);
-    EXPECT_EQ(last_builtin_report(), "The function GetCurText$ is not available.");
+    EXPECT_EQ(last_not_available_report(), "The function GetCurText$ is not available.");
     EXPECT_TRUE(out.stack.empty());
 }
