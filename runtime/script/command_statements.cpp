@@ -69,7 +69,7 @@ constexpr WORD chain_code = 2001;
 constexpr WORD popup_code = 2012;
 constexpr WORD modal_popup_code = 2042;
 constexpr WORD popin_code = 2064;
-constexpr int text_size = 256;
+constexpr int text_size = command_text_size;
 constexpr int form_text_characters = 9;
 
 const CommandStatement* find_statement(WORD code)
@@ -144,17 +144,26 @@ bool run_system_command(ScriptRun* run, WORD code, const char*, const char*)
 
 } // namespace
 
+bool pop_command_texts(ScriptRun* run, WORD code, char first[text_size], char second[text_size])
+{
+    first[0] = second[0] = 0;
+    const CommandStatement* statement = find_statement(code);
+    if (!statement)
+        return true;
+    if (!pop_arguments(run, *statement, first, second))
+        return false;
+    first[statement->limit] = 0;
+    second[statement->limit] = 0;
+    return true;
+}
+
 bool run_command_statement(ScriptRun* run, WORD code)
 {
+    char first[text_size];
+    char second[text_size];
+    if (!pop_command_texts(run, code, first, second))
+        return false;
     const CommandStatement* statement = find_statement(code);
-    char first[text_size] = "";
-    char second[text_size] = "";
-    if (statement) {
-        if (!pop_arguments(run, *statement, first, second))
-            return false;
-        first[statement->limit] = 0;
-        second[statement->limit] = 0;
-    }
     bool leaves_before = code == chain_code || code == modal_popup_code;
     bool leaves_after = code == popup_code || code == popin_code;
     if (debug_mode && leaves_before)

@@ -46,6 +46,10 @@ int find_named_proc(const char* procedure_name, HGLOBAL events, int* argument_co
 // the run (and every run of other modules below it); MODALPOPUP returns when
 // the popup has closed. false with the reason in run->fault on a fault.
 bool run_command_statement(ScriptRun* run, WORD code);
+// The two texts of a command statement, popped as the command requires (a
+// value that is not a string is an empty text); false on an empty stack.
+inline constexpr int command_text_size = 256;
+bool pop_command_texts(ScriptRun* run, WORD code, char first[command_text_size], char second[command_text_size]);
 // Opcode 26: runs the procedure named by entry `procedure` of the module's
 // procedure table ("NAME@MODULE") on the run's value stack; a module that
 // does not exist is skipped. false with the reason in run->fault when the
