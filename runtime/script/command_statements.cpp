@@ -5,6 +5,7 @@
 #include "script/script_invocation.h"
 
 #include "script/script_seams.h"
+#include "shell/object_actions.h"
 #include "shell/runtime_state.h"
 #include "windows.h"
 
@@ -135,13 +136,6 @@ bool pop_arguments(ScriptRun* run, const CommandStatement& statement, char first
     return true;
 }
 
-// The system commands of the action executor are not available yet.
-bool run_system_command(ScriptRun* run, WORD code, const char*, const char*)
-{
-    run->fault = "the system command " + std::to_string(code) + " is not available";
-    return false;
-}
-
 } // namespace
 
 bool pop_command_texts(ScriptRun* run, WORD code, char first[text_size], char second[text_size])
@@ -168,13 +162,15 @@ bool run_command_statement(ScriptRun* run, WORD code)
     bool leaves_after = code == popup_code || code == popin_code;
     if (debug_mode && leaves_before)
         debugger_leaves_code(run);
-    if (!run_system_command(run, code, first, second))
-        return false;
+    execute_system_action(run->window, run->object, code, 0, first, second);
     if (debug_mode && leaves_after)
         debugger_leaves_code(run);
     if (debug_mode && code == modal_popup_code)
         debugger_returns_to_code(run);
-    if (statement && statement->ends_run) {
+    // A form window destroyed meanwhile (by a message that a nested loop
+    // dispatched) has freed its scripts: its run cannot go on.
+    bool window_gone = run->own_window && !IsWindow(run->own_window);
+    if ((statement && statement->ends_run) || window_gone) {
         run->index = -1;
         run->ended_by_command = true;
     }

@@ -271,3 +271,45 @@ TEST_F(ScriptInvocation, ProgramsStartWithTheirParametersAndShowCommands)
     EXPECT_EQ(box.owner, HWND{0});
     EXPECT_EQ(run_command_line("NOSUCH.EXE", 1), 0u);
 }
+
+TEST_F(ScriptInvocation, CommandStatementsRunThroughTheExecutorAndChainAndCloseEndTheRun)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.cbWndExtra = 6;
+    wc.lpszClassName = "CommandTest";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND window = CreateWindow("CommandTest", "old", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    std::string chained = module("CHAINED", "DECLARE SUB Away()\nSUB Away()\n CHAIN(\"NEXT\")\n"
+                                            " x = SetVal(\"After chain\", 1)\nEND SUB\n");
+    std::string lib = module("COMMANDS", "EXTERN DECLARE SUB Away() \"" + chained + "\"\n"
+                                         "DECLARE SUB Texts()\nDECLARE SUB Closing()\nDECLARE SUB Chaining()\n"
+                                         "SUB Texts()\n MESSAGE(\"Caption\", \"Text\")\n SETTITLE(\"new\")\n"
+                                         " WAITCURSOR(7)\nEND SUB\n"
+                                         "SUB Closing()\n CLOSE\n x = SetVal(\"After close\", 1)\nEND SUB\n"
+                                         "SUB Chaining()\n Away()\n x = SetVal(\"After call\", 1)\nEND SUB\n");
+    auto run_in_window = [&](const char* procedure) {
+        return run_script_procedure(window, 0, 0, "", "", procedure, 1, lib.c_str(), nullptr);
+    };
+    platform::queue_message_box_answer(IDOK);
+    ASSERT_EQ(run_in_window("Texts"), 1);
+    ASSERT_EQ(platform::shown_message_boxes().size(), 1u);
+    EXPECT_EQ(platform::shown_message_boxes()[0].text, "Text");
+    EXPECT_EQ(platform::shown_message_boxes()[0].caption, "Caption");
+    char title[32] = "";
+    GetWindowText(window, title, sizeof title);
+    EXPECT_STREQ(title, "new");
+    EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT)) << "WAITCURSOR 7 is WAITCURSOR 4";
+
+    for (const char* name : {"After close", "After chain", "After call"})
+        set_global_number(name, 0);
+    EXPECT_EQ(run_in_window("Closing"), 1);
+    EXPECT_EQ(global_number("After close"), 0);
+    EXPECT_EQ(run_in_window("Chaining"), 1);
+    EXPECT_EQ(global_number("After chain"), 0);
+    EXPECT_EQ(global_number("After call"), 0) << "CHAIN in a called module ends its caller's run too";
+    MSG message;
+    ASSERT_TRUE(PeekMessage(&message, window, WM_USER + 11, WM_USER + 11, PM_REMOVE)) << "CHAIN reached the executor";
+    GlobalFree(static_cast<HGLOBAL>(message.wParam));
+    DestroyWindow(window);
+}
