@@ -1,0 +1,25 @@
+// The wait of a modal popup: a nested message loop that ends when the
+// popup, closing, posts WM_USER+999 to the waiting window.
+#include "shell/object_values.h"
+
+#include "win/user.h"
+
+namespace {
+constexpr UINT WM_POPUP_CLOSED = WM_USER + 999;
+}
+
+void wait_for_form_close(HWND window)
+{
+    MSG msg;
+    for (;;) {
+        BOOL got = GetMessage(&msg, 0, 0, 0);
+        if (!got) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (msg.message == WM_POPUP_CLOSED && msg.hwnd == window)
+            return;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}

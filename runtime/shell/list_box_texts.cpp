@@ -1,0 +1,139 @@
+// Moving text between list or combo boxes and text blocks. A list's text is
+// its items joined by CR-LF (no line end after the last); filling takes
+// lines ended by CR (an LF right after the CR belongs to the line end, an LF
+// elsewhere to the line), skips empty lines and cuts each to 255 characters.
+#include "shell/object_values.h"
+
+#include "shell/locked_block.h"
+#include "shell/text_blocks.h"
+
+#include "win/controls.h"
+#include "win/user.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr size_t MAX_LIST_LINE = 255;
+
+// The messages that differ between the two control classes.
+struct ListMessages {
+    UINT reset;
+    UINT count;
+    UINT text_length;
+    UINT text;
+    UINT add;
+};
+constexpr ListMessages list_box_messages{LB_RESETCONTENT, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_ADDSTRING};
+constexpr ListMessages combo_box_messages{CB_RESETCONTENT, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT,
+                                          CB_ADDSTRING};
+
+// Grows the block, when it holds less than `needed` bytes, to that size.
+// FALSE when memory is short (the block is left as it was).
+bool reserve_text(HGLOBAL* text, DWORD needed)
+{
+    if (GlobalSize(*text) >= needed)
+        return true;
+    HGLOBAL grown = GlobalReAlloc(*text, needed, GMEM_MOVEABLE);
+    if (!grown)
+        return false;
+    *text = grown;
+    return true;
+}
+
+// Reads item `item` into a buffer of the length the control announces; the
+// item counts for what was written, up to its NUL.
+std::string read_item(HWND control, const ListMessages& messages, int item)
+{
+    LRESULT length = SendMessage(control, messages.text_length, static_cast<WPARAM>(item), 0);
+    if (length <= 0)
+        return {};
+    std::string buffer(static_cast<size_t>(length) + 1, '\0');
+    SendMessage(control, messages.text, static_cast<WPARAM>(item), pointer_to_lparam(buffer.data()));
+    buffer.resize(strnlen(buffer.data(), buffer.size()));
+    return buffer;
+}
+
+BOOL items_to_text(HGLOBAL* text, HWND control, const ListMessages& messages)
+{
+    if (!*text) {
+        *text = GlobalAlloc(GMEM_MOVEABLE, 1);
+        if (!*text)
+            return FALSE;
+    }
+    if (!reserve_text(text, 1))
+        return FALSE;
+    DWORD used = 0; // bytes of text before the NUL
+    auto write = [&](std::string_view bytes) {
+        if (!reserve_text(text, used + static_cast<DWORD>(bytes.size()) + 3))
+            return false;
+        LockedBlock<char> block(*text);
+        if (!block)
+            return false;
+        std::memcpy(block.get() + used, bytes.data(), bytes.size());
+        used += static_cast<DWORD>(bytes.size());
+        block.get()[used] = '\0';
+        return true;
+    };
+    if (!write({}))
+        return FALSE;
+    LRESULT count = IsWindow(control) ? SendMessage(control, messages.count, 0, 0) : 0;
+    for (int item = 0; item < count; ++item) {
+        if (!write(read_item(control, messages, item)))
+            return FALSE;
+        if (item + 1 < count && !write("\r\n"))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT text_to_items(HWND control, HGLOBAL text, const ListMessages& messages, bool is_list_box)
+{
+    if (!IsWindow(control))
+        return 0;
+    LRESULT emptied = SendMessage(control, messages.reset, 0, 0);
+    if (!text)
+        return emptied;
+    std::string lines = text_of_handle(text);
+    if (is_list_box)
+        SendMessage(control, WM_SETREDRAW, FALSE, 0);
+    std::string_view remaining(lines);
+    while (!remaining.empty()) {
+        size_t end = remaining.find('\r');
+        std::string_view line = remaining.substr(0, end);
+        if (end == std::string_view::npos) {
+            remaining = {};
+        } else {
+            remaining.remove_prefix(end + 1);
+            if (!remaining.empty() && remaining.front() == '\n')
+                remaining.remove_prefix(1);
+        }
+        if (line.empty())
+            continue;
+        std::string item(line.substr(0, MAX_LIST_LINE));
+        SendMessage(control, messages.add, 0, pointer_to_lparam(item.c_str()));
+    }
+    if (is_list_box) {
+        SendMessage(control, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(control, nullptr, TRUE);
+    }
+    return emptied;
+}
+
+} // namespace
+
+BOOL list_box_to_text(HGLOBAL* text, HWND list_box) { return items_to_text(text, list_box, list_box_messages); }
+
+BOOL combo_box_to_text(HGLOBAL* text, HWND combo_box) { return items_to_text(text, combo_box, combo_box_messages); }
+
+LRESULT fill_list_box_from_text(HWND list_box, HGLOBAL text)
+{
+    return text_to_items(list_box, text, list_box_messages, true);
+}
+
+LRESULT fill_combo_box_from_text(HWND combo_box, HGLOBAL text)
+{
+    return text_to_items(combo_box, text, combo_box_messages, false);
+}

@@ -1,0 +1,309 @@
+// Assignment of a typed value to an object, by the object's kind.
+//
+// The handle given belongs to this code from the start: each branch either
+// stores it in the object, hands it to the object's control or frees it
+// ("drops" it by its data type). An object's record entry is locked only for
+// reading or storing: handing text to a control can run the form's events,
+// which may change the record.
+#include "shell/object_values.h"
+
+#include "shell/form_seams.h"
+#include "shell/form_view.h"
+#include "shell/locked_block.h"
+#include "shell/object_value_access.h"
+#include "shell/text_blocks.h"
+#include "shell/typed_values.h"
+
+#include "object_styles.h"
+
+#include "win/menus.h"
+#include "win/user.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr UINT WM_OBJECT_EVENT = WM_USER + 10;
+constexpr UINT WM_OPTION_LIST_SET_TEXT = WM_USER + 76;
+constexpr WORD EVENT_VALUE_ASSIGNED = 64;
+constexpr size_t SCROLL_TEXT_LIMIT = 6;
+
+struct Assignment {
+    HWND form_window;
+    HGLOBAL record;
+    int index;
+    HGLOBAL data;
+    HGLOBAL palette;
+    WORD type;
+};
+
+void drop(const Assignment& value) { free_data_handle(value.data, value.palette, value.type); }
+
+// The text of the handle, then the handle freed.
+std::string take_text(HGLOBAL data)
+{
+    std::string text = text_of_handle(data);
+    if (data)
+        GlobalFree(data);
+    return text;
+}
+
+// Frees the object's old data block, stores the new one and clears the
+// auxiliary handle. With cut_line_end a trailing CR-LF of the new text is
+// cut in place first.
+void replace_data(const Assignment& value, bool cut_line_end)
+{
+    if (cut_line_end) {
+        LockedBlock<char> text(value.data);
+        if (text && std::memchr(text.get(), 0, text.size()))
+            strip_line_end(text.get());
+    }
+    update_object(value.record, value.index, [&](FormObject& object) {
+        if (object.data && object.data != value.data)
+            GlobalFree(object.data);
+        object.data = value.data;
+        object.auxiliary = 0;
+    });
+}
+
+// The control shows the text; the handle is freed and the object keeps no
+// copy of its own.
+void text_into_control(const Assignment& value, HWND control, bool cut_line_end)
+{
+    std::string text = take_text(value.data);
+    if (cut_line_end) {
+        strip_line_end(text.data());
+        text.resize(std::strlen(text.c_str()));
+    }
+    SetWindowText(control, text.c_str());
+    update_object(value.record, value.index, [](FormObject& object) {
+        if (object.data)
+            GlobalFree(object.data);
+        object.data = 0;
+    });
+}
+
+// A picture kind takes any typed value: the old one is freed by its picture
+// type, the new one stored with its palette, and the picture type becomes
+// the data type (0 for an empty text).
+void store_picture(const Assignment& value)
+{
+    update_object(value.record, value.index, [&](FormObject& object) {
+        free_data_handle(object.data, object.auxiliary, picture_kind(object.sub_kind));
+        object.data = value.data;
+        object.auxiliary = value.palette;
+        WORD type = value.type == VALUE_TEXT && !value.data ? 0 : value.type;
+        object.sub_kind = static_cast<WORD>((object.sub_kind & ~0x0FFF) | type);
+    });
+}
+
+bool is_menu_bar_item(HMENU menu, UINT id)
+{
+    int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i)
+        if (GetMenuItemID(menu, i) == id)
+            return true;
+    return false;
+}
+
+void assign_menu_text(const Assignment& value, const FormObject& object)
+{
+    HMENU menu = GetMenu(value.form_window);
+    if (value.type == VALUE_TEXT && value.data && object.id >= 1 && menu) {
+        std::string text = text_of_handle(value.data);
+        if (ModifyMenu(menu, object.id, MF_BYCOMMAND | MF_STRING, object.id, text.c_str()) &&
+            is_menu_bar_item(menu, object.id))
+            DrawMenuBar(value.form_window);
+    }
+    drop(value);
+}
+
+// The number at the start of the text as the C function atol reads it:
+// blanks and tabs skipped, an optional sign, decimal digits.
+long leading_number(std::string_view text)
+{
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string_view::npos)
+        return 0;
+    bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    unsigned long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + static_cast<unsigned long>(text[i] - '0');
+    return negative ? -static_cast<long>(value) : static_cast<long>(value);
+}
+
+void assign_scroll_position(const Assignment& value, HWND control)
+{
+    if (value.type != VALUE_TEXT || !control || !value.data) {
+        drop(value);
+        return;
+    }
+    std::string text = take_text(value.data);
+    long position = leading_number(std::string_view(text).substr(0, SCROLL_TEXT_LIMIT));
+    SetScrollPos(control, SB_CTL, static_cast<int16_t>(position & 0xFFFF), TRUE);
+}
+
+void assign_option_list(const Assignment& value, HWND control)
+{
+    update_object(value.record, value.index, [](FormObject& object) {
+        if (object.data)
+            GlobalFree(object.data);
+        object.data = 0;
+    });
+    if (!control) {
+        drop(value);
+        return;
+    }
+    replace_char_in_text(value.data, ';', '\t');
+    SendMessage(control, WM_OPTION_LIST_SET_TEXT, 0, value.data);
+}
+
+// Owner commands of a table window: 2 clears and frees its content, 1 makes
+// the handle its content.
+void assign_table(const Assignment& value, HWND control)
+{
+    if (!control) {
+        // Tables without a window keep their content in the table content
+        // store, which is not available: the value stays as it was.
+        drop(value);
+        return;
+    }
+    SendMessage(control, WM_USER, 0, MAKELONG(0, 2));
+    if (value.data)
+        SendMessage(control, WM_USER, 0, MAKELONG(value.data, 1));
+}
+
+bool is_owner_drawn_button(const FormObject& object)
+{
+    LockedBlock<const ControlStyle> style(object.style);
+    return style && style.size() >= sizeof(ControlStyle) && (style->window_style & 0x0B) == 0x0B;
+}
+
+void assign_by_kind(const Assignment& value, const FormObject& object)
+{
+    bool is_text = value.type == VALUE_TEXT;
+    HWND control = object.control;
+    switch (static_cast<ObjectKind>(object.kind)) {
+    case ObjectKind::EditBox:
+    case ObjectKind::InputBox:
+        if (!is_text)
+            drop(value);
+        else if (control)
+            text_into_control(value, control, object.kind == static_cast<WORD>(ObjectKind::InputBox));
+        else
+            replace_data(value, false);
+        return;
+    case ObjectKind::CustomControl:
+        if (!is_text) {
+            drop(value);
+        } else if (control) {
+            text_into_control(value, control, false);
+            InvalidateRect(control, nullptr, TRUE);
+        } else {
+            replace_data(value, false);
+        }
+        return;
+    case ObjectKind::Table:
+        if (is_text)
+            assign_table(value, control);
+        else
+            drop(value);
+        return;
+    case ObjectKind::PictureTextBox:
+        store_picture(value);
+        return;
+    case ObjectKind::MenuItem:
+        assign_menu_text(value, object);
+        return;
+    case ObjectKind::Button:
+        if (is_owner_drawn_button(object)) {
+            store_picture(value);
+            if (control)
+                SetWindowText(control, "");
+        } else if (!is_text) {
+            drop(value);
+        } else {
+            replace_data(value, true);
+            if (control)
+                SetWindowText(control, text_of_handle(value.data).c_str());
+        }
+        return;
+    case ObjectKind::ListBox:
+    case ObjectKind::ComboBox:
+        if (!is_text) {
+            drop(value);
+            return;
+        }
+        replace_data(value, false);
+        if (control && object.kind == static_cast<WORD>(ObjectKind::ListBox))
+            fill_list_box_from_text(control, value.data);
+        else if (control)
+            fill_combo_box_from_text(control, value.data);
+        return;
+    case ObjectKind::ScrollBar:
+        assign_scroll_position(value, control);
+        return;
+    case ObjectKind::OptionList:
+        if (is_text)
+            assign_option_list(value, control);
+        else
+            drop(value);
+        return;
+    case ObjectKind::DataField:
+        // The value of a Data Field lives in its field record, whose text
+        // conversions are not available yet: the value stays as it was.
+    case ObjectKind::ExtendedTable:
+        // The spreadsheet grid is not available: the value stays as it was.
+    case ObjectKind::LockedGroup:
+        // A locked group has no value; the handle is freed rather than lost.
+        drop(value);
+        return;
+    case ObjectKind::Panel:
+        if (is_text)
+            replace_data(value, false);
+        else
+            drop(value);
+        return;
+    case ObjectKind::Selection:
+    case ObjectKind::Rectangle:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::Ellipse:
+    case ObjectKind::Line:
+    case ObjectKind::Group:
+        if (is_text)
+            replace_data(value, true);
+        else
+            drop(value);
+        return;
+    }
+    drop(value);
+}
+
+// Types a value can have; any other cannot be used and changes nothing.
+bool is_known_type(WORD type) { return type == VALUE_TEXT || type == VALUE_BITMAP || type == VALUE_METAFILE; }
+
+} // namespace
+
+void assign_object_value_ex(HWND form_window, int index, DWORD data_and_palette, WORD type, BOOL notify)
+{
+    Assignment value{form_window, form_window_record(form_window), index, LOWORD(data_and_palette),
+                     HIWORD(data_and_palette), type};
+    FormObject object{};
+    if (!read_object(value.record, index, &object) || !is_known_type(type)) {
+        drop(value);
+        return;
+    }
+    assign_by_kind(value, object);
+    if (object.kind != static_cast<WORD>(ObjectKind::ScrollBar))
+        invalidate_object(form_window, index);
+    if (notify && (object.event_mask & EVENT_VALUE_ASSIGNED))
+        PostMessage(form_window, WM_OBJECT_EVENT, static_cast<WPARAM>(index), MAKELONG(EVENT_VALUE_ASSIGNED, 0));
+}
+
+void assign_object_value(HWND form_window, int index, HGLOBAL data, WORD type, BOOL notify)
+{
+    assign_object_value_ex(form_window, index, MAKELONG(data, 0), type, notify);
+}

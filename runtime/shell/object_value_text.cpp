@@ -1,0 +1,149 @@
+// An object's value as a text block, by the object's kind, and the small
+// text edits the value functions share.
+#include "shell/object_values.h"
+
+#include "shell/intl_settings.h"
+#include "shell/locked_block.h"
+#include "shell/object_value_access.h"
+#include "shell/text_blocks.h"
+
+#include "win/user.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr UINT WM_OPTION_LIST_GET_TEXT = WM_USER + 75;
+constexpr DWORD SCROLL_TEXT_SIZE = 10;
+
+HGLOBAL window_text_block(HWND control)
+{
+    int length = GetWindowTextLength(control);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(length) + 1);
+    LockedBlock<char> text(block);
+    if (!text) {
+        if (block)
+            GlobalFree(block);
+        return 0;
+    }
+    GetWindowText(control, text.get(), length + 1);
+    return block;
+}
+
+HGLOBAL scroll_position_text(HWND control)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, SCROLL_TEXT_SIZE);
+    LockedBlock<char> text(block);
+    if (!text) {
+        if (block)
+            GlobalFree(block);
+        return 0;
+    }
+    std::snprintf(text.get(), SCROLL_TEXT_SIZE, "%d", GetScrollPos(control, SB_CTL));
+    return block;
+}
+
+// A list or combo box reads its items back into its data block first, so
+// that the stored text follows the control.
+void read_items_back(HGLOBAL record, int index, const FormObject& object)
+{
+    HGLOBAL data = object.data;
+    if (object.kind == static_cast<WORD>(ObjectKind::ListBox))
+        list_box_to_text(&data, object.control);
+    else
+        combo_box_to_text(&data, object.control);
+    update_object(record, index, [&](FormObject& entry) { entry.data = data; });
+}
+
+bool holds_picture(const FormObject& object)
+{
+    WORD picture = picture_kind(object.sub_kind);
+    return is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE);
+}
+
+HGLOBAL value_text(HGLOBAL record, int index)
+{
+    FormObject object{};
+    if (!read_object(record, index, &object))
+        return 0;
+    HWND control = object.control;
+    switch (static_cast<ObjectKind>(object.kind)) {
+    case ObjectKind::DataField:
+        // The value texts of Data Fields are not available yet.
+        return 0;
+    case ObjectKind::ScrollBar:
+        return control ? scroll_position_text(control) : 0;
+    case ObjectKind::OptionList:
+        return control ? static_cast<HGLOBAL>(SendMessage(control, WM_OPTION_LIST_GET_TEXT, 0, 0)) : 0;
+    case ObjectKind::EditBox:
+    case ObjectKind::InputBox:
+    case ObjectKind::CustomControl:
+        if (control)
+            return window_text_block(control);
+        break;
+    case ObjectKind::ExtendedTable:
+        // The spreadsheet grid is not available: its control has no text yet.
+        if (control)
+            return 0;
+        break;
+    case ObjectKind::ListBox:
+    case ObjectKind::ComboBox:
+        if (control) {
+            read_items_back(record, index, object);
+            read_object(record, index, &object);
+        }
+        break;
+    case ObjectKind::PictureTextBox:
+    case ObjectKind::Button:
+        if (holds_picture(object))
+            return 0;
+        break;
+    case ObjectKind::Selection:
+    case ObjectKind::Rectangle:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::Ellipse:
+    case ObjectKind::Line:
+    case ObjectKind::Table:
+    case ObjectKind::Group:
+    case ObjectKind::MenuItem:
+    case ObjectKind::Panel:
+    case ObjectKind::LockedGroup:
+        break;
+    }
+    // The copy is sized by the text that is there, not by the block.
+    return new_text_block(text_of_handle(object.data));
+}
+
+} // namespace
+
+HGLOBAL get_object_value_text_sep(HGLOBAL record, int index, char replacement, char replaced)
+{
+    HGLOBAL text = value_text(record, index);
+    if (text && replacement)
+        replace_char_in_text(text, replaced, replacement);
+    return text;
+}
+
+HGLOBAL get_object_value_text(HGLOBAL record, int index, char replacement)
+{
+    return get_object_value_text_sep(record, index, replacement, data_separator);
+}
+
+void replace_char_in_text(HGLOBAL text, char character, char replacement)
+{
+    LockedBlock<char> bytes(text);
+    if (!bytes)
+        return;
+    char* end = bytes.get() + strnlen(bytes.get(), bytes.size());
+    for (char* p = bytes.get(); p != end; ++p)
+        if (*p == character)
+            *p = replacement;
+}
+
+void strip_line_end(char* text)
+{
+    size_t length = std::strlen(text);
+    if (length >= 2 && text[length - 2] == '\r' && text[length - 1] == '\n')
+        text[length - 2] = '\0';
+}

@@ -1,0 +1,79 @@
+// Object values as text: setting and reading an object's value by its kind,
+// moving text in and out of list and combo boxes, the field line of a form
+// (the texts of its Edit Boxes and Input Boxes), file and directory lists,
+// the files of the SAVE and LOAD commands and the wait for a popup form.
+//
+// A value moves as a data handle and a data type (VALUE_TEXT, VALUE_BITMAP
+// with a palette, VALUE_METAFILE; see typed_values.h). A handle given to an
+// assignment belongs to the system from then on: it is stored, handed to a
+// control or freed. A handle returned by a getter belongs to the caller.
+//
+// The exchange text: rows end with CR-LF (CR alone is taken on input),
+// fields are separated by TAB, and the data separator also separates fields
+// wherever fields are split.
+#pragma once
+
+#include "win/types.h"
+
+#include <string>
+
+// Sets the value of the object at the index of the form window's record
+// from a typed value; notify asks for event 64 when the object's event mask
+// selects it. The caller must not use the handle afterwards.
+void assign_object_value(HWND form_window, int index, HGLOBAL data, WORD type, BOOL notify);
+// The same with a palette: the data handle in the low word, the palette of
+// a bitmap in the high word.
+void assign_object_value_ex(HWND form_window, int index, DWORD data_and_palette, WORD type, BOOL notify);
+
+// The object's value as a new text block, each data separator changed into
+// the replacement character (0: none). 0 when the object has no text value
+// or memory is short.
+HGLOBAL get_object_value_text(HGLOBAL record, int index, char replacement);
+// The same, changing the character `replaced` into the replacement.
+HGLOBAL get_object_value_text_sep(HGLOBAL record, int index, char replacement, char replaced);
+
+// Spreads one line of fields over the form's Edit Boxes and Input Boxes in
+// array order and frees the text; a 0 text changes nothing.
+void set_form_fields_from_text(HGLOBAL record, HGLOBAL text);
+// The texts of the form's Edit Boxes and Input Boxes joined by TAB, without a
+// line end; 0 when the form has none or memory fails at the first field.
+HGLOBAL get_form_fields_text(HGLOBAL record);
+
+// Gives a Table or an Extended Table its column titles from a TAB-separated
+// line; the handle stays the caller's. Other kinds: nothing.
+void set_table_column_headers(HWND form_window, int index, HGLOBAL titles);
+
+// The FILELIST and DIRLIST commands: the names that the pattern matches,
+// listed with the attributes (LB_DIR's DDL_ flags), become the object's text.
+void fill_object_with_file_list(HWND form_window, int index, LPCSTR pattern, WORD attributes);
+inline constexpr WORD FILE_LIST_ATTRIBUTES = 0x0000;
+inline constexpr WORD DIRECTORY_LIST_ATTRIBUTES = 0xC010;
+
+// Replaces the text of *text with the control's items joined by CR-LF; a 0
+// *text is first replaced by a new block. Returns FALSE (the text then holds
+// the items read so far) when memory fails.
+BOOL list_box_to_text(HGLOBAL* text, HWND list_box);
+BOOL combo_box_to_text(HGLOBAL* text, HWND combo_box);
+// Empties the control and adds the text's non-empty lines, each cut to 255
+// characters. The text stays the caller's. Returns the result of emptying
+// (0 without a window).
+LRESULT fill_list_box_from_text(HWND list_box, HGLOBAL text);
+LRESULT fill_combo_box_from_text(HWND combo_box, HGLOBAL text);
+
+// Changes every `character` of the block's text into `replacement`.
+void replace_char_in_text(HGLOBAL text, char character, char replacement);
+// Cuts one trailing CR-LF of the text in place.
+void strip_line_end(char* text);
+
+// Dispatches messages until `window` receives WM_USER+999, which a closing
+// popup posts to its caller (and which is not dispatched). A WM_QUIT ends
+// the wait too and is posted again, so that the outer loop ends as well.
+void wait_for_form_close(HWND window);
+
+// The files of SAVE and LOAD. The field-line file holds exactly the bytes
+// of get_form_fields_text; the object file holds the object's data block as
+// the form file writes it (a text value followed by one NUL byte). Both
+// write to an open file and return FALSE, with the reason, when they could
+// not write it all.
+BOOL save_form_fields(HGLOBAL record, HFILE file, std::string* error);
+BOOL save_object_value(HGLOBAL record, int index, HFILE file, std::string* error);
