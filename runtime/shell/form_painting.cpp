@@ -5,6 +5,7 @@
 #include "shell/form_painting.h"
 
 #include "shell/fill_brush.h"
+#include "shell/form_events.h"
 #include "shell/form_model.h"
 #include "shell/form_seams.h"
 #include "shell/form_view.h"

@@ -1,7 +1,7 @@
 // What form painting needs from pieces that are not built yet: the object
-// controls, the form window's paint event and the value layout and display
-// text of Data Fields. Each answers as "none" until its piece lands; then
-// its body calls that piece, and the painter stays as it is.
+// controls and the value layout and display text of Data Fields. Each
+// answers as "none" until its piece lands; then its body calls that piece,
+// and the painter stays as it is.
 #pragma once
 
 #include "object_styles.h"
@@ -12,10 +12,6 @@
 // Creates the child control of an object at a device rectangle of the form
 // window; 0 when none was made (always, until object controls exist).
 HWND create_object_control(FormObject& object, HWND form_window, const RECT& device_rect);
-
-// Raises the form's paint event with the paint's PAINTSTRUCT. Does nothing
-// until form windows have events.
-void raise_paint_event(HWND form_window, const PAINTSTRUCT& paint);
 
 // Splits a Data Field's inner rectangle into the value rectangle (in place)
 // and the rectangle of its label text (a text block or 0), and returns the value font from the GdiCache for
