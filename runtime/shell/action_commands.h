@@ -22,6 +22,14 @@ public:
 // The text of a first argument, empty for an object id.
 inline const char* text_of(NameOrId argument) { return argument.is_id() ? "" : argument.text; }
 
+// Copies a text into a buffer of ACTION_TEXT_SIZE bytes, cut to fit.
+inline void copy_action_text(char* out, const char* text)
+{
+    size_t length = strnlen(text, ACTION_TEXT_SIZE - 1);
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
 // The leading decimal integer of a text (blanks and a sign allowed before
 // the digits), 0 when it has none; clamped to the 32-bit range.
 int32_t leading_integer(const char* text);
@@ -44,6 +52,13 @@ void chain_form(HWND form_window, const char* file_name);
 void show_message_command(HWND form_window, const char* caption, const char* text);
 void wait_cursor_command(const char* first, const char* second);
 void delay_command(HWND form_window, const char* first, const char* second);
+
+// Programs, scripts and MDI children.
+void run_program_command(HWND form_window, const char* program, const char* parameter);
+void run_script_command(HWND form_window, int object_index, WORD event, const char* first, const char* second);
+void run_procedure_command(HWND form_window, int object_index, WORD event, const char* procedure,
+                           const char* second);
+void arrange_mdi_command(HWND form_window, ActionCode code);
 
 // Services that are not built: "The command KEYWORD" is reported.
 void command_not_available(HWND form_window, WORD code);

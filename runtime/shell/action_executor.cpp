@@ -26,8 +26,6 @@ void set_window_enabled(HWND form_window, BOOL enabled) { EnableWindow(form_wind
 void run_command(HWND form_window, int object_index, ActionCode code, WORD event, NameOrId first,
                  const char* second)
 {
-    (void)object_index;
-    (void)event;
     const char* first_text = text_of(first);
     switch (code) {
     case ActionCode::None: return;
@@ -55,18 +53,34 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::ExitWindows: PostMessage(main_window, WM_USER, 0, 0); return;
     case ActionCode::WaitCursor: return wait_cursor_command(first_text, second);
     case ActionCode::Delay: return delay_command(form_window, first_text, second);
-    // Opening forms, values and files, printing, DDE, data access, scripts
-    // and native handlers.
-    case ActionCode::Run:
-    case ActionCode::Print:
+    case ActionCode::Run: return run_program_command(form_window, first_text, second);
+    case ActionCode::MdiCascade:
+    case ActionCode::MdiTile:
+    case ActionCode::MdiArrange: return arrange_mdi_command(form_window, code);
+    case ActionCode::Script: return run_script_command(form_window, object_index, event, first_text, second);
+    case ActionCode::ProcedureName:
+        return run_procedure_command(form_window, object_index, event, first_text, second);
+    // Forms opened over this one, object values and files.
+    case ActionCode::Popup:
+    case ActionCode::ModalPopup:
+    case ActionCode::Popin:
+    case ActionCode::ZoomEffect:
     case ActionCode::Display:
     case ActionCode::Load:
     case ActionCode::Save:
+    case ActionCode::Clear:
+    case ActionCode::FileList:
+    case ActionCode::DirList:
+    // Printing, object lists, DDE and native handlers.
+    case ActionCode::Print:
+    case ActionCode::ObjectList:
     case ActionCode::ExcelRequest:
     case ActionCode::ExcelPoke:
     case ActionCode::DdeExecute:
-    case ActionCode::Popup:
-    case ActionCode::Clear:
+    case ActionCode::WordRequest:
+    case ActionCode::WordPoke:
+    case ActionCode::CScript:
+    // Data access: dBASE tables, SQL sessions and data panels.
     case ActionCode::DbAccess:
     case ActionCode::DbOpen:
     case ActionCode::DbClose:
@@ -79,12 +93,6 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::DbCur:
     case ActionCode::SqlConnect:
     case ActionCode::SqlRequest:
-    case ActionCode::FileList:
-    case ActionCode::ZoomEffect:
-    case ActionCode::WordRequest:
-    case ActionCode::WordPoke:
-    case ActionCode::ModalPopup:
-    case ActionCode::DirList:
     case ActionCode::FormRequest:
     case ActionCode::FormUpdate:
     case ActionCode::FormDelete:
@@ -95,15 +103,7 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::FormFirst:
     case ActionCode::FormLast:
     case ActionCode::FormInsert:
-    case ActionCode::ObjectList:
-    case ActionCode::Popin:
-    case ActionCode::SqlConnect2:
-    case ActionCode::MdiCascade:
-    case ActionCode::MdiTile:
-    case ActionCode::MdiArrange:
-    case ActionCode::Script:
-    case ActionCode::CScript:
-    case ActionCode::ProcedureName: return command_not_available(form_window, static_cast<WORD>(code));
+    case ActionCode::SqlConnect2: return command_not_available(form_window, static_cast<WORD>(code));
     }
 }
 

@@ -1,0 +1,65 @@
+// The commands that leave the executor for code of their own: programs
+// (RUN), the form's script (SCRIPT and procedure names) and MDI children.
+#include "shell/action_commands.h"
+
+#include "script/script_invocation.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
+#include "shell/form_seams.h"
+#include "shell/mdi_forms.h"
+#include "win/messages.h"
+
+
+namespace {
+
+constexpr int own_script = 1;
+// The program search mode of RUN: the program as given.
+constexpr int program_as_given = 0;
+
+// The object's name, empty when it has none.
+void object_name(HWND form_window, int index, char* name)
+{
+    name[0] = '\0';
+    LockedBlock<FormRecord> form(form_window_record(form_window));
+    if (!form || index < 0 || index >= form->object_count)
+        return;
+    if (const char* text = heap_text(form_objects(form.get())[index].name))
+        copy_action_text(name, text);
+}
+
+} // namespace
+
+void run_program_command(HWND form_window, const char* program, const char* parameter)
+{
+    if (program[0] == '\0')
+        return;
+    char chosen[ACTION_TEXT_SIZE];
+    copy_action_text(chosen, parameter);
+    if (prompt_file_name(form_window, PROMPT_OPEN, chosen) > 0)
+        run_program_checked(form_window, program_as_given, program, chosen);
+}
+
+void run_script_command(HWND form_window, int object_index, WORD event, const char* first, const char* second)
+{
+    ReleasedActionGuard released;
+    run_script_procedure(form_window, object_index, event, first, second, nullptr, own_script, nullptr, nullptr);
+}
+
+void run_procedure_command(HWND form_window, int object_index, WORD event, const char* procedure,
+                           const char* second)
+{
+    if (object_index < 0)
+        return;
+    char name[ACTION_TEXT_SIZE];
+    object_name(form_window, object_index, name);
+    ReleasedActionGuard released;
+    run_script_procedure(form_window, object_index, event, name, second, procedure, own_script, nullptr, nullptr);
+}
+
+void arrange_mdi_command(HWND form_window, ActionCode code)
+{
+    UINT message = code == ActionCode::MdiCascade ? WM_MDICASCADE
+                   : code == ActionCode::MdiTile  ? WM_MDITILE
+                                                  : WM_MDIICONARRANGE;
+    arrange_mdi_children(form_window, message);
+}
