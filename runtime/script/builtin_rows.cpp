@@ -6,6 +6,7 @@
 #include "script/global_vars.h"
 #include "script/reference_stack.h"
 #include "script/script_files.h"
+#include "script/script_invocation.h"
 #include "script/script_memory.h"
 #include "script/script_services.h"
 #include "script/text_builtins.h"
@@ -242,6 +243,10 @@ constexpr ImplementedRow implemented_rows[] = {
          set_number_result(c, file_system_operation(c->run->window, 1055, text(c, 0), second));
      }},
     {1056, path_operation},
+    {1057,
+     [](BuiltinCall* c) {
+         set_number_result(c, static_cast<int32_t>(run_command_line(text(c, 0), static_cast<UINT>(number(c, 1)))));
+     }},
     {1058,
      [](BuiltinCall* c) {
          result_text(c, text(c, 0));

@@ -262,6 +262,15 @@ TEST_F(ScriptInvocation, ProgramsStartWithTheirParametersAndShowCommands)
         EXPECT_EQ(got[0], "show=" + std::to_string(s.received));
     }
 
+    std::string shell = module("SHELL", "DECLARE SUB Main()\nSUB Main()\n"
+                                        " x = SetVal(\"Started\", Shell(\"launch_probe " + report + " exit\", 0))\n"
+                                        "END SUB\n");
+    ASSERT_EQ(run(shell, "Main"), 1);
+    EXPECT_GT(global_number("Started"), 32) << "the built-in starts a command line";
+    got = lines();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "show=" + std::to_string(SW_SHOWMINNOACTIVE));
+
     platform::queue_message_box_answer(IDOK);
     EXPECT_EQ(run_program_checked(0, 0, "NOSUCH.EXE", "x"), 0u);
     ASSERT_EQ(platform::shown_message_boxes().size(), 1u);
