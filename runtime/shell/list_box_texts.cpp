@@ -72,7 +72,8 @@ BOOL items_to_text(HGLOBAL* text, HWND control, const ListMessages& messages)
         LockedBlock<char> block(*text);
         if (!block)
             return false;
-        std::memcpy(block.get() + used, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(block.get() + used, bytes.data(), bytes.size());
         used += static_cast<DWORD>(bytes.size());
         block.get()[used] = '\0';
         return true;
