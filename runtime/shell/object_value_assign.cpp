@@ -16,6 +16,8 @@
 
 #include "object_styles.h"
 
+#include "win/gdi.h"
+#include "win/gdi_bitmaps.h"
 #include "win/menus.h"
 #include "win/user.h"
 
@@ -282,8 +284,18 @@ void assign_by_kind(const Assignment& value, const FormObject& object)
     drop(value);
 }
 
-// Types a value can have; any other cannot be used and changes nothing.
-bool is_known_type(WORD type) { return type == VALUE_TEXT || type == VALUE_BITMAP || type == VALUE_METAFILE; }
+// Whether the value is what its type says: a text is a live block (or 0,
+// which empties), a bitmap a GDI bitmap, a metafile picture a block of at
+// least 8 bytes. A value that cannot be used changes nothing.
+bool is_usable_value(HGLOBAL data, WORD type)
+{
+    switch (type) {
+    case VALUE_TEXT: return !data || GlobalSize(data) > 0;
+    case VALUE_BITMAP: return data && GetObject(data, 0, nullptr) == static_cast<int>(sizeof(BITMAP));
+    case VALUE_METAFILE: return data && GlobalSize(data) >= 8;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -292,7 +304,7 @@ void assign_object_value_ex(HWND form_window, int index, DWORD data_and_palette,
     Assignment value{form_window, form_window_record(form_window), index, LOWORD(data_and_palette),
                      HIWORD(data_and_palette), type};
     FormObject object{};
-    if (!read_object(value.record, index, &object) || !is_known_type(type)) {
+    if (!read_object(value.record, index, &object) || !is_usable_value(value.data, type)) {
         drop(value);
         return;
     }

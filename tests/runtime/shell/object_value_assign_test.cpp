@@ -177,12 +177,24 @@ TEST_F(Values, PictureKindsTakeBitmapsAndTexts)
     EXPECT_EQ(window_text(control), "");
 }
 
-TEST_F(Values, AValueOfAnUnknownTypeLeavesTheObjectAsItWas)
+TEST_F(Values, AValueThatCannotBeUsedLeavesTheObjectAsItWas)
 {
-    int index = add(ObjectKind::PictureTextBox, "kept");
-    assign_object_value(m_form, index, text_block("junk"), 7, FALSE);
-    EXPECT_EQ(value(index), "kept");
-    EXPECT_EQ(picture_kind(object_at(m_record, index).sub_kind), 0);
+    const struct {
+        const char* name;
+        HGLOBAL data;
+        WORD type;
+    } cases[] = {
+        {"unknown type", text_block("junk"), 7},
+        {"bitmap without a bitmap", 0, VALUE_BITMAP},
+        {"metafile picture of 4 bytes", block_of("abc", 4), VALUE_METAFILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int index = add(ObjectKind::PictureTextBox, "kept");
+        assign_object_value(m_form, index, c.data, c.type, FALSE);
+        EXPECT_EQ(value(index), "kept");
+        EXPECT_EQ(picture_kind(object_at(m_record, index).sub_kind), 0);
+    }
 }
 
 TEST_F(Values, KindsWithoutATextValueFreeTheHandleAndKeepTheirValue)
@@ -251,7 +263,7 @@ std::vector<RecordedMessage> recorded;
 LRESULT CALLBACK recording_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     if (message == WM_USER) {
-        HGLOBAL handle = LOWORD(lparam);
+        HGLOBAL handle = LOWORD(lparam); // commands 2 and 1 only; 10 leaves it to the sender
         recorded.push_back({message, lparam, stored_text(handle)});
         if (HIWORD(lparam) == 1)
             GlobalFree(handle);
@@ -290,6 +302,20 @@ TEST_F(RecordingControls, ATableWindowGetsItsContentReplacedByOwnerCommands)
     assign_object_value(m_form, index, 0, VALUE_TEXT, FALSE);
     ASSERT_EQ(recorded.size(), 1u) << "a 0 handle only clears";
     EXPECT_EQ(recorded[0].lparam, MAKELONG(0, 2));
+}
+
+TEST_F(RecordingControls, ATableWindowGetsColumnTitlesAndTheLineStaysTheCallers)
+{
+    int index = add(ObjectKind::Table);
+    attach(index, "RecordingControl");
+    HGLOBAL titles = text_block("Name\tCity");
+    set_table_column_headers(m_form, index, titles);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].lparam, MAKELONG(titles, 10));
+    EXPECT_EQ(stored_text(titles), "Name\tCity");
+    set_table_column_headers(m_form, add(ObjectKind::ListBox), titles);
+    EXPECT_EQ(recorded.size(), 1u) << "other kinds have no titles";
+    GlobalFree(titles);
 }
 
 TEST_F(RecordingControls, ATableWithoutAWindowKeepsItsContent)
