@@ -8,7 +8,6 @@
 
 #include <cstring>
 
-WORD zoom_enabled = 1;
 WORD data_display_enabled = 1;
 
 namespace {

@@ -52,8 +52,8 @@ void set_real_result(BuiltinCall* call, double value);
 // The result is the text in slot 1.
 char* text_result(BuiltinCall* call);
 
-// The process-wide switches of codes 1181 and 1187, initially 1.
-extern WORD zoom_enabled;
+// The process-wide switch of code 1187, initially 1 (code 1181 switches the
+// form windows' zoom_enabled).
 extern WORD data_display_enabled;
 
 // Reports through the action executor that the built-in is not available

@@ -10,6 +10,7 @@
 #include "script/script_memory.h"
 #include "script/script_services.h"
 #include "script/text_builtins.h"
+#include "shell/form_window.h"
 #include "win/dialogs.h"
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"

@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 
 #include "shell/file_loaders.h"
+#include "shell/form_window.h"
 #include "shell/gdi_cache.h"
 #include "shell/heaps.h"
 #include "shell/intl_settings.h"

@@ -1,13 +1,8 @@
 // Start-up's seams (see startup_seams.h).
 #include "shell/startup_seams.h"
 
-#include "shell/runtime_state.h"
-
-void open_start_form(HWND main) { DestroyWindow(main); }
-
 BOOL register_dde_class(HINSTANCE) { return TRUE; }
 BOOL register_table_class(HINSTANCE) { return TRUE; }
-BOOL register_form_class(HINSTANCE) { return TRUE; }
 void register_line_edit_class(HINSTANCE) {}
 void mark_runtime_classes_registered() {}
 

@@ -1,5 +1,5 @@
 // What start-up, the main window and shutdown need from pieces that are not
-// built yet: form windows, the window classes of DDE, tables and input
+// built yet: the window classes of DDE, tables and input
 // boxes, custom controls, the spreadsheet library, the chart server, the
 // debugger link, MDI forms, and the menus and dialogs of the layer. Each
 // function does nothing here, or answers as its comment says, until its
@@ -9,17 +9,10 @@
 #include "win/types.h"
 #include "win/user.h"
 
-// Form windows. Opens the first form window for application_file_name.
-// Form windows are not available: a run that cannot open its start form
-// ends, as it does when its last form window closes (the main window is
-// destroyed).
-void open_start_form(HWND main);
-
 // The runtime's other window classes. Each registers nothing yet and answers
 // TRUE, so start-up goes on.
 BOOL register_dde_class(HINSTANCE instance);
 BOOL register_table_class(HINSTANCE instance);
-BOOL register_form_class(HINSTANCE instance);
 void register_line_edit_class(HINSTANCE instance);
 // Marks those classes as registered, so that registering them again does
 // nothing.

@@ -7,6 +7,7 @@
 #include "shell/win_main.h"
 
 #include "shell/application_name.h"
+#include "shell/form_window.h"
 #include "shell/intl_settings.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"

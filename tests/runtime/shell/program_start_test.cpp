@@ -4,12 +4,18 @@
 #include <windows.h>
 
 #include "desktop/window_registry.h"
+#include "shell/form_file.h"
+#include "shell/form_model.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
 #include "shell/main_window.h"
+#include "shell/runtime_state.h"
 #include "shell/shell_resources.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <spawn.h>
@@ -167,14 +173,37 @@ TEST_F(ProgramStart, TheGenericRuntimeWithoutAnApplicationShowsItsMainWindowUnti
     }
 }
 
-TEST_F(ProgramStart, TheGenericRuntimeOpensTheFormFileItIsGiven)
+TEST_F(ProgramStart, TheGenericRuntimeOpensTheFormFileItIsGivenAndEndsWithItsLastForm)
 {
-    std::ofstream(m_dir.file("orders.znl")) << "x";
+    create_runtime_heaps();
+    screen_dpi_x = screen_dpi_y = 96;
+    HGLOBAL record = new_form_record();
+    ASSERT_NE(record, 0);
+    if (LockedBlock<FormRecord> form(record); form)
+        std::strcpy(form->caption, "Orders");
+    char name[128] = {};
+    std::strcpy(name, m_dir.dos_file("ORDERS.ZNL").c_str());
+    ASSERT_EQ(save_form_file(record, name), 1);
+    free_form_record(record);
+    destroy_runtime_heaps();
+
     pid_t pid = start(program("zendrel"), {"orders"});
     ASSERT_GT(pid, 0);
-    // The main window stays hidden; with no form window to open yet, the run
-    // ends as it does when its last form closes.
+    HWND form = wait_window(pid, "ZneTst", true);
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(registered_title(form), "Orders");
+    EXPECT_NE(wait_window(pid, "ZendrelRT", false), 0) << "the main window stays hidden";
+    PostMessage(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(wait_exit(pid), 0);
+}
+
+TEST_F(ProgramStart, AStartFormThatCannotBeLoadedEndsTheRun)
+{
+    std::ofstream(m_dir.file("orders.znl")) << "x";
+    setenv("ZENDREL_MESSAGE_BOX_ANSWERS", "1", 1);
+    pid_t pid = start(program("zendrel"), {"orders"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_exit(pid), 0) << "the damaged form is reported and nothing is left running";
 }
 
 TEST(MainWindow, ItsClassCarriesTheFileMenu)

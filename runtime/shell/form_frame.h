@@ -1,0 +1,26 @@
+// The frame services of form windows: the menu bar a form defines in its
+// menu text, MDI clients of forms that are MDI frames, the zoom outline of
+// popups and the default processing of form windows. Until MDI forms, form
+// menus and the zoom exist the bodies answer as "none" (no menu, no client,
+// no zoom); then they do the work, and callers stay as they are.
+#pragma once
+
+#include "win/types.h"
+#include "win/user.h"
+
+// The menu bar built from the form's menu text; 0 when the form has none
+// (always, until form menus exist).
+HMENU build_form_menu(HGLOBAL record);
+// Creates the MDI client of a form that is an MDI frame and returns it; 0
+// until MDI forms exist.
+HWND create_mdi_client(HWND form_window);
+// Draws the zoom outline on the device context from one rectangle to a
+// small square at the centre (steps_in steps, trail_in outlines) and on to
+// the other (steps_out, trail_out). Draws nothing until the zoom exists.
+void zoom_between_rects(HDC hdc, const RECT& from, const RECT& to, int steps_in, int trail_in, int steps_out,
+                        int trail_out);
+// Puts the menu on the window and destroys the one it had.
+void replace_window_menu(HWND window, HMENU menu);
+// The default processing of a form window's messages: the frame's, the MDI
+// child's or the plain window's. DefWindowProc until MDI forms exist.
+LRESULT default_form_proc(HWND form_window, UINT message, WPARAM wparam, LPARAM lparam);

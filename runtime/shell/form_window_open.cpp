@@ -1,0 +1,284 @@
+// Opening forms (see form_window.h): the start form as a top-level window,
+// popups (with the zoom from the calling object), pop-ins over the calling
+// object, MDI children of a form that is an MDI frame, and the child
+// controls of a form's objects. The open event of the new form is posted
+// once the window is shown.
+#include "shell/form_window.h"
+
+#include "shell/file_loaders.h"
+#include "shell/form_frame.h"
+#include "shell/form_model.h"
+#include "shell/form_view.h"
+#include "shell/form_window_parts.h"
+#include "shell/form_window_seams.h"
+#include "shell/locked_block.h"
+#include "shell/painting_seams.h"
+#include "shell/runtime_state.h"
+#include "script/script_files.h"
+
+#include "win/controls.h"
+#include "win/gdi.h"
+#include "win/menus.h"
+#include "win/modules.h"
+#include "win/user.h"
+
+#include <cstring>
+
+namespace {
+
+// The opening zoom of popups and pop-ins: steps and trail to the centre,
+// then out.
+constexpr int OPEN_ZOOM_IN_STEPS = 30;
+constexpr int OPEN_ZOOM_OUT_STEPS = 50;
+
+// A Button created checked.
+constexpr WORD BUTTON_INITIALLY_CHECKED = 0x1000;
+
+constexpr int ZOOM_TRAIL = 8;
+
+// What a form's header says about its window.
+struct FormPlacement {
+    char caption[sizeof FormRecord::caption];
+    int x, y, width, height;
+    DWORD style;
+    WORD options;
+};
+
+FormPlacement read_placement(HGLOBAL record)
+{
+    FormPlacement placement{};
+    copy_form_caption(record, placement.caption);
+    LockedBlock<FormRecord> form(record);
+    if (!form)
+        return placement;
+    placement.x = form->window_x;
+    placement.y = form->window_y;
+    placement.width = form->window_cx;
+    placement.height = form->window_cy;
+    placement.style = form->window_style;
+    placement.options = form->form_options;
+    return placement;
+}
+
+// The MDI client of a form that is an MDI frame, else 0, kept in its state.
+void attach_mdi_client(HWND hwnd, WORD options)
+{
+    set_mdi_client(hwnd, (options & FORM_OPTION_MDI_FRAME) ? create_mdi_client(hwnd) : 0);
+}
+
+void show_unless_hidden(HWND hwnd)
+{
+    if (!main_object_hidden(hwnd))
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+}
+
+// The end of every opening: the window is drawn and the form's open event
+// follows.
+HWND finish_opening(HWND hwnd)
+{
+    if (!main_object_hidden(hwnd))
+        UpdateWindow(hwnd);
+    return hwnd;
+}
+
+// A record that never reached a window, and the menu built for it.
+HWND discard(HGLOBAL record, HMENU menu)
+{
+    if (menu)
+        DestroyMenu(menu);
+    free_form_record(record);
+    return 0;
+}
+
+DWORD start_form_style(const FormPlacement& form)
+{
+    DWORD style = WS_OVERLAPPEDWINDOW | (form.style & WS_CLIPCHILDREN);
+    if (!(form.options & FORM_OPTION_MDI_FRAME))
+        style |= form.style & (WS_HSCROLL | WS_VSCROLL);
+    return style;
+}
+
+HWND open_start_form_window(HWND caller, const char* file_name, HGLOBAL record)
+{
+    FormPlacement form = read_placement(record);
+    HMENU menu = build_form_menu(record);
+    HINSTANCE instance = window_instance(caller);
+    if (!register_form_class(instance))
+        return discard(record, menu);
+    ShowWindow(main_window, SW_HIDE);
+    HWND hwnd = CreateWindow(FORM_WINDOW_CLASS, form.caption, start_form_style(form), form.x, form.y, form.width,
+                             form.height, 0, menu, instance, &record);
+    if (!hwnd)
+        return discard(record, menu);
+    clear_session_windows();
+    start_form_window = hwnd;
+    attach_mdi_client(hwnd, form.options);
+    reset_form_view(hwnd);
+    ensure_dde_system_window(hwnd);
+    reset_script_file_table();
+    set_form_file_name(hwnd, file_name);
+    create_object_controls(hwnd, record);
+    show_unless_hidden(hwnd);
+    BringWindowToTop(hwnd);
+    return finish_opening(hwnd);
+}
+
+// A popup's window is as large as the form's window without the frame it
+// lacks, and without a caption bar unless it has a whole caption.
+void correct_size(FormPlacement& form)
+{
+    if (!(form.style & WS_THICKFRAME)) {
+        form.width -= 2 * GetSystemMetrics(SM_CXFRAME);
+        form.height -= 2 * GetSystemMetrics(SM_CYFRAME);
+        if (form.style & WS_BORDER) {
+            form.width += 2 * GetSystemMetrics(SM_CXBORDER);
+            form.height += 2 * GetSystemMetrics(SM_CYBORDER);
+        } else if (form.style & WS_DLGFRAME) {
+            form.width += 2 * GetSystemMetrics(SM_CXDLGFRAME);
+            form.height += 2 * GetSystemMetrics(SM_CYDLGFRAME);
+        }
+    }
+    if ((form.style & WS_CAPTION) != WS_CAPTION) {
+        form.caption[0] = '\0';
+        form.height -= GetSystemMetrics(SM_CYCAPTION);
+    }
+}
+
+void draw_opening_zoom(const RECT& from, const RECT& to)
+{
+    draw_screen_zoom(from, to, OPEN_ZOOM_IN_STEPS, OPEN_ZOOM_OUT_STEPS);
+}
+
+// Where a popup (mode 1) or a pop-in (mode 2) goes, with its opening zoom.
+void place_further_window(HWND caller, int mode, FormPlacement& form)
+{
+    bool is_child = (form.style & WS_CHILD) != 0;
+    if (mode == FORM_OPEN_POPIN) {
+        RECT target = is_child ? origin_rect : client_to_screen(caller, origin_rect);
+        form.x = target.left;
+        form.y = target.top;
+        form.width = target.right - target.left;
+        form.height = target.bottom - target.top;
+        if (!is_child && zoom_enabled)
+            draw_opening_zoom(target, target);
+        return;
+    }
+    if (zoom_enabled && !is_child) {
+        RECT target{};
+        SetRect(&target, form.x, form.y, form.x + form.width, form.y + form.height);
+        draw_opening_zoom(client_to_screen(caller, origin_rect), target);
+    }
+}
+
+HWND open_further_window(HWND caller, const char* file_name, int mode, HGLOBAL record)
+{
+    FormPlacement form = read_placement(record);
+    correct_size(form);
+    HMENU menu = 0;
+    if (form.style & WS_CHILD)
+        form.style |= WS_CLIPSIBLINGS;
+    else if (form.style & WS_CAPTION)
+        menu = build_form_menu(record);
+    HINSTANCE instance = window_instance(caller);
+    if (!register_form_class(instance))
+        return discard(record, menu);
+    place_further_window(caller, mode, form);
+    HWND hwnd = CreateWindow(FORM_WINDOW_CLASS, form.caption, form.style, form.x, form.y, form.width, form.height,
+                             caller, menu, instance, &record);
+    if (!hwnd)
+        return discard(record, menu);
+    set_caller_window(hwnd, caller);
+    attach_mdi_client(hwnd, form.options);
+    set_zoom_rect(hwnd, origin_rect);
+    reset_form_view(hwnd);
+    set_form_file_name(hwnd, file_name);
+    create_object_controls(hwnd, record);
+    show_unless_hidden(hwnd);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
+    BringWindowToTop(hwnd);
+    return finish_opening(hwnd);
+}
+
+} // namespace
+
+HINSTANCE window_instance(HWND window)
+{
+    HINSTANCE instance = window ? static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE)) : 0;
+    return instance ? instance : GetModuleHandle(nullptr);
+}
+
+void copy_form_caption(HGLOBAL record, char (&caption)[41])
+{
+    caption[0] = '\0';
+    LockedBlock<FormRecord> form(record);
+    if (!form)
+        return;
+    std::memcpy(caption, form->caption, sizeof form->caption);
+    caption[sizeof form->caption - 1] = '\0';
+}
+
+RECT client_to_screen(HWND window, const RECT& r)
+{
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    ClientToScreen(window, &corners[0]);
+    ClientToScreen(window, &corners[1]);
+    RECT screen{};
+    SetRect(&screen, corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+    return screen;
+}
+
+void draw_screen_zoom(const RECT& from, const RECT& to, int steps_in, int steps_out)
+{
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    if (!display)
+        return;
+    zoom_between_rects(display, from, to, steps_in, ZOOM_TRAIL, steps_out, ZOOM_TRAIL);
+    DeleteDC(display);
+}
+
+HWND create_form_window(HWND caller, const char* file_name, int mode)
+{
+    if (start_form_window && mode == FORM_OPEN_START)
+        return 0;
+    HGLOBAL record = load_form(file_name);
+    if (!record)
+        return 0;
+    if (!start_form_window)
+        return open_start_form_window(caller, file_name, record);
+    return open_further_window(caller, file_name, mode, record);
+}
+
+void open_start_form(HWND main)
+{
+    if (create_form_window(main, application_file_name, FORM_OPEN_START))
+        return;
+    if (open_window_count == 0 && !IsWindowVisible(main))
+        DestroyWindow(main);
+}
+
+void create_object_controls(HWND form_window, HGLOBAL record)
+{
+    LockedBlock<FormRecord> form(record);
+    if (!form)
+        return;
+    POINT origin = form_mapping_origin(*form);
+    FormObject* objects = form_objects(form.get());
+    for (int i = 0; i < form->object_count; ++i) {
+        FormObject& object = objects[i];
+        if (!is_control_kind(object.kind) || object.control)
+            continue;
+        RECT device = object.rect;
+        OffsetRect(&device, -origin.x, -origin.y);
+        object.control = create_object_control(object, form_window, device);
+        if (!object.control)
+            continue;
+        if (object.kind == static_cast<WORD>(ObjectKind::Button) && (object.sub_kind & BUTTON_INITIALLY_CHECKED)) {
+            SendMessage(object.control, BM_SETCHECK, 1, 0);
+            object.sub_kind &= static_cast<WORD>(~BUTTON_INITIALLY_CHECKED);
+        }
+        UINT show = (object.flags & OBJECT_HIDDEN) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
+        SetWindowPos(object.control, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | show);
+    }
+}
