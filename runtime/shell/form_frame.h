@@ -1,8 +1,8 @@
 // The frame services of form windows: the menu bar a form defines in its
-// menu text, MDI clients of forms that are MDI frames, the zoom outline of
-// popups and the default processing of form windows. Until MDI forms, form
-// menus and the zoom exist the bodies answer as "none" (no menu, no client,
-// no zoom); then they do the work, and callers stay as they are.
+// menu text, MDI clients of forms that are MDI frames and the zoom outline
+// of popups. Until MDI forms, form menus and the zoom exist the bodies
+// answer as "none" (no menu, no client, no zoom); then they do the work, and
+// callers stay as they are.
 #pragma once
 
 #include "win/types.h"
@@ -21,6 +21,3 @@ void zoom_between_rects(HDC hdc, const RECT& from, const RECT& to, int steps_in,
                         int trail_out);
 // Puts the menu on the window and destroys the one it had.
 void replace_window_menu(HWND window, HMENU menu);
-// The default processing of a form window's messages: the frame's, the MDI
-// child's or the plain window's. DefWindowProc until MDI forms exist.
-LRESULT default_form_proc(HWND form_window, UINT message, WPARAM wparam, LPARAM lparam);

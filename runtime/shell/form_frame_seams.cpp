@@ -1,7 +1,6 @@
 // The frame services' bodies while MDI forms, form menus and the zoom are
 // not built (see form_frame.h): no menu, no MDI client, no outline. The
-// menu replacement and the default processing already do what they say for
-// windows without MDI.
+// menu replacement already does what it says.
 #include "shell/form_frame.h"
 
 #include "win/menus.h"
@@ -16,9 +15,4 @@ void replace_window_menu(HWND window, HMENU menu)
     SetMenu(window, menu);
     if (old && old != menu)
         DestroyMenu(old);
-}
-
-LRESULT default_form_proc(HWND form_window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    return DefWindowProc(form_window, message, wparam, lparam);
 }

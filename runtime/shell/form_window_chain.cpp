@@ -6,6 +6,7 @@
 #include "shell/form_window.h"
 
 #include "shell/file_loaders.h"
+#include "shell/form_events.h"
 #include "shell/form_frame.h"
 #include "shell/form_model.h"
 #include "shell/form_seams.h"
@@ -147,4 +148,5 @@ void load_form_into_window(HWND form_window, HGLOBAL name_block)
     InvalidateRect(form_window, nullptr, FALSE);
     if (!is_hidden)
         UpdateWindow(form_window);
+    raise_main_event(form_window, MainEvent::Open);
 }

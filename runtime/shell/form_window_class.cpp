@@ -2,15 +2,17 @@
 // and state, its close (which the close event of the "Main" object may
 // refuse), the debugger's say over closing a top-level form, and the
 // release of everything a form window holds when it is destroyed, and of
-// the runtime's script state when the last one goes. Every other message is
-// a form event.
+// the runtime's script state when the last one goes. Every other message,
+// and every system command but the close, is a form event.
 #include "shell/form_window.h"
 
 #include "shell/file_loaders.h"
+#include "shell/form_events.h"
 #include "shell/form_frame.h"
 #include "shell/form_window_parts.h"
 #include "shell/form_window_seams.h"
 #include "shell/locked_block.h"
+#include "shell/mdi_forms.h"
 #include "shell/runtime_state.h"
 #include "shell/startup_seams.h"
 #include "script/global_vars.h"
@@ -89,6 +91,7 @@ void release_parent(HWND hwnd)
 LRESULT on_close_command(HWND hwnd, WPARAM wparam, LPARAM lparam)
 {
     set_close_refused(hwnd, 0);
+    raise_main_event(hwnd, MainEvent::Close);
     if (get_close_refused(hwnd))
         return 0;
     if (hwnd != start_form_window)
@@ -138,6 +141,7 @@ void on_destroy(HWND hwnd)
 {
     if (!form_state_block(hwnd))
         return;
+    raise_main_event(hwnd, MainEvent::Destroy);
     --open_window_count;
     DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     bool is_last = open_window_count == 0;
@@ -200,5 +204,5 @@ LRESULT CALLBACK TSTWNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     case WM_DESTROY: on_destroy(hwnd); return 0;
     case WM_CHAIN_FORM: load_form_into_window(hwnd, static_cast<HGLOBAL>(wparam)); return 0;
     }
-    return DefWindowProc(hwnd, message, wparam, lparam);
+    return form_window_event(hwnd, message, wparam, lparam);
 }

@@ -6,6 +6,7 @@
 #include "shell/form_window.h"
 
 #include "shell/file_loaders.h"
+#include "shell/form_events.h"
 #include "shell/form_frame.h"
 #include "shell/form_model.h"
 #include "shell/form_view.h"
@@ -15,6 +16,7 @@
 #include "shell/painting_seams.h"
 #include "shell/runtime_state.h"
 #include "script/script_files.h"
+#include "data/data_access.h"
 
 #include "win/controls.h"
 #include "win/gdi.h"
@@ -78,7 +80,15 @@ HWND finish_opening(HWND hwnd)
 {
     if (!main_object_hidden(hwnd))
         UpdateWindow(hwnd);
+    raise_main_event(hwnd, MainEvent::Open);
     return hwnd;
+}
+
+// The session windows of sessions 1 to 8 belong to the start form window.
+void clear_session_windows()
+{
+    for (int session = 1; session <= 8; ++session)
+        session_windows[session - 1] = 0;
 }
 
 // A record that never reached a window, and the menu built for it.

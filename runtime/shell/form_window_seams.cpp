@@ -9,6 +9,5 @@ void terminate_all_dde_conversations() {}
 void free_form_panels(HWND, int) {}
 void dbf_close_all() {}
 void dbf_close_all_indexes() {}
-void clear_session_windows() {}
 
 int script_running() { return 0; }

@@ -1,8 +1,7 @@
 // What the form window needs from pieces that are not built yet: the DDE
-// client, data access (panels, dBASE slots, the SQL session windows) and the
-// debugger link. Each does nothing, or answers as its comment says, until
-// its piece lands; then its body calls that piece, and the form window stays
-// as it is.
+// client, data access (panels and dBASE slots) and the debugger link. Each
+// does nothing, or answers as its comment says, until its piece lands; then
+// its body calls that piece, and the form window stays as it is.
 #pragma once
 
 #include "win/types.h"
@@ -16,12 +15,10 @@ void end_form_dde_links(HWND form_window);
 void terminate_all_dde_conversations();
 
 // Data access: the data panels of a form window (full = 1 also removes the
-// objects they created); every dBASE table and index slot; the session
-// windows of SQL sessions 1 to 8, cleared when the start form opens.
+// objects they created); every dBASE table and index slot.
 void free_form_panels(HWND form_window, int full);
 void dbf_close_all();
 void dbf_close_all_indexes();
-void clear_session_windows();
 
 // The debugger link: 1 while a debugged script runs (0 while the link is not
 // available).
