@@ -53,6 +53,13 @@ void show_message_command(HWND form_window, const char* caption, const char* tex
 void wait_cursor_command(const char* first, const char* second);
 void delay_command(HWND form_window, const char* first, const char* second);
 
+// Object values: DISPLAY, CLEAR, LOAD, SAVE, FILELIST and DIRLIST.
+void display_command(HWND form_window, NameOrId target, const char* text);
+void clear_command(HWND form_window, NameOrId target);
+void load_command(HWND form_window, NameOrId target, const char* file_name);
+void save_command(HWND form_window, NameOrId target, const char* file_name);
+void list_files_command(HWND form_window, NameOrId target, const char* pattern, WORD attributes);
+
 // Programs, scripts and MDI children.
 void run_program_command(HWND form_window, const char* program, const char* parameter);
 void run_script_command(HWND form_window, int object_index, WORD event, const char* first, const char* second);

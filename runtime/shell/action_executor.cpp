@@ -9,6 +9,7 @@
 #include "shell/action_commands.h"
 
 #include "script/script_services.h"
+#include "shell/object_values.h"
 #include "shell/runtime_state.h"
 #include "win/dialogs.h"
 #include "win/user.h"
@@ -60,17 +61,17 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::Script: return run_script_command(form_window, object_index, event, first_text, second);
     case ActionCode::ProcedureName:
         return run_procedure_command(form_window, object_index, event, first_text, second);
-    // Forms opened over this one, object values and files.
+    case ActionCode::Display: return display_command(form_window, first, second);
+    case ActionCode::Clear: return clear_command(form_window, first);
+    case ActionCode::Load: return load_command(form_window, first, second);
+    case ActionCode::Save: return save_command(form_window, first, second);
+    case ActionCode::FileList: return list_files_command(form_window, first, second, FILE_LIST_ATTRIBUTES);
+    case ActionCode::DirList: return list_files_command(form_window, first, second, DIRECTORY_LIST_ATTRIBUTES);
+    // Forms opened over this one.
     case ActionCode::Popup:
     case ActionCode::ModalPopup:
     case ActionCode::Popin:
     case ActionCode::ZoomEffect:
-    case ActionCode::Display:
-    case ActionCode::Load:
-    case ActionCode::Save:
-    case ActionCode::Clear:
-    case ActionCode::FileList:
-    case ActionCode::DirList:
     // Printing, object lists, DDE and native handlers.
     case ActionCode::Print:
     case ActionCode::ObjectList:

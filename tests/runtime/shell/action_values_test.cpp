@@ -1,0 +1,122 @@
+// The value commands of actions: DISPLAY, CLEAR, LOAD, SAVE, FILELIST and
+// DIRLIST on a target object or on the whole form.
+#include "action_fixture.h"
+
+#include "shell/object_values.h"
+#include "support/temp_dir.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class ActionValues : public ActionTest {
+protected:
+    std::string value(int index)
+    {
+        HGLOBAL text = get_object_value_text(m_record, index, 0);
+        if (!text)
+            return "(none)";
+        std::string result;
+        {
+            LockedBlock<char> chars(text);
+            result = chars.get();
+        }
+        GlobalFree(text);
+        return result;
+    }
+    static std::string file_bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(ActionValues, DisplayAndClearOnATargetOrTheWholeForm)
+{
+    int first = add_plain(ObjectKind::EditBox, "First");
+    int second = add_plain(ObjectKind::EditBox, "Second");
+
+    execute(code_of(ActionCode::Display), "second", "one value");
+    EXPECT_EQ(value(second), "one value");
+    execute(code_of(ActionCode::Display), "", "a\tb");
+    EXPECT_EQ(value(first), "a");
+    EXPECT_EQ(value(second), "b");
+    execute(code_of(ActionCode::Display), "Nobody", "lost");
+    EXPECT_EQ(value(first), "a");
+
+    execute(code_of(ActionCode::Clear), NameOrId::object_id(object(first).id));
+    EXPECT_EQ(object(first).data, 0);
+    EXPECT_EQ(value(second), "b");
+    execute(code_of(ActionCode::Display), "First", "a");
+    execute(code_of(ActionCode::Clear), "");
+    EXPECT_EQ(value(first), "");
+}
+
+TEST_F(ActionValues, LoadAddsTxtAndSaveWritesTheValue)
+{
+    int first = add_plain(ObjectKind::EditBox, "First");
+    int second = add_plain(ObjectKind::EditBox, "Second");
+    std::ofstream(dir.file("NOTES.TXT")) << "from the file";
+    std::ofstream(dir.file("LINE.TXT")) << "x\ty";
+
+    execute(code_of(ActionCode::Load), "First", dir.dos_file("NOTES").c_str());
+    EXPECT_EQ(value(first), "from the file");
+    execute(code_of(ActionCode::Load), "", dir.dos_file("LINE.TXT").c_str());
+    EXPECT_EQ(value(first), "x");
+    EXPECT_EQ(value(second), "y");
+    execute(code_of(ActionCode::Load), "First", dir.dos_file("MISSING").c_str());
+    EXPECT_EQ(value(first), "x") << "a missing file loads nothing";
+
+    execute(code_of(ActionCode::Save), "Second", dir.dos_file("OUT").c_str());
+    EXPECT_EQ(file_bytes(dir.file("OUT.TXT")), std::string("y\0", 2));
+    execute(code_of(ActionCode::Save), "", dir.dos_file("ALL.TXT").c_str());
+    EXPECT_EQ(file_bytes(dir.file("ALL.TXT")), "x\ty");
+    execute(code_of(ActionCode::Save), "", "");
+    execute(code_of(ActionCode::Save), "Nobody", dir.dos_file("NONE").c_str());
+    EXPECT_FALSE(std::ifstream(dir.file("NONE.TXT"))) << "no target, no file";
+}
+
+TEST_F(ActionValues, SaveChoosesThePictureExtension)
+{
+    const struct {
+        ObjectKind kind;
+        WORD sub_kind;
+        const char* file;
+    } cases[] = {
+        {ObjectKind::PictureTextBox, PICTURE_BITMAP, "PIC.BMP"},
+        {ObjectKind::Button, 0x1000 | PICTURE_METAFILE, "PIC.WMF"},
+        {ObjectKind::PictureTextBox, 1, "PIC.TXT"},
+        {ObjectKind::EditBox, PICTURE_BITMAP, "PIC.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        int index = add_plain(c.kind, "Pic");
+        FormObject o = object(index);
+        o.sub_kind = c.sub_kind;
+        set_object(m_record, index, o);
+        execute(code_of(ActionCode::Save), NameOrId::object_id(o.id), dir.dos_file("PIC").c_str());
+        EXPECT_TRUE(std::ifstream(dir.file(c.file)));
+        std::remove(dir.file(c.file).c_str());
+    }
+}
+
+TEST_F(ActionValues, FileAndDirectoryLists)
+{
+    int list = add_plain(ObjectKind::ListBox, "Files");
+    int item = add_plain(ObjectKind::MenuItem, "Item");
+    std::ofstream(dir.file("A.DAT")) << "a";
+    std::ofstream(dir.file("B.DAT")) << "b";
+    execute(code_of(ActionCode::FileList), "Files", dir.dos_file("*.DAT").c_str());
+    EXPECT_EQ(value(list), "A.DAT\r\nB.DAT");
+    execute(code_of(ActionCode::DirList), "Files", dir.dos_file("*.*").c_str());
+    EXPECT_NE(value(list).find("[..]"), std::string::npos);
+    execute(code_of(ActionCode::FileList), "Item", dir.dos_file("*.DAT").c_str());
+    EXPECT_EQ(object(item).data, 0) << "menu items get no list";
+}
+
+} // namespace
