@@ -14,6 +14,7 @@
 #include "shell/form_seams.h"
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
+#include "shell/object_values.h"
 #include "shell/runtime_state.h"
 #include "shell/twips.h"
 
@@ -161,12 +162,22 @@ bool write_object_data_block(ByteWriter& out, FormObject& object, bool record_po
             }
         }
         break;
-    case ObjectKind::ExtendedTable:
     case ObjectKind::OptionList:
-        // Their controls hold the value while they exist; the form keeps
-        // no copy of it.
+        // The control holds the items while it exists; the block is the
+        // whole text block it gives.
         if (object.control) {
-            *error = "the value of its control cannot be saved: controls are not available";
+            HGLOBAL items = option_list_text(object.control);
+            block = append_handle(out, items);
+            if (items)
+                GlobalFree(items);
+            if (record_position)
+                object.data_block = items ? block : FileBlock{};
+            return true;
+        }
+        break;
+    case ObjectKind::ExtendedTable:
+        if (object.control) {
+            *error = "the value of its control cannot be saved: the spreadsheet grid is not available";
             return false;
         }
         break;

@@ -7,6 +7,7 @@
 // which may change the record.
 #include "shell/object_values.h"
 
+#include "shell/form_events.h"
 #include "shell/form_seams.h"
 #include "shell/form_view.h"
 #include "shell/locked_block.h"
@@ -26,9 +27,7 @@
 
 namespace {
 
-constexpr UINT WM_OBJECT_EVENT = WM_USER + 10;
 constexpr UINT WM_OPTION_LIST_SET_TEXT = WM_USER + 76;
-constexpr WORD EVENT_VALUE_ASSIGNED = 64;
 constexpr size_t SCROLL_TEXT_LIMIT = 6;
 
 struct Assignment {
@@ -312,7 +311,7 @@ void assign_object_value_ex(HWND form_window, int index, DWORD data_and_palette,
     if (object.kind != static_cast<WORD>(ObjectKind::ScrollBar))
         invalidate_object(form_window, index);
     if (notify && (object.event_mask & EVENT_VALUE_ASSIGNED))
-        PostMessage(form_window, WM_OBJECT_EVENT, static_cast<WPARAM>(index), MAKELONG(EVENT_VALUE_ASSIGNED, 0));
+        PostMessage(form_window, WM_RUN_OBJECT_ACTION, static_cast<WPARAM>(index), MAKELONG(EVENT_VALUE_ASSIGNED, 0));
 }
 
 void assign_object_value(HWND form_window, int index, HGLOBAL data, WORD type, BOOL notify)

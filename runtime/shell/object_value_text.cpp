@@ -14,6 +14,7 @@
 
 namespace {
 
+// Option list controls answer with a text block of their items.
 constexpr UINT WM_OPTION_LIST_GET_TEXT = WM_USER + 75;
 constexpr DWORD SCROLL_TEXT_SIZE = 10;
 
@@ -75,7 +76,7 @@ HGLOBAL value_text(HGLOBAL record, int index)
     case ObjectKind::ScrollBar:
         return control ? scroll_position_text(control) : 0;
     case ObjectKind::OptionList:
-        return control ? static_cast<HGLOBAL>(SendMessage(control, WM_OPTION_LIST_GET_TEXT, 0, 0)) : 0;
+        return control ? option_list_text(control) : 0;
     case ObjectKind::EditBox:
     case ObjectKind::InputBox:
     case ObjectKind::CustomControl:
@@ -116,6 +117,11 @@ HGLOBAL value_text(HGLOBAL record, int index)
 }
 
 } // namespace
+
+HGLOBAL option_list_text(HWND control)
+{
+    return static_cast<HGLOBAL>(SendMessage(control, WM_OPTION_LIST_GET_TEXT, 0, 0));
+}
 
 HGLOBAL get_object_value_text_sep(HGLOBAL record, int index, char replacement, char replaced)
 {

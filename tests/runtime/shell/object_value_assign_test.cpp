@@ -2,9 +2,15 @@
 // objects' controls.
 #include "object_values_fixture.h"
 
+#include "support/temp_dir.h"
+
 #include "win/gdi.h"
 #include "win/gdi_bitmaps.h"
+#include "win/kernel_files.h"
 #include "win/menus.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -336,6 +342,15 @@ TEST_F(RecordingControls, AnOptionListTakesItsItemsWithTabsForSemicolons)
     EXPECT_EQ(recorded[0].text, "a\tb\tc");
     EXPECT_EQ(object_at(m_record, index).data, 0);
     EXPECT_EQ(value(index), "first\r\nsecond");
+
+    testing_support::TempDir dir;
+    HFILE file = _lcreat(dir.dos_file("OPTIONS.TXT").c_str(), 0);
+    std::string error;
+    EXPECT_TRUE(save_object_value(m_record, index, file, &error)) << error;
+    _lclose(file);
+    std::ifstream saved(dir.file("OPTIONS.TXT"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), std::string("first\r\nsecond", 14))
+        << "the whole block the control gives";
 }
 
 } // namespace
