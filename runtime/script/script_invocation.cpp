@@ -13,12 +13,14 @@
 #include "script/script_messages.h"
 #include "script/script_seams.h"
 #include "shell/form_seams.h"
+#include "shell/form_window.h"
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
 #include "shell/run_file_reader.h"
 #include "shell/runtime_state.h"
 #include "windows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -98,11 +100,53 @@ std::string object_name(HWND form_window, int index)
     return name ? name : "";
 }
 
-// The form's own script or the image compiled into it, loaded on first use.
-// Form window states are not available yet: no form script runs.
-bool form_sections(HWND, int, Sections*)
+// The module file of a form: its file name with the last four characters
+// (its extension) replaced by ".ZNX".
+std::string module_file_of(const std::string& form_file)
 {
-    return false;
+    std::string base = form_file.size() >= 4 ? form_file.substr(0, form_file.size() - 4) : form_file;
+    return base + ".ZNX";
+}
+
+// The state block keeps a module's blocks in the order code, constants,
+// variables, events, procedures.
+ScriptModule module_of(const HGLOBAL blocks[MODULE_BLOCK_COUNT], WORD data_base)
+{
+    return {blocks[1], blocks[2], blocks[0], blocks[3], blocks[4], data_base};
+}
+
+void keep_module(HGLOBAL blocks[MODULE_BLOCK_COUNT], const ScriptModule& module)
+{
+    const HGLOBAL kept[MODULE_BLOCK_COUNT] = {module.code, module.constants, module.variables, module.events,
+                                              module.procedures};
+    std::copy(kept, kept + MODULE_BLOCK_COUNT, blocks);
+}
+
+// The form's own script or the image compiled into it, loaded into the form
+// window's state on first use. The own script's variables area stays locked
+// while the window exists (the window unlocks it before freeing it).
+bool form_sections(HWND form_window, int own_script, Sections* sections)
+{
+    LockedBlock<FormWindowState> state(form_state_block(form_window));
+    if (!state)
+        return false;
+    std::string form_file(state->window_file_name, strnlen(state->window_file_name, sizeof state->window_file_name));
+    std::string module_file = module_file_of(form_file);
+    HGLOBAL* blocks = own_script ? state->own_module : state->embedded_module;
+    if (!blocks[0]) {
+        ScriptModule loaded;
+        if (!(own_script ? read_znx_file(module_file.c_str(), &loaded) : read_znx_image(form_window, &loaded)))
+            return false;
+        keep_module(blocks, loaded);
+        if (own_script) {
+            state->module_data_base = loaded.data_base;
+            if (loaded.variables)
+                GlobalLock(loaded.variables);
+        }
+    }
+    sections->module = module_of(blocks, own_script ? state->module_data_base : 0);
+    sections->name = own_script && debug_mode ? module_file : form_file;
+    return true;
 }
 
 bool module_sections(const char* module_name, Sections* sections)

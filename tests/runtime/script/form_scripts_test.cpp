@@ -1,0 +1,127 @@
+// Scripts of form windows: the form's own module, loaded at the first event
+// and kept in the window's state, and the module image compiled into the
+// form file.
+#include "script/global_vars.h"
+#include "script/script_invocation.h"
+#include "shell/form_file.h"
+#include "shell/form_model.h"
+#include "shell/form_window.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
+#include "shell/runtime_state.h"
+#include "shell/screen_resolution.h"
+
+#include "script_fixture.h"
+#include "windows.h"
+
+using namespace script_test;
+using testing_support::TempDir;
+
+namespace {
+
+LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+double global_number(const char* name)
+{
+    double value = -999;
+    get_global_number(name, &value);
+    return value;
+}
+
+class FormScripts : public ::testing::Test {
+protected:
+    TempDir dir;
+    HWND form = 0;
+    int order = -1;
+
+    void SetUp() override
+    {
+        create_runtime_heaps();
+        screen_dpi_x = screen_dpi_y = 96;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = stand_in_main_proc;
+        wc.lpszClassName = "ScriptTestMain";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        main_window = CreateWindow("ScriptTestMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
+                                   GetModuleHandle(nullptr), nullptr);
+
+        compile_script(dir, "ORDERS",
+                       "DECLARE SUB Order_No_1(e)\nDECLARE SUB Total()\n"
+                       "SUB Order_No_1(e)\n x = SetVal(\"Order\", e)\nEND SUB\n"
+                       "SUB Total()\n x = SetVal(\"Total\", 1)\nEND SUB\n");
+        compile_script(dir, "FIELDS", "DECLARE SUB Check_Field()\nSUB Check_Field()\n x = SetVal(\"Field\", 1)\nEND SUB\n");
+        std::vector<uint8_t> image = read_bytes(dir.file("FIELDS.ZNX"));
+
+        HGLOBAL record = new_form_record();
+        ASSERT_NE(record, 0);
+        order = append_form_object(&record, static_cast<WORD>(ObjectKind::Rectangle), "Order No.1");
+        append_form_object(&record, static_cast<WORD>(ObjectKind::Rectangle), "Without");
+        {
+            LockedBlock<FormRecord> record_of(record);
+            record_of->procedures_handle = GlobalAlloc(GHND, static_cast<DWORD>(image.size()));
+            std::memcpy(GlobalLock(record_of->procedures_handle), image.data(), image.size());
+            GlobalUnlock(record_of->procedures_handle);
+        }
+        char name[128];
+        std::strcpy(name, dir.dos_file("ORDERS.ZNL").c_str());
+        ASSERT_EQ(save_form_file(record, name), 1);
+        free_form_record(record);
+        form = create_form_window(main_window, dir.dos_file("ORDERS.ZNL").c_str(), FORM_OPEN_START);
+        ASSERT_NE(form, 0);
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(form))
+            DestroyWindow(form);
+        free_script_modules();
+        free_global_vars();
+        destroy_runtime_heaps();
+    }
+
+    FormWindowState state() const
+    {
+        LockedBlock<FormWindowState> block(form_state_block(form));
+        return block ? *block : FormWindowState{};
+    }
+};
+
+} // namespace
+
+TEST_F(FormScripts, TheFirstEventLoadsTheOwnScriptAndLaterEventsReuseIt)
+{
+    EXPECT_EQ(state().own_module[0], 0);
+    EXPECT_EQ(run_script_procedure(form, order, 1, "", "", nullptr, 1, nullptr, nullptr), 1);
+    EXPECT_EQ(global_number("Order"), 1);
+    HGLOBAL code = state().own_module[0];
+    EXPECT_NE(code, 0);
+    ASSERT_EQ(std::remove(dir.file("ORDERS.ZNX").c_str()), 0);
+    EXPECT_EQ(run_script_procedure(form, order, 2, "", "", nullptr, 1, nullptr, nullptr), 1)
+        << "the kept module runs without its file";
+    EXPECT_EQ(global_number("Order"), 2);
+    EXPECT_EQ(run_script_procedure(form, -1, 0, "", "", "Total", 1, nullptr, nullptr), 1);
+    EXPECT_EQ(global_number("Total"), 1);
+    EXPECT_EQ(state().own_module[0], code);
+    EXPECT_EQ(run_script_procedure(form, order + 1, 1, "", "", nullptr, 1, nullptr, nullptr), 0)
+        << "an object without an event procedure runs nothing";
+}
+
+TEST_F(FormScripts, TheImageCompiledIntoTheFormRunsItsNamedProcedures)
+{
+    EXPECT_EQ(run_script_procedure(form, order, 0xFFFF, "", "", "Check Field", 0, nullptr, nullptr), 1);
+    EXPECT_EQ(global_number("Field"), 1);
+    EXPECT_NE(state().embedded_module[0], 0);
+    EXPECT_EQ(state().own_module[0], 0) << "the own script is not loaded for the image";
+    EXPECT_EQ(run_script_procedure(form, order, 0xFFFF, "", "", "Total", 0, nullptr, nullptr), 0);
+}
+
+TEST_F(FormScripts, NothingRunsWithoutAFormWindowOrItsModule)
+{
+    EXPECT_EQ(run_script_procedure(main_window, 0, 1, "", "", "Total", 1, nullptr, nullptr), 0);
+    ASSERT_EQ(std::remove(dir.file("ORDERS.ZNX").c_str()), 0);
+    EXPECT_EQ(run_script_procedure(form, order, 1, "", "", nullptr, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(state().own_module[0], 0);
+}
