@@ -1,7 +1,7 @@
-// What form painting needs from pieces that are not built yet: the object
-// controls and the value layout and display text of Data Fields. Each
-// answers as "none" until its piece lands; then its body calls that piece,
-// and the painter stays as it is.
+// What form painting needs from other pieces: the object controls, and the
+// value layout and display text of Data Fields, which answer as "none" until
+// their piece lands; then their bodies call that piece, and the painter
+// stays as it is.
 #pragma once
 
 #include "object_styles.h"
@@ -9,8 +9,8 @@
 
 #include "win/user.h"
 
-// Creates the child control of an object at a device rectangle of the form
-// window; 0 when none was made (always, until object controls exist).
+// Creates the hidden child control of an object at a device rectangle of the
+// form window (see controls/object_controls.h); 0 when none was made.
 HWND create_object_control(FormObject& object, HWND form_window, const RECT& device_rect);
 
 // Splits a Data Field's inner rectangle into the value rectangle (in place)

@@ -1,0 +1,205 @@
+// The creators of Edit Box, List Box, Combo Box and Button controls and the
+// loading of their values from the objects' data blocks. A data block holds
+// NUL-terminated text; list items are its lines, which end at CR (an LF
+// right after the CR belongs to it).
+#include "controls/standard_controls.h"
+
+#include "controls/control_subclass.h"
+#include "controls/object_controls.h"
+#include "shell/form_model.h"
+#include "shell/form_seams.h"
+#include "shell/locked_block.h"
+
+#include "win/controls.h"
+#include "win/kernel_text.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr size_t MAX_ITEM_LENGTH = 255;
+constexpr WPARAM COMBO_TEXT_LIMIT = 255;
+
+// A copy of the form window's object with that id; false when there is none.
+bool find_object(HGLOBAL record, WORD id, FormObject* object)
+{
+    LockedBlock<FormRecord> form(record);
+    int index = form ? find_object_index(form.get(), id) : -1;
+    if (index < 0)
+        return false;
+    *object = form_objects(form.get())[index];
+    return true;
+}
+
+// The text of a data block, bounded by the block's size.
+std::string block_text(HGLOBAL data)
+{
+    LockedBlock<const char> text(data);
+    if (!text)
+        return {};
+    std::string_view bytes(text.get(), text.size());
+    return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
+// The object's creation style: its record's, or the kind's default.
+DWORD object_style(HWND form_window, WORD id)
+{
+    FormObject object{};
+    return find_object(form_window_record(form_window), id, &object) ? control_window_style(object) : 0;
+}
+
+HWND create_standard_control(LPCSTR class_name, LPCSTR title, DWORD style, int left, int top, int width,
+                             int height, HWND form_window, WORD id, HINSTANCE instance)
+{
+    return CreateWindow(class_name, title, style | WS_CLIPSIBLINGS, left, top, width, height, form_window, id,
+                        instance, nullptr);
+}
+
+HINSTANCE form_instance(HWND form_window) { return GetWindowWord(form_window, GWW_HINSTANCE); }
+
+// Shows a new control: shown, on top of its siblings without moving, and
+// painted.
+void show_control(HWND control, BOOL show)
+{
+    if (!show)
+        return;
+    ShowWindow(control, SW_SHOWNORMAL);
+    SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    UpdateWindow(control);
+}
+
+// The inner edit of a drop-down combo box: its first child of class "Edit".
+HWND combo_inner_edit(HWND combo)
+{
+    for (HWND child = GetWindow(combo, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[16];
+        if (GetClassName(child, name, sizeof name) && lstrcmpi(name, "Edit") == 0)
+            return child;
+    }
+    return 0;
+}
+
+bool is_drop_down_list(DWORD style) { return (style & 0x0003) == CBS_DROPDOWNLIST; }
+
+} // namespace
+
+WORD button_ignore_next_click = 0;
+
+HWND create_edit_box(LPCSTR, int left, int top, int width, int height, HWND form_window, BOOL show, WORD id)
+{
+    DWORD style = object_style(form_window, id);
+    HWND control = create_standard_control("EDIT", nullptr, style, left, top, width, height, form_window, id,
+                                           form_instance(form_window));
+    if (!control)
+        return 0;
+    subclass_control(control, ControlClass::Edit);
+    set_control_text(form_window_record(form_window), control, id);
+    show_control(control, show);
+    return control;
+}
+
+HWND create_list_box(LPCSTR name, int left, int top, int width, int height, HWND form_window, BOOL show, WORD id)
+{
+    DWORD style = object_style(form_window, id);
+    LPCSTR title = nullptr;
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        style &= ~static_cast<DWORD>(WS_TABSTOP);
+        title = name;
+    }
+    HWND control = create_standard_control("LISTBOX", title, style, left, top, width, height, form_window, id,
+                                           form_instance(form_window));
+    if (!control)
+        return 0;
+    subclass_control(control, ControlClass::ListBox);
+    fill_list_control(form_window_record(form_window), control, id, LB_ADDSTRING);
+    show_control(control, show);
+    return control;
+}
+
+HWND create_combo_box(LPCSTR, int left, int top, int width, int height, HWND form_window, BOOL show, WORD id)
+{
+    DWORD style = object_style(form_window, id);
+    HWND control = create_standard_control("COMBOBOX", nullptr, style, left, top, width, height, form_window, id,
+                                           form_instance(form_window));
+    if (!control)
+        return 0;
+    subclass_control(control, ControlClass::ComboBox);
+    if (!is_drop_down_list(style)) {
+        if (HWND edit = combo_inner_edit(control))
+            subclass_control(edit, ControlClass::ComboEdit);
+    }
+    fill_list_control(form_window_record(form_window), control, id, CB_ADDSTRING);
+    SendMessage(control, CB_LIMITTEXT, COMBO_TEXT_LIMIT, 0);
+    show_control(control, show);
+    return control;
+}
+
+HWND create_button(LPCSTR, int left, int top, int width, int height, HWND form_window, BOOL show, WORD id)
+{
+    FormObject object{};
+    if (!find_object(form_window_record(form_window), id, &object))
+        return 0;
+    HWND control = create_standard_control("BUTTON", nullptr, control_window_style(object), left, top, width,
+                                           height, form_window, id, form_instance(form_window));
+    if (!control)
+        return 0;
+    subclass_control(control, ControlClass::Button);
+    // Bitmap and metafile picture buttons keep their picture in the data.
+    if (object.data && picture_kind(object.sub_kind) < PICTURE_BITMAP)
+        SetWindowText(control, block_text(object.data).c_str());
+    show_control(control, show);
+    return control;
+}
+
+HWND create_input_box_control(FormObject&, HWND, int, int, int, int, BOOL) { return 0; }
+
+void set_control_text(HGLOBAL record, HWND control, WORD id)
+{
+    LockedBlock<FormRecord> form(record);
+    int index = form ? find_object_index(form.get(), id) : -1;
+    if (index < 0)
+        return;
+    FormObject& object = form_objects(form.get())[index];
+    if (object.data) {
+        SetWindowText(control, block_text(object.data).c_str());
+        GlobalFree(object.data);
+        object.data = 0;
+    }
+    if (object.kind == static_cast<WORD>(ObjectKind::InputBox)) {
+        LockedBlock<InputBoxStyle> style(object.style);
+        if (style && style.size() >= sizeof(InputBoxStyle) && style->max_length != 0)
+            SendMessage(control, EM_LIMITTEXT, style->max_length, 0);
+    }
+}
+
+void fill_list_control(HGLOBAL record, HWND control, WORD id, UINT add_message)
+{
+    FormObject object{};
+    if (!find_object(record, id, &object) || !object.data)
+        return;
+    std::string text = block_text(object.data);
+    bool is_list_box = add_message == LB_ADDSTRING;
+    if (is_list_box)
+        SendMessage(control, WM_SETREDRAW, FALSE, 0);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\r', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string item = text.substr(start, std::min(end - start, MAX_ITEM_LENGTH));
+        if (!item.empty())
+            SendMessage(control, add_message, 0, pointer_to_lparam(item.c_str()));
+        start = end + 1;
+        if (start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    if (is_list_box) {
+        SendMessage(control, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(control, nullptr, TRUE);
+    }
+}
+
+DWORD get_edit_style(const FormObject& object) { return control_window_style(object); }
+DWORD get_list_style(const FormObject& object) { return control_window_style(object); }
+DWORD get_combo_style(const FormObject& object) { return control_window_style(object); }
+DWORD get_button_style(const FormObject& object) { return control_window_style(object); }

@@ -1,0 +1,158 @@
+// A form window for the tests of object controls: a window that keeps its
+// record in word 0, as form windows do, and logs the notifications and
+// action requests that reach it, sent or posted.
+#pragma once
+
+#include "controls/object_controls.h"
+#include "controls/standard_controls.h"
+#include "display/display_control.h"
+#include "runtime/shell/form_fixture.h"
+#include "shell/gdi_cache.h"
+
+#include "win/controls.h"
+#include "win/modules.h"
+
+#include <string>
+#include <vector>
+
+struct FormMessage {
+    UINT message;
+    WPARAM wparam;
+    LPARAM lparam;
+    WORD click_ignored; // the buttons' ignore-next-click mark when it came
+    bool operator==(const FormMessage&) const = default;
+};
+
+inline std::vector<FormMessage>& form_log()
+{
+    static std::vector<FormMessage> log;
+    return log;
+}
+
+inline LRESULT CALLBACK logging_form_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_COMMAND || message == WM_USER + 10)
+        form_log().push_back({message, wparam, lparam, button_ignore_next_click});
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+class ControlsTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        static bool registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = logging_form_proc;
+            wc.cbWndExtra = 6;
+            wc.lpszClassName = "ControlsTestForm";
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        m_record = new_form_record();
+        ASSERT_NE(m_record, 0);
+        m_form = CreateWindow("ControlsTestForm", "Form", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                              GetModuleHandle(nullptr), nullptr);
+        ASSERT_NE(m_form, 0);
+        SetWindowWord(m_form, 0, m_record);
+        form_log().clear();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_form);
+        free_form_record(m_record);
+        free_gdi_cache();
+        FormTest::TearDown();
+    }
+
+    // Adds an object at a rectangle with its kind's new style record (unless
+    // without_style) and, when not empty, a data text.
+    int add(ObjectKind kind, RECT r, const std::string& data = {}, bool without_style = false)
+    {
+        int index = add_object(&m_record, kind);
+        SetWindowWord(m_form, 0, m_record);
+        if (!without_style)
+            init_object_properties(m_record, kind_code(kind), static_cast<int16_t>(index));
+        FormObject object = object_at(m_record, index);
+        object.rect = r;
+        if (!data.empty())
+            object.data = text_block(data);
+        set_object(m_record, index, object);
+        return index;
+    }
+    void set_window_style(int index, DWORD style)
+    {
+        LockedBlock<ControlStyle> record(object_at(m_record, index).style);
+        record->window_style = style;
+    }
+    // Creates and shows the object's control; 0 when none was made.
+    HWND make_control(int index)
+    {
+        LockedBlock<FormRecord> form(m_record);
+        FormObject& object = form_objects(form.get())[index];
+        object.control = create_object_control(object, m_form, object.rect, TRUE);
+        return object.control;
+    }
+    WORD id_of(int index) { return object_at(m_record, index).id; }
+    HWND control_of(int index) { return object_at(m_record, index).control; }
+
+    // Dispatches what the queue holds.
+    static void pump()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    static void key(BYTE virtual_key)
+    {
+        platform::inject_key(virtual_key, true);
+        platform::inject_key(virtual_key, false);
+        pump();
+    }
+    static void with_key_held(BYTE held, BYTE virtual_key)
+    {
+        platform::inject_key(held, true);
+        key(virtual_key);
+        platform::inject_key(held, false);
+        pump();
+    }
+    static void type(const std::string& text)
+    {
+        for (char ch : text)
+            platform::inject_char(static_cast<BYTE>(ch));
+        pump();
+    }
+    // A click at a point of the form's client area (the form lies at 0, 0).
+    static void click(int x, int y)
+    {
+        platform::inject_mouse_move(x, y);
+        platform::inject_mouse_button(platform::MouseButton::Left, true);
+        platform::inject_mouse_button(platform::MouseButton::Left, false);
+        pump();
+    }
+    static std::string text_of(HWND control)
+    {
+        char buffer[256] = {};
+        GetWindowText(control, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    // The notification (WM_COMMAND) that the control's object posted or sent.
+    FormMessage command(int index, WORD code)
+    {
+        return {WM_COMMAND, id_of(index), MAKELPARAM(control_of(index), code), 0};
+    }
+    std::vector<FormMessage> commands_with(WORD code)
+    {
+        std::vector<FormMessage> found;
+        for (const FormMessage& m : form_log())
+            if (m.message == WM_COMMAND && HIWORD(m.lparam) == code)
+                found.push_back({m.message, m.wparam, m.lparam, 0});
+        return found;
+    }
+
+    HGLOBAL m_record = 0;
+    HWND m_form = 0;
+};
