@@ -2,11 +2,9 @@
 // popup, closing, posts WM_USER+999 to the waiting window.
 #include "shell/object_values.h"
 
-#include "win/user.h"
+#include "shell/form_window.h"
 
-namespace {
-constexpr UINT WM_POPUP_CLOSED = WM_USER + 999;
-}
+#include "win/user.h"
 
 void wait_for_form_close(HWND window)
 {
