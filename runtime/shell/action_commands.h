@@ -53,6 +53,13 @@ void show_message_command(HWND form_window, const char* caption, const char* tex
 void wait_cursor_command(const char* first, const char* second);
 void delay_command(HWND form_window, const char* first, const char* second);
 
+// Forms opened over this one, zoomed from the calling object or placed over
+// the target; the zoom between two objects.
+void popup_command(HWND form_window, int object_index, const char* file_name);
+void modal_popup_command(HWND form_window, int object_index, const char* file_name);
+void popin_command(HWND form_window, NameOrId target, const char* file_name);
+void zoom_effect_command(HWND form_window, NameOrId to_object, NameOrId from_object);
+
 // Object values: DISPLAY, CLEAR, LOAD, SAVE, FILELIST and DIRLIST.
 void display_command(HWND form_window, NameOrId target, const char* text);
 void clear_command(HWND form_window, NameOrId target);

@@ -67,11 +67,10 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::Save: return save_command(form_window, first, second);
     case ActionCode::FileList: return list_files_command(form_window, first, second, FILE_LIST_ATTRIBUTES);
     case ActionCode::DirList: return list_files_command(form_window, first, second, DIRECTORY_LIST_ATTRIBUTES);
-    // Forms opened over this one.
-    case ActionCode::Popup:
-    case ActionCode::ModalPopup:
-    case ActionCode::Popin:
-    case ActionCode::ZoomEffect:
+    case ActionCode::Popup: return popup_command(form_window, object_index, second);
+    case ActionCode::ModalPopup: return modal_popup_command(form_window, object_index, second);
+    case ActionCode::Popin: return popin_command(form_window, first, second);
+    case ActionCode::ZoomEffect: return zoom_effect_command(form_window, first, second);
     // Printing, object lists, DDE and native handlers.
     case ActionCode::Print:
     case ActionCode::ObjectList:

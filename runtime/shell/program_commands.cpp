@@ -3,29 +3,15 @@
 #include "shell/action_commands.h"
 
 #include "script/script_invocation.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
-#include "shell/form_seams.h"
+#include "shell/form_window.h"
 #include "shell/mdi_forms.h"
 #include "win/messages.h"
-
 
 namespace {
 
 constexpr int own_script = 1;
 // The program search mode of RUN: the program as given.
 constexpr int program_as_given = 0;
-
-// The object's name, empty when it has none.
-void object_name(HWND form_window, int index, char* name)
-{
-    name[0] = '\0';
-    LockedBlock<FormRecord> form(form_window_record(form_window));
-    if (!form || index < 0 || index >= form->object_count)
-        return;
-    if (const char* text = heap_text(form_objects(form.get())[index].name))
-        copy_action_text(name, text);
-}
 
 } // namespace
 
@@ -51,7 +37,7 @@ void run_procedure_command(HWND form_window, int object_index, WORD event, const
     if (object_index < 0)
         return;
     char name[ACTION_TEXT_SIZE];
-    object_name(form_window, object_index, name);
+    get_object_name(form_window, object_index, name, sizeof name);
     ReleasedActionGuard released;
     run_script_procedure(form_window, object_index, event, name, second, procedure, own_script, nullptr, nullptr);
 }

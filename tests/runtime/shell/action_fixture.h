@@ -42,6 +42,17 @@ inline LRESULT CALLBACK action_test_form_proc(HWND hwnd, UINT message, WPARAM wp
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
+// An action record of the keyword and the two texts.
+inline HGLOBAL action_block(const std::string& keyword, const std::string& target, const std::string& argument)
+{
+    std::vector<char> bytes(ACTION_ARGUMENT_OFFSET + argument.size() + 1, '\0');
+    std::memcpy(bytes.data(), keyword.data(), keyword.size());
+    if (keyword.size() < offsetof(ActionRecord, target))
+        std::memcpy(bytes.data() + offsetof(ActionRecord, target), target.data(), target.size());
+    std::memcpy(bytes.data() + ACTION_ARGUMENT_OFFSET, argument.data(), argument.size());
+    return block_of(bytes.data(), bytes.size());
+}
+
 class ActionTest : public FormTest {
 protected:
     void SetUp() override
@@ -101,15 +112,6 @@ protected:
             set_object(m_record, index, object);
         }
         return index;
-    }
-    static HGLOBAL action_block(const std::string& keyword, const std::string& target, const std::string& argument)
-    {
-        std::vector<char> bytes(ACTION_ARGUMENT_OFFSET + argument.size() + 1, '\0');
-        std::memcpy(bytes.data(), keyword.data(), keyword.size());
-        if (keyword.size() < offsetof(ActionRecord, target))
-            std::memcpy(bytes.data() + offsetof(ActionRecord, target), target.data(), target.size());
-        std::memcpy(bytes.data() + ACTION_ARGUMENT_OFFSET, argument.data(), argument.size());
-        return block_of(bytes.data(), bytes.size());
     }
     FormObject object(int index) { return object_at(m_record, index); }
     std::string title()
