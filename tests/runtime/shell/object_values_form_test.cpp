@@ -7,6 +7,7 @@
 #include "shell/typed_values.h"
 #include "support/temp_dir.h"
 
+#include "win/controls.h"
 #include "win/modules.h"
 #include "win/user.h"
 
@@ -74,6 +75,15 @@ TEST_F(FormValues, AModalWaitEndsWhenThePopupCloses)
     assign_object_value(popup, 2, text_block("one\r\ntwo"), VALUE_TEXT, FALSE);
     EXPECT_EQ(value(popup, 1), "Bob");
     EXPECT_EQ(value(popup, 2), "one\r\ntwo");
+    HGLOBAL record = GetWindowWord(popup, FORM_WORD_RECORD);
+    HWND edit = object_at(record, 1).control;
+    HWND list = object_at(record, 2).control;
+    ASSERT_NE(edit, 0) << "the form window made the objects' controls";
+    ASSERT_NE(list, 0);
+    char text[16] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "Bob");
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(value(start, 1), "start");
 
     PostMessage(popup, WM_CLOSE, 0, 0);
