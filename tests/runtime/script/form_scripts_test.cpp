@@ -8,6 +8,7 @@
 #include "shell/form_window.h"
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
+#include "shell/object_actions.h"
 #include "shell/runtime_state.h"
 #include "shell/screen_resolution.h"
 
@@ -49,9 +50,13 @@ protected:
                                    GetModuleHandle(nullptr), nullptr);
 
         compile_script(dir, "ORDERS",
-                       "DECLARE SUB Order_No_1(e)\nDECLARE SUB Total()\n"
+                       "DECLARE SUB Order_No_1(e)\nDECLARE SUB Total()\nDECLARE SUB Modal(a$)\n"
                        "SUB Order_No_1(e)\n x = SetVal(\"Order\", e)\nEND SUB\n"
-                       "SUB Total()\n x = SetVal(\"Total\", 1)\nEND SUB\n");
+                       "SUB Total()\n x = SetVal(\"Total\", 1)\nEND SUB\n"
+                       "DECLARE SUB Sum_Up(e, a$, b$)\nSUB Sum_Up(e, a$, b$)\n x = SetVal(\"Sum\", e)\n"
+                       " y = SetString(\"Sum$\", a$ + \"|\" + b$)\nEND SUB\n"
+                       "SUB Modal(a$)\n x = SetVal(\"After\", 0)\n MODALPOPUP(a$)\n"
+                       " x = SetVal(\"After\", 1)\nEND SUB\n");
         compile_script(dir, "FIELDS", "DECLARE SUB Check_Field()\nSUB Check_Field()\n x = SetVal(\"Field\", 1)\nEND SUB\n");
         std::vector<uint8_t> image = read_bytes(dir.file("FIELDS.ZNX"));
 
@@ -65,10 +70,11 @@ protected:
             std::memcpy(GlobalLock(record_of->procedures_handle), image.data(), image.size());
             GlobalUnlock(record_of->procedures_handle);
         }
-        char name[128];
-        std::strcpy(name, dir.dos_file("ORDERS.ZNL").c_str());
-        ASSERT_EQ(save_form_file(record, name), 1);
-        free_form_record(record);
+        save_form(record, "ORDERS.ZNL");
+        HGLOBAL popup = new_form_record();
+        ASSERT_NE(popup, 0);
+        std::strcpy(LockedBlock<FormRecord>(popup)->caption, "The popup");
+        save_form(popup, "POPUP.ZNL");
         form = create_form_window(main_window, dir.dos_file("ORDERS.ZNL").c_str(), FORM_OPEN_START);
         ASSERT_NE(form, 0);
     }
@@ -80,6 +86,14 @@ protected:
         free_script_modules();
         free_global_vars();
         destroy_runtime_heaps();
+    }
+
+    void save_form(HGLOBAL record, const std::string& file)
+    {
+        char name[128];
+        std::strcpy(name, dir.dos_file(file).c_str());
+        EXPECT_EQ(save_form_file(record, name), 1);
+        free_form_record(record);
     }
 
     FormWindowState state() const
@@ -109,6 +123,17 @@ TEST_F(FormScripts, TheFirstEventLoadsTheOwnScriptAndLaterEventsReuseIt)
         << "an object without an event procedure runs nothing";
 }
 
+TEST_F(FormScripts, ScriptAndProcedureNameActionsRunTheFormsProcedures)
+{
+    EXPECT_EQ(execute_system_action(form, order, 2069, 16, "target", "argument"), 1);
+    EXPECT_EQ(global_number("Order"), 16);
+    EXPECT_EQ(execute_system_action(form, order, 2071, 4, "sum up", "argument"), 1);
+    EXPECT_EQ(global_number("Sum"), 4);
+    char text[256] = "";
+    get_global_string("Sum$", text);
+    EXPECT_STREQ(text, "Order No.1|argument") << "the object's name and the action's argument";
+}
+
 TEST_F(FormScripts, TheImageCompiledIntoTheFormRunsItsNamedProcedures)
 {
     EXPECT_EQ(run_script_procedure(form, order, 0xFFFF, "", "", "Check Field", 0, nullptr, nullptr), 1);
@@ -125,3 +150,4 @@ TEST_F(FormScripts, NothingRunsWithoutAFormWindowOrItsModule)
     EXPECT_EQ(run_script_procedure(form, order, 1, "", "", nullptr, 1, nullptr, nullptr), 0);
     EXPECT_EQ(state().own_module[0], 0);
 }
+
