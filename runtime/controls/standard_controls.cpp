@@ -8,6 +8,7 @@
 #include "controls/object_controls.h"
 #include "shell/form_model.h"
 #include "shell/form_seams.h"
+#include "shell/form_window.h"
 #include "shell/locked_block.h"
 
 #include "win/controls.h"
@@ -58,6 +59,21 @@ HWND create_standard_control(LPCSTR class_name, LPCSTR title, DWORD style, int l
 
 HINSTANCE form_instance(HWND form_window) { return GetWindowWord(form_window, GWW_HINSTANCE); }
 
+constexpr DWORD EDIT_TEXT_SEGMENT_SIZE = 512;
+
+// The instance of a form's Edit Boxes: the form's block of edit texts, made
+// with its first Edit Box; the form window's instance when there is no
+// block to be had.
+HINSTANCE edit_instance(HWND form_window)
+{
+    LockedBlock<FormWindowState> state(form_state_block(form_window));
+    if (!state)
+        return form_instance(form_window);
+    if (!state->edit_text_segment)
+        state->edit_text_segment = GlobalAlloc(GHND | GMEM_SHARE, EDIT_TEXT_SEGMENT_SIZE);
+    return state->edit_text_segment ? state->edit_text_segment : form_instance(form_window);
+}
+
 // Shows a new control: shown, on top of its siblings without moving, and
 // painted.
 void show_control(HWND control, BOOL show)
@@ -90,7 +106,7 @@ HWND create_edit_box(LPCSTR, int left, int top, int width, int height, HWND form
 {
     DWORD style = object_style(form_window, id);
     HWND control = create_standard_control("EDIT", nullptr, style, left, top, width, height, form_window, id,
-                                           form_instance(form_window));
+                                           edit_instance(form_window));
     if (!control)
         return 0;
     subclass_control(control, ControlClass::Edit);

@@ -6,13 +6,6 @@
 
 namespace {
 
-RECT rect_of(int left, int top, int right, int bottom)
-{
-    RECT r;
-    SetRect(&r, left, top, right, bottom);
-    return r;
-}
-
 // A form of an Edit Box, a List Box, a drop-down Combo Box and two Buttons,
 // all shown and live.
 class LiveForm : public ControlsTest {

@@ -1,6 +1,7 @@
 // A form window for the tests of object controls: a window that keeps its
 // record in word 0, as form windows do, and logs the notifications and
-// action requests that reach it, sent or posted.
+// action requests that reach it, sent or posted; and the input helpers of
+// the tests. The form window lies at 0, 0 of the screen.
 #pragma once
 
 #include "controls/object_controls.h"
@@ -34,6 +35,56 @@ inline LRESULT CALLBACK logging_form_proc(HWND hwnd, UINT message, WPARAM wparam
     if (message == WM_COMMAND || message == WM_USER + 10)
         form_log().push_back({message, wparam, lparam, button_ignore_next_click});
     return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+inline RECT rect_of(int left, int top, int right, int bottom)
+{
+    RECT r;
+    SetRect(&r, left, top, right, bottom);
+    return r;
+}
+
+// Input on the headless display and the dispatching of what it gives.
+inline void pump()
+{
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+inline void key(BYTE virtual_key)
+{
+    platform::inject_key(virtual_key, true);
+    platform::inject_key(virtual_key, false);
+    pump();
+}
+inline void with_key_held(BYTE held, BYTE virtual_key)
+{
+    platform::inject_key(held, true);
+    key(virtual_key);
+    platform::inject_key(held, false);
+    pump();
+}
+inline void type(const std::string& text)
+{
+    for (char ch : text)
+        platform::inject_char(static_cast<BYTE>(ch));
+    pump();
+}
+// A click at a point of the screen.
+inline void click(int x, int y)
+{
+    platform::inject_mouse_move(x, y);
+    platform::inject_mouse_button(platform::MouseButton::Left, true);
+    platform::inject_mouse_button(platform::MouseButton::Left, false);
+    pump();
+}
+inline std::string text_of(HWND control)
+{
+    char buffer[256] = {};
+    GetWindowText(control, buffer, sizeof buffer);
+    return buffer;
 }
 
 class ControlsTest : public FormTest {
@@ -95,49 +146,6 @@ protected:
     }
     WORD id_of(int index) { return object_at(m_record, index).id; }
     HWND control_of(int index) { return object_at(m_record, index).control; }
-
-    // Dispatches what the queue holds.
-    static void pump()
-    {
-        MSG msg;
-        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
-    static void key(BYTE virtual_key)
-    {
-        platform::inject_key(virtual_key, true);
-        platform::inject_key(virtual_key, false);
-        pump();
-    }
-    static void with_key_held(BYTE held, BYTE virtual_key)
-    {
-        platform::inject_key(held, true);
-        key(virtual_key);
-        platform::inject_key(held, false);
-        pump();
-    }
-    static void type(const std::string& text)
-    {
-        for (char ch : text)
-            platform::inject_char(static_cast<BYTE>(ch));
-        pump();
-    }
-    // A click at a point of the form's client area (the form lies at 0, 0).
-    static void click(int x, int y)
-    {
-        platform::inject_mouse_move(x, y);
-        platform::inject_mouse_button(platform::MouseButton::Left, true);
-        platform::inject_mouse_button(platform::MouseButton::Left, false);
-        pump();
-    }
-    static std::string text_of(HWND control)
-    {
-        char buffer[256] = {};
-        GetWindowText(control, buffer, sizeof buffer);
-        return buffer;
-    }
 
     // The notification (WM_COMMAND) that the control's object posted or sent.
     FormMessage command(int index, WORD code)

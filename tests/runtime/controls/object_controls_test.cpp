@@ -3,13 +3,6 @@
 
 namespace {
 
-RECT rect_of(int left, int top, int right, int bottom)
-{
-    RECT r;
-    SetRect(&r, left, top, right, bottom);
-    return r;
-}
-
 bool same_rect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
 // The list and combo boxes show their scroll bar only when it is needed.
