@@ -6,6 +6,7 @@
 
 #include "script/script_seams.h"
 #include "shell/object_actions.h"
+#include "shell/object_values.h"
 #include "shell/runtime_state.h"
 #include "windows.h"
 
@@ -162,9 +163,13 @@ bool run_command_statement(ScriptRun* run, WORD code)
     bool leaves_after = code == popup_code || code == popin_code;
     if (debug_mode && leaves_before)
         debugger_leaves_code(run);
-    execute_system_action(run->window, run->object, code, 0, first, second);
+    int executed = execute_system_action(run->window, run->object, code, 0, first, second);
     if (debug_mode && leaves_after)
         debugger_leaves_code(run);
+    // The script goes on once the popup has closed. A MODALPOPUP that the busy
+    // executor dropped opened nothing, and nothing would end the wait.
+    if (code == modal_popup_code && executed)
+        wait_for_form_close(run->window);
     if (debug_mode && code == modal_popup_code)
         debugger_returns_to_code(run);
     // A form window destroyed meanwhile (by a message that a nested loop

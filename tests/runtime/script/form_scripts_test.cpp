@@ -25,6 +25,22 @@ LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
+// While the script waits for its popup: whether it was held, and the popup
+// closed.
+bool s_held_while_open = false;
+
+void CALLBACK close_the_popup(HWND, UINT, UINT id, DWORD) noexcept
+{
+    HWND popup = FindWindow(nullptr, "The popup");
+    if (!popup)
+        return;
+    KillTimer(0, id);
+    double after = -1;
+    get_global_number("After", &after);
+    s_held_while_open = after == 0;
+    PostMessage(popup, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 double global_number(const char* name)
 {
     double value = -999;
@@ -50,12 +66,12 @@ protected:
                                    GetModuleHandle(nullptr), nullptr);
 
         compile_script(dir, "ORDERS",
-                       "DECLARE SUB Order_No_1(e)\nDECLARE SUB Total()\nDECLARE SUB Modal(a$)\n"
+                       "DECLARE SUB Order_No_1(e)\nDECLARE SUB Total()\nDECLARE SUB Modal(e, a$)\n"
                        "SUB Order_No_1(e)\n x = SetVal(\"Order\", e)\nEND SUB\n"
                        "SUB Total()\n x = SetVal(\"Total\", 1)\nEND SUB\n"
                        "DECLARE SUB Sum_Up(e, a$, b$)\nSUB Sum_Up(e, a$, b$)\n x = SetVal(\"Sum\", e)\n"
                        " y = SetString(\"Sum$\", a$ + \"|\" + b$)\nEND SUB\n"
-                       "SUB Modal(a$)\n x = SetVal(\"After\", 0)\n MODALPOPUP(a$)\n"
+                       "SUB Modal(e, a$)\n x = SetVal(\"After\", 0)\n MODALPOPUP(a$)\n"
                        " x = SetVal(\"After\", 1)\nEND SUB\n");
         compile_script(dir, "FIELDS", "DECLARE SUB Check_Field()\nSUB Check_Field()\n x = SetVal(\"Field\", 1)\nEND SUB\n");
         std::vector<uint8_t> image = read_bytes(dir.file("FIELDS.ZNX"));
@@ -151,3 +167,17 @@ TEST_F(FormScripts, NothingRunsWithoutAFormWindowOrItsModule)
     EXPECT_EQ(state().own_module[0], 0);
 }
 
+TEST_F(FormScripts, AModalPopupHoldsTheScriptUntilItCloses)
+{
+    SetTimer(0, 0, 10, close_the_popup);
+    std::string popup = dir.dos_file("POPUP.ZNL");
+    EXPECT_EQ(run_script_procedure(form, order, 3, popup.c_str(), "", "Modal", 1, nullptr, nullptr), 1);
+    EXPECT_TRUE(s_held_while_open);
+    EXPECT_EQ(global_number("After"), 1) << "the script goes on after the popup closed";
+    EXPECT_EQ(FindWindow(nullptr, "The popup"), HWND{0});
+    EXPECT_TRUE(IsWindowEnabled(form));
+
+    std::string missing = dir.dos_file("MISSING.ZNL");
+    EXPECT_EQ(run_script_procedure(form, order, 3, missing.c_str(), "", "Modal", 1, nullptr, nullptr), 1);
+    EXPECT_EQ(global_number("After"), 1) << "a popup that cannot be opened ends the wait at once";
+}
