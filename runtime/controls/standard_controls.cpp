@@ -1,7 +1,6 @@
 // The creators of Edit Box, List Box, Combo Box and Button controls and the
-// loading of their values from the objects' data blocks. A data block holds
-// NUL-terminated text; list items are its lines, which end at CR (an LF
-// right after the CR belongs to it).
+// loading of their values from the objects' data blocks, which hold
+// NUL-terminated text.
 #include "controls/standard_controls.h"
 
 #include "controls/control_subclass.h"
@@ -10,16 +9,15 @@
 #include "shell/form_seams.h"
 #include "shell/form_window.h"
 #include "shell/locked_block.h"
+#include "shell/object_values.h"
+#include "shell/text_blocks.h"
 
 #include "win/controls.h"
 #include "win/kernel_text.h"
 
-#include <string>
-#include <string_view>
 
 namespace {
 
-constexpr size_t MAX_ITEM_LENGTH = 255;
 constexpr WPARAM COMBO_TEXT_LIMIT = 255;
 
 // A copy of the form window's object with that id; false when there is none.
@@ -31,16 +29,6 @@ bool find_object(HGLOBAL record, WORD id, FormObject* object)
         return false;
     *object = form_objects(form.get())[index];
     return true;
-}
-
-// The text of a data block, bounded by the block's size.
-std::string block_text(HGLOBAL data)
-{
-    LockedBlock<const char> text(data);
-    if (!text)
-        return {};
-    std::string_view bytes(text.get(), text.size());
-    return std::string(bytes.substr(0, bytes.find('\0')));
 }
 
 // The object's creation style: its record's, or the kind's default.
@@ -163,7 +151,7 @@ HWND create_button(LPCSTR, int left, int top, int width, int height, HWND form_w
     subclass_control(control, ControlClass::Button);
     // Bitmap and metafile picture buttons keep their picture in the data.
     if (object.data && picture_kind(object.sub_kind) < PICTURE_BITMAP)
-        SetWindowText(control, block_text(object.data).c_str());
+        SetWindowText(control, text_of_handle(object.data).c_str());
     show_control(control, show);
     return control;
 }
@@ -178,7 +166,7 @@ void set_control_text(HGLOBAL record, HWND control, WORD id)
         return;
     FormObject& object = form_objects(form.get())[index];
     if (object.data) {
-        SetWindowText(control, block_text(object.data).c_str());
+        SetWindowText(control, text_of_handle(object.data).c_str());
         GlobalFree(object.data);
         object.data = 0;
     }
@@ -194,25 +182,10 @@ void fill_list_control(HGLOBAL record, HWND control, WORD id, UINT add_message)
     FormObject object{};
     if (!find_object(record, id, &object) || !object.data)
         return;
-    std::string text = block_text(object.data);
-    bool is_list_box = add_message == LB_ADDSTRING;
-    if (is_list_box)
-        SendMessage(control, WM_SETREDRAW, FALSE, 0);
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\r', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string item = text.substr(start, std::min(end - start, MAX_ITEM_LENGTH));
-        if (!item.empty())
-            SendMessage(control, add_message, 0, pointer_to_lparam(item.c_str()));
-        start = end + 1;
-        if (start < text.size() && text[start] == '\n')
-            ++start;
-    }
-    if (is_list_box) {
-        SendMessage(control, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(control, nullptr, TRUE);
-    }
+    if (add_message == LB_ADDSTRING)
+        fill_list_box_from_text(control, object.data);
+    else
+        fill_combo_box_from_text(control, object.data);
 }
 
 DWORD get_edit_style(const FormObject& object) { return control_window_style(object); }
