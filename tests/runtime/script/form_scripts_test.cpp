@@ -3,6 +3,7 @@
 // form file.
 #include "script/global_vars.h"
 #include "script/script_invocation.h"
+#include "controls/object_controls.h"
 #include "shell/form_file.h"
 #include "shell/form_model.h"
 #include "shell/form_window.h"
@@ -53,6 +54,7 @@ protected:
     TempDir dir;
     HWND form = 0;
     int order = -1;
+    int field_id = -1;
 
     void SetUp() override
     {
@@ -71,6 +73,7 @@ protected:
                        "SUB Total()\n x = SetVal(\"Total\", 1)\nEND SUB\n"
                        "DECLARE SUB Sum_Up(e, a$, b$)\nSUB Sum_Up(e, a$, b$)\n x = SetVal(\"Sum\", e)\n"
                        " y = SetString(\"Sum$\", a$ + \"|\" + b$)\nEND SUB\n"
+                       "DECLARE SUB KeyBEvent(e)\nSUB KeyBEvent(e)\n x = SetVal(\"Key\", e)\nEND SUB\n"
                        "SUB Modal(e, a$)\n x = SetVal(\"After\", 0)\n MODALPOPUP(a$)\n"
                        " x = SetVal(\"After\", 1)\nEND SUB\n");
         compile_script(dir, "FIELDS", "DECLARE SUB Check_Field()\nSUB Check_Field()\n x = SetVal(\"Field\", 1)\nEND SUB\n");
@@ -80,6 +83,7 @@ protected:
         ASSERT_NE(record, 0);
         order = append_form_object(&record, static_cast<WORD>(ObjectKind::Rectangle), "Order No.1");
         append_form_object(&record, static_cast<WORD>(ObjectKind::Rectangle), "Without");
+        field_id = object_id_at(record, append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox), "Field"));
         {
             LockedBlock<FormRecord> record_of(record);
             record_of->procedures_handle = GlobalAlloc(GHND, static_cast<DWORD>(image.size()));
@@ -148,6 +152,22 @@ TEST_F(FormScripts, ScriptAndProcedureNameActionsRunTheFormsProcedures)
     char text[256] = "";
     get_global_string("Sum$", text);
     EXPECT_STREQ(text, "Order No.1|argument") << "the object's name and the action's argument";
+}
+
+TEST_F(FormScripts, KeysOfControlsReachKeyBEventWhileKeyEventsAreOn)
+{
+    HWND field = GetDlgItem(form, field_id);
+    ASSERT_NE(field, 0);
+    set_global_number("Key", 0);
+    key_events_enabled = 0;
+    SendMessage(field, WM_KEYDOWN, VK_F2, 0);
+    EXPECT_EQ(global_number("Key"), 0);
+    key_events_enabled = 1;
+    SendMessage(field, WM_KEYDOWN, VK_F2, 0);
+    EXPECT_EQ(global_number("Key"), 1024 + VK_F2);
+    SendMessage(field, WM_CHAR, 'a', 0);
+    EXPECT_EQ(global_number("Key"), 'a');
+    key_events_enabled = 0;
 }
 
 TEST_F(FormScripts, TheImageCompiledIntoTheFormRunsItsNamedProcedures)
