@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
+#include "shell/form_events.h"
 #include "shell/form_window.h"
+#include "shell/object_actions.h"
 #include "script/global_vars.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 
 #include "win/dialogs.h"
 #include "win/kernel_memory.h"
+#include "win/menus.h"
 #include "win/modules.h"
 #include "win/user.h"
 
@@ -31,6 +34,8 @@ struct FormSpec {
     DWORD style = WS_OVERLAPPEDWINDOW;
     WORD options = 0;
     int main_flags = 0;
+    // Further changes to the record before it is saved.
+    std::function<void(HGLOBAL*)> shape = nullptr;
 };
 
 // Form files in a directory of the test's own, opened under a stand-in of
@@ -62,6 +67,8 @@ protected:
             set_object(record, main, object);
         }
         add_object(&record, ObjectKind::MenuItem, "Quit");
+        if (spec.shape)
+            spec.shape(&record);
         {
             LockedBlock<FormRecord> form(record);
             std::strcpy(form->caption, spec.caption);
@@ -171,4 +178,266 @@ TEST_F(FormWindows, TheLastFormWindowEndsTheRun)
     EXPECT_FALSE(IsWindow(main_window)) << "the main window goes with the last form";
     double value = 0;
     EXPECT_EQ(get_global_number("TOTAL", &value), 0) << "the scripts' global variables are gone";
+}
+
+TEST_F(FormWindows, PopupsTakeTheFormsSizeWithoutTheFrameTheyLack)
+{
+    HWND start = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(start, 0);
+    const int frame_x = GetSystemMetrics(SM_CXFRAME), frame_y = GetSystemMetrics(SM_CYFRAME);
+    const int border_x = GetSystemMetrics(SM_CXBORDER), border_y = GetSystemMetrics(SM_CYBORDER);
+    const int dlg_x = GetSystemMetrics(SM_CXDLGFRAME), dlg_y = GetSystemMetrics(SM_CYDLGFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const struct {
+        const char* name;
+        DWORD style;
+        int width, height;
+        const char* title;
+    } cases[] = {
+        {"sizing frame", WS_POPUP | WS_CAPTION | WS_THICKFRAME, 300, 200, "Popup"},
+        {"caption", WS_POPUP | WS_CAPTION, 300 - 2 * frame_x + 2 * border_x, 200 - 2 * frame_y + 2 * border_y,
+         "Popup"},
+        {"dialog frame", WS_POPUP | WS_DLGFRAME, 300 - 2 * frame_x + 2 * dlg_x,
+         200 - 2 * frame_y + 2 * dlg_y - caption, ""},
+        {"no frame", WS_POPUP, 300 - 2 * frame_x, 200 - 2 * frame_y - caption, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND popup = open("POPUP.ZNL", FORM_OPEN_POPUP, start, {.caption = "Popup", .style = c.style});
+        ASSERT_NE(popup, 0);
+        RECT r{};
+        GetWindowRect(popup, &r);
+        EXPECT_EQ(r.left, 10);
+        EXPECT_EQ(r.top, 20);
+        EXPECT_EQ(r.right - r.left, c.width);
+        EXPECT_EQ(r.bottom - r.top, c.height);
+        EXPECT_EQ(title_of(popup), c.title);
+        DestroyWindow(popup);
+    }
+}
+
+TEST_F(FormWindows, APopupBelongsToItsCallerAndKeepsTheCallingObjectsRectangle)
+{
+    HWND start = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(start, 0);
+    SetRect(&origin_rect, 30, 40, 90, 60);
+    HWND popup = open("POPUP.ZNL", FORM_OPEN_POPUP, start, {.style = WS_POPUP | WS_CAPTION});
+    ASSERT_NE(popup, 0);
+    EXPECT_EQ(GetParent(popup), start);
+    EXPECT_EQ(start_form_window, start);
+    EXPECT_EQ(open_window_count, 2);
+    EXPECT_TRUE(IsWindowVisible(popup));
+    EXPECT_EQ(get_caller_window(popup), start);
+    RECT zoom{};
+    get_zoom_rect(popup, &zoom);
+    EXPECT_TRUE(EqualRect(&zoom, &origin_rect));
+    EXPECT_EQ(state_of(popup).no_zoom_back, 0);
+    EXPECT_EQ(std::string(state_of(popup).window_file_name), m_dir.dos_file("POPUP.ZNL"));
+}
+
+TEST_F(FormWindows, APopinTakesTheCallingObjectsRectangle)
+{
+    HWND start = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(start, 0);
+    SetRect(&origin_rect, 30, 40, 130, 90);
+    POINT corner{30, 40};
+    ClientToScreen(start, &corner);
+    for (DWORD kind : {DWORD{WS_CHILD}, DWORD{WS_POPUP}}) {
+        SCOPED_TRACE(kind == WS_CHILD ? "child" : "popup");
+        HWND popin = open("POPIN.ZNL", FORM_OPEN_POPIN, start, {.style = static_cast<DWORD>(kind | WS_BORDER)});
+        ASSERT_NE(popin, 0);
+        RECT r{};
+        GetWindowRect(popin, &r);
+        EXPECT_EQ(r.left, corner.x);
+        EXPECT_EQ(r.top, corner.y);
+        EXPECT_EQ(r.right - r.left, 100);
+        EXPECT_EQ(r.bottom - r.top, 50);
+        EXPECT_EQ(GetParent(popin), start);
+        EXPECT_EQ(GetMenu(popin), 0);
+        DWORD style = static_cast<DWORD>(GetWindowLong(popin, GWL_STYLE));
+        EXPECT_EQ((style & WS_CLIPSIBLINGS) != 0, kind == WS_CHILD);
+        RECT zoom{};
+        get_zoom_rect(popin, &zoom);
+        EXPECT_EQ(zoom.left, 30) << "the zoom rectangle stays in the caller's client pixels";
+        DestroyWindow(popin);
+    }
+}
+
+TEST_F(FormWindows, ClosingAPopupGivesTheCallerBackAndClosingAChildPopinDoesNot)
+{
+    HWND start = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(start, 0);
+    HWND popup = open("POPUP.ZNL", FORM_OPEN_POPUP, start, {.style = WS_POPUP | WS_CAPTION | WS_SYSMENU});
+    ASSERT_NE(popup, 0);
+    EnableWindow(start, FALSE);
+    SendMessage(popup, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_TRUE(IsWindowEnabled(start)) << "a modal popup's caller is enabled again";
+    EXPECT_TRUE(has_posted(start, WM_POPUP_CLOSED));
+    EXPECT_EQ(open_window_count, 1);
+    EXPECT_TRUE(IsWindow(main_window));
+
+    HWND popin = open("POPIN.ZNL", FORM_OPEN_POPIN, start, {.style = WS_CHILD});
+    ASSERT_NE(popin, 0);
+    SendMessage(popin, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(popin));
+    EXPECT_FALSE(has_posted(start, WM_POPUP_CLOSED));
+    EXPECT_EQ(start_form_window, start);
+}
+
+namespace {
+
+// The control of the test's "Guard" object: taking the focus refuses the
+// close of its form, as a close handler does.
+LRESULT CALLBACK refusing_control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_SETFOCUS)
+        set_close_refused(GetParent(hwnd), 1);
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+HGLOBAL action_block(const char* keyword, const char* target)
+{
+    std::vector<BYTE> bytes(ACTION_ARGUMENT_OFFSET + 16, 0);
+    auto* action = reinterpret_cast<ActionRecord*>(bytes.data());
+    std::strcpy(action->keyword, keyword);
+    std::strcpy(action->target, target);
+    return block_of(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+TEST_F(FormWindows, TheMainObjectsCloseHandlerCanRefuseTheClose)
+{
+    HWND start = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(start, 0);
+    FormSpec spec{.style = WS_POPUP | WS_CAPTION | WS_SYSMENU};
+    spec.shape = [](HGLOBAL* record) {
+        FormObject main = object_at(*record, 0);
+        main.event_mask = static_cast<WORD>(MainEvent::Close);
+        main.action = action_block("SETFOCUS", "Guard");
+        set_object(*record, 0, main);
+        add_object(record, ObjectKind::Button, "Guard");
+    };
+    HWND popup = open("POPUP.ZNL", FORM_OPEN_POPUP, start, spec);
+    ASSERT_NE(popup, 0);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = refusing_control_proc;
+    wc.lpszClassName = "RefusingControl";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND guard = CreateWindow("RefusingControl", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, popup, 0, 0, nullptr);
+    ASSERT_NE(guard, 0);
+    HGLOBAL record = GetWindowWord(popup, FORM_WORD_RECORD);
+    FormObject object = object_at(record, 2);
+    object.control = guard;
+    set_object(record, 2, object);
+    EnableWindow(start, FALSE);
+
+    EXPECT_EQ(SendMessage(popup, WM_SYSCOMMAND, SC_CLOSE, 0), 0);
+    EXPECT_TRUE(IsWindow(popup)) << "the refused close leaves the window";
+    EXPECT_EQ(get_close_refused(popup), 1);
+    EXPECT_FALSE(IsWindowEnabled(start)) << "the modal popup's caller stays disabled";
+    EXPECT_EQ(open_window_count, 2);
+}
+
+TEST_F(FormWindows, AFormWhoseMainObjectIsHiddenOpensUnseenWithItsOpenEvent)
+{
+    FormSpec spec{.main_flags = OBJECT_HIDDEN};
+    spec.shape = [](HGLOBAL* record) {
+        FormObject main = object_at(*record, 0);
+        main.event_mask = static_cast<WORD>(MainEvent::Open);
+        set_object(*record, 0, main);
+    };
+    HWND form = open("HIDDEN.ZNL", FORM_OPEN_START, main_window, spec);
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(main_object_hidden(form), 1);
+    EXPECT_FALSE(IsWindowVisible(form));
+    EXPECT_EQ(open_window_count, 1);
+    EXPECT_TRUE(has_posted(form, WM_RUN_OBJECT_ACTION));
+}
+
+TEST_F(FormWindows, ChainReplacesTheFormAndKeepsTheWindowAndItsCaller)
+{
+    HWND start = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(start, 0);
+    SetRect(&origin_rect, 1, 2, 3, 4);
+    HWND popup = open("FIRST.ZNL", FORM_OPEN_POPUP, start, {.caption = "First", .style = WS_POPUP | WS_CAPTION});
+    ASSERT_NE(popup, 0);
+    set_close_refused(popup, 1);
+
+    FormSpec next{.caption = "Second"};
+    next.shape = [](HGLOBAL* record) {
+        FormObject main = object_at(*record, 0);
+        main.event_mask = static_cast<WORD>(MainEvent::Open);
+        set_object(*record, 0, main);
+    };
+    std::string second = form_file("SECOND.ZNL", next);
+    SendMessage(popup, WM_CHAIN_FORM, text_block(second), 0);
+    EXPECT_EQ(title_of(popup), "Second");
+    HGLOBAL record = GetWindowWord(popup, FORM_WORD_RECORD);
+    EXPECT_EQ(caption_of(record), "Second");
+    EXPECT_EQ(std::string(state_of(popup).window_file_name), second);
+    EXPECT_EQ(get_caller_window(popup), start);
+    RECT zoom{};
+    get_zoom_rect(popup, &zoom);
+    EXPECT_TRUE(EqualRect(&zoom, &origin_rect));
+    EXPECT_EQ(get_close_refused(popup), 0) << "the new form starts with a new state";
+    EXPECT_EQ(open_window_count, 2);
+    EXPECT_TRUE(has_posted(popup, WM_RUN_OBJECT_ACTION)) << "the new form's open event";
+
+    platform::queue_message_box_answer(IDOK);
+    HGLOBAL name = text_block(m_dir.dos_file("NONE.ZNL"));
+    SendMessage(popup, WM_CHAIN_FORM, name, 0);
+    EXPECT_EQ(GetWindowWord(popup, FORM_WORD_RECORD), record) << "a missing form changes nothing";
+    EXPECT_EQ(title_of(popup), "Second");
+    EXPECT_EQ(std::string(state_of(popup).window_file_name), second);
+    EXPECT_EQ(GlobalSize(name), 0u) << "the name's block is freed";
+}
+
+TEST_F(FormWindows, TheStateAccessorsAnswerZeroWithoutAStateBlock)
+{
+    HWND form = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(form, 0);
+    zoom_enabled = 0;
+    RECT rect{};
+    SetRect(&rect, 1, 2, 3, 4);
+    set_zoom_rect(form, rect);
+    EXPECT_EQ(state_of(form).no_zoom_back, 1) << "no closing zoom when the zoom was off";
+    set_caller_window(form, main_window);
+    set_mdi_client(form, main_window);
+    set_palette_changed(form, 1);
+    EXPECT_EQ(get_caller_window(form), main_window);
+    EXPECT_EQ(get_mdi_client(form), main_window);
+    EXPECT_EQ(get_palette_changed(form), 1);
+    char name[8] = "x";
+    get_form_file_name(form, name, sizeof name);
+    EXPECT_EQ(std::string(name), m_dir.dos_file("START.ZNL").substr(0, 7)) << "cut to the buffer";
+
+    HWND plain = main_window;  // no state block
+    set_close_refused(plain, 1);
+    set_form_file_name(plain, "A.ZNL");
+    EXPECT_EQ(get_close_refused(plain), 0);
+    EXPECT_EQ(get_caller_window(plain), 0);
+    get_form_file_name(plain, name, sizeof name);
+    EXPECT_STREQ(name, "");
+    get_zoom_rect(plain, &rect);
+    EXPECT_TRUE(IsRectEmpty(&rect));
+}
+
+TEST_F(FormWindows, MenuItemObjectsAreFoundByNameWithoutRegardToCase)
+{
+    HWND form = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(find_named_menu_object(form, "quit"), 1);
+    HGLOBAL record = GetWindowWord(form, FORM_WORD_RECORD);
+    EXPECT_EQ(find_named_menu_object_id(form, "QUIT"), object_at(record, 1).id);
+    EXPECT_EQ(find_named_menu_object(form, "Exit"), -1);
+    EXPECT_EQ(find_named_menu_object_id(form, "Exit"), 0);
+    EXPECT_EQ(find_named_menu_object(main_window, "Quit"), -1) << "a window without a record";
+    char name[16] = "x";
+    get_object_name(form, 1, name, sizeof name);
+    EXPECT_STREQ(name, "Quit");
+    get_object_name(form, -1, name, sizeof name);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(main_object_hidden(form), 0);
 }
