@@ -1,6 +1,9 @@
 // A form file with Edit Boxes, a List Box, a Combo Box and Buttons opens as a
 // form window whose objects are live controls.
 #include "controls_fixture.h"
+#include "runtime/script/script_fixture.h"
+#include "script/global_vars.h"
+#include "script/script_module.h"
 #include "shell/form_seams.h"
 #include "shell/form_window.h"
 #include "support/temp_dir.h"
@@ -76,6 +79,14 @@ protected:
         return 0;
     }
 
+    void TearDown() override
+    {
+        key_events_enabled = 0;
+        free_script_modules();
+        free_global_vars();
+        FormFileTest::TearDown();
+    }
+
     HGLOBAL m_record = new_form_record();
     testing_support::TempDir m_dir;
 };
@@ -126,6 +137,35 @@ TEST_F(FormControls, AFormOpensWithLiveControlsThatTakeTypingAndTab)
     EXPECT_EQ(GetFocus(), colour);
     key(VK_TAB);
     EXPECT_EQ(GetFocus(), ok);
+    DestroyWindow(form);
+}
+
+TEST_F(FormControls, WhileKeyEventsAreOnKeysInAControlReachTheFormsKeyProcedure)
+{
+    script_test::compile_script(m_dir, "ORDERS",
+                                "DECLARE SUB KeyBEvent(e)\nSUB KeyBEvent(e)\n x = SetVal(\"Key\", e)\nEND SUB\n");
+    add(ObjectKind::MenuItem, "MAIN", rect_of(0, 0, 0, 0));
+    add(ObjectKind::EditBox, "Customer", rect_of(10, 10, 200, 35), nullptr, 0x40810004);
+    HWND form = open_form();
+    ASSERT_NE(form, 0);
+    SetFocus(control_named(form, "Customer"));
+    pump();
+    auto last_key = [] {
+        double value = -1;
+        get_global_number("Key", &value);
+        return value;
+    };
+
+    key_events_enabled = 1;
+    key(VK_F2); // a key without a character: its key code + 1024
+    EXPECT_EQ(last_key(), VK_F2 + 1024);
+    type("a"); // a character: its code
+    EXPECT_EQ(last_key(), 'a');
+    key('B'); // a letter key raises its character only
+    EXPECT_EQ(last_key(), 'b');
+    key_events_enabled = 0;
+    key(VK_F3);
+    EXPECT_EQ(last_key(), 'b');
     DestroyWindow(form);
 }
 
