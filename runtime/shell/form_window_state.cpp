@@ -13,6 +13,21 @@ namespace {
 
 using StateLock = LockedBlock<FormWindowState>;
 
+// One word of the state block; 0 without a block.
+template <typename T>
+T read_field(HWND form_window, T FormWindowState::*field)
+{
+    StateLock state(form_state_block(form_window));
+    return state ? state.get()->*field : T{};
+}
+
+template <typename T>
+void write_field(HWND form_window, T FormWindowState::*field, T value)
+{
+    if (StateLock state(form_state_block(form_window)); state)
+        state.get()->*field = value;
+}
+
 } // namespace
 
 HGLOBAL form_state_block(HWND form_window) { return GetWindowWord(form_window, FORM_WORD_STATE); }
@@ -57,16 +72,10 @@ void release_form_state(HWND form_window)
     SetWindowWord(form_window, FORM_WORD_STATE, 0);
 }
 
-HWND get_caller_window(HWND form_window)
-{
-    StateLock state(form_state_block(form_window));
-    return state ? state->caller_window : 0;
-}
-
+HWND get_caller_window(HWND form_window) { return read_field(form_window, &FormWindowState::caller_window); }
 void set_caller_window(HWND form_window, HWND caller)
 {
-    if (StateLock state(form_state_block(form_window)); state)
-        state->caller_window = caller;
+    write_field(form_window, &FormWindowState::caller_window, caller);
 }
 
 void get_form_file_name(HWND form_window, char* buffer, size_t size)
@@ -107,38 +116,17 @@ void set_zoom_rect(HWND form_window, const RECT& rect)
     state->no_zoom_back = zoom_enabled ? 0 : 1;
 }
 
-HWND get_mdi_client(HWND form_window)
-{
-    StateLock state(form_state_block(form_window));
-    return state ? state->mdi_client : 0;
-}
+HWND get_mdi_client(HWND form_window) { return read_field(form_window, &FormWindowState::mdi_client); }
+void set_mdi_client(HWND form_window, HWND client) { write_field(form_window, &FormWindowState::mdi_client, client); }
 
-void set_mdi_client(HWND form_window, HWND client)
-{
-    if (StateLock state(form_state_block(form_window)); state)
-        state->mdi_client = client;
-}
-
-WORD get_close_refused(HWND form_window)
-{
-    StateLock state(form_state_block(form_window));
-    return state ? state->close_refused : 0;
-}
-
+WORD get_close_refused(HWND form_window) { return read_field(form_window, &FormWindowState::close_refused); }
 void set_close_refused(HWND form_window, WORD refused)
 {
-    if (StateLock state(form_state_block(form_window)); state)
-        state->close_refused = refused;
+    write_field(form_window, &FormWindowState::close_refused, refused);
 }
 
-WORD get_palette_changed(HWND form_window)
-{
-    StateLock state(form_state_block(form_window));
-    return state ? state->palette_changed : 0;
-}
-
+WORD get_palette_changed(HWND form_window) { return read_field(form_window, &FormWindowState::palette_changed); }
 void set_palette_changed(HWND form_window, WORD changed)
 {
-    if (StateLock state(form_state_block(form_window)); state)
-        state->palette_changed = changed;
+    write_field(form_window, &FormWindowState::palette_changed, changed);
 }
