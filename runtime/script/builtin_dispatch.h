@@ -67,3 +67,6 @@ BuiltinImplementation find_builtin_implementation(int code);
 inline constexpr WORD first_report_builtin = 1204;
 inline constexpr WORD last_report_builtin = 1219;
 void call_report_engine(BuiltinCall* call);
+// Codes 1184 and 1240: a form opened at an object (builtin_popups.cpp).
+void popup_at_running_object(BuiltinCall* call);
+void popup_at_named_object(BuiltinCall* call);

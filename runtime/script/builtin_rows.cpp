@@ -315,6 +315,7 @@ constexpr ImplementedRow implemented_rows[] = {
          HWND window = static_cast<HWND>(static_cast<WORD>(number(c, 0)));
          set_number_result(c, IsWindow(window) ? static_cast<WORD>(GetParent(window)) : 0);
      }},
+    {1184, popup_at_running_object},
     {1187, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
     {1188, [](BuiltinCall* c) { get_environment(text(c, 0), text_result(c), builtin_text_slot); }},
     {1194, [](BuiltinCall* c) { set_number_result(c, GetKeyState(number(c, 0)) != 0 ? 1 : 0); }},
@@ -359,6 +360,7 @@ constexpr ImplementedRow implemented_rows[] = {
      [](BuiltinCall* c) {
          set_number_result(c, static_cast<int32_t>(script_memory_address(static_cast<FarPtr>(number(c, 0)), number(c, 1))));
      }},
+    {1240, popup_at_named_object},
 };
 
 constexpr int builtin_count = last_builtin_function - first_builtin_function + 1;
