@@ -10,7 +10,8 @@
 // with CS_DBLCLKS, in the non-client area always. When a message is taken
 // the window gets WM_SETCURSOR, and a press in a window of an inactive
 // top-level window first asks WM_MOUSEACTIVATE (MA_ACTIVATEANDEAT drops the
-// press). A disabled top-level window gets no mouse messages.
+// press); then the ancestors of a child window pressed hear WM_PARENTNOTIFY.
+// A disabled top-level window gets no mouse messages.
 //
 // Keys go to the focus window; with no focus, to the active window as
 // WM_SYSKEYDOWN/UP. Alt held (without Ctrl), Alt itself and F10 give
@@ -174,6 +175,27 @@ bool mouse_message(const InputEvent& e, MSG* out, bool* is_double)
     return true;
 }
 
+// A press over a child window: WM_PARENTNOTIFY to each ancestor in turn
+// (the button's down message, the point in that ancestor's client
+// coordinates), up to the first window with WS_EX_NOPARENTNOTIFY.
+void notify_parents_of_press(HWND hwnd, UINT mouse_message, POINT screen)
+{
+    UINT down = mouse_message == WM_LBUTTONDBLCLK   ? WM_LBUTTONDOWN
+                : mouse_message == WM_RBUTTONDBLCLK ? WM_RBUTTONDOWN
+                : mouse_message == WM_MBUTTONDBLCLK ? WM_MBUTTONDOWN
+                                                    : mouse_message;
+    for (Window* w = window_of(hwnd); w && w->is_child() && !(w->ex_style & WS_EX_NOPARENTNOTIFY);) {
+        HWND parent = w->parent;
+        Window* p = window_of(parent);
+        if (!p)
+            return;
+        Rect client = client_rect_on_screen(*p);
+        send_to(*p, WM_PARENTNOTIFY, down,
+                MAKELONG(static_cast<WORD>(screen.x - client.left), static_cast<WORD>(screen.y - client.top)));
+        w = window_of(parent);
+    }
+}
+
 // Side effects of taking a mouse message: cursor, activation, the
 // double-click memory. False when the press is eaten.
 bool take_mouse_effects(const InputEvent& e, const MSG& m, bool is_double)
@@ -203,6 +225,8 @@ bool take_mouse_effects(const InputEvent& e, const MSG& m, bool is_double)
             activate_window(top->hwnd, true);
         eaten = r == MA_ACTIVATEANDEAT;
     }
+    if (e.kind == EventKind::MouseButton && e.is_down && !eaten)
+        notify_parents_of_press(m.hwnd, mouse_msg, m.pt);
     if ((w = window_of(m.hwnd)))
         send_to(*w, WM_SETCURSOR, m.hwnd, MAKELONG(static_cast<WORD>(hit), mouse_msg));
     return !eaten;

@@ -18,32 +18,39 @@ std::map<HWND, HMENU>& system_menus()
     return menus;
 }
 
-#define FOR_EACH_SYSTEM_MENU_ITEM(X)     \
-    X(SC_RESTORE, "&Restore")            \
-    X(SC_MOVE, "&Move")                  \
-    X(SC_SIZE, "&Size")                  \
-    X(SC_MINIMIZE, "Mi&nimize")          \
-    X(SC_MAXIMIZE, "Ma&ximize")          \
-    X(0, "")                             \
-    X(SC_CLOSE, "&Close\tAlt+F4")
+// The items of a system menu: the first text for top-level windows, the
+// second for child windows (MDI children), which close with Ctrl+F4 and
+// have a Next item; nullptr where the item is left out.
+#define FOR_EACH_SYSTEM_MENU_ITEM(X)                        \
+    X(SC_RESTORE, "&Restore", "&Restore")                   \
+    X(SC_MOVE, "&Move", "&Move")                            \
+    X(SC_SIZE, "&Size", "&Size")                            \
+    X(SC_MINIMIZE, "Mi&nimize", "Mi&nimize")                \
+    X(SC_MAXIMIZE, "Ma&ximize", "Ma&ximize")                \
+    X(0, "", "")                                            \
+    X(SC_CLOSE, "&Close\tAlt+F4", "&Close\tCtrl+F4")        \
+    X(0, nullptr, "")                                       \
+    X(SC_NEXTWINDOW, nullptr, "Nex&t\tCtrl+F6")
 
 struct SystemMenuItem {
     UINT command;
-    const char* text;
+    const char* top_level_text;
+    const char* child_text;
 };
 constexpr SystemMenuItem system_menu_items[] = {
-#define X(command, text) {command, text},
+#define X(command, top_level_text, child_text) {command, top_level_text, child_text},
     FOR_EACH_SYSTEM_MENU_ITEM(X)
 #undef X
 };
 
-HMENU make_system_menu()
+HMENU make_system_menu(bool is_child)
 {
     HMENU menu = CreatePopupMenu();
     if (Menu* m = menu_of(menu))
         m->is_system = true;
     for (const SystemMenuItem& item : system_menu_items)
-        AppendMenu(menu, item.command ? MF_STRING : MF_SEPARATOR, item.command, item.text);
+        if (const char* text = is_child ? item.child_text : item.top_level_text)
+            AppendMenu(menu, item.command ? MF_STRING : MF_SEPARATOR, item.command, text);
     return menu;
 }
 
@@ -54,7 +61,8 @@ HMENU system_menu_of(HWND hwnd, bool revert)
     auto& menus = system_menus();
     for (auto it = menus.begin(); it != menus.end();)
         it = IsWindow(it->first) ? std::next(it) : (DestroyMenu(it->second), menus.erase(it));
-    if (!window_of(hwnd))
+    Window* w = window_of(hwnd);
+    if (!w)
         return 0;
     auto found = menus.find(hwnd);
     if (revert && found != menus.end()) {
@@ -64,7 +72,20 @@ HMENU system_menu_of(HWND hwnd, bool revert)
     }
     if (found != menus.end())
         return found->second;
-    return menus[hwnd] = make_system_menu();
+    return menus[hwnd] = make_system_menu(w->is_child());
+}
+
+void update_system_menu_states(const Window& w, HMENU menu)
+{
+    DWORD style = w.style;
+    auto enable_if = [menu](UINT command, bool is_enabled) {
+        EnableMenuItem(menu, command, is_enabled ? MF_ENABLED : MF_GRAYED);
+    };
+    enable_if(SC_RESTORE, (style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0);
+    enable_if(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !(style & WS_MAXIMIZE));
+    enable_if(SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !(style & WS_MINIMIZE));
+    enable_if(SC_SIZE, (style & WS_THICKFRAME) && !(style & (WS_MINIMIZE | WS_MAXIMIZE)));
+    enable_if(SC_MOVE, !(style & WS_MAXIMIZE));
 }
 
 int menu_bar_height(HWND, HMENU menu, int width)

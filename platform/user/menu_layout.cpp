@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win/gdi.h"
+#include "win/gdi_bitmaps.h"
 #include "win/user.h"
 
 namespace platform {
@@ -58,6 +59,28 @@ std::string after_tab(const std::string& text)
 
 int separator_height(const FontMetrics& m) { return m.cy / 2; }
 
+// The size of a bitmap item's bitmap; 0 x 0 for a handle that names none.
+SIZE bitmap_size(const MenuItem& item)
+{
+    BITMAP bm{};
+    if (!item.bitmap || GetObject(item.bitmap, sizeof bm, &bm) != sizeof bm)
+        return {0, 0};
+    return {bm.bmWidth, bm.bmHeight};
+}
+
+// A bitmap item: its bitmap at the left of r, centred up and down, inverted
+// while selected.
+void draw_bitmap_item(HDC hdc, const MenuItem& item, const Rect& r, bool is_selected)
+{
+    SIZE size = bitmap_size(item);
+    HDC source = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(source, item.bitmap);
+    BitBlt(hdc, r.left, r.top + (r.height() - size.cy) / 2, size.cx, size.cy, source, 0, 0,
+           is_selected ? NOTSRCCOPY : SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
 void fill(HDC hdc, const Rect& r, COLORREF color)
 {
     RECT rr = to_RECT(r);
@@ -93,7 +116,7 @@ std::vector<Rect> bar_item_rects(const Menu& menu, int width, int* height)
     std::vector<Rect> rects;
     int x = 0, y = 0;
     for (const MenuItem& item : menu.items) {
-        int w = dc.width(before_tab(item.text)) + 2 * dc.metrics().cx;
+        int w = item.is_bitmap() ? static_cast<int>(bitmap_size(item).cx) : dc.width(before_tab(item.text)) + 2 * dc.metrics().cx;
         if ((x > 0 && x + w > width) || (item.flags & MF_MENUBARBREAK) || (item.flags & MF_MENUBREAK)) {
             if (x > 0) {
                 x = 0;
@@ -130,7 +153,9 @@ std::vector<Rect> popup_item_rects(const Menu& menu, int* width, int* height)
     std::vector<Rect> rects;
     int y = 0;
     for (const MenuItem& item : menu.items) {
-        int h = item.is_separator() ? separator_height(m) : row_height;
+        int h = item.is_separator() ? separator_height(m)
+                : item.is_bitmap()  ? std::max<int>(row_height, bitmap_size(item).cy)
+                                    : row_height;
         rects.push_back({0, y, item_width, y + h});
         y += h;
     }
@@ -141,6 +166,11 @@ std::vector<Rect> popup_item_rects(const Menu& menu, int* width, int* height)
 
 void draw_menu_item(HDC hdc, const MenuItem& item, const Rect& r, bool is_selected, bool is_bar, int tab_x)
 {
+    if (item.is_bitmap()) {
+        fill(hdc, r, GetSysColor(COLOR_MENU));
+        draw_bitmap_item(hdc, item, r, is_selected);
+        return;
+    }
     fill(hdc, r, GetSysColor(is_selected && !item.is_separator() ? COLOR_HIGHLIGHT : COLOR_MENU));
     if (item.is_separator()) {
         fill(hdc, {r.left, r.top + r.height() / 2, r.right, r.top + r.height() / 2 + 1},

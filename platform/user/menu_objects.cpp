@@ -27,6 +27,9 @@ MenuItem make_item(UINT flags, UINT item, LPCSTR text)
     m.id = item;
     if (!(flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && text)
         m.text = text;
+    // A bitmap item's "text" is the bitmap handle.
+    if ((flags & MF_BITMAP) && !(flags & MF_SEPARATOR))
+        m.bitmap = static_cast<HBITMAP>(reinterpret_cast<uintptr_t>(text) & 0xFFFF);
     if (m.is_separator())
         m.id = 0;
     return m;

@@ -16,9 +16,11 @@ struct MenuItem {
     UINT flags = 0; // MF_ state and kind bits
     UINT id = 0;    // command id, or the popup's HMENU
     std::string text;
+    HBITMAP bitmap = 0; // MF_BITMAP items: drawn in place of a text
 
     bool is_popup() const { return (flags & MF_POPUP) != 0; }
     bool is_separator() const { return (flags & MF_SEPARATOR) != 0; }
+    bool is_bitmap() const { return (flags & MF_BITMAP) != 0; }
     bool is_inactive() const { return (flags & (MF_GRAYED | MF_DISABLED)) != 0; }
 };
 

@@ -502,11 +502,7 @@ void track_system_menu(Window& w, bool by_mouse)
     HMENU menu = system_menu_of(w.hwnd, false);
     NonclientLayout l = nonclient_layout(w, w.rect.width(), w.rect.height());
     Rect screen = window_rect_on_screen(w);
-    EnableMenuItem(menu, SC_RESTORE, (w.style & (WS_MINIMIZE | WS_MAXIMIZE)) ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(menu, SC_MAXIMIZE, (w.style & WS_MAXIMIZEBOX) && !(w.style & WS_MAXIMIZE) ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(menu, SC_MINIMIZE, (w.style & WS_MINIMIZEBOX) && !(w.style & WS_MINIMIZE) ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(menu, SC_SIZE, (w.style & WS_THICKFRAME) && !(w.style & (WS_MINIMIZE | WS_MAXIMIZE)) ? MF_ENABLED : MF_GRAYED);
-    EnableMenuItem(menu, SC_MOVE, !(w.style & WS_MAXIMIZE) ? MF_ENABLED : MF_GRAYED);
+    update_system_menu_states(w, menu);
     Rect box = by_mouse ? l.system_box.offset(screen.left, screen.top) : Rect{};
     track_popup_at(w.hwnd, menu, screen.left + l.system_box.left, screen.top + l.system_box.bottom, true, by_mouse,
                    box);
@@ -550,8 +546,10 @@ void track_menu(HWND hwnd, WPARAM command, LPARAM lparam)
     } else {
         int item = bar_mnemonic_item(*menu_of(w->menu), static_cast<char>(lparam));
         if (item < 0) {
-            MessageBeep(0);
-            t.is_done = true;
+            // The owner may know the letter (WM_MENUCHAR); else tracking ends.
+            on_char(t, static_cast<WPARAM>(lparam));
+            if (t.levels[0].selected < 0)
+                t.is_done = true;
         } else {
             select(t, 0, item);
             activate(t, 0, true);

@@ -3,6 +3,7 @@
 // a command or cancels.
 #pragma once
 
+#include "user/window.h"
 #include "win/menus.h"
 
 namespace platform {
@@ -12,5 +13,8 @@ int tracked_bar_item(HWND hwnd);
 
 // The system menu of hwnd, made at first use; 0 for an unknown window.
 HMENU system_menu_of(HWND hwnd, bool revert);
+// Enables the items of w's system menu that its style and state allow
+// (Restore for a minimized or maximized window, Size for a sizable one ...).
+void update_system_menu_states(const Window& w, HMENU menu);
 
 } // namespace platform

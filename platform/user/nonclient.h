@@ -40,6 +40,12 @@ void paint_nonclient(Window& w, HDC hdc);
 // WM_NCPAINT by default: paint_nonclient on a window DC of its own.
 void paint_nonclient_now(Window& w);
 
+// The boxes of the caption, drawn filling `box`: the system-menu box (a
+// child window's has a short bar), and the raised minimize, maximize and
+// restore boxes.
+enum class CaptionBox { System, ChildSystem, Minimize, Maximize, Restore };
+void draw_caption_box(HDC hdc, const Rect& box, CaptionBox kind);
+
 // Draws a scroll bar (vertical or horizontal) into `r` of hdc: arrows at
 // both ends, the thumb for pos within min..max. The SCROLLBAR control uses
 // the same drawing, with the track in the brush its parent gave (0: the

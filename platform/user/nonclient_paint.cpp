@@ -103,33 +103,19 @@ void paint_caption(const Window& w, HDC hdc, const NonclientLayout& l)
     fill(hdc, {l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1}, black);
     Rect title = l.caption;
     if (!l.system_box.is_empty()) {
-        Rect box = l.system_box;
-        fill_sys(hdc, box, COLOR_BTNFACE);
-        // The bar: white with a black outline and a gray shadow.
-        int bar_top = (box.top + box.bottom) / 2 - 2;
-        Rect bar{box.left + 3, bar_top, box.right - 3, bar_top + 3};
-        fill(hdc, bar.offset(1, 1), GetSysColor(COLOR_BTNSHADOW));
-        fill_sys(hdc, bar, COLOR_BTNHIGHLIGHT);
-        frame(hdc, bar.inflate(1, 1), black);
-        fill(hdc, {box.right, box.top, box.right + 1, box.bottom}, black);
-        title.left = box.right + 1;
+        draw_caption_box(hdc, l.system_box, w.is_child() ? CaptionBox::ChildSystem : CaptionBox::System);
+        fill(hdc, {l.system_box.right, l.system_box.top, l.system_box.right + 1, l.system_box.bottom}, black);
+        title.left = l.system_box.right + 1;
     }
     if (!l.maximize_box.is_empty()) {
-        Rect box = l.maximize_box;
-        raised_box(hdc, box);
-        if (w.style & WS_MAXIMIZE) {
-            triangle(hdc, box, Direction::Up, 4, -3);
-            triangle(hdc, box, Direction::Down, 4, 3);
-        } else {
-            triangle(hdc, box, Direction::Up, 5);
-        }
+        const Rect& box = l.maximize_box;
+        draw_caption_box(hdc, box, (w.style & WS_MAXIMIZE) ? CaptionBox::Restore : CaptionBox::Maximize);
         fill(hdc, {box.left - 1, box.top, box.left, box.bottom}, black);
         title.right = box.left - 1;
     }
     if (!l.minimize_box.is_empty()) {
-        Rect box = l.minimize_box;
-        raised_box(hdc, box);
-        triangle(hdc, box, Direction::Down, 5);
+        const Rect& box = l.minimize_box;
+        draw_caption_box(hdc, box, CaptionBox::Minimize);
         fill(hdc, {box.left - 1, box.top, box.left, box.bottom}, black);
         title.right = box.left - 1;
     }
@@ -144,6 +130,38 @@ void paint_caption(const Window& w, HDC hdc, const NonclientLayout& l)
 }
 
 } // namespace
+
+void draw_caption_box(HDC hdc, const Rect& box, CaptionBox kind)
+{
+    switch (kind) {
+    case CaptionBox::System:
+    case CaptionBox::ChildSystem: {
+        // The bar: white with a black outline and a gray shadow; a child's is
+        // short, as the hyphen of Alt+- that opens it.
+        fill_sys(hdc, box, COLOR_BTNFACE);
+        int bar_top = (box.top + box.bottom) / 2 - 2;
+        int inset = kind == CaptionBox::System ? 3 : box.width() / 3;
+        Rect bar{box.left + inset, bar_top, box.right - inset, bar_top + 3};
+        fill(hdc, bar.offset(1, 1), GetSysColor(COLOR_BTNSHADOW));
+        fill_sys(hdc, bar, COLOR_BTNHIGHLIGHT);
+        frame(hdc, bar.inflate(1, 1), GetSysColor(COLOR_WINDOWFRAME));
+        return;
+    }
+    case CaptionBox::Minimize:
+        raised_box(hdc, box);
+        triangle(hdc, box, Direction::Down, 5);
+        return;
+    case CaptionBox::Maximize:
+        raised_box(hdc, box);
+        triangle(hdc, box, Direction::Up, 5);
+        return;
+    case CaptionBox::Restore:
+        raised_box(hdc, box);
+        triangle(hdc, box, Direction::Up, 4, -3);
+        triangle(hdc, box, Direction::Down, 4, 3);
+        return;
+    }
+}
 
 void draw_scroll_bar(HDC hdc, const Rect& r, bool is_vertical, int min, int max, int pos, bool is_enabled,
                      HBRUSH track_brush)

@@ -6,7 +6,8 @@
 // WINDOWPOS), moves, sizes, reorders, shows or hides, and sends
 // WM_WINDOWPOSCHANGED, from which DefWindowProc sends WM_MOVE and WM_SIZE.
 // ShowWindow sends WM_SHOWWINDOW before a window appears or disappears.
-// Without SWP_NOACTIVATE, a top-level window raised or shown is activated.
+// Without SWP_NOACTIVATE, a top-level window raised or shown is activated,
+// and a child window hears WM_CHILDACTIVATE.
 // A minimized window is an icon of SM_CXICON x SM_CYICON at the bottom left
 // of its parent; SW_RESTORE puts it back at `normal_rect`.
 #include <algorithm>
@@ -70,15 +71,30 @@ void tell_display(Window& w)
         display().hide_window(w.hwnd);
 }
 
+// A new icon takes the first slot that no other icon of its parent covers.
 Rect icon_rect(const Window& w)
 {
     Window* parent = window_of(w.parent);
-    int bottom = parent ? parent->client.height() : GetSystemMetrics(SM_CYSCREEN);
-    int size = GetSystemMetrics(SM_CXICON);
-    int spacing = GetSystemMetrics(SM_CXICONSPACING);
-    int left = (spacing - size) / 2;
-    return {left, bottom - spacing + (spacing - size) / 2, left + size, bottom - (spacing - size) / 2};
+    if (!parent)
+        return icon_slot_rect(nullptr, 0);
+    for (int index = 0;; ++index) {
+        Rect slot = icon_slot_rect(parent, index);
+        bool is_taken = false;
+        for (HWND h : parent->children)
+            if (Window* sibling = window_of(h); sibling && sibling != &w && (sibling->style & WS_MINIMIZE) &&
+                                                !sibling->rect.intersect(slot).is_empty())
+                is_taken = true;
+        if (!is_taken || slot.top < 0)
+            return slot;
+    }
 }
+
+void place(HWND hwnd, const Rect& r, UINT flags)
+{
+    SetWindowPos(hwnd, 0, r.left, r.top, r.width(), r.height(), flags | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+} // namespace
 
 Rect maximized_rect(Window& w)
 {
@@ -88,12 +104,18 @@ Rect maximized_rect(Window& w)
             info.ptMaxPosition.y + info.ptMaxSize.y};
 }
 
-void place(HWND hwnd, const Rect& r, UINT flags)
+Rect icon_slot_rect(const Window* parent, int index)
 {
-    SetWindowPos(hwnd, 0, r.left, r.top, r.width(), r.height(), flags | SWP_NOZORDER | SWP_FRAMECHANGED);
+    int area_width = parent ? parent->client.width() : GetSystemMetrics(SM_CXSCREEN);
+    int bottom = parent ? parent->client.height() : GetSystemMetrics(SM_CYSCREEN);
+    int size = GetSystemMetrics(SM_CXICON);
+    int spacing_x = GetSystemMetrics(SM_CXICONSPACING);
+    int spacing_y = GetSystemMetrics(SM_CYICONSPACING);
+    int per_row = std::max(1, area_width / spacing_x);
+    int left = (index % per_row) * spacing_x + (spacing_x - size) / 2;
+    int top = bottom - (index / per_row + 1) * spacing_y + (spacing_y - size) / 2;
+    return {left, top, left + size, top + size};
 }
-
-} // namespace
 
 bool is_shown(const Window& w)
 {
@@ -199,9 +221,12 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, 
     pos.cy = static_cast<int16_t>(w->rect.height());
     pos.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
     send_to(*w, WM_WINDOWPOSCHANGED, 0, pointer_to_lparam(&pos));
-    // A top-level window brought up or shown becomes active, unless asked not to.
-    if (!(flags & SWP_NOACTIVATE) && (w = window_of(hwnd)) && !w->is_child() && now_shown &&
-        (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)))
+    // A top-level window brought up or shown becomes active, unless asked
+    // not to; a child hears WM_CHILDACTIVATE (an MDI child activates itself).
+    if (!(flags & SWP_NOACTIVATE) && (w = window_of(hwnd)) && w->is_child())
+        send_to(*w, WM_CHILDACTIVATE, 0, 0);
+    else if (!(flags & SWP_NOACTIVATE) && (w = window_of(hwnd)) && now_shown &&
+             (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)))
         activate_window(hwnd, false);
     return TRUE;
 }

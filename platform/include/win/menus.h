@@ -74,7 +74,8 @@ HMENU WINAPI LoadMenuIndirect(const void* menu_template);
 BOOL WINAPI DestroyMenu(HMENU menu);
 
 // `item` is a command id, or a popup's HMENU with MF_POPUP; `text` is the
-// item's text (ignored for MF_SEPARATOR). FALSE for an unknown menu or item.
+// item's text (ignored for MF_SEPARATOR), or with MF_BITMAP the bitmap
+// shown instead, as MAKEINTRESOURCE(hbitmap); the bitmap stays the caller's. FALSE for an unknown menu or item.
 BOOL WINAPI AppendMenu(HMENU menu, UINT flags, UINT item, LPCSTR text);
 BOOL WINAPI InsertMenu(HMENU menu, UINT position, UINT flags, UINT item, LPCSTR text);
 BOOL WINAPI ModifyMenu(HMENU menu, UINT position, UINT flags, UINT item, LPCSTR text);

@@ -1,6 +1,8 @@
 // Registration of the built-in control classes, one table for all.
 #include "user/controls/control_classes.h"
 
+#include "user/controls/mdi_client.h"
+
 namespace platform {
 namespace {
 
@@ -9,17 +11,19 @@ struct ControlClass {
     WNDPROC proc;
     UINT style;
     LPCSTR cursor;
+    int background; // a system colour index plus one, or 0
 };
 
 // Every control takes double clicks: buttons report them, edits select
 // words, lists and combo boxes report them.
 const ControlClass control_classes[] = {
-    {"BUTTON", ButtonWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
-    {"STATIC", StaticWndProc, 0, IDC_ARROW},
-    {"SCROLLBAR", ScrollBarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
-    {"LISTBOX", ListBoxWndProc, CS_DBLCLKS, IDC_ARROW},
-    {"EDIT", EditWndProc, CS_DBLCLKS, IDC_IBEAM},
-    {"COMBOBOX", ComboBoxWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW},
+    {"BUTTON", ButtonWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, 0},
+    {"STATIC", StaticWndProc, 0, IDC_ARROW, 0},
+    {"SCROLLBAR", ScrollBarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, 0},
+    {"LISTBOX", ListBoxWndProc, CS_DBLCLKS, IDC_ARROW, 0},
+    {"EDIT", EditWndProc, CS_DBLCLKS, IDC_IBEAM, 0},
+    {"COMBOBOX", ComboBoxWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW, 0},
+    {"MDIClient", MDIClientWndProc, 0, IDC_ARROW, COLOR_APPWORKSPACE + 1},
 };
 
 } // namespace
@@ -35,6 +39,7 @@ void register_control_classes()
         wc.style = c.style | CS_GLOBALCLASS;
         wc.lpfnWndProc = c.proc;
         wc.hCursor = LoadCursor(0, c.cursor);
+        wc.hbrBackground = static_cast<HBRUSH>(c.background);
         wc.lpszClassName = c.name;
         RegisterClass(&wc);
     }

@@ -1,0 +1,70 @@
+// The MDI client's own record, shared by its window procedure, the frame's
+// and children's default procedures, the arranging and the menus.
+//
+// Invariants:
+//  1. children[i] has the id first_id + i: the list is in id order, and a
+//     child that goes hands its id to the last one.
+//  2. active is 0 or one of children.
+//  3. bar_child is the child whose system menu and restore button stand in
+//     bar_menu (the frame's menu bar when they were put there), or 0.
+#pragma once
+
+#include <vector>
+
+#include "user/rect.h"
+#include "windows.h"
+
+namespace platform {
+
+struct MdiClient {
+    HWND hwnd = 0;
+    HWND frame = 0;
+    DWORD style = 0;
+    HMENU window_menu = 0;
+    UINT first_id = 0;
+    std::vector<HWND> children;
+    HWND active = 0;
+    HWND leaving = 0; // the active child while it goes
+    // The items the window menu list added: the separator, then one for
+    // each listed child.
+    int listed_items = 0;
+    HWND bar_child = 0;
+    HMENU bar_menu = 0;
+    HMENU bar_system_menu = 0;
+};
+
+LRESULT CALLBACK MDIClientWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+
+// The record of an MDI client window, or nullptr when hwnd is none.
+MdiClient* mdi_client_of(HWND client);
+// The record of the client that holds child among its children, or nullptr.
+MdiClient* mdi_client_of_child(HWND child);
+
+// Makes child the active child (0: none): the old one is told first, the
+// new one comes to the top and gets the focus when the frame is active; a
+// maximized active child hands the maximized state on.
+// Callers look the record up again afterwards: the windows told may have
+// destroyed the client.
+void activate_mdi_child(HWND client, HWND child);
+
+// The children that WM_MDINEXT, cascading and tiling move among: visible
+// ones in z-order, topmost first (disabled ones left out when asked).
+std::vector<HWND> mdi_children_in_z_order(const MdiClient& c, bool skip_disabled);
+
+// Window menu list and frame menu bar (mdi_menus.cpp).
+void refresh_window_menu(MdiClient& c);
+// The child whose window menu item has this command id, or 0.
+HWND mdi_child_of_command(const MdiClient& c, UINT id);
+// Puts the maximized child's system menu and restore button in the frame's
+// menu bar, or takes them out when no child is maximized.
+void sync_frame_menu(MdiClient& c);
+// Takes the list and the maximized child's items out of the menus.
+void remove_mdi_menu_items(MdiClient& c);
+
+// Arranging (mdi_arrange.cpp). Each returns TRUE when it moved a child.
+BOOL cascade_mdi_children(HWND client, UINT flags);
+BOOL tile_mdi_children(HWND client, UINT flags);
+// Where a child created with CW_USEDEFAULT goes: the next cascade slot.
+Rect default_mdi_child_rect(const MdiClient& c);
+
+} // namespace platform
