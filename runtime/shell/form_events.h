@@ -53,8 +53,6 @@ inline constexpr WORD EVENT_TAB = 0x81;
 inline constexpr WORD EVENT_SHIFT_TAB = 0x82;
 inline constexpr WORD EVENT_ESCAPE = 0x83;
 inline constexpr WORD EVENT_DRAG_RECEIVED = 512;
-// Bit 15 of an object's mask marks a drag in progress from its control.
-inline constexpr WORD EVENT_MASK_DRAG_MARK = 0x8000;
 
 // The form-level events of the "Main" object: the code, the mask bit that
 // admits it, and how it is delivered (1 posted, 0 direct).

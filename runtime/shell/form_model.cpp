@@ -264,10 +264,23 @@ int object_id_at(HGLOBAL record, int index)
     return form_objects(form.get())[index].id;
 }
 
+bool copy_form_object(HWND form_window, int index, FormObject* object)
+{
+    LockedBlock<FormRecord> form(form_window_record(form_window));
+    if (!form || index < 0 || index >= form->object_count)
+        return false;
+    *object = form_objects(form.get())[index];
+    return true;
+}
+
 COLORREF get_form_color(HWND form_window)
 {
     LockedBlock<FormRecord> form(form_window_record(form_window));
-    return form ? form->form_color : SYSTEM_COLOR;
+    if (!form)
+        return SYSTEM_COLOR;
+    // A copy: the packed field cannot be bound to a reference.
+    COLORREF color = form->form_color;
+    return color;
 }
 
 void reset_form_view(HWND form_window)

@@ -24,6 +24,9 @@ int find_object_index(const FormRecord* form, WORD id);
 int find_object_index(HGLOBAL record, WORD id);
 // The id of the object at the index, -1 for an index outside the objects.
 int object_id_at(HGLOBAL record, int index);
+// Copies the entry of the form window's object at the index; false when the
+// window has no record or no such object.
+bool copy_form_object(HWND form_window, int index, FormObject* object);
 
 // The form colour of a form window's record.
 COLORREF get_form_color(HWND form_window);

@@ -1,50 +1,213 @@
-// Form-level events of the Main object and the kept paint.
+// Form-level events of the Main object, the kept paint, the focus a form
+// keeps while inactive and the messages other pieces send to form windows.
 #include "form_events_fixture.h"
+
+#include "support/temp_dir.h"
+
+#include "win/controls.h"
+#include "win/kernel_memory.h"
+
+namespace {
+
+constexpr WORD ALL_FORM_EVENTS = 1 | 2 | 4 | 8 | 16 | 64 | 1024 | 0x4000;
+
+} // namespace
 
 TEST_F(FormEventsTest, MainEventsArePostedOrRunByTheirDelivery)
 {
-    add_plain(ObjectKind::Rectangle, "Other");
+    add(ObjectKind::Rectangle, "Other", 0xFFFF);
     int main = add_main(1 | 4 | 64);
+    open_form();
     raise_main_event(m_form, 1, 1, 1);
     raise_main_event(m_form, MainEvent::Activate);
-    raise_main_event(m_form, MainEvent::Deactivate);  // mask lacks 8
+    raise_main_event(m_form, MainEvent::Deactivate);  // the mask lacks 8
     raise_main_event(m_form, MainEvent::Moved);       // admitted by 64
-    EXPECT_EQ(take_posted_events(), (std::vector<PostedEvent>{{main, 1}, {main, 4}, {main, 70}}));
+    EXPECT_EQ(posted(), (PostedEvents{{main, 1}, {main, 4}, {main, 70}}));
     EXPECT_EQ(title(), "Form");
 
     raise_main_event(m_form, 64, 65, 0);
-    EXPECT_TRUE(take_posted_events().empty());
+    EXPECT_TRUE(posted().empty());
     EXPECT_EQ(title(), "main ran");
 }
 
 TEST_F(FormEventsTest, OnlyAMenuItemNamedMainCarriesFormEvents)
 {
-    add_action(ObjectKind::Button, "Main", "SETTITLE", "", "button", 0xFFFF);
+    add(ObjectKind::Button, "Main", 0xFFFF, {}, "button");
+    open_form();
     raise_main_event(m_form, MainEvent::Open);
-    EXPECT_TRUE(take_posted_events().empty());
-    int main = add_main(1, "MAIN");
+    EXPECT_TRUE(posted().empty());
+    int main = add(ObjectKind::MenuItem, "MAIN", 1, {}, "main");
     raise_main_event(m_form, MainEvent::Open);
-    EXPECT_EQ(take_posted_events(), (std::vector<PostedEvent>{{main, 1}}));
+    EXPECT_EQ(posted(), (PostedEvents{{main, 1}}));
 }
 
-TEST_F(FormEventsTest, MessageEventWritesTheMessageIntoMainsArgument)
+TEST_F(FormEventsTest, OpeningAFormFilePostsOpenAfterTheWindowEvents)
+{
+    testing_support::TempDir dir;
+    HGLOBAL record = new_record();
+    int main = add_main(ALL_FORM_EVENTS, &record);
+    {
+        LockedBlock<FormRecord> form(record);
+        std::strcpy(form->caption, "Opened");
+        form->window_x = 50;
+        form->window_y = 60;
+        form->window_cx = 300;
+        form->window_cy = 200;
+    }
+    char name[200];
+    std::strcpy(name, dir.dos_file("OPENED.ZNL").c_str());
+    ASSERT_EQ(save_form_file(record, name), 1);
+    free_form_record(record);
+
+    m_form = create_form_window(main_window, name, FORM_OPEN_START);
+    ASSERT_NE(m_form, 0);
+    m_windows.push_back(m_form);
+    // The window is sized and placed before it is shown, so only its
+    // activation comes before the open event.
+    EXPECT_EQ(posted(), (PostedEvents{{main, 4}, {main, 1}}));
+}
+
+TEST_F(FormEventsTest, SizeMoveAndActivationReachMain)
+{
+    int main = add_main(ALL_FORM_EVENTS);
+    open_form();
+    HGLOBAL other_record = new_record();
+    HWND other = open_window(&other_record, 600, 100, 200, 200);
+    EXPECT_EQ(posted(), (PostedEvents{{main, 8}}));
+    SetActiveWindow(m_form);
+    EXPECT_EQ(posted(), (PostedEvents{{main, 4}}));
+
+    MoveWindow(m_form, 120, 110, 400, 300, TRUE);
+    EXPECT_EQ(posted(), (PostedEvents{{main, 70}}));
+    const struct {
+        int show;
+        WORD event;
+    } sizes[] = {{SW_MAXIMIZE, 66}, {SW_RESTORE, 64}, {SW_MINIMIZE, 65}};
+    for (const auto& size : sizes) {
+        ShowWindow(m_form, size.show);
+        PostedEvents events = posted();
+        EXPECT_NE(std::find(events.begin(), events.end(), PostedEvent{main, size.event}), events.end())
+            << size.event;
+    }
+    // A minimized window that is activated raises no activation.
+    SetActiveWindow(other);
+    take_posted_events();
+    SendMessage(m_form, WM_ACTIVATE, WA_ACTIVE, MAKELONG(other, 1));
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(FormEventsTest, CloseRunsMainAtOnceAndAHiddenFormRaisesNoMoveOrSize)
+{
+    add_main(ALL_FORM_EVENTS);
+    open_form();
+    ShowWindow(m_form, SW_HIDE);
+    take_posted_events();
+    MoveWindow(m_form, 10, 10, 300, 250, TRUE);
+    for (const PostedEvent& event : posted())
+        EXPECT_LT(event.second, 64) << event.second;
+    SendMessage(m_form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(m_form));
+}
+
+TEST_F(FormEventsTest, PaintRunsMainAtOnceAndKeepsThePaint)
+{
+    add_main(1024);
+    open_form();
+    PAINTSTRUCT kept{};
+    ASSERT_EQ(get_paint_info(&kept), 1) << "the window was painted when it was shown";
+    SetWindowText(m_form, "Form");
+    RECT part = {10, 20, 30, 40};
+    InvalidateRect(m_form, &part, TRUE);
+    UpdateWindow(m_form);
+    EXPECT_EQ(title(), "main ran");
+    ASSERT_EQ(get_paint_info(&kept), 1);
+    EXPECT_EQ(kept.rcPaint.left, 10);
+    EXPECT_EQ(kept.rcPaint.bottom, 40);
+}
+
+TEST_F(FormEventsTest, OtherUserMessagesBecomeMainsMessageEvent)
 {
     add_main(0x4000);
-    raise_message_event(m_form, 0x4000, WM_USER + 999, 7, -5);
+    open_form();
+    SendMessage(m_form, WM_USER + 999, 7, -5);
     EXPECT_EQ(title(), std::to_string(m_form) + "\t" + std::to_string(WM_USER + 999) + "\t7\t-5");
 }
 
-TEST_F(FormEventsTest, PaintEventKeepsThePaintAndRunsMain)
+TEST_F(FormEventsTest, ObjectMessagesOfOutsideControlsPostTheirEvents)
 {
-    PAINTSTRUCT paint{};
-    EXPECT_EQ(get_paint_info(&paint), 0);
-    add_main(1024);
-    paint.fErase = 1;
-    SetRect(&paint.rcPaint, 1, 2, 3, 4);
-    raise_paint_event(m_form, paint);
-    EXPECT_EQ(title(), "main ran");
-    PAINTSTRUCT kept{};
-    ASSERT_EQ(get_paint_info(&kept), 1);
-    EXPECT_EQ(kept.fErase, 1);
-    EXPECT_EQ(kept.rcPaint.right, 3);
+    int both = add(ObjectKind::CustomControl, "Both", 1 | 2, {}, "x");
+    int changes = add(ObjectKind::CustomControl, "Changes", 16);
+    open_form();
+    WORD both_id = object(both).id;
+    SendMessage(m_form, WM_USER + 257, both_id, 0);
+    SendMessage(m_form, WM_USER + 266, both_id, 0);
+    SendMessage(m_form, WM_USER + 264, both_id, 0);  // mask lacks 16
+    SendMessage(m_form, WM_USER + 264, object(changes).id, 0);
+    SendMessage(m_form, WM_USER + 266, 999, 0);  // no such object
+    EXPECT_EQ(posted(), (PostedEvents{{both, 2}, {both, 1}, {changes, 16}}));
+}
+
+TEST_F(FormEventsTest, PostedEventsRunTheActionAndTheDateTextBlockIsFreed)
+{
+    int button = add(ObjectKind::Button, "B", 1, {}, "clicked");
+    open_form();
+    PostMessage(m_form, WM_RUN_OBJECT_ACTION, button, 1);
+    PostMessage(m_form, WM_RUN_OBJECT_ACTION, static_cast<WPARAM>(-3), 1);
+    HGLOBAL date = GlobalAlloc(GMEM_MOVEABLE, 11);
+    std::strcpy(static_cast<char*>(GlobalLock(date)), "2026-12-21");
+    GlobalUnlock(date);
+    PostMessage(m_form, WM_RUN_OBJECT_ACTION, CONVERT_SESSION_DATE, MAKELONG(date, 0));
+    PostMessage(m_form, WM_RUN_OBJECT_ACTION, RUN_EVALUATIONS, 0);
+    pump_all();
+    EXPECT_EQ(title(), "clicked");
+    EXPECT_EQ(GlobalSize(date), 0u) << "the receiver frees the date text";
+}
+
+TEST_F(FormEventsTest, FocusComesBackToTheObjectThatHadIt)
+{
+    int edit = add(ObjectKind::EditBox, "Edit", 0, {10, 10, 110, 30});
+    add(ObjectKind::EditBox, "Second", 0, {10, 50, 110, 70});
+    open_form();
+    HWND control = object(edit).control;
+    ASSERT_NE(control, 0) << "the form's painting made the control";
+    SetFocus(control);
+
+    HGLOBAL other_record = new_record();
+    HWND other = open_window(&other_record, 600, 100, 200, 200);
+    EXPECT_EQ(GetActiveWindow(), other);
+    SetActiveWindow(m_form);
+    EXPECT_EQ(GetFocus(), control);
+
+    // The window itself had the focus: it gets it back.
+    SetFocus(m_form);
+    SetActiveWindow(other);
+    SetActiveWindow(m_form);
+    EXPECT_EQ(GetFocus(), m_form);
+}
+
+TEST_F(FormEventsTest, APaletteChangeRepaintsOnTheNextRealization)
+{
+    open_form();
+    EXPECT_EQ(SendMessage(m_form, WM_QUERYNEWPALETTE, 0, 0), 0);
+    SendMessage(m_form, WM_PALETTECHANGED, main_window, 0);
+    EXPECT_EQ(get_palette_changed(m_form), 1);
+    EXPECT_EQ(SendMessage(m_form, WM_QUERYNEWPALETTE, 0, 0), 1);
+    EXPECT_EQ(SendMessage(m_form, WM_QUERYNEWPALETTE, 0, 0), 0);
+}
+
+TEST_F(FormEventsTest, TheBackgroundIsErasedWithTheFormColour)
+{
+    {
+        LockedBlock<FormRecord> form(m_record);
+        form->form_color = RGB(0, 128, 255);
+    }
+    open_form();
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::capture_window_pixels(m_form, &pixels, &width, &height));
+    POINT inside{200, 150};
+    ClientToScreen(m_form, &inside);
+    RECT window;
+    GetWindowRect(m_form, &window);
+    EXPECT_EQ(pixels[(inside.y - window.top) * width + (inside.x - window.left)], 0x000080FFu);
 }
