@@ -5,7 +5,11 @@
 // for.
 #pragma once
 
+#include "win/mdi.h"
 #include "win/types.h"
+
+// Sends WM_MDICREATE to the client; the new child, 0 on failure.
+HWND send_mdi_create(HWND client, const MDICREATESTRUCT* create);
 
 // The default processing of every form window: the frame's default with the
 // window's MDI client when it has one; the MDI child's default for a WS_CHILD

@@ -19,5 +19,3 @@ void clear_script_running() {}
 void set_interpreter_step_mode(WORD, BOOL) {}
 HWND interpreter_waiting_window() { return 0; }
 
-BOOL translate_mdi_message(const MSG*) { return FALSE; }
-

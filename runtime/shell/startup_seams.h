@@ -41,8 +41,8 @@ void set_interpreter_step_mode(WORD step_mode, BOOL drop);
 // been recorded (always 0 while the interpreter is not available).
 HWND interpreter_waiting_window();
 
-// MDI forms: TRUE when the MDI client took the message as a system-menu
-// accelerator. Answers FALSE: there is no MDI client yet.
+// MDI forms: TRUE when the MDI client of the active form window took the
+// message as a system-menu accelerator (mdi_forms.cpp).
 BOOL translate_mdi_message(const MSG* message);
 
 // A separator and the item `text` with the command id at the end of the

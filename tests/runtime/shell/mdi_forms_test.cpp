@@ -1,0 +1,243 @@
+// MDI forms: a form that is an MDI frame gets its client with the window
+// menu taken from its menu bar, and its children are arranged, asked for
+// and closed through the frame.
+#include <gtest/gtest.h>
+
+#include "form_fixture.h"
+#include "shell/form_frame.h"
+#include "shell/form_window.h"
+#include "shell/mdi_forms.h"
+#include "shell/startup_seams.h"
+#include "support/temp_dir.h"
+
+#include "display/display_control.h"
+
+#include "win/mdi.h"
+#include "win/menus.h"
+#include "win/modules.h"
+#include "win/user.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+// Children of the tests' own class; a child whose title starts with "Keep"
+// refuses to close.
+LRESULT CALLBACK child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) {
+        char title[16] = "";
+        GetWindowText(hwnd, title, sizeof title);
+        if (std::string(title).starts_with("Keep"))
+            return 0;
+    }
+    return DefMDIChildProc(hwnd, message, wparam, lparam);
+}
+
+class MdiForms : public FormFileTest {
+protected:
+    void SetUp() override
+    {
+        FormFileTest::SetUp();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = stand_in_main_proc;
+        wc.lpszClassName = "MdiTestMain";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        wc.lpfnWndProc = child_proc;
+        wc.lpszClassName = "MdiTestChild";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        main_window = CreateWindow("MdiTestMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
+                                   GetModuleHandle(nullptr), nullptr);
+    }
+
+    // Opens a start form with the menu text and option bits.
+    HWND open_frame(const std::string& menu_text, WORD options)
+    {
+        HGLOBAL record = new_form_record();
+        {
+            LockedBlock<FormRecord> form(record);
+            form->window_x = 0;
+            form->window_y = 0;
+            form->window_cx = 640;
+            form->window_cy = 480;
+            form->window_style = WS_OVERLAPPEDWINDOW;
+            form->form_options = options;
+            form->menu_handle = menu_text.empty() ? 0 : text_block(menu_text);
+        }
+        char dos[128] = {};
+        std::strcpy(dos, m_dir.dos_file("FRAME.ZNL").c_str());
+        EXPECT_EQ(save_form_file(record, dos), 1);
+        free_form_record(record);
+        return create_form_window(main_window, dos, FORM_OPEN_START);
+    }
+
+    static HWND add_child(HWND client, const char* title)
+    {
+        MDICREATESTRUCT create{};
+        create.szClass = "MdiTestChild";
+        create.szTitle = title;
+        create.hOwner = GetModuleHandle(nullptr);
+        create.x = create.y = create.cx = create.cy = CW_USEDEFAULT;
+        return send_mdi_create(client, &create);
+    }
+
+    static std::vector<std::string> texts_of(HMENU menu)
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[64] = "";
+            GetMenuString(menu, i, text, sizeof text, MF_BYPOSITION);
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    static void pump()
+    {
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+    }
+
+    testing_support::TempDir m_dir;
+};
+
+bool lists(const std::vector<std::string>& texts, const std::string& title)
+{
+    for (const std::string& t : texts)
+        if (t.find(title) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(MdiForms, TheWindowMenuIsThePopupEndingInASeparatorWhichGoes)
+{
+    HWND frame = open_frame("File\r\n  Open\r\n  Exit\r\nWindow\r\n  Tile\r\n  _\r\n", FORM_OPTION_MDI_FRAME);
+    ASSERT_NE(frame, 0);
+    HWND client = get_mdi_client(frame);
+    ASSERT_TRUE(IsWindow(client));
+    EXPECT_EQ(GetParent(client), frame);
+    EXPECT_TRUE(IsWindowVisible(client));
+    // The client shows its scroll bars only while children lie out of view.
+    DWORD style = static_cast<DWORD>(GetWindowLong(client, GWL_STYLE));
+    EXPECT_EQ(style & ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    HMENU bar = GetMenu(frame);
+    HMENU file = GetSubMenu(bar, 0), window = GetSubMenu(bar, 1);
+    EXPECT_EQ(texts_of(window), std::vector<std::string>{"Tile"}) << "the separator is deleted";
+
+    HWND child = add_child(client, "Orders");
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetWindowWord(child, GWW_ID), 32001);
+    EXPECT_TRUE(lists(texts_of(window), "Orders"));
+    EXPECT_FALSE(lists(texts_of(file), "Orders"));
+}
+
+TEST_F(MdiForms, WithoutAPopupEndingInASeparatorTheFirstPopupListsTheChildren)
+{
+    HWND frame = open_frame("Help, HelpItem\r\nFile\r\n  Open\r\n  _\r\n  Exit\r\nWindow\r\n  Tile\r\n",
+                            FORM_OPTION_MDI_FRAME);
+    ASSERT_NE(frame, 0);
+    HWND client = get_mdi_client(frame);
+    add_child(client, "Orders");
+    HMENU bar = GetMenu(frame);
+    EXPECT_TRUE(lists(texts_of(GetSubMenu(bar, 1)), "Orders"));
+    EXPECT_FALSE(lists(texts_of(GetSubMenu(bar, 2)), "Orders"));
+    ASSERT_EQ(GetMenuItemCount(GetSubMenu(bar, 1)), 5) << "Open, separator, Exit, separator, Orders";
+}
+
+TEST_F(MdiForms, AFrameWithoutAMenuBarListsNothing)
+{
+    HWND frame = open_frame("", FORM_OPTION_MDI_FRAME);
+    ASSERT_NE(frame, 0);
+    HWND child = add_child(get_mdi_client(frame), "Orders");
+    ASSERT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetMenu(frame), 0);
+}
+
+TEST_F(MdiForms, ChildrenAreArrangedAskedForAndClosedThroughTheFrame)
+{
+    HWND frame = open_frame("Window\r\n  Tile\r\n  _\r\n", FORM_OPTION_MDI_FRAME);
+    ASSERT_NE(frame, 0);
+    HWND client = get_mdi_client(frame);
+    MoveWindow(client, 0, 0, 600, 400, TRUE);
+    HWND first = add_child(client, "First");
+    HWND kept = add_child(client, "Keep me");
+    HWND last = add_child(client, "Last");
+    ASSERT_TRUE(IsWindow(first) && IsWindow(kept) && IsWindow(last));
+
+    EXPECT_EQ(arrange_mdi_children(frame, WM_MDIGETACTIVE), last);
+    EXPECT_EQ(arrange_mdi_children(frame, WM_MDITILE), 1);
+    RECT a{}, b{}, c{};
+    GetWindowRect(first, &a);
+    GetWindowRect(kept, &b);
+    GetWindowRect(last, &c);
+    RECT overlap{};
+    EXPECT_FALSE(IntersectRect(&overlap, &a, &b) || IntersectRect(&overlap, &b, &c) || IntersectRect(&overlap, &a, &c))
+        << "tiled children do not overlap";
+    EXPECT_EQ(arrange_mdi_children(frame, WM_MDICASCADE), 1);
+    GetWindowRect(first, &a);
+    GetWindowRect(kept, &b);
+    EXPECT_LT(a.left, b.left) << "cascaded children step down and right";
+    EXPECT_LT(a.top, b.top);
+
+    // The active child closes by a posted SC_CLOSE; then all that allow it.
+    EXPECT_EQ(send_mdi_message(frame, WM_MDIDESTROY, 1), 1);
+    EXPECT_TRUE(IsWindow(last));
+    pump();
+    EXPECT_FALSE(IsWindow(last));
+    EXPECT_EQ(send_mdi_message(frame, WM_MDIDESTROY, 0), 1);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(kept)) << "a child that refuses stays";
+}
+
+TEST_F(MdiForms, AFormThatIsNoFrameArrangesOnlyItsIcons)
+{
+    HWND form = open_frame("", 0);
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(get_mdi_client(form), 0);
+    EXPECT_EQ(arrange_mdi_children(form, WM_MDICASCADE), 0);
+    EXPECT_EQ(arrange_mdi_children(form, WM_MDIGETACTIVE), 0);
+    EXPECT_EQ(arrange_mdi_children(form, WM_MDIICONARRANGE), 0) << "no minimized children";
+    HWND icon = CreateWindow("MdiTestMain", "Icon", WS_CHILD | WS_VISIBLE | WS_MINIMIZE | WS_CAPTION, 5, 5, 100, 50,
+                             form, 0, GetModuleHandle(nullptr), nullptr);
+    ASSERT_TRUE(IsIconic(icon));
+    EXPECT_EQ(arrange_mdi_children(form, WM_MDIICONARRANGE), 1);
+    EXPECT_EQ(send_mdi_message(form, WM_MDIDESTROY, 0), 0);
+    EXPECT_EQ(arrange_mdi_children(0, WM_MDICASCADE), 0);
+}
+
+TEST_F(MdiForms, CtrlF4ClosesTheActiveChildOnlyWhileItsFrameIsActive)
+{
+    HWND frame = open_frame("Window\r\n  Tile\r\n  _\r\n", FORM_OPTION_MDI_FRAME);
+    ASSERT_NE(frame, 0);
+    HWND client = get_mdi_client(frame);
+    HWND child = add_child(client, "Orders");
+    ASSERT_TRUE(IsWindow(child));
+    SetFocus(child);
+    auto press_ctrl_f4 = [] {
+        platform::inject_key(VK_CONTROL, true);
+        platform::inject_key(VK_F4, true);
+        platform::inject_key(VK_F4, false);
+        platform::inject_key(VK_CONTROL, false);
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            if (!translate_mdi_message(&m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+    };
+    active_mdi_client = 0;
+    press_ctrl_f4();
+    EXPECT_TRUE(IsWindow(child));
+    active_mdi_client = client;
+    press_ctrl_f4();
+    EXPECT_FALSE(IsWindow(child));
+}
