@@ -35,6 +35,17 @@ std::string global_text(const char* name)
     return text;
 }
 
+// A window with three words, standing in for a form window.
+HWND plain_window(const char* title)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.cbWndExtra = 6;
+    wc.lpszClassName = "InvocationTest";
+    RegisterClass(&wc);
+    return CreateWindow("InvocationTest", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
+}
+
 class ScriptInvocation : public ::testing::Test {
 protected:
     TempDir dir;
@@ -128,12 +139,8 @@ TEST_F(ScriptInvocation, ObjectsTimerAndKeysFindTheirEventProcedures)
     int plain = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox), "Plain");
     int longer = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox),
                                     "Order No.1 with a name far longer than any work buffer could hold.");
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.cbWndExtra = 6;
-    wc.lpszClassName = "InvocationTest";
-    ASSERT_TRUE(RegisterClass(&wc));
-    HWND window = CreateWindow("InvocationTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    HWND window = plain_window("");
+    ASSERT_NE(window, 0);
     SetWindowWord(window, 0, record);
 
     std::string lib = module("EVENTS", "DECLARE SUB Order_No_1(e, a$, b$)\nDECLARE SUB TimerEvent(e)\n"
@@ -283,12 +290,8 @@ TEST_F(ScriptInvocation, ProgramsStartWithTheirParametersAndShowCommands)
 
 TEST_F(ScriptInvocation, CommandStatementsRunThroughTheExecutorAndChainAndCloseEndTheRun)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.cbWndExtra = 6;
-    wc.lpszClassName = "CommandTest";
-    ASSERT_TRUE(RegisterClass(&wc));
-    HWND window = CreateWindow("CommandTest", "old", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    HWND window = plain_window("old");
+    ASSERT_NE(window, 0);
     std::string chained = module("CHAINED", "DECLARE SUB Away()\nSUB Away()\n CHAIN(\"NEXT\")\n"
                                             " x = SetVal(\"After chain\", 1)\nEND SUB\n");
     std::string lib = module("COMMANDS", "EXTERN DECLARE SUB Away() \"" + chained + "\"\n"
