@@ -74,6 +74,7 @@ protected:
                        "DECLARE SUB Sum_Up(e, a$, b$)\nSUB Sum_Up(e, a$, b$)\n x = SetVal(\"Sum\", e)\n"
                        " y = SetString(\"Sum$\", a$ + \"|\" + b$)\nEND SUB\n"
                        "DECLARE SUB KeyBEvent(e)\nSUB KeyBEvent(e)\n x = SetVal(\"Key\", e)\nEND SUB\n"
+                       "DECLARE SUB TimerEvent(e)\nSUB TimerEvent(e)\n x = SetVal(\"Timer\", e)\nEND SUB\n"
                        "SUB Modal(e, a$)\n x = SetVal(\"After\", 0)\n MODALPOPUP(a$)\n"
                        " x = SetVal(\"After\", 1)\nEND SUB\n");
         compile_script(dir, "FIELDS", "DECLARE SUB Check_Field()\nSUB Check_Field()\n x = SetVal(\"Field\", 1)\nEND SUB\n");
@@ -154,17 +155,22 @@ TEST_F(FormScripts, ScriptAndProcedureNameActionsRunTheFormsProcedures)
     EXPECT_STREQ(text, "Order No.1|argument") << "the object's name and the action's argument";
 }
 
-TEST_F(FormScripts, KeysOfControlsReachKeyBEventWhileKeyEventsAreOn)
+TEST_F(FormScripts, TimerTicksAndKeysReachTimerEventAndKeyBEvent)
 {
+    SendMessage(form, WM_TIMER, 3, 0);
+    EXPECT_EQ(global_number("Timer"), 3);
     HWND field = GetDlgItem(form, field_id);
     ASSERT_NE(field, 0);
     set_global_number("Key", 0);
     key_events_enabled = 0;
+    SendMessage(form, WM_KEYDOWN, VK_F3, 0);
     SendMessage(field, WM_KEYDOWN, VK_F2, 0);
-    EXPECT_EQ(global_number("Key"), 0);
+    EXPECT_EQ(global_number("Key"), 0) << "key events are off";
     key_events_enabled = 1;
+    SendMessage(form, WM_KEYDOWN, VK_F3, 0);
+    EXPECT_EQ(global_number("Key"), 1024 + VK_F3) << "a key down in the form";
     SendMessage(field, WM_KEYDOWN, VK_F2, 0);
-    EXPECT_EQ(global_number("Key"), 1024 + VK_F2);
+    EXPECT_EQ(global_number("Key"), 1024 + VK_F2) << "a key down in an Edit Box";
     SendMessage(field, WM_CHAR, 'a', 0);
     EXPECT_EQ(global_number("Key"), 'a');
     key_events_enabled = 0;
