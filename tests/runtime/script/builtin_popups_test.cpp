@@ -4,11 +4,8 @@
 #include "script/builtin_dispatch.h"
 
 #include "dispatcher_fixture.h"
-#include "runtime/shell/form_fixture.h"
-#include "shell/form_window.h"
-#include "support/temp_dir.h"
+#include "runtime/shell/form_window_fixture.h"
 #include "win/gdi.h"
-#include "win/modules.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
@@ -17,53 +14,24 @@ using namespace script_test;
 
 namespace {
 
-LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 // A start form with a Rectangle "Anchor" at (40,30)-(240,130), opened under a
 // stand-in of the runtime's main window, and a form file POPUP.ZNL beside it.
-class BuiltinPopups : public FormFileTest {
+class BuiltinPopups : public FormWindowTest {
 protected:
     void SetUp() override
     {
-        FormFileTest::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = stand_in_main_proc;
-        wc.lpszClassName = "PopupTestMain";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main_window = CreateWindow("PopupTestMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
-        write_form("START.ZNL", {10, 20, 410, 320}, true);
-        write_form("POPUP.ZNL", {200, 150, 400, 300}, false);
-        form = create_form_window(main_window, m_dir.dos_file("START.ZNL").c_str(), FORM_OPEN_START);
+        FormWindowTest::SetUp();
+        std::string start = write_form("START.ZNL", {10, 20, 410, 320}, [&](HGLOBAL* record) {
+            anchor = add_object(record, ObjectKind::Rectangle, "Anchor");
+            FormObject object = object_at(*record, anchor);
+            object.rect = anchor_rect;
+            set_object(*record, anchor, object);
+        });
+        write_form("POPUP.ZNL", {200, 150, 400, 300});
+        form = create_form_window(main_window, start.c_str(), FORM_OPEN_START);
         ASSERT_NE(form, 0);
         d.run.window = form;
         d.run.object = anchor;
-    }
-
-    void write_form(const std::string& name, RECT window, bool with_anchor)
-    {
-        HGLOBAL record = new_form_record();
-        if (with_anchor) {
-            anchor = add_object(&record, ObjectKind::Rectangle, "Anchor");
-            FormObject object = object_at(record, anchor);
-            object.rect = anchor_rect;
-            set_object(record, anchor, object);
-        }
-        {
-            LockedBlock<FormRecord> header(record);
-            header->window_x = window.left;
-            header->window_y = window.top;
-            header->window_cx = window.right - window.left;
-            header->window_cy = window.bottom - window.top;
-            header->window_style = WS_OVERLAPPEDWINDOW;
-        }
-        char dos[128] = {};
-        std::strcpy(dos, m_dir.dos_file(name).c_str());
-        EXPECT_EQ(save_form_file(record, dos), 1);
-        free_form_record(record);
     }
 
     HWND call(WORD code, std::initializer_list<std::string> texts)
@@ -88,7 +56,6 @@ protected:
         return r;
     }
 
-    testing_support::TempDir m_dir;
     Dispatcher d;
     HWND form = 0;
     int anchor = -1;

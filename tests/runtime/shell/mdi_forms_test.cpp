@@ -3,12 +3,11 @@
 // and closed through the frame.
 #include <gtest/gtest.h>
 
-#include "form_fixture.h"
+#include "form_window_fixture.h"
 #include "shell/form_frame.h"
 #include "shell/form_window.h"
 #include "shell/mdi_forms.h"
 #include "shell/startup_seams.h"
-#include "support/temp_dir.h"
 
 #include "display/display_control.h"
 
@@ -21,11 +20,6 @@
 #include <vector>
 
 namespace {
-
-LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
 
 // Children of the tests' own class; a child whose title starts with "Keep"
 // refuses to close.
@@ -40,41 +34,26 @@ LRESULT CALLBACK child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     return DefMDIChildProc(hwnd, message, wparam, lparam);
 }
 
-class MdiForms : public FormFileTest {
+class MdiForms : public FormWindowTest {
 protected:
     void SetUp() override
     {
-        FormFileTest::SetUp();
+        FormWindowTest::SetUp();
         WNDCLASS wc{};
-        wc.lpfnWndProc = stand_in_main_proc;
-        wc.lpszClassName = "MdiTestMain";
-        ASSERT_NE(RegisterClass(&wc), 0);
         wc.lpfnWndProc = child_proc;
         wc.lpszClassName = "MdiTestChild";
         ASSERT_NE(RegisterClass(&wc), 0);
-        main_window = CreateWindow("MdiTestMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
     }
 
     // Opens a start form with the menu text and option bits.
     HWND open_frame(const std::string& menu_text, WORD options)
     {
-        HGLOBAL record = new_form_record();
-        {
-            LockedBlock<FormRecord> form(record);
-            form->window_x = 0;
-            form->window_y = 0;
-            form->window_cx = 640;
-            form->window_cy = 480;
-            form->window_style = WS_OVERLAPPEDWINDOW;
+        std::string frame = write_form("FRAME.ZNL", {0, 0, 640, 480}, [&](HGLOBAL* record) {
+            LockedBlock<FormRecord> form(*record);
             form->form_options = options;
             form->menu_handle = menu_text.empty() ? 0 : text_block(menu_text);
-        }
-        char dos[128] = {};
-        std::strcpy(dos, m_dir.dos_file("FRAME.ZNL").c_str());
-        EXPECT_EQ(save_form_file(record, dos), 1);
-        free_form_record(record);
-        return create_form_window(main_window, dos, FORM_OPEN_START);
+        });
+        return create_form_window(main_window, frame.c_str(), FORM_OPEN_START);
     }
 
     static HWND add_child(HWND client, const char* title)
@@ -104,8 +83,6 @@ protected:
         while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
             DispatchMessage(&m);
     }
-
-    testing_support::TempDir m_dir;
 };
 
 bool lists(const std::vector<std::string>& texts, const std::string& title)
@@ -206,7 +183,7 @@ TEST_F(MdiForms, AFormThatIsNoFrameArrangesOnlyItsIcons)
     EXPECT_EQ(arrange_mdi_children(form, WM_MDICASCADE), 0);
     EXPECT_EQ(arrange_mdi_children(form, WM_MDIGETACTIVE), 0);
     EXPECT_EQ(arrange_mdi_children(form, WM_MDIICONARRANGE), 0) << "no minimized children";
-    HWND icon = CreateWindow("MdiTestMain", "Icon", WS_CHILD | WS_VISIBLE | WS_MINIMIZE | WS_CAPTION, 5, 5, 100, 50,
+    HWND icon = CreateWindow("StandInMainWindow", "Icon", WS_CHILD | WS_VISIBLE | WS_MINIMIZE | WS_CAPTION, 5, 5, 100, 50,
                              form, 0, GetModuleHandle(nullptr), nullptr);
     ASSERT_TRUE(IsIconic(icon));
     EXPECT_EQ(arrange_mdi_children(form, WM_MDIICONARRANGE), 1);

@@ -1,0 +1,58 @@
+// Form windows opened from form files that a test writes, under a stand-in
+// of the runtime's hidden main window.
+#pragma once
+
+#include "form_fixture.h"
+#include "shell/form_window.h"
+#include "support/temp_dir.h"
+#include "win/modules.h"
+#include "win/user.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+inline LRESULT CALLBACK stand_in_main_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+class FormWindowTest : public FormFileTest {
+protected:
+    void SetUp() override
+    {
+        FormFileTest::SetUp();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = stand_in_main_window_proc;
+        wc.lpszClassName = "StandInMainWindow";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        main_window = CreateWindow("StandInMainWindow", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
+                                   GetModuleHandle(nullptr), nullptr);
+        ASSERT_NE(main_window, 0);
+    }
+
+    // Writes NAME in the test's directory: a form whose window has that
+    // rectangle and WS_OVERLAPPEDWINDOW, filled in by `fill`. Returns its DOS
+    // name.
+    std::string write_form(const std::string& name, RECT window, const std::function<void(HGLOBAL*)>& fill = {})
+    {
+        HGLOBAL record = new_form_record();
+        if (fill)
+            fill(&record);
+        {
+            LockedBlock<FormRecord> form(record);
+            form->window_x = window.left;
+            form->window_y = window.top;
+            form->window_cx = window.right - window.left;
+            form->window_cy = window.bottom - window.top;
+            form->window_style = WS_OVERLAPPEDWINDOW;
+        }
+        char dos[128] = {};
+        std::strcpy(dos, m_dir.dos_file(name).c_str());
+        EXPECT_EQ(save_form_file(record, dos), 1);
+        free_form_record(record);
+        return m_dir.dos_file(name);
+    }
+
+    testing_support::TempDir m_dir;
+};
