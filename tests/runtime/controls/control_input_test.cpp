@@ -45,6 +45,14 @@ protected:
         return false;
     }
     HWND combo_edit() { return GetWindow(control_of(m_combo), GW_CHILD); }
+    void set_accelerator(int index, char letter)
+    {
+        FormObject object = object_at(m_record, index);
+        object.accel_key = static_cast<BYTE>(letter);
+        object.event_mask = 1;
+        object.action = text_block("SCRIPT");
+        set_object(m_record, index, object);
+    }
     POINT center_of(int index)
     {
         RECT r = object_at(m_record, index).rect;
@@ -182,6 +190,25 @@ TEST_F(LiveForm, AClickOnAnObjectThatRefusesTheFocusIsDropped)
     click(p.x, p.y);
     EXPECT_EQ(GetFocus(), control_of(m_edit));
     EXPECT_FALSE(was_notified(m_ok, BN_CLICKED));
+}
+
+TEST_F(LiveForm, CtrlAndALetterClicksTheObjectWithThatAccelerator)
+{
+    set_accelerator(m_cancel, 'C');
+    for (HWND focus : {control_of(m_edit), combo_edit()}) {
+        SCOPED_TRACE(focus == combo_edit() ? "combo edit" : "edit box");
+        SetFocus(focus);
+        form_log().clear();
+        with_key_held(VK_CONTROL, 'C');
+        ASSERT_EQ(logged(WM_USER + 10).size(), 1u);
+        EXPECT_EQ(logged(WM_USER + 10)[0].wparam, m_cancel);
+        EXPECT_EQ(LOWORD(logged(WM_USER + 10)[0].lparam), 1);
+    }
+    // A letter that no object has goes on to the control.
+    form_log().clear();
+    SetFocus(control_of(m_edit));
+    with_key_held(VK_CONTROL, 'Q');
+    EXPECT_TRUE(logged(WM_USER + 10).empty());
 }
 
 } // namespace

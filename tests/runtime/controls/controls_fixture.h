@@ -44,11 +44,26 @@ inline RECT rect_of(int left, int top, int right, int bottom)
     return r;
 }
 
+// The object-action requests (WM_USER+10) that pump() dispatched, in order.
+struct PostedAction {
+    HWND form_window;
+    int index;
+    WORD event;
+    bool operator==(const PostedAction&) const = default;
+};
+inline std::vector<PostedAction>& posted_actions()
+{
+    static std::vector<PostedAction> log;
+    return log;
+}
+
 // Input on the headless display and the dispatching of what it gives.
 inline void pump()
 {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_USER + 10)
+            posted_actions().push_back({msg.hwnd, static_cast<int16_t>(msg.wParam), LOWORD(msg.lParam)});
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -5,6 +5,7 @@
 #include "script/global_vars.h"
 #include "script/script_module.h"
 #include "shell/form_seams.h"
+#include "shell/object_actions.h"
 #include "shell/form_window.h"
 #include "support/temp_dir.h"
 
@@ -32,8 +33,8 @@ protected:
         ASSERT_NE(main_window, 0);
     }
 
-    // The objects of the test form, in array order.
-    void add(ObjectKind kind, const char* name, RECT r, const char* data = nullptr, DWORD window_style = 0)
+    // The objects of the test form, in array order; returns the index.
+    int add(ObjectKind kind, const char* name, RECT r, const char* data = nullptr, DWORD window_style = 0)
     {
         int index = add_object(&m_record, kind, name);
         init_object_properties(m_record, kind_code(kind), static_cast<int16_t>(index));
@@ -46,6 +47,47 @@ protected:
             LockedBlock<ControlStyle> style(object.style);
             style->window_style = window_style;
         }
+        return index;
+    }
+    // The object's event mask, flags and an action whose keyword names a
+    // procedure that no script has.
+    void set_events(int index, WORD mask, WORD flags = 0)
+    {
+        FormObject object = object_at(m_record, index);
+        object.event_mask = mask;
+        object.flags |= flags;
+        // The record and an empty second argument.
+        BYTE action[ACTION_ARGUMENT_OFFSET + 1] = {};
+        std::strcpy(reinterpret_cast<ActionRecord*>(action)->keyword, "NOSUCHPROC");
+        object.action = block_of(action, sizeof action);
+        set_object(m_record, index, object);
+    }
+    static std::string action_target(HWND form_window, int index)
+    {
+        LockedBlock<FormRecord> form(form_window_record(form_window));
+        LockedBlock<ActionRecord> action(form_objects(form.get())[index].action);
+        return action ? std::string(action->target) : "";
+    }
+    static WORD event_mask(HWND form_window, int index)
+    {
+        LockedBlock<FormRecord> form(form_window_record(form_window));
+        return form_objects(form.get())[index].event_mask;
+    }
+    static POINT center_of(HWND control)
+    {
+        RECT r;
+        GetWindowRect(control, &r);
+        return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    }
+    // The object events that the form posted itself since the last call.
+    static std::vector<PostedAction> events_of(HWND form_window)
+    {
+        std::vector<PostedAction> events;
+        for (const PostedAction& a : posted_actions())
+            if (a.form_window == form_window)
+                events.push_back(a);
+        posted_actions().clear();
+        return events;
     }
 
     HWND open_form()
@@ -166,6 +208,67 @@ TEST_F(FormControls, WhileKeyEventsAreOnKeysInAControlReachTheFormsKeyProcedure)
     key_events_enabled = 0;
     key(VK_F3);
     EXPECT_EQ(last_key(), 'b');
+    DestroyWindow(form);
+}
+
+TEST_F(FormControls, TheControlsNotificationsReachTheFormAsObjectEvents)
+{
+    add(ObjectKind::MenuItem, "MAIN", rect_of(0, 0, 0, 0));
+    int customer = add(ObjectKind::EditBox, "Customer", rect_of(10, 10, 200, 35), nullptr, 0x40810004);
+    int colour = add(ObjectKind::ComboBox, "Colour", rect_of(210, 10, 400, 120), "red\r\ngreen\r\n", 0x40210002);
+    int ok = add(ObjectKind::Button, "OK", rect_of(210, 240, 300, 270), "OK");
+    for (int index : {customer, colour, ok})
+        set_events(index, 0x0003);
+    HWND form = open_form();
+    ASSERT_NE(form, 0);
+    SetFocus(control_named(form, "Customer"));
+    pump();
+    events_of(form);
+
+    key(VK_RETURN);
+    EXPECT_EQ(events_of(form), (std::vector<PostedAction>{{form, customer, 0x80}}));
+    key(VK_TAB); // into the combo box's edit
+    EXPECT_EQ(events_of(form), (std::vector<PostedAction>{{form, customer, 0x81}}));
+    with_key_held(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(events_of(form), (std::vector<PostedAction>{{form, colour, 0x82}}));
+    EXPECT_EQ(GetFocus(), control_named(form, "Customer"));
+
+    POINT p = center_of(control_named(form, "OK"));
+    click(p.x, p.y);
+    EXPECT_EQ(events_of(form), (std::vector<PostedAction>{{form, ok, 1}}));
+    DestroyWindow(form);
+}
+
+TEST_F(FormControls, ADragOutOfAControlOntoAnotherObjectRaisesTheDrop)
+{
+    add(ObjectKind::MenuItem, "MAIN", rect_of(0, 0, 0, 0));
+    int sizes = add(ObjectKind::ListBox, "Sizes", rect_of(10, 10, 200, 150), "S\r\nM\r\nL\r\n");
+    add(ObjectKind::Button, "OK", rect_of(210, 240, 300, 270), "OK");
+    set_events(sizes, 32, OBJECT_DRAG_SOURCE);
+    HWND form = open_form();
+    ASSERT_NE(form, 0);
+    pump();
+    auto drag = [](POINT from, POINT to) {
+        platform::inject_mouse_move(from.x, from.y);
+        platform::inject_mouse_button(platform::MouseButton::Left, true);
+        pump();
+        platform::inject_mouse_move(from.x + 5, from.y + 5);
+        pump();
+        platform::inject_mouse_move(to.x, to.y);
+        platform::inject_mouse_button(platform::MouseButton::Left, false);
+        pump();
+    };
+    POINT in_sizes = center_of(control_named(form, "Sizes"));
+
+    drag(in_sizes, {static_cast<int16_t>(in_sizes.x + 20), static_cast<int16_t>(in_sizes.y + 30)});
+    EXPECT_EQ(event_mask(form, sizes) & DRAG_MARK, 0);
+    EXPECT_EQ(action_target(form, sizes), "");
+    EXPECT_EQ(GetCapture(), 0);
+
+    drag({static_cast<int16_t>(in_sizes.x - 40), in_sizes.y}, center_of(control_named(form, "OK")));
+    EXPECT_EQ(event_mask(form, sizes) & DRAG_MARK, DRAG_MARK);
+    EXPECT_EQ(action_target(form, sizes), "OK");
+    EXPECT_EQ(GetCapture(), 0);
     DestroyWindow(form);
 }
 
