@@ -75,6 +75,7 @@ protected:
                        " y = SetString(\"Sum$\", a$ + \"|\" + b$)\nEND SUB\n"
                        "DECLARE SUB KeyBEvent(e)\nSUB KeyBEvent(e)\n x = SetVal(\"Key\", e)\nEND SUB\n"
                        "DECLARE SUB TimerEvent(e)\nSUB TimerEvent(e)\n x = SetVal(\"Timer\", e)\nEND SUB\n"
+                       "DECLARE SUB Linger()\nSUB Linger()\n DELAY(50)\n x = SetVal(\"Lingered\", 1)\nEND SUB\n"
                        "SUB Modal(e, a$)\n x = SetVal(\"After\", 0)\n MODALPOPUP(a$)\n"
                        " x = SetVal(\"After\", 1)\nEND SUB\n");
         compile_script(dir, "FIELDS", "DECLARE SUB Check_Field()\nSUB Check_Field()\n x = SetVal(\"Field\", 1)\nEND SUB\n");
@@ -206,4 +207,12 @@ TEST_F(FormScripts, AModalPopupHoldsTheScriptUntilItCloses)
     std::string missing = dir.dos_file("MISSING.ZNL");
     EXPECT_EQ(run_script_procedure(form, order, 3, missing.c_str(), "", "Modal", 1, nullptr, nullptr), 1);
     EXPECT_EQ(global_number("After"), 1) << "a popup that cannot be opened ends the wait at once";
+}
+
+TEST_F(FormScripts, ARunEndsWhenItsFormWindowIsDestroyedDuringACommand)
+{
+    PostMessage(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run_script_procedure(form, order, 0, "", "", "Linger", 1, nullptr, nullptr), 1);
+    EXPECT_FALSE(IsWindow(form)) << "the delay dispatched the close";
+    EXPECT_LT(find_global_var("Lingered"), 0) << "the run did not go on with the freed script";
 }
