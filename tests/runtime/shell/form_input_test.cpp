@@ -188,3 +188,29 @@ TEST_F(FormEventsTest, AKeyInAnInactiveFormGoesToTheActiveWindow)
     EXPECT_EQ(key, VK_F5);
     EXPECT_EQ(data, 0x3F0001);
 }
+
+TEST_F(FormEventsTest, TheCursorTellsClickableObjectsAndDrags)
+{
+    int source = add(ObjectKind::Rectangle, "Source", 1, LEFT_BOX, "x");
+    change(source, [](FormObject& o) { o.flags |= OBJECT_CLICKABLE | OBJECT_DRAG_SOURCE; });
+    open_form();
+    HINSTANCE instance = GetModuleHandle(nullptr);
+    auto class_cursor = [this] { return static_cast<HCURSOR>(GetClassWord(m_form, GCW_HCURSOR)); };
+    mouse_to(NOWHERE);
+    EXPECT_EQ(class_cursor(), LoadCursor(instance, MAKEINTRESOURCE(28)));
+    mouse_to(IN_LEFT);
+    EXPECT_EQ(class_cursor(), LoadCursor(instance, MAKEINTRESOURCE(91)));
+    mouse_button(true);
+    mouse_to({IN_LEFT.x + 3, IN_LEFT.y});
+    EXPECT_EQ(class_cursor(), LoadCursor(instance, MAKEINTRESOURCE(92)));
+    mouse_button(false);
+    EXPECT_NE(LoadCursor(instance, MAKEINTRESOURCE(92)), LoadCursor(instance, MAKEINTRESOURCE(91)));
+}
+
+TEST_F(FormEventsTest, AMinimizedFormShowsTheProgramsIcon)
+{
+    open_form();
+    EXPECT_EQ(static_cast<HICON>(SendMessage(m_form, WM_QUERYDRAGICON, 0, 0)),
+              LoadIcon(GetModuleHandle(nullptr), "ZneTst"));
+    EXPECT_NE(LoadIcon(GetModuleHandle(nullptr), "ZneTst"), 0);
+}
