@@ -150,37 +150,6 @@ TEST_F(LiveForm, TheFocusedPushButtonLooksLikeTheDefaultOne)
     EXPECT_EQ(GetWindowLong(control_of(m_cancel), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
 }
 
-TEST_F(LiveForm, TabbingIntoARadioButtonMarksItsClickAsOneToIgnore)
-{
-    int radio = add(ObjectKind::Button, rect_of(10, 200, 150, 230), "Choice");
-    set_window_style(radio, 0x40010000 | BS_AUTORADIOBUTTON);
-    ASSERT_NE(make_control(radio), 0);
-    SetFocus(control_of(m_cancel));
-    pump();
-    form_log().clear();
-    key(VK_TAB); // the radio button comes after Cancel
-    ASSERT_EQ(GetFocus(), control_of(radio));
-    std::vector<FormMessage> clicks;
-    for (const FormMessage& m : logged(WM_COMMAND))
-        if (m.wparam == id_of(radio) && HIWORD(m.lparam) == BN_CLICKED)
-            clicks.push_back(m);
-    ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0].click_ignored, 1);
-
-    // A real click on it is not ignored.
-    SetFocus(control_of(m_edit));
-    pump();
-    SendMessage(control_of(radio), BM_SETCHECK, 0, 0);
-    form_log().clear();
-    click(20, 215);
-    clicks.clear();
-    for (const FormMessage& m : logged(WM_COMMAND))
-        if (m.wparam == id_of(radio) && HIWORD(m.lparam) == BN_CLICKED)
-            clicks.push_back(m);
-    ASSERT_FALSE(clicks.empty());
-    EXPECT_EQ(clicks.back().click_ignored, 0);
-}
-
 TEST_F(LiveForm, AClickOnAnObjectThatRefusesTheFocusIsDropped)
 {
     FormObject ok = object_at(m_record, m_ok);

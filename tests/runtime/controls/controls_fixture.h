@@ -20,7 +20,6 @@ struct FormMessage {
     UINT message;
     WPARAM wparam;
     LPARAM lparam;
-    WORD click_ignored; // the buttons' ignore-next-click mark when it came
     bool operator==(const FormMessage&) const = default;
 };
 
@@ -33,7 +32,7 @@ inline std::vector<FormMessage>& form_log()
 inline LRESULT CALLBACK logging_form_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     if (message == WM_COMMAND || message == WM_USER + 10)
-        form_log().push_back({message, wparam, lparam, button_ignore_next_click});
+        form_log().push_back({message, wparam, lparam});
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
@@ -165,14 +164,14 @@ protected:
     // The notification (WM_COMMAND) that the control's object posted or sent.
     FormMessage command(int index, WORD code)
     {
-        return {WM_COMMAND, id_of(index), MAKELPARAM(control_of(index), code), 0};
+        return {WM_COMMAND, id_of(index), MAKELPARAM(control_of(index), code)};
     }
     std::vector<FormMessage> commands_with(WORD code)
     {
         std::vector<FormMessage> found;
         for (const FormMessage& m : form_log())
             if (m.message == WM_COMMAND && HIWORD(m.lparam) == code)
-                found.push_back({m.message, m.wparam, m.lparam, 0});
+                found.push_back(m);
         return found;
     }
 

@@ -239,6 +239,32 @@ TEST_F(FormControls, TheControlsNotificationsReachTheFormAsObjectEvents)
     DestroyWindow(form);
 }
 
+TEST_F(FormControls, TabbingIntoARadioButtonRunsNoClickButClickingItDoes)
+{
+    add(ObjectKind::MenuItem, "MAIN", rect_of(0, 0, 0, 0));
+    add(ObjectKind::EditBox, "Customer", rect_of(10, 10, 200, 35), nullptr, 0x40810004);
+    int express = add(ObjectKind::Button, "Express", rect_of(10, 50, 200, 75), "Express",
+                      0x40010000 | BS_AUTORADIOBUTTON);
+    set_events(express, 0x0001);
+    HWND form = open_form();
+    ASSERT_NE(form, 0);
+    SetFocus(control_named(form, "Customer"));
+    pump();
+    events_of(form);
+
+    key(VK_TAB);
+    HWND radio = control_named(form, "Express");
+    ASSERT_EQ(GetFocus(), radio);
+    EXPECT_EQ(SendMessage(radio, BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(events_of(form), std::vector<PostedAction>{});
+
+    SendMessage(radio, BM_SETCHECK, 0, 0);
+    POINT p = center_of(radio);
+    click(p.x, p.y);
+    EXPECT_EQ(events_of(form), (std::vector<PostedAction>{{form, express, 1}}));
+    DestroyWindow(form);
+}
+
 TEST_F(FormControls, ADragOutOfAControlOntoAnotherObjectRaisesTheDrop)
 {
     add(ObjectKind::MenuItem, "MAIN", rect_of(0, 0, 0, 0));
