@@ -75,6 +75,7 @@ protected:
                        " y = SetString(\"Sum$\", a$ + \"|\" + b$)\nEND SUB\n"
                        "DECLARE SUB KeyBEvent(e)\nSUB KeyBEvent(e)\n x = SetVal(\"Key\", e)\nEND SUB\n"
                        "DECLARE SUB TimerEvent(e)\nSUB TimerEvent(e)\n x = SetVal(\"Timer\", e)\nEND SUB\n"
+                       "DECLARE SUB Move_On(e, a$)\nSUB Move_On(e, a$)\n CHAIN(a$)\n x = SetVal(\"After chain\", 1)\nEND SUB\n"
                        "DECLARE SUB Linger()\nSUB Linger()\n DELAY(50)\n x = SetVal(\"Lingered\", 1)\nEND SUB\n"
                        "SUB Modal(e, a$)\n x = SetVal(\"After\", 0)\n MODALPOPUP(a$)\n"
                        " x = SetVal(\"After\", 1)\nEND SUB\n");
@@ -215,4 +216,19 @@ TEST_F(FormScripts, ARunEndsWhenItsFormWindowIsDestroyedDuringACommand)
     EXPECT_EQ(run_script_procedure(form, order, 0, "", "", "Linger", 1, nullptr, nullptr), 1);
     EXPECT_FALSE(IsWindow(form)) << "the delay dispatched the close";
     EXPECT_LT(find_global_var("Lingered"), 0) << "the run did not go on with the freed script";
+}
+
+TEST_F(FormScripts, ChainEndsTheRunAndTheWindowThenShowsTheOtherForm)
+{
+    std::string popup = dir.dos_file("POPUP.ZNL");
+    EXPECT_EQ(run_script_procedure(form, order, 0, popup.c_str(), "", "Move On", 1, nullptr, nullptr), 1);
+    EXPECT_LT(find_global_var("After chain"), 0);
+    EXPECT_NE(state().own_module[0], 0);
+    MSG message;
+    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&message);
+    char title[64] = "";
+    GetWindowText(form, title, sizeof title);
+    EXPECT_STREQ(title, "The popup");
+    EXPECT_EQ(state().own_module[0], 0) << "the new form's script is loaded at its first event";
 }

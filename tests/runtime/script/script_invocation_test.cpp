@@ -325,3 +325,16 @@ TEST_F(ScriptInvocation, CommandStatementsRunThroughTheExecutorAndChainAndCloseE
     GlobalFree(static_cast<HGLOBAL>(message.wParam));
     DestroyWindow(window);
 }
+
+TEST_F(ScriptInvocation, StringMessagesWarnAndAsk)
+{
+    platform::queue_message_box_answer(IDCANCEL);
+    EXPECT_EQ(ask_string_message(0, 502, "PROG.EXE"), IDCANCEL);
+    platform::queue_message_box_answer(IDOK);
+    show_string_message(0, 502, nullptr);
+    const auto& boxes = platform::shown_message_boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Impossible to run PROG.EXE");
+    EXPECT_EQ(boxes[0].style, static_cast<UINT>(MB_OKCANCEL | MB_ICONEXCLAMATION | MB_TASKMODAL));
+    EXPECT_EQ(boxes[1].text, "Impossible to run %s") << "without a value the text is not formatted";
+}
