@@ -10,17 +10,16 @@
 
 #include "controls/control_input.h"
 #include "controls/control_seams.h"
-#include "script/interpreter.h"
 #include "shell/form_events.h"
+#include "shell/form_events_seams.h"
 #include "shell/form_model.h"
 #include "shell/form_seams.h"
 #include "shell/form_view.h"
+#include "shell/form_window.h"
 #include "shell/gdi_cache.h"
-#include "shell/heaps.h"
 #include "shell/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"
-#include "shell/runtime_state.h"
 
 #include "win/controls.h"
 #include "win/kernel_text.h"
@@ -32,6 +31,8 @@ namespace {
 
 constexpr WORD DROP_EVENT = 32;
 constexpr int DRAG_CURSOR = 92;
+// Object names are cut to this size with their NUL.
+constexpr size_t OBJECT_NAME_SIZE = 100;
 
 struct DragState {
     bool is_pressing;
@@ -72,13 +73,12 @@ ControlContext context_of(HWND control, WNDPROC class_proc)
     return c;
 }
 
+// The name of an object, empty for none.
 std::string object_name(HWND form_window, int index)
 {
-    LockedBlock<FormRecord> form(form_window_record(form_window));
-    if (!form || index < 0 || index >= form->object_count)
-        return {};
-    const char* name = heap_text(form_objects(form.get())[index].name);
-    return name ? name : "";
+    char name[OBJECT_NAME_SIZE] = "";
+    get_object_name(form_window, index, name, sizeof name);
+    return name;
 }
 
 bool is_drag_source(HWND form_window, int index)
@@ -233,7 +233,7 @@ LRESULT on_mouse_move(const ControlContext& c, WPARAM wparam, LPARAM lparam)
         return c.pass(WM_MOUSEMOVE, wparam, lparam);
     if (c.is(ObjectKind::Button) || c.is(ObjectKind::ComboBox))
         c.pass(WM_MOUSEMOVE, wparam, lparam);
-    if (HCURSOR cursor = LoadCursor(runtime_instance, MAKEINTRESOURCE(DRAG_CURSOR)))
+    if (HCURSOR cursor = LoadCursor(GetWindowWord(c.form_window, GWW_HINSTANCE), MAKEINTRESOURCE(DRAG_CURSOR)))
         SetCursor(cursor);
     s_drag.is_dragging = true;
     SetCapture(c.control);
@@ -248,7 +248,7 @@ HWND drop_target(POINT screen_point)
     char class_name[16];
     if (target && GetClassName(target, class_name, sizeof class_name) && lstrcmpi(class_name, "listbox") == 0)
         target = GetParent(target);
-    if (target && !is_script_form_window(target))
+    if (target && !is_form_window(target))
         target = GetParent(target);
     return target;
 }
@@ -275,7 +275,7 @@ void end_drag(const ControlContext& c, LPARAM lparam, bool* is_release_passed)
             run_object_action_with_text(c.form_window, s_drag.source_object, DROP_EVENT, target_name.c_str());
         }
     }
-    if (target && is_script_form_window(target))
+    if (target && is_form_window(target))
         begin_object_drag(c.form_window, source_name.c_str(), target, point);
 }
 
