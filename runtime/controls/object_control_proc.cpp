@@ -39,7 +39,6 @@ struct DragState {
     bool is_dragging;
     int source_object;
     HWND source_form;
-    WORD source_kind;
 };
 DragState s_drag{};
 
@@ -219,7 +218,6 @@ LRESULT on_button_down(const ControlContext& c, WPARAM wparam, LPARAM lparam)
     s_drag.is_pressing = true;
     s_drag.source_object = c.index;
     s_drag.source_form = c.form_window;
-    s_drag.source_kind = static_cast<WORD>(c.kind);
     c.pass(WM_LBUTTONDOWN, wparam, lparam);
     if (GetCapture() != c.control)
         SetCapture(c.control);
