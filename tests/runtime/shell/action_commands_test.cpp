@@ -364,3 +364,57 @@ TEST_F(ActionTest, RunStartsTheProgramWithItsParameterWord)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ActionTexts, OfficeTargetsSplitIntoProgramDocumentAndItem)
+{
+    const struct {
+        const char* target;
+        const char* program;
+        const char* document;
+        const char* item;
+    } cases[] = {
+        {"Excel|C:\\DATA\\SALES.XLS!R1C1:R2C2", "Excel", "C:\\DATA\\SALES.XLS", "R1C1:R2C2"},
+        {"   SALES.XLS", "", "SALES.XLS", ""},
+        {"WinWord|LETTER.DOC", "WinWord", "LETTER.DOC", ""},
+        {"BOOK.XLS!A|B", "", "BOOK.XLS", "A|B"},
+        {"|DOC!", "", "DOC", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        char program[ACTION_TEXT_SIZE] = "x", document[ACTION_TEXT_SIZE] = "x", item[ACTION_TEXT_SIZE] = "x";
+        split_office_target(c.target, program, document, item);
+        EXPECT_STREQ(program, c.program);
+        EXPECT_STREQ(document, c.document);
+        EXPECT_STREQ(item, c.item);
+    }
+}
+
+TEST(ActionTexts, FileExtensionsFollowTheLastPathPart)
+{
+    const struct {
+        const char* name;
+        int has_extension;
+    } cases[] = {{"FORM.ZNL", 1}, {"FORM", 0}, {"C:\\APP.V2\\FORM", 0}, {"C:FORM.", 1}, {"A:B.C:D", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(has_file_extension(c.name), c.has_extension);
+    }
+}
+
+TEST(ActionTexts, TextHandlesHoldACopy)
+{
+    WORD kind = 0;
+    HGLOBAL text = make_text_handle(0, "copied", &kind);
+    ASSERT_NE(text, 0);
+    EXPECT_EQ(kind, 1);
+    {
+        LockedBlock<char> chars(text);
+        EXPECT_STREQ(chars.get(), "copied");
+    }
+    GlobalFree(text);
+}
+
+} // namespace

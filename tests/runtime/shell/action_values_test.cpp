@@ -4,6 +4,7 @@
 
 #include "shell/object_values.h"
 #include "support/temp_dir.h"
+#include "win/kernel_files.h"
 
 #include <fstream>
 #include <sstream>
@@ -117,6 +118,53 @@ TEST_F(ActionValues, FileAndDirectoryLists)
     EXPECT_NE(value(list).find("[..]"), std::string::npos);
     execute(code_of(ActionCode::FileList), "Item", dir.dos_file("*.DAT").c_str());
     EXPECT_EQ(object(item).data, 0) << "menu items get no list";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActionValues, PlainNamesAreCheckedWithoutADialog)
+{
+    std::ofstream(dir.file("HERE.TXT")) << "x";
+    char name[ACTION_TEXT_SIZE];
+    auto prompt = [&](int mode, const std::string& given) {
+        std::strcpy(name, given.c_str());
+        return prompt_file_name(m_form, mode, name);
+    };
+    EXPECT_EQ(prompt(PROMPT_LOAD, dir.dos_file("here.txt")), 1);
+    EXPECT_EQ(prompt(PROMPT_LOAD, dir.dos_file("GONE.TXT")), 0);
+    EXPECT_EQ(prompt(PROMPT_OPEN, "anything at all"), 1);
+    EXPECT_GT(prompt(PROMPT_EXECUTE, dir.dos_file("HERE.TXT")), 0);
+    EXPECT_LE(prompt(PROMPT_EXECUTE, dir.dos_file("GONE.TXT")), 0);
+    int file = prompt(PROMPT_SAVE_AS, dir.dos_file("NEW.TXT"));
+    EXPECT_GT(file, 4) << "an open file handle";
+    _lclose(static_cast<HFILE>(file));
+    EXPECT_TRUE(std::ifstream(dir.file("NEW.TXT")));
+    EXPECT_EQ(prompt(PROMPT_SAVE_AS, dir.dos_file("NO\\SUCH\\DIR.TXT")), -1);
+
+    EXPECT_EQ(prompt(PROMPT_LOAD, dir.dos_file("*.TXT")), 0);
+    EXPECT_EQ(last_not_available_report(), "The open-file dialog is not available.");
+    EXPECT_EQ(std::string(name), dir.dos_file("*.TXT")) << "the name stays when nothing was chosen";
+}
+
+TEST_F(ActionValues, ObjectFilesLoadByKindAndEnding)
+{
+    std::ofstream(dir.file("NOTE.TXT")) << "note";
+    std::ofstream(dir.file("PIC.BMP")) << "not read for an Edit Box";
+    WORD data_kind = 0;
+    DWORD loaded = load_object_file(m_form, dir.dos_file("NOTE").c_str(), kind_code(ObjectKind::PictureTextBox),
+                                    &data_kind);
+    ASSERT_NE(LOWORD(loaded), 0);
+    EXPECT_EQ(data_kind, 1);
+    {
+        LockedBlock<char> text(LOWORD(loaded));
+        EXPECT_STREQ(text.get(), "note");
+    }
+    GlobalFree(LOWORD(loaded));
+    EXPECT_EQ(load_object_file(m_form, dir.dos_file("PIC.BMP").c_str(), kind_code(ObjectKind::EditBox), &data_kind),
+              0u);
+    EXPECT_EQ(load_object_file(m_form, "", kind_code(ObjectKind::EditBox), &data_kind), 0u);
 }
 
 } // namespace

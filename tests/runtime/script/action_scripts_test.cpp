@@ -1,0 +1,142 @@
+// Object actions that run the form's script: SCRIPT runs the object's own
+// event procedure, any other word names the procedure. The executor is
+// released while the script runs, so the script's own commands, and the
+// actions they run in turn, are executed.
+#include "script/global_vars.h"
+#include "script/script_invocation.h"
+#include "shell/form_file.h"
+#include "shell/form_model.h"
+#include "shell/form_window.h"
+#include "shell/heaps.h"
+#include "shell/locked_block.h"
+#include "shell/object_actions.h"
+#include "shell/runtime_state.h"
+
+#include "script_fixture.h"
+#include "windows.h"
+
+#include <cstring>
+
+using namespace script_test;
+using testing_support::TempDir;
+
+namespace {
+
+LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+double global_number(const char* name)
+{
+    double value = -999;
+    get_global_number(name, &value);
+    return value;
+}
+
+std::string global_text(const char* name)
+{
+    char text[256] = "";
+    get_global_string(name, text);
+    return text;
+}
+
+HGLOBAL action_record(const std::string& keyword, const std::string& target, const std::string& argument)
+{
+    std::vector<char> bytes(ACTION_ARGUMENT_OFFSET + argument.size() + 1, '\0');
+    std::memcpy(bytes.data(), keyword.data(), keyword.size());
+    if (keyword.size() < offsetof(ActionRecord, target))
+        std::memcpy(bytes.data() + offsetof(ActionRecord, target), target.data(), target.size());
+    std::memcpy(bytes.data() + ACTION_ARGUMENT_OFFSET, argument.data(), argument.size());
+    HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(bytes.size()));
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+class ActionScripts : public ::testing::Test {
+protected:
+    TempDir dir;
+    HWND form = 0;
+
+    void SetUp() override
+    {
+        create_runtime_heaps();
+        screen_dpi_x = screen_dpi_y = 96;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = stand_in_main_proc;
+        wc.lpszClassName = "ActionScriptsMain";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        main_window = CreateWindow("ActionScriptsMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
+                                   GetModuleHandle(nullptr), nullptr);
+        compile_script(dir, "ACTS",
+                       "DECLARE SUB Runner(e, a$, b$)\nDECLARE SUB Do_The_Long_Work(e, a$, b$)\n"
+                       "SUB Runner(e, a$, b$)\n x = SetVal(\"Event\", e)\n"
+                       " y = SetString(\"Texts\", a$ + \"|\" + b$)\n SENDCLICK(\"Inner\")\nEND SUB\n"
+                       "SUB Do_The_Long_Work(e, a$, b$)\n x = SetVal(\"Event\", e)\n"
+                       " y = SetString(\"Texts\", a$ + \"|\" + b$)\nEND SUB\n");
+
+        HGLOBAL record = new_form_record();
+        ASSERT_NE(record, 0);
+        add("Runner", &record, action_record("script", "first", "second"));
+        add("Inner", &record, action_record("SETTITLE", "", "set by the nested action"));
+        add("Named", &record, action_record("Do_The_Long_Work", "", "the argument"));
+        char name[128];
+        std::strcpy(name, dir.dos_file("ACTS.ZNL").c_str());
+        ASSERT_EQ(save_form_file(record, name), 1);
+        free_form_record(record);
+        form = create_form_window(main_window, dir.dos_file("ACTS.ZNL").c_str(), FORM_OPEN_START);
+        ASSERT_NE(form, 0);
+        leave_action_guard();
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(form))
+            DestroyWindow(form);
+        free_script_modules();
+        free_global_vars();
+        destroy_runtime_heaps();
+    }
+
+    static void add(const char* name, HGLOBAL* record, HGLOBAL action)
+    {
+        int index = append_form_object(record, static_cast<WORD>(ObjectKind::Button), name);
+        ASSERT_GE(index, 0);
+        LockedBlock<FormRecord> form(*record);
+        FormObject& object = form_objects(form.get())[index];
+        object.event_mask = 0xFFFF;
+        object.action = action;
+    }
+
+    int index_of(const char* name) { return find_object_by_name(form, name, nullptr, nullptr); }
+    std::string title()
+    {
+        char text[64] = "";
+        GetWindowText(form, text, sizeof text);
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(ActionScripts, ScriptRunsTheObjectsProcedureAndItsNestedActions)
+{
+    run_object_action(form, index_of("Runner"), 16);
+    EXPECT_EQ(global_number("Event"), 16);
+    EXPECT_EQ(global_text("Texts"), "first|second");
+    EXPECT_EQ(title(), "set by the nested action") << "the script's SENDCLICK ran while SCRIPT was running";
+    EXPECT_EQ(enter_action_guard(form), 1) << "the flag is clear once the action ends";
+    leave_action_guard();
+}
+
+TEST_F(ActionScripts, AnyOtherWordNamesTheProcedure)
+{
+    run_object_action(form, index_of("Named"), 4);
+    EXPECT_EQ(global_number("Event"), 4);
+    EXPECT_EQ(global_text("Texts"), "Named|the argument") << "the object's name, then the argument";
+
+    set_global_number("Event", 0);
+    execute_system_action(form, -1, static_cast<WORD>(ActionCode::ProcedureName), 5, "Do_The_Long_Work", "");
+    EXPECT_EQ(global_number("Event"), 0) << "no object, no procedure";
+}
