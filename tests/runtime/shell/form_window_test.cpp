@@ -441,3 +441,23 @@ TEST_F(FormWindows, MenuItemObjectsAreFoundByNameWithoutRegardToCase)
     EXPECT_STREQ(name, "");
     EXPECT_EQ(main_object_hidden(form), 0);
 }
+
+TEST_F(FormWindows, UnderTheDebuggerTheDebuggerDecidesWhetherATopLevelFormCloses)
+{
+    HWND form = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(form, 0);
+    HWND popin = open("POPIN.ZNL", FORM_OPEN_POPIN, form, {.style = WS_CHILD});
+    ASSERT_NE(popin, 0);
+    debug_mode = 1;
+    debugger_window = CreateWindow("FormTestMain", "Debugger", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_NE(debugger_window, 0);
+
+    EXPECT_EQ(SendMessage(form, WM_CLOSE, 0, 0), 1);
+    EXPECT_TRUE(IsWindow(form));
+    MSG request{};
+    ASSERT_TRUE(PeekMessage(&request, debugger_window, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(request.wParam, 361);
+
+    SendMessage(popin, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(popin)) << "a form with a parent closes at once";
+}
