@@ -23,6 +23,7 @@
 #include "win/gdi.h"
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
+#include "win/mdi.h"
 #include "win/modules.h"
 #include "win/user.h"
 
@@ -54,12 +55,13 @@ bool is_mdi_client(HWND window)
 }
 
 // The record handle the creator passes: a pointer to a word that holds it,
-// for an MDI child the lParam of its MDICREATESTRUCT.
+// for an MDI child in the lParam of its MDICREATESTRUCT.
 HGLOBAL created_record(HWND hwnd, const CREATESTRUCT* create)
 {
-    if ((create->style & WS_CHILD) && is_mdi_client(GetParent(hwnd)))
-        return 0;
-    const auto* record = static_cast<const HGLOBAL*>(create->lpCreateParams);
+    const void* parameter = create->lpCreateParams;
+    if (parameter && (create->style & WS_CHILD) && is_mdi_client(GetParent(hwnd)))
+        parameter = lparam_to_pointer(static_cast<const MDICREATESTRUCT*>(parameter)->lParam);
+    const auto* record = static_cast<const HGLOBAL*>(parameter);
     return record ? *record : 0;
 }
 

@@ -1,7 +1,8 @@
 // Opening forms (see form_window.h): the start form as a top-level window,
 // popups (with the zoom from the calling object), pop-ins over the calling
-// object, MDI children of a form that is an MDI frame, and the child
-// controls of a form's objects. The open event of the new form is posted
+// object, MDI children of a form that is an MDI frame (a form with the MDI
+// child option opened from one), and the child controls of a form's
+// objects. The open event of the new form is posted
 // once the window is shown.
 #include "shell/form_window.h"
 
@@ -20,6 +21,7 @@
 
 #include "win/controls.h"
 #include "win/gdi.h"
+#include "win/mdi.h"
 #include "win/menus.h"
 #include "win/modules.h"
 #include "win/user.h"
@@ -180,21 +182,50 @@ void place_further_window(HWND caller, int mode, FormPlacement& form)
     }
 }
 
+// An MDI child of the caller's MDI client: placed where the form says or
+// where the client chooses, sized likewise, with only the scroll bars of
+// the form's style. The record handle travels in the structure's lParam.
+HWND create_mdi_child(HWND client, const FormPlacement& form, HINSTANCE instance, HGLOBAL* record)
+{
+    bool default_position = (form.options & FORM_OPTION_DEFAULT_POSITION) != 0;
+    bool default_size = (form.options & FORM_OPTION_DEFAULT_SIZE) != 0;
+    MDICREATESTRUCT child{};
+    child.szClass = FORM_WINDOW_CLASS;
+    child.szTitle = form.caption;
+    child.hOwner = instance;
+    child.x = default_position ? CW_USEDEFAULT : form.x;
+    child.y = default_position ? CW_USEDEFAULT : form.y;
+    child.cx = default_size ? CW_USEDEFAULT : form.width;
+    child.cy = default_size ? CW_USEDEFAULT : form.height;
+    child.style = static_cast<LONG>(form.style & (WS_HSCROLL | WS_VSCROLL));
+    child.lParam = pointer_to_lparam(record);
+    return static_cast<HWND>(LOWORD(SendMessage(client, WM_MDICREATE, 0, pointer_to_lparam(&child))));
+}
+
 HWND open_further_window(HWND caller, const char* file_name, int mode, HGLOBAL record)
 {
     FormPlacement form = read_placement(record);
     correct_size(form);
     HMENU menu = 0;
+    HWND mdi_client = (form.options & FORM_OPTION_MDI_CHILD) ? get_mdi_client(caller) : 0;
     if (form.style & WS_CHILD)
         form.style |= WS_CLIPSIBLINGS;
-    else if (form.style & WS_CAPTION)
+    else if ((form.style & WS_CAPTION) && !mdi_client)
         menu = build_form_menu(record);
     HINSTANCE instance = window_instance(caller);
     if (!register_form_class(instance))
         return discard(record, menu);
     place_further_window(caller, mode, form);
-    HWND hwnd = CreateWindow(FORM_WINDOW_CLASS, form.caption, form.style, form.x, form.y, form.width, form.height,
-                             caller, menu, instance, &record);
+    bool was_maximized = false;
+    HWND hwnd = 0;
+    if (mdi_client) {
+        DWORD active = static_cast<DWORD>(SendMessage(mdi_client, WM_MDIGETACTIVE, 0, 0));
+        was_maximized = LOWORD(active) != 0 && HIWORD(active) != 0;
+        hwnd = create_mdi_child(mdi_client, form, instance, &record);
+    } else {
+        hwnd = CreateWindow(FORM_WINDOW_CLASS, form.caption, form.style, form.x, form.y, form.width, form.height,
+                            caller, menu, instance, &record);
+    }
     if (!hwnd)
         return discard(record, menu);
     set_caller_window(hwnd, caller);
@@ -208,6 +239,8 @@ HWND open_further_window(HWND caller, const char* file_name, int mode, HGLOBAL r
     GetClientRect(hwnd, &client);
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
     BringWindowToTop(hwnd);
+    if (was_maximized)
+        SendMessage(mdi_client, WM_MDIMAXIMIZE, hwnd, 0);
     return finish_opening(hwnd);
 }
 

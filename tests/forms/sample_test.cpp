@@ -1,5 +1,6 @@
 // The sample application that scripts/run opens: its run file opens as the
-// start form window. Set ZENDREL_SCREENSHOT to a PNG path to see it.
+// start form window, drawn from its form, and its buttons work. Set
+// ZENDREL_SCREENSHOT to a PNG path to see it.
 #include <gtest/gtest.h>
 
 #include "display/display_control.h"
@@ -27,7 +28,50 @@ LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
 
 } // namespace
 
-TEST(SampleApplication, ItsRunFileOpensAsTheStartFormWindow)
+namespace {
+
+void pump()
+{
+    MSG message{};
+    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+}
+
+// The colour at a client point of a top-level window, as 0x00RRGGBB.
+uint32_t client_pixel(HWND hwnd, int x, int y)
+{
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!platform::capture_window_pixels(hwnd, &pixels, &width, &height))
+        return 0xFFFFFFFF;
+    POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    ClientToScreen(hwnd, &point);
+    RECT frame{};
+    GetWindowRect(hwnd, &frame);
+    return pixels[(point.y - frame.top) * width + (point.x - frame.left)];
+}
+
+void click(HWND hwnd, int x, int y)
+{
+    POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    ClientToScreen(hwnd, &point);
+    platform::inject_mouse_move(point.x, point.y);
+    platform::inject_mouse_button(platform::MouseButton::Left, true);
+    platform::inject_mouse_button(platform::MouseButton::Left, false);
+    pump();
+}
+
+HWND find_form_window(const char* title)
+{
+    HWND found = FindWindow(FORM_WINDOW_CLASS, title);
+    return found && IsWindowVisible(found) ? found : 0;
+}
+
+} // namespace
+
+TEST(SampleApplication, ItsRunFileOpensAsTheStartFormWindowDrawnFromItsForm)
 {
     ASSERT_EQ(chdir(SAMPLE_DIRECTORY), 0);
     create_runtime_heaps();
@@ -44,24 +88,28 @@ TEST(SampleApplication, ItsRunFileOpensAsTheStartFormWindow)
     open_start_form(main_window);
     HWND form = start_form_window;
     ASSERT_NE(form, 0);
-    char title[64] = "";
-    GetWindowText(form, title, sizeof title);
-    EXPECT_STREQ(title, "Zendrel sample");
-    EXPECT_TRUE(IsWindowVisible(form));
+    EXPECT_EQ(form, find_form_window("Zendrel sample"));
     {
         LockedBlock<FormRecord> record(GetWindowWord(form, FORM_WORD_RECORD));
         ASSERT_TRUE(record);
         EXPECT_EQ(int{record->object_count}, 9);
     }
-
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    ASSERT_TRUE(platform::capture_window_pixels(form, &pixels, &width, &height));
-    EXPECT_EQ(width, 480);
-    EXPECT_EQ(height, 330);
+    pump();
     if (const char* path = std::getenv("ZENDREL_SCREENSHOT")) {
         EXPECT_TRUE(platform::capture_window_png(form, path));
     }
-    DestroyWindow(form);
+    EXPECT_EQ(client_pixel(form, 15, 15), 0x00000080u) << "the navy banner";
+    EXPECT_EQ(client_pixel(form, 90, 140), 0x00FFFF00u) << "the yellow sun";
+    EXPECT_EQ(client_pixel(form, 5, 250), 0x00C0C0C0u) << "the form's colour";
+
+    click(form, 300, 270);
+    HWND about = find_form_window("About the sample");
+    ASSERT_NE(about, 0) << "the About button pops up the run file's other form";
+    EXPECT_EQ(get_caller_window(about), form);
+    click(about, 155, 87);
+    EXPECT_FALSE(IsWindow(about)) << "its OK button closes it";
+
+    click(form, 410, 270);
+    EXPECT_FALSE(IsWindow(form)) << "Close ends the application";
     EXPECT_FALSE(IsWindow(main_window));
 }

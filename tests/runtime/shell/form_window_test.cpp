@@ -461,3 +461,29 @@ TEST_F(FormWindows, UnderTheDebuggerTheDebuggerDecidesWhetherATopLevelFormCloses
     SendMessage(popin, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(popin)) << "a form with a parent closes at once";
 }
+
+TEST_F(FormWindows, AFormWithTheMdiChildOptionOpensInItsCallersMdiClient)
+{
+    HWND frame = open("FRAME.ZNL", FORM_OPEN_START, main_window, {.options = FORM_OPTION_MDI_FRAME});
+    ASSERT_NE(frame, 0);
+    HWND client = get_mdi_client(frame);
+    ASSERT_NE(client, 0) << "an MDI frame form has its client";
+    const FormSpec child_form{.caption = "Child", .style = WS_OVERLAPPEDWINDOW, .options = FORM_OPTION_MDI_CHILD};
+
+    HWND child = open("CHILD.ZNL", FORM_OPEN_POPUP, frame, child_form);
+    ASSERT_NE(child, 0);
+    EXPECT_EQ(GetParent(child), client);
+    EXPECT_EQ(caption_of(GetWindowWord(child, FORM_WORD_RECORD)), "Child") << "the record came through WM_MDICREATE";
+    EXPECT_EQ(get_caller_window(child), frame);
+    EXPECT_EQ(LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), child);
+
+    SendMessage(client, WM_MDIMAXIMIZE, child, 0);
+    HWND second = open("SECOND.ZNL", FORM_OPEN_POPUP, frame, child_form);
+    ASSERT_NE(second, 0);
+    EXPECT_TRUE(IsZoomed(second)) << "a child opened over a maximized one is maximized too";
+
+    SendMessage(second, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_FALSE(has_posted(frame, WM_POPUP_CLOSED)) << "an MDI child is no popup";
+    EXPECT_EQ(open_window_count, 2);
+}
