@@ -6,6 +6,8 @@
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"
+#include "win/gdi.h"
+#include "win/mdi.h"
 #include "win/modules.h"
 
 #include <cstring>
@@ -41,7 +43,8 @@ protected:
         const char* target;
         std::string argument;
     };
-    std::string form_file(const std::string& name, const char* caption, const std::vector<Action>& actions = {})
+    std::string form_file(const std::string& name, const char* caption, const std::vector<Action>& actions = {},
+                          WORD options = 0)
     {
         HGLOBAL record = new_form_record();
         EXPECT_NE(record, 0);
@@ -65,6 +68,7 @@ protected:
             form->window_cx = 300;
             form->window_cy = 250;
             form->window_style = WS_OVERLAPPEDWINDOW;
+            form->form_options = options;
         }
         char dos[128] = {};
         std::strcpy(dos, m_dir.dos_file(name).c_str());
@@ -75,9 +79,10 @@ protected:
     // The DOS name without its extension, which the actions complete.
     std::string base(const std::string& name) { return m_dir.dos_file(name); }
 
-    HWND open_start(const std::vector<Action>& actions)
+    HWND open_start(const std::vector<Action>& actions, WORD options = 0)
     {
-        HWND form = create_form_window(main_window, form_file("START.ZNL", "Start", actions).c_str(), FORM_OPEN_START);
+        HWND form = create_form_window(main_window, form_file("START.ZNL", "Start", actions, options).c_str(),
+                                       FORM_OPEN_START);
         EXPECT_NE(form, 0);
         return form;
     }
@@ -170,6 +175,72 @@ TEST_F(ActionForms, ChainReplacesTheFormOfTheWindow)
     ASSERT_TRUE(form);
     EXPECT_STREQ(form->caption, "Next form");
     EXPECT_EQ(open_window_count, 1);
+}
+
+TEST_F(ActionForms, ClicksPostedToTheFormWindowRunTheirActions)
+{
+    HWND start = open_start({{"Clicker", "CLICK", "Target", ""}, {"Target", "SETTITLE", "", "clicked"}});
+    run_object_action(start, index_of(start, "Clicker"), 1);
+    char title[32] = "";
+    GetWindowText(start, title, sizeof title);
+    EXPECT_STREQ(title, "Start") << "the click is posted";
+    pump();
+    GetWindowText(start, title, sizeof title);
+    EXPECT_STREQ(title, "clicked");
+}
+
+LRESULT CALLBACK mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    return DefMDIChildProc(hwnd, message, wparam, lparam);
+}
+
+TEST_F(ActionForms, MdiCommandsArrangeTheFramesChildren)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = mdi_child_proc;
+    wc.lpszClassName = "ActionMdiChild";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND frame = open_start({{"Tile", "MDITILE", "", ""}, {"Cascade", "mdicascade", "", ""},
+                             {"Arrange", "MDIARRANGE", "", ""}},
+                            FORM_OPTION_MDI_FRAME);
+    HWND client = get_mdi_client(frame);
+    ASSERT_NE(client, 0);
+    MoveWindow(client, 0, 0, 600, 400, TRUE);
+    HWND children[2];
+    for (HWND& child : children) {
+        MDICREATESTRUCT create{};
+        create.szClass = "ActionMdiChild";
+        create.szTitle = "Child";
+        create.hOwner = GetModuleHandle(nullptr);
+        create.x = create.y = create.cx = create.cy = CW_USEDEFAULT;
+        child = static_cast<HWND>(LOWORD(SendMessage(client, WM_MDICREATE, 0, pointer_to_lparam(&create))));
+        ASSERT_NE(child, 0);
+    }
+    auto rect_of = [](HWND child) {
+        RECT r;
+        GetWindowRect(child, &r);
+        return r;
+    };
+
+    run_object_action(frame, index_of(frame, "Tile"), 1);
+    RECT a = rect_of(children[0]), b = rect_of(children[1]), overlap;
+    EXPECT_FALSE(IntersectRect(&overlap, &a, &b)) << "tiled children do not overlap";
+
+    run_object_action(frame, index_of(frame, "Cascade"), 1);
+    a = rect_of(children[0]);
+    b = rect_of(children[1]);
+    EXPECT_TRUE(IntersectRect(&overlap, &a, &b)) << "cascaded children overlap";
+    EXPECT_LT(a.left, b.left);
+    EXPECT_LT(a.top, b.top);
+
+    for (HWND child : children) {
+        ShowWindow(child, SW_MINIMIZE);
+        SetWindowPos(child, 0, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    run_object_action(frame, index_of(frame, "Arrange"), 1);
+    a = rect_of(children[0]);
+    b = rect_of(children[1]);
+    EXPECT_FALSE(IntersectRect(&overlap, &a, &b)) << "the icons are arranged apart";
 }
 
 } // namespace
