@@ -67,11 +67,13 @@ void load_command(HWND form_window, NameOrId target, const char* file_name);
 void save_command(HWND form_window, NameOrId target, const char* file_name);
 void list_files_command(HWND form_window, NameOrId target, const char* pattern, WORD attributes);
 
-// Programs, scripts and MDI children.
+// Programs, scripts, native handlers and MDI children.
 void run_program_command(HWND form_window, const char* program, const char* parameter);
 void run_script_command(HWND form_window, int object_index, WORD event, const char* first, const char* second);
 void run_procedure_command(HWND form_window, int object_index, WORD event, const char* procedure,
                            const char* second);
+void run_native_handler_command(HWND form_window, int object_index, WORD event, const char* first,
+                                const char* second);
 void arrange_mdi_command(HWND form_window, ActionCode code);
 
 // Services that are not built: "The command KEYWORD" is reported.

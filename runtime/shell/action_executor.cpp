@@ -61,6 +61,8 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::Script: return run_script_command(form_window, object_index, event, first_text, second);
     case ActionCode::ProcedureName:
         return run_procedure_command(form_window, object_index, event, first_text, second);
+    case ActionCode::CScript:
+        return run_native_handler_command(form_window, object_index, event, first_text, second);
     case ActionCode::Display: return display_command(form_window, first, second);
     case ActionCode::Clear: return clear_command(form_window, first);
     case ActionCode::Load: return load_command(form_window, first, second);
@@ -71,7 +73,7 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::ModalPopup: return modal_popup_command(form_window, object_index, second);
     case ActionCode::Popin: return popin_command(form_window, first, second);
     case ActionCode::ZoomEffect: return zoom_effect_command(form_window, first, second);
-    // Printing, object lists, DDE and native handlers.
+    // Printing, object lists and DDE.
     case ActionCode::Print:
     case ActionCode::ObjectList:
     case ActionCode::ExcelRequest:
@@ -79,7 +81,6 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::DdeExecute:
     case ActionCode::WordRequest:
     case ActionCode::WordPoke:
-    case ActionCode::CScript:
     // Data access: dBASE tables, SQL sessions and data panels.
     case ActionCode::DbAccess:
     case ActionCode::DbOpen:

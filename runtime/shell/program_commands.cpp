@@ -1,8 +1,10 @@
 // The commands that leave the executor for code of their own: programs
-// (RUN), the form's script (SCRIPT and procedure names) and MDI children.
+// (RUN), the form's script (SCRIPT and procedure names), the program's
+// native handlers (CSCRIPT) and MDI children.
 #include "shell/action_commands.h"
 
 #include "script/script_invocation.h"
+#include "shell/form_events_seams.h"
 #include "shell/form_window.h"
 #include "shell/mdi_forms.h"
 #include "win/messages.h"
@@ -40,6 +42,13 @@ void run_procedure_command(HWND form_window, int object_index, WORD event, const
     get_object_name(form_window, object_index, name, sizeof name);
     ReleasedActionGuard released;
     run_script_procedure(form_window, object_index, event, name, second, procedure, own_script, nullptr, nullptr);
+}
+
+void run_native_handler_command(HWND form_window, int object_index, WORD event, const char* first,
+                                const char* second)
+{
+    ReleasedActionGuard released;
+    dispatch_native_handler(form_window, object_index, event, first, second);
 }
 
 void arrange_mdi_command(HWND form_window, ActionCode code)
