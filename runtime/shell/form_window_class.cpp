@@ -43,7 +43,7 @@ ATOM s_form_class = 0;
 constexpr WPARAM DEBUGGER_CLOSE_REQUEST = 361;
 constexpr WPARAM DEBUGGER_SCRIPT_ENDED = 258;
 
-// The closing zoom: steps and trail to the centre, then out.
+// The closing zoom: steps to the centre, then out.
 constexpr int CLOSE_ZOOM_IN_STEPS = 40;
 constexpr int CLOSE_ZOOM_OUT_STEPS = 30;
 

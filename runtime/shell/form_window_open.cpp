@@ -14,6 +14,7 @@
 #include "shell/form_window_parts.h"
 #include "shell/form_window_seams.h"
 #include "shell/locked_block.h"
+#include "shell/mdi_forms.h"
 #include "shell/painting_seams.h"
 #include "shell/runtime_state.h"
 #include "script/script_files.h"
@@ -30,15 +31,14 @@
 
 namespace {
 
-// The opening zoom of popups and pop-ins: steps and trail to the centre,
-// then out.
+// The opening zoom of popups and pop-ins: steps to the centre, then out.
 constexpr int OPEN_ZOOM_IN_STEPS = 30;
 constexpr int OPEN_ZOOM_OUT_STEPS = 50;
+// The outlines that trail the zoom, in both legs and both directions.
+constexpr int ZOOM_TRAIL = 8;
 
 // A Button created checked.
 constexpr WORD BUTTON_INITIALLY_CHECKED = 0x1000;
-
-constexpr int ZOOM_TRAIL = 8;
 
 // What a form's header says about its window.
 struct FormPlacement {
@@ -199,7 +199,7 @@ HWND create_mdi_child(HWND client, const FormPlacement& form, HINSTANCE instance
     child.cy = default_size ? CW_USEDEFAULT : form.height;
     child.style = static_cast<LONG>(form.style & (WS_HSCROLL | WS_VSCROLL));
     child.lParam = pointer_to_lparam(record);
-    return static_cast<HWND>(LOWORD(SendMessage(client, WM_MDICREATE, 0, pointer_to_lparam(&child))));
+    return send_mdi_create(client, &child);
 }
 
 HWND open_further_window(HWND caller, const char* file_name, int mode, HGLOBAL record)
