@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 
+#include "win/controls.h"
 #include "win/dialogs.h"
 #include "win/kernel_memory.h"
 #include "win/menus.h"
@@ -486,4 +487,53 @@ TEST_F(FormWindows, AFormWithTheMdiChildOptionOpensInItsCallersMdiClient)
     EXPECT_FALSE(IsWindow(second));
     EXPECT_FALSE(has_posted(frame, WM_POPUP_CLOSED)) << "an MDI child is no popup";
     EXPECT_EQ(open_window_count, 2);
+}
+
+TEST_F(FormWindows, TheControlsOfTheFormsObjectsAreMadeShownOrHiddenAndCheckedAsTheObjectsSay)
+{
+    FormSpec spec;
+    spec.shape = [](HGLOBAL* record) {
+        const struct {
+            ObjectKind kind;
+            RECT rect;
+            WORD sub_kind;
+            WORD flags;
+        } objects[] = {
+            {ObjectKind::Button, {10, 10, 110, 30}, 0x1000, 0},
+            {ObjectKind::EditBox, {10, 40, 110, 60}, 0, OBJECT_HIDDEN},
+            {ObjectKind::DataField, {10, 70, 110, 90}, 0, 0},
+        };
+        for (const auto& o : objects) {
+            int index = add_object(record, o.kind);
+            FormObject object = object_at(*record, index);
+            object.rect = o.rect;
+            object.sub_kind = o.sub_kind;
+            object.flags = o.flags;
+            ControlStyle style{};
+            style.window_style = WS_CHILD | BS_AUTOCHECKBOX;
+            object.style = o.kind == ObjectKind::DataField ? 0 : block_of(&style, sizeof style);
+            set_object(*record, index, object);
+        }
+    };
+    HWND form = open("CONTROLS.ZNL", FORM_OPEN_START, main_window, spec);
+    ASSERT_NE(form, 0);
+    HGLOBAL record = GetWindowWord(form, FORM_WORD_RECORD);
+    FormObject button = object_at(record, 2), edit = object_at(record, 3), field = object_at(record, 4);
+    ASSERT_NE(button.control, 0);
+    EXPECT_EQ(GetParent(button.control), form);
+    EXPECT_TRUE(IsWindowVisible(button.control));
+    EXPECT_EQ(SendMessage(button.control, BM_GETCHECK, 0, 0), 1) << "created checked";
+    EXPECT_EQ(button.sub_kind & 0x1000, 0) << "and the mark is spent";
+    RECT r{};
+    GetWindowRect(button.control, &r);
+    POINT corner{10, 10};
+    ClientToScreen(form, &corner);
+    EXPECT_EQ(r.left, corner.x);
+    EXPECT_EQ(r.top, corner.y);
+    ASSERT_NE(edit.control, 0);
+    EXPECT_FALSE(IsWindowVisible(edit.control)) << "a hidden object's control";
+    EXPECT_EQ(field.control, 0) << "a Data Field's editor is made when it is needed";
+
+    create_object_controls(form, record);
+    EXPECT_EQ(object_at(record, 2).control, button.control) << "objects with a control keep it";
 }
