@@ -6,6 +6,7 @@
 #include "shell/form_view.h"
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
+#include "shell/object_value_access.h"
 #include "shell/object_focus.h"
 #include "win/controls.h"
 #include "win/gdi.h"
@@ -25,11 +26,19 @@ bool is_kind(WORD kind, ObjectKind expected) { return kind == static_cast<WORD>(
 // A copy of the object entry at the index, false when there is none.
 bool copy_object(HWND form_window, int index, FormObject* object)
 {
-    LockedBlock<FormRecord> form(form_window_record(form_window));
-    if (!form || index < 0 || index >= form->object_count)
-        return false;
-    *object = form_objects(form.get())[index];
-    return true;
+    return read_object(form_window_record(form_window), index, object);
+}
+
+// Sets or clears the hidden bit; true when it changed.
+bool set_hidden(HWND form_window, int index, bool hide)
+{
+    bool changed = false;
+    update_object(form_window_record(form_window), index, [&](FormObject& object) {
+        changed = ((object.flags & OBJECT_HIDDEN) != 0) != hide;
+        if (changed)
+            object.flags ^= OBJECT_HIDDEN;
+    });
+    return changed;
 }
 
 // The check state of a Button: its control's, else bit 0x1000 of its
@@ -61,29 +70,10 @@ void show_hide_check_menu_item(HWND form_window, int index, WORD id, ActionCode 
         return;
     }
     bool hide = code == ActionCode::Hide;
-    {
-        LockedBlock<FormRecord> form(form_window_record(form_window));
-        if (!form || index >= form->object_count)
-            return;
-        FormObject& object = form_objects(form.get())[index];
-        object.flags = hide ? (object.flags | OBJECT_HIDDEN) : (object.flags & ~OBJECT_HIDDEN);
-    }
+    set_hidden(form_window, index, hide);
     EnableMenuItem(menu, id, MF_BYCOMMAND | (hide ? MF_GRAYED : MF_ENABLED));
     if (in_menu_bar(menu, id))
         DrawMenuBar(form_window);
-}
-
-// Sets or clears the hidden bit; true when it changed.
-bool set_hidden(HWND form_window, int index, bool hide)
-{
-    LockedBlock<FormRecord> form(form_window_record(form_window));
-    if (!form || index >= form->object_count)
-        return false;
-    FormObject& object = form_objects(form.get())[index];
-    if (((object.flags & OBJECT_HIDDEN) != 0) == hide)
-        return false;
-    object.flags = hide ? (object.flags | OBJECT_HIDDEN) : (object.flags & ~OBJECT_HIDDEN);
-    return true;
 }
 
 void show_changed_object(HWND form_window, int index, const FormObject& object, bool hide)
@@ -146,15 +136,11 @@ int find_object_by_name(HWND form_window, NameOrId name, WORD* kind, WORD* sub_k
 void set_button_check(HGLOBAL record, int object_index, WORD state)
 {
     HWND control = 0;
-    {
-        LockedBlock<FormRecord> form(record);
-        if (!form || object_index < 0 || object_index >= form->object_count)
-            return;
-        FormObject& object = form_objects(form.get())[object_index];
+    update_object(record, object_index, [&](FormObject& object) {
         control = object.control;
         if (!control)
             object.sub_kind = state ? (object.sub_kind | button_checked_bit) : (object.sub_kind & ~button_checked_bit);
-    }
+    });
     if (control)
         SendMessage(control, BM_SETCHECK, state, 0);
 }
