@@ -4,28 +4,20 @@
 // actions they run in turn, are executed.
 #include "script/global_vars.h"
 #include "script/script_invocation.h"
-#include "shell/form_file.h"
 #include "shell/form_model.h"
 #include "shell/form_window.h"
-#include "shell/heaps.h"
 #include "shell/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/runtime_state.h"
 
+#include "runtime/shell/action_fixture.h"
+#include "runtime/shell/form_window_fixture.h"
 #include "script_fixture.h"
 #include "windows.h"
 
-#include <cstring>
-
 using namespace script_test;
-using testing_support::TempDir;
 
 namespace {
-
-LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
 
 double global_number(const char* name)
 {
@@ -41,51 +33,26 @@ std::string global_text(const char* name)
     return text;
 }
 
-HGLOBAL action_record(const std::string& keyword, const std::string& target, const std::string& argument)
-{
-    std::vector<char> bytes(ACTION_ARGUMENT_OFFSET + argument.size() + 1, '\0');
-    std::memcpy(bytes.data(), keyword.data(), keyword.size());
-    if (keyword.size() < offsetof(ActionRecord, target))
-        std::memcpy(bytes.data() + offsetof(ActionRecord, target), target.data(), target.size());
-    std::memcpy(bytes.data() + ACTION_ARGUMENT_OFFSET, argument.data(), argument.size());
-    HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(bytes.size()));
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
-}
-
-class ActionScripts : public ::testing::Test {
+class ActionScripts : public FormWindowTest {
 protected:
-    TempDir dir;
     HWND form = 0;
 
     void SetUp() override
     {
-        create_runtime_heaps();
-        screen_dpi_x = screen_dpi_y = 96;
-        WNDCLASS wc{};
-        wc.lpfnWndProc = stand_in_main_proc;
-        wc.lpszClassName = "ActionScriptsMain";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main_window = CreateWindow("ActionScriptsMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
-        compile_script(dir, "ACTS",
+        FormWindowTest::SetUp();
+        compile_script(m_dir, "ACTS",
                        "DECLARE SUB Runner(e, a$, b$)\nDECLARE SUB Do_The_Long_Work(e, a$, b$)\n"
                        "SUB Runner(e, a$, b$)\n x = SetVal(\"Event\", e)\n"
                        " y = SetString(\"Texts\", a$ + \"|\" + b$)\n SENDCLICK(\"Inner\")\nEND SUB\n"
                        "SUB Do_The_Long_Work(e, a$, b$)\n x = SetVal(\"Event\", e)\n"
                        " y = SetString(\"Texts\", a$ + \"|\" + b$)\nEND SUB\n");
 
-        HGLOBAL record = new_form_record();
-        ASSERT_NE(record, 0);
-        add("Runner", &record, action_record("script", "first", "second"));
-        add("Inner", &record, action_record("SETTITLE", "", "set by the nested action"));
-        add("Named", &record, action_record("Do_The_Long_Work", "", "the argument"));
-        char name[128];
-        std::strcpy(name, dir.dos_file("ACTS.ZNL").c_str());
-        ASSERT_EQ(save_form_file(record, name), 1);
-        free_form_record(record);
-        form = create_form_window(main_window, dir.dos_file("ACTS.ZNL").c_str(), FORM_OPEN_START);
+        std::string file = write_form("ACTS.ZNL", {0, 0, 300, 200}, [](HGLOBAL* record) {
+            add("Runner", record, action_block("script", "first", "second"));
+            add("Inner", record, action_block("SETTITLE", "", "set by the nested action"));
+            add("Named", record, action_block("Do_The_Long_Work", "", "the argument"));
+        });
+        form = create_form_window(main_window, file.c_str(), FORM_OPEN_START);
         ASSERT_NE(form, 0);
         leave_action_guard();
     }
@@ -96,7 +63,7 @@ protected:
             DestroyWindow(form);
         free_script_modules();
         free_global_vars();
-        destroy_runtime_heaps();
+        FormWindowTest::TearDown();
     }
 
     static void add(const char* name, HGLOBAL* record, HGLOBAL action)

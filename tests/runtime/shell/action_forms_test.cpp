@@ -1,9 +1,9 @@
 // The actions that open and replace forms, run from objects of a real form
 // window on the headless display: POPUP, MODALPOPUP, POPIN and CHAIN.
 #include "action_fixture.h"
+#include "form_window_fixture.h"
 
 #include "shell/form_window.h"
-#include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"
 #include "win/gdi.h"
@@ -14,29 +14,18 @@
 
 namespace {
 
-LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
-class ActionForms : public FormFileTest {
+class ActionForms : public FormWindowTest {
 protected:
     void SetUp() override
     {
-        FormFileTest::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = stand_in_main_proc;
-        wc.lpszClassName = "ActionFormsMain";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main_window = CreateWindow("ActionFormsMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
-        ASSERT_NE(main_window, 0);
+        FormWindowTest::SetUp();
         leave_action_guard();
     }
 
     // Writes a form file of that caption whose objects carry the actions
-    // (name, keyword, target, argument) at 10, 10 + 130 per object, 200 by 120 pixels (larger than
-    // the smallest window, so that a form placed over one keeps its size).
+    // (name, keyword, target, argument) at 10, 10 + 130 per object, 200 by
+    // 120 pixels (larger than the smallest window, so that a form placed
+    // over one keeps its size).
     struct Action {
         const char* name;
         const char* keyword;
@@ -46,35 +35,23 @@ protected:
     std::string form_file(const std::string& name, const char* caption, const std::vector<Action>& actions = {},
                           WORD options = 0)
     {
-        HGLOBAL record = new_form_record();
-        EXPECT_NE(record, 0);
-        int y = 10;
-        for (const Action& a : actions) {
-            int index = add_object(&record, ObjectKind::Button, a.name);
-            FormObject object = object_at(record, index);
-            SetRect(&object.rect, 10, y, 210, y + 120);
-            y += 130;
-            if (a.keyword[0]) {
-                object.event_mask = 1;
-                object.action = action_block(a.keyword, a.target, a.argument);
+        return write_form(name, {50, 60, 350, 310}, [&](HGLOBAL* record) {
+            int y = 10;
+            for (const Action& a : actions) {
+                int index = add_object(record, ObjectKind::Button, a.name);
+                FormObject object = object_at(*record, index);
+                SetRect(&object.rect, 10, y, 210, y + 120);
+                y += 130;
+                if (a.keyword[0]) {
+                    object.event_mask = 1;
+                    object.action = action_block(a.keyword, a.target, a.argument);
+                }
+                set_object(*record, index, object);
             }
-            set_object(record, index, object);
-        }
-        {
-            LockedBlock<FormRecord> form(record);
+            LockedBlock<FormRecord> form(*record);
             std::strcpy(form->caption, caption);
-            form->window_x = 50;
-            form->window_y = 60;
-            form->window_cx = 300;
-            form->window_cy = 250;
-            form->window_style = WS_OVERLAPPEDWINDOW;
             form->form_options = options;
-        }
-        char dos[128] = {};
-        std::strcpy(dos, m_dir.dos_file(name).c_str());
-        EXPECT_EQ(save_form_file(record, dos), 1);
-        free_form_record(record);
-        return m_dir.dos_file(name);
+        });
     }
     // The DOS name without its extension, which the actions complete.
     std::string base(const std::string& name) { return m_dir.dos_file(name); }
@@ -95,8 +72,6 @@ protected:
             DispatchMessage(&msg);
         }
     }
-
-    testing_support::TempDir m_dir;
 };
 
 TEST_F(ActionForms, PopupOpensOverTheCallingObject)
