@@ -1,9 +1,15 @@
 // Menu bars built from a form's menu text: titles, items, separators and
 // cascades, and the command ids taken from the form's menu item objects.
-#include "form_fixture.h"
+#include "form_window_fixture.h"
+#include "shell/object_actions.h"
+#include "display/display_control.h"
 #include "shell/form_frame.h"
 #include "shell/form_menu_text.h"
 #include "win/menus.h"
+#include "win/user.h"
+
+#include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +162,56 @@ TEST(FormMenuText, LinesEndAtCrLfOrCrLfAndHoldAtMost81Characters)
     MenuLine line = read_menu_line(std::string(100, 'x') + "\nrest", 0, &next);
     EXPECT_EQ(line.text, std::string(81, 'x'));
     EXPECT_EQ(next, 101u);
+}
+
+namespace {
+
+// A menu item object whose click runs SETTITLE with the text.
+void add_titling_item(HGLOBAL* record, const char* name, const std::string& title)
+{
+    int index = add_object(record, ObjectKind::MenuItem, name);
+    FormObject object = object_at(*record, index);
+    object.event_mask = 1;
+    std::vector<char> action(ACTION_ARGUMENT_OFFSET + title.size() + 1, '\0');
+    std::memcpy(action.data(), "SETTITLE", 8);
+    std::memcpy(action.data() + ACTION_ARGUMENT_OFFSET, title.data(), title.size());
+    object.action = block_of(action.data(), action.size());
+    set_object(*record, index, object);
+}
+
+// The keys are queued first: the menu bar reads them in its own loop.
+void press(std::initializer_list<BYTE> keys)
+{
+    for (BYTE key : keys) {
+        platform::inject_key(key, true);
+        platform::inject_key(key, false);
+    }
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
+class FormMenuBar : public FormWindowTest {};
+
+} // namespace
+
+TEST_F(FormMenuBar, ChoosingABarCommandRunsItsObjectsAction)
+{
+    std::string file = write_form("MENU.ZNL", {50, 50, 450, 350}, [](HGLOBAL* record) {
+        add_titling_item(record, "MnuOpen", "open chosen");
+        add_titling_item(record, "MnuHelp", "help chosen");
+        LockedBlock<FormRecord> form(*record);
+        std::strcpy(form->caption, "Menus");
+        form->menu_handle = text_block("File\r\n  Open, MnuOpen\r\nHelp, MnuHelp\r\n");
+    });
+    HWND form = create_form_window(main_window, file.c_str(), FORM_OPEN_START);
+    ASSERT_NE(form, 0);
+    ASSERT_NE(GetMenu(form), 0);
+    SetActiveWindow(form);
+    press({VK_F10, VK_RIGHT, VK_RETURN});  // the bar with File highlighted, then Help
+    char title[64] = "";
+    GetWindowText(form, title, sizeof title);
+    EXPECT_STREQ(title, "help chosen");
 }
