@@ -214,3 +214,24 @@ TEST_F(FormEventsTest, AMinimizedFormShowsTheProgramsIcon)
               LoadIcon(GetModuleHandle(nullptr), "ZneTst"));
     EXPECT_NE(LoadIcon(GetModuleHandle(nullptr), "ZneTst"), 0);
 }
+
+TEST_F(FormEventsTest, PressingTheFormClosesAnOpenComboList)
+{
+    open_form();
+    const struct {
+        DWORD style;
+        UINT press;
+    } cases[] = {{CBS_DROPDOWNLIST, WM_LBUTTONDOWN}, {CBS_DROPDOWN, WM_LBUTTONDOWN}, {CBS_DROPDOWN, WM_NCLBUTTONDOWN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.press);
+        HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | c.style, 200, 150, 100, 120, m_form, 50, 0,
+                                  nullptr);
+        SendMessage(combo, CB_ADDSTRING, 0, pointer_to_lparam("item"));
+        SetFocus(combo);
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        ASSERT_NE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+        SendMessage(m_form, c.press, 0, MAKELONG(NOWHERE.x, NOWHERE.y));
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+        DestroyWindow(combo);
+    }
+}
