@@ -211,3 +211,26 @@ TEST_F(FormEventsTest, TheBackgroundIsErasedWithTheFormColour)
     GetWindowRect(m_form, &window);
     EXPECT_EQ(pixels[(inside.y - window.top) * width + (inside.x - window.left)], 0x000080FFu);
 }
+
+TEST_F(FormEventsTest, AFrameFormKeepsItsClientBelowABandOfOneAndAHalfCaptions)
+{
+    open_form();
+    HWND client = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_form, 1, 0, nullptr);
+    set_mdi_client(m_form, client);
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(SendMessage(m_form, WM_SIZE, SIZE_RESTORED, MAKELONG(301, 201)), 0);
+    RECT placed;
+    GetWindowRect(client, &placed);
+    POINT origin{0, 0};
+    ClientToScreen(m_form, &origin);
+    EXPECT_EQ(placed.left - origin.x, 0);
+    EXPECT_EQ(placed.top - origin.y, caption + caption / 2);
+    EXPECT_EQ(placed.right - placed.left, 301);
+    EXPECT_EQ(placed.bottom - placed.top, 201 - 5 * caption / 2);
+
+    // Minimized, the client stays where it is.
+    SendMessage(m_form, WM_SIZE, SIZE_MINIMIZED, MAKELONG(50, 50));
+    RECT kept;
+    GetWindowRect(client, &kept);
+    EXPECT_EQ(kept.right - kept.left, 301);
+}
