@@ -22,8 +22,6 @@ namespace {
 WORD action_busy = 0;
 std::string not_available_report;
 
-void set_window_enabled(HWND form_window, BOOL enabled) { EnableWindow(form_window, enabled); }
-
 void run_command(HWND form_window, int object_index, ActionCode code, WORD event, NameOrId first,
                  const char* second)
 {
@@ -41,8 +39,8 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::Uncheck: return show_hide_check_object(form_window, static_cast<WORD>(code), first);
     case ActionCode::SetCheck: return set_check_with_others(form_window, first, second);
     case ActionCode::Beep: MessageBeep(LOWORD(leading_integer(second))); return;
-    case ActionCode::WinEnable: return set_window_enabled(form_window, TRUE);
-    case ActionCode::WinDisable: return set_window_enabled(form_window, FALSE);
+    case ActionCode::WinEnable: EnableWindow(form_window, TRUE); return;
+    case ActionCode::WinDisable: EnableWindow(form_window, FALSE); return;
     case ActionCode::WinShow: ShowWindow(form_window, SW_SHOW); return;
     case ActionCode::WinHide: ShowWindow(form_window, SW_HIDE); return;
     case ActionCode::SetTitle: SetWindowText(form_window, second); return;
@@ -162,6 +160,6 @@ const std::string& last_not_available_report() { return not_available_report; }
 void command_not_available(HWND form_window, WORD code)
 {
     const SystemCommand* command = find_system_command(code);
-    std::string keyword = command && !command->keyword.empty() ? std::string(command->keyword) : "procedure call";
+    std::string keyword = command ? std::string(command->keyword) : std::to_string(code);
     report_not_available(form_window, ("The command " + keyword).c_str());
 }

@@ -146,22 +146,31 @@ TEST_F(ActionTest, NestedActionsRunOnlyInReleasedSections)
     DestroyWindow(other);
 }
 
+// Data access, DDE, printing and object lists are not built: each of their
+// commands reports so and changes nothing.
 TEST_F(ActionTest, NotAvailableCommandsReport)
 {
-    const struct {
-        ActionCode code;
-        const char* report;
-    } cases[] = {
-        {ActionCode::DbOpen, "The command DBOPEN is not available."},
-        {ActionCode::SqlRequest, "The command SQLREQUEST is not available."},
-        {ActionCode::FormInsert, "The command FORMINSERT is not available."},
-        {ActionCode::ExcelRequest, "The command EXCELREQUEST is not available."},
+    const ActionCode not_built[] = {
+        ActionCode::Print,       ActionCode::ExcelRequest, ActionCode::ExcelPoke,   ActionCode::DdeExecute,
+        ActionCode::WordRequest, ActionCode::WordPoke,     ActionCode::ObjectList,  ActionCode::DbAccess,
+        ActionCode::DbOpen,      ActionCode::DbClose,      ActionCode::DbFirst,     ActionCode::DbLast,
+        ActionCode::DbPrior,     ActionCode::DbNext,       ActionCode::DbWrite,     ActionCode::DbAppend,
+        ActionCode::DbCur,       ActionCode::SqlConnect,   ActionCode::SqlRequest,  ActionCode::FormRequest,
+        ActionCode::FormUpdate,  ActionCode::FormDelete,   ActionCode::FormNext,    ActionCode::FormPrior,
+        ActionCode::FormClear,   ActionCode::SqlAccess,    ActionCode::FormFirst,   ActionCode::FormLast,
+        ActionCode::FormInsert,  ActionCode::SqlConnect2,
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.report);
-        EXPECT_EQ(execute(code_of(c.code), "A", "B"), 1);
-        EXPECT_EQ(last_not_available_report(), c.report);
+    int edit = add_plain(ObjectKind::EditBox, "A", true);
+    for (ActionCode code : not_built) {
+        const SystemCommand* command = find_system_command(code_of(code));
+        ASSERT_NE(command, nullptr);
+        SCOPED_TRACE(std::string(command->keyword));
+        EXPECT_EQ(execute(code_of(code), "A", "B"), 1);
+        EXPECT_EQ(last_not_available_report(), "The command " + std::string(command->keyword) + " is not available.");
+        EXPECT_EQ(object(edit).data, 0);
+        EXPECT_EQ(title(), "Form");
     }
+    EXPECT_EQ(enter_action_guard(m_form), 1);
 }
 
 } // namespace
