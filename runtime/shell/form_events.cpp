@@ -183,6 +183,8 @@ void on_run_object_action(HWND form_window, WPARAM wparam, LPARAM lparam)
 
 POINT client_point(LPARAM lparam) { return MAKEPOINT(lparam); }
 
+const DRAWITEMSTRUCT* drawn_item(LPARAM lparam) { return static_cast<const DRAWITEMSTRUCT*>(lparam_to_pointer(lparam)); }
+
 } // namespace
 
 LRESULT form_window_event(HWND form_window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -203,7 +205,7 @@ LRESULT form_window_event(HWND form_window, UINT message, WPARAM wparam, LPARAM 
         if (HBRUSH brush = set_control_colors(LOWORD(lparam), wparam, HIWORD(lparam)))
             return brush;
         break;
-    case WM_DRAWITEM: draw_button_item(form_window, static_cast<const DRAWITEMSTRUCT*>(lparam_to_pointer(lparam))); return 0;
+    case WM_DRAWITEM: draw_button_item(form_window, drawn_item(lparam)); return 0;
     case WM_SETCURSOR:
         if (set_cursor_over_control(form_window, wparam, LOWORD(lparam)))
             return 1;
