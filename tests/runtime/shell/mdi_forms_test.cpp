@@ -45,6 +45,17 @@ protected:
         ASSERT_NE(RegisterClass(&wc), 0);
     }
 
+    // Opens a form as an MDI child of the frame.
+    HWND open_child(HWND frame, const std::string& name, const char* caption, RECT window)
+    {
+        std::string file = write_form(name, window, [&](HGLOBAL* record) {
+            LockedBlock<FormRecord> form(*record);
+            std::strcpy(form->caption, caption);
+            form->form_options = FORM_OPTION_MDI_CHILD;
+        });
+        return create_form_window(frame, file.c_str(), FORM_OPEN_POPUP);
+    }
+
     // Opens a start form with the menu text and option bits.
     HWND open_frame(const std::string& menu_text, WORD options)
     {
@@ -217,4 +228,39 @@ TEST_F(MdiForms, CtrlF4ClosesTheActiveChildOnlyWhileItsFrameIsActive)
     active_mdi_client = client;
     press_ctrl_f4();
     EXPECT_FALSE(IsWindow(child));
+}
+
+TEST_F(MdiForms, FormsOpenedFromAFrameAreItsChildrenTiledListedAndClosed)
+{
+    HWND frame = open_frame("Window\r\n  Tile\r\n  _\r\n", FORM_OPTION_MDI_FRAME);
+    ASSERT_NE(frame, 0);
+    HWND client = get_mdi_client(frame);
+    // The frame places its client when it is sized; a start form gets its
+    // first size before its client exists.
+    MoveWindow(frame, 0, 0, 660, 500, TRUE);
+    RECT inside{};
+    GetClientRect(client, &inside);
+    ASSERT_GT(inside.right, 200);
+    HWND orders = open_child(frame, "ORDERS.ZNL", "Orders", {10, 10, 210, 160});
+    HWND stock = open_child(frame, "STOCK.ZNL", "Stock", {20, 20, 220, 170});
+    ASSERT_TRUE(IsWindow(orders) && IsWindow(stock));
+    EXPECT_EQ(GetParent(orders), client);
+    EXPECT_EQ(GetParent(stock), client);
+    std::vector<std::string> listed = texts_of(GetSubMenu(GetMenu(frame), 0));
+    EXPECT_TRUE(lists(listed, "Orders") && lists(listed, "Stock"));
+
+    EXPECT_EQ(arrange_mdi_children(frame, WM_MDITILE), 1);
+    RECT a{}, b{}, overlap{};
+    GetWindowRect(orders, &a);
+    GetWindowRect(stock, &b);
+    EXPECT_FALSE(IntersectRect(&overlap, &a, &b));
+    // Tiled, the two share the client's whole width or height.
+    int covered = (a.right - a.left) * (a.bottom - a.top) + (b.right - b.left) * (b.bottom - b.top);
+    EXPECT_EQ(covered, inside.right * inside.bottom);
+    EXPECT_EQ(arrange_mdi_children(frame, WM_MDIGETACTIVE), stock);
+
+    EXPECT_EQ(send_mdi_message(frame, WM_MDIDESTROY, 0), 1);
+    EXPECT_FALSE(IsWindow(orders));
+    EXPECT_FALSE(IsWindow(stock));
+    EXPECT_TRUE(IsWindow(frame));
 }
