@@ -103,6 +103,21 @@ bool on_mnemonic(HWND dialog, char ch)
     return false;
 }
 
+bool is_push_button(HWND c) { return (SendMessage(c, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+
+// Gives a push button the default frame, or takes it away (only when it
+// changes, so that nothing is drawn for nothing).
+void set_default_frame(HWND button, bool is_default)
+{
+    LRESULT code = SendMessage(button, WM_GETDLGCODE, 0, 0);
+    bool was_default = (code & DLGC_DEFPUSHBUTTON) != 0;
+    if (was_default == is_default)
+        return;
+    DWORD style = static_cast<DWORD>(GetWindowLong(button, GWL_STYLE));
+    WPARAM low = (style & 0xFFF0) | static_cast<DWORD>(is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    SendMessage(button, BM_SETSTYLE, low, MAKELONG(TRUE, 0));
+}
+
 void press_default(HWND dialog, HWND focus)
 {
     LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE, 0, 0) : 0;
@@ -157,6 +172,18 @@ bool on_key(HWND dialog, HWND focus, WPARAM key, LRESULT code)
 }
 
 } // namespace
+
+void show_default_button_for_focus(HWND focus)
+{
+    HWND dialog = GetParent(focus);
+    DialogState* d = dialog ? dialog_state(dialog) : nullptr;
+    if (!d || d->hwnd != dialog)
+        return;
+    HWND framed = is_push_button(focus) ? focus : GetDlgItem(dialog, d->default_id);
+    for (HWND c : children_of(dialog))
+        if (is_push_button(c))
+            set_default_frame(c, c == framed);
+}
 
 } // namespace platform
 

@@ -21,6 +21,12 @@ struct DialogState {
 // The state of a dialog window of this program, or nullptr.
 DialogState* dialog_state(HWND hwnd);
 
+// The focus has moved to `focus`: when it is a control of a dialog, the
+// dialog's default-button frame follows it. A push button with the focus
+// shows as the default one; any other control gives the frame back to the
+// dialog's default button (DM_GETDEFID).
+void show_default_button_for_focus(HWND focus);
+
 // Dialog base units of a font (0: the system font): MAKELONG(x, y).
 LONG font_base_units(HFONT font);
 

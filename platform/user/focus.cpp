@@ -6,9 +6,11 @@
 // and WM_ACTIVATE (WA_INACTIVE, with the new window in lParam) to the old
 // active window, brings the new one to the top, then sends WM_NCACTIVATE and
 // WM_ACTIVATE (WA_ACTIVE or WA_CLICKACTIVE, with the old one) to the new one;
-// DefWindowProc's WM_ACTIVATE gives it the focus.
+// DefWindowProc's WM_ACTIVATE gives it the focus. A control of a dialog
+// that takes the focus may move the dialog's default-button frame.
 #include <algorithm>
 
+#include "user/dialog_state.h"
 #include "user/focus.h"
 #include "user/window_layout.h"
 
@@ -48,6 +50,8 @@ void change_focus(HWND to)
         return;
     if (Window* fresh = window_of(to))
         send_to(*fresh, WM_SETFOCUS, from, 0);
+    if (s_focus == to && to)
+        show_default_button_for_focus(to);
 }
 
 } // namespace

@@ -44,6 +44,10 @@ struct Tracking {
     bool is_system = false; // the system menu is tracked
     std::vector<Level> levels;
     bool is_done = false;
+    // The owner's system menu, opened from its bar with Left or Right: it is
+    // levels[1], and levels[0] has no selection meanwhile.
+    bool is_in_system_menu = false;
+    bool is_by_mouse = false; // the selection being made comes from the mouse
     UINT command = 0;
     bool has_command = false;
     bool button_went_down_on_bar = false;
@@ -125,7 +129,8 @@ void send_select(Tracking& t, const Level& level)
         return;
     }
     const MenuItem& item = menu.items[static_cast<size_t>(level.selected)];
-    UINT flags = (item.flags & 0xFF) | MF_HILITE | (t.is_system ? MF_SYSMENU : 0) | (item.is_popup() ? MF_POPUP : 0);
+    UINT flags = (item.flags & 0xFF) | MF_HILITE | (t.is_system ? MF_SYSMENU : 0) | (item.is_popup() ? MF_POPUP : 0) |
+                 (t.is_by_mouse ? MF_MOUSESELECT : 0);
     SendMessage(t.owner, WM_MENUSELECT, item.id, MAKELONG(flags, level.menu));
 }
 
@@ -137,6 +142,10 @@ void close_above(Tracking& t, size_t keep)
         t.levels.pop_back();
         if (popup)
             DestroyWindow(popup);
+    }
+    if (keep == 0 && t.is_in_system_menu) {
+        t.is_in_system_menu = false;
+        t.is_system = false;
     }
 }
 
@@ -151,22 +160,12 @@ void select(Tracking& t, size_t level_index, int item)
     send_select(t, level);
 }
 
-// Opens the popup of level `level_index`'s selected item, below a bar item
-// or beside a popup item.
-void open_popup(Tracking& t, size_t level_index, bool select_first)
+// Opens popup_menu with its top-left corner at (x, y) on the screen (kept
+// on the screen) as the level above the others; `position` is its place in
+// the menu that holds it, for WM_INITMENUPOPUP.
+void open_popup_menu(Tracking& t, HMENU popup_menu, int position, int x, int y, bool select_first)
 {
-    close_above(t, level_index);
-    Level& parent = t.levels[level_index];
-    if (parent.selected < 0)
-        return;
-    const MenuItem& item = menu_at(parent).items[static_cast<size_t>(parent.selected)];
-    if (!item.is_popup() || item.is_inactive())
-        return;
-    HMENU popup_menu = static_cast<HMENU>(item.id);
-    SendMessage(t.owner, WM_INITMENUPOPUP, popup_menu, MAKELONG(parent.selected, t.is_system ? 1 : 0));
-    const Rect& at = parent.items[static_cast<size_t>(parent.selected)];
-    int x = parent.origin_x + (parent.popup ? at.right : at.left);
-    int y = parent.origin_y + (parent.popup ? at.top : at.bottom);
+    SendMessage(t.owner, WM_INITMENUPOPUP, popup_menu, MAKELONG(position, t.is_system ? 1 : 0));
     Level level;
     level.menu = popup_menu;
     if (!menu_of(popup_menu))
@@ -193,6 +192,23 @@ void open_popup(Tracking& t, size_t level_index, bool select_first)
                 break;
             }
     }
+}
+
+// Opens the popup of level `level_index`'s selected item, below a bar item
+// or beside a popup item.
+void open_popup(Tracking& t, size_t level_index, bool select_first)
+{
+    close_above(t, level_index);
+    Level& parent = t.levels[level_index];
+    if (parent.selected < 0)
+        return;
+    const MenuItem& item = menu_at(parent).items[static_cast<size_t>(parent.selected)];
+    if (!item.is_popup() || item.is_inactive())
+        return;
+    const Rect& at = parent.items[static_cast<size_t>(parent.selected)];
+    int x = parent.origin_x + (parent.popup ? at.right : at.left);
+    int y = parent.origin_y + (parent.popup ? at.top : at.bottom);
+    open_popup_menu(t, static_cast<HMENU>(item.id), parent.selected, x, y, select_first);
 }
 
 void choose(Tracking& t, UINT command)
@@ -232,10 +248,44 @@ int step_item(const Level& level, int step)
     return -1;
 }
 
+// The first or last item of the bar that is no separator (step -1 or 1).
+int end_of_bar(const Level& bar, int step)
+{
+    Level none = bar;
+    none.selected = -1;
+    return step_item(none, step < 0 ? 1 : -1);
+}
+
+// Left from the bar's first item, or Right from its last, opens the owner's
+// system menu below its system box.
+void enter_system_menu(Tracking& t)
+{
+    Window* w = window_of(t.owner);
+    if (!w)
+        return;
+    select(t, 0, -1);
+    HMENU menu = system_menu_of(t.owner, false);
+    update_system_menu_states(*w, menu);
+    t.is_system = true;
+    t.is_in_system_menu = true;
+    NonclientLayout l = nonclient_layout(*w, w->rect.width(), w->rect.height());
+    Rect screen = window_rect_on_screen(*w);
+    open_popup_menu(t, menu, 0, screen.left + l.system_box.left, screen.top + l.system_box.bottom, true);
+}
+
 void move_on_bar(Tracking& t, int step)
 {
     bool was_open = t.levels.size() > 1;
-    select(t, 0, step_item(t.levels[0], step));
+    Level& bar = t.levels[0];
+    bool leaves_bar = bar.selected >= 0 && bar.selected == end_of_bar(bar, step);
+    Window* w = window_of(t.owner);
+    if (leaves_bar && !t.is_in_system_menu && w && (w->style & WS_SYSMENU)) {
+        enter_system_menu(t);
+        return;
+    }
+    int to = t.is_in_system_menu ? end_of_bar(bar, -step) : step_item(bar, step);
+    close_above(t, 0);
+    select(t, 0, to);
     if (was_open)
         open_popup(t, 0, true);
 }
@@ -244,6 +294,7 @@ void move_on_bar(Tracking& t, int step)
 // type a mnemonic.
 bool on_key(Tracking& t, WPARAM key)
 {
+    t.is_by_mouse = false;
     size_t top = t.levels.size() - 1;
     bool top_is_popup = t.levels[top].popup != 0;
     switch (key) {
@@ -285,6 +336,7 @@ bool on_key(Tracking& t, WPARAM key)
 
 void on_char(Tracking& t, WPARAM ch)
 {
+    t.is_by_mouse = false;
     size_t top = t.levels.size() - 1;
     const Menu& menu = menu_at(t.levels[top]);
     char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -340,6 +392,7 @@ bool is_inside_popup(const Tracking& t, POINT p)
 
 void on_mouse(Tracking& t, UINT message, POINT p)
 {
+    t.is_by_mouse = true;
     size_t level_index = 0;
     int item = -1;
     bool is_on_item = item_at(t, p, &level_index, &item);
@@ -414,6 +467,7 @@ void run(Tracking& t)
 
 void finish(Tracking& t)
 {
+    bool is_system = t.is_system;
     close_above(t, 0);
     HWND owner = t.owner;
     bool was_bar = t.is_bar;
@@ -426,7 +480,7 @@ void finish(Tracking& t)
         paint_nonclient_now(*w);
     SendMessage(owner, WM_MENUSELECT, 0, MAKELONG(0xFFFF, 0));
     if (t.has_command)
-        PostMessage(owner, t.is_system ? WM_SYSCOMMAND : WM_COMMAND, t.command, 0);
+        PostMessage(owner, is_system ? WM_SYSCOMMAND : WM_COMMAND, t.command, 0);
 }
 
 // Starts tracking with levels[0] set up; runs until done.

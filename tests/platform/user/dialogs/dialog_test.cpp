@@ -212,6 +212,31 @@ TEST(Dialogs, ModelessDialogItemsAndUnits)
     EXPECT_FALSE(EndDialog(dialog, 0));
 }
 
+TEST(Dialogs, DefaultFrameFollowsTheFocusAmongPushButtons)
+{
+    s_seen = {};
+    HWND dialog = CreateDialog(self(), "Options", 0, options_proc);
+    ASSERT_TRUE(dialog);
+    auto is_default = [&](int id) {
+        return (SendMessage(GetDlgItem(dialog, id), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+    };
+    ASSERT_EQ(GetFocus(), GetDlgItem(dialog, 10));
+    EXPECT_TRUE(is_default(10)) << "Apply has the focus";
+    EXPECT_FALSE(is_default(IDOK));
+    const struct {
+        int focus;
+        int framed; // the one push button shown as the default
+    } steps[] = {{21, IDOK}, {IDCANCEL, IDCANCEL}, {30, IDOK}, {10, 10}, {IDOK, IDOK}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.focus);
+        SetFocus(GetDlgItem(dialog, step.focus));
+        for (int id : {10, IDOK, IDCANCEL})
+            EXPECT_EQ(is_default(id), id == step.framed) << id;
+    }
+    EXPECT_EQ(SendMessage(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID)) << "the default id stays";
+    DestroyWindow(dialog);
+}
+
 TEST(Dialogs, DirectoryListsAndSelections)
 {
     testing_support::TempDir dir;

@@ -191,7 +191,10 @@ TEST(Menus, KeyPathsTable)
         int command; // -1: none
     } cases[] = {
         {"Alt, Right wraps over the bar to a command item, Enter", {VK_MENU, VK_RIGHT, VK_RIGHT, VK_RETURN}, 301},
-        {"Alt, Left wraps to the last item", {VK_MENU, VK_LEFT, VK_RETURN}, 301},
+        {"Alt, Left enters the system menu, Left again the last item", {VK_MENU, VK_LEFT, VK_LEFT, VK_RETURN}, 301},
+        {"Right from the last item enters the system menu, Right again the first item",
+         {VK_MENU, VK_LEFT, VK_LEFT, VK_RIGHT, VK_RIGHT, VK_RETURN},
+         101},
         {"mnemonics after Alt", {VK_MENU, 'F', 'X'}, 103},
         {"a submenu by Right, then its item", {VK_MENU, 'E', VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}, 211},
         {"a grayed item is not picked", {VK_MENU, 'E', 'U', VK_ESCAPE, VK_ESCAPE}, -1},
@@ -265,6 +268,46 @@ TEST(Menus, SystemMenuGivesSysCommands)
     EXPECT_EQ(last_command(w, WM_SYSCOMMAND) & 0xFFF0, SC_MINIMIZE);
     EXPECT_TRUE(IsIconic(w));
     EXPECT_EQ(GetSystemMenu(w, TRUE), 0);
+    DestroyWindow(w);
+}
+
+TEST(Menus, LeftFromTheBarOpensTheSystemMenu)
+{
+    HWND w = create_menu_window();
+    HMENU system = GetSystemMenu(w, FALSE);
+    for (BYTE key : {VK_MENU, VK_LEFT, VK_UP, VK_RETURN}) // Up wraps to Close
+        press(key);
+    pump_messages();
+    bool saw_system_popup = false;
+    for (const LoggedMessage& m : menu_log(w))
+        if (m.message == WM_INITMENUPOPUP && m.wparam == system)
+            saw_system_popup = HIWORD(static_cast<DWORD>(m.lparam)) == TRUE;
+    EXPECT_TRUE(saw_system_popup) << "WM_INITMENUPOPUP for the system menu, flagged as such";
+    EXPECT_EQ(last_command(w), -1);
+    EXPECT_EQ(last_command(w, WM_SYSCOMMAND), SC_CLOSE);
+    EXPECT_FALSE(IsWindow(w)) << "closed by its system menu";
+}
+
+TEST(Menus, MenuSelectTellsAMouseSelection)
+{
+    HWND w = create_menu_window();
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    int bar_y = origin.y - GetSystemMetrics(SM_CYMENU) / 2;
+    // A click on File, then Escape twice: the selection of File came from the
+    // mouse, that of New (Down) from the keyboard.
+    click(origin.x + 12, bar_y);
+    press(VK_DOWN);
+    press(VK_ESCAPE);
+    press(VK_ESCAPE);
+    pump_messages();
+    std::vector<UINT> selections;
+    for (const LoggedMessage& m : menu_log(w))
+        if (m.message == WM_MENUSELECT && LOWORD(static_cast<DWORD>(m.lparam)) != 0xFFFF && m.wparam != 0)
+            selections.push_back(LOWORD(static_cast<DWORD>(m.lparam)) & MF_MOUSESELECT);
+    ASSERT_GE(selections.size(), 2u);
+    EXPECT_EQ(selections.front(), static_cast<UINT>(MF_MOUSESELECT)) << "File, clicked";
+    EXPECT_EQ(selections.back(), 0u) << "New, by Down";
     DestroyWindow(w);
 }
 
