@@ -2,9 +2,11 @@
 // keeps while inactive and the messages other pieces send to form windows.
 #include "form_events_fixture.h"
 
+#include "shell/form_frame.h"
 #include "support/temp_dir.h"
 
 #include "win/controls.h"
+#include "win/mdi.h"
 #include "win/kernel_memory.h"
 
 namespace {
@@ -215,7 +217,8 @@ TEST_F(FormEventsTest, TheBackgroundIsErasedWithTheFormColour)
 TEST_F(FormEventsTest, AFrameFormKeepsItsClientBelowABandOfOneAndAHalfCaptions)
 {
     open_form();
-    HWND client = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_form, 1, 0, nullptr);
+    HWND client = create_mdi_client(m_form);
+    ASSERT_NE(client, 0);
     set_mdi_client(m_form, client);
     int caption = GetSystemMetrics(SM_CYCAPTION);
     EXPECT_EQ(SendMessage(m_form, WM_SIZE, SIZE_RESTORED, MAKELONG(301, 201)), 0);
@@ -233,4 +236,38 @@ TEST_F(FormEventsTest, AFrameFormKeepsItsClientBelowABandOfOneAndAHalfCaptions)
     RECT kept;
     GetWindowRect(client, &kept);
     EXPECT_EQ(kept.right - kept.left, 301);
+}
+
+TEST_F(FormEventsTest, MdiChildrenRaiseActivationAndKeepTheirFocus)
+{
+    open_form();
+    HWND client = create_mdi_client(m_form);
+    ASSERT_NE(client, 0);
+    set_mdi_client(m_form, client);
+    SendMessage(m_form, WM_SIZE, SIZE_RESTORED, MAKELONG(400, 300));
+    HGLOBAL records[2] = {new_record(), new_record()};
+    int mains[2];
+    HWND children[2];
+    for (int i = 0; i < 2; ++i) {
+        mains[i] = add_main(4 | 8, &records[i]);
+        add(ObjectKind::EditBox, "Edit", 0, {10, 10, 110, 30}, nullptr, &records[i]);
+        MDICREATESTRUCT create{FORM_WINDOW_CLASS, "Child", GetModuleHandle(nullptr), 10 + 40 * i, 10, 200, 150,
+                               0, pointer_to_lparam(&records[i])};
+        children[i] = static_cast<HWND>(SendMessage(client, WM_MDICREATE, 0, pointer_to_lparam(&create)));
+        ASSERT_NE(children[i], 0);
+        m_windows.insert(m_windows.begin(), children[i]);
+        UpdateWindow(children[i]);
+    }
+    take_posted_events();
+    HWND first_edit = object_at(records[0], 1).control;
+    ASSERT_NE(first_edit, 0);
+
+    SendMessage(client, WM_MDIACTIVATE, children[0], 0);
+    EXPECT_EQ(take_posted_events(children[1]), (PostedEvents{{mains[1], 8}}));
+    EXPECT_EQ(take_posted_events(children[0]), (PostedEvents{{mains[0], 4}}));
+    EXPECT_EQ(active_mdi_client, client);
+    SetFocus(first_edit);
+    SendMessage(client, WM_MDIACTIVATE, children[1], 0);
+    SendMessage(client, WM_MDIACTIVATE, children[0], 0);
+    EXPECT_EQ(GetFocus(), first_edit) << "the child's focus came back with its activation";
 }
