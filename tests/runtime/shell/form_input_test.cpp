@@ -205,6 +205,16 @@ TEST_F(FormEventsTest, TheCursorTellsClickableObjectsAndDrags)
     EXPECT_EQ(class_cursor(), LoadCursor(instance, MAKEINTRESOURCE(92)));
     mouse_button(false);
     EXPECT_NE(LoadCursor(instance, MAKEINTRESOURCE(92)), LoadCursor(instance, MAKEINTRESOURCE(91)));
+
+    // Over a child control that lies on a clickable object.
+    HWND child = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, LEFT_BOX.left, LEFT_BOX.top, 20, 20, m_form, 7, 0,
+                              nullptr);
+    mouse_to(IN_LEFT);
+    SetCursor(0);
+    EXPECT_EQ(SendMessage(m_form, WM_SETCURSOR, child, MAKELONG(HTCLIENT, WM_MOUSEMOVE)), 1);
+    EXPECT_EQ(GetCursor(), LoadCursor(instance, MAKEINTRESOURCE(91)));
+    mouse_to(NOWHERE);
+    EXPECT_EQ(SendMessage(m_form, WM_SETCURSOR, child, MAKELONG(HTCLIENT, WM_MOUSEMOVE)), 0);
 }
 
 TEST_F(FormEventsTest, AMinimizedFormShowsTheProgramsIcon)
