@@ -61,13 +61,13 @@ TEST(MdiClient, ActivationTellsBothChildrenWithWin16Packing)
     EXPECT_EQ(f.active(), one);
     EXPECT_EQ(GetFocus(), one);
     EXPECT_EQ(GetWindow(f.client, GW_CHILD), one) << "the active child is on top";
-    std::vector<ChildMessage> told = logged(WM_MDIACTIVATE);
+    std::vector<LoggedMessage> told = logged(WM_MDIACTIVATE);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0].hwnd, two);
     EXPECT_EQ(told[0].wparam, FALSE);
     EXPECT_EQ(told[1].hwnd, one);
     EXPECT_EQ(told[1].wparam, TRUE);
-    for (const ChildMessage& m : told) {
+    for (const LoggedMessage& m : told) {
         EXPECT_EQ(LOWORD(static_cast<DWORD>(m.lparam)), one) << "low word: the child activated";
         EXPECT_EQ(HIWORD(static_cast<DWORD>(m.lparam)), two) << "high word: the child deactivated";
     }

@@ -10,22 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/message_log.h"
 #include "windows.h"
 
 namespace mdi_tests {
 
-struct ChildMessage {
-    HWND hwnd;
-    UINT message;
-    WPARAM wparam;
-    LPARAM lparam;
-};
+using user_tests::LoggedMessage;
 
-inline std::vector<ChildMessage>& child_log()
-{
-    static std::vector<ChildMessage> s_log;
-    return s_log;
-}
+// The messages of every child.
+inline std::vector<LoggedMessage>& child_log() { return user_tests::message_log(); }
 
 inline HWND& frame_client()
 {
@@ -138,10 +131,10 @@ inline RECT rect_in_parent(HWND hwnd)
     return out;
 }
 
-inline std::vector<ChildMessage> logged(UINT message)
+inline std::vector<LoggedMessage> logged(UINT message)
 {
-    std::vector<ChildMessage> out;
-    for (const ChildMessage& m : child_log())
+    std::vector<LoggedMessage> out;
+    for (const LoggedMessage& m : child_log())
         if (m.message == message)
             out.push_back(m);
     return out;

@@ -137,6 +137,39 @@ TEST(MdiFrameMenu, MaximizedChildPutsItsSystemMenuAndRestoreBoxInTheBar)
     EXPECT_EQ(GetMenuItemCount(f.bar), 2) << "the items go with the last child";
 }
 
+// Alt+- then a letter of the child's system menu; the keys are queued first,
+// the menu loop takes them.
+void alt_minus_then(BYTE letter)
+{
+    key(VK_MENU, true);
+    key(0xBD, true); // the '-' key
+    key(0xBD, false);
+    key(VK_MENU, false);
+    key(letter, true);
+    key(letter, false);
+}
+
+TEST(MdiFrameMenu, AltMinusOpensTheActiveChildsSystemMenu)
+{
+    MdiFrame f;
+    f.create("One");
+    HWND two = f.create("Two");
+    ASSERT_EQ(GetFocus(), two);
+    alt_minus_then('N'); // Minimize
+    pump_with_mdi_keys(f.client);
+    EXPECT_TRUE(IsIconic(two));
+
+    // Maximized, the child's system menu is the first item of the frame's
+    // bar: Alt+- opens it there, and its Restore reaches the child.
+    HWND three = f.create("Three");
+    SendMessage(f.client, WM_MDIMAXIMIZE, three, 0);
+    ASSERT_TRUE(IsZoomed(three));
+    alt_minus_then('R');
+    pump_with_mdi_keys(f.client);
+    EXPECT_FALSE(IsZoomed(three));
+    EXPECT_EQ(GetMenuItemCount(f.bar), 2);
+}
+
 TEST(MdiFrameMenu, RestoreBoxIsDrawnAtTheRightOfTheBar)
 {
     MdiFrame f;
