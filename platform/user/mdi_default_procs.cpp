@@ -11,7 +11,8 @@
 // focus or WM_CHILDACTIVATE activates it; Next and Previous cycle; a
 // maximized child fills the client exactly (its frame and caption outside)
 // and does not move; its keyboard menu is the frame's; a change of size or
-// title updates the frame's menus.
+// title updates the frame's menus, a move or a change of size the client's
+// scroll bars.
 #include <algorithm>
 
 #include "user/controls/mdi_client.h"
@@ -119,9 +120,18 @@ LRESULT child_min_max_info(HWND hwnd, MINMAXINFO* info)
 
 LRESULT child_size(HWND hwnd, WPARAM kind, LPARAM size)
 {
-    if (MdiClient* c = client_of_child(hwnd))
+    if (MdiClient* c = client_of_child(hwnd)) {
         sync_frame_menu(*c);
+        update_mdi_scroll_bars(c->hwnd);
+    }
     return DefWindowProc(hwnd, WM_SIZE, kind, size);
+}
+
+LRESULT child_move(HWND hwnd, LPARAM where)
+{
+    if (MdiClient* c = client_of_child(hwnd))
+        update_mdi_scroll_bars(c->hwnd);
+    return DefWindowProc(hwnd, WM_MOVE, 0, where);
 }
 
 LRESULT child_set_text(HWND hwnd, LPARAM text)
@@ -165,6 +175,7 @@ LRESULT WINAPI DefMDIChildProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case WM_SYSCOMMAND: return child_sys_command(hwnd, wparam, lparam);
     case WM_GETMINMAXINFO: return child_min_max_info(hwnd, static_cast<MINMAXINFO*>(lparam_to_pointer(lparam)));
     case WM_SIZE: return child_size(hwnd, wparam, lparam);
+    case WM_MOVE: return child_move(hwnd, lparam);
     case WM_SETTEXT: return child_set_text(hwnd, lparam);
     case WM_CLOSE: return child_close(hwnd);
     case WM_SETFOCUS:

@@ -38,8 +38,7 @@ LRESULT on_create(HWND hwnd, const CREATESTRUCT* cs)
         c.first_id = ccs->idFirstChild;
     }
     clients()[hwnd] = c;
-    // The scroll bars show only while children reach past the client area.
-    ShowScrollBar(hwnd, SB_BOTH, FALSE);
+    update_mdi_scroll_bars(hwnd);
     return 0;
 }
 
@@ -86,6 +85,7 @@ LRESULT on_mdi_create(HWND hwnd, MDICREATESTRUCT* mcs)
         activate_mdi_child(hwnd, child);
     if ((c = mdi_client_of(hwnd)))
         refresh_window_menu(*c);
+    update_mdi_scroll_bars(hwnd);
     return IsWindow(child) ? child : 0;
 }
 
@@ -123,6 +123,7 @@ void forget_child(HWND hwnd, HWND child)
     c->children.pop_back();
     sync_frame_menu(*c);
     refresh_window_menu(*c);
+    update_mdi_scroll_bars(hwnd);
 }
 
 LRESULT on_mdi_destroy(HWND hwnd, HWND child)
@@ -243,6 +244,7 @@ void on_size(HWND hwnd)
             Rect r = maximized_rect(*w);
             SetWindowPos(child, 0, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
         }
+    update_mdi_scroll_bars(hwnd);
 }
 
 } // namespace
@@ -338,6 +340,11 @@ LRESULT CALLBACK MDIClientWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     case WM_PARENTNOTIFY: return on_parent_notify(hwnd, wparam, lparam);
     case WM_SETFOCUS: on_set_focus(hwnd); return 0;
     case WM_SIZE: on_size(hwnd); return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        scroll_mdi_client(hwnd, message == WM_HSCROLL ? SB_HORZ : SB_VERT, wparam,
+                          static_cast<int16_t>(LOWORD(static_cast<DWORD>(lparam))));
+        return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }

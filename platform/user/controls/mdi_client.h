@@ -61,6 +61,11 @@ void sync_frame_menu(MdiClient& c);
 // Takes the list and the maximized child's items out of the menus.
 void remove_mdi_menu_items(MdiClient& c);
 
+// Scroll bars (mdi_scroll.cpp): shown while children reach past the
+// client area; WM_HSCROLL and WM_VSCROLL move the children.
+void update_mdi_scroll_bars(HWND client);
+void scroll_mdi_client(HWND client, int bar, WPARAM code, int thumb);
+
 // Arranging (mdi_arrange.cpp). Each returns TRUE when it moved a child.
 BOOL cascade_mdi_children(HWND client, UINT flags);
 BOOL tile_mdi_children(HWND client, UINT flags);

@@ -145,6 +145,36 @@ TEST(MdiArrange, IconArrangeFillsRowsFromTheBottomLeft)
     EXPECT_EQ(ArrangeIconicWindows(a.frame), 0u) << "no icons: 0";
 }
 
+TEST(MdiArrange, ScrollBarsShowWhileAChildReachesOutAndScrollTheChildren)
+{
+    Arranged a(1);
+    HWND child = a.top_first[0];
+    auto bar_shown = [&](DWORD bit) { return (GetWindowLong(a.client, GWL_STYLE) & bit) != 0; };
+    EXPECT_FALSE(bar_shown(WS_HSCROLL));
+    EXPECT_FALSE(bar_shown(WS_VSCROLL));
+
+    MoveWindow(child, 500, 10, 200, 80, TRUE);
+    EXPECT_TRUE(bar_shown(WS_HSCROLL));
+    EXPECT_FALSE(bar_shown(WS_VSCROLL));
+    int min = 1, max = 0;
+    GetScrollRange(a.client, SB_HORZ, &min, &max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 100) << "the child reaches 100 pixels past the right edge";
+    SendMessage(a.client, WM_HSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(GetScrollPos(a.client, SB_HORZ), 100);
+    EXPECT_EQ(box_of(child), (Box{400, 10, 600, 90})) << "scrolling moves the children";
+
+    MoveWindow(child, 10, -50, 200, 80, TRUE);
+    EXPECT_FALSE(bar_shown(WS_HSCROLL));
+    EXPECT_TRUE(bar_shown(WS_VSCROLL));
+    GetScrollRange(a.client, SB_VERT, &min, &max);
+    EXPECT_EQ(min, -50);
+    EXPECT_EQ(max, 0);
+
+    SendMessage(a.client, WM_MDIMAXIMIZE, child, 0);
+    EXPECT_FALSE(bar_shown(WS_VSCROLL)) << "no bars while a child is maximized";
+}
+
 TEST(MdiArrange, DefaultPlacesCascade)
 {
     MdiFrame f;
