@@ -252,7 +252,16 @@ void on_size(HWND hwnd)
 MdiClient* mdi_client_of(HWND client)
 {
     auto found = clients().find(client);
-    return found == clients().end() || !IsWindow(client) ? nullptr : &found->second;
+    if (found == clients().end())
+        return nullptr;
+    // A record outlives its window only when the window's WM_DESTROY never
+    // reached the class; a new window under the same handle is no client.
+    Window* w = window_of(client);
+    if (!w || w->window_class->proc != MDIClientWndProc) {
+        clients().erase(found);
+        return nullptr;
+    }
+    return &found->second;
 }
 
 MdiClient* mdi_client_of_child(HWND child)
