@@ -4,6 +4,7 @@
 #include "controls/standard_controls.h"
 
 #include "controls/control_subclass.h"
+#include "controls/input_box.h"
 #include "controls/object_controls.h"
 #include "shell/form_model.h"
 #include "shell/form_seams.h"
@@ -14,6 +15,8 @@
 
 #include "win/controls.h"
 #include "win/kernel_text.h"
+
+#include <cstring>
 
 
 namespace {
@@ -156,7 +159,42 @@ HWND create_button(LPCSTR, int left, int top, int width, int height, HWND form_w
     return control;
 }
 
-HWND create_input_box_control(FormObject&, HWND, int, int, int, int, BOOL) { return 0; }
+HWND create_input_box_control(FormObject& object, HWND form_window, int left, int top, int right, int bottom,
+                              BOOL show)
+{
+    InputBoxDescription d{};
+    {
+        LockedBlock<InputBoxStyle> style(object.style);
+        if (!style || style.size() < sizeof(InputBoxStyle))
+            return 0;
+        d.id = object.id;
+        d.font = style->control.head.font;
+        d.left = static_cast<int16_t>(left);
+        d.top = static_cast<int16_t>(top);
+        d.right = static_cast<int16_t>(right);
+        d.bottom = static_cast<int16_t>(bottom);
+        d.max_length = style->max_length ? style->max_length : 255;
+        d.decimals = style->decimals;
+        d.options = style->control.option_91;
+        d.input_type = style->input_type;
+        d.fill_character = input_box_fill_character(d.input_type);
+        d.background_color = style->control.head.fill_color;
+        d.text_color = style->control.head.text_color;
+        d.visible = show ? 1 : 0;
+        std::memcpy(d.template_text, style->template_text, sizeof d.template_text - 1);
+        d.procedure_kind = style->procedure_kind;
+        std::memcpy(d.procedure_text, style->procedure_text, sizeof d.procedure_text - 1);
+        std::memcpy(d.help_text, style->help_text, sizeof d.help_text - 1);
+    }
+    HWND box = create_input_box(form_window, d);
+    if (!box)
+        return 0;
+    subclass_control(box, ControlClass::LineEdit);
+    set_control_text(form_window_record(form_window), box, object.id);
+    if (object.flags & OBJECT_REFUSES_FOCUS)
+        EnableWindow(box, FALSE);
+    return box;
+}
 
 void set_control_text(HGLOBAL record, HWND control, WORD id)
 {

@@ -15,8 +15,8 @@ HWND create_edit_box(LPCSTR name, int left, int top, int width, int height, HWND
 HWND create_list_box(LPCSTR name, int left, int top, int width, int height, HWND form_window, BOOL show, WORD id);
 HWND create_combo_box(LPCSTR name, int left, int top, int width, int height, HWND form_window, BOOL show, WORD id);
 HWND create_button(LPCSTR name, int left, int top, int width, int height, HWND form_window, BOOL show, WORD id);
-// The masked input box of an Input Box object. Answers 0: the masked input
-// box is not available yet.
+// The masked input box of an Input Box object, made from its style record.
+// Returns 0 when the object has no record or the box could not be made.
 HWND create_input_box_control(FormObject& object, HWND form_window, int left, int top, int right, int bottom,
                               BOOL show);
 

@@ -1,16 +1,17 @@
 // Start-up's seams (see startup_seams.h).
 #include "shell/startup_seams.h"
 
+#include "controls/input_box.h"
+
 BOOL register_dde_class(HINSTANCE) { return TRUE; }
 BOOL register_table_class(HINSTANCE) { return TRUE; }
-void register_line_edit_class(HINSTANCE) {}
+void register_line_edit_class(HINSTANCE) { register_input_box_class(); }
 void mark_runtime_classes_registered() {}
 
 void init_custom_controls() {}
 void exit_custom_controls() {}
 void release_spreadsheet_library() {}
 void unload_graphics_server() {}
-void free_input_box_fonts() {}
 
 void reset_debugger_link() {}
 void create_debug_queue() {}

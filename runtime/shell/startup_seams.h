@@ -25,7 +25,7 @@ void exit_custom_controls();
 void release_spreadsheet_library();
 // The chart server, when one was loaded.
 void unload_graphics_server();
-// The fonts of input boxes.
+// The fonts of input boxes (controls/input_box.h).
 void free_input_box_fonts();
 
 // The debugger link of the interpreter.
