@@ -183,40 +183,6 @@ bool template_from_memory(const void* memory, DialogTemplate* t)
     return read_dialog_template({static_cast<const BYTE*>(memory), size}, t);
 }
 
-// Runs a modal dialog until EndDialog; the owner is disabled meanwhile.
-int run_modal(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param)
-{
-    HWND top = owner_top_level(owner);
-    bool owner_was_enabled = top && IsWindowEnabled(top);
-    HWND hwnd = create_dialog(instance, t, owner, proc, param, true);
-    if (!hwnd)
-        return -1;
-    DialogState* d = dialog_state(hwnd);
-    if (owner_was_enabled && !d->is_ended)
-        EnableWindow(top, FALSE);
-    if (!d->is_ended) {
-        ShowWindow(hwnd, SW_SHOWNORMAL);
-        UpdateWindow(hwnd);
-    }
-    while (!d->is_ended && IsWindow(hwnd)) {
-        MSG msg;
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (!IsDialogMessage(hwnd, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
-    int result = d && IsWindow(hwnd) ? d->result : -1;
-    if (owner_was_enabled)
-        EnableWindow(top, TRUE);
-    if (top && IsWindow(top))
-        SetActiveWindow(top);
-    DestroyWindow(hwnd);
-    return result;
-}
 
 void on_dialog_destroyed(HWND hwnd)
 {
@@ -277,6 +243,40 @@ bool returns_directly(UINT message)
 
 } // namespace
 
+int run_modal_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param)
+{
+    HWND top = owner_top_level(owner);
+    bool owner_was_enabled = top && IsWindowEnabled(top);
+    HWND hwnd = create_dialog(instance, t, owner, proc, param, true);
+    if (!hwnd)
+        return -1;
+    DialogState* d = dialog_state(hwnd);
+    if (owner_was_enabled && !d->is_ended)
+        EnableWindow(top, FALSE);
+    if (!d->is_ended) {
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        UpdateWindow(hwnd);
+    }
+    while (!d->is_ended && IsWindow(hwnd)) {
+        MSG msg;
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!IsDialogMessage(hwnd, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    int result = d && IsWindow(hwnd) ? d->result : -1;
+    if (owner_was_enabled)
+        EnableWindow(top, TRUE);
+    if (top && IsWindow(top))
+        SetActiveWindow(top);
+    DestroyWindow(hwnd);
+    return result;
+}
+
 DialogState* dialog_state(HWND hwnd)
 {
     auto it = dialogs().find(hwnd);
@@ -325,7 +325,7 @@ int WINAPI DialogBoxParam(HINSTANCE instance, LPCSTR template_name, HWND owner, 
     DialogTemplate t;
     if (!template_from_resource(instance, template_name, &t))
         return -1;
-    return run_modal(instance, t, owner, proc, param);
+    return run_modal_dialog(instance, t, owner, proc, param);
 }
 
 int WINAPI DialogBox(HINSTANCE instance, LPCSTR template_name, HWND owner, DLGPROC proc)
@@ -339,7 +339,7 @@ int WINAPI DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialog_template, H
     DialogTemplate t;
     if (!template_from_block(dialog_template, &t))
         return -1;
-    return run_modal(instance, t, owner, proc, param);
+    return run_modal_dialog(instance, t, owner, proc, param);
 }
 
 int WINAPI DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialog_template, HWND owner, DLGPROC proc)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "win/dialogs.h"
 #include "win/types.h"
 
 namespace platform {
@@ -38,5 +39,9 @@ struct DialogTemplate {
 
 // False when the bytes end before the template does.
 bool read_dialog_template(std::span<const BYTE> bytes, DialogTemplate* out);
+
+// Runs a modal dialog of template t until EndDialog, the owner disabled
+// meanwhile; its result, or -1 when the dialog cannot be made.
+int run_modal_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param);
 
 } // namespace platform

@@ -1,7 +1,7 @@
 // The default procedures of MDI frames and children, and the MDI keys.
 //
 // DefFrameProc: window-menu commands activate their child (restoring an
-// icon); system commands from the menu bar (a maximized child's system
+// icon), "More Windows..." lets the user choose one; system commands from the menu bar (a maximized child's system
 // menu and restore box) go to the active child; the focus goes on to the
 // client and from it to the active child; the client fills the frame's
 // client area; Alt+- opens the active child's system menu. Everything else
@@ -28,6 +28,10 @@ LRESULT frame_command(HWND hwnd, HWND client, WPARAM id, LPARAM lparam)
     MdiClient* c = mdi_client_of(client);
     if (!c)
         return DefWindowProc(hwnd, WM_COMMAND, id, lparam);
+    if (c->lists_more_windows && id == more_windows_id(*c)) {
+        choose_from_more_windows(client);
+        return 0;
+    }
     if (HWND child = mdi_child_of_command(*c, id)) {
         if (IsIconic(child))
             SendMessage(client, WM_MDIRESTORE, child, 0);

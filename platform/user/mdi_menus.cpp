@@ -3,7 +3,7 @@
 // The window menu list: below the window menu's own items, a separator and
 // one item for each visible child in id order, "&1 title" to "&9 title",
 // with the child's id as command; the active child's item is checked.
-// Children past the ninth are not listed.
+// Past the ninth child, "&More Windows..." takes the place of the others.
 //
 // A maximized child's system menu and restore box: while a child is
 // maximized, its caption lies outside the client, so the frame's menu bar
@@ -20,8 +20,6 @@
 
 namespace platform {
 namespace {
-
-constexpr int max_listed_children = 9;
 
 // A bitmap of one caption box, made once and kept for the program's life.
 HBITMAP caption_box_bitmap(CaptionBox kind, int width)
@@ -122,11 +120,18 @@ void refresh_window_menu(MdiClient& c)
         c.listed_items = 0;
     m->items.resize(static_cast<size_t>(count - c.listed_items));
     c.listed_items = 0;
+    c.lists_more_windows = false;
     int number = 0;
-    for (size_t i = 0; i < c.children.size() && number < max_listed_children; ++i) {
+    for (size_t i = 0; i < c.children.size(); ++i) {
         HWND child = c.children[i];
         if (!IsWindowVisible(child))
             continue;
+        if (number == max_listed_mdi_children) {
+            AppendMenu(c.window_menu, MF_STRING, more_windows_id(c), "&More Windows...");
+            ++c.listed_items;
+            c.lists_more_windows = true;
+            break;
+        }
         if (number == 0) {
             AppendMenu(c.window_menu, MF_SEPARATOR, 0, nullptr);
             ++c.listed_items;
@@ -154,6 +159,7 @@ void remove_mdi_menu_items(MdiClient& c)
     if (Menu* m = menu_of(c.window_menu); m && c.listed_items <= static_cast<int>(m->items.size()))
         m->items.resize(m->items.size() - static_cast<size_t>(c.listed_items));
     c.listed_items = 0;
+    c.lists_more_windows = false;
 }
 
 } // namespace platform

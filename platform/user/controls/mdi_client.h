@@ -28,6 +28,7 @@ struct MdiClient {
     // The items the window menu list added: the separator, then one for
     // each listed child.
     int listed_items = 0;
+    bool lists_more_windows = false; // the list ends in "More Windows..."
     HWND bar_child = 0;
     HMENU bar_menu = 0;
     HMENU bar_system_menu = 0;
@@ -51,7 +52,12 @@ void activate_mdi_child(HWND client, HWND child);
 // ones in z-order, topmost first (disabled ones left out when asked).
 std::vector<HWND> mdi_children_in_z_order(const MdiClient& c, bool skip_disabled);
 
-// Window menu list and frame menu bar (mdi_menus.cpp).
+// Window menu list and frame menu bar (mdi_menus.cpp). The list names nine
+// children at the most; with more it ends in "More Windows...", whose
+// command opens a dialog to choose among all (mdi_more_windows.cpp).
+inline constexpr int max_listed_mdi_children = 9;
+UINT more_windows_id(const MdiClient& c);
+void choose_from_more_windows(HWND client);
 void refresh_window_menu(MdiClient& c);
 // The child whose window menu item has this command id, or 0.
 HWND mdi_child_of_command(const MdiClient& c, UINT id);

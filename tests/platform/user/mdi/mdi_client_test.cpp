@@ -196,15 +196,41 @@ TEST(MdiClient, WindowMenuListsTheChildrenAndActivatesFromIt)
     EXPECT_EQ(f.window_menu_texts(), (std::vector<std::string>{"&Cascade", "&Tile"}));
 }
 
-TEST(MdiClient, WindowMenuListsNineChildren)
+TEST(MdiClient, PastNineChildrenMoreWindowsChoosesAmongAll)
 {
     MdiFrame f;
+    std::vector<HWND> children;
     for (int i = 1; i <= 11; ++i)
-        f.create(("Doc " + std::to_string(i)).c_str());
+        children.push_back(f.create(("Doc " + std::to_string(i)).c_str()));
     std::vector<std::string> texts = f.window_menu_texts();
-    ASSERT_EQ(texts.size(), 2u + 1u + 9u);
+    ASSERT_EQ(texts.size(), 2u + 1u + 9u + 1u);
     EXPECT_EQ(texts[3], "&1 Doc 1");
-    EXPECT_EQ(texts.back(), "&9 Doc 9");
+    EXPECT_EQ(texts[11], "&9 Doc 9");
+    EXPECT_EQ(texts.back(), "&More Windows...");
+    UINT more = GetMenuItemID(f.window_menu, 12);
+    EXPECT_EQ(more, first_child_id + 9);
+
+    // The dialog lists all eleven with the active one (the last) selected:
+    // Up twice and Enter choose "Doc 9"; Escape leaves things as they are.
+    for (BYTE key : {VK_UP, VK_UP, VK_RETURN}) {
+        platform::inject_key(key, true);
+        platform::inject_key(key, false);
+    }
+    SendMessage(f.frame, WM_COMMAND, more, 0);
+    EXPECT_EQ(f.active(), children[8]);
+    ShowWindow(children[10], SW_MINIMIZE);
+    for (BYTE key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+        platform::inject_key(key, true);
+        platform::inject_key(key, false);
+    }
+    SendMessage(f.frame, WM_COMMAND, more, 0);
+    EXPECT_EQ(f.active(), children[10]) << "an icon chosen is restored";
+    EXPECT_FALSE(IsIconic(children[10]));
+    platform::inject_key(VK_ESCAPE, true);
+    platform::inject_key(VK_ESCAPE, false);
+    SendMessage(f.frame, WM_COMMAND, more, 0);
+    EXPECT_EQ(f.active(), children[10]);
+    EXPECT_TRUE(IsWindowEnabled(f.frame)) << "the frame is enabled again after the dialog";
 }
 
 } // namespace
