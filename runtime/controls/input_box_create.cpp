@@ -8,9 +8,9 @@
 #include "controls/input_box_parts.h"
 
 #include "shell/locked_block.h"
+#include "shell/twips.h"
 
 #include "win/dialogs.h"
-#include "win/kernel_system.h"
 #include "win/kernel_text.h"
 #include "win/modules.h"
 
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int FONT_CACHE_ENTRIES = 5;
-constexpr int TWIPS_PER_INCH = 1440;
 
 #pragma pack(push, 1)
 struct FontCacheEntry {
@@ -61,25 +60,27 @@ HFONT cached_font(const LOGFONT& font)
     return 0;
 }
 
+int screen_pixels_per_inch_y()
+{
+    HDC screen = GetDC(0);
+    int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(0, screen);
+    return dpi_y;
+}
+
 // The system's fixed-pitch font, its height converted to twips.
 LOGFONT password_font()
 {
     LOGFONT font{};
     GetObject(GetStockObject(ANSI_FIXED_FONT), sizeof font, &font);
-    HDC screen = GetDC(0);
-    int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(0, screen);
-    font.lfHeight = static_cast<int16_t>(MulDiv(font.lfHeight, TWIPS_PER_INCH, dpi_y));
+    font.lfHeight = static_cast<int16_t>(pixels_to_twips(font.lfHeight, screen_pixels_per_inch_y()));
     return font;
 }
 
 // One eighth of the dialog base height, in twips.
 void recompute_inner_margin()
 {
-    HDC screen = GetDC(0);
-    int dpi_y = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(0, screen);
-    input_box_shared.inner_margin = MulDiv(HIWORD(GetDialogBaseUnits()) / 8, TWIPS_PER_INCH, dpi_y);
+    input_box_shared.inner_margin = pixels_to_twips(HIWORD(GetDialogBaseUnits()) / 8, screen_pixels_per_inch_y());
 }
 
 void copy_text(char* to, size_t size, const char* from)

@@ -47,12 +47,8 @@ void repaint_from(HWND box, int x);
 // with the focus, makes the caret anew at its place.
 void place_caret(HWND box, InputBoxState& state, bool moving_right = false);
 void destroy_box_caret();
-// Inverts the rectangle of the visible characters between two indexes.
-void invert_range(HWND box, const InputBoxState& state, int from, int to);
 // The character boundary nearest the pixel x of the client area.
 int index_at_x(HWND box, const InputBoxState& state, int x);
-// The last character that fits from the first visible one on.
-void update_visible_range(HWND box, InputBoxState& state);
 
 // Caret moves over fixed positions; each returns false, leaving the caret,
 // when the move cannot be made.

@@ -326,28 +326,35 @@ void date_layout(InputBoxState& s)
     finish_layout(s, result, DATE_LENGTH);
 }
 
-void relayout_text(InputBoxState& s, int wanted_caret)
+// Pads the text with blanks to the maximum length and lays it out by the
+// box's type; false for a box of no number, date or template type.
+bool lay_out_typed_text(InputBoxState& s)
 {
     switch (input_kind(s)) {
     case InputKind::Numeric:
         pad_text(s, ' ', s.max_length);
         numeric_layout(s);
-        s.caret = 0;
-        return;
+        return true;
     case InputKind::Date:
         pad_text(s, ' ', s.max_length);
         date_layout(s);
-        s.caret = 0;
-        return;
+        return true;
     case InputKind::Template:
         pad_text(s, ' ', s.max_length);
         normalise_template(s);
-        return;
+        return true;
     case InputKind::Any:
     case InputKind::Alphabetic:
     case InputKind::Alphanumeric:
-    case InputKind::Logic: break;
+    case InputKind::Logic: return false;
     }
+    return false;
+}
+
+void relayout_text(InputBoxState& s, int wanted_caret)
+{
+    if (lay_out_typed_text(s))
+        return;
     DWORD type = s.input_control_on ? s.input_type : 0;
     if (type & INPUT_LOWER_CASE)
         AnsiLowerBuff(s.text, s.length);
@@ -360,24 +367,7 @@ void initial_text(InputBoxState& s)
 {
     s.length = 0;
     s.text[0] = 0;
-    switch (input_kind(s)) {
-    case InputKind::Numeric:
-        pad_text(s, ' ', s.max_length);
-        numeric_layout(s);
-        return;
-    case InputKind::Date:
-        pad_text(s, ' ', s.max_length);
-        date_layout(s);
-        return;
-    case InputKind::Template:
-        pad_text(s, ' ', s.max_length);
-        normalise_template(s);
-        return;
-    case InputKind::Any:
-    case InputKind::Alphabetic:
-    case InputKind::Alphanumeric:
-    case InputKind::Logic: return;
-    }
+    lay_out_typed_text(s);
 }
 
 void set_text(InputBoxState& s, const char* text, int count)

@@ -5,14 +5,12 @@
 #include "controls/input_box_parts.h"
 
 #include "form_record.h"
-
-#include "win/kernel_system.h"
+#include "shell/twips.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int TWIPS_PER_INCH = 1440;
 constexpr int SELECTION_CARET_WIDTH = 2;
 
 COLORREF resolved(COLORREF color, int system_index)
@@ -130,8 +128,8 @@ int BoxDc::width(const char* text, int count) const
     return count > 0 ? LOWORD(GetTextExtent(m_dc, text, count)) : 0;
 }
 
-int BoxDc::to_pixels(int twips) const { return MulDiv(twips, GetDeviceCaps(m_dc, LOGPIXELSX), TWIPS_PER_INCH); }
-int BoxDc::to_twips(int pixels) const { return MulDiv(pixels, TWIPS_PER_INCH, GetDeviceCaps(m_dc, LOGPIXELSX)); }
+int BoxDc::to_pixels(int twips) const { return twips_to_pixels(twips, GetDeviceCaps(m_dc, LOGPIXELSX)); }
+int BoxDc::to_twips(int pixels) const { return pixels_to_twips(pixels, GetDeviceCaps(m_dc, LOGPIXELSX)); }
 
 const char* shown_text(const InputBoxState& s) { return is_password_box(s) ? input_box_shared.password_echo : s.text; }
 
@@ -172,13 +170,6 @@ void repaint_from(HWND box, int x)
     InvalidateRect(box, &r, TRUE);
 }
 
-void update_visible_range(HWND box, InputBoxState& s)
-{
-    BoxDc dc(box, s);
-    if (dc)
-        measure_visible(box, dc, s);
-}
-
 void destroy_box_caret()
 {
     if (!input_box_shared.caret_destroyed)
@@ -213,13 +204,6 @@ void place_caret(HWND box, InputBoxState& s, bool moving_right)
     input_box_shared.caret_destroyed = false;
     s.caret_show_count = 1;
     s.caret_x = static_cast<int16_t>(italic ? 0 : std::max(x - 1, 0));
-}
-
-void invert_range(HWND box, const InputBoxState& s, int from, int to)
-{
-    BoxDc dc(box, s);
-    if (dc)
-        invert_in(dc, s, std::min(from, to), std::max(from, to));
 }
 
 int index_at_x(HWND box, const InputBoxState& s, int x)

@@ -1,67 +1,13 @@
 // Masked input boxes on the headless display: typing into boxes of each
 // input type and template, the keys that move the caret and the selection,
 // scrolling of long text and the clipboard exchange.
-#include "controls_fixture.h"
-
-#include "controls/input_box.h"
-#include "shell/intl_settings.h"
-#include "user/message_box_answers.h"
+#include "input_box_fixture.h"
 
 #include "win/clipboard.h"
 
 #include <cstring>
 
 namespace {
-
-struct BoxSpec {
-    DWORD type = 0;
-    int max_length = 255;
-    int decimals = 0;
-    const char* template_text = "";
-    int width = 200;
-};
-
-class InputBoxTest : public ControlsTest {
-protected:
-    HWND make_box(const BoxSpec& spec)
-    {
-        InputBoxDescription d{};
-        d.id = 77;
-        std::strcpy(d.font.lfFaceName, "MS Sans Serif");
-        d.font.lfHeight = -120;
-        d.left = 10;
-        d.top = 10;
-        d.right = static_cast<int16_t>(10 + spec.width);
-        d.bottom = 34;
-        d.max_length = static_cast<WORD>(spec.max_length);
-        d.decimals = static_cast<WORD>(spec.decimals);
-        d.options = INPUT_OPTION_BORDER;
-        d.input_type = spec.type;
-        d.fill_character = input_box_fill_character(spec.type);
-        d.background_color = 0xFF000000;
-        d.text_color = 0xFF000000;
-        d.visible = 1;
-        std::strcpy(d.template_text, spec.template_text);
-        HWND box = create_input_box(m_form, d);
-        EXPECT_NE(box, 0);
-        SetFocus(box);
-        pump();
-        form_log().clear();
-        return box;
-    }
-    static DWORD selection(HWND box) { return static_cast<DWORD>(SendMessage(box, EM_GETSEL, 0, 0)); }
-    static int caret(HWND box) { return LOWORD(selection(box)); }
-    size_t beeps() const { return platform::message_beeps().size() - m_beeps_before; }
-    size_t changes() { return commands_with(EN_CHANGE).size(); }
-    void SetUp() override
-    {
-        ControlsTest::SetUp();
-        date_separator = '/';
-        m_beeps_before = platform::message_beeps().size();
-    }
-
-    size_t m_beeps_before = 0;
-};
 
 std::string clipboard_text()
 {
