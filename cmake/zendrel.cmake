@@ -46,17 +46,26 @@ endfunction()
 
 # The environment of the system's own programs when the build runs them:
 # the headless display, a Windows directory of the build's own, and OK for
-# the message boxes they show (their exit code then fails the step).
+# the message boxes they show (their exit code then fails the step). Each
+# step also gets a desktop of its own (zendrel_step_desktop): on a shared
+# desktop a second PACKSMITH sees the first one running and leaves at once,
+# and parallel steps, or builds of several trees, would meet there.
 set(ZENDREL_BUILD_ENV ZENDREL_DISPLAY=headless ZENDREL_WINDIR=${CMAKE_BINARY_DIR}/windir
                       ZENDREL_MESSAGE_BOX_ANSWERS=1,1,1,1,1,1,1,1)
+
+# The desktop directory of the build step that makes `output`.
+function(zendrel_step_desktop output variable)
+    set(${variable} ZENDREL_DESKTOP=${output}.desktop PARENT_SCOPE)
+endfunction()
 
 # zendrel_form(OUTPUT form.znl SOURCE form.frm)
 # Compiles a form source into a form file with the form-source compiler.
 function(zendrel_form)
     cmake_parse_arguments(ARG "" "OUTPUT;SOURCE" "" ${ARGN})
     get_filename_component(source ${ARG_SOURCE} ABSOLUTE)
+    zendrel_step_desktop(${ARG_OUTPUT} desktop)
     add_custom_command(OUTPUT ${ARG_OUTPUT}
-        COMMAND ${CMAKE_COMMAND} -E env ${ZENDREL_BUILD_ENV} $<TARGET_FILE:formsrc> compile ${source} ${ARG_OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -E env ${ZENDREL_BUILD_ENV} ${desktop} $<TARGET_FILE:formsrc> compile ${source} ${ARG_OUTPUT}
         DEPENDS formsrc ${source}
         COMMENT "Compiling form ${ARG_SOURCE}"
         VERBATIM)
@@ -88,8 +97,9 @@ function(zendrel_run_file target)
     list(JOIN names "\n" text)
     set(list_file ${ARG_DIRECTORY}/${base}.LST)
     file(GENERATE OUTPUT ${list_file} CONTENT "${text}" NEWLINE_STYLE CRLF)
+    zendrel_step_desktop(${ARG_DIRECTORY}/${base}.ZNR desktop)
     add_custom_command(OUTPUT ${ARG_DIRECTORY}/${base}.ZNR
-        COMMAND ${CMAKE_COMMAND} -E env ${ZENDREL_BUILD_ENV} $<TARGET_FILE:packsmith> ${base}.LST
+        COMMAND ${CMAKE_COMMAND} -E env ${ZENDREL_BUILD_ENV} ${desktop} $<TARGET_FILE:packsmith> ${base}.LST
         WORKING_DIRECTORY ${ARG_DIRECTORY}
         DEPENDS packsmith ${copies} ${list_file}
         COMMENT "Packing ${base}.ZNR"

@@ -143,7 +143,12 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
     // A file being created is cut to nothing only once it is locked, so
     // that a create refused for sharing leaves the other program's file.
     bool creates = creation == Creation::CreateOrTruncate;
-    int flags = (creates ? O_RDWR | O_CREAT : open_flags(style)) | O_CLOEXEC;
+    int flags = open_flags(style);
+    if (creates)
+        flags = O_RDWR | O_CREAT;
+    else if (creation == Creation::CreateNew)
+        flags = O_RDWR | O_CREAT | O_EXCL;
+    flags |= O_CLOEXEC;
     int fd = open(host.c_str(), flags, 0666);
     if (fd < 0) {
         *error = dos_error_of_errno(errno);

@@ -28,7 +28,9 @@ unsigned dos_error_of_errno(int error);
 // Opens a host file with the access (OF_READ, OF_WRITE, OF_READWRITE) and
 // sharing bits of an OpenFile style, creating or truncating it when asked.
 // Returns the DOS handle, or HFILE_ERROR with the DOS error code in *error.
-enum class Creation { OpenExisting, CreateOrTruncate };
+// CreateNew fails with DOS_ERROR_FILE_EXISTS when the name is taken, even
+// by a file another process creates at the same moment.
+enum class Creation { OpenExisting, CreateOrTruncate, CreateNew };
 HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
                      unsigned* error);
 

@@ -140,6 +140,23 @@ unsigned _dos_unlink(const char* name)
     return unlink(path.host.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
 }
 
+unsigned _dos_creatnew(const char* path, unsigned attributes, HFILE* file)
+{
+    *file = HFILE_ERROR;
+    ResolvedPath resolved;
+    if (unsigned error = resolve_oem(path, resolved))
+        return error;
+    if (resolved.exists)
+        return DOS_ERROR_FILE_EXISTS;
+    if (!resolved.parent_exists)
+        return DOS_ERROR_PATH_NOT_FOUND;
+    unsigned error = 0;
+    *file = open_host_file(resolved.host, OF_READWRITE, Creation::CreateNew, &error);
+    if (*file != HFILE_ERROR && (attributes & _A_RDONLY))
+        fchmod(host_file_of(*file), 0444);
+    return *file == HFILE_ERROR ? error : 0;
+}
+
 unsigned _dos_getdiskfree(unsigned drive, diskfree_t* space)
 {
     int index = drive == 0 ? current_drive() : static_cast<int>(drive) - 1;

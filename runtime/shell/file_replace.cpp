@@ -24,29 +24,54 @@ bool file_exists(const std::string& ansi)
     return OpenFile(ansi.c_str(), &of, OF_EXIST) != HFILE_ERROR;
 }
 
-// A name "~ZNxxxx.<extension>" that no file in the directory has yet.
-bool unused_name(const FileName& directory, const char* extension, FileName* out)
+// "~ZNxxxx.<extension>" in the directory, xxxx the number n in hex.
+FileName scratch_name(const FileName& directory, unsigned n, const char* extension)
+{
+    char name[16];
+    wsprintf(name, "~ZN%04X.%s", n, extension);
+    return {directory.ansi + name, directory.oem + name};
+}
+
+// The first name "~ZNxxxx.<extension>" that no file in the directory has,
+// claimed by creating the file: another save choosing at the same moment
+// cannot take the same one. The caller closes *handle.
+bool claim_unused_name(const FileName& directory, const char* extension, FileName* out, HFILE* handle)
 {
     for (unsigned n = 0; n <= 0xFFFF; ++n) {
-        char name[16];
-        wsprintf(name, "~ZN%04X.%s", static_cast<UINT>(n), extension);
-        FileName candidate{directory.ansi + name, directory.oem + name};
-        if (!file_exists(candidate.ansi)) {
+        FileName candidate = scratch_name(directory, n, extension);
+        unsigned error = _dos_creatnew(candidate.oem.c_str(), 0, handle);
+        if (error == 0) {
             *out = candidate;
             return true;
         }
+        if (error != DOS_ERROR_FILE_EXISTS)
+            return false;
     }
     return false;
 }
 
-bool write_whole_file(const FileName& file, std::span<const BYTE> bytes, std::string* error)
+// Renames the file to the first free "~ZNxxxx.BAK" of the directory; a name
+// taken by another save in the meantime is passed over. Returns the DOS error
+// of a failed rename, 0 on success.
+unsigned move_aside(const FileName& file, const FileName& directory, FileName* backup)
 {
-    OFSTRUCT of{};
-    HFILE handle = OpenFile(file.ansi.c_str(), &of, OF_CREATE | OF_WRITE);
-    if (handle == HFILE_ERROR) {
-        *error = "cannot create " + file.ansi + " (DOS error " + std::to_string(of.nErrCode) + ")";
-        return false;
+    for (unsigned n = 0; n <= 0xFFFF; ++n) {
+        FileName candidate = scratch_name(directory, n, "BAK");
+        if (file_exists(candidate.ansi))
+            continue;
+        unsigned failure = _dos_rename(file.oem.c_str(), candidate.oem.c_str());
+        if (failure == 0) {
+            *backup = candidate;
+            return 0;
+        }
+        if (!file_exists(candidate.ansi))
+            return failure;
     }
+    return DOS_ERROR_FILE_EXISTS;
+}
+
+bool write_whole_file(const FileName& file, HFILE handle, std::span<const BYTE> bytes, std::string* error)
+{
     LONG written = _hwrite(handle, bytes.data(), static_cast<LONG>(bytes.size()));
     bool closed = _lclose(handle) != HFILE_ERROR;
     if (written == static_cast<LONG>(bytes.size()) && closed)
@@ -73,18 +98,17 @@ bool replace_file_contents(const char* file_name, std::span<const BYTE> bytes, s
     size_t slash = target.oem.rfind('\\');
     FileName directory{target.ansi.substr(0, slash + 1), target.oem.substr(0, slash + 1)};
     FileName temporary;
-    if (!unused_name(directory, "TMP", &temporary)) {
+    HFILE handle = HFILE_ERROR;
+    if (!claim_unused_name(directory, "TMP", &temporary, &handle)) {
         *error = "no temporary file can be made in " + directory.ansi;
         return false;
     }
-    if (!write_whole_file(temporary, bytes, error))
+    if (!write_whole_file(temporary, handle, bytes, error))
         return false;
     FileName backup;
     bool had_old = file_exists(target.ansi);
     if (had_old) {
-        unsigned failure = unused_name(directory, "BAK", &backup) ? _dos_rename(target.oem.c_str(), backup.oem.c_str())
-                                                                   : DOS_ERROR_FILE_EXISTS;
-        if (failure) {
+        if (unsigned failure = move_aside(target, directory, &backup)) {
             _dos_unlink(temporary.oem.c_str());
             *error = "the old file cannot be replaced (DOS error " + std::to_string(failure) + ")";
             return false;

@@ -142,6 +142,10 @@ unsigned _dos_mkdir(const char* path);
 unsigned _dos_rmdir(const char* path);
 unsigned _dos_rename(const char* old_name, const char* new_name);
 unsigned _dos_unlink(const char* name);
+// Creates a file that must not exist yet (DOS function 5Bh), open for
+// reading and writing, into *file; DOS_ERROR_FILE_EXISTS when the name is
+// taken. Two programs creating one name at once: exactly one succeeds.
+unsigned _dos_creatnew(const char* path, unsigned attributes, HFILE* file);
 
 struct diskfree_t {
     unsigned total_clusters;

@@ -99,6 +99,27 @@ TEST(DosServices, DirectoriesRenameAndDelete)
     EXPECT_EQ(_dos_chdir("Z:\\"), DOS_ERROR_INVALID_DRIVE);
 }
 
+TEST(DosServices, CreateNewTakesOnlyAFreeName)
+{
+    TempDir dir;
+    std::ofstream(dir.file("Taken.txt")) << "keep";
+    HFILE file = 0;
+    EXPECT_EQ(_dos_creatnew(dir.dos_file("TAKEN.TXT").c_str(), 0, &file), DOS_ERROR_FILE_EXISTS) << "any case";
+    EXPECT_EQ(file, HFILE_ERROR);
+    EXPECT_EQ(_dos_creatnew(dir.dos_file("NONE\\A.TXT").c_str(), 0, &file), DOS_ERROR_PATH_NOT_FOUND);
+
+    ASSERT_EQ(_dos_creatnew(dir.dos_file("NEW.TXT").c_str(), 0, &file), 0u);
+    EXPECT_EQ(_lwrite(file, "abc", 3), 3u);
+    EXPECT_EQ(_lclose(file), 0);
+    HFILE again = 0;
+    EXPECT_EQ(_dos_creatnew(dir.dos_file("new.txt").c_str(), 0, &again), DOS_ERROR_FILE_EXISTS);
+
+    std::ifstream kept(dir.file("Taken.txt"));
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "keep");
+}
+
 TEST(DosServices, FreeSpaceOfAnUnknownDriveLeavesTheOutputs)
 {
     diskfree_t space{7, 7, 7, 7};
