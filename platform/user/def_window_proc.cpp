@@ -12,6 +12,7 @@
 #include "user/cursors.h"
 #include "user/def_window_proc.h"
 #include "user/desktop_hooks.h"
+#include "user/input_events.h"
 #include "user/menu_bar.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
@@ -147,25 +148,19 @@ LRESULT on_sys_command(Window& w, WPARAM command, LPARAM where)
     return 0;
 }
 
-// Alt+F4 closes the top-level window; Alt pressed and released alone, or
-// F10, opens its menu bar.
+// Alt+F4 closes the top-level window; Alt pressed and released with no
+// other key pressed in between, or F10, opens its menu bar.
 LRESULT on_sys_key(Window& w, UINT message, WPARAM key, LPARAM flags)
 {
-    static WPARAM s_last_down = 0;
     bool alt_held = (flags & 0x20000000) != 0;
     Window* top = top_level_of(&w);
     if (message == WM_SYSKEYDOWN) {
-        bool is_repeat = (flags & 0x40000000) != 0;
-        if (!is_repeat)
-            s_last_down = key;
         if (key == VK_F4 && alt_held)
             send_to(*top, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     }
-    if ((key == VK_MENU || key == VK_F10) && s_last_down == key) {
-        s_last_down = 0;
+    if ((key == VK_MENU || key == VK_F10) && last_key_pressed() == key)
         send_to(*top, WM_SYSCOMMAND, SC_KEYMENU, 0);
-    }
     return 0;
 }
 

@@ -55,6 +55,7 @@ struct InputState {
     DWORD last_press_time = 0;
     POINT last_press_at{};
     bool last_press_was_double = false;
+    BYTE last_key_down = 0; // the last key that went down, repeats aside
 };
 
 InputState& state()
@@ -264,6 +265,8 @@ bool key_message(const InputEvent& e, MSG* out)
         flags |= 1u << 29;
     if (is_down(s.keys, e.code))
         flags |= 1u << 30;
+    else if (e.is_down)
+        s.last_key_down = e.code;
     if (!e.is_down)
         flags |= 1u << 31;
     *out = MSG{target, message, e.code, static_cast<LPARAM>(flags), e.time, s.position};
@@ -293,6 +296,10 @@ void queue_key(BYTE vk, bool down)
     set_key(state().async_keys, vk, down);
     push({EventKind::Key, 0, 0, MouseButton::Left, down, vk});
 }
+
+BYTE last_key_pressed() { return state().last_key_down; }
+
+void forget_key_press() { state().last_key_down = 0; }
 
 void queue_char(BYTE ch) { push({EventKind::Char, 0, 0, MouseButton::Left, true, ch}); }
 

@@ -15,6 +15,13 @@ void queue_mouse_button(MouseButton button, bool is_down);
 void queue_key(BYTE virtual_key, bool is_down);
 void queue_char(BYTE ch);
 
+// The last key that went down in the messages taken so far (a repeat does
+// not count); 0 before any.
+BYTE last_key_pressed();
+// The keys pressed so far count for nothing more: a menu loop that ended on
+// Alt keeps the release of that Alt from opening the menu again.
+void forget_key_press();
+
 // Where the mouse is now (screen coordinates), queued moves included.
 POINT mouse_position();
 

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <vector>
 
+#include "user/input_events.h"
 #include "user/menu_bar.h"
 #include "user/menu_layout.h"
 #include "user/nonclient.h"
@@ -467,6 +468,7 @@ void run(Tracking& t)
 
 void finish(Tracking& t)
 {
+    forget_key_press();
     bool is_system = t.is_system;
     close_above(t, 0);
     HWND owner = t.owner;

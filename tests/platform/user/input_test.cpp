@@ -66,6 +66,35 @@ TEST(Input, AltKeysAreSystemKeys)
     DestroyWindow(w);
 }
 
+TEST(Input, OnlyAltPressedAloneOpensTheMenu)
+{
+    HWND w = create_logged(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    pump_messages();
+    const struct {
+        const char* name;
+        std::vector<std::pair<BYTE, bool>> keys;
+        bool opens_menu;
+    } cases[] = {
+        {"Alt alone", {{VK_MENU, true}, {VK_MENU, false}}, true},
+        {"Ctrl+Alt+X",
+         {{VK_CONTROL, true}, {VK_MENU, true}, {'X', true}, {'X', false}, {VK_MENU, false}, {VK_CONTROL, false}},
+         false},
+        {"Alt+X", {{VK_MENU, true}, {'X', true}, {'X', false}, {VK_MENU, false}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        message_log().clear();
+        for (auto [key, down] : c.keys)
+            platform::inject_key(key, down);
+        pump_messages();
+        bool opened = false;
+        for (const LoggedMessage& m : message_log())
+            opened = opened || (m.message == WM_SYSCOMMAND && (m.wparam & 0xFFF0) == SC_KEYMENU && m.lparam == 0);
+        EXPECT_EQ(opened, c.opens_menu);
+    }
+    DestroyWindow(w);
+}
+
 TEST(Input, MouseMessagesHitTestAndDoubleClicks)
 {
     HWND top = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
