@@ -12,7 +12,7 @@
 // maximized child fills the client exactly (its frame and caption outside)
 // and does not move; its keyboard menu is the frame's; a change of size or
 // title updates the frame's menus, a move or a change of size the client's
-// scroll bars.
+// scroll bars; a child hidden hands the activation on.
 #include <algorithm>
 
 #include "user/controls/mdi_client.h"
@@ -146,6 +146,15 @@ LRESULT child_set_text(HWND hwnd, LPARAM text)
     return result;
 }
 
+LRESULT child_window_pos_changed(HWND hwnd, LPARAM lparam)
+{
+    LRESULT result = DefWindowProc(hwnd, WM_WINDOWPOSCHANGED, 0, lparam);
+    const auto* pos = static_cast<const WINDOWPOS*>(lparam_to_pointer(lparam));
+    if (MdiClient* c = client_of_child(hwnd); c && pos && (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)))
+        mdi_child_visibility_changed(c->hwnd, hwnd);
+    return result;
+}
+
 LRESULT child_close(HWND hwnd)
 {
     if (MdiClient* c = client_of_child(hwnd))
@@ -180,6 +189,7 @@ LRESULT WINAPI DefMDIChildProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case WM_GETMINMAXINFO: return child_min_max_info(hwnd, static_cast<MINMAXINFO*>(lparam_to_pointer(lparam)));
     case WM_SIZE: return child_size(hwnd, wparam, lparam);
     case WM_MOVE: return child_move(hwnd, lparam);
+    case WM_WINDOWPOSCHANGED: return child_window_pos_changed(hwnd, lparam);
     case WM_SETTEXT: return child_set_text(hwnd, lparam);
     case WM_CLOSE: return child_close(hwnd);
     case WM_SETFOCUS:

@@ -273,6 +273,23 @@ MdiClient* mdi_client_of_child(HWND child)
     return c && is_listed(*c, child) ? c : nullptr;
 }
 
+void mdi_child_visibility_changed(HWND client, HWND child)
+{
+    MdiClient* c = mdi_client_of(client);
+    if (!c || !is_listed(*c, child))
+        return;
+    bool is_visible = IsWindowVisible(child) != FALSE;
+    if (!is_visible && c->active == child)
+        activate_mdi_child(client, successor_of(*c, child));
+    else if (is_visible && !c->active)
+        activate_mdi_child(client, child);
+    if ((c = mdi_client_of(client))) {
+        refresh_window_menu(*c);
+        sync_frame_menu(*c);
+    }
+    update_mdi_scroll_bars(client);
+}
+
 std::vector<HWND> mdi_children_in_z_order(const MdiClient& c, bool skip_disabled)
 {
     std::vector<HWND> out;

@@ -48,6 +48,10 @@ MdiClient* mdi_client_of_child(HWND child);
 // destroyed the client.
 void activate_mdi_child(HWND client, HWND child);
 
+// A child was shown or hidden: a hidden active child hands the activation
+// on, a child shown when none is active takes it, and the menus follow.
+void mdi_child_visibility_changed(HWND client, HWND child);
+
 // The children that WM_MDINEXT, cascading and tiling move among: visible
 // ones in z-order, topmost first (disabled ones left out when asked).
 std::vector<HWND> mdi_children_in_z_order(const MdiClient& c, bool skip_disabled);

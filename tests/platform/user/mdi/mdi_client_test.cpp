@@ -196,6 +196,22 @@ TEST(MdiClient, WindowMenuListsTheChildrenAndActivatesFromIt)
     EXPECT_EQ(f.window_menu_texts(), (std::vector<std::string>{"&Cascade", "&Tile"}));
 }
 
+TEST(MdiClient, HiddenChildrenLeaveTheActivationAndTheList)
+{
+    MdiFrame f;
+    HWND one = f.create("One");
+    HWND two = f.create("Two");
+    ShowWindow(two, SW_HIDE);
+    EXPECT_EQ(f.active(), one);
+    EXPECT_EQ(f.window_menu_texts(), (std::vector<std::string>{"&Cascade", "&Tile", "-", "&1 One"}));
+    ShowWindow(one, SW_HIDE);
+    EXPECT_EQ(SendMessage(f.client, WM_MDIGETACTIVE, 0, 0), 0);
+    EXPECT_EQ(f.window_menu_texts(), (std::vector<std::string>{"&Cascade", "&Tile"}));
+    ShowWindow(two, SW_SHOW);
+    EXPECT_EQ(f.active(), two) << "shown while no child is active";
+    EXPECT_EQ(f.window_menu_texts().back(), "&1 Two") << "the list numbers the children it shows";
+}
+
 TEST(MdiClient, PastNineChildrenMoreWindowsChoosesAmongAll)
 {
     MdiFrame f;
