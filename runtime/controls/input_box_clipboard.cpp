@@ -19,8 +19,8 @@ constexpr WORD TEMPORARY_EDIT_ID = 0xFFFF;
 constexpr int OUTSIDE_GAP = 10;
 constexpr int EXTRA_HEIGHT = 5;
 
-// A temporary edit holding the box's text (when `masked`, a password box's
-// fill characters instead) and the range from..to selected; 0 when none can
+// A temporary edit holding the box's text (when `masked`, as much of the
+// password echo instead) and the range from..to selected; 0 when none can
 // be made.
 HWND temporary_edit(HWND box, const InputBoxState& s, int from, int to, bool masked = false)
 {
@@ -33,7 +33,8 @@ HWND temporary_edit(HWND box, const InputBoxState& s, int from, int to, bool mas
                              GetWindowWord(s.owner, GWW_HINSTANCE), nullptr);
     if (!edit)
         return 0;
-    std::string text = masked && is_password_box(s) ? std::string(s.length, s.fill_character) : std::string(s.text);
+    std::string text = masked && is_password_box(s) ? std::string(input_box_shared.password_echo, s.length)
+                                                   : std::string(s.text);
     SetWindowText(edit, text.c_str());
     SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(from, to));
     return edit;

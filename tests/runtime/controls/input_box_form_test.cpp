@@ -73,6 +73,13 @@ TEST_F(InputBoxForm, AnInputBoxOnAFormWindowTakesTyping)
     pump();
     type("5551234567");
     EXPECT_EQ(text_of(box), "(555)123-4567");
+    // The clipboard goes through a hidden edit on the form and back.
+    SendMessage(box, EM_SETSEL, 0, MAKELPARAM(1, 4));
+    with_key_held(VK_CONTROL, VK_INSERT);
+    SendMessage(box, EM_SETSEL, 0, MAKELPARAM(5, 8));
+    with_key_held(VK_SHIFT, VK_INSERT);
+    EXPECT_EQ(text_of(box), "(555)555-4567");
+    EXPECT_EQ(GetFocus(), box);
     DestroyWindow(form);
     pump();
 }

@@ -89,6 +89,11 @@ TEST_F(InputBoxTest, ATemplateBoxStartsWithItsLiteralsAndTheCaretSkipsThem)
     EXPECT_EQ(caret(box), 1);
     type("9");
     EXPECT_EQ(text_of(box), "(923)   -    ") << "a template box overwrites";
+    HWND plain = make_box({});
+    type("ab");
+    key(VK_HOME);
+    type("x");
+    EXPECT_EQ(text_of(plain), "xab") << "leaving the template box gave the insert mode back";
 }
 
 TEST_F(InputBoxTest, ChangesAreReportedIgnoringCaseAndTheModifiedFlagFollows)
