@@ -140,9 +140,7 @@ void load_form_into_window(HWND form_window, HGLOBAL name_block)
     bool is_hidden = main_object_hidden(form_window) != 0;
     if (!is_hidden)
         ShowWindow(form_window, SW_SHOWNORMAL);
-    RECT client{};
-    GetClientRect(form_window, &client);
-    SendMessage(form_window, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
+    send_client_size(form_window);
     BringWindowToTop(form_window);
     create_object_controls(form_window, record);
     InvalidateRect(form_window, nullptr, FALSE);

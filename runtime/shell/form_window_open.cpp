@@ -65,9 +65,14 @@ FormPlacement read_placement(HGLOBAL record)
 }
 
 // The MDI client of a form that is an MDI frame, else 0, kept in its state.
+// The frame places its client when it is sized, and its creation sized it
+// before the client existed: it is sized again once the client is there.
 void attach_mdi_client(HWND hwnd, WORD options)
 {
-    set_mdi_client(hwnd, (options & FORM_OPTION_MDI_FRAME) ? create_mdi_client(hwnd) : 0);
+    HWND client = (options & FORM_OPTION_MDI_FRAME) ? create_mdi_client(hwnd) : 0;
+    set_mdi_client(hwnd, client);
+    if (client)
+        send_client_size(hwnd);
 }
 
 void show_unless_hidden(HWND hwnd)
@@ -235,9 +240,7 @@ HWND open_further_window(HWND caller, const char* file_name, int mode, HGLOBAL r
     set_form_file_name(hwnd, file_name);
     create_object_controls(hwnd, record);
     show_unless_hidden(hwnd);
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
+    send_client_size(hwnd);
     BringWindowToTop(hwnd);
     if (was_maximized)
         SendMessage(mdi_client, WM_MDIMAXIMIZE, hwnd, 0);
@@ -245,6 +248,13 @@ HWND open_further_window(HWND caller, const char* file_name, int mode, HGLOBAL r
 }
 
 } // namespace
+
+void send_client_size(HWND form_window)
+{
+    RECT client{};
+    GetClientRect(form_window, &client);
+    SendMessage(form_window, WM_SIZE, SIZE_RESTORED, MAKELONG(client.right, client.bottom));
+}
 
 HINSTANCE window_instance(HWND window)
 {

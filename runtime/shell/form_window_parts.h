@@ -15,6 +15,9 @@ void release_form_modules(HWND form_window);
 // Frees the window's Edit Box text block and its state block; word 4
 // becomes 0.
 void release_form_state(HWND form_window);
+// Sends the window WM_SIZE (SIZE_RESTORED) with its client size, so that
+// it lays out what it holds.
+void send_client_size(HWND form_window);
 // The instance of a window (the program's own for none).
 HINSTANCE window_instance(HWND window);
 // Copies the form's caption (the NUL-terminated text at the start of the

@@ -235,12 +235,11 @@ TEST_F(MdiForms, FormsOpenedFromAFrameAreItsChildrenTiledListedAndClosed)
     HWND frame = open_frame("Window\r\n  Tile\r\n  _\r\n", FORM_OPTION_MDI_FRAME);
     ASSERT_NE(frame, 0);
     HWND client = get_mdi_client(frame);
-    // The frame places its client when it is sized; a start form gets its
-    // first size before its client exists.
-    MoveWindow(frame, 0, 0, 660, 500, TRUE);
+    // The client fills the frame from the start, without a resize.
     RECT inside{};
     GetClientRect(client, &inside);
     ASSERT_GT(inside.right, 200);
+    ASSERT_GT(inside.bottom, 50);
     HWND orders = open_child(frame, "ORDERS.ZNL", "Orders", {10, 10, 210, 160});
     HWND stock = open_child(frame, "STOCK.ZNL", "Stock", {20, 20, 220, 170});
     ASSERT_TRUE(IsWindow(orders) && IsWindow(stock));
