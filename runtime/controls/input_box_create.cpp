@@ -20,13 +20,18 @@ namespace {
 
 constexpr int FONT_CACHE_ENTRIES = 5;
 
+// InputBoxFontCache: a global block of FONT_CACHE_ENTRIES of these; an
+// entry with handle 0 is free, and the used entries come first.
 #pragma pack(push, 1)
 struct FontCacheEntry {
     LOGFONT font;
     HFONT handle;
 };
+struct InputBoxFontCache {
+    FontCacheEntry entries[FONT_CACHE_ENTRIES];
+};
 #pragma pack(pop)
-static_assert(sizeof(FontCacheEntry) == 52);
+static_assert(sizeof(FontCacheEntry) == 52 && sizeof(InputBoxFontCache) == 260);
 
 HGLOBAL s_font_cache = 0;
 bool s_class_registered = false;
@@ -43,12 +48,11 @@ bool same_font(const LOGFONT& a, const LOGFONT& b)
 HFONT cached_font(const LOGFONT& font)
 {
     if (!s_font_cache)
-        s_font_cache = GlobalAlloc(GHND, FONT_CACHE_ENTRIES * sizeof(FontCacheEntry));
-    LockedBlock<FontCacheEntry> cache(s_font_cache);
+        s_font_cache = GlobalAlloc(GHND, sizeof(InputBoxFontCache));
+    LockedBlock<InputBoxFontCache> cache(s_font_cache);
     if (!cache)
         return 0;
-    for (int i = 0; i < FONT_CACHE_ENTRIES; ++i) {
-        FontCacheEntry& entry = cache.get()[i];
+    for (FontCacheEntry& entry : cache->entries) {
         if (!entry.handle) {
             entry.font = font;
             entry.handle = CreateFontIndirect(&font);
@@ -147,6 +151,12 @@ HWND create_input_box(HWND form_window, const InputBoxDescription& d)
                             form_window, d.id, GetWindowWord(form_window, GWW_HINSTANCE), nullptr);
     if (!box)
         return 0;
+    HDC dc = GetDC(box);
+    if (!dc) {
+        DestroyWindow(box);
+        return 0;
+    }
+    ReleaseDC(box, dc);
     HGLOBAL handle = GlobalAlloc(GHND, sizeof(InputBoxState));
     {
         LockedBlock<InputBoxState> state(handle);
@@ -175,10 +185,10 @@ HWND create_input_box(HWND form_window, const InputBoxDescription& d)
 void free_input_box_fonts()
 {
     {
-        LockedBlock<FontCacheEntry> cache(s_font_cache);
+        LockedBlock<InputBoxFontCache> cache(s_font_cache);
         for (int i = 0; cache && i < FONT_CACHE_ENTRIES; ++i)
-            if (cache.get()[i].handle)
-                DeleteObject(cache.get()[i].handle);
+            if (cache->entries[i].handle)
+                DeleteObject(cache->entries[i].handle);
     }
     if (s_font_cache)
         GlobalFree(s_font_cache);

@@ -1,4 +1,4 @@
-// A form's list of edit templates: a shareable movable global block of
+// A form's list of edit templates (EditTemplateList): a shareable movable global block of
 // 31-byte entries, each a NUL-terminated template of at most 30 characters.
 // The list ends at the first empty entry, and an empty entry always follows
 // the last one. A new list holds the four default templates.
