@@ -54,6 +54,20 @@ TEST_F(InputBoxViewTest, APasswordBoxShowsAFillCharacterForEachOfItsCharacters)
     EXPECT_NE(shown, pixels_of(longer));
 }
 
+TEST_F(InputBoxViewTest, TheSelectionIsShownInvertedAndGoesWithIt)
+{
+    HWND box = make_box({});
+    type("hello");
+    SetFocus(m_form);
+    pump();
+    std::vector<uint32_t> plain = pixels_of(box);
+    SendMessage(box, EM_SETSEL, 0, MAKELPARAM(0, 5));
+    std::vector<uint32_t> selected = pixels_of(box);
+    EXPECT_GT(inked(selected), inked(plain));
+    SendMessage(box, EM_SETSEL, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(pixels_of(box), plain);
+}
+
 TEST_F(InputBoxViewTest, ABoxWhoseFontFindsTheCacheFullDrawsWithAFontOfItsOwn)
 {
     for (int i = 0; i < 5; ++i)
