@@ -238,25 +238,12 @@ LRESULT on_mouse_move(const ControlContext& c, WPARAM wparam, LPARAM lparam)
     return 0;
 }
 
-// The window a drop lands in: the form window under the point (a list box
-// stands for its owner, a control for its form window).
-HWND drop_target(POINT screen_point)
-{
-    HWND target = WindowFromPoint(screen_point);
-    char class_name[16];
-    if (target && GetClassName(target, class_name, sizeof class_name) && lstrcmpi(class_name, "listbox") == 0)
-        target = GetParent(target);
-    if (target && !is_form_window(target))
-        target = GetParent(target);
-    return target;
-}
-
 // Ends a drag. One that ends on the source object itself raises nothing.
 void end_drag(const ControlContext& c, LPARAM lparam, bool* is_release_passed)
 {
     POINT point = MAKEPOINT(lparam);
     ClientToScreen(c.control, &point);
-    HWND target = drop_target(point);
+    HWND target = drop_target_at(point);
     std::string source_name = object_name(s_drag.source_form, s_drag.source_object);
     if (target == c.form_window) {
         POINT client = point;

@@ -15,25 +15,10 @@
 #include "shell/runtime_state.h"
 #include "win/gdi.h"
 
-#include <cstring>
 
 namespace {
 
 constexpr size_t form_name_size = 80;
-
-// The form file name with ".ZNL" added when it has no extension; false
-// when that does not fit.
-bool form_file_name(const char* name, char buffer[form_name_size])
-{
-    size_t length = strnlen(name, form_name_size);
-    bool add_extension = !has_file_extension(name);
-    if (length + (add_extension ? 4 : 0) >= form_name_size)
-        return false;
-    std::memcpy(buffer, name, length + 1);
-    if (add_extension)
-        std::memcpy(buffer + length, ".ZNL", 5);
-    return true;
-}
 
 // The popup is the result; the debugger hears that the script left its code.
 void opened(BuiltinCall* call, HWND popup)
@@ -49,7 +34,7 @@ void popup_at_running_object(BuiltinCall* call)
 {
     ScriptRun* run = call->run;
     char name[form_name_size];
-    if (!form_file_name(call->arguments[0].text, name))
+    if (!form_file_name(call->arguments[0].text, name, sizeof name))
         return opened(call, 0);
     get_object_device_rect(run->window, run->object, &origin_rect);
     opened(call, create_form_window(run->window, name, FORM_OPEN_POPUP));
@@ -59,7 +44,7 @@ void popup_at_named_object(BuiltinCall* call)
 {
     ScriptRun* run = call->run;
     char name[form_name_size];
-    if (!form_file_name(call->arguments[1].text, name))
+    if (!form_file_name(call->arguments[1].text, name, sizeof name))
         return opened(call, 0);
     WORD kind = 0, sub_kind = 0;
     int index = find_object_by_name(run->window, call->arguments[0].text, &kind, &sub_kind);

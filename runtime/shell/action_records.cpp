@@ -224,3 +224,15 @@ int has_file_extension(const char* name)
             start = p + 1;
     return std::strchr(start, '.') != nullptr ? 1 : 0;
 }
+
+bool form_file_name(const char* name, char* buffer, size_t size)
+{
+    size_t length = strnlen(name, size);
+    bool add_extension = !has_file_extension(name);
+    if (length + (add_extension ? 4 : 0) >= size)
+        return false;
+    std::memcpy(buffer, name, length + 1);
+    if (add_extension)
+        std::memcpy(buffer + length, ".ZNL", 5);
+    return true;
+}

@@ -124,6 +124,11 @@ inline constexpr int HIT_ANY = 2;
 // dropped-down Combo Box is hit only over its closed box.
 int find_object_at_point(HWND form_window, POINT point, int hit_mode);
 
+// The window a drag dropped at a screen point lands in: the form window
+// under it (a list box stands for its parent, and so does any window that
+// shows no form).
+HWND drop_target_at(POINT screen);
+
 // The index of the first object whose accelerator key is the upper-case
 // letter, whose mask has bit 1, which has an action record, is not hidden
 // and has no control or an enabled one; -1 for none.

@@ -12,6 +12,7 @@
 #include "shell/form_view.h"
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
+#include "shell/object_value_access.h"
 #include "shell/typed_values.h"
 
 #include "win/gdi.h"
@@ -266,11 +267,7 @@ int object_id_at(HGLOBAL record, int index)
 
 bool copy_form_object(HWND form_window, int index, FormObject* object)
 {
-    LockedBlock<FormRecord> form(form_window_record(form_window));
-    if (!form || index < 0 || index >= form->object_count)
-        return false;
-    *object = form_objects(form.get())[index];
-    return true;
+    return read_object(form_window_record(form_window), index, object);
 }
 
 COLORREF get_form_color(HWND form_window)

@@ -70,18 +70,6 @@ bool hit_mode_accepts(const FormObject& object, int hit_mode)
     return true;
 }
 
-// The target of a drop at a screen point: the form window under it (a list
-// box stands for its parent, and so does any window that shows no form).
-HWND drop_target_at(POINT screen)
-{
-    HWND target = WindowFromPoint(screen);
-    if (has_class(target, "listbox"))
-        target = GetParent(target);
-    if (!is_form_window(target))
-        target = GetParent(target);
-    return target;
-}
-
 void end_press(HWND form_window)
 {
     set_pressed_object(form_window, -1);
@@ -119,6 +107,16 @@ bool release_drag(HWND form_window, int pressed, POINT point)
 }
 
 } // namespace
+
+HWND drop_target_at(POINT screen)
+{
+    HWND target = WindowFromPoint(screen);
+    if (has_class(target, "listbox"))
+        target = GetParent(target);
+    if (!is_form_window(target))
+        target = GetParent(target);
+    return target;
+}
 
 int find_object_at_point(HWND form_window, POINT point, int hit_mode)
 {

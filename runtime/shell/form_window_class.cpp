@@ -47,19 +47,12 @@ constexpr WPARAM DEBUGGER_SCRIPT_ENDED = 258;
 constexpr int CLOSE_ZOOM_IN_STEPS = 40;
 constexpr int CLOSE_ZOOM_OUT_STEPS = 30;
 
-bool is_mdi_client(HWND window)
-{
-    char name[16] = "";
-    GetClassName(window, name, sizeof name);
-    return lstrcmpi(name, "mdiclient") == 0;
-}
-
 // The record handle the creator passes: a pointer to a word that holds it,
 // for an MDI child in the lParam of its MDICREATESTRUCT.
 HGLOBAL created_record(HWND hwnd, const CREATESTRUCT* create)
 {
     const void* parameter = create->lpCreateParams;
-    if (parameter && (create->style & WS_CHILD) && is_mdi_client(GetParent(hwnd)))
+    if (parameter && is_mdi_child(hwnd))
         parameter = lparam_to_pointer(static_cast<const MDICREATESTRUCT*>(parameter)->lParam);
     const auto* record = static_cast<const HGLOBAL*>(parameter);
     return record ? *record : 0;

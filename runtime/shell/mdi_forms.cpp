@@ -43,6 +43,8 @@ HMENU take_window_menu(HMENU bar)
     return first;
 }
 
+} // namespace
+
 bool is_mdi_child(HWND window)
 {
     if (!(GetWindowLong(window, GWL_STYLE) & WS_CHILD))
@@ -51,8 +53,6 @@ bool is_mdi_child(HWND window)
     GetClassName(GetParent(window), name, sizeof name);
     return lstrcmpi(name, "mdiclient") == 0;
 }
-
-} // namespace
 
 HWND create_mdi_client(HWND form_window)
 {

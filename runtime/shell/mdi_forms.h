@@ -11,6 +11,10 @@
 // Sends WM_MDICREATE to the client; the new child, 0 on failure.
 HWND send_mdi_create(HWND client, const MDICREATESTRUCT* create);
 
+// True for a WS_CHILD window whose parent is an "mdiclient" (the class name
+// compared without regard to case).
+bool is_mdi_child(HWND window);
+
 // The default processing of every form window: the frame's default with the
 // window's MDI client when it has one; the MDI child's default for a WS_CHILD
 // window whose parent is an "mdiclient"; else DefWindowProc.

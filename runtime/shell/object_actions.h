@@ -139,6 +139,10 @@ HGLOBAL make_text_handle(HWND form_window, const char* text, WORD* data_kind);
 
 // 1 when a "." follows the last "\" or ":" of the name, else 0.
 int has_file_extension(const char* name);
+// The name of a form file as the commands take it: the name, with ".ZNL"
+// added when it has no extension, into the buffer of `size` bytes; false,
+// leaving the buffer alone, when that does not fit.
+bool form_file_name(const char* name, char* buffer, size_t size);
 // Cuts trailing blanks in place.
 void trim_trailing_blanks(char* text);
 

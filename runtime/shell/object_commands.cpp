@@ -2,6 +2,7 @@
 // showing, hiding and checking, clicks, edit commands and the focus.
 #include "shell/action_commands.h"
 
+#include "shell/form_model.h"
 #include "shell/form_seams.h"
 #include "shell/form_view.h"
 #include "shell/heaps.h"
@@ -22,12 +23,6 @@ constexpr UINT run_action_message = WM_USER + 10;
 constexpr WORD click_event = 1;
 
 bool is_kind(WORD kind, ObjectKind expected) { return kind == static_cast<WORD>(expected); }
-
-// A copy of the object entry at the index, false when there is none.
-bool copy_object(HWND form_window, int index, FormObject* object)
-{
-    return read_object(form_window_record(form_window), index, object);
-}
 
 // Sets or clears the hidden bit; true when it changed.
 bool set_hidden(HWND form_window, int index, bool hide)
@@ -90,7 +85,7 @@ void show_changed_object(HWND form_window, int index, const FormObject& object, 
 void click_object(HWND form_window, int index, bool toggle, bool run_at_once)
 {
     FormObject object;
-    if (!copy_object(form_window, index, &object))
+    if (!copy_form_object(form_window, index, &object))
         return;
     if (is_kind(object.kind, ObjectKind::Button)) {
         WORD state = toggle ? !button_check_state(object) : 1;
@@ -149,7 +144,7 @@ void show_hide_check_object(HWND form_window, WORD code, NameOrId name)
 {
     int index = find_object_by_name(form_window, name, nullptr, nullptr);
     FormObject object;
-    if (index < 0 || !copy_object(form_window, index, &object))
+    if (index < 0 || !copy_form_object(form_window, index, &object))
         return;
     ActionCode command = static_cast<ActionCode>(code);
     if (is_kind(object.kind, ObjectKind::MenuItem) && object.id > 0)
@@ -171,7 +166,7 @@ int send_edit_command(HWND form_window, NameOrId name, WORD code)
         return 0;
     int index = find_object_by_name(form_window, name, nullptr, nullptr);
     FormObject object;
-    if (index < 0 || !copy_object(form_window, index, &object))
+    if (index < 0 || !copy_form_object(form_window, index, &object))
         return 0;
     if (!is_kind(object.kind, ObjectKind::EditBox) && !is_kind(object.kind, ObjectKind::InputBox))
         return 0;
@@ -184,7 +179,7 @@ void get_object_device_rect(HWND form_window, int object_index, RECT* rect)
 {
     SetRect(rect, 0, 0, 0, 0);
     FormObject object;
-    if (!copy_object(form_window, object_index, &object))
+    if (!copy_form_object(form_window, object_index, &object))
         return;
     if (is_kind(object.kind, ObjectKind::MenuItem) || is_kind(object.kind, ObjectKind::Panel))
         return;

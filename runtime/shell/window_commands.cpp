@@ -26,14 +26,7 @@ HCURSOR saved_cursor = 0;
 
 bool set_application_form_name(const char* name)
 {
-    size_t length = std::strlen(name);
-    bool add_extension = !has_file_extension(name);
-    if (length + (add_extension ? 4 : 0) >= APPLICATION_NAME_SIZE)
-        return false;
-    std::memcpy(application_file_name, name, length + 1);
-    if (add_extension)
-        std::memcpy(application_file_name + length, ".ZNL", 5);
-    return true;
+    return form_file_name(name, application_file_name, APPLICATION_NAME_SIZE);
 }
 
 void chain_form(HWND form_window, const char* file_name)

@@ -13,6 +13,7 @@
 #include "shell/runtime_state.h"
 #include "shell/screen_resolution.h"
 
+#include "runtime/shell/form_fixture.h"
 #include "script_fixture.h"
 #include "windows.h"
 
@@ -20,11 +21,6 @@ using namespace script_test;
 using testing_support::TempDir;
 
 namespace {
-
-LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
 
 // While the script waits for its popup: whether it was held, and the popup
 // closed.
@@ -60,12 +56,7 @@ protected:
     {
         create_runtime_heaps();
         screen_dpi_x = screen_dpi_y = 96;
-        WNDCLASS wc{};
-        wc.lpfnWndProc = stand_in_main_proc;
-        wc.lpszClassName = "ScriptTestMain";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main_window = CreateWindow("ScriptTestMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
+        main_window = open_stand_in_main_window();
 
         compile_script(dir, "ORDERS",
                        "DECLARE SUB Order_No_1(e)\nDECLARE SUB Total()\nDECLARE SUB Modal(e, a$)\n"

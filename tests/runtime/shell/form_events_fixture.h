@@ -23,27 +23,14 @@
 using PostedEvent = std::pair<int, WORD>;
 using PostedEvents = std::vector<PostedEvent>;
 
-inline LRESULT CALLBACK events_test_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 class FormEventsTest : public FormTest {
 protected:
     void SetUp() override
     {
         FormTest::SetUp();
         screen_dpi_x = screen_dpi_y = 96;
-        static bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = events_test_main_proc;
-            wc.lpszClassName = "EventsTestMain";
-            return RegisterClass(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
         ASSERT_NE(register_form_class(GetModuleHandle(nullptr)), 0);
-        main_window = CreateWindow("EventsTestMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
+        main_window = open_stand_in_main_window();
         m_record = new_record();
         leave_action_guard();
     }

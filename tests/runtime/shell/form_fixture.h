@@ -9,6 +9,8 @@
 #include "shell/heaps.h"
 #include "shell/locked_block.h"
 #include "shell/runtime_state.h"
+#include "win/modules.h"
+#include "win/user.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +18,28 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+inline LRESULT CALLBACK stand_in_main_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+// A plain window standing in for the runtime's hidden main window, set as
+// main_window: form windows hide it, and the last one destroys it.
+inline HWND open_stand_in_main_window()
+{
+    static const bool is_registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = stand_in_main_window_proc;
+        wc.lpszClassName = "StandInMainWindow";
+        return RegisterClass(&wc) != 0;
+    }();
+    if (!is_registered)
+        return 0;
+    main_window = CreateWindow("StandInMainWindow", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
+                               GetModuleHandle(nullptr), nullptr);
+    return main_window;
+}
 
 class FormTest : public testing::Test {
 protected:

@@ -12,22 +12,12 @@
 #include <functional>
 #include <string>
 
-inline LRESULT CALLBACK stand_in_main_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 class FormWindowTest : public FormFileTest {
 protected:
     void SetUp() override
     {
         FormFileTest::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = stand_in_main_window_proc;
-        wc.lpszClassName = "StandInMainWindow";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main_window = CreateWindow("StandInMainWindow", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
+        main_window = open_stand_in_main_window();
         ASSERT_NE(main_window, 0);
     }
 

@@ -22,11 +22,6 @@
 
 namespace {
 
-LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 // How a test form looks: its caption, window and style, option bits and the
 // flags of its "Main" object (none when main_flags is negative).
 struct FormSpec {
@@ -46,12 +41,7 @@ protected:
     void SetUp() override
     {
         FormFileTest::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = stand_in_main_proc;
-        wc.lpszClassName = "FormTestMain";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main_window = CreateWindow("FormTestMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
+        main_window = open_stand_in_main_window();
         ASSERT_NE(main_window, 0);
         ShowWindow(main_window, SW_SHOWNORMAL);
     }
@@ -450,7 +440,7 @@ TEST_F(FormWindows, UnderTheDebuggerTheDebuggerDecidesWhetherATopLevelFormCloses
     HWND popin = open("POPIN.ZNL", FORM_OPEN_POPIN, form, {.style = WS_CHILD});
     ASSERT_NE(popin, 0);
     debug_mode = 1;
-    debugger_window = CreateWindow("FormTestMain", "Debugger", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    debugger_window = CreateWindow("StandInMainWindow", "Debugger", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
     ASSERT_NE(debugger_window, 0);
 
     EXPECT_EQ(SendMessage(form, WM_CLOSE, 0, 0), 1);

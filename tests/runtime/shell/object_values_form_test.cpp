@@ -13,23 +13,13 @@
 
 namespace {
 
-LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 class FormValues : public FormFileTest {
 protected:
     void SetUp() override
     {
         FormFileTest::SetUp();
         zoom_enabled = 0;
-        WNDCLASS wc{};
-        wc.lpfnWndProc = stand_in_main_proc;
-        wc.lpszClassName = "ValuesTestMain";
-        ASSERT_NE(RegisterClass(&wc), 0);
-        main_window = CreateWindow("ValuesTestMain", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
-                                   GetModuleHandle(nullptr), nullptr);
+        main_window = open_stand_in_main_window();
         ASSERT_NE(main_window, 0);
     }
 
