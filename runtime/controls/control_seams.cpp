@@ -1,9 +1,11 @@
 // The object controls' seams (see control_seams.h). Field procedures, the
-// grid and drag records do not exist yet, so each answers as "nothing to
+// table and the grid do not exist yet, so each answers as "nothing to
 // say".
 #include "controls/control_seams.h"
 
 int validate_object_on_leave(HWND, HGLOBAL, HWND) { return 1; }
 int run_evaluation_procedures(HWND, LPCSTR) { return 0; }
 int grid_set_selection_font(HWND, HFONT) { return 0; }
-void begin_object_drag(HWND, LPCSTR, HWND, POINT) {}
+int table_cell_at_point(HWND, POINT, WORD*, WORD*) { return 0; }
+int grid_cell_at_point(HWND, POINT, WORD*, WORD*) { return 0; }
+COLORREF grid_set_selection_color(HWND, COLORREF, int) { return 0; }

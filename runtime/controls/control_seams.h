@@ -1,10 +1,11 @@
 // What the object controls need from pieces that are not built yet: the
-// field Control and Evaluation procedures, the spreadsheet grid and the drag
-// records between windows. Each answers as if its piece had nothing to say
+// field Control and Evaluation procedures, the table and the spreadsheet
+// grid. Each answers as if its piece had nothing to say
 // until the piece lands; then its body calls that piece, and the controls
 // stay as they are.
 #pragma once
 
+#include "shell/drag_records.h"
 #include "win/types.h"
 
 // Whether the field whose control is `control` may be left (its Control
@@ -21,7 +22,11 @@ int run_evaluation_procedures(HWND form_window, LPCSTR selector);
 // went somewhere. Answers 0 until the grid exists.
 int grid_set_selection_font(HWND grid, HFONT font);
 
-// Sends the record of an object dragged out of `source_window` to the form
-// window under the release point (in screen coordinates). Does nothing until
-// drag records exist.
-void begin_object_drag(HWND source_window, LPCSTR source_name, HWND target_window, POINT screen_point);
+// The cell of a Table control under a point of its client area: 1 and the
+// row and column (a title cell: row 0). Answers 0 until the table exists.
+int table_cell_at_point(HWND table, POINT point, WORD* row, WORD* column);
+// The same for a spreadsheet grid. Answers 0 until the grid exists.
+int grid_cell_at_point(HWND grid, POINT point, WORD* row, WORD* column);
+// Gives the grid's selected cells a background (text = 0) or text colour
+// (text = 1); the grid's answer. Answers 0 until the grid exists.
+COLORREF grid_set_selection_color(HWND grid, COLORREF color, int text);

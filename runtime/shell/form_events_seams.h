@@ -1,21 +1,13 @@
 // What the form window's events need from pieces that are not built yet:
-// the drag records between form windows, the data panels and dates of data
-// access, the in-place editor of Data Fields and the native-handler hook.
+// the data panels and dates of data access, the in-place editor of Data
+// Fields and the native-handler hook. The drag records between form windows
+// come with drag_records.h.
 // Each answers as its comment says until its piece lands; then its body
 // calls that piece, and the form window stays as it is.
 #pragma once
 
+#include "shell/drag_records.h"
 #include "win/types.h"
-
-// 1 when the window exists, is of a form window class and holds a record.
-int is_form_window(HWND window);
-// Sets the class cursor of the window's class to the program's cursor
-// resource `cursor_id`; a program without that resource keeps its cursor.
-void set_window_class_cursor(HWND window, WORD cursor_id);
-// WM_USER+404 of the target form window: takes the posted drag record (a
-// movable block, which it frees). Drops are not available yet: the record
-// is freed and nothing runs; returns 1 (0 for a null handle).
-int drop_dragged_object(HGLOBAL record);
 
 // Tells the data panel `panel_id` of `panel_window` (0: this form's panel 0)
 // that the object `object_id` bound to it changed, running the form's

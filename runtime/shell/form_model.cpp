@@ -40,21 +40,6 @@ FormObject remove_entry(FormRecord* form, int index)
     return removed;
 }
 
-// The member ids of a group's member list: a count word, then the ids.
-std::vector<WORD> group_member_ids(HGLOBAL members)
-{
-    std::vector<WORD> ids;
-    LockedBlock<const BYTE> list(members);
-    if (!list || list.size() < 2)
-        return ids;
-    WORD count = 0;
-    std::memcpy(&count, list.get(), 2);
-    DWORD available = (list.size() - 2) / 2;
-    ids.resize(count < available ? count : available);
-    if (!ids.empty())
-        std::memcpy(ids.data(), list.get() + 2, ids.size() * 2);
-    return ids;
-}
 
 void delete_companion(HWND form_window, HGLOBAL record, int16_t companion)
 {
@@ -131,6 +116,21 @@ void delete_group(HWND form_window, HGLOBAL record, int index)
 }
 
 } // namespace
+
+std::vector<WORD> group_member_ids(HGLOBAL members)
+{
+    std::vector<WORD> ids;
+    LockedBlock<const BYTE> list(members);
+    if (!list || list.size() < 2)
+        return ids;
+    WORD count = 0;
+    std::memcpy(&count, list.get(), 2);
+    DWORD available = (list.size() - 2) / 2;
+    ids.resize(count < available ? count : available);
+    if (!ids.empty())
+        std::memcpy(ids.data(), list.get() + 2, ids.size() * 2);
+    return ids;
+}
 
 HGLOBAL new_form_record()
 {

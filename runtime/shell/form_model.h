@@ -4,6 +4,8 @@
 
 #include "form_record.h"
 
+#include <vector>
+
 // A zero-filled movable record with room for 20 objects, version 7, the
 // window as large as the screen, check word 9999, the system form colour and
 // the window style of new forms; 0 when memory is short.
@@ -27,6 +29,10 @@ int object_id_at(HGLOBAL record, int index);
 // Copies the entry of the form window's object at the index; false when the
 // window has no record or no such object.
 bool copy_form_object(HWND form_window, int index, FormObject* object);
+
+// The member ids of a Group (its data: a count word, then the ids); empty
+// without a block; only the ids the block holds when it is short.
+std::vector<WORD> group_member_ids(HGLOBAL members);
 
 // The form colour of a form window's record.
 COLORREF get_form_color(HWND form_window);

@@ -1,6 +1,6 @@
 // The form model's seams (see form_seams.h). The record of a form window is
 // read from its word 0, where the form window class keeps it. Until the
-// form's selection handles, pictures and metafiles, the table's row
+// form's pictures and metafiles, the table's row
 // index, form icons and the open-file dialog exist there is nothing to
 // reach, so the rest answer as "none" or "not available".
 #include "shell/form_seams.h"
@@ -10,7 +10,6 @@
 
 HGLOBAL form_window_record(HWND form_window) { return GetWindowWord(form_window, 0); }
 
-void draw_selection(HWND) {}
 
 void delete_metafile_value(HMETAFILE) {}
 void destroy_form_icon(HICON) {}

@@ -13,7 +13,8 @@
 // Window word 0 of a form window: its FormRecord handle (0 for none).
 HGLOBAL form_window_record(HWND form_window);
 
-// Inverts the selection handles of the object in window word 2.
+// Inverts the selection marks of the object in window word 2 (drawn by
+// selection_marks.cpp).
 void draw_selection(HWND form_window);
 
 // Deletes a metafile.
