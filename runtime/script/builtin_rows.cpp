@@ -11,6 +11,7 @@
 #include "script/script_services.h"
 #include "script/text_builtins.h"
 #include "shell/form_window.h"
+#include "shell/object_value_by_name.h"
 #include "win/dialogs.h"
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"
@@ -189,7 +190,18 @@ void path_operation(BuiltinCall* call)
     set_number_result(call, file_system_operation(call->run->window, call->function->code, text(call, 0), unused));
 }
 
+// The object built-ins name their object by the first argument.
+HWND form(BuiltinCall* call) { return call->run->window; }
+
+void position_query(BuiltinCall* c)
+{
+    set_number_result(c, query_object_position(form(c), text(c, 0), c->function->code));
+}
+
 constexpr ImplementedRow implemented_rows[] = {
+    {1001, [](BuiltinCall* c) { get_object_value(form(c), text(c, 0), text_result(c), -1, -1); }},
+    {1002, [](BuiltinCall* c) { get_object_value(form(c), text(c, 0), text_result(c), number(c, 1), number(c, 2)); }},
+    {1003, [](BuiltinCall* c) { set_number_result(c, get_object_check(form(c), text(c, 0))); }},
     {1004, [](BuiltinCall* c) { set_number_result(c, first_char_code(text(c, 0))); }},
     {1005, [](BuiltinCall* c) { char_from_code(number(c, 0), text_result(c)); }},
     {1006,
@@ -222,7 +234,32 @@ constexpr ImplementedRow implemented_rows[] = {
          get_dos_timestamp(&now);
          time_text(now, text_result(c));
      }},
+    {1031, [](BuiltinCall* c) { set_number_result(c, set_object_value(form(c), text(c, 0), -1, -1, text(c, 1))); }},
+    {1032,
+     [](BuiltinCall* c) {
+         set_number_result(c, set_object_value(form(c), text(c, 0), number(c, 2), number(c, 3), text(c, 1)));
+     }},
+    {1033, position_query},
+    {1034, position_query},
+    {1035, position_query},
+    {1036, position_query},
+    {1037,
+     [](BuiltinCall* c) { set_number_result(c, set_object_position(form(c), text(c, 0), number(c, 1), number(c, 2))); }},
+    {1038,
+     [](BuiltinCall* c) { set_number_result(c, edit_object_items(form(c), text(c, 0), -1, -1, text(c, 1), ITEM_ADD)); }},
+    {1039,
+     [](BuiltinCall* c) {
+         set_number_result(c, edit_object_items(form(c), text(c, 0), number(c, 2), -1, text(c, 1), ITEM_INSERT));
+     }},
+    {1040,
+     [](BuiltinCall* c) { set_number_result(c, edit_object_items(form(c), text(c, 0), number(c, 1), -1, "", ITEM_DELETE)); }},
     {1041, find_file},
+    {1042,
+     [](BuiltinCall* c) { set_number_result(c, set_column_width(form(c), text(c, 0), number(c, 1), number(c, 2))); }},
+    {1043, [](BuiltinCall* c) { set_number_result(c, get_column_width(form(c), text(c, 0), number(c, 1))); }},
+    {1044,
+     [](BuiltinCall* c) { set_number_result(c, set_row_height(form(c), text(c, 0), number(c, 1), number(c, 2))); }},
+    {1045, [](BuiltinCall* c) { set_number_result(c, get_row_height(form(c), text(c, 0), number(c, 1))); }},
     {1046, [](BuiltinCall* c) { set_number_result(c, set_global_string(text(c, 0), text(c, 1))); }},
     {1047, [](BuiltinCall* c) { get_global_string(text(c, 0), text_result(c)); }},
     {1048, [](BuiltinCall* c) { set_number_result(c, set_global_number(text(c, 0), real(c, 1))); }},
@@ -263,6 +300,23 @@ constexpr ImplementedRow implemented_rows[] = {
     {1078, [](BuiltinCall* c) { file_system_operation(c->run->window, 1078, text(c, 0), text_result(c)); }},
     {1083, open_session_with_texts},
     {1084, [](BuiltinCall* c) { pad_text(text(c, 0), number(c, 1), text(c, 2), text_result(c)); }},
+    {1095,
+     [](BuiltinCall* c) {
+         set_number_result(c, find_in_row(form(c), text(c, 0), number(c, 2), number(c, 3), text(c, 1)));
+     }},
+    {1096,
+     [](BuiltinCall* c) {
+         set_number_result(c, find_in_column(form(c), text(c, 0), number(c, 3), number(c, 2), text(c, 1)));
+     }},
+    {1097, [](BuiltinCall* c) { set_number_result(c, is_object_hidden(form(c), text(c, 0))); }},
+    {1098,
+     [](BuiltinCall* c) { set_number_result(c, edit_object_columns(form(c), text(c, 0), 0, text(c, 1), COLUMN_ADD)); }},
+    {1099,
+     [](BuiltinCall* c) {
+         set_number_result(c, edit_object_columns(form(c), text(c, 0), number(c, 2), text(c, 1), COLUMN_INSERT));
+     }},
+    {1100,
+     [](BuiltinCall* c) { set_number_result(c, edit_object_columns(form(c), text(c, 0), number(c, 1), "", COLUMN_DELETE)); }},
     {1101, [](BuiltinCall* c) { set_number_result(c, copy_file(text(c, 0), text(c, 1))); }},
     {1104, [](BuiltinCall* c) { set_number_result(c, (static_cast<uint32_t>(number(c, 0)) >> 16) & 0xFFFF); }},
     {1105, [](BuiltinCall* c) { set_number_result(c, number(c, 0) & 0xFFFF); }},
@@ -310,12 +364,18 @@ constexpr ImplementedRow implemented_rows[] = {
     {1156, random_number},
     {1157, math},
     {1181, [](BuiltinCall* c) { switch_word(c, &zoom_enabled); }},
+    {1182, [](BuiltinCall* c) { set_number_result(c, static_cast<WORD>(get_object_window(form(c), text(c, 0)))); }},
     {1183,
      [](BuiltinCall* c) {
          HWND window = static_cast<HWND>(static_cast<WORD>(number(c, 0)));
          set_number_result(c, IsWindow(window) ? static_cast<WORD>(GetParent(window)) : 0);
      }},
     {1184, popup_at_running_object},
+    {1185,
+     [](BuiltinCall* c) {
+         HWND window = static_cast<HWND>(static_cast<WORD>(number(c, 0)));
+         set_number_result(c, post_object_event(window, text(c, 1), static_cast<WORD>(number(c, 2)), number(c, 3)));
+     }},
     {1187, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
     {1188, [](BuiltinCall* c) { get_environment(text(c, 0), text_result(c), builtin_text_slot); }},
     {1194, [](BuiltinCall* c) { set_number_result(c, GetKeyState(number(c, 0)) != 0 ? 1 : 0); }},

@@ -75,13 +75,14 @@ TEST(BuiltinDispatch, CodesOutsideTheTableAndTheFormSwitchPushZeroAndPopNothing)
 
 TEST(BuiltinDispatch, UnbuiltCodesReportNotAvailableAndPushTheirFailureValue)
 {
-    ASSERT_EQ(find_builtin_implementation(1001), nullptr);
+    ASSERT_EQ(find_builtin_implementation(1024), nullptr);
     Dispatcher d;
+    vm_push_long(&d.stack, 1);
     vm_push_string(&d.stack, "Field1", 6);
-    ScriptValue text = d.call(1001);
+    ScriptValue text = d.call(1024);
     EXPECT_EQ(text.type, 'C');
     EXPECT_EQ(value_string(text), "");
-    EXPECT_EQ(last_not_available_report(), "The function GetCurText$ is not available.");
+    EXPECT_EQ(last_not_available_report(), "The function DdeRequest$ is not available.");
 
     vm_push_string(&d.stack, "Total", 5);
     ScriptValue real = d.call(1049);

@@ -1,0 +1,55 @@
+// What the by-name value functions share: the named object found and
+// copied, the messages of list and combo boxes, item texts and the text
+// "from a column".
+#pragma once
+
+#include "form_record.h"
+#include "win/types.h"
+
+#include <string>
+#include <string_view>
+
+struct NamedObject {
+    HWND form_window;
+    HGLOBAL record;
+    int index;
+    FormObject object;
+};
+
+// Finds the object by name (or id as text) and copies its entry; false when
+// the window has no record or no object of that name.
+bool find_named_object(HWND form_window, const char* name, NamedObject* found);
+
+inline bool is_kind(const FormObject& object, ObjectKind kind) { return object.kind == static_cast<WORD>(kind); }
+
+// The messages that differ between list boxes (and option lists) and combo
+// boxes, with the style bit of a sorted control.
+struct ItemMessages {
+    UINT count;
+    UINT text_length;
+    UINT text;
+    UINT current;
+    UINT set_current;
+    UINT add;
+    UINT insert;
+    UINT remove;
+    DWORD sorted_style;
+};
+// The messages of a List Box, option list or Combo Box; nullptr for others.
+const ItemMessages* item_messages(WORD kind);
+
+// Item `item` (counted from 0) of the control; false when there is none or
+// it holds OBJECT_TEXT_SIZE characters or more.
+bool read_item_text(HWND control, const ItemMessages& messages, int item, std::string* text);
+
+// A List Box or Combo Box rebuilds its data text from its items.
+void rebuild_items_text(const NamedObject& named);
+
+// Places an edit control's caret at (row, column): the row limited to the
+// lines (1 or less the first), a column of 1 or less column 1.
+void move_edit_caret(HWND edit, int row, int column);
+
+// Copies the text from its 1-based column on (a column below 1 counts as 1)
+// into out, at most OBJECT_TEXT_SIZE - 1 characters; empty when the column
+// lies beyond the text.
+void copy_from_column(std::string_view text, int column, char* out);

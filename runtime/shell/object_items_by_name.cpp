@@ -1,0 +1,381 @@
+// Positions, items, columns, column widths and row heights of objects by
+// name, and finding items.
+#include "shell/object_value_by_name.h"
+
+#include "shell/form_view.h"
+#include "shell/locked_block.h"
+#include "shell/object_actions.h"
+#include "shell/object_by_name_parts.h"
+
+#include "object_styles.h"
+#include "win/controls.h"
+#include "win/kernel_text.h"
+#include "win/user.h"
+
+#include <string>
+
+namespace {
+
+constexpr int MAX_TABLE_COLUMN = 255;
+constexpr int MAX_COLUMN_WIDTH = 3000;
+constexpr int MAX_ROW_HEIGHT = 2000;
+
+void report_table_rows(HWND form_window) { report_not_available(form_window, "Changing the rows of tables"); }
+void report_grid(HWND form_window) { report_not_available(form_window, "The spreadsheet grid"); }
+
+int send_int(HWND control, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
+{
+    return static_cast<int>(SendMessage(control, message, wparam, lparam));
+}
+
+int query_edit_box(HWND edit, WORD query)
+{
+    auto start = static_cast<WPARAM>(LOWORD(SendMessage(edit, EM_GETSEL, 0, 0)));
+    int line = send_int(edit, EM_LINEFROMCHAR, start);
+    switch (query) {
+    case QUERY_CURRENT_ROW: return line + 1;
+    case QUERY_CURRENT_COLUMN: return static_cast<int>(start) - send_int(edit, EM_LINEINDEX, line) + 1;
+    case QUERY_COUNT: return send_int(edit, EM_GETLINECOUNT);
+    case QUERY_SECOND_COUNT: return send_int(edit, EM_LINELENGTH, start);
+    }
+    return 0;
+}
+
+int query_table(const FormObject& object, WORD query)
+{
+    LockedBlock<const TableStyle> table(object.style);
+    if (!table || table.size() < sizeof(TableStyle))
+        return 0;
+    switch (query) {
+    case QUERY_CURRENT_ROW: return table->selected_row;
+    case QUERY_CURRENT_COLUMN: return table->selected_column;
+    case QUERY_COUNT: return table->row_count;
+    case QUERY_SECOND_COUNT: return table->column_count;
+    }
+    return 0;
+}
+
+int query_items(const FormObject& object, WORD query)
+{
+    const ItemMessages& messages = *item_messages(object.kind);
+    int selected = send_int(object.control, messages.current);
+    switch (query) {
+    case QUERY_CURRENT_ROW: return selected < 0 ? 0 : selected + 1;
+    case QUERY_CURRENT_COLUMN: return selected < 0 ? 0 : 1;
+    case QUERY_COUNT: return send_int(object.control, messages.count);
+    case QUERY_SECOND_COUNT: return is_kind(object, ObjectKind::OptionList) ? 2 : 1;
+    }
+    return 0;
+}
+
+int query_scroll_bar(HWND control, WORD query)
+{
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(control, SB_CTL, &minimum, &maximum);
+    switch (query) {
+    case QUERY_CURRENT_ROW:
+    case QUERY_CURRENT_COLUMN: return GetScrollPos(control, SB_CTL);
+    case QUERY_COUNT: return maximum;
+    case QUERY_SECOND_COUNT: return minimum;
+    }
+    return 0;
+}
+
+int query_input_box(HWND control, WORD query)
+{
+    int length = GetWindowTextLength(control);
+    switch (query) {
+    case QUERY_CURRENT_ROW:
+    case QUERY_COUNT: return 1;
+    case QUERY_CURRENT_COLUMN: return LOWORD(SendMessage(control, EM_GETSEL, 0, 0)) + 1;
+    case QUERY_SECOND_COUNT: return length < OBJECT_TEXT_SIZE - 1 ? length : OBJECT_TEXT_SIZE - 1;
+    }
+    return 0;
+}
+
+void select_item(HWND control, const ItemMessages& messages, int row)
+{
+    int count = send_int(control, messages.count);
+    int item = row < 1 ? -1 : (row < count ? row : count) - 1;
+    SendMessage(control, messages.set_current, static_cast<WPARAM>(item), 0);
+}
+
+bool edit_line_is_empty(HWND edit, int line)
+{
+    return send_int(edit, EM_LINELENGTH, static_cast<WPARAM>(send_int(edit, EM_LINEINDEX, line))) == 0;
+}
+
+void replace_range(HWND edit, int start, int end, const std::string& text)
+{
+    SendMessage(edit, EM_SETSEL, 0, MAKELONG(start, end));
+    SendMessage(edit, EM_REPLACESEL, 0, pointer_to_lparam(text.c_str()));
+}
+
+// An Edit Box's lines: added at the end, inserted before a line, deleted
+// with their line break (the last line with the break before it).
+int edit_edit_box(HWND edit, int position, int column, const char* text, WORD operation)
+{
+    int lines = send_int(edit, EM_GETLINECOUNT);
+    int length = GetWindowTextLength(edit);
+    if (operation == ITEM_ADD) {
+        bool one_empty_line = lines == 1 && length == 0;
+        replace_range(edit, length, length, one_empty_line ? std::string(text) : "\r\n" + std::string(text));
+        return 1;
+    }
+    if (position < 1 || position > lines)
+        return 0;
+    int start = send_int(edit, EM_LINEINDEX, static_cast<WPARAM>(position - 1));
+    if (operation == ITEM_INSERT) {
+        move_edit_caret(edit, position, column);
+        bool last_and_empty = position == lines && edit_line_is_empty(edit, position - 1);
+        std::string line(text);
+        SendMessage(edit, EM_REPLACESEL, 0, pointer_to_lparam((last_and_empty ? line : line + "\r\n").c_str()));
+        return 1;
+    }
+    if (position < lines)
+        replace_range(edit, start, send_int(edit, EM_LINEINDEX, static_cast<WPARAM>(position)), "");
+    else
+        replace_range(edit, position > 1 ? start - 2 : start, length, "");
+    return 1;
+}
+
+// Items of a list or combo box; an empty control takes an insert as an add.
+int edit_items(const NamedObject& named, int position, const char* text, WORD operation)
+{
+    HWND control = named.object.control;
+    const ItemMessages& messages = *item_messages(named.object.kind);
+    int count = send_int(control, messages.count);
+    bool sorted = (GetWindowLong(control, GWL_STYLE) & messages.sorted_style) != 0;
+    LPARAM item = pointer_to_lparam(text);
+    if (operation == ITEM_DELETE) {
+        if (position >= 1 && position <= count)
+            SendMessage(control, messages.remove, static_cast<WPARAM>(position - 1), 0);
+    } else if (operation == ITEM_ADD || count == 0 || sorted || position > count) {
+        SendMessage(control, messages.add, 0, item);
+    } else if (position >= 1) {
+        SendMessage(control, messages.insert, static_cast<WPARAM>(position - 1), item);
+    }
+    rebuild_items_text(named);
+    return 1;
+}
+
+// The column entry of a Table's style record, nullptr when the column lies
+// outside 0..columns (and 255).
+TableColumn* table_column(const LockedBlock<TableStyle>& table, int column)
+{
+    if (!table || table.size() < sizeof(TableStyle) || column < 0 || column > MAX_TABLE_COLUMN ||
+        column > table->column_count)
+        return nullptr;
+    size_t end = sizeof(TableStyle) + (static_cast<size_t>(column) + 1) * sizeof(TableColumn);
+    if (table.size() < end)
+        return nullptr;
+    return reinterpret_cast<TableColumn*>(reinterpret_cast<BYTE*>(table.get()) + sizeof(TableStyle)) + column;
+}
+
+bool find_table(HWND form_window, const char* name, NamedObject* named)
+{
+    if (!find_named_object(form_window, name, named))
+        return false;
+    if (is_kind(named->object, ObjectKind::ExtendedTable))
+        report_grid(form_window);
+    return is_kind(named->object, ObjectKind::Table);
+}
+
+// An item equals the text without regard to case, trailing blanks of the
+// item ignored while it is longer than the text.
+bool item_equals(std::string item, const std::string& text)
+{
+    while (item.size() > text.size() && item.back() == ' ')
+        item.pop_back();
+    return lstrcmpi(item.c_str(), text.c_str()) == 0;
+}
+
+std::string compared_part(const FormObject& object, const std::string& item, int column, const char* text)
+{
+    if (!is_kind(object, ObjectKind::OptionList) || (column != 2 && !(column == 1 && text[0] == '\0')))
+        return item;
+    char field[OBJECT_TEXT_SIZE];
+    pick_tab_field(item.c_str(), column, field);
+    return field;
+}
+
+} // namespace
+
+void move_edit_caret(HWND edit, int row, int column)
+{
+    int lines = send_int(edit, EM_GETLINECOUNT);
+    int line = row <= 1 ? 0 : (row < lines ? row : lines) - 1;
+    int at = send_int(edit, EM_LINEINDEX, static_cast<WPARAM>(line)) + (column <= 1 ? 0 : column - 1);
+    SendMessage(edit, EM_SETSEL, 0, MAKELONG(at, at));
+}
+
+int query_object_position(HWND form_window, const char* name, WORD query)
+{
+    NamedObject named{};
+    if (!find_named_object(form_window, name, &named))
+        return 0;
+    const FormObject& object = named.object;
+    if (is_kind(object, ObjectKind::Table))
+        return query_table(object, query);
+    if (!object.control)
+        return 0;
+    if (is_kind(object, ObjectKind::EditBox))
+        return query_edit_box(object.control, query);
+    if (is_kind(object, ObjectKind::InputBox))
+        return query_input_box(object.control, query);
+    if (item_messages(object.kind))
+        return query_items(object, query);
+    if (is_kind(object, ObjectKind::ScrollBar))
+        return query_scroll_bar(object.control, query);
+    if (is_kind(object, ObjectKind::ExtendedTable))
+        report_grid(form_window);
+    return 0;
+}
+
+int set_object_position(HWND form_window, const char* name, int row, int column)
+{
+    NamedObject named{};
+    if (!find_named_object(form_window, name, &named))
+        return 0;
+    const FormObject& object = named.object;
+    if (is_kind(object, ObjectKind::Table)) {
+        report_not_available(form_window, "Moving the current cell of tables");
+        return 0;
+    }
+    if (is_kind(object, ObjectKind::ExtendedTable)) {
+        report_grid(form_window);
+        return 0;
+    }
+    HWND control = object.control;
+    if (!control)
+        return 0;
+    if (is_kind(object, ObjectKind::EditBox))
+        move_edit_caret(control, row, column);
+    else if (is_kind(object, ObjectKind::InputBox))
+        SendMessage(control, EM_SETSEL, 0, MAKELONG(column - 1, column - 1));
+    else if (item_messages(object.kind))
+        select_item(control, *item_messages(object.kind), row);
+    else if (is_kind(object, ObjectKind::ScrollBar))
+        SetScrollPos(control, SB_CTL, row, TRUE);
+    else
+        return 0;
+    return 1;
+}
+
+int edit_object_items(HWND form_window, const char* name, int position, int column, const char* text, WORD operation)
+{
+    NamedObject named{};
+    if (!find_named_object(form_window, name, &named))
+        return 0;
+    const FormObject& object = named.object;
+    const char* value = operation == ITEM_DELETE ? "" : text;
+    if (is_kind(object, ObjectKind::Table)) {
+        report_table_rows(form_window);
+        return 0;
+    }
+    if (is_kind(object, ObjectKind::ExtendedTable)) {
+        report_grid(form_window);
+        return 0;
+    }
+    if (object.control && is_kind(object, ObjectKind::EditBox))
+        return edit_edit_box(object.control, position, column, text, operation);
+    if (object.control && (is_kind(object, ObjectKind::InputBox) || is_kind(object, ObjectKind::CustomControl))) {
+        SetWindowText(object.control, value);
+        return 1;
+    }
+    if (object.control && item_messages(object.kind))
+        return edit_items(named, position, text, operation);
+    return set_object_value(form_window, name, position, column, value);
+}
+
+int edit_object_columns(HWND form_window, const char* name, int, const char*, WORD)
+{
+    NamedObject named{};
+    if (find_table(form_window, name, &named))
+        report_not_available(form_window, "Changing the columns of tables");
+    return 0;
+}
+
+int set_column_width(HWND form_window, const char* name, int column, int width)
+{
+    NamedObject named{};
+    if (!find_table(form_window, name, &named))
+        return 0;
+    int stored = width < 0 ? 0 : (width > MAX_COLUMN_WIDTH ? MAX_COLUMN_WIDTH : width);
+    {
+        LockedBlock<TableStyle> table(named.object.style);
+        TableColumn* entry = table_column(table, column);
+        if (!entry)
+            return 0;
+        entry->width = static_cast<WORD>(stored);
+    }
+    invalidate_object(form_window, named.index);
+    return stored;
+}
+
+int get_column_width(HWND form_window, const char* name, int column)
+{
+    NamedObject named{};
+    if (!find_table(form_window, name, &named))
+        return 0;
+    LockedBlock<TableStyle> table(named.object.style);
+    TableColumn* entry = table_column(table, column);
+    return entry ? entry->width : 0;
+}
+
+int set_row_height(HWND form_window, const char* name, int, int height)
+{
+    NamedObject named{};
+    if (!find_table(form_window, name, &named))
+        return 0;
+    int stored = height < 0 ? 1 : (height > MAX_ROW_HEIGHT ? MAX_ROW_HEIGHT : height);
+    {
+        LockedBlock<TableStyle> table(named.object.style);
+        if (!table || table.size() < sizeof(TableStyle))
+            return 0;
+        table->row_height = static_cast<WORD>(stored);
+    }
+    invalidate_object(form_window, named.index);
+    return stored;
+}
+
+int get_row_height(HWND form_window, const char* name, int)
+{
+    NamedObject named{};
+    if (!find_table(form_window, name, &named))
+        return 0;
+    LockedBlock<const TableStyle> table(named.object.style);
+    return table && table.size() >= sizeof(TableStyle) ? table->row_height : 0;
+}
+
+int find_in_row(HWND form_window, const char* name, int, int, const char*)
+{
+    NamedObject named{};
+    if (find_table(form_window, name, &named))
+        report_not_available(form_window, "Finding in tables");
+    return 0;
+}
+
+int find_in_column(HWND form_window, const char* name, int start_row, int column, const char* text)
+{
+    NamedObject named{};
+    if (find_table(form_window, name, &named)) {
+        report_not_available(form_window, "Finding in tables");
+        return 0;
+    }
+    const ItemMessages* messages = item_messages(named.object.kind);
+    HWND control = named.object.control;
+    if (named.index < 0 || !messages || !control)
+        return 0;
+    int count = send_int(control, messages->count);
+    if (start_row < 1 || start_row > count)
+        return 0;
+    for (int item = start_row - 1; item < count; ++item) {
+        std::string item_text;
+        if (read_item_text(control, *messages, item, &item_text) &&
+            item_equals(compared_part(named.object, item_text, column, text), text))
+            return item + 1;
+    }
+    return 0;
+}

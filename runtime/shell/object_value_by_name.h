@@ -1,0 +1,74 @@
+// Object values by name: what scripts and native handlers read and change
+// in a form's objects, kind by kind: texts, list items, check states,
+// positions, column widths and row heights.
+//
+// Every function takes the form window and the object's name (or its id as
+// text) and works on the object's control when its kind has one and it
+// exists, otherwise on the object's data text (CR-LF separated lines).
+// Positions count from 1; row and column -1 mean the current one; row 0 with
+// column 0 names the object itself. An unknown name gives 0 (an empty text
+// for reads) and nothing is shown to the user. Texts read are at most 255
+// characters; `out` buffers hold OBJECT_TEXT_SIZE bytes.
+#pragma once
+
+#include "win/types.h"
+
+inline constexpr int OBJECT_TEXT_SIZE = 256;
+
+// The codes of the position queries and of the item and column operations,
+// equal to the built-in codes that ask for them.
+inline constexpr WORD QUERY_CURRENT_ROW = 1033;
+inline constexpr WORD QUERY_CURRENT_COLUMN = 1034;
+inline constexpr WORD QUERY_COUNT = 1035;
+inline constexpr WORD QUERY_SECOND_COUNT = 1036;
+inline constexpr WORD ITEM_ADD = 1038;
+inline constexpr WORD ITEM_INSERT = 1039;
+inline constexpr WORD ITEM_DELETE = 1040;
+inline constexpr WORD COLUMN_ADD = 1098;
+inline constexpr WORD COLUMN_INSERT = 1099;
+inline constexpr WORD COLUMN_DELETE = 1100;
+
+// The value at (row, column) by kind; out is empty when nothing applies.
+void get_object_value(HWND form_window, const char* name, char* out, int row, int column);
+// Sets the value at (row, column) by kind: 1 when set, else 0.
+int set_object_value(HWND form_window, const char* name, int row, int column, const char* text);
+// The check state of a Button, Custom Control or Menu Item; 0 for others.
+int get_object_check(HWND form_window, const char* name);
+// Current row, current column, count and second count (QUERY_*) by kind;
+// 0 for an object without a control, except a Table.
+int query_object_position(HWND form_window, const char* name, WORD query);
+// Moves the caret, the selected item or the scroll position; 1 when done.
+int set_object_position(HWND form_window, const char* name, int row, int column);
+// Adds, inserts or deletes an item, line or row (ITEM_*); 1 when done.
+int edit_object_items(HWND form_window, const char* name, int position, int column, const char* text, WORD operation);
+// Adds, inserts or deletes a column of a Table or Extended Table (COLUMN_*).
+int edit_object_columns(HWND form_window, const char* name, int column, const char* title, WORD operation);
+// Column widths and row heights of Tables and Extended Tables: the width or
+// height set or read, 0 on failure.
+int set_column_width(HWND form_window, const char* name, int column, int width);
+int get_column_width(HWND form_window, const char* name, int column);
+int set_row_height(HWND form_window, const char* name, int row, int height);
+int get_row_height(HWND form_window, const char* name, int row);
+// The first column from the start whose cell equals the text (without
+// regard to case), and the first row from the start whose item or cell
+// does; 0 when none.
+int find_in_row(HWND form_window, const char* name, int row, int start_column, const char* text);
+int find_in_column(HWND form_window, const char* name, int start_row, int column, const char* text);
+// Bit 0 of the object's flags.
+int is_object_hidden(HWND form_window, const char* name);
+// The object's control (0 when it has none); the form window for an empty
+// or null name; 0 for an unknown name.
+HWND get_object_window(HWND form_window, const char* name);
+// Raises the event on the named object of a form window: posted as
+// WM_USER+10 with the post flag, else its action runs at once. 1 when done,
+// 0 for a window that is no form window or an unknown name.
+int post_object_event(HWND window, const char* name, WORD event, int post);
+
+// Line `line` of a data text from the column on, up to the line's end, at
+// most OBJECT_TEXT_SIZE - 1 characters (line 0 or less means 1, a column
+// below 1 means 1; a column past the line gives an empty text). Returns the
+// column - 1 used.
+int get_data_text_line(HGLOBAL data, int line, int column, char* out);
+// Field 1 is the text before the first TAB, field 2 the text after it
+// (empty without a TAB), any other field the whole text.
+void pick_tab_field(const char* text, int field, char* out);
