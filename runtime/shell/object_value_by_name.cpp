@@ -221,6 +221,22 @@ int replace_data_text(const NamedObject& named, const char* text)
     return 1;
 }
 
+// A Data Field's data text is its label, beside the value its field
+// record holds.
+int replace_field_label(const NamedObject& named, const char* text)
+{
+    HGLOBAL block = new_text_block(text);
+    if (!block)
+        return 0;
+    update_object(named.record, named.index, [&](FormObject& object) {
+        if (object.data)
+            GlobalFree(object.data);
+        object.data = block;
+    });
+    invalidate_object(named.form_window, named.index);
+    return 1;
+}
+
 int set_by_kind(const NamedObject& named, int row, int column, const char* text)
 {
     const FormObject& object = named.object;
@@ -235,7 +251,11 @@ int set_by_kind(const NamedObject& named, int row, int column, const char* text)
         return 1;
     case ObjectKind::Table: report_table_cells(named.form_window); return 0;
     case ObjectKind::ExtendedTable: report_grid_cells(named.form_window); return 0;
-    case ObjectKind::DataField: report_field_values(named.form_window); return 0;
+    case ObjectKind::DataField:
+        if (row == 0)
+            return replace_field_label(named, text);
+        report_field_values(named.form_window);
+        return 0;
     case ObjectKind::InputBox:
         if (!control)
             return replace_data_text(named, text);

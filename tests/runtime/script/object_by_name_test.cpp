@@ -14,6 +14,7 @@
 #include "shell/object_value_access.h"
 #include "shell/text_blocks.h"
 #include "win/controls.h"
+#include "win/menus.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,9 @@ const ObjectSpec form_objects_spec[] = {
     {ObjectKind::Table, "Grid", nullptr, 0},
     {ObjectKind::ScrollBar, "Level", nullptr, 0},
     {ObjectKind::OptionList, "Options", nullptr, 0},
+    {ObjectKind::MenuItem, "Open", nullptr, 0},
+    {ObjectKind::CustomControl, "Gauge", "left\r\nright", 0},
+    {ObjectKind::DataField, "Amount", "Amount due", 0},
 };
 
 // A Table's style record with its column entries, column i of width 10 * i.
@@ -347,6 +351,14 @@ TEST_F(ObjectByName, TableCellsAnswerNotAvailable)
     EXPECT_EQ(edit_object_columns(form, "Grid", 0, "Title", COLUMN_ADD), 0);
     EXPECT_EQ(last_not_available_report(), "Changing the columns of tables is not available.");
     EXPECT_EQ(edit_object_columns(form, "Fruit", 0, "Title", COLUMN_ADD), 0);
+
+    // A Data Field's label is its data text; its value is not reachable yet.
+    EXPECT_EQ(value("Amount", 0, 1), "Amount due");
+    EXPECT_EQ(set_object_value(form, "Amount", 0, 1, "Total"), 1);
+    EXPECT_EQ(data_text("Amount"), "Total");
+    EXPECT_EQ(value("Amount", 1, 1), "");
+    EXPECT_EQ(last_not_available_report(), "Access to Data Field values is not available.");
+    EXPECT_EQ(set_object_value(form, "Amount", -1, -1, "12"), 0);
 }
 
 TEST_F(ObjectByName, ChecksHiddenBitsWindowsAndEvents)
@@ -378,6 +390,34 @@ TEST_F(ObjectByName, ChecksHiddenBitsWindowsAndEvents)
     EXPECT_EQ(post_object_event(form, "Missing", 2, 1), 0);
     EXPECT_EQ(post_object_event(main_window, "Fruit", 2, 1), 0);
     EXPECT_EQ(post_object_event(get_object_window(form, "Fruit"), "Fruit", 2, 1), 0);
+}
+
+TEST_F(ObjectByName, MenuItemsReadTheirMenuStringAndCheck)
+{
+    int open = find_object_by_name(form, "Open", nullptr, nullptr);
+    WORD id = object_at(form_window_record(form), open).id;
+    HMENU bar = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, id, "&Open");
+    AppendMenu(bar, MF_POPUP, popup, "&File");
+    SetMenu(form, bar);
+    EXPECT_EQ(value("Open", 1, 1), "&Open");
+    EXPECT_EQ(get_object_check(form, "Open"), 0);
+    CheckMenuItem(bar, id, MF_BYCOMMAND | MF_CHECKED);
+    EXPECT_EQ(get_object_check(form, "Open"), 1);
+}
+
+TEST_F(ObjectByName, KindsWithoutTheirControlUseTheDataText)
+{
+    // Custom controls come from control libraries that this form does not
+    // load: the object keeps its text.
+    ASSERT_EQ(get_object_window(form, "Gauge"), 0);
+    EXPECT_EQ(value("Gauge", 2, 3), "ft");  // line 1 from the column
+    EXPECT_EQ(query_object_position(form, "Gauge", QUERY_COUNT), 0);
+    EXPECT_EQ(edit_object_items(form, "Gauge", 1, 1, "centre", ITEM_ADD), 1);
+    EXPECT_EQ(data_text("Gauge"), "centre");
+    EXPECT_EQ(set_object_value(form, "Gauge", -1, -1, "up"), 1);
+    EXPECT_EQ(value("Gauge", -1, -1), "up");
 }
 
 TEST_F(ObjectByName, CompiledScriptsReachObjectsByName)
