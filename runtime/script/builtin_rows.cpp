@@ -4,6 +4,7 @@
 
 #include "data/data_access.h"
 #include "script/global_vars.h"
+#include "script/object_builtins.h"
 #include "script/reference_stack.h"
 #include "script/script_files.h"
 #include "script/script_invocation.h"
@@ -33,6 +34,11 @@ const char* text(BuiltinCall* call, int index)
 int32_t number(BuiltinCall* call, int index)
 {
     return call->arguments[index].number;
+}
+
+HWND form(BuiltinCall* call)
+{
+    return call->run->window;
 }
 
 double real(BuiltinCall* call, int index)
@@ -171,6 +177,29 @@ void open_session_with_texts(BuiltinCall* call)
         std::memcpy(texts[i], text(call, i), builtin_text_slot);
     build_connect_block(joined, call->slots[2]);
     set_number_result(call, open_session(call->run->window, 0, call->slots[2]));
+}
+
+// Codes 1161 to 1164 name an object; 1165 to 1170 work on the form window.
+void change_object_geometry(BuiltinCall* c)
+{
+    set_number_result(c, static_cast<int32_t>(change_geometry(form(c), text(c, 0), c->function->code, number(c, 1),
+                                                              number(c, 2))));
+}
+
+void query_object_geometry(BuiltinCall* c)
+{
+    set_number_result(c, static_cast<int32_t>(query_geometry(form(c), text(c, 0), c->function->code)));
+}
+
+void change_form_geometry(BuiltinCall* c)
+{
+    set_number_result(c, static_cast<int32_t>(change_geometry(form(c), nullptr, c->function->code, number(c, 0),
+                                                              number(c, 1))));
+}
+
+void query_form_geometry(BuiltinCall* c)
+{
+    set_number_result(c, static_cast<int32_t>(query_geometry(form(c), nullptr, c->function->code)));
 }
 
 struct ImplementedRow {
@@ -349,6 +378,12 @@ constexpr ImplementedRow implemented_rows[] = {
      [](BuiltinCall* c) {
          set_number_result(c, ((number(c, 2) & 0xFF) << 16) | ((number(c, 1) & 0xFF) << 8) | (number(c, 0) & 0xFF));
      }},
+    {1141, [](BuiltinCall* c) { set_number_result(c, set_named_back_color(form(c), text(c, 0), number(c, 1))); }},
+    {1142, [](BuiltinCall* c) { set_number_result(c, set_named_text_color(form(c), text(c, 0), number(c, 1))); }},
+    {1143,
+     [](BuiltinCall* c) {
+         set_number_result(c, set_named_text_format(form(c), text(c, 0), static_cast<WORD>(number(c, 1))));
+     }},
     {1144, [](BuiltinCall* c) { format_fixed(real(c, 0), number(c, 1), number(c, 2), text_result(c)); }},
     {1145, math},
     {1146, math},
@@ -363,6 +398,18 @@ constexpr ImplementedRow implemented_rows[] = {
     {1155, math},
     {1156, random_number},
     {1157, math},
+    {1161, change_object_geometry},
+    {1162, query_object_geometry},
+    {1163, change_object_geometry},
+    {1164, query_object_geometry},
+    {1165, change_form_geometry},
+    {1166, query_form_geometry},
+    {1167, change_form_geometry},
+    {1168, query_form_geometry},
+    {1169, query_form_geometry},
+    {1170, query_form_geometry},
+    {1171, [](BuiltinCall* c) { set_data_separator(text(c, 0), text_result(c)); }},
+    {1172, [](BuiltinCall* c) { quote_sql_text(text(c, 0), text(c, 1), text_result(c)); }},
     {1181, [](BuiltinCall* c) { switch_word(c, &zoom_enabled); }},
     {1182, [](BuiltinCall* c) { set_number_result(c, static_cast<WORD>(get_object_window(form(c), text(c, 0)))); }},
     {1183,
@@ -378,7 +425,14 @@ constexpr ImplementedRow implemented_rows[] = {
      }},
     {1187, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
     {1188, [](BuiltinCall* c) { get_environment(text(c, 0), text_result(c), builtin_text_slot); }},
+    {1191, [](BuiltinCall* c) { get_focus_object_name(form(c), text_result(c)); }},
+    {1192,
+     [](BuiltinCall* c) {
+         set_number_result(c, select_edit_text(form(c), text(c, 0), number(c, 1), number(c, 2), number(c, 3)));
+     }},
+    {1193, [](BuiltinCall* c) { set_number_result(c, replace_edit_selection(form(c), text(c, 0), text(c, 1))); }},
     {1194, [](BuiltinCall* c) { set_number_result(c, GetKeyState(number(c, 0)) != 0 ? 1 : 0); }},
+    {1195, [](BuiltinCall* c) { set_number_result(c, set_key_event_switch(form(c), number(c, 0))); }},
     {1204, call_report_engine},
     {1205, call_report_engine},
     {1206, call_report_engine},
@@ -395,6 +449,8 @@ constexpr ImplementedRow implemented_rows[] = {
     {1217, call_report_engine},
     {1218, call_report_engine},
     {1219, call_report_engine},
+    {1221, [](BuiltinCall* c) { set_number_result(c, enable_named_object(form(c), text(c, 0))); }},
+    {1222, [](BuiltinCall* c) { set_number_result(c, disable_named_object(form(c), text(c, 0))); }},
     {1223,
      [](BuiltinCall* c) {
          auto module = static_cast<WORD>(LoadLibrary(text(c, 0)));
@@ -421,6 +477,15 @@ constexpr ImplementedRow implemented_rows[] = {
          set_number_result(c, static_cast<int32_t>(script_memory_address(static_cast<FarPtr>(number(c, 0)), number(c, 1))));
      }},
     {1240, popup_at_named_object},
+    {1245, [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 1)); }},
+    {1246, [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 0)); }},
+    {1247, [](BuiltinCall* c) { set_number_result(c, is_list_item_selected(form(c), text(c, 0), number(c, 1))); }},
+    {1248, [](BuiltinCall* c) { set_number_result(c, count_selected_items(form(c), text(c, 0))); }},
+    {1283,
+     [](BuiltinCall* c) {
+         auto* record = static_cast<TabRecord*>(far_to_native(static_cast<FarPtr>(number(c, 1)), sizeof(TabRecord)));
+         set_number_result(c, parse_tab_record(text(c, 0), record));
+     }},
 };
 
 constexpr int builtin_count = last_builtin_function - first_builtin_function + 1;

@@ -1,0 +1,74 @@
+// The colours and text-drawing flags that scripts set on objects by name,
+// and the form colour.
+#include "script/object_builtins.h"
+
+#include "shell/form_seams.h"
+#include "shell/locked_block.h"
+#include "shell/object_actions.h"
+#include "win/kernel_text.h"
+#include "win/user.h"
+
+namespace {
+
+bool is(WORD kind, ObjectKind expected) { return kind == static_cast<WORD>(expected); }
+
+// Panels and Menu Items carry no colours or text flags of their own.
+bool has_no_style(WORD kind)
+{
+    return is(kind, ObjectKind::Panel) || is(kind, ObjectKind::MenuItem);
+}
+
+// The index of the named object that has a style, -1 for none.
+int styled_object(HWND form_window, const char* name)
+{
+    WORD kind = 0;
+    int index = find_object_by_name(form_window, name, &kind, nullptr);
+    return index < 0 || has_no_style(kind) ? -1 : index;
+}
+
+// The style services of objects are not built yet.
+constexpr const char* object_styles_service = "Setting an object's colours and text flags";
+
+} // namespace
+
+COLORREF set_form_back_color(HWND form_window, COLORREF color)
+{
+    COLORREF previous = 0;
+    {
+        LockedBlock<FormRecord> form(form_window_record(form_window));
+        if (!form)
+            return 0;
+        previous = form->form_color;
+        form->form_color = color;
+    }
+    InvalidateRect(form_window, nullptr, TRUE);
+    return previous;
+}
+
+COLORREF set_named_back_color(HWND form_window, const char* name, COLORREF color)
+{
+    WORD kind = 0;
+    int index = find_object_by_name(form_window, name, &kind, nullptr);
+    if (index < 0)
+        return !name || name[0] == '\0' ? set_form_back_color(form_window, color) : 0;
+    if (is(kind, ObjectKind::MenuItem) && lstrcmpi(name, "Main") == 0)
+        return set_form_back_color(form_window, color);
+    if (has_no_style(kind))
+        return 0;
+    report_not_available(form_window, object_styles_service);
+    return 0;
+}
+
+COLORREF set_named_text_color(HWND form_window, const char* name, COLORREF)
+{
+    if (styled_object(form_window, name) >= 0)
+        report_not_available(form_window, object_styles_service);
+    return 0;
+}
+
+WORD set_named_text_format(HWND form_window, const char* name, WORD)
+{
+    if (styled_object(form_window, name) >= 0)
+        report_not_available(form_window, object_styles_service);
+    return 0;
+}
