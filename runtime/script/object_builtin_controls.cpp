@@ -101,31 +101,31 @@ int set_object_enabled(HWND form_window, const char* name, bool enable)
     return 0;
 }
 
-// The control of a named Edit Box or Input Box, 0 for another kind or
-// when it has none; its kind goes to *kind.
-HWND edit_control(HWND form_window, const char* name, WORD* kind)
+// The control of a named object of either kind, 0 for another kind or when
+// it has none; the object's kind goes to *kind (0 when it is not found).
+HWND control_of(HWND form_window, const char* name, ObjectKind first, ObjectKind second, WORD* kind)
 {
     FormObject object;
+    *kind = 0;
     if (find_named(form_window, name, &object) < 0)
         return 0;
     *kind = object.kind;
-    if (!is(object.kind, ObjectKind::EditBox) && !is(object.kind, ObjectKind::InputBox))
-        return 0;
-    return live_control(object);
+    return is(object.kind, first) || is(object.kind, second) ? live_control(object) : 0;
+}
+
+HWND edit_control(HWND form_window, const char* name, WORD* kind)
+{
+    return control_of(form_window, name, ObjectKind::EditBox, ObjectKind::InputBox, kind);
 }
 
 // The control of a named List Box or option list; `known` tells whether
 // the name is an object of one of these kinds.
 HWND list_control(HWND form_window, const char* name, bool* known)
 {
-    FormObject object;
-    *known = false;
-    if (find_named(form_window, name, &object) < 0)
-        return 0;
-    if (!is(object.kind, ObjectKind::ListBox) && !is(object.kind, ObjectKind::OptionList))
-        return 0;
-    *known = true;
-    return live_control(object);
+    WORD kind = 0;
+    HWND list = control_of(form_window, name, ObjectKind::ListBox, ObjectKind::OptionList, &kind);
+    *known = is(kind, ObjectKind::ListBox) || is(kind, ObjectKind::OptionList);
+    return list;
 }
 
 // The list index of a script's item: item - 1, or -1 (every item) for an

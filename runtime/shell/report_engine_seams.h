@@ -1,12 +1,12 @@
-// What the shell needs from the report engine ZNREPORT, which is not built
-// yet: the separator hand-over does nothing until the engine lands; then its
-// body calls the engine, and callers stay as they are.
+// What the shell needs from the report engine ZNREPORT, an outside module
+// that scripts load: the hand-over of the data separator and the entries of
+// its ordinals. Without the engine loaded, both do nothing.
 #pragma once
 
 #include "win/types.h"
 
-// Hands the field separator of data rows to the report engine, which keeps
-// it for the rows it reads.
+// Hands the field separator of data rows to the report engine (when it is
+// loaded), which keeps it for the rows it reads.
 void report_engine_set_data_separator(char separator);
 
 // The report engine's entry of an ordinal, as scripts call it: nullptr when

@@ -5,7 +5,7 @@
 #include "shell/object_actions.h"
 
 #include "dispatcher_fixture.h"
-#include "report_engine_recorder.h"
+#include "report_engine_fixture.h"
 #include "runtime/data/session_stand_in.h"
 #include "win/modules.h"
 
@@ -32,29 +32,6 @@ TEST(BuiltinNeighbours, OpenSessionJoinsTheFourTextsReversedAndCut)
     DestroyWindow(window);
     session_windows[0] = 0;
 }
-
-namespace {
-
-struct RecordingEngine {
-    HINSTANCE library = LoadLibrary("ZNREPORT.DLL");
-    LastReportCallProc last = nullptr;
-    SetReportAnswerProc set_answer = nullptr;
-    RecordingEngine()
-    {
-        EXPECT_GE(library, 32) << "the recording report engine beside the tests";
-        if (library < 32)
-            return;
-        last = proc_cast<LastReportCallProc>(GetProcAddress(library, "LastReportCall"));
-        set_answer = proc_cast<SetReportAnswerProc>(GetProcAddress(library, "SetReportAnswer"));
-    }
-    ~RecordingEngine()
-    {
-        if (library >= 32)
-            FreeLibrary(library);
-    }
-};
-
-} // namespace
 
 TEST(BuiltinNeighbours, ReportCallsPassTheLowSixteenBitsOfEachNumber)
 {

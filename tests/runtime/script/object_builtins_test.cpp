@@ -8,6 +8,7 @@
 
 #include "controls/object_controls.h"
 #include "dispatcher_fixture.h"
+#include "report_engine_fixture.h"
 #include "runtime/shell/form_window_fixture.h"
 #include "shell/form_seams.h"
 #include "shell/intl_settings.h"
@@ -307,11 +308,17 @@ TEST_F(ObjectBuiltins, MultipleSelectionLists)
 
 TEST(ObjectBuiltinTexts, TheDataSeparator)
 {
+    RecordingEngine engine;
+    ASSERT_NE(engine.last, nullptr);
     Dispatcher d;
     data_separator = ';';
     push_text(&d.stack, "|x");
     EXPECT_EQ(value_string(d.call(1171)), ";");
     EXPECT_EQ(data_separator, '|');
+    // The report engine keeps it for its data rows.
+    EXPECT_EQ(engine.last()->ordinal, 6);
+    ASSERT_EQ(engine.last()->number_count, 1);
+    EXPECT_EQ(engine.last()->numbers[0], '|');
     push_text(&d.stack, "");
     EXPECT_EQ(value_string(d.call(1171)), "|");
     EXPECT_EQ(data_separator, '\0');

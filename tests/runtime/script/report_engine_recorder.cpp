@@ -51,6 +51,7 @@ extern "C" void SetReportAnswer(LONG answer)
 namespace {
 
 const ModuleExport s_exports[] = {
+    {6, "Report6", to_farproc(&entry<6, WORD>)},
     {9, "Report9", to_farproc(&window_entry<9, LPCSTR, WORD, WORD, WORD>)},
     {10, "Report10", to_farproc(&window_entry<10>)},
     {11, "Report11", to_farproc(&entry<11>)},
