@@ -5,6 +5,7 @@
 #include "shell/form_seams.h"
 #include "shell/locked_block.h"
 #include "shell/object_actions.h"
+#include "shell/object_style_changes.h"
 #include "win/kernel_text.h"
 #include "win/user.h"
 
@@ -25,9 +26,6 @@ int styled_object(HWND form_window, const char* name)
     int index = find_object_by_name(form_window, name, &kind, nullptr);
     return index < 0 || has_no_style(kind) ? -1 : index;
 }
-
-// The style services of objects are not built yet.
-constexpr const char* object_styles_service = "Setting an object's colours and text flags";
 
 } // namespace
 
@@ -55,20 +53,17 @@ COLORREF set_named_back_color(HWND form_window, const char* name, COLORREF color
         return set_form_back_color(form_window, color);
     if (has_no_style(kind))
         return 0;
-    report_not_available(form_window, object_styles_service);
-    return 0;
+    return store_object_back_color(form_window, index, color);
 }
 
-COLORREF set_named_text_color(HWND form_window, const char* name, COLORREF)
+COLORREF set_named_text_color(HWND form_window, const char* name, COLORREF color)
 {
-    if (styled_object(form_window, name) >= 0)
-        report_not_available(form_window, object_styles_service);
-    return 0;
+    int index = styled_object(form_window, name);
+    return index < 0 ? 0 : set_object_text_color(form_window, index, color);
 }
 
-WORD set_named_text_format(HWND form_window, const char* name, WORD)
+WORD set_named_text_format(HWND form_window, const char* name, WORD flags)
 {
-    if (styled_object(form_window, name) >= 0)
-        report_not_available(form_window, object_styles_service);
-    return 0;
+    int index = styled_object(form_window, name);
+    return index < 0 ? 0 : set_object_text_format(form_window, index, flags);
 }

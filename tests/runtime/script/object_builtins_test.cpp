@@ -44,6 +44,8 @@ protected:
             place(record, ObjectKind::EditBox, "Notes", {10, 60, 200, 160});
             place(record, ObjectKind::InputBox, "Entry", {250, 60, 400, 85});
             place(record, ObjectKind::Table, "Grid", {10, 170, 90, 190});
+            place(record, ObjectKind::MenuItem, "Main", {0, 0, 0, 0});
+            place(record, ObjectKind::MenuItem, "Other", {0, 0, 0, 0});
             int pick = place(record, ObjectKind::ListBox, "Pick", {250, 100, 400, 200});
             FormObject list = object_at(*record, pick);
             LockedBlock<ControlStyle> style(list.style);
@@ -218,6 +220,32 @@ TEST_F(ObjectBuiltins, AnEmptyNameSetsTheFormColour)
     EXPECT_EQ(get_form_color(form), 0x0000FFu);
     EXPECT_EQ(call(1142, {"Nobody"}, {1}), 0);
     EXPECT_EQ(call(1143, {"Nobody"}, {1}), 0);
+}
+
+TEST_F(ObjectBuiltins, TheMainMenuItemStandsForTheForm)
+{
+    call(1141, {"main"}, {0x00FF00});
+    EXPECT_EQ(get_form_color(form), 0x00FF00u);
+    for (WORD code : {1141, 1142, 1143})
+        EXPECT_EQ(call(code, {"Other"}, {0x123456}), 0) << code;
+    EXPECT_EQ(get_form_color(form), 0x00FF00u);
+}
+
+TEST_F(ObjectBuiltins, ObjectColoursAndTextFlagsAnswerTheOldValue)
+{
+    struct Case {
+        WORD code;
+        int32_t first, second;
+    } cases[] = {{1141, 0x0000FF, 0x00FF00}, {1142, 0x112233, 0x445566}, {1143, 0x0025, 0x0001}};
+    for (const Case& c : cases) {
+        call(c.code, {"Go"}, {c.first});
+        EXPECT_EQ(call(c.code, {"Go"}, {c.second}), c.first) << c.code;
+    }
+    LockedBlock<ObjectStyle> style(named("Go").style);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(COLORREF{style->fill_color}, 0x00FF00u);
+    EXPECT_EQ(COLORREF{style->text_color}, 0x445566u);
+    EXPECT_EQ(WORD{style->draw_text_format}, 0x0001);
 }
 
 TEST_F(ObjectBuiltins, TheFocusObjectsName)
