@@ -266,7 +266,7 @@ int set_by_kind(const NamedObject& named, int row, int column, const char* text)
     case ObjectKind::ComboBox:
         if (!control)
             return 0;
-        if (row == 0 && column > 0 && !is_kind(object, ObjectKind::ComboBox)) {
+        if (row == 0 && column > 0) {
             SetWindowText(control, text);
             return 1;
         }

@@ -25,6 +25,7 @@ namespace {
 
 constexpr DWORD UNSORTED_LIST_STYLE = 0x40A10181;
 constexpr DWORD CHECK_BOX_STYLE = 0x40010003;
+constexpr DWORD DROP_DOWN_COMBO_STYLE = 0x40210002;
 constexpr int TABLE_COLUMNS = 3;
 
 struct ObjectSpec {
@@ -41,6 +42,7 @@ const ObjectSpec form_objects_spec[] = {
     {ObjectKind::ListBox, "Sorted", "apple\r\nkiwi\r\nplum", 0},
     {ObjectKind::ListBox, "Padded", "xyz\r\nabc   \r\nABC", UNSORTED_LIST_STYLE},
     {ObjectKind::ComboBox, "Colour", "red\r\ngreen", 0},
+    {ObjectKind::ComboBox, "Town", "Paris\r\nRome", DROP_DOWN_COMBO_STYLE},
     {ObjectKind::InputBox, "Code", "ABC123", 0},
     {ObjectKind::Button, "Agree", "I agree", CHECK_BOX_STYLE},
     {ObjectKind::Rectangle, "Box", "one\r\ntwo", 0},
@@ -250,6 +252,12 @@ TEST_F(ObjectByName, SettingListItemsReplacesThemInPlaceOrBySorting)
     EXPECT_EQ(set_object_value(form, "Colour", -1, -1, "blue"), 1);
     EXPECT_EQ(items("Colour"), (std::vector<std::string>{"blue", "green"}));
     EXPECT_EQ(data_text("Colour"), "blue\r\ngreen");
+
+    // A combo with an edit part: row 0 and the current row are its edit text.
+    EXPECT_EQ(set_object_value(form, "Town", 0, 1, "Lyon"), 1);
+    EXPECT_EQ(value("Town", 0, 2), "yon");
+    EXPECT_EQ(value("Town", -1, -1), "Lyon");
+    EXPECT_EQ(value("Town", 2, 1), "Rome");
 }
 
 TEST_F(ObjectByName, SettingOtherKinds)
