@@ -219,9 +219,6 @@ void path_operation(BuiltinCall* call)
     set_number_result(call, file_system_operation(call->run->window, call->function->code, text(call, 0), unused));
 }
 
-// The object built-ins name their object by the first argument.
-HWND form(BuiltinCall* call) { return call->run->window; }
-
 void position_query(BuiltinCall* c)
 {
     set_number_result(c, query_object_position(form(c), text(c, 0), c->function->code));
