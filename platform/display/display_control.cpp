@@ -7,7 +7,7 @@
 #include "gdi/surface_png.h"
 #include "user/input_events.h"
 #include "user/window.h"
-#include "user/window_layout.h"
+#include "win/gdi.h"
 
 namespace platform {
 
@@ -37,26 +37,15 @@ bool capture_window_pixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width,
 
 void capture_screen_pixels(std::vector<uint32_t>* pixels, int* width, int* height)
 {
-    int sw = GetSystemMetrics(SM_CXSCREEN);
-    int sh = GetSystemMetrics(SM_CYSCREEN);
-    COLORREF bg = GetSysColor(COLOR_BACKGROUND);
-    uint32_t background = (static_cast<uint32_t>(GetRValue(bg)) << 16) | (GetGValue(bg) << 8) | GetBValue(bg);
-    pixels->assign(static_cast<size_t>(sw) * sh, background);
-    *width = sw;
-    *height = sh;
-    const auto& tops = desktop_window().children;
-    // Bottom of the z-order first, so that windows above cover it.
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        Window* w = window_of(*it);
-        if (!w || !w->surface || !is_shown(*w))
-            continue;
-        const Surface& s = w->surface->surface;
-        Rect on_screen = w->rect.intersect({0, 0, sw, sh});
-        for (int y = on_screen.top; y < on_screen.bottom; ++y) {
-            const uint32_t* from = s.row(y - w->rect.top) + (on_screen.left - w->rect.left);
-            std::copy(from, from + on_screen.width(), pixels->begin() + static_cast<ptrdiff_t>(y) * sw + on_screen.left);
-        }
-    }
+    const Surface& screen = *screen_staging_surface();
+    RECT all{};
+    SetRect(&all, 0, 0, screen.width, screen.height);
+    compose_screen_area(all);
+    *width = screen.width;
+    *height = screen.height;
+    pixels->resize(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height));
+    for (int y = 0; y < screen.height; ++y)
+        std::copy_n(screen.row(y), screen.width, pixels->begin() + static_cast<ptrdiff_t>(y) * screen.width);
 }
 
 bool capture_window_png(HWND hwnd, const char* path)

@@ -135,7 +135,9 @@ public:
         m_windows.erase(found);
     }
 
-    void present(HWND hwnd, const Rect&) override
+    // Only the dirty part is copied and updated (all of it when `dirty` is
+    // empty): screen DCs present a few pixels at a time.
+    void present(HWND hwnd, const Rect& dirty) override
     {
         auto found = m_windows.find(hwnd);
         if (found == m_windows.end() || !found->second.surface)
@@ -149,9 +151,12 @@ public:
                                                                  SDL_PIXELFORMAT_XRGB8888);
         if (!source)
             return;
-        SDL_BlitSurface(source, nullptr, target, nullptr);
+        Rect part = dirty.is_empty() ? Rect{0, 0, s->width, s->height} : dirty.intersect({0, 0, s->width, s->height});
+        SDL_Rect area{part.left, part.top, part.width(), part.height()};
+        SDL_Rect to = area;
+        SDL_BlitSurface(source, &area, target, &to);
         SDL_FreeSurface(source);
-        SDL_UpdateWindowSurface(host.window);
+        SDL_UpdateWindowSurfaceRects(host.window, &area, 1);
     }
 
     void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) override

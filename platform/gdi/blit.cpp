@@ -137,6 +137,9 @@ BOOL stretch_blit(HDC dest, const BlitArea& to_area, HDC source, const BlitArea&
     int w = box.right - box.left, h = box.bottom - box.top;
     if (w == 0 || h == 0 || sw == 0 || sh == 0)
         return TRUE;
+    // A screen DC as source or destination: both areas as the screen shows them.
+    compose_for_drawing(*from, from_box);
+    compose_for_drawing(*to, box);
     bool same_format = draws_monochrome(*from) == draws_monochrome(*to);
     int sx = from_box.left, sy = from_box.top;
     bool mirror_x = (d1.x < d0.x) != (s1.x < s0.x), mirror_y = (d1.y < d0.y) != (s1.y < s0.y);
@@ -146,6 +149,7 @@ BOOL stretch_blit(HDC dest, const BlitArea& to_area, HDC source, const BlitArea&
     if (index == 0xCC && same_format && one_pass && sw == w && sh == h && !mirror_x && !mirror_y && sx >= 0 &&
         sy >= 0 && sx + w <= in->width && sy + h <= in->height) {
         copy_rows(*to, *out, *in, box, sx, sy);
+        scatter_after_drawing(*to, box);
         return TRUE;
     }
 
@@ -189,6 +193,7 @@ BOOL stretch_blit(HDC dest, const BlitArea& to_area, HDC source, const BlitArea&
             }
         }
     }
+    scatter_after_drawing(*to, inside);
     return TRUE;
 }
 

@@ -167,6 +167,46 @@ void set_surface_dc_visible(HDC hdc, POINT origin, const std::vector<RECT>& visi
 
 void destroy_surface_dc(HDC hdc) { DeleteDC(hdc); }
 
+HDC create_screen_dc(HWND hwnd)
+{
+    Surface* staging = screen_staging_surface();
+    RECT all{};
+    SetRect(&all, 0, 0, staging->width, staging->height);
+    HDC hdc = create_surface_dc(staging, POINT{0, 0}, {all}, hwnd);
+    if (hdc)
+        dc_from_handle(hdc)->is_screen = true;
+    return hdc;
+}
+
+namespace {
+
+// The area cut to the staging surface, as the window manager takes it.
+std::optional<RECT> staging_area(const Dc& dc, const IntRect& area)
+{
+    if (!dc.is_screen || !dc.surface)
+        return std::nullopt;
+    IntRect inside = intersect(area, {0, 0, dc.surface->width, dc.surface->height});
+    if (inside.is_empty())
+        return std::nullopt;
+    RECT r{};
+    SetRect(&r, inside.left, inside.top, inside.right, inside.bottom);
+    return r;
+}
+
+} // namespace
+
+void compose_for_drawing(const Dc& dc, const IntRect& area)
+{
+    if (std::optional<RECT> r = staging_area(dc, area))
+        compose_screen_area(*r);
+}
+
+void scatter_after_drawing(const Dc& dc, const IntRect& area)
+{
+    if (std::optional<RECT> r = staging_area(dc, area))
+        scatter_screen_area(*r);
+}
+
 HWND surface_dc_window(HDC hdc)
 {
     Dc* dc = dc_from_handle(hdc);
@@ -186,11 +226,11 @@ HDC CreateCompatibleDC(HDC hdc)
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*)
 {
-    // "DISPLAY" gives a DC that answers about the screen and draws nowhere;
-    // any other driver names a printer.
+    // "DISPLAY" gives a DC of the whole screen; any other driver names a
+    // printer.
     if (!driver || strcasecmp(driver, "DISPLAY") != 0)
         return create_printer_dc(driver, device, output);
-    return add_dc(DcKind::Information);
+    return create_screen_dc(0);
 }
 
 BOOL DeleteDC(HDC hdc)

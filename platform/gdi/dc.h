@@ -69,6 +69,7 @@ struct Dc {
     int origin_y = 0;
     std::vector<IntRect> visible; // surface coordinates
     HWND hwnd = 0;
+    bool is_screen = false; // create_screen_dc: surface is the screen's staging surface
     DeviceMetrics metrics;
     DcAttributes attributes;
     std::vector<DcAttributes> saved;
@@ -89,6 +90,12 @@ Surface* target_surface(Dc& dc);
 // The rectangles, in surface coordinates, that drawing may touch.
 const std::vector<IntRect>& clip_rects(Dc& dc);
 void invalidate_clip(Dc& dc);
+
+// For a screen DC, composes `area` (surface coordinates) of the staging
+// surface before a drawing step reads or writes it; nothing for other DCs.
+void compose_for_drawing(const Dc& dc, const IntRect& area);
+// For a screen DC, hands the drawn `area` back to the windows under it.
+void scatter_after_drawing(const Dc& dc, const IntRect& area);
 
 // True when the DC has the memory DC's initial monochrome bitmap or any
 // other monochrome bitmap selected.

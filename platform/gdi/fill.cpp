@@ -154,5 +154,6 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     Surface* surface = target_surface(*dc);
     if (p.x >= surface->width || p.y >= surface->height)
         return CLR_INVALID;
+    compose_for_drawing(*dc, {p.x, p.y, p.x + 1, p.y + 1});
     return colorref_of(surface->row(p.y)[p.x]);
 }

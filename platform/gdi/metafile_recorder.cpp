@@ -233,6 +233,7 @@ LONG MetafileRecorder::record_blit(const DeviceCallArgs& args, bool stretched)
                                    static_cast<LONG>(arg(args, 5)) + sw, static_cast<LONG>(arg(args, 6)) + sh);
     if (area.is_empty())
         return TRUE;
+    compose_for_drawing(*source, area);
     std::vector<uint8_t> dib =
         packed_dib_of(*surface, area.left, area.top, area.right - area.left, area.bottom - area.top);
     DWORD rop = arg(args, stretched ? 9 : 7);

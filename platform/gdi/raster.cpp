@@ -105,11 +105,13 @@ void paint_rect(Dc& dc, const IntRect& rect, const Paint& paint)
     // The surface's own bounds too: a window's surface may have been resized
     // since the DC's clipping was computed.
     IntRect inside = intersect(rect, {0, 0, surface->width, surface->height});
+    compose_for_drawing(dc, inside);
     for (const IntRect& clip : clip_rects(dc)) {
         IntRect r = intersect(inside, clip);
         for (int y = r.top; y < r.bottom; ++y)
             painter(surface->row(y), r.left, r.right, paint, y);
     }
+    scatter_after_drawing(dc, inside);
 }
 
 void paint_span(Dc& dc, const Span& span, const Paint& paint)

@@ -42,4 +42,23 @@ void set_surface_dc_visible(HDC hdc, POINT origin, const std::vector<RECT>& visi
 // The window given to create_surface_dc, 0 for any other DC.
 HWND surface_dc_window(HDC hdc);
 
+// A DC of the whole screen (GetDC(0), GetWindowDC(0), CreateDC("DISPLAY")):
+// device coordinates are screen coordinates, and it draws over whatever the
+// screen shows, the visible top-level windows and the desktop between them,
+// as a frame buffer would. It draws on the screen's staging surface: before
+// each drawing step the area it touches is composed there from the surfaces
+// that show in it, and afterwards handed back to those surfaces, which are
+// presented. What it draws stays until the windows under it repaint, and
+// drawing twice with an inverting raster operation erases it.
+// `hwnd` is what WindowFromDC answers. Returns 0 when no DC can be had.
+HDC create_screen_dc(HWND hwnd);
+
+// The window manager's side of screen DCs: the staging surface (the
+// screen's size), composing an area of it (screen coordinates) from the
+// desktop and the visible top-level windows in z-order, and handing an
+// area back to the surfaces that show there.
+Surface* screen_staging_surface();
+void compose_screen_area(const RECT& area);
+void scatter_screen_area(const RECT& area);
+
 } // namespace platform

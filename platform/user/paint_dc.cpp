@@ -6,7 +6,8 @@
 // part of the window that shows (see visible_rects); BeginPaint clips it
 // further to the update region. A class with CS_OWNDC keeps one DC for each
 // window, whose attributes survive ReleaseDC. What is drawn is handed to the
-// display when the DC is released.
+// display when the DC is released. The desktop's DC (GetDC(0)) is a screen
+// DC: it draws over the windows that show.
 #include <algorithm>
 #include <map>
 
@@ -50,29 +51,20 @@ std::vector<RECT> to_RECTs(const std::vector<Rect>& rects)
     return out;
 }
 
-Surface* screen_surface()
-{
-    static std::vector<uint32_t> s_pixels;
-    static Surface s_surface;
-    if (s_pixels.empty()) {
-        int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-        s_pixels.assign(static_cast<size_t>(w) * h, 0);
-        s_surface = Surface{s_pixels.data(), w, h, w};
-    }
-    return &s_surface;
-}
-
 // A DC for w; `clip_to`, when given, further limits it (surface coordinates).
 HDC window_dc(Window& w, bool client_only, const RectSet* clip_to)
 {
-    if (&w == &desktop_window())
-        return create_surface_dc(screen_surface(), POINT{0, 0},
-                                 {to_RECT(Rect{0, 0, w.rect.width(), w.rect.height()})}, w.hwnd);
+    if (&w == &desktop_window()) {
+        HDC hdc = create_screen_dc(w.hwnd);
+        if (hdc)
+            open_dcs()[hdc] = {w.hwnd, false};
+        return hdc;
+    }
     Surface* surface = surface_of(w);
     if (!surface) {
         // A window that has never been shown has no surface yet; its DC
         // still measures (fonts, metrics, mapping) but draws nowhere.
-        HDC hdc = create_surface_dc(screen_surface(), POINT{0, 0}, {}, w.hwnd);
+        HDC hdc = create_surface_dc(screen_staging_surface(), POINT{0, 0}, {}, w.hwnd);
         if (hdc)
             open_dcs()[hdc] = {w.hwnd, false};
         return hdc;

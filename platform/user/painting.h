@@ -35,6 +35,10 @@ Surface* surface_of(Window& w);
 void resize_window_surface(Window& w);
 void release_window_surface(Window& w);
 
+// Fills the desktop's surface with the desktop colour again, wiping what
+// screen DCs drew on it.
+void repaint_desktop();
+
 // The part of w that shows, in surface coordinates of its top-level window:
 // `client_only` limits it to the client area. Ancestors clip; siblings above
 // clip when w has WS_CLIPSIBLINGS; children clip when w has WS_CLIPCHILDREN.

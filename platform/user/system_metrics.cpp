@@ -2,6 +2,7 @@
 // a 1024x768 VGA-style screen and its default colour scheme.
 #include <array>
 
+#include "user/painting.h"
 #include "win/user.h"
 
 namespace {
@@ -107,5 +108,6 @@ void WINAPI SetSysColors(int count, const int* indexes, const COLORREF* colors)
     for (int i = 0; i < count; ++i)
         if (indexes[i] >= 0 && indexes[i] <= COLOR_ENDCOLORS)
             sys_colors()[static_cast<size_t>(indexes[i])] = colors[i];
+    platform::repaint_desktop();
     SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
 }
