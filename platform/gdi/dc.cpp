@@ -238,6 +238,8 @@ BOOL DeleteDC(HDC hdc)
     Dc* dc = dc_from_handle(hdc);
     if (!dc)
         return FALSE;
+    if (dc->is_screen)
+        flush_screen_presents();
     retain_all(dc->attributes, -1);
     for (const DcAttributes& a : dc->saved)
         retain_all(a, -1);

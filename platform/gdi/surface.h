@@ -60,5 +60,8 @@ HDC create_screen_dc(HWND hwnd);
 Surface* screen_staging_surface();
 void compose_screen_area(const RECT& area);
 void scatter_screen_area(const RECT& area);
+// Presents what was handed back and not yet presented (presents come at
+// most once a frame); called when a screen DC goes.
+void flush_screen_presents();
 
 } // namespace platform

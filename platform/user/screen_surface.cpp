@@ -8,8 +8,11 @@
 // after it, so what is drawn lands on the windows under it, as on a frame
 // buffer, and stays there until they repaint.
 #include <algorithm>
+#include <chrono>
+#include <map>
 
 #include "display/display.h"
+#include "gdi/gdi_objects.h"
 #include "gdi/surface.h"
 #include "user/painting.h"
 #include "user/window.h"
@@ -33,12 +36,7 @@ ScreenBuffer make_screen_buffer(uint32_t fill)
     return b;
 }
 
-uint32_t background_pixel()
-{
-    COLORREF bg = GetSysColor(COLOR_BACKGROUND);
-    return (static_cast<uint32_t>(GetRValue(bg)) << 16) | (static_cast<uint32_t>(GetGValue(bg)) << 8) |
-           GetBValue(bg);
-}
+uint32_t background_pixel() { return pixel_of(GetSysColor(COLOR_BACKGROUND)); }
 
 ScreenBuffer& desktop_buffer()
 {
@@ -52,38 +50,48 @@ ScreenBuffer& staging_buffer()
     return s_buffer;
 }
 
+// What screen DCs drew is presented at most once a frame (and when the DC
+// goes): they draw a pixel at a time, and a host window takes a present
+// far slower than a pixel is drawn.
+constexpr auto frame_time = std::chrono::milliseconds(16);
+
+std::map<HWND, Rect>& pending_presents()
+{
+    static std::map<HWND, Rect> s_pending;
+    return s_pending;
+}
+
+std::chrono::steady_clock::time_point& last_present()
+{
+    static std::chrono::steady_clock::time_point s_last;
+    return s_last;
+}
+
+void note_presented(HWND hwnd, const Rect& dirty)
+{
+    Rect& pending = pending_presents()[hwnd];
+    pending = pending.is_empty() ? dirty
+                                 : Rect{std::min(pending.left, dirty.left), std::min(pending.top, dirty.top),
+                                        std::max(pending.right, dirty.right), std::max(pending.bottom, dirty.bottom)};
+}
+
 // A part of the screen and the surface that shows it: screen point (x, y)
-// is the surface's point (x - left, y - top). `hwnd` is 0 for the desktop.
+// is the surface's point (x - left, y - top).
 struct ScreenPiece {
     Surface* surface;
     Rect on_screen;
     int left;
     int top;
-    HWND hwnd;
 };
 
-// The pieces that make up `area` of the screen: disjoint, the topmost
-// window's first, the desktop's last.
-std::vector<ScreenPiece> screen_pieces(const Rect& area)
+// Where a top-level window shows on the screen (its surface may lag behind
+// a change of size); empty when it does not show.
+Rect shown_rect(const Window& w)
 {
-    const Surface& desktop = desktop_buffer().surface;
-    RectSet remaining;
-    remaining.add(area.intersect({0, 0, desktop.width, desktop.height}));
-    std::vector<ScreenPiece> pieces;
-    for (HWND h : desktop_window().children) {
-        Window* w = window_of(h);
-        if (!w || !w->surface || !is_shown(*w))
-            continue;
-        Surface* s = &w->surface->surface;
-        Rect shows = w->rect.intersect({w->rect.left, w->rect.top, w->rect.left + s->width, w->rect.top + s->height});
-        for (const Rect& r : remaining.rects())
-            if (Rect part = r.intersect(shows); !part.is_empty())
-                pieces.push_back({s, part, w->rect.left, w->rect.top, h});
-        remaining.subtract(shows);
-    }
-    for (const Rect& r : remaining.rects())
-        pieces.push_back({&desktop_buffer().surface, r, 0, 0, 0});
-    return pieces;
+    if (!w.surface || !is_shown(w))
+        return {};
+    const Surface& s = w.surface->surface;
+    return w.rect.intersect({w.rect.left, w.rect.top, w.rect.left + s.width, w.rect.top + s.height});
 }
 
 enum class Direction { ToStaging, FromStaging };
@@ -102,23 +110,71 @@ void copy_piece(const ScreenPiece& piece, Direction direction)
     }
 }
 
+// Copies `area` of the screen, from the top-level window at z-order
+// position `from` downwards, between the staging surface and the surfaces
+// that show there: the first window that shows in it takes its part, and
+// the bands around that part go on to the windows below; what no window
+// covers is the desktop's. Screen DCs draw a pixel at a time, so this
+// allocates nothing.
+void copy_area(const Rect& area, size_t from, Direction direction)
+{
+    const std::vector<HWND>& tops = desktop_window().children;
+    for (size_t i = from; i < tops.size(); ++i) {
+        Window* w = window_of(tops[i]);
+        Rect part = w ? area.intersect(shown_rect(*w)) : Rect{};
+        if (part.is_empty())
+            continue;
+        copy_piece({&w->surface->surface, part, w->rect.left, w->rect.top}, direction);
+        if (direction == Direction::FromStaging)
+            note_presented(w->hwnd, part.offset(-w->rect.left, -w->rect.top));
+        Rect bands[] = {{area.left, area.top, area.right, part.top},
+                        {area.left, part.bottom, area.right, area.bottom},
+                        {area.left, part.top, part.left, part.bottom},
+                        {part.right, part.top, area.right, part.bottom}};
+        for (const Rect& band : bands)
+            if (!band.is_empty())
+                copy_area(band, i + 1, direction);
+        return;
+    }
+    copy_piece({&desktop_buffer().surface, area, 0, 0}, direction);
+}
+
+Rect on_screen(const RECT& area)
+{
+    const Surface& staging = staging_buffer().surface;
+    return rect_from(area).intersect({0, 0, staging.width, staging.height});
+}
+
+void present_if_due()
+{
+    if (std::chrono::steady_clock::now() - last_present() >= frame_time)
+        flush_screen_presents();
+}
+
 } // namespace
 
 Surface* screen_staging_surface() { return &staging_buffer().surface; }
 
 void compose_screen_area(const RECT& area)
 {
-    for (const ScreenPiece& piece : screen_pieces(rect_from(area)))
-        copy_piece(piece, Direction::ToStaging);
+    if (Rect r = on_screen(area); !r.is_empty())
+        copy_area(r, 0, Direction::ToStaging);
 }
 
 void scatter_screen_area(const RECT& area)
 {
-    for (const ScreenPiece& piece : screen_pieces(rect_from(area))) {
-        copy_piece(piece, Direction::FromStaging);
-        if (piece.hwnd)
-            display().present(piece.hwnd, piece.on_screen.offset(-piece.left, -piece.top));
-    }
+    if (Rect r = on_screen(area); !r.is_empty())
+        copy_area(r, 0, Direction::FromStaging);
+    present_if_due();
+}
+
+void flush_screen_presents()
+{
+    for (const auto& [hwnd, dirty] : pending_presents())
+        if (window_of(hwnd))
+            display().present(hwnd, dirty);
+    pending_presents().clear();
+    last_present() = std::chrono::steady_clock::now();
 }
 
 void repaint_desktop()

@@ -3,6 +3,7 @@
 // last form window goes.
 #include <gtest/gtest.h>
 
+#include "display/display_control.h"
 #include "form_fixture.h"
 #include "shell/form_events.h"
 #include "shell/form_window.h"
@@ -224,6 +225,65 @@ TEST_F(FormWindows, APopupBelongsToItsCallerAndKeepsTheCallingObjectsRectangle)
     EXPECT_TRUE(EqualRect(&zoom, &origin_rect));
     EXPECT_EQ(state_of(popup).no_zoom_back, 0);
     EXPECT_EQ(std::string(state_of(popup).window_file_name), m_dir.dos_file("POPUP.ZNL"));
+}
+
+namespace {
+
+std::vector<uint32_t> screen_pixels()
+{
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    platform::capture_screen_pixels(&pixels, &width, &height);
+    return pixels;
+}
+
+void pump_messages()
+{
+    MSG m{};
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
+}
+
+} // namespace
+
+// The opening and closing zooms draw their outlines over the start form and
+// the desktop; each erases what it drew, so the screen is as it was.
+TEST_F(FormWindows, TheZoomsOfAPopupLeaveTheScreenAsItWas)
+{
+    ASSERT_EQ(zoom_enabled, 1);
+    HWND start = open("START.ZNL", FORM_OPEN_START, main_window);
+    ASSERT_NE(start, 0);
+    SetRect(&origin_rect, 30, 40, 90, 60);
+    pump_messages();
+    std::vector<uint32_t> before = screen_pixels();
+    RECT start_rect{}, start_client{};
+    GetWindowRect(start, &start_rect);
+    GetClientRect(start, &start_client);
+    POINT client_corner{0, 0};
+    ClientToScreen(start, &client_corner);
+    OffsetRect(&start_client, client_corner.x, client_corner.y);
+
+    RECT popup_rect{400, 300, 700, 500};
+    HWND popup = open("POPUP.ZNL", FORM_OPEN_POPUP, start,
+                      {.window = popup_rect, .style = WS_POPUP | WS_CAPTION | WS_SYSMENU});
+    ASSERT_NE(popup, 0);
+    pump_messages();
+    GetWindowRect(popup, &popup_rect);
+    std::vector<uint32_t> opened = screen_pixels();
+    int width = GetSystemMetrics(SM_CXSCREEN), changed = 0;
+    for (size_t i = 0; i < opened.size(); ++i) {
+        POINT p{static_cast<int16_t>(i % width), static_cast<int16_t>(i / width)};
+        // The popup itself, and the start form's frame that shows it inactive, may differ.
+        bool expected_to_change = PtInRect(&popup_rect, p) || (PtInRect(&start_rect, p) && !PtInRect(&start_client, p));
+        if (!expected_to_change && opened[i] != before[i])
+            ++changed;
+    }
+    EXPECT_EQ(changed, 0) << "pixels the opening zoom left behind";
+
+    SendMessage(popup, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_FALSE(IsWindow(popup));
+    pump_messages();
+    EXPECT_TRUE(screen_pixels() == before) << "after the closing zoom the screen is as it was";
 }
 
 TEST_F(FormWindows, APopinTakesTheCallingObjectsRectangle)
