@@ -4,10 +4,14 @@
 // key-event switch and multiple-selection lists; and the texts of data
 // access (separator, SQL quoting, the tab record).
 #include "script/builtin_dispatch.h"
+#include "script/global_vars.h"
 #include "script/object_builtins.h"
+#include "script/script_invocation.h"
+#include "script/script_module.h"
 
 #include "controls/object_controls.h"
 #include "dispatcher_fixture.h"
+#include "script_fixture.h"
 #include "report_engine_fixture.h"
 #include "runtime/shell/form_window_fixture.h"
 #include "shell/form_seams.h"
@@ -140,6 +144,26 @@ TEST_F(ObjectBuiltins, MovingADrawnObjectRepaintsBothPlaces)
     EXPECT_EQ(call(1164, {"Box"}), static_cast<int32_t>(packed(50, 30)));
 }
 
+TEST_F(ObjectBuiltins, AFormsScriptMovesAndQuotes)
+{
+    compile_script(m_dir, "START",
+                   "DECLARE SUB Shift()\nSUB Shift()\n old = MoveObject(\"Box\", 30, 50)\n"
+                   " x = SetVal(\"Old\", old)\n x = SetVal(\"New\", GetObjectPos(\"Box\"))\n"
+                   " x = SetString(\"Quoted\", SqlQuote$(\"O'Neil\", \"'\"))\nEND SUB\n");
+    EXPECT_EQ(run_script_procedure(form, -1, 0, "", "", "Shift", 1, nullptr, nullptr), 1);
+    double old_position = 0, new_position = 0;
+    get_global_number("Old", &old_position);
+    get_global_number("New", &new_position);
+    EXPECT_EQ(old_position, packed(10, 10));
+    EXPECT_EQ(new_position, packed(30, 50));
+    char quoted[256] = "";
+    get_global_string("Quoted", quoted);
+    EXPECT_STREQ(quoted, "'O''Neil'");
+    DestroyWindow(form);
+    free_script_modules();
+    free_global_vars();
+}
+
 TEST_F(ObjectBuiltins, ALineRepaintsWithItsMargin)
 {
     RECT update = update_after([&] { call(1161, {"Rule"}, {100, 250}); });
@@ -168,6 +192,19 @@ TEST_F(ObjectBuiltins, ControlsMoveAndSizeTheirWindows)
     // A Table without a window changes only its record.
     call(1163, {"Grid"}, {40, 40});
     expect_rect(named("Grid").rect, 10, 170, 50, 210);
+}
+
+TEST_F(ObjectBuiltins, AControlMovesWhereTheScrolledFormShowsIt)
+{
+    {
+        LockedBlock<FormRecord> record(form_window_record(form));
+        record->vscroll_pos = 1;
+        record->resolution_y = 96;
+    }
+    call(1161, {"Go"}, {20, 300});
+    expect_rect(in_parent(control("Go")), 20, 204, 100, 234);
+    expect_rect(named("Go").rect, 20, 300, 100, 330);
+    EXPECT_EQ(call(1162, {"Go"}), static_cast<int32_t>(packed(20, 300)));
 }
 
 TEST_F(ObjectBuiltins, UnknownNamesAndCodesGiveZero)
@@ -274,6 +311,11 @@ TEST_F(ObjectBuiltins, SelectionsInEditBoxes)
     EXPECT_STREQ(text, "one\r\ntwo\r\ntREEe");
     EXPECT_EQ(call(1192, {"Notes"}, {0, 0, 2}), 1);
     EXPECT_EQ(static_cast<DWORD>(SendMessage(notes, EM_GETSEL, 0, 0)), MAKELONG(0, 2));
+    // An Input Box counts the column only.
+    HWND entry = control("Entry");
+    SetWindowText(entry, "abcdef");
+    EXPECT_EQ(call(1192, {"Entry"}, {5, 3, 2}), 1);
+    EXPECT_EQ(static_cast<DWORD>(SendMessage(entry, EM_GETSEL, 0, 0)), MAKELONG(2, 4));
     EXPECT_EQ(call(1192, {"Go"}, {1, 1, 1}), 0);
     EXPECT_EQ(call(1193, {"Box", "x"}), 0);
 }
