@@ -43,3 +43,14 @@ size_t build_connect_block(const char* const texts[4], char* block);
 // session window could be created (a failed connect leaves its window in
 // the slot). `unused` is not read.
 int open_session(HWND form_window, WORD unused, const char* connect_block);
+
+// Appends an object of the kind to the form record (which may move) with
+// the next id, the rectangle, the name (none: an empty one), the hidden
+// flag and its kind's default properties: controls their style records with
+// the default head, Data Fields a text value record, shapes, pictures and
+// Menu Items (and every unknown kind, which becomes a Rectangle) a shape
+// style; objects without a control go before the trailing controls. The
+// object's index goes to *index_out (may be null). Returns its id, -1 when
+// memory is short or the ids are used up.
+int create_object_record(HGLOBAL* record, WORD kind, const char* name, POINT top_left, POINT bottom_right,
+                         BOOL hidden, int* index_out);

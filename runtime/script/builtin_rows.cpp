@@ -11,8 +11,10 @@
 #include "script/script_memory.h"
 #include "script/script_services.h"
 #include "script/text_builtins.h"
+#include "shell/drag_records.h"
 #include "shell/form_window.h"
 #include "shell/object_value_by_name.h"
+#include "shell/object_operations.h"
 #include "win/dialogs.h"
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"
@@ -51,6 +53,42 @@ void result_text(BuiltinCall* call, const char* value)
     char* out = text_result(call);
     std::memmove(out, value, strnlen(value, builtin_text_slot - 1));
     out[strnlen(value, builtin_text_slot - 1)] = '\0';
+}
+
+// A form window given by number; 0 for any other window.
+HWND form_argument(BuiltinCall* call, int index)
+{
+    auto window = static_cast<HWND>(static_cast<WORD>(number(call, index)));
+    return is_form_window(window) ? window : 0;
+}
+
+// Codes 1277 to 1279: objects created, deleted and copied in a form window.
+void add_object_builtin(BuiltinCall* call)
+{
+    HWND window = form_argument(call, 0);
+    auto address = static_cast<FarPtr>(number(call, 3));
+    const auto* definition = static_cast<const ObjectDefinition*>(far_to_native(address, sizeof(ObjectDefinition)));
+    bool readable = address == 0 || definition;
+    set_number_result(call, window && readable ? add_object_from_definition(window, text(call, 1),
+                                                                            static_cast<WORD>(number(call, 2)),
+                                                                            definition)
+                                               : 0);
+}
+
+void delete_object_builtin(BuiltinCall* call)
+{
+    HWND window = form_argument(call, 0);
+    set_number_result(call, window ? delete_object_by_name(window, text(call, 1)) : 0);
+}
+
+void copy_object_builtin(BuiltinCall* call)
+{
+    HWND window = form_argument(call, 0);
+    HWND target = number(call, 2) != 0 ? form_argument(call, 2) : window;
+    POINT top_left{static_cast<int16_t>(number(call, 4)), static_cast<int16_t>(number(call, 5))};
+    set_number_result(call, window && target ? copy_object_to_window(window, text(call, 1), target, text(call, 3),
+                                                                     top_left)
+                                             : 0);
 }
 
 void switch_word(BuiltinCall* call, WORD* word)
@@ -478,6 +516,9 @@ constexpr ImplementedRow implemented_rows[] = {
     {1246, [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 0)); }},
     {1247, [](BuiltinCall* c) { set_number_result(c, is_list_item_selected(form(c), text(c, 0), number(c, 1))); }},
     {1248, [](BuiltinCall* c) { set_number_result(c, count_selected_items(form(c), text(c, 0))); }},
+    {1277, add_object_builtin},
+    {1278, delete_object_builtin},
+    {1279, copy_object_builtin},
     {1283,
      [](BuiltinCall* c) {
          auto* record = static_cast<TabRecord*>(far_to_native(static_cast<FarPtr>(number(c, 1)), sizeof(TabRecord)));

@@ -9,6 +9,7 @@
 #include "shell/action_commands.h"
 
 #include "script/script_services.h"
+#include "shell/object_operations.h"
 #include "shell/object_values.h"
 #include "shell/runtime_state.h"
 #include "win/dialogs.h"
@@ -71,9 +72,9 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::ModalPopup: return modal_popup_command(form_window, object_index, second);
     case ActionCode::Popin: return popin_command(form_window, first, second);
     case ActionCode::ZoomEffect: return zoom_effect_command(form_window, first, second);
-    // Printing, object lists and DDE.
+    case ActionCode::ObjectList: list_form_objects(form_window, first, second); return;
+    // Printing and DDE.
     case ActionCode::Print:
-    case ActionCode::ObjectList:
     case ActionCode::ExcelRequest:
     case ActionCode::ExcelPoke:
     case ActionCode::DdeExecute:

@@ -8,3 +8,7 @@
 
 // Frees every heap text of the record and clears its pointers.
 void free_field_value_texts(FieldValue& field);
+
+// Replaces every heap text of the record by a copy of its own (a text that
+// cannot be copied becomes none), as a copied record needs.
+void duplicate_field_value_texts(FieldValue& field);

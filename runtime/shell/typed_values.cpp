@@ -1,12 +1,16 @@
-// Release of typed values.
+// Release and duplicates of typed values.
 #include "shell/typed_values.h"
 
 #include "shell/form_seams.h"
 
 #include "win/gdi.h"
+#include "win/gdi_bitmaps.h"
+#include "win/metafile.h"
+#include "win/user.h"
 #include "win/kernel_memory.h"
 
 #include <cstring>
+#include <vector>
 
 void free_data_handle(HGLOBAL data, HGLOBAL palette, WORD type)
 {
@@ -33,4 +37,87 @@ void free_data_handle(HGLOBAL data, HGLOBAL palette, WORD type)
     }
     if (data)
         GlobalFree(data);
+}
+
+namespace {
+
+HBITMAP duplicate_bitmap(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (!GetObject(bitmap, sizeof info, &info))
+        return 0;
+    HDC screen = GetDC(0);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+    if (copy) {
+        HGDIOBJ old_from = SelectObject(from, bitmap);
+        HGDIOBJ old_to = SelectObject(to, copy);
+        BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
+        SelectObject(from, old_from);
+        SelectObject(to, old_to);
+    }
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(0, screen);
+    return copy;
+}
+
+HPALETTE duplicate_palette(HPALETTE palette)
+{
+    WORD count = 0;
+    if (!palette || !GetObject(palette, sizeof count, &count) || count == 0)
+        return 0;
+    std::vector<BYTE> bytes(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+    auto* copy = reinterpret_cast<LOGPALETTE*>(bytes.data());
+    copy->palVersion = 0x300;
+    copy->palNumEntries = count;
+    GetPaletteEntries(palette, 0, count, copy->palPalEntry);
+    return CreatePalette(copy);
+}
+
+HGLOBAL duplicate_block(HGLOBAL block)
+{
+    DWORD size = GlobalSize(block);
+    const void* source = size ? GlobalLock(block) : nullptr;
+    if (!source)
+        return 0;
+    HGLOBAL copy = GlobalAlloc(GHND, size);
+    if (void* target = GlobalLock(copy)) {
+        std::memcpy(target, source, size);
+        GlobalUnlock(copy);
+    }
+    GlobalUnlock(block);
+    return copy;
+}
+
+} // namespace
+
+DWORD duplicate_typed_value(HGLOBAL data, HGLOBAL palette, WORD type)
+{
+    if (!data)
+        return 0;
+    if (type == VALUE_BITMAP) {
+        HBITMAP bitmap = duplicate_bitmap(data);
+        if (!bitmap)
+            return 0;
+        return MAKELONG(bitmap, duplicate_palette(palette));
+    }
+    HGLOBAL copy = duplicate_block(data);
+    if (type != VALUE_METAFILE || !copy)
+        return copy;
+    HMETAFILE metafile = 0;
+    if (auto* header = static_cast<BYTE*>(GlobalLock(copy))) {
+        if (GlobalSize(copy) >= 8) {
+            std::memcpy(&metafile, header + 6, sizeof metafile);
+            metafile = metafile ? CopyMetaFile(metafile, nullptr) : 0;
+            std::memcpy(header + 6, &metafile, sizeof metafile);
+        }
+        GlobalUnlock(copy);
+    }
+    if (!metafile) {
+        GlobalFree(copy);
+        return 0;
+    }
+    return copy;
 }

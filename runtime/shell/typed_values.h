@@ -12,3 +12,9 @@ inline constexpr WORD VALUE_METAFILE = 3;
 // Frees any typed value; nothing when both handles are 0. A metafile value
 // is an 8-byte block (mapping mode, x extent, y extent, metafile handle).
 void free_data_handle(HGLOBAL data, HGLOBAL palette, WORD type);
+
+// A copy of a typed value that the caller owns: a text or other block
+// duplicated, a bitmap drawn into a new one (with a new palette of the same
+// colours in the high word), a metafile picture block holding a copy of its
+// metafile. 0 when there is nothing to copy or memory is short.
+DWORD duplicate_typed_value(HGLOBAL data, HGLOBAL palette, WORD type);
