@@ -8,6 +8,7 @@
 #include "shell/form_window.h"
 #include "shell/locked_block.h"
 #include "shell/object_actions.h"
+#include "shell/object_value_by_name.h"
 
 #include "win/controls.h"
 #include "win/gdi.h"
@@ -89,6 +90,9 @@ void begin_object_drag(HWND source_window, LPCSTR source_name, HWND target_windo
         record->event = DRAG_RECORD_EVENT;
         record->source_window = source_window;
         copy_name(record->source_name, source_name);
+        record->source_row = static_cast<WORD>(query_object_position(source_window, source_name, QUERY_CURRENT_ROW));
+        record->source_column =
+            static_cast<WORD>(query_object_position(source_window, source_name, QUERY_CURRENT_COLUMN));
         record->target_window = target_window;
         POINT client = screen_point;
         ScreenToClient(target_window, &client);

@@ -19,6 +19,10 @@ protected:
         FormEventsTest::SetUp();
         add(ObjectKind::EditBox, "Src", 1, rect(10, 10, 110, 40));
         m_source = open_form();
+        HWND source_edit = object_at(form_window_record(m_source), 0).control;
+        ASSERT_NE(source_edit, 0);
+        SetWindowText(source_edit, "first\r\nsecond");
+        SendMessage(source_edit, EM_SETSEL, 0, MAKELONG(8, 8));
         m_target_record = new_record();
         add_main(1, &m_target_record);
         add(ObjectKind::Rectangle, "Target", 1, rect(10, 10, 110, 60), "target ran", &m_target_record);
@@ -95,6 +99,8 @@ TEST_F(DragRecords, ReceiverFillsInTheObjectAndItemUnderTheDropPoint)
         EXPECT_EQ(record.event, 32);
         EXPECT_EQ(record.source_window, m_source);
         EXPECT_STREQ(record.source_name, "Src");
+        EXPECT_EQ(record.source_row, 2);
+        EXPECT_EQ(record.source_column, 2);
         EXPECT_EQ(record.target_window, m_target);
         EXPECT_EQ(record.drop_x, c.point.x);
         EXPECT_EQ(record.drop_y, c.point.y);
