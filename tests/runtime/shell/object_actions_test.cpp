@@ -152,7 +152,7 @@ TEST_F(ActionTest, NotAvailableCommandsReport)
 {
     const ActionCode not_built[] = {
         ActionCode::Print,       ActionCode::ExcelRequest, ActionCode::ExcelPoke,   ActionCode::DdeExecute,
-        ActionCode::WordRequest, ActionCode::WordPoke,     ActionCode::ObjectList,  ActionCode::DbAccess,
+        ActionCode::WordRequest, ActionCode::WordPoke,     ActionCode::DbAccess,
         ActionCode::DbOpen,      ActionCode::DbClose,      ActionCode::DbFirst,     ActionCode::DbLast,
         ActionCode::DbPrior,     ActionCode::DbNext,       ActionCode::DbWrite,     ActionCode::DbAppend,
         ActionCode::DbCur,       ActionCode::SqlConnect,   ActionCode::SqlRequest,  ActionCode::FormRequest,
