@@ -91,6 +91,26 @@ void copy_object_builtin(BuiltinCall* call)
                                              : 0);
 }
 
+// Codes 1241 and 1242: one object's value copied into another.
+void copy_value_in_form(BuiltinCall* call)
+{
+    set_number_result(call, copy_object_value(form(call), text(call, 0), form(call), text(call, 1)));
+}
+
+void copy_value_between_forms(BuiltinCall* call)
+{
+    HWND source = form_argument(call, 0);
+    HWND target = form_argument(call, 2);
+    set_number_result(call, source && target ? copy_object_value(source, text(call, 1), target, text(call, 3)) : 0);
+}
+
+// Code 1243: the last drag record received, into a script buffer.
+void get_drop_record(BuiltinCall* call)
+{
+    auto* buffer = static_cast<DragRecord*>(far_to_native(static_cast<FarPtr>(number(call, 0)), sizeof(DragRecord)));
+    set_number_result(call, buffer ? get_last_drop_record(form(call), buffer) : 0);
+}
+
 void switch_word(BuiltinCall* call, WORD* word)
 {
     set_number_result(call, *word);
@@ -484,6 +504,7 @@ constexpr ImplementedRow implemented_rows[] = {
     {1217, call_report_engine},
     {1218, call_report_engine},
     {1219, call_report_engine},
+    {1220, [](BuiltinCall* c) { set_number_result(c, print_form_object(form(c), text(c, 0))); }},
     {1221, [](BuiltinCall* c) { set_number_result(c, enable_named_object(form(c), text(c, 0))); }},
     {1222, [](BuiltinCall* c) { set_number_result(c, disable_named_object(form(c), text(c, 0))); }},
     {1223,
@@ -512,6 +533,9 @@ constexpr ImplementedRow implemented_rows[] = {
          set_number_result(c, static_cast<int32_t>(script_memory_address(static_cast<FarPtr>(number(c, 0)), number(c, 1))));
      }},
     {1240, popup_at_named_object},
+    {1241, copy_value_in_form},
+    {1242, copy_value_between_forms},
+    {1243, get_drop_record},
     {1245, [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 1)); }},
     {1246, [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 0)); }},
     {1247, [](BuiltinCall* c) { set_number_result(c, is_list_item_selected(form(c), text(c, 0), number(c, 1))); }},

@@ -142,7 +142,131 @@ HGLOBAL list_block(const std::string& list)
     return block;
 }
 
+// The object's value as one text block that the caller owns; 0 for the
+// kinds without a text value and pictures that are not text.
+HGLOBAL object_text_block(HWND form_window, int index)
+{
+    FormObject object;
+    if (!copy_form_object(form_window, index, &object))
+        return 0;
+    switch (static_cast<ObjectKind>(object.kind)) {
+    case ObjectKind::Group:
+    case ObjectKind::MenuItem:
+    case ObjectKind::LockedGroup: return 0;
+    case ObjectKind::PictureTextBox:
+    case ObjectKind::Button:
+        if (picture_kind(object.sub_kind) > 1)
+            return 0;
+        break;
+    case ObjectKind::Selection:
+    case ObjectKind::Rectangle:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::Ellipse:
+    case ObjectKind::Line:
+    case ObjectKind::EditBox:
+    case ObjectKind::Table:
+    case ObjectKind::InputBox:
+    case ObjectKind::ListBox:
+    case ObjectKind::ComboBox:
+    case ObjectKind::ScrollBar:
+    case ObjectKind::DataField:
+    case ObjectKind::Panel:
+    case ObjectKind::ExtendedTable:
+    case ObjectKind::OptionList:
+    case ObjectKind::CustomControl: break;
+    }
+    return get_object_value_text(form_window_record(form_window), index, 0);
+}
+
+bool takes_pictures(WORD kind)
+{
+    return kind == static_cast<WORD>(ObjectKind::PictureTextBox) || kind == static_cast<WORD>(ObjectKind::Button);
+}
+
 } // namespace
+
+DWORD get_object_copy_value(HWND form_window, int index, WORD* type, char replacement)
+{
+    *type = VALUE_TEXT;
+    FormObject object;
+    if (!copy_form_object(form_window, index, &object))
+        return 0;
+    switch (static_cast<ObjectKind>(object.kind)) {
+    case ObjectKind::Group:
+    case ObjectKind::MenuItem:
+    case ObjectKind::ScrollBar:
+    case ObjectKind::LockedGroup: return 0;
+    case ObjectKind::PictureTextBox:
+    case ObjectKind::Button:
+        if (is_picture_value(object)) {
+            *type = picture_kind(object.sub_kind);
+            return duplicate_typed_value(object.data, object.auxiliary, *type);
+        }
+        break;
+    case ObjectKind::Selection:
+    case ObjectKind::Rectangle:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::Ellipse:
+    case ObjectKind::Line:
+    case ObjectKind::EditBox:
+    case ObjectKind::Table:
+    case ObjectKind::InputBox:
+    case ObjectKind::ListBox:
+    case ObjectKind::ComboBox:
+    case ObjectKind::DataField:
+    case ObjectKind::Panel:
+    case ObjectKind::ExtendedTable:
+    case ObjectKind::OptionList:
+    case ObjectKind::CustomControl: break;
+    }
+    return get_object_value_text(form_window_record(form_window), index, replacement);
+}
+
+int copy_object_value(HWND source_window, NameOrId source, HWND target_window, NameOrId target)
+{
+    int from = find_object_by_name(source_window, source, nullptr, nullptr);
+    WORD target_kind = 0;
+    int to = find_object_by_name(target_window, target, &target_kind, nullptr);
+    if (from < 0 || to < 0)
+        return 0;
+    WORD type = VALUE_TEXT;
+    DWORD value = get_object_copy_value(source_window, from, &type, 0);
+    if (!value)
+        return 0;
+    if (type != VALUE_TEXT && !takes_pictures(target_kind)) {
+        free_data_handle(LOWORD(value), HIWORD(value), type);
+        return 0;
+    }
+    assign_object_value_ex(target_window, to, value, type, FALSE);
+    return 1;
+}
+
+int get_object_text(HWND form_window, int index, char* buffer)
+{
+    HGLOBAL text = object_text_block(form_window, index);
+    int copied = 0;
+    buffer[0] = '\0';
+    if (LockedBlock<const char> chars{text}) {
+        size_t length = strnlen(chars.get(), chars.size());
+        std::memcpy(buffer, chars.get(), length);
+        buffer[length] = '\0';
+        copied = static_cast<int>(length) + 1;
+    }
+    if (text)
+        GlobalFree(text);
+    return copied;
+}
+
+int get_object_text_length(HWND form_window, int index)
+{
+    HGLOBAL text = object_text_block(form_window, index);
+    int length = 0;
+    if (LockedBlock<const char> chars{text})
+        length = static_cast<int>(strnlen(chars.get(), chars.size())) + 1;
+    if (text)
+        GlobalFree(text);
+    return length;
+}
 
 int copy_object_record(HGLOBAL source_record, HGLOBAL* target_record, int index, const char* name, POINT top_left)
 {

@@ -42,6 +42,14 @@ struct ObjectDefinition {
 static_assert(sizeof(ObjectDefinition) == 96);
 static_assert(offsetof(ObjectDefinition, kind) == 82 && offsetof(ObjectDefinition, left) == 86);
 
+// A copy of the object's value that the caller owns, as a typed value (the
+// data in the low word, a bitmap's palette in the high word) with its type
+// in *type: the text of the control kinds and of the drawn objects (each
+// data separator changed into the replacement character, 0: none), the
+// picture of a Picture/Text Box or Button. 0 for Groups, Menu Items, Scroll
+// Bars, locked groups and when there is nothing to copy.
+DWORD get_object_copy_value(HWND form_window, int index, WORD* type, char replacement);
+
 // Copies the source object's value into the target object: a text always,
 // a bitmap or metafile picture only into a Picture/Text Box or a Button.
 // 1 when the target received the value; 0 for a missing window or object or

@@ -5,6 +5,7 @@
 
 #include "object_styles.h"
 #include "script/builtin_dispatch.h"
+#include "shell/drag_records.h"
 #include "shell/field_value_texts.h"
 #include "shell/form_file.h"
 #include "shell/form_seams.h"
@@ -13,6 +14,7 @@
 #include "support/temp_dir.h"
 
 #include "win/dialogs.h"
+#include "win/gdi_bitmaps.h"
 #include "win/resources.h"
 #include "win/kernel_memory.h"
 
@@ -264,10 +266,14 @@ TEST_F(ObjectOperations, CopiedDataFieldsOwnTheirTexts)
     EXPECT_STREQ(heap_text(value), "value");
 }
 
-// Runs a built-in row with number and text arguments in script order.
-int32_t run_builtin(int code, std::initializer_list<BuiltinArgument> arguments)
+// Runs a built-in row with number and text arguments in script order, in
+// the context of a form window.
+int32_t run_builtin(int code, std::initializer_list<BuiltinArgument> arguments, HWND window = 0)
 {
+    ScriptRun run{};
+    run.window = window;
     BuiltinCall call{};
+    call.run = &run;
     int i = 0;
     for (const BuiltinArgument& argument : arguments)
         call.arguments[i++] = argument;
@@ -307,6 +313,118 @@ TEST_F(ObjectOperations, ScriptsCreateCopyAndDeleteObjects)
 
     EXPECT_EQ(run_builtin(1278, {n(form), s("box2")}), 1);
     EXPECT_EQ(run_builtin(1278, {n(form), s("box2")}), 0);
+}
+
+class ObjectValues : public ObjectOperations {
+protected:
+    void SetUp() override
+    {
+        ObjectOperations::SetUp();
+        add(ObjectKind::EditBox, "Edit", 0, rect(10, 10, 150, 40));
+        add(ObjectKind::EditBox, "Other", 0, rect(10, 50, 150, 80));
+        int label = add(ObjectKind::Rectangle, "Label", 0, rect(200, 10, 300, 40));
+        FormObject l = object(label);
+        l.data = text_block("old");
+        set_object(m_record, label, l);
+        int picture = add(ObjectKind::PictureTextBox, "Pic", 0, rect(10, 100, 50, 140));
+        FormObject p = object(picture);
+        p.sub_kind = PICTURE_BITMAP;
+        p.data = CreateBitmap(8, 4, 1, 32, nullptr);
+        set_object(m_record, picture, p);
+        add(ObjectKind::PictureTextBox, "Pic2", 0, rect(60, 100, 100, 140));
+        add(ObjectKind::Group, "Group", 0, rect(0, 0, 5, 5));
+        add_main(0);
+        open_form();
+        SetWindowText(object_named("Edit").control, "hello");
+        SetWindowText(object_named("Other").control, "keep");
+    }
+    std::string text_of(const char* name)
+    {
+        int index = find(name);
+        int length = get_object_text_length(m_form, index);
+        std::string buffer(static_cast<size_t>(length) + 1, 'x');
+        EXPECT_EQ(get_object_text(m_form, index, buffer.data()), length);
+        return buffer.c_str();
+    }
+};
+
+TEST_F(ObjectValues, TextsOfObjectsByKind)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int length;
+    };
+    const Case cases[] = {
+        {"Edit", "hello", 6}, {"Label", "old", 4}, {"Pic", "", 0}, {"Group", "", 0}, {"Main", "", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(get_object_text_length(m_form, find(c.name)), c.length) << c.name;
+        EXPECT_EQ(text_of(c.name), c.text) << c.name;
+    }
+    EXPECT_EQ(get_object_text_length(m_form, -1), 0);
+}
+
+TEST_F(ObjectValues, ValuesGoWhereTheTargetCanHoldThem)
+{
+    struct Case {
+        const char* source;
+        const char* target;
+        int copied;
+        const char* target_text;
+    };
+    const Case cases[] = {
+        {"Edit", "Label", 1, "hello"},
+        {"Pic", "Other", 0, "keep"},
+        {"nothing", "Label", 0, "hello"},
+        {"Label", "nothing", 0, "hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " to " + c.target);
+        EXPECT_EQ(copy_object_value(m_form, c.source, m_form, c.target), c.copied);
+        if (find(c.target) >= 0) {
+            EXPECT_EQ(text_of(c.target), c.target_text);
+        }
+    }
+    EXPECT_EQ(copy_object_value(m_form, "Pic", m_form, "Pic2"), 1);
+    FormObject copy = object_named("Pic2");
+    EXPECT_EQ(picture_kind(copy.sub_kind), PICTURE_BITMAP);
+    EXPECT_NE(copy.data, object_named("Pic").data);
+    BITMAP info{};
+    ASSERT_NE(GetObject(copy.data, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 8);
+    EXPECT_EQ(info.bmHeight, 4);
+}
+
+TEST_F(ObjectValues, ScriptsCopyValuesAndReadTheLastDrop)
+{
+    HGLOBAL other_record = new_record();
+    add(ObjectKind::Rectangle, "Far", 0, rect(0, 0, 50, 50), nullptr, &other_record);
+    HWND other = open_window(&other_record, 520, 100);
+    int32_t form = m_form;
+    EXPECT_EQ(run_builtin(1241, {s("Edit"), s("Label")}, m_form), 1);
+    EXPECT_EQ(text_of("Label"), "hello");
+    EXPECT_EQ(run_builtin(1242, {n(form), s("Other"), n(other), s("Far")}), 1);
+    char far_text[16] = {};
+    get_object_text(other, 0, far_text);
+    EXPECT_STREQ(far_text, "keep");
+    EXPECT_EQ(run_builtin(1242, {n(form), s("Other"), n(main_window), s("Far")}), 0);
+
+    POINT screen{10, 10};
+    ClientToScreen(other, &screen);
+    begin_object_drag(m_form, "Edit", other, screen);
+    pump_all();
+    HGLOBAL buffer = GlobalAlloc(GHND, sizeof(DragRecord));
+    auto* record = static_cast<DragRecord*>(GlobalLock(buffer));
+    EXPECT_EQ(run_builtin(1243, {n(static_cast<int32_t>(native_to_far(record)))}, m_form), 1);
+    EXPECT_STREQ(record->target_name, "Far");
+    EXPECT_EQ(run_builtin(1243, {n(0)}, m_form), 0);
+    GlobalUnlock(buffer);
+    GlobalFree(buffer);
+    drop_dragged_object(0);
+
+    EXPECT_EQ(run_builtin(1220, {s("Edit")}, m_form), 0);
+    EXPECT_EQ(last_not_available_report(), "The printing of objects is not available.");
 }
 
 } // namespace
