@@ -85,38 +85,16 @@ HGLOBAL new_field_record()
     return block;
 }
 
-// The kind a new object gets: the kinds with properties of their own and
-// the shapes keep theirs, every other code becomes a Rectangle.
+// The kind a new object gets: every kind keeps its code but the Selection,
+// which becomes a Rectangle as every unknown code does.
 WORD created_kind(WORD kind)
 {
-    switch (static_cast<ObjectKind>(kind)) {
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::LockedGroup:
-    case ObjectKind::MenuItem:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel: return kind;
-    case ObjectKind::Selection: return static_cast<WORD>(ObjectKind::Rectangle);
-    case ObjectKind::EditBox:
-    case ObjectKind::Table:
-    case ObjectKind::InputBox:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl: return kind;
-    }
-    return static_cast<WORD>(ObjectKind::Rectangle);
+    bool keeps = find_object_kind(kind) && kind != static_cast<WORD>(ObjectKind::Selection);
+    return keeps ? kind : static_cast<WORD>(ObjectKind::Rectangle);
 }
 
-// Gives the new object at the index its kind's properties; FALSE when
-// memory is short.
+// Gives the new object at the index its kind's properties; false when
+// memory is short for a drawn object's style.
 bool give_default_properties(HGLOBAL record, int index, WORD kind)
 {
     bool is_control = is_control_kind(kind);
@@ -128,36 +106,22 @@ bool give_default_properties(HGLOBAL record, int index, WORD kind)
         object.flags |= OBJECT_CLICKABLE;
     if (is_control) {
         object.event_mask = kind == static_cast<WORD>(ObjectKind::InputBox) ? 3 : 1;
-        LockedBlock<ObjectStyle> style{object.style};
-        if (style)
+        // A kind without a style record of its own here stays without one.
+        if (LockedBlock<ObjectStyle> style{object.style})
             set_default_head(*style, VALUE_COLOR, TEXT_FORMAT_SINGLE_LINE, FILL_SOLID);
-        return static_cast<bool>(style);
+        return true;
     }
-    switch (static_cast<ObjectKind>(kind)) {
-    case ObjectKind::Group:
-    case ObjectKind::LockedGroup:
-    case ObjectKind::Panel: return true;
-    case ObjectKind::MenuItem: object.event_mask = 1; return true;
-    case ObjectKind::DataField:
+    if (kind == static_cast<WORD>(ObjectKind::Group) || kind == static_cast<WORD>(ObjectKind::LockedGroup) ||
+        kind == static_cast<WORD>(ObjectKind::Panel))
+        return true;
+    if (kind == static_cast<WORD>(ObjectKind::MenuItem)) {
+        object.event_mask = 1;
+        return true;
+    }
+    if (kind == static_cast<WORD>(ObjectKind::DataField)) {
         object.event_mask = 3;
         object.style = new_field_record();
         return object.style != 0;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::EditBox:
-    case ObjectKind::Table:
-    case ObjectKind::InputBox:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl: break;
     }
     object.style = new_shape_style();
     return object.style != 0;

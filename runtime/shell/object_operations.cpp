@@ -142,6 +142,11 @@ HGLOBAL list_block(const std::string& list)
     return block;
 }
 
+bool takes_pictures(WORD kind)
+{
+    return kind == static_cast<WORD>(ObjectKind::PictureTextBox) || kind == static_cast<WORD>(ObjectKind::Button);
+}
+
 // The object's value as one text block that the caller owns; 0 for the
 // kinds without a text value and pictures that are not text.
 HGLOBAL object_text_block(HWND form_window, int index)
@@ -149,38 +154,13 @@ HGLOBAL object_text_block(HWND form_window, int index)
     FormObject object;
     if (!copy_form_object(form_window, index, &object))
         return 0;
-    switch (static_cast<ObjectKind>(object.kind)) {
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::LockedGroup: return 0;
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Button:
-        if (picture_kind(object.sub_kind) > 1)
-            return 0;
-        break;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::EditBox:
-    case ObjectKind::Table:
-    case ObjectKind::InputBox:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel:
-    case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl: break;
-    }
+    bool has_no_text = object.kind == static_cast<WORD>(ObjectKind::Group) ||
+                       object.kind == static_cast<WORD>(ObjectKind::MenuItem) ||
+                       object.kind == static_cast<WORD>(ObjectKind::LockedGroup) ||
+                       (takes_pictures(object.kind) && picture_kind(object.sub_kind) > 1);
+    if (has_no_text)
+        return 0;
     return get_object_value_text(form_window_record(form_window), index, 0);
-}
-
-bool takes_pictures(WORD kind)
-{
-    return kind == static_cast<WORD>(ObjectKind::PictureTextBox) || kind == static_cast<WORD>(ObjectKind::Button);
 }
 
 } // namespace
@@ -191,33 +171,15 @@ DWORD get_object_copy_value(HWND form_window, int index, WORD* type, char replac
     FormObject object;
     if (!copy_form_object(form_window, index, &object))
         return 0;
-    switch (static_cast<ObjectKind>(object.kind)) {
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::LockedGroup: return 0;
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Button:
-        if (is_picture_value(object)) {
-            *type = picture_kind(object.sub_kind);
-            return duplicate_typed_value(object.data, object.auxiliary, *type);
-        }
-        break;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::EditBox:
-    case ObjectKind::Table:
-    case ObjectKind::InputBox:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel:
-    case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl: break;
+    bool has_nothing = object.kind == static_cast<WORD>(ObjectKind::Group) ||
+                       object.kind == static_cast<WORD>(ObjectKind::MenuItem) ||
+                       object.kind == static_cast<WORD>(ObjectKind::ScrollBar) ||
+                       object.kind == static_cast<WORD>(ObjectKind::LockedGroup);
+    if (has_nothing)
+        return 0;
+    if (takes_pictures(object.kind) && is_picture_value(object)) {
+        *type = picture_kind(object.sub_kind);
+        return duplicate_typed_value(object.data, object.auxiliary, *type);
     }
     return get_object_value_text(form_window_record(form_window), index, replacement);
 }

@@ -145,6 +145,7 @@ TEST_F(ObjectOperations, CreatedObjectsTakeWhatTheDefinitionAdds)
         {"a record of another word is ignored", "Other", 52, &wrong_word, "Other", 52, default_rect, 0},
         {"a short record is ignored", "Short", 52, &too_short, "Short", 52, default_rect, 0},
         {"an unknown kind is a rectangle", "Odd", 77, nullptr, "Odd", 51, default_rect, 0},
+        {"the selection is a rectangle", "Sel", 50, nullptr, "Sel", 51, default_rect, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,6 +175,7 @@ TEST_F(ObjectOperations, CreatedControlsGetTheirControlAndGoAfterDrawnObjects)
     ASSERT_GT(edit, 0);
     ASSERT_GT(box, 0);
     EXPECT_LT(find("Box"), find("Edit"));
+    EXPECT_GT(add_object_from_definition(m_form, "Table", 56, nullptr), 0);
     UpdateWindow(m_form);
     FormObject control = object_named("Edit");
     EXPECT_NE(control.control, 0);
