@@ -10,15 +10,10 @@
 #include "script/builtin_dispatch.h"
 
 #include "script/script_seams.h"
-#include "shell/form_window.h"
-#include "shell/object_actions.h"
+#include "shell/api_forms.h"
 #include "shell/runtime_state.h"
-#include "win/gdi.h"
-
 
 namespace {
-
-constexpr size_t form_name_size = 80;
 
 // The popup is the result; the debugger hears that the script left its code.
 void opened(BuiltinCall* call, HWND popup)
@@ -32,26 +27,10 @@ void opened(BuiltinCall* call, HWND popup)
 
 void popup_at_running_object(BuiltinCall* call)
 {
-    ScriptRun* run = call->run;
-    char name[form_name_size];
-    if (!form_file_name(call->arguments[0].text, name, sizeof name))
-        return opened(call, 0);
-    get_object_device_rect(run->window, run->object, &origin_rect);
-    opened(call, create_form_window(run->window, name, FORM_OPEN_POPUP));
+    opened(call, open_form_at_object_index(call->run->window, call->run->object, call->arguments[0].text));
 }
 
 void popup_at_named_object(BuiltinCall* call)
 {
-    ScriptRun* run = call->run;
-    char name[form_name_size];
-    if (!form_file_name(call->arguments[1].text, name, sizeof name))
-        return opened(call, 0);
-    WORD kind = 0, sub_kind = 0;
-    int index = find_object_by_name(run->window, call->arguments[0].text, &kind, &sub_kind);
-    if (index < 0) {
-        SetRect(&origin_rect, 0, 0, 1, 1);
-        return opened(call, create_form_window(run->window, name, FORM_OPEN_POPUP));
-    }
-    get_object_device_rect(run->window, index, &origin_rect);
-    opened(call, create_form_window(run->window, name, FORM_OPEN_POPIN));
+    opened(call, open_form_at_named_object(call->run->window, call->arguments[0].text, call->arguments[1].text));
 }

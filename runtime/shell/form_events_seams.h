@@ -1,7 +1,7 @@
 // What the form window's events need from pieces that are not built yet:
-// the data panels and dates of data access, the in-place editor of Data
-// Fields and the native-handler hook. The drag records between form windows
-// come with drag_records.h.
+// the data panels and dates of data access and the in-place editor of Data
+// Fields, and the native-handler hook (built, in native_handler.cpp). The
+// drag records between form windows come with drag_records.h.
 // Each answers as its comment says until its piece lands; then its body
 // calls that piece, and the form window stays as it is.
 #pragma once
@@ -27,5 +27,6 @@ int commit_field_editor(HWND form_window, DWORD panel_binding, int index, WORD o
 void hide_field_editor(HWND form_window);
 
 // The program's native dispatcher for the form: its answer, 1 when a
-// handler took the event. Answers 0 (no dispatcher) until the hook exists.
+// handler took the event; 0 when the form has no file name or no
+// dispatcher is registered (native_handler.h).
 int dispatch_native_handler(HWND form_window, int object_index, WORD event, const char* text1, const char* text2);

@@ -100,7 +100,7 @@ int send_mdi_message(HWND form_window, UINT message, WPARAM wparam)
     if (!client)
         return 0;
     if (message != WM_MDIDESTROY) {
-        SendMessage(client, message, 0, 0);
+        SendMessage(client, message, wparam, 0);
         return 1;
     }
     if (wparam == 0) {

@@ -29,7 +29,7 @@ WORD arrange_mdi_children(HWND form_window, UINT message);
 
 // A message for the MDI client of a form window: WM_MDIDESTROY with wParam
 // not 0 closes the active child (0 when there is none), with wParam 0 every
-// child; any other message goes to the client with wParam and lParam 0.
+// child; any other message goes to the client with the wParam and lParam 0.
 // Returns 1; 0 when the window or its MDI client is missing.
 int send_mdi_message(HWND form_window, UINT message, WPARAM wparam);
 

@@ -1,0 +1,103 @@
+// The system commands of the native handlers' C API: each function runs one
+// command through the executor with object index 0 and event 0, and answers
+// the executor's result (0 when the executor was busy and dropped it).
+#include "shell/native_api.h"
+
+#include "shell/object_actions.h"
+#include "shell/object_focus.h"
+#include "win/user.h"
+
+#include <cstdio>
+
+namespace {
+
+int16_t command(HWND form, ActionCode code, NameOrId first = "", const char* second = "")
+{
+    return static_cast<int16_t>(execute_system_action(form, 0, static_cast<WORD>(code), 0, first, second));
+}
+
+// LOAD takes a copy of the file name of at most 80 characters.
+constexpr size_t load_name_size = 81;
+
+} // namespace
+
+int16_t api_hide(HWND form, const char* name) noexcept { return command(form, ActionCode::Hide, name); }
+int16_t api_show(HWND form, const char* name) noexcept { return command(form, ActionCode::Show, name); }
+int16_t api_setcheck(HWND form, const char* name, const char* others) noexcept
+{
+    return command(form, ActionCode::SetCheck, name, others ? others : "");
+}
+int16_t api_uncheck(HWND form, const char* name) noexcept { return command(form, ActionCode::Uncheck, name); }
+int16_t api_display(HWND form, const char* name, const char* file) noexcept
+{
+    return command(form, ActionCode::Display, name, file ? file : "");
+}
+int16_t api_click(HWND form, const char* name) noexcept { return command(form, ActionCode::Click, name); }
+int16_t api_sendclick(HWND form, const char* name) noexcept { return command(form, ActionCode::SendClick, name); }
+int16_t api_close(HWND form) noexcept { return command(form, ActionCode::Close); }
+int16_t api_close_if_window(HWND form) noexcept { return IsWindow(form) ? api_close(form) : 0; }
+int16_t api_print_form(HWND form) noexcept { return command(form, ActionCode::Print); }
+int16_t api_message(HWND form, const char* caption, const char* message) noexcept
+{
+    return command(form, ActionCode::Message, caption, message ? message : "");
+}
+int16_t api_clear(HWND form, const char* name) noexcept { return command(form, ActionCode::Clear, name); }
+int16_t api_setfocus(HWND form, const char* name) noexcept
+{
+    return static_cast<int16_t>(set_focus_to_object(form, name));
+}
+int16_t api_run(HWND form, const char* first, const char* second) noexcept
+{
+    return command(form, ActionCode::Run, first, second ? second : "");
+}
+int16_t api_filelist(HWND form, const char* first, const char* second) noexcept
+{
+    return command(form, ActionCode::FileList, first, second ? second : "");
+}
+int16_t api_dirlist(HWND form, const char* first, const char* second) noexcept
+{
+    return command(form, ActionCode::DirList, first, second ? second : "");
+}
+int16_t api_save(HWND form, const char* name, const char* file) noexcept
+{
+    return command(form, ActionCode::Save, name, file ? file : "");
+}
+int16_t api_load(HWND form, const char* name, const char* file) noexcept
+{
+    char copy[load_name_size];
+    std::snprintf(copy, sizeof copy, "%s", file ? file : "");
+    return command(form, ActionCode::Load, name, copy);
+}
+int16_t api_beep(HWND form, int16_t type) noexcept
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", type);
+    return command(form, ActionCode::Beep, "", text);
+}
+int16_t api_winenable(HWND form) noexcept { return command(form, ActionCode::WinEnable); }
+int16_t api_windisable(HWND form) noexcept { return command(form, ActionCode::WinDisable); }
+int16_t api_winshow(HWND form) noexcept { return command(form, ActionCode::WinShow); }
+int16_t api_winhide(HWND form) noexcept { return command(form, ActionCode::WinHide); }
+int16_t api_settitle(HWND form, const char* title) noexcept
+{
+    return command(form, ActionCode::SetTitle, "", title ? title : "");
+}
+// ZOOMEFFECT zooms from its second argument's object to its first's.
+int16_t api_zoomeffect(HWND form, const char* from, const char* to) noexcept
+{
+    return command(form, ActionCode::ZoomEffect, to, from ? from : "");
+}
+int16_t api_command(HWND form, int16_t code) noexcept
+{
+    return static_cast<int16_t>(execute_system_action(form, 0, static_cast<WORD>(code), 0, "", ""));
+}
+int16_t api_objectlist(HWND form, const char* first, const char* second) noexcept
+{
+    return command(form, ActionCode::ObjectList, first, second ? second : "");
+}
+int16_t api_delay(HWND form, int32_t milliseconds) noexcept
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(milliseconds));
+    return command(form, ActionCode::Delay, "", text);
+}

@@ -1,0 +1,309 @@
+// The objects and values of the native handlers' C API. Each function finds
+// the object by its name or its id as text and hands it to the operation
+// the scripts' built-ins use; an operation whose piece is not built yet is
+// reported through report_not_available and answers 0.
+#include "shell/native_api.h"
+
+#include "script/text_builtins.h"
+#include "shell/form_model.h"
+#include "shell/object_actions.h"
+#include "shell/object_values.h"
+#include "win/kernel_memory.h"
+#include "win/messages.h"
+#include "win/user.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr WORD text_value = 1;
+
+int16_t not_available(HWND form, const char* function)
+{
+    report_not_available(form, (std::string("The function ") + function).c_str());
+    return 0;
+}
+
+// The object's entry, found by name or id; false when there is none.
+bool find_object(HWND form, const char* name, FormObject* object, int* index = nullptr)
+{
+    int found = find_object_by_name(form, name, nullptr, nullptr);
+    if (found < 0 || !copy_form_object(form, found, object))
+        return false;
+    if (index)
+        *index = found;
+    return true;
+}
+
+// The control window of the named object of that kind (any kind for 0).
+HWND object_control(HWND form, const char* name, ObjectKind kind)
+{
+    FormObject object;
+    if (!find_object(form, name, &object))
+        return 0;
+    if (kind != ObjectKind{} && object.kind != static_cast<WORD>(kind))
+        return 0;
+    return IsWindow(object.control) ? object.control : 0;
+}
+
+} // namespace
+
+int16_t api_get_value(HWND form, const char*, char* buffer, int16_t, int16_t) noexcept
+{
+    if (buffer)
+        buffer[0] = '\0';
+    return not_available(form, "api_get_value");
+}
+int16_t api_set_value(HWND form, const char*, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_set_value");
+}
+int16_t api_get_whole_value(HWND form, const char* name, char* buffer) noexcept
+{
+    return api_get_value(form, name, buffer, -1, -1);
+}
+int16_t api_set_whole_value(HWND form, const char* name, const char* text) noexcept
+{
+    return api_set_value(form, name, text, -1, -1);
+}
+int16_t api_get_current_row(HWND form, const char*) noexcept { return not_available(form, "api_get_current_row"); }
+int16_t api_get_current_column(HWND form, const char*) noexcept
+{
+    return not_available(form, "api_get_current_column");
+}
+int16_t api_get_row_count(HWND form, const char*) noexcept { return not_available(form, "api_get_row_count"); }
+int16_t api_get_column_count(HWND form, const char*) noexcept { return not_available(form, "api_get_column_count"); }
+int16_t api_set_position(HWND form, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_set_position");
+}
+int16_t api_add_item(HWND form, const char*, const char*) noexcept { return not_available(form, "api_add_item"); }
+int16_t api_insert_item(HWND form, const char*, const char*, int16_t) noexcept
+{
+    return not_available(form, "api_insert_item");
+}
+int16_t api_delete_item(HWND form, const char*, int16_t) noexcept { return not_available(form, "api_delete_item"); }
+int16_t api_get_check(HWND form, const char*) noexcept { return not_available(form, "api_get_check"); }
+int16_t api_set_column_width(HWND form, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_set_column_width");
+}
+int16_t api_get_column_width(HWND form, const char*, int16_t) noexcept
+{
+    return not_available(form, "api_get_column_width");
+}
+int16_t api_set_row_height(HWND form, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_set_row_height");
+}
+int16_t api_get_row_height(HWND form, const char*, int16_t) noexcept
+{
+    return not_available(form, "api_get_row_height");
+}
+int16_t api_find_in_row(HWND form, const char*, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_find_in_row");
+}
+int16_t api_find_in_column(HWND form, const char*, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_find_in_column");
+}
+int16_t api_is_hidden(HWND form, const char*) noexcept { return not_available(form, "api_is_hidden"); }
+int16_t api_add_column(HWND form, const char*, const char*) noexcept { return not_available(form, "api_add_column"); }
+int16_t api_insert_column(HWND form, const char*, const char*, int16_t) noexcept
+{
+    return not_available(form, "api_insert_column");
+}
+int16_t api_delete_column(HWND form, const char*, int16_t) noexcept
+{
+    return not_available(form, "api_delete_column");
+}
+int16_t api_set_text_format(HWND form, const char*, int16_t) noexcept
+{
+    return not_available(form, "api_set_text_format");
+}
+int32_t api_set_back_color(HWND form, const char*, int32_t) noexcept
+{
+    return not_available(form, "api_set_back_color");
+}
+int32_t api_set_text_color(HWND form, const char*, int32_t) noexcept
+{
+    return not_available(form, "api_set_text_color");
+}
+int32_t api_move_object(HWND form, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_move_object");
+}
+int32_t api_get_object_position(HWND form, const char*) noexcept
+{
+    return not_available(form, "api_get_object_position");
+}
+int32_t api_set_object_size(HWND form, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_set_object_size");
+}
+int32_t api_get_object_size(HWND form, const char*) noexcept { return not_available(form, "api_get_object_size"); }
+int16_t api_copy_value(HWND form, const char*, const char*) noexcept { return not_available(form, "api_copy_value"); }
+int16_t api_copy_value_between(HWND form, const char*, HWND, const char*) noexcept
+{
+    return not_available(form, "api_copy_value_between");
+}
+int32_t api_copy_object_to_window(HWND form, const char*, HWND, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_copy_object_to_window");
+}
+int16_t api_delete_object(HWND form, const char*) noexcept { return not_available(form, "api_delete_object"); }
+int32_t api_add_object(HWND form, const char*, int16_t, int32_t) noexcept
+{
+    return not_available(form, "api_add_object");
+}
+
+int16_t api_set_value_from_buffer(HWND form, const char* name, const char* buffer, int32_t length) noexcept
+{
+    int index = -1;
+    FormObject object;
+    if (!form || !buffer || length < 0 || !find_object(form, name, &object, &index))
+        return 0;
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(length) + 1);
+    if (!text)
+        return 0;
+    std::memcpy(GlobalLock(text), buffer, static_cast<size_t>(length));
+    GlobalUnlock(text);
+    assign_object_value(form, index, text, text_value, FALSE);
+    return 1;
+}
+
+int16_t api_get_value_text(HWND form, const char*, char* buffer) noexcept
+{
+    if (buffer)
+        buffer[0] = '\0';
+    return form ? not_available(form, "api_get_value_text") : 0;
+}
+int16_t api_get_value_length(HWND form, const char*) noexcept { return not_available(form, "api_get_value_length"); }
+int16_t api_set_data_separator(const char*, char* buffer) noexcept
+{
+    if (buffer)
+        buffer[0] = '\0';
+    return not_available(0, "api_set_data_separator");
+}
+int16_t api_quote_sql_string(const char*, const char*, char* buffer) noexcept
+{
+    if (buffer)
+        buffer[0] = '\0';
+    return not_available(0, "api_quote_sql_string");
+}
+int16_t api_copy_to_clipboard(HWND form, const char*) noexcept
+{
+    return not_available(form, "api_copy_to_clipboard");
+}
+int16_t api_paste(HWND form, const char*) noexcept { return not_available(form, "api_paste"); }
+int16_t api_post_object_event(HWND form, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_post_object_event");
+}
+int16_t api_get_object_hwnd(HWND form, const char*) noexcept { return not_available(form, "api_get_object_hwnd"); }
+int16_t api_list_row_to_fields(HWND form, const char*, int16_t) noexcept
+{
+    return not_available(form, "api_list_row_to_fields");
+}
+int16_t api_fields_to_list_row(HWND form, const char*, int16_t) noexcept
+{
+    return not_available(form, "api_fields_to_list_row");
+}
+int16_t api_get_focus_object(HWND form, char* buffer) noexcept
+{
+    if (buffer)
+        buffer[0] = '\0';
+    return not_available(form, "api_get_focus_object");
+}
+
+int16_t api_get_key_state(int16_t virtual_key) noexcept { return GetKeyState(virtual_key) != 0 ? 1 : 0; }
+
+int16_t api_select_text(HWND form, const char*, int16_t, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_select_text");
+}
+int16_t api_replace_selection(HWND form, const char*, const char*) noexcept
+{
+    return not_available(form, "api_replace_selection");
+}
+int16_t api_enable_object(HWND form, const char*) noexcept { return not_available(form, "api_enable_object"); }
+int16_t api_disable_object(HWND form, const char*) noexcept { return not_available(form, "api_disable_object"); }
+int16_t api_print_object(HWND form, const char*) noexcept { return not_available(form, "api_print_object"); }
+int16_t api_select_list_item(HWND form, const char*, int32_t) noexcept
+{
+    return not_available(form, "api_select_list_item");
+}
+int16_t api_deselect_list_item(HWND form, const char*, int32_t) noexcept
+{
+    return not_available(form, "api_deselect_list_item");
+}
+int16_t api_is_list_item_selected(HWND form, const char*, int32_t) noexcept
+{
+    return not_available(form, "api_is_list_item_selected");
+}
+int16_t api_count_selected_items(HWND form, const char*) noexcept
+{
+    return not_available(form, "api_count_selected_items");
+}
+
+int16_t api_trim(const char* text, char* buffer) noexcept
+{
+    if (!buffer)
+        return 0;
+    return static_cast<int16_t>(trim_both(text ? text : "", buffer));
+}
+
+int16_t api_get_table_cell(HWND form, const char*, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_get_table_cell");
+}
+int16_t api_parse_tab_record(const char*, int32_t record) noexcept
+{
+    return record ? not_available(0, "api_parse_tab_record") : 0;
+}
+
+int16_t api_set_scroll_range(HWND form, const char* name, int16_t minimum, int16_t maximum) noexcept
+{
+    HWND bar = object_control(form, name, ObjectKind::ScrollBar);
+    if (!bar)
+        return 0;
+    SetScrollRange(bar, SB_CTL, minimum, maximum, TRUE);
+    return 1;
+}
+
+int32_t api_get_scroll_range(HWND form, const char* name) noexcept
+{
+    HWND bar = object_control(form, name, ObjectKind::ScrollBar);
+    if (!bar)
+        return 0;
+    int minimum = 0, maximum = 0;
+    GetScrollRange(bar, SB_CTL, &minimum, &maximum);
+    return static_cast<int32_t>(MAKELONG(minimum, maximum));
+}
+
+int16_t api_grid_select_block(HWND form, const char*, int16_t, int16_t, int16_t, int16_t) noexcept
+{
+    return not_available(form, "api_grid_select_block");
+}
+int32_t api_grid_block_start(HWND form, const char*) noexcept { return not_available(form, "api_grid_block_start"); }
+int32_t api_grid_block_end(HWND form, const char*) noexcept { return not_available(form, "api_grid_block_end"); }
+
+int32_t api_send_to_window(int16_t window, int16_t message, int16_t word, int32_t value) noexcept
+{
+    HWND target = static_cast<HWND>(window);
+    if (!IsWindow(target))
+        return 0;
+    return static_cast<int32_t>(SendMessage(target, static_cast<UINT>(static_cast<WORD>(message)),
+                                            static_cast<WPARAM>(word), value));
+}
+
+int32_t api_send_to_object(HWND form, const char* name, int16_t message, int16_t word, int32_t value) noexcept
+{
+    HWND control = object_control(form, name, ObjectKind{});
+    if (!control)
+        return 0;
+    return static_cast<int32_t>(SendMessage(control, static_cast<UINT>(static_cast<WORD>(message)),
+                                            static_cast<WPARAM>(word), value));
+}

@@ -1,0 +1,166 @@
+// The C API of native handlers: objects, commands and forms.
+//
+// Native handlers (native_handler.h) are compiled into the program and work
+// on forms only through these functions. Each maps onto an operation that
+// scripts reach through built-ins or object actions, so both reach the
+// controls by the same roads.
+//
+// Conventions: `form` is a form window; `name` names an object by its name
+// or by its id written as text; texts hold at most 255 characters; every
+// `buffer` holds 256 bytes unless said otherwise. `int16_t` results are the
+// 16-bit results, `int32_t` the long ones; 0 means failure unless said
+// otherwise. A function whose operation is not built yet reports it through
+// report_not_available and answers 0.
+#pragma once
+
+#include "win/types.h"
+
+#include <cstdint>
+
+extern "C" {
+
+// Objects and values. Row and column count from 1; -1 is the current one.
+int16_t api_get_value(HWND form, const char* name, char* buffer, int16_t row, int16_t column) noexcept;
+int16_t api_set_value(HWND form, const char* name, const char* text, int16_t row, int16_t column) noexcept;
+int16_t api_get_whole_value(HWND form, const char* name, char* buffer) noexcept;
+int16_t api_set_whole_value(HWND form, const char* name, const char* text) noexcept;
+int16_t api_get_current_row(HWND form, const char* name) noexcept;
+int16_t api_get_current_column(HWND form, const char* name) noexcept;
+int16_t api_get_row_count(HWND form, const char* name) noexcept;
+int16_t api_get_column_count(HWND form, const char* name) noexcept;
+int16_t api_set_position(HWND form, const char* name, int16_t row, int16_t column) noexcept;
+int16_t api_add_item(HWND form, const char* name, const char* text) noexcept;
+int16_t api_insert_item(HWND form, const char* name, const char* text, int16_t position) noexcept;
+int16_t api_delete_item(HWND form, const char* name, int16_t position) noexcept;
+int16_t api_get_check(HWND form, const char* name) noexcept;
+int16_t api_set_column_width(HWND form, const char* name, int16_t column, int16_t width) noexcept;
+int16_t api_get_column_width(HWND form, const char* name, int16_t column) noexcept;
+int16_t api_set_row_height(HWND form, const char* name, int16_t row, int16_t height) noexcept;
+int16_t api_get_row_height(HWND form, const char* name, int16_t row) noexcept;
+int16_t api_find_in_row(HWND form, const char* name, const char* text, int16_t row, int16_t start_column) noexcept;
+int16_t api_find_in_column(HWND form, const char* name, const char* text, int16_t column,
+                           int16_t start_row) noexcept;
+int16_t api_is_hidden(HWND form, const char* name) noexcept;
+int16_t api_add_column(HWND form, const char* name, const char* title) noexcept;
+int16_t api_insert_column(HWND form, const char* name, const char* title, int16_t position) noexcept;
+int16_t api_delete_column(HWND form, const char* name, int16_t position) noexcept;
+int16_t api_set_text_format(HWND form, const char* name, int16_t flags) noexcept;
+int32_t api_set_back_color(HWND form, const char* name, int32_t colour) noexcept;
+int32_t api_set_text_color(HWND form, const char* name, int32_t colour) noexcept;
+int32_t api_move_object(HWND form, const char* name, int16_t x, int16_t y) noexcept;
+int32_t api_get_object_position(HWND form, const char* name) noexcept;
+int32_t api_set_object_size(HWND form, const char* name, int16_t width, int16_t height) noexcept;
+int32_t api_get_object_size(HWND form, const char* name) noexcept;
+int16_t api_copy_value(HWND form, const char* source, const char* destination) noexcept;
+int16_t api_copy_value_between(HWND form, const char* source, HWND other, const char* destination) noexcept;
+int32_t api_copy_object_to_window(HWND form, const char* name, HWND other, const char* new_name, int16_t x,
+                                  int16_t y) noexcept;
+int16_t api_delete_object(HWND form, const char* name) noexcept;
+int32_t api_add_object(HWND form, const char* name, int16_t kind, int32_t definition) noexcept;
+// `length` bytes of the buffer become the object's text; 0 for form 0 or
+// an unknown name.
+int16_t api_set_value_from_buffer(HWND form, const char* name, const char* buffer, int32_t length) noexcept;
+int16_t api_get_value_text(HWND form, const char* name, char* buffer) noexcept;
+int16_t api_get_value_length(HWND form, const char* name) noexcept;
+int16_t api_set_data_separator(const char* separator, char* buffer) noexcept;
+int16_t api_quote_sql_string(const char* text, const char* quote, char* buffer) noexcept;
+int16_t api_copy_to_clipboard(HWND form, const char* name) noexcept;
+int16_t api_paste(HWND form, const char* name) noexcept;
+int16_t api_post_object_event(HWND form, const char* name, int16_t event, int16_t post) noexcept;
+int16_t api_get_object_hwnd(HWND form, const char* name) noexcept;
+int16_t api_list_row_to_fields(HWND form, const char* name, int16_t row) noexcept;
+int16_t api_fields_to_list_row(HWND form, const char* name, int16_t row) noexcept;
+int16_t api_get_focus_object(HWND form, char* buffer) noexcept;
+// 1 when the key's state word is not 0.
+int16_t api_get_key_state(int16_t virtual_key) noexcept;
+int16_t api_select_text(HWND form, const char* name, int16_t line, int16_t column, int16_t length) noexcept;
+int16_t api_replace_selection(HWND form, const char* name, const char* text) noexcept;
+int16_t api_enable_object(HWND form, const char* name) noexcept;
+int16_t api_disable_object(HWND form, const char* name) noexcept;
+int16_t api_print_object(HWND form, const char* name) noexcept;
+int16_t api_select_list_item(HWND form, const char* name, int32_t item) noexcept;
+int16_t api_deselect_list_item(HWND form, const char* name, int32_t item) noexcept;
+int16_t api_is_list_item_selected(HWND form, const char* name, int32_t item) noexcept;
+int16_t api_count_selected_items(HWND form, const char* name) noexcept;
+int16_t api_trim(const char* text, char* buffer) noexcept;
+int16_t api_get_table_cell(HWND form, const char* name, int16_t row, int16_t column) noexcept;
+int16_t api_parse_tab_record(const char* text, int32_t record) noexcept;
+// Scroll Bar objects only.
+int16_t api_set_scroll_range(HWND form, const char* name, int16_t minimum, int16_t maximum) noexcept;
+int32_t api_get_scroll_range(HWND form, const char* name) noexcept;
+// Extended Table objects only.
+int16_t api_grid_select_block(HWND form, const char* name, int16_t row1, int16_t column1, int16_t row2,
+                              int16_t column2) noexcept;
+int32_t api_grid_block_start(HWND form, const char* name) noexcept;
+int32_t api_grid_block_end(HWND form, const char* name) noexcept;
+// Properties by number (native_properties.h); an empty name that finds no
+// object means the form's own properties.
+int32_t api_get_property(HWND form, const char* name, int32_t property) noexcept;
+int32_t api_get_text_property(HWND form, const char* name, int32_t property, char* buffer) noexcept;
+int32_t api_set_property(HWND form, const char* name, int32_t property, int32_t value) noexcept;
+int32_t api_set_text_property(HWND form, const char* name, int32_t property, char* text) noexcept;
+int32_t api_send_to_window(int16_t window, int16_t message, int16_t word, int32_t value) noexcept;
+int32_t api_send_to_object(HWND form, const char* name, int16_t message, int16_t word, int32_t value) noexcept;
+
+// System commands: each runs the command through the executor (object
+// index 0, event 0); the result is the executor's.
+int16_t api_hide(HWND form, const char* name) noexcept;
+int16_t api_show(HWND form, const char* name) noexcept;
+int16_t api_setcheck(HWND form, const char* name, const char* others) noexcept;
+int16_t api_uncheck(HWND form, const char* name) noexcept;
+int16_t api_display(HWND form, const char* name, const char* file) noexcept;
+int16_t api_click(HWND form, const char* name) noexcept;
+int16_t api_sendclick(HWND form, const char* name) noexcept;
+int16_t api_close(HWND form) noexcept;
+int16_t api_close_if_window(HWND form) noexcept;
+int16_t api_print_form(HWND form) noexcept;
+int16_t api_message(HWND form, const char* caption, const char* message) noexcept;
+int16_t api_clear(HWND form, const char* name) noexcept;
+// Moves the focus to the object; 0 when there is none.
+int16_t api_setfocus(HWND form, const char* name) noexcept;
+int16_t api_run(HWND form, const char* first, const char* second) noexcept;
+int16_t api_filelist(HWND form, const char* first, const char* second) noexcept;
+int16_t api_dirlist(HWND form, const char* first, const char* second) noexcept;
+int16_t api_save(HWND form, const char* name, const char* file) noexcept;
+int16_t api_load(HWND form, const char* name, const char* file) noexcept;
+int16_t api_beep(HWND form, int16_t type) noexcept;
+int16_t api_winenable(HWND form) noexcept;
+int16_t api_windisable(HWND form) noexcept;
+int16_t api_winshow(HWND form) noexcept;
+int16_t api_winhide(HWND form) noexcept;
+int16_t api_settitle(HWND form, const char* title) noexcept;
+int16_t api_zoomeffect(HWND form, const char* from, const char* to) noexcept;
+int16_t api_command(HWND form, int16_t code) noexcept;
+int16_t api_objectlist(HWND form, const char* first, const char* second) noexcept;
+int16_t api_delay(HWND form, int32_t milliseconds) noexcept;
+
+// Forms and windows.
+int16_t api_popup(HWND form, int16_t id, const char* file) noexcept;
+// Waits in a message loop until the popup closes.
+int16_t api_modalpopup(HWND form, int16_t id, const char* file) noexcept;
+int16_t api_popin(HWND form, const char* name, const char* text) noexcept;
+int16_t api_chain(HWND form, const char* file) noexcept;
+// The new popup window, zoomed from the object with that id (index 0 when
+// none) or placed over the named object; 0 on failure.
+int16_t api_open_form_at_object(HWND form, int16_t id, const char* file) noexcept;
+int16_t api_open_form_at_named_object(HWND form, const char* name, const char* file) noexcept;
+// Sets zoom_enabled to 0 or 1; the previous value.
+int16_t api_set_zoom_switch(int16_t on) noexcept;
+int16_t api_cancel_close(HWND form) noexcept;
+int16_t api_get_drop_record(HWND form, char* buffer) noexcept;
+// The 32-byte paint block the form window saved.
+int16_t api_get_paint_struct(HWND form, char* buffer) noexcept;
+int32_t api_mdi_cascade(HWND form) noexcept;
+int32_t api_mdi_tile(HWND form) noexcept;
+int32_t api_mdi_arrange_icons(HWND form) noexcept;
+int16_t api_mdi_get_active(HWND form) noexcept;
+int16_t api_mdi_activate(HWND form, int16_t child) noexcept;
+int16_t api_mdi_close_active(HWND form) noexcept;
+int16_t api_mdi_close_all(HWND form) noexcept;
+// Mode 1 restores a visible child, else shows it; 2 shows it minimized; 3
+// shows it when hidden and maximizes it; 0 for other modes and non-windows.
+int16_t api_mdi_show(HWND form, int16_t child, int32_t mode) noexcept;
+int16_t api_extract_icon(HWND form, const char* file, int16_t index) noexcept;
+int32_t api_set_form_icon(HWND form, int16_t icon) noexcept;
+
+} // extern "C"
