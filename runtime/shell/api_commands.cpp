@@ -3,6 +3,7 @@
 // the executor's result (0 when the executor was busy and dropped it).
 #include "shell/native_api.h"
 
+
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"
 #include "win/user.h"

@@ -3,6 +3,7 @@
 // refusing a close, the saved paint block and the MDI children of a frame.
 #include "shell/api_forms.h"
 
+#include "shell/drag_records.h"
 #include "shell/form_events.h"
 #include "shell/form_window.h"
 #include "shell/mdi_forms.h"
@@ -122,6 +123,11 @@ int16_t api_cancel_close(HWND form) noexcept
         return 0;
     set_close_refused(form, 1);
     return 1;
+}
+
+int16_t api_get_drop_record(HWND form, char* buffer) noexcept
+{
+    return buffer ? static_cast<int16_t>(get_last_drop_record(form, reinterpret_cast<DragRecord*>(buffer))) : 0;
 }
 
 int16_t api_get_paint_struct(HWND, char* buffer) noexcept

@@ -4,26 +4,24 @@
 // reported through report_not_available and answers 0.
 #include "shell/native_api.h"
 
+#include "script/object_builtins.h"
 #include "script/text_builtins.h"
+#include "shell/api_parts.h"
 #include "shell/form_model.h"
 #include "shell/object_actions.h"
+#include "shell/object_value_by_name.h"
 #include "shell/object_values.h"
 #include "win/kernel_memory.h"
 #include "win/messages.h"
 #include "win/user.h"
 
 #include <cstring>
-#include <string>
 
 namespace {
 
 constexpr WORD text_value = 1;
 
-int16_t not_available(HWND form, const char* function)
-{
-    report_not_available(form, (std::string("The function ") + function).c_str());
-    return 0;
-}
+int16_t not_available(HWND form, const char* function) { return static_cast<int16_t>(api_not_available(form, function)); }
 
 // The object's entry, found by name or id; false when there is none.
 bool find_object(HWND form, const char* name, FormObject* object, int* index = nullptr)
@@ -49,15 +47,16 @@ HWND object_control(HWND form, const char* name, ObjectKind kind)
 
 } // namespace
 
-int16_t api_get_value(HWND form, const char*, char* buffer, int16_t, int16_t) noexcept
+int16_t api_get_value(HWND form, const char* name, char* buffer, int16_t row, int16_t column) noexcept
 {
-    if (buffer)
-        buffer[0] = '\0';
-    return not_available(form, "api_get_value");
+    if (!buffer)
+        return 0;
+    get_object_value(form, name, buffer, row, column);
+    return static_cast<int16_t>(std::strlen(buffer));
 }
-int16_t api_set_value(HWND form, const char*, const char*, int16_t, int16_t) noexcept
+int16_t api_set_value(HWND form, const char* name, const char* text, int16_t row, int16_t column) noexcept
 {
-    return not_available(form, "api_set_value");
+    return static_cast<int16_t>(set_object_value(form, name, row, column, text ? text : ""));
 }
 int16_t api_get_whole_value(HWND form, const char* name, char* buffer) noexcept
 {
@@ -67,83 +66,104 @@ int16_t api_set_whole_value(HWND form, const char* name, const char* text) noexc
 {
     return api_set_value(form, name, text, -1, -1);
 }
-int16_t api_get_current_row(HWND form, const char*) noexcept { return not_available(form, "api_get_current_row"); }
-int16_t api_get_current_column(HWND form, const char*) noexcept
+int16_t api_get_current_row(HWND form, const char* name) noexcept
 {
-    return not_available(form, "api_get_current_column");
+    return static_cast<int16_t>(query_object_position(form, name, QUERY_CURRENT_ROW));
 }
-int16_t api_get_row_count(HWND form, const char*) noexcept { return not_available(form, "api_get_row_count"); }
-int16_t api_get_column_count(HWND form, const char*) noexcept { return not_available(form, "api_get_column_count"); }
-int16_t api_set_position(HWND form, const char*, int16_t, int16_t) noexcept
+int16_t api_get_current_column(HWND form, const char* name) noexcept
 {
-    return not_available(form, "api_set_position");
+    return static_cast<int16_t>(query_object_position(form, name, QUERY_CURRENT_COLUMN));
 }
-int16_t api_add_item(HWND form, const char*, const char*) noexcept { return not_available(form, "api_add_item"); }
-int16_t api_insert_item(HWND form, const char*, const char*, int16_t) noexcept
+int16_t api_get_row_count(HWND form, const char* name) noexcept
 {
-    return not_available(form, "api_insert_item");
+    return static_cast<int16_t>(query_object_position(form, name, QUERY_COUNT));
 }
-int16_t api_delete_item(HWND form, const char*, int16_t) noexcept { return not_available(form, "api_delete_item"); }
-int16_t api_get_check(HWND form, const char*) noexcept { return not_available(form, "api_get_check"); }
-int16_t api_set_column_width(HWND form, const char*, int16_t, int16_t) noexcept
+int16_t api_get_column_count(HWND form, const char* name) noexcept
 {
-    return not_available(form, "api_set_column_width");
+    return static_cast<int16_t>(query_object_position(form, name, QUERY_SECOND_COUNT));
 }
-int16_t api_get_column_width(HWND form, const char*, int16_t) noexcept
+int16_t api_set_position(HWND form, const char* name, int16_t row, int16_t column) noexcept
 {
-    return not_available(form, "api_get_column_width");
+    return static_cast<int16_t>(set_object_position(form, name, row, column));
 }
-int16_t api_set_row_height(HWND form, const char*, int16_t, int16_t) noexcept
+int16_t api_add_item(HWND form, const char* name, const char* text) noexcept
 {
-    return not_available(form, "api_set_row_height");
+    return static_cast<int16_t>(edit_object_items(form, name, 1, 1, text ? text : "", ITEM_ADD));
 }
-int16_t api_get_row_height(HWND form, const char*, int16_t) noexcept
+int16_t api_insert_item(HWND form, const char* name, const char* text, int16_t position) noexcept
 {
-    return not_available(form, "api_get_row_height");
+    return static_cast<int16_t>(edit_object_items(form, name, position, 1, text ? text : "", ITEM_INSERT));
 }
-int16_t api_find_in_row(HWND form, const char*, const char*, int16_t, int16_t) noexcept
+int16_t api_delete_item(HWND form, const char* name, int16_t position) noexcept
 {
-    return not_available(form, "api_find_in_row");
+    return static_cast<int16_t>(edit_object_items(form, name, position, 1, "", ITEM_DELETE));
 }
-int16_t api_find_in_column(HWND form, const char*, const char*, int16_t, int16_t) noexcept
+int16_t api_get_check(HWND form, const char* name) noexcept { return static_cast<int16_t>(get_object_check(form, name)); }
+int16_t api_set_column_width(HWND form, const char* name, int16_t column, int16_t width) noexcept
 {
-    return not_available(form, "api_find_in_column");
+    return static_cast<int16_t>(set_column_width(form, name, column, width));
 }
-int16_t api_is_hidden(HWND form, const char*) noexcept { return not_available(form, "api_is_hidden"); }
-int16_t api_add_column(HWND form, const char*, const char*) noexcept { return not_available(form, "api_add_column"); }
-int16_t api_insert_column(HWND form, const char*, const char*, int16_t) noexcept
+int16_t api_get_column_width(HWND form, const char* name, int16_t column) noexcept
 {
-    return not_available(form, "api_insert_column");
+    return static_cast<int16_t>(get_column_width(form, name, column));
 }
-int16_t api_delete_column(HWND form, const char*, int16_t) noexcept
+int16_t api_set_row_height(HWND form, const char* name, int16_t row, int16_t height) noexcept
 {
-    return not_available(form, "api_delete_column");
+    return static_cast<int16_t>(set_row_height(form, name, row, height));
 }
-int16_t api_set_text_format(HWND form, const char*, int16_t) noexcept
+int16_t api_get_row_height(HWND form, const char* name, int16_t row) noexcept
 {
-    return not_available(form, "api_set_text_format");
+    return static_cast<int16_t>(get_row_height(form, name, row));
 }
-int32_t api_set_back_color(HWND form, const char*, int32_t) noexcept
+int16_t api_find_in_row(HWND form, const char* name, const char* text, int16_t row, int16_t start_column) noexcept
 {
-    return not_available(form, "api_set_back_color");
+    return static_cast<int16_t>(find_in_row(form, name, row, start_column, text ? text : ""));
 }
-int32_t api_set_text_color(HWND form, const char*, int32_t) noexcept
+int16_t api_find_in_column(HWND form, const char* name, const char* text, int16_t column, int16_t start_row) noexcept
 {
-    return not_available(form, "api_set_text_color");
+    return static_cast<int16_t>(find_in_column(form, name, start_row, column, text ? text : ""));
 }
-int32_t api_move_object(HWND form, const char*, int16_t, int16_t) noexcept
+int16_t api_is_hidden(HWND form, const char* name) noexcept { return static_cast<int16_t>(is_object_hidden(form, name)); }
+int16_t api_add_column(HWND form, const char* name, const char* title) noexcept
 {
-    return not_available(form, "api_move_object");
+    return static_cast<int16_t>(edit_object_columns(form, name, 0, title ? title : "", COLUMN_ADD));
 }
-int32_t api_get_object_position(HWND form, const char*) noexcept
+int16_t api_insert_column(HWND form, const char* name, const char* title, int16_t position) noexcept
 {
-    return not_available(form, "api_get_object_position");
+    return static_cast<int16_t>(edit_object_columns(form, name, position, title ? title : "", COLUMN_INSERT));
 }
-int32_t api_set_object_size(HWND form, const char*, int16_t, int16_t) noexcept
+int16_t api_delete_column(HWND form, const char* name, int16_t position) noexcept
 {
-    return not_available(form, "api_set_object_size");
+    return static_cast<int16_t>(edit_object_columns(form, name, position, "", COLUMN_DELETE));
 }
-int32_t api_get_object_size(HWND form, const char*) noexcept { return not_available(form, "api_get_object_size"); }
+int16_t api_set_text_format(HWND form, const char* name, int16_t flags) noexcept
+{
+    return static_cast<int16_t>(set_named_text_format(form, name, static_cast<WORD>(flags)));
+}
+int32_t api_set_back_color(HWND form, const char* name, int32_t colour) noexcept
+{
+    return static_cast<int32_t>(set_named_back_color(form, name, static_cast<COLORREF>(colour)));
+}
+int32_t api_set_text_color(HWND form, const char* name, int32_t colour) noexcept
+{
+    return static_cast<int32_t>(set_named_text_color(form, name, static_cast<COLORREF>(colour)));
+}
+int32_t api_move_object(HWND form, const char* name, int16_t x, int16_t y) noexcept
+{
+    return static_cast<int32_t>(change_geometry(form, name, MOVE_OBJECT_CODE, x, y));
+}
+int32_t api_get_object_position(HWND form, const char* name) noexcept
+{
+    return static_cast<int32_t>(query_geometry(form, name, OBJECT_POSITION_CODE));
+}
+int32_t api_set_object_size(HWND form, const char* name, int16_t width, int16_t height) noexcept
+{
+    return static_cast<int32_t>(change_geometry(form, name, RESIZE_OBJECT_CODE, width, height));
+}
+int32_t api_get_object_size(HWND form, const char* name) noexcept
+{
+    return static_cast<int32_t>(query_geometry(form, name, OBJECT_SIZE_CODE));
+}
 int16_t api_copy_value(HWND form, const char*, const char*) noexcept { return not_available(form, "api_copy_value"); }
 int16_t api_copy_value_between(HWND form, const char*, HWND, const char*) noexcept
 {
@@ -181,28 +201,33 @@ int16_t api_get_value_text(HWND form, const char*, char* buffer) noexcept
     return form ? not_available(form, "api_get_value_text") : 0;
 }
 int16_t api_get_value_length(HWND form, const char*) noexcept { return not_available(form, "api_get_value_length"); }
-int16_t api_set_data_separator(const char*, char* buffer) noexcept
+int16_t api_set_data_separator(const char* separator, char* buffer) noexcept
 {
-    if (buffer)
-        buffer[0] = '\0';
-    return not_available(0, "api_set_data_separator");
+    if (!buffer)
+        return 0;
+    set_data_separator(separator ? separator : "", buffer);
+    return 1;
 }
-int16_t api_quote_sql_string(const char*, const char*, char* buffer) noexcept
+int16_t api_quote_sql_string(const char* text, const char* quote, char* buffer) noexcept
 {
-    if (buffer)
-        buffer[0] = '\0';
-    return not_available(0, "api_quote_sql_string");
+    if (!buffer)
+        return 0;
+    quote_sql_text(text ? text : "", quote ? quote : "", buffer);
+    return 1;
 }
 int16_t api_copy_to_clipboard(HWND form, const char*) noexcept
 {
     return not_available(form, "api_copy_to_clipboard");
 }
 int16_t api_paste(HWND form, const char*) noexcept { return not_available(form, "api_paste"); }
-int16_t api_post_object_event(HWND form, const char*, int16_t, int16_t) noexcept
+int16_t api_post_object_event(HWND form, const char* name, int16_t event, int16_t post) noexcept
 {
-    return not_available(form, "api_post_object_event");
+    return static_cast<int16_t>(post_object_event(form, name, static_cast<WORD>(event), post));
 }
-int16_t api_get_object_hwnd(HWND form, const char*) noexcept { return not_available(form, "api_get_object_hwnd"); }
+int16_t api_get_object_hwnd(HWND form, const char* name) noexcept
+{
+    return static_cast<int16_t>(get_object_window(form, name));
+}
 int16_t api_list_row_to_fields(HWND form, const char*, int16_t) noexcept
 {
     return not_available(form, "api_list_row_to_fields");
@@ -213,39 +238,43 @@ int16_t api_fields_to_list_row(HWND form, const char*, int16_t) noexcept
 }
 int16_t api_get_focus_object(HWND form, char* buffer) noexcept
 {
-    if (buffer)
-        buffer[0] = '\0';
-    return not_available(form, "api_get_focus_object");
+    return buffer ? static_cast<int16_t>(get_focus_object_name(form, buffer)) : 0;
 }
 
 int16_t api_get_key_state(int16_t virtual_key) noexcept { return GetKeyState(virtual_key) != 0 ? 1 : 0; }
 
-int16_t api_select_text(HWND form, const char*, int16_t, int16_t, int16_t) noexcept
+int16_t api_select_text(HWND form, const char* name, int16_t line, int16_t column, int16_t length) noexcept
 {
-    return not_available(form, "api_select_text");
+    return static_cast<int16_t>(select_edit_text(form, name, line, column, length));
 }
-int16_t api_replace_selection(HWND form, const char*, const char*) noexcept
+int16_t api_replace_selection(HWND form, const char* name, const char* text) noexcept
 {
-    return not_available(form, "api_replace_selection");
+    return static_cast<int16_t>(replace_edit_selection(form, name, text ? text : ""));
 }
-int16_t api_enable_object(HWND form, const char*) noexcept { return not_available(form, "api_enable_object"); }
-int16_t api_disable_object(HWND form, const char*) noexcept { return not_available(form, "api_disable_object"); }
+int16_t api_enable_object(HWND form, const char* name) noexcept
+{
+    return static_cast<int16_t>(enable_named_object(form, name));
+}
+int16_t api_disable_object(HWND form, const char* name) noexcept
+{
+    return static_cast<int16_t>(disable_named_object(form, name));
+}
 int16_t api_print_object(HWND form, const char*) noexcept { return not_available(form, "api_print_object"); }
-int16_t api_select_list_item(HWND form, const char*, int32_t) noexcept
+int16_t api_select_list_item(HWND form, const char* name, int32_t item) noexcept
 {
-    return not_available(form, "api_select_list_item");
+    return static_cast<int16_t>(select_list_item(form, name, item, 1));
 }
-int16_t api_deselect_list_item(HWND form, const char*, int32_t) noexcept
+int16_t api_deselect_list_item(HWND form, const char* name, int32_t item) noexcept
 {
-    return not_available(form, "api_deselect_list_item");
+    return static_cast<int16_t>(select_list_item(form, name, item, 0));
 }
-int16_t api_is_list_item_selected(HWND form, const char*, int32_t) noexcept
+int16_t api_is_list_item_selected(HWND form, const char* name, int32_t item) noexcept
 {
-    return not_available(form, "api_is_list_item_selected");
+    return static_cast<int16_t>(is_list_item_selected(form, name, item));
 }
-int16_t api_count_selected_items(HWND form, const char*) noexcept
+int16_t api_count_selected_items(HWND form, const char* name) noexcept
 {
-    return not_available(form, "api_count_selected_items");
+    return static_cast<int16_t>(count_selected_items(form, name));
 }
 
 int16_t api_trim(const char* text, char* buffer) noexcept
@@ -259,9 +288,12 @@ int16_t api_get_table_cell(HWND form, const char*, int16_t, int16_t) noexcept
 {
     return not_available(form, "api_get_table_cell");
 }
-int16_t api_parse_tab_record(const char*, int32_t record) noexcept
+int16_t api_parse_tab_record(const char* text, int32_t record) noexcept
 {
-    return record ? not_available(0, "api_parse_tab_record") : 0;
+    if (!record)
+        return 0;
+    auto* fields = static_cast<TabRecord*>(far_to_native(static_cast<FarPtr>(record), sizeof(TabRecord)));
+    return fields ? static_cast<int16_t>(parse_tab_record(text ? text : "", fields)) : 0;
 }
 
 int16_t api_set_scroll_range(HWND form, const char* name, int16_t minimum, int16_t maximum) noexcept

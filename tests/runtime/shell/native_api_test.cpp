@@ -1,0 +1,279 @@
+// The C API of native handlers on real form windows: commands, values and
+// properties of objects, forms opened at objects, MDI children, and the
+// functions whose operations are not built yet.
+#include "form_window_fixture.h"
+
+#include "controls/object_controls.h"
+#include "object_styles.h"
+#include "shell/form_seams.h"
+#include "shell/heaps.h"
+#include "shell/native_api.h"
+#include "shell/object_actions.h"
+#include "win/controls.h"
+#include "win/kernel_memory.h"
+#include "win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr RECT target_rect = {100, 50, 200, 90};
+
+class NativeApi : public FormWindowTest {
+protected:
+    void SetUp() override
+    {
+        FormWindowTest::SetUp();
+        std::string file = write_form("ORDERS.ZNL", {0, 0, 500, 400}, [](HGLOBAL* record) {
+            struct {
+                ObjectKind kind;
+                const char* name;
+                RECT rect;
+            } objects[] = {
+                {ObjectKind::Rectangle, "Frame", {10, 10, 60, 40}},
+                {ObjectKind::EditBox, "Notes", target_rect},
+                {ObjectKind::ListBox, "Fruit", {10, 100, 150, 200}},
+                {ObjectKind::Button, "Ok", {200, 200, 260, 230}},
+                {ObjectKind::DataField, "Amount", {300, 10, 380, 30}},
+            };
+            for (const auto& spec : objects) {
+                int index = add_object(record, spec.kind, spec.name);
+                init_object_properties(*record, kind_code(spec.kind), static_cast<int16_t>(index));
+                FormObject object = object_at(*record, index);
+                object.rect = spec.rect;
+                set_object(*record, index, object);
+            }
+        });
+        m_popup_file = write_form("POPUP.ZNL", {0, 0, 120, 80});
+        form = create_form_window(main_window, file.c_str(), FORM_OPEN_START);
+        ASSERT_NE(form, 0);
+    }
+    std::string window_text(HWND window)
+    {
+        char text[256] = "";
+        GetWindowText(window, text, sizeof text);
+        return text;
+    }
+    FormObject object_named(const char* name)
+    {
+        FormObject object{};
+        copy_form_object(form, find_object_by_name(form, name, nullptr, nullptr), &object);
+        return object;
+    }
+
+    HWND form = 0;
+    std::string m_popup_file;
+};
+
+TEST_F(NativeApi, CommandsDriveTheObjectsAndTheWindowOfAForm)
+{
+    const struct {
+        const char* what;
+        std::function<int()> call;
+        std::function<bool()> shows;
+    } cases[] = {
+        {"hide", [&] { return api_hide(form, "Notes"); }, [&] { return !IsWindowVisible(object_named("Notes").control); }},
+        {"show", [&] { return api_show(form, "Notes"); }, [&] { return IsWindowVisible(object_named("Notes").control) != 0; }},
+        {"title", [&] { return api_settitle(form, "Orders of the day"); },
+         [&] { return window_text(form) == "Orders of the day"; }},
+        {"disable", [&] { return api_windisable(form); }, [&] { return !IsWindowEnabled(form); }},
+        {"enable", [&] { return api_winenable(form); }, [&] { return IsWindowEnabled(form) != 0; }},
+        {"focus", [&] { return api_setfocus(form, "Notes"); },
+         [&] { return GetFocus() == object_named("Notes").control; }},
+        {"command by code", [&] { return api_command(form, 2037); }, [&] { return !IsWindowVisible(form); }},
+        {"show window", [&] { return api_winshow(form); }, [&] { return IsWindowVisible(form) != 0; }},
+    };
+    ShowWindow(form, SW_SHOW);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(c.call(), 0);
+        EXPECT_TRUE(c.shows());
+    }
+    EXPECT_EQ(api_setfocus(form, "Nobody"), 0);
+    EXPECT_EQ(api_close_if_window(0), 0);
+}
+
+TEST_F(NativeApi, ValuesAreReadAndSetByName)
+{
+    char buffer[256] = "?";
+    EXPECT_EQ(api_set_whole_value(form, "Notes", "first order"), 1);
+    EXPECT_EQ(api_get_value(form, "Notes", buffer, 1, 1), 11);
+    EXPECT_STREQ(buffer, "first order");
+    EXPECT_EQ(api_get_whole_value(form, "Notes", buffer), 0) << "an Edit Box reads from its caret, at the end";
+    EXPECT_EQ(api_get_value(form, "Nobody", buffer, 1, 1), 0);
+
+    EXPECT_EQ(api_add_item(form, "Fruit", "pear"), 1);
+    EXPECT_EQ(api_add_item(form, "Fruit", "plum"), 1);
+    EXPECT_EQ(api_insert_item(form, "Fruit", "apple", 1), 1);
+    EXPECT_EQ(api_get_row_count(form, "Fruit"), 3);
+    EXPECT_EQ(api_get_value(form, "Fruit", buffer, 1, 1), 5);
+    EXPECT_STREQ(buffer, "apple");
+    EXPECT_EQ(api_delete_item(form, "Fruit", 1), 1);
+    EXPECT_EQ(api_find_in_column(form, "Fruit", "PLUM", 1, 1), 2);
+
+    const char bytes[] = "HelloWorld";
+    EXPECT_EQ(api_set_value_from_buffer(form, "Notes", bytes, 5), 1);
+    EXPECT_EQ(api_get_value(form, "Notes", buffer, 1, 1), 5);
+    EXPECT_STREQ(buffer, "Hello");
+    EXPECT_EQ(api_set_value_from_buffer(form, "Notes", bytes, 0), 1);
+    EXPECT_EQ(api_get_value(form, "Notes", buffer, 1, 1), 0) << "an empty value answers like an unknown name";
+    EXPECT_EQ(api_set_value_from_buffer(0, "Notes", bytes, 5), 0);
+    EXPECT_EQ(api_set_value_from_buffer(form, "Nobody", bytes, 5), 0);
+
+    EXPECT_EQ(api_get_object_hwnd(form, "Notes"), static_cast<int16_t>(object_named("Notes").control));
+    EXPECT_EQ(api_set_whole_value(form, "Notes", "Hello"), 1);
+    EXPECT_EQ(api_send_to_object(form, "Notes", WM_GETTEXTLENGTH, 0, 0), 5);
+    EXPECT_EQ(api_send_to_object(form, "Frame", WM_GETTEXTLENGTH, 0, 0), 0) << "no control window";
+    EXPECT_EQ(api_send_to_window(0, WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_EQ(api_trim("  a b  ", buffer), 'b') << "the last character kept";
+    EXPECT_STREQ(buffer, "a b");
+}
+
+TEST_F(NativeApi, PropertiesByNumberOfObjectsAndOfTheForm)
+{
+    FormObject notes = object_named("Notes");
+    EXPECT_EQ(api_get_property(form, "Notes", 2), notes.id);
+    EXPECT_EQ(api_get_property(form, "Notes", 3), 55);
+    EXPECT_EQ(api_get_property(form, "Notes", 7), MAKELONG(100, 50));
+    EXPECT_EQ(api_get_property(form, "Notes", 8), MAKELONG(100, 40));
+    EXPECT_EQ(api_get_property(form, "Notes", 0x10002), 0) << "a number with a high word is unknown";
+    EXPECT_EQ(api_get_property(form, "Nobody", 2), 0);
+
+    const struct {
+        const char* name;
+        int32_t property, value, applied, read_back;
+    } writes[] = {
+        {"Notes", 5, 0x13, 1, 0x13},
+        {"Notes", 9, MAKELONG('K', 0x11), 1, MAKELONG('K', 0x11)},
+        {"Ok", 20, 5, 1, 5},
+        {"Ok", 20, 60, 0, 5},     // border widths run from 0 to 49
+        {"Ok", 21, 42, 1, 42},
+        {"Ok", 21, 500, 0, 42},   // fill patterns run from 0 to 499
+        {"Ok", 22, 0x25, 1, 0x25},
+        {"Frame", 19, 0x123456, 0, 0},  // the second colour is a Data Field's only
+        {"Notes", 7, MAKELONG(120, 70), 1, MAKELONG(120, 70)},
+        {"", 17, 0x00FF00, 1, 0x00FF00},  // the form's colour
+        {"Notes", 2, 99, 0, notes.id},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(testing::Message() << w.name << " " << w.property << " " << w.value);
+        EXPECT_EQ(api_set_property(form, w.name, w.property, w.value), w.applied);
+        if (w.read_back) {
+            EXPECT_EQ(api_get_property(form, w.name, w.property), w.read_back);
+        }
+    }
+    EXPECT_EQ(object_named("Notes").event_mask, 0x13);
+    RECT moved{};
+    GetWindowRect(object_named("Notes").control, &moved);
+    POINT corner{120, 70};
+    ClientToScreen(form, &corner);
+    EXPECT_EQ(moved.left, corner.x) << "moving by property moves the control";
+}
+
+TEST_F(NativeApi, TextPropertiesCutTheCallersTextAndMakeTheActionRecord)
+{
+    char buffer[256] = "?";
+    char long_name[101];
+    std::memset(long_name, 'N', 100);
+    long_name[100] = '\0';
+    EXPECT_EQ(api_set_text_property(form, "Frame", 1, long_name), 1);
+    EXPECT_EQ(std::strlen(long_name), 70u) << "the caller's text is cut in place";
+    EXPECT_EQ(std::string(heap_text(object_at(form_window_record(form), 0).name)), std::string(70, 'N'));
+
+    EXPECT_EQ(object_named("Ok").action, 0);
+    EXPECT_EQ(api_get_text_property(form, "Ok", 11, buffer), 0) << "no keyword to read";
+    char keyword[] = "SETTITLE";
+    char argument[] = "Clicked";
+    EXPECT_EQ(api_set_text_property(form, "Ok", 11, keyword), 1);
+    EXPECT_EQ(api_set_text_property(form, "Ok", 13, argument), 1);
+    EXPECT_EQ(api_get_text_property(form, "Ok", 11, buffer), 1);
+    EXPECT_STREQ(buffer, "SETTITLE");
+    EXPECT_EQ(api_get_text_property(form, "Ok", 13, buffer), 1);
+    EXPECT_STREQ(buffer, "Clicked");
+    EXPECT_EQ(api_set_property(form, "Ok", 5, 1), 1);
+    EXPECT_NE(api_click(form, "Ok"), 0);
+    for (MSG msg; PeekMessage(&msg, 0, 0, 0, PM_REMOVE);)
+        DispatchMessage(&msg);
+    EXPECT_EQ(window_text(form), "Clicked") << "the action written by property runs";
+
+    char title[] = "A form title that is longer than forty characters";
+    EXPECT_EQ(api_set_text_property(form, "", 129, title), 1);
+    EXPECT_EQ(std::strlen(title), 40u);
+    EXPECT_EQ(window_text(form), title);
+    EXPECT_EQ(api_get_text_property(form, "", 129, buffer), 1);
+    EXPECT_STREQ(buffer, title);
+    EXPECT_EQ(api_get_text_property(form, "", 1, buffer), 0);
+}
+
+TEST_F(NativeApi, FormsOpenAtObjects)
+{
+    ShowWindow(form, SW_SHOW);
+    HWND popup = static_cast<HWND>(api_open_form_at_named_object(form, "Nobody", m_popup_file.c_str()));
+    ASSERT_NE(popup, 0);
+    RECT zoom{};
+    get_zoom_rect(popup, &zoom);
+    RECT origin_pixel{0, 0, 1, 1};
+    EXPECT_TRUE(EqualRect(&zoom, &origin_pixel));
+    EXPECT_EQ(get_caller_window(popup), form);
+    DestroyWindow(popup);
+
+    HWND over = static_cast<HWND>(api_open_form_at_named_object(form, "Notes", m_popup_file.c_str()));
+    ASSERT_NE(over, 0);
+    RECT placed{};
+    GetWindowRect(over, &placed);
+    POINT corner{target_rect.left, target_rect.top};
+    ClientToScreen(form, &corner);
+    EXPECT_EQ(placed.left, corner.x);
+    EXPECT_EQ(placed.top, corner.y);
+    EXPECT_EQ(placed.right - placed.left, target_rect.right - target_rect.left) << "it covers the object";
+    DestroyWindow(over);
+
+    // An id that no object has opens the popup for object index 0.
+    SetRectEmpty(&origin_rect);
+    EXPECT_NE(api_popup(form, 999, m_popup_file.c_str()), 0);
+    RECT first_object{10, 10, 60, 40};
+    EXPECT_TRUE(EqualRect(&origin_rect, &first_object));
+
+    EXPECT_EQ(api_cancel_close(form), 1);
+    EXPECT_EQ(get_close_refused(form), 1);
+    EXPECT_EQ(api_cancel_close(0), 0);
+    EXPECT_EQ(api_set_zoom_switch(0), 1);
+    EXPECT_EQ(api_set_zoom_switch(7), 0);
+    EXPECT_EQ(zoom_enabled, 1);
+}
+
+TEST_F(NativeApi, MdiShowModes)
+{
+    HWND child = CreateWindow("STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    ASSERT_NE(child, 0);
+    EXPECT_EQ(api_mdi_show(form, static_cast<int16_t>(child), 2), 1);
+    EXPECT_TRUE(IsIconic(child)) << "mode 2 shows it minimized";
+    EXPECT_EQ(api_mdi_show(form, static_cast<int16_t>(child), 3), 1);
+    EXPECT_TRUE(IsZoomed(child));
+    EXPECT_EQ(api_mdi_show(form, static_cast<int16_t>(child), 4), 0);
+    EXPECT_EQ(api_mdi_show(form, 0, 1), 0);
+    EXPECT_EQ(api_mdi_cascade(form), 0) << "the form is no MDI frame";
+    DestroyWindow(child);
+}
+
+TEST_F(NativeApi, OperationsNotBuiltYetReportThemselves)
+{
+    const struct {
+        const char* function;
+        std::function<int32_t()> call;
+    } cases[] = {
+        {"api_copy_value", [&] { return api_copy_value(form, "Notes", "Fruit"); }},
+        {"api_delete_object", [&] { return api_delete_object(form, "Notes"); }},
+        {"api_get_table_cell", [&] { return api_get_table_cell(form, "Notes", 1, 1); }},
+        {"api_extract_icon", [&] { return api_extract_icon(form, "A.ICO", 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        EXPECT_EQ(c.call(), 0);
+        EXPECT_EQ(last_not_available_report(), std::string("The function ") + c.function + " is not available.");
+    }
+}
+
+} // namespace
