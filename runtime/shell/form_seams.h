@@ -24,8 +24,9 @@ void destroy_form_icon(HICON icon);
 
 // Pictures in form files: a bitmap block (sub-kind 2) or a metafile picture
 // (sub-kind 3). Reading gives the data handle and, for a bitmap, its
-// palette; writing appends the block. Both answer FALSE with the reason
-// while pictures are not available.
+// palette (a block that holds no picture gives 0 handles); writing appends
+// the block. Both answer FALSE with the reason when the picture is damaged
+// or cannot be written.
 BOOL read_picture_block(std::span<const BYTE> block, WORD picture_kind, HGLOBAL* data, HGLOBAL* palette,
                         std::string* error);
 BOOL write_picture_block(ByteWriter& out, const FormObject& object, std::string* error);
@@ -40,7 +41,7 @@ int run_open_file_dialog(HWND owner, const char* filter, DWORD options, char* na
 
 // A metafile picture (an 8-byte block: mapping mode, extents, metafile) or a
 // bitmap (the bitmap in the low word, its palette in the high word) read
-// from an open file at its position; 0 while pictures are not available.
+// from an open file at its position; 0 when it holds no picture.
 HGLOBAL read_metafile_picture(HFILE file, LONG length);
 DWORD read_bitmap_file(HFILE file, LONG length);
 

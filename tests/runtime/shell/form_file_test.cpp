@@ -183,15 +183,17 @@ TEST_F(FormFile, ReadingConvertsWithTheScreenResolution)
     free_form_record(record);
 }
 
-TEST_F(FormFile, PicturesAreNotAvailableYet)
+TEST_F(FormFile, APictureBlockWithoutAPictureLoadsAsAnEmptyPicture)
 {
     FormImageBuilder file(7, 20, 1);
     file.set_object(0, 1, 57, RECT{0, 0, 150, 150});
     file.set16(file.entry(0) + 12, 2);
     file.add_block(file.data_pair(0), std::vector<BYTE>(64, 1));
     FormReadResult result = read_form_image(file.bytes(), "PICTURE.ZNL");
-    EXPECT_EQ(result.record, 0);
-    EXPECT_EQ(result.error, "PICTURE.ZNL: object 1: pictures are not available");
+    ASSERT_NE(result.record, 0) << result.error;
+    EXPECT_EQ(object_at(result.record, 0).data, 0);
+    EXPECT_EQ(object_at(result.record, 0).auxiliary, 0);
+    free_form_record(result.record);
 }
 
 } // namespace

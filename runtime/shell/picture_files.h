@@ -1,0 +1,87 @@
+// Pictures: BMP files and packed DIBs, the old raw bitmap format, metafile
+// blocks, PCX files, and the conversions between DIBs, bitmaps and palettes
+// that the form files, the picture files, SAVE/LOAD and the clipboard share.
+//
+// A packed DIB is one movable global block: a 40-byte BITMAPINFOHEADER, its
+// colour table of RGBQUADs, then the bits. Core (12-byte) headers are widened
+// to this form when read; nothing in memory carries a core header. A bitmap
+// value travels as a pair: bitmap in the low word, palette (0 = none) in the
+// high word.
+#pragma once
+
+#include "win/gdi_bitmaps.h"
+#include "win/types.h"
+
+#include <span>
+#include <vector>
+
+inline constexpr WORD BMP_FILE_TYPE = 0x4D42; // "BM"
+inline constexpr DWORD PLACEABLE_METAFILE_KEY = 0x9AC6CDD7;
+inline constexpr DWORD PLACEABLE_METAFILE_HEADER_SIZE = 22;
+
+inline DWORD picture_pair(HBITMAP bitmap, HPALETTE palette)
+{
+    return static_cast<DWORD>(bitmap) | (static_cast<DWORD>(palette) << 16);
+}
+
+// Colours of a 40-byte header (its biClrUsed when not 0) or a 12-byte core
+// header, by bit count otherwise: 1 -> 2, 4 -> 16, 8 -> 256, anything else 0.
+// The header is read from its first bytes; an unknown size gives 0.
+DWORD dib_colour_count(const void* header);
+// The colour table's bytes: count x 4 (40-byte header) or count x 3 (core).
+DWORD dib_colour_table_size(const void* header);
+// biSizeImage when not 0, else whole 32-bit words per row times the rows.
+DWORD dib_image_size(const BITMAPINFOHEADER& header);
+
+// A packed DIB made from the image of a BMP file (file header first); 0 for
+// a short or unknown header or when memory fails. Bits that the image lacks
+// stay zero.
+HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image);
+// The device-dependent bitmap of a packed DIB for the screen, the palette
+// (0 = none) realised while it is made; 0 for a 0 block.
+HBITMAP bitmap_from_dib(HGLOBAL dib, HPALETTE palette);
+// A palette from the DIB's colour table; for a 24-bit DIB without one the
+// fixed 256-colour palette; otherwise 0.
+HPALETTE palette_from_dib(HGLOBAL dib);
+// A packed DIB of the bitmap with the given compression and bit count (0 =
+// the bitmap's planes x bits per pixel), through the palette (0 = the stock
+// default palette); 0 on failure.
+HGLOBAL dib_from_bitmap(HBITMAP bitmap, DWORD compression, WORD bit_count, HPALETTE palette);
+// StretchDIBits of a packed DIB; with a 0 block the destination gets a
+// PatBlt with the raster operation.
+BOOL draw_dib(HDC hdc, int x, int y, int width, int height, HGLOBAL dib, int xsource, int ysource, int source_width,
+              int source_height, DWORD rop);
+// A new palette with the same entries; 0 for 0 entries.
+HPALETTE copy_palette(HPALETTE palette);
+
+// A bitmap block in memory: a BMP file image, or the old raw format (16-byte
+// header, then device-dependent bits). Pair (bitmap, palette); 0 when it
+// holds no picture.
+DWORD bitmap_from_block(std::span<const BYTE> block);
+// The metafile of a metafile block in memory (a placeable header in front is
+// skipped); 0 when it is not a metafile or memory fails.
+HMETAFILE metafile_from_block(std::span<const BYTE> block);
+// The BMP file image of a bitmap (file header, then the packed DIB, whose
+// allocated size the file size counts); empty when it cannot be made.
+std::vector<BYTE> bmp_image_of_bitmap(HBITMAP bitmap, HPALETTE palette);
+
+// The same from an open file at its position.
+DWORD read_bitmap_block(HFILE file, LONG size);
+HMETAFILE read_metafile_block(HFILE file, LONG size);
+// The packed-DIB block of header and colour table, the file left at the
+// bits; 0 on a short read or an unknown header size.
+HGLOBAL read_dib_header(HFILE file);
+// The bitmap of a BMP file at the position (file -1 = none); its palette
+// through `palette`.
+HBITMAP read_dib_file(HFILE file, HPALETTE* palette);
+// Writes the bitmap as a BMP file; the file size written into its header, 0
+// when nothing was written (file -1, bitmap 0, or failure).
+DWORD write_bmp_file(HFILE file, HBITMAP bitmap, HPALETTE palette);
+
+// A PCX file (run-file member or disk file) as a pair (bitmap, palette), or
+// 0 when it cannot be read or is not a PCX picture.
+DWORD load_pcx_file(const char* name);
+// The packed DIB of a PCX file's bytes; 0 when they are not a PCX picture
+// this reader knows (1, 4 or 8 bits per pixel in one plane, 1 bit in up to
+// 4 planes, 8 bits in 3 planes) or memory fails.
+HGLOBAL packed_dib_from_pcx(std::span<const BYTE> file);

@@ -1,0 +1,116 @@
+// BMP and metafile images built byte for byte, and what a test reads back
+// out of bitmaps and palettes.
+#pragma once
+
+#include "shell/picture_files.h"
+
+#include "byte_reader.h"
+#include "win/gdi.h"
+#include "win/metafile.h"
+#include "win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// The colours of a bitmap's pixels, rows from the top, as 0x00BBGGRR.
+inline std::vector<std::vector<COLORREF>> bitmap_pixels(HBITMAP bitmap)
+{
+    BITMAP shape{};
+    GetObject(bitmap, sizeof shape, &shape);
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    std::vector<std::vector<COLORREF>> rows(shape.bmHeight, std::vector<COLORREF>(shape.bmWidth));
+    for (int y = 0; y < shape.bmHeight; ++y)
+        for (int x = 0; x < shape.bmWidth; ++x)
+            rows[y][x] = GetPixel(dc, x, y);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return rows;
+}
+
+inline std::vector<PALETTEENTRY> palette_entries(HPALETTE palette)
+{
+    WORD count = 0;
+    GetObject(palette, sizeof count, &count);
+    std::vector<PALETTEENTRY> entries(count);
+    GetPaletteEntries(palette, 0, count, entries.data());
+    return entries;
+}
+
+enum class BmpHeader { Info, Core };
+
+// A BMP file image: file header, a 40- or 12-byte header, the colour table,
+// then the rows (bottom row first, each padded to whole 32-bit words).
+// biSizeImage and biClrUsed are left 0 for the reader to compute, so the
+// table is filled up with black to the count of the bit count.
+inline std::vector<BYTE> bmp_image(BmpHeader kind, int width, int height, WORD bit_count,
+                                   std::vector<COLORREF> colours, const std::vector<BYTE>& bits,
+                                   bool with_bits_offset = true)
+{
+    if (bit_count <= 8)
+        colours.resize(size_t{1} << bit_count, RGB(0, 0, 0));
+    DWORD header_size = kind == BmpHeader::Info ? 40 : 12;
+    DWORD table_size = static_cast<DWORD>(colours.size()) * (kind == BmpHeader::Info ? 4 : 3);
+    ByteWriter out;
+    out.u16(0x4D42);
+    out.u32(14 + header_size + table_size + static_cast<DWORD>(bits.size()));
+    out.u16(0);
+    out.u16(0);
+    out.u32(with_bits_offset ? 14 + header_size + table_size : 0);
+    out.u32(header_size);
+    if (kind == BmpHeader::Info) {
+        out.u32(static_cast<DWORD>(width));
+        out.u32(static_cast<DWORD>(height));
+        out.u16(1);
+        out.u16(bit_count);
+        out.append_zeros(24);
+    } else {
+        out.u16(static_cast<WORD>(width));
+        out.u16(static_cast<WORD>(height));
+        out.u16(1);
+        out.u16(bit_count);
+    }
+    for (COLORREF colour : colours) {
+        out.u8(GetBValue(colour));
+        out.u8(GetGValue(colour));
+        out.u8(GetRValue(colour));
+        if (kind == BmpHeader::Info)
+            out.u8(0);
+    }
+    out.append(bits.data(), bits.size());
+    return out.bytes();
+}
+
+// The bits of a metafile (its header's size of them), the metafile kept.
+inline std::vector<BYTE> metafile_bits(HMETAFILE metafile)
+{
+    HGLOBAL bits = GetMetaFileBits(CopyMetaFile(metafile, nullptr));
+    auto* bytes = static_cast<const BYTE*>(GlobalLock(bits));
+    std::vector<BYTE> result;
+    if (bytes && GlobalSize(bits) >= sizeof(METAHEADER)) {
+        METAHEADER header;
+        std::memcpy(&header, bytes, sizeof header);
+        result.assign(bytes, bytes + std::min<size_t>(GlobalSize(bits), header.mtSize * 2));
+    }
+    GlobalUnlock(bits);
+    GlobalFree(bits);
+    return result;
+}
+
+// A memory metafile holding one rectangle, as its bits.
+inline std::vector<BYTE> sample_metafile_bits()
+{
+    HDC recorder = CreateMetaFile(nullptr);
+    Rectangle(recorder, 1, 2, 30, 40);
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    std::vector<BYTE> bits = metafile_bits(metafile);
+    DeleteMetaFile(metafile);
+    return bits;
+}
+
+// Red, green, blue and white: the colours of the 2 x 2 test pictures.
+inline const std::vector<COLORREF> four_colours = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
+                                                   RGB(255, 255, 255)};
