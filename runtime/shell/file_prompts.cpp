@@ -4,6 +4,7 @@
 #include "shell/dos_services.h"
 #include "shell/file_loaders.h"
 #include "shell/form_seams.h"
+#include "shell/picture_files.h"
 #include "shell/run_file_reader.h"
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"
@@ -99,8 +100,8 @@ DWORD load_object_file(HWND, const char* file_name, WORD kind, WORD* data_kind)
         return load_bitmap_file(name);
     }
     if (ends_with(name, ".PCX")) {
-        report_not_available(0, "The PCX reader");
-        return 0;
+        *data_kind = bitmap_data;
+        return load_pcx_file(name);
     }
     *data_kind = text_data;
     return load_text_file(name);

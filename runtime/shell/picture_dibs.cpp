@@ -184,6 +184,18 @@ HBITMAP bitmap_from_dib(HGLOBAL dib, HPALETTE palette)
                           DIB_RGB_COLORS);
 }
 
+DWORD bitmap_value_from_dib(HGLOBAL dib)
+{
+    if (!dib)
+        return 0;
+    HPALETTE palette = palette_from_dib(dib);
+    HBITMAP bitmap = bitmap_from_dib(dib, palette);
+    GlobalFree(dib);
+    if (!bitmap && palette)
+        DeleteObject(palette);
+    return bitmap ? picture_pair(bitmap, palette) : 0;
+}
+
 HPALETTE palette_from_dib(HGLOBAL dib)
 {
     LockedBlock<BYTE> bytes(dib);

@@ -79,17 +79,7 @@ DWORD bitmap_from_block(std::span<const BYTE> block)
         std::memcpy(&type, block.data(), sizeof type);
     if (type != BMP_FILE_TYPE)
         return raw_bitmap_from_block(block);
-    HGLOBAL dib = packed_dib_from_bmp_image(block);
-    if (!dib)
-        return 0;
-    HPALETTE palette = palette_from_dib(dib);
-    HBITMAP bitmap = bitmap_from_dib(dib, palette);
-    GlobalFree(dib);
-    if (!bitmap && palette) {
-        DeleteObject(palette);
-        palette = 0;
-    }
-    return bitmap ? picture_pair(bitmap, palette) : 0;
+    return bitmap_value_from_dib(packed_dib_from_bmp_image(block));
 }
 
 HMETAFILE metafile_from_block(std::span<const BYTE> block)

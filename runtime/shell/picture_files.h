@@ -40,6 +40,9 @@ HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image);
 // The device-dependent bitmap of a packed DIB for the screen, the palette
 // (0 = none) realised while it is made; 0 for a 0 block.
 HBITMAP bitmap_from_dib(HGLOBAL dib, HPALETTE palette);
+// The bitmap value of a packed DIB, which it frees: pair (bitmap, palette
+// from its colour table), or 0.
+DWORD bitmap_value_from_dib(HGLOBAL dib);
 // A palette from the DIB's colour table; for a 24-bit DIB without one the
 // fixed 256-colour palette; otherwise 0.
 HPALETTE palette_from_dib(HGLOBAL dib);
