@@ -10,6 +10,8 @@
 #include "controls/control_input.h"
 #include "controls/control_seams.h"
 #include "controls/object_controls.h"
+#include "controls/option_list.h"
+#include "controls/scroll_bar.h"
 #include "controls/standard_controls.h"
 #include "shell/form_seams.h"
 #include "shell/gdi_cache.h"

@@ -12,7 +12,9 @@
     X(ListBox, LISTBNEWPROC)         \
     X(ComboBox, COMBONEWPROC)        \
     X(ComboEdit, COMBOEDNEWPROC)     \
-    X(Button, BUTNEWPROC)
+    X(Button, BUTNEWPROC)            \
+    X(ScrollBar, SCROLLNEWPROC)      \
+    X(OptionList, OPTLISTNEWPROC)
 
 enum class ControlClass {
 #define X(name, proc) name,

@@ -1,12 +1,14 @@
 // Creation of object controls by kind, the style records of new objects, the
 // lookup of an object from its control and the drag mark.
 //
-// The kinds whose windows come from pieces not built yet (the table, the
-// spreadsheet grid, scroll bars, option lists and custom controls) get no
-// control: create_object_control answers 0 for them, as for the kinds that
-// never have one.
+// The kinds whose windows come from pieces not built yet (the table and the
+// spreadsheet grid) get no control: create_object_control answers 0 for
+// them, as for the kinds that never have one.
 #include "controls/object_controls.h"
 
+#include "controls/custom_control.h"
+#include "controls/option_list.h"
+#include "controls/scroll_bar.h"
 #include "controls/standard_controls.h"
 #include "shell/form_seams.h"
 #include "shell/gdi_cache.h"
@@ -30,7 +32,7 @@ namespace {
     X(ComboBox, sizeof(ComboBoxStyle), 0x40210003, 1, 1, 0, 0, 0x40210003)             \
     X(ScrollBar, sizeof(ScrollBarStyle), 0x40010000, 0, 0, 0, 0, 0x40010000)           \
     X(OptionList, sizeof(OptionListStyle), 0x40810000, 0, 0, 0, 0, 0x40810000)         \
-    X(CustomControl, sizeof(CustomControlStyle), 0x00000000, 0, 0, 0, 0, 0x40800000)
+    X(CustomControl, sizeof(CustomControlStyle), 0x40800000, 0, 0, 0, 0, 0x40800000)
 
 struct ControlStyleDefaults {
     ObjectKind kind;
@@ -90,12 +92,15 @@ HWND create_control_of_kind(FormObject& object, HWND form_window, const RECT& r,
     case ObjectKind::ListBox: return create_list_box(name, r.left, r.top, width, height, form_window, show, object.id);
     case ObjectKind::ComboBox:
         return create_combo_box(name, r.left, r.top, width, height, form_window, show, object.id);
+    case ObjectKind::ScrollBar:
+        return create_scroll_bar(object, form_window, r.left, r.top, r.right, r.bottom, show);
+    case ObjectKind::OptionList:
+        return create_option_list(object, form_window, r.left, r.top, r.right, r.bottom, show);
+    case ObjectKind::CustomControl:
+        return create_custom_control(object, form_window, r.left, r.top, r.right, r.bottom, show);
     // Their windows are not available yet.
     case ObjectKind::Table:
-    case ObjectKind::ScrollBar:
     case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl:
     // Kinds without a control.
     case ObjectKind::Selection:
     case ObjectKind::Rectangle:
@@ -143,6 +148,10 @@ HWND create_object_control(FormObject& object, HWND form_window, const RECT& dev
 
 void init_object_properties(HGLOBAL record, WORD kind, int16_t index)
 {
+    if (kind == static_cast<WORD>(ObjectKind::CustomControl)) {
+        init_custom_control_style(record, index);
+        return;
+    }
     const ControlStyleDefaults* defaults = find_style_defaults(kind);
     if (!defaults || index < 0)
         return;

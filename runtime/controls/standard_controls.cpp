@@ -65,17 +65,6 @@ HINSTANCE edit_instance(HWND form_window)
     return state->edit_text_segment ? state->edit_text_segment : form_instance(form_window);
 }
 
-// Shows a new control: shown, on top of its siblings without moving, and
-// painted.
-void show_control(HWND control, BOOL show)
-{
-    if (!show)
-        return;
-    ShowWindow(control, SW_SHOWNORMAL);
-    SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    UpdateWindow(control);
-}
-
 // The inner edit of a drop-down combo box: its first child of class "Edit".
 HWND combo_inner_edit(HWND combo)
 {
@@ -92,6 +81,15 @@ bool is_drop_down_list(DWORD style) { return (style & 0x0003) == CBS_DROPDOWNLIS
 } // namespace
 
 WORD button_ignore_next_click = 0;
+
+void show_control(HWND control, BOOL show)
+{
+    if (!show)
+        return;
+    ShowWindow(control, SW_SHOWNORMAL);
+    SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    UpdateWindow(control);
+}
 
 HWND create_edit_box(LPCSTR, int left, int top, int width, int height, HWND form_window, BOOL show, WORD id)
 {

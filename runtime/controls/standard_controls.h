@@ -20,6 +20,10 @@ HWND create_button(LPCSTR name, int left, int top, int width, int height, HWND f
 HWND create_input_box_control(FormObject& object, HWND form_window, int left, int top, int right, int bottom,
                               BOOL show);
 
+// Shows a new control when asked: shown, on top of its siblings without
+// moving, and painted.
+void show_control(HWND control, BOOL show);
+
 // Moves the object's data text into the control's window text and frees the
 // data block (the control holds the value from then on).
 void set_control_text(HGLOBAL record, HWND control, WORD id);

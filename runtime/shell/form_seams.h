@@ -34,9 +34,9 @@ BOOL write_picture_block(ByteWriter& out, const FormObject& object, std::string*
 // A Table's row index, built from its content text into the auxiliary handle.
 void build_table_row_index(FormObject& table);
 
-// The open-file dialog: the chosen name into the buffer; a result of 0 or
-// less when it was cancelled or could not be shown. Reports that it is not
-// available and answers 0 until the dialog exists.
+// The open-file dialog (open_file_dialog.cpp) with the filter as its
+// patterns: the chosen name into the buffer; a result of 0 or less when it
+// was cancelled, could not be shown or the file did not open.
 int run_open_file_dialog(HWND owner, const char* filter, DWORD options, char* name, size_t name_size);
 
 // A metafile picture (an 8-byte block: mapping mode, extents, metafile) or a

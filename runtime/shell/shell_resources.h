@@ -1,5 +1,5 @@
 // Resource ids of the runtime shell: its strings, the main menu's commands
-// and the About box's controls. The programs' resource scripts include this
+// and the controls of the About box and the open-file dialog. The programs' resource scripts include this
 // header too.
 #pragma once
 
@@ -7,7 +7,9 @@
 #define IDS_RESOURCE_NAME 20 // "Zendrel": the icon and the main menu
 #define IDS_MAIN_TITLE 21    // "Zendrel": the main window's title
 #define IDS_MAIN_CLASS 22    // "ZendrelRT": the main window's class
-#define IDS_NAME_TOO_LONG 23 // the application file name does not fit
+#define IDS_OPEN_BUTTON 23   // "Open": the open-file dialog's OK button
+#define IDS_NAME_TOO_LONG 24 // the application file name does not fit
+#define IDS_SAVE_BUTTON 29   // "Save": the open-file dialog's OK button
 
 // Commands of the main window.
 #define IDM_FILE_OPEN 11
@@ -20,3 +22,11 @@
 
 // The About box: the static text that shows the version.
 #define IDC_ABOUT_VERSION 116
+
+// The open-file dialog's controls.
+#define IDC_FILE_NAME 101
+#define IDC_FILE_LIST 102
+#define IDC_DIRECTORY_LIST 103
+#define IDC_CURRENT_DIRECTORY 104
+#define IDC_DIALOG_CUT 108
+#define IDC_DIALOG_END 107

@@ -8,8 +8,6 @@ BOOL register_table_class(HINSTANCE) { return TRUE; }
 void register_line_edit_class(HINSTANCE) { register_input_box_class(); }
 void mark_runtime_classes_registered() {}
 
-void init_custom_controls() {}
-void exit_custom_controls() {}
 void release_spreadsheet_library() {}
 void unload_graphics_server() {}
 

@@ -1,11 +1,12 @@
 // What start-up, the main window and shutdown need from pieces that are not
 // built yet: the window classes of DDE, tables and input
-// boxes, custom controls, the spreadsheet library, the chart server, the
+// boxes, the spreadsheet library, the chart server, the
 // debugger link, MDI forms, and the menus and dialogs of the layer. Each
 // function does nothing here, or answers as its comment says, until its
 // piece lands; then its body calls that piece, and callers stay as they are.
 #pragma once
 
+#include "controls/custom_control.h" // init_custom_controls, exit_custom_controls
 #include "win/types.h"
 #include "win/user.h"
 
@@ -18,9 +19,6 @@ void register_line_edit_class(HINSTANCE instance);
 // nothing.
 void mark_runtime_classes_registered();
 
-// The control DLLs of ZENDREL.INI [CustomControl], loaded once KCTL.DLL is.
-void init_custom_controls();
-void exit_custom_controls();
 // The spreadsheet library's resources of the task.
 void release_spreadsheet_library();
 // The chart server, when one was loaded.

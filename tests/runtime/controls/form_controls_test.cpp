@@ -288,4 +288,70 @@ TEST_F(FormControls, ADragOutOfAControlOntoAnotherObjectRaisesTheDrop)
     DestroyWindow(form);
 }
 
+// The object's events, with an action that makes its argument the form's
+// title.
+void set_title_action(HGLOBAL record, int index, WORD mask)
+{
+    FormObject object = object_at(record, index);
+    object.event_mask = mask;
+    BYTE action[ACTION_ARGUMENT_OFFSET + 1] = {};
+    std::strcpy(reinterpret_cast<ActionRecord*>(action)->keyword, "SETTITLE");
+    object.action = block_of(action, sizeof action);
+    set_object(record, index, object);
+}
+
+TEST_F(FormControls, ScrollBarsAndOptionListsOpenLiveAndRaiseTheirEvents)
+{
+    add(ObjectKind::MenuItem, "MAIN", rect_of(0, 0, 0, 0));
+    int level = add(ObjectKind::ScrollBar, "Level", rect_of(10, 10, 200, 30));
+    int sizes = add(ObjectKind::OptionList, "Sizes", rect_of(10, 50, 200, 150));
+    {
+        FormObject object = object_at(m_record, sizes);
+        object.data = block_of("small\0medium\0large\0", 20);
+        set_object(m_record, sizes, object);
+    }
+    set_title_action(m_record, level, 0x0001); // not SB_THUMBTRACK
+    set_title_action(m_record, sizes, 0x0003);
+    HWND form = open_form();
+    ASSERT_NE(form, 0);
+    pump();
+    HWND bar = control_named(form, "Level");
+    HWND list = control_named(form, "Sizes");
+    ASSERT_NE(bar, 0);
+    ASSERT_NE(list, 0);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_TRUE(IsWindowVisible(list));
+
+    // A scroll code runs the action with the position as its argument; the
+    // thumb moves on SB_THUMBPOSITION.
+    const struct {
+        WORD code;
+        int position;
+        const char* title;
+    } scrolls[] = {
+        {SB_THUMBPOSITION, 77, "77"},
+        {SB_LINEDOWN, 5, "5"},
+        {SB_THUMBTRACK, 90, "5"}, // needs event-mask bit 2
+    };
+    for (const auto& c : scrolls) {
+        SCOPED_TRACE(c.code);
+        SendMessage(form, WM_HSCROLL, c.code, MAKELPARAM(c.position, bar));
+        pump();
+        EXPECT_EQ(text_of(form), c.title);
+    }
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 77);
+
+    // The option list reports as a list box: a selection runs the action
+    // with the item's text.
+    SetFocus(list);
+    pump();
+    key(VK_END);
+    EXPECT_EQ(text_of(form), "large");
+    RECT r;
+    GetWindowRect(list, &r);
+    click(r.left + 10, r.top + 5);
+    EXPECT_EQ(text_of(form), "small");
+    DestroyWindow(form);
+}
+
 } // namespace

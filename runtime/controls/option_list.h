@@ -1,0 +1,32 @@
+// Option-list objects: controls of the class "ZNLOptionList", a list box
+// that takes its items from a block handed over with OPTION_LIST_TAKE_ITEMS
+// and reports as a list box does (selection change, double click, focus
+// gained and lost).
+#pragma once
+
+#include "form_record.h"
+
+#include "win/user.h"
+
+// wParam 0, lParam the handle of an item block: the control adds its items
+// and owns (and frees) the block from then on. The block holds the items as
+// NUL-terminated texts one after another, ended by an empty text or the end
+// of the block.
+inline constexpr UINT OPTION_LIST_TAKE_ITEMS = WM_USER + 76;
+
+inline constexpr char OPTION_LIST_CLASS[] = "ZNLOptionList";
+
+// Registers "ZNLOptionList" for every module of the program; TRUE when it is
+// registered (also when it already was).
+BOOL register_option_list_class(HINSTANCE instance);
+
+// Creates the object's option list hidden at the rectangle, subclasses it,
+// hands it the object's data block (the object keeps no data block after
+// that) and shows it when asked. 0 when CreateWindow failed.
+HWND create_option_list(FormObject& object, HWND form_window, int left, int top, int right, int bottom, BOOL show);
+
+// The window style of the object's record, or the kind's default.
+DWORD get_option_list_style(const FormObject& object);
+
+// The subclass procedure of option lists.
+LRESULT CALLBACK OPTLISTNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
