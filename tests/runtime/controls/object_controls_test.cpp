@@ -25,7 +25,7 @@ TEST_F(ControlsTest, NewObjectsGetTheStyleRecordOfTheirKind)
         {ObjectKind::ScrollBar, 105, 0x40010000, 0, 0, 0, 0},
         {ObjectKind::OptionList, 105, 0x40810000, 0, 0, 0, 0},
         {ObjectKind::InputBox, 406, 0, 1, 0, 0, 255},
-        {ObjectKind::CustomControl, 393, 0, 0, 0, 0, 0},
+        {ObjectKind::CustomControl, 393, 0x40800000, 0, 0, 0, 0},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(kind_code(k.kind));
@@ -119,8 +119,7 @@ TEST_F(ControlsTest, WithoutAStyleRecordAControlHasItsKindsDefaultStyleAndNoFont
 
 TEST_F(ControlsTest, KindsWhoseWindowsAreNotAvailableGetNoControl)
 {
-    for (ObjectKind kind : {ObjectKind::Table, ObjectKind::ScrollBar, ObjectKind::ExtendedTable,
-                            ObjectKind::OptionList, ObjectKind::CustomControl, ObjectKind::Rectangle}) {
+    for (ObjectKind kind : {ObjectKind::Table, ObjectKind::ExtendedTable, ObjectKind::Rectangle}) {
         int index = add(kind, rect_of(10, 10, 100, 100));
         EXPECT_EQ(make_control(index), 0) << kind_code(kind);
     }

@@ -2,6 +2,7 @@
 // DIRLIST on a target object or on the whole form.
 #include "action_fixture.h"
 
+#include "display/display_control.h"
 #include "shell/object_values.h"
 #include "support/temp_dir.h"
 #include "win/kernel_files.h"
@@ -143,8 +144,10 @@ TEST_F(ActionValues, PlainNamesAreCheckedWithoutADialog)
     EXPECT_TRUE(std::ifstream(dir.file("NEW.TXT")));
     EXPECT_EQ(prompt(PROMPT_SAVE_AS, dir.dos_file("NO\\SUCH\\DIR.TXT")), -1);
 
+    // A pattern opens the dialog; Escape cancels it.
+    platform::inject_key(VK_ESCAPE, true);
+    platform::inject_key(VK_ESCAPE, false);
     EXPECT_EQ(prompt(PROMPT_LOAD, dir.dos_file("*.TXT")), 0);
-    EXPECT_EQ(last_not_available_report(), "The open-file dialog is not available.");
     EXPECT_EQ(std::string(name), dir.dos_file("*.TXT")) << "the name stays when nothing was chosen";
 }
 
