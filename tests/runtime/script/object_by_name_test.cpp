@@ -415,17 +415,16 @@ TEST_F(ObjectByName, MenuItemsReadTheirMenuStringAndCheck)
     EXPECT_EQ(get_object_check(form, "Open"), 1);
 }
 
-TEST_F(ObjectByName, KindsWithoutTheirControlUseTheDataText)
+TEST_F(ObjectByName, ACustomControlOfAClassNoLibraryRegistersKeepsItsTextInItsWindow)
 {
-    // Custom controls come from control libraries that this form does not
-    // load: the object keeps its text.
-    ASSERT_EQ(get_object_window(form, "Gauge"), 0);
-    EXPECT_EQ(value("Gauge", 2, 3), "ft");  // line 1 from the column
-    EXPECT_EQ(query_object_position(form, "Gauge", QUERY_COUNT), 0);
-    EXPECT_EQ(edit_object_items(form, "Gauge", 1, 1, "centre", ITEM_ADD), 1);
-    EXPECT_EQ(data_text("Gauge"), "centre");
-    EXPECT_EQ(set_object_value(form, "Gauge", -1, -1, "up"), 1);
+    // The control libraries that would register its class are not loaded:
+    // a bordered static window stands in and holds the text.
+    HWND gauge = get_object_window(form, "Gauge");
+    ASSERT_NE(gauge, 0);
+    EXPECT_EQ(value("Gauge", -1, -1), "left\r\nright");
+    EXPECT_EQ(set_object_value(form, "Gauge", -1, -1, "up"), 0);
     EXPECT_EQ(value("Gauge", -1, -1), "up");
+    EXPECT_EQ(data_text("Gauge"), "") << "the text lives in the window";
 }
 
 TEST_F(ObjectByName, CompiledScriptsReachObjectsByName)
