@@ -177,11 +177,6 @@ void assign_table(const Assignment& value, HWND control)
         SendMessage(control, WM_USER, 0, MAKELONG(value.data, 1));
 }
 
-bool is_owner_drawn_button(const FormObject& object)
-{
-    LockedBlock<const ControlStyle> style(object.style);
-    return style && style.size() >= sizeof(ControlStyle) && (style->window_style & 0x0B) == 0x0B;
-}
 
 void assign_by_kind(const Assignment& value, const FormObject& object)
 {
@@ -297,6 +292,12 @@ bool is_usable_value(HGLOBAL data, WORD type)
 }
 
 } // namespace
+
+bool is_owner_drawn_button(const FormObject& object)
+{
+    LockedBlock<const ControlStyle> style(object.style);
+    return style && style.size() >= sizeof(ControlStyle) && (style->window_style & 0x0B) == 0x0B;
+}
 
 void assign_object_value_ex(HWND form_window, int index, DWORD data_and_palette, WORD type, BOOL notify)
 {

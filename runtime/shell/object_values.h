@@ -17,6 +17,8 @@
 
 #include <string>
 
+struct FormObject;
+
 // Sets the value of the object at the index of the form window's record
 // from a typed value; notify asks for event 64 when the object's event mask
 // selects it. The caller must not use the handle afterwards.
@@ -62,6 +64,9 @@ BOOL combo_box_to_text(HGLOBAL* text, HWND combo_box);
 // characters. The text stays the caller's. Returns the result of emptying
 // (0 without a window).
 LRESULT fill_list_box_from_text(HWND list_box, HGLOBAL text);
+// A Button whose style's window style has all of 0x0B (owner-drawn): it
+// shows a picture where a plain one shows a caption.
+bool is_owner_drawn_button(const FormObject& object);
 LRESULT fill_combo_box_from_text(HWND combo_box, HGLOBAL text);
 
 // Changes every `character` of the block's text into `replacement`.
