@@ -2,6 +2,7 @@
 #include "shell/typed_values.h"
 
 #include "shell/form_seams.h"
+#include "shell/picture_files.h"
 
 #include "win/gdi.h"
 #include "win/gdi_bitmaps.h"
@@ -10,7 +11,6 @@
 #include "win/kernel_memory.h"
 
 #include <cstring>
-#include <vector>
 
 void free_data_handle(HGLOBAL data, HGLOBAL palette, WORD type)
 {
@@ -63,19 +63,6 @@ HBITMAP duplicate_bitmap(HBITMAP bitmap)
     return copy;
 }
 
-HPALETTE duplicate_palette(HPALETTE palette)
-{
-    WORD count = 0;
-    if (!palette || !GetObject(palette, sizeof count, &count) || count == 0)
-        return 0;
-    std::vector<BYTE> bytes(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
-    auto* copy = reinterpret_cast<LOGPALETTE*>(bytes.data());
-    copy->palVersion = 0x300;
-    copy->palNumEntries = count;
-    GetPaletteEntries(palette, 0, count, copy->palPalEntry);
-    return CreatePalette(copy);
-}
-
 HGLOBAL duplicate_block(HGLOBAL block)
 {
     DWORD size = GlobalSize(block);
@@ -101,7 +88,7 @@ DWORD duplicate_typed_value(HGLOBAL data, HGLOBAL palette, WORD type)
         HBITMAP bitmap = duplicate_bitmap(data);
         if (!bitmap)
             return 0;
-        return MAKELONG(bitmap, duplicate_palette(palette));
+        return MAKELONG(bitmap, copy_palette(palette));
     }
     HGLOBAL copy = duplicate_block(data);
     if (type != VALUE_METAFILE || !copy)
