@@ -81,6 +81,13 @@ HBITMAP read_dib_file(HFILE file, HPALETTE* palette);
 // when nothing was written (file -1, bitmap 0, or failure).
 DWORD write_bmp_file(HFILE file, HBITMAP bitmap, HPALETTE palette);
 
+// Draws the ".TXT", ".WMF", ".BMP" or ".PCX" file (run-file member or disk
+// file) named, chosen by its last four characters in any case, into the
+// rectangle on the screen: a text in the colour (0xFF000000: the window
+// text colour), a bitmap fitted, a metafile played. Names of 4 characters or
+// fewer, other extensions and files that do not load draw nothing.
+void draw_picture_file(HDC hdc, const char* name, const RECT& rect, COLORREF text_colour);
+
 // A PCX file (run-file member or disk file) as a pair (bitmap, palette), or
 // 0 when it cannot be read or is not a PCX picture.
 DWORD load_pcx_file(const char* name);
