@@ -7,6 +7,7 @@
 // which may change the record.
 #include "shell/object_values.h"
 
+#include "controls/table_store.h"
 #include "shell/form_events.h"
 #include "shell/form_seams.h"
 #include "shell/form_view.h"
@@ -162,19 +163,19 @@ void assign_option_list(const Assignment& value, HWND control)
     SendMessage(control, WM_OPTION_LIST_SET_TEXT, 0, value.data);
 }
 
-// Owner commands of a table window: 2 clears and frees its content, 1 makes
-// the handle its content.
+// Owner commands of a table: 2 clears and frees its content, 1 makes the
+// handle its content. A table without a window takes them directly.
 void assign_table(const Assignment& value, HWND control)
 {
     if (!control) {
-        // Tables without a window keep their content in the table content
-        // store, which is not available: the value stays as it was.
-        drop(value);
+        table_set_content(value.record, value.index, 0, TABLE_FREE);
+        if (value.data)
+            table_set_content(value.record, value.index, value.data, TABLE_TAKE);
         return;
     }
-    SendMessage(control, WM_USER, 0, MAKELONG(0, 2));
+    SendMessage(control, WM_USER, 0, MAKELONG(0, TABLE_FREE));
     if (value.data)
-        SendMessage(control, WM_USER, 0, MAKELONG(value.data, 1));
+        SendMessage(control, WM_USER, 0, MAKELONG(value.data, TABLE_TAKE));
 }
 
 

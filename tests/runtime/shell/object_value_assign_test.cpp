@@ -324,12 +324,15 @@ TEST_F(RecordingControls, ATableWindowGetsColumnTitlesAndTheLineStaysTheCallers)
     GlobalFree(titles);
 }
 
-TEST_F(RecordingControls, ATableWithoutAWindowKeepsItsContent)
+TEST_F(RecordingControls, ATableWithoutAWindowTakesItsContentDirectly)
 {
     int index = add(ObjectKind::Table, "row\r\n");
-    assign(index, "other\r\n");
-    EXPECT_EQ(data_text(index), "row\r\n");
-    EXPECT_EQ(value(index), "row\r\n");
+    assign(index, "other\r\nrows\r\n");
+    EXPECT_EQ(data_text(index), "other\r\nrows\r\n");
+    EXPECT_NE(object_at(m_record, index).auxiliary, 0) << "the new content is indexed";
+    assign_object_value(m_form, index, 0, VALUE_TEXT, FALSE);
+    EXPECT_EQ(object_at(m_record, index).data, 0);
+    EXPECT_EQ(object_at(m_record, index).auxiliary, 0);
 }
 
 TEST_F(RecordingControls, AnOptionListTakesItsItemsWithTabsForSemicolons)

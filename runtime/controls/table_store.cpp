@@ -1,0 +1,394 @@
+// The table store's content commands, its row index and every reader and
+// search of cells.
+#include "controls/table_store.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "controls/table_row_index.h"
+#include "controls/table_store_text.h"
+#include "shell/form_seams.h"
+
+using namespace table_store;
+
+namespace {
+
+// Rows of a text: each CR (with the LF behind it) ends one, and bytes after
+// the last CR make one more. Lengths of the rows into `lengths` when given.
+DWORD walk_rows(const char* text, DWORD length, std::vector<DWORD>* lengths)
+{
+    DWORD rows = 0;
+    DWORD row_length = 0;
+    for (DWORD p = 0; p < length; ++p) {
+        ++row_length;
+        if (text[p] != CR)
+            continue;
+        if (p + 1 < length && text[p + 1] == LF) {
+            ++row_length;
+            ++p;
+        }
+        if (lengths)
+            lengths->push_back(row_length);
+        ++rows;
+        row_length = 0;
+    }
+    if (row_length > 0) {
+        if (lengths)
+            lengths->push_back(row_length);
+        ++rows;
+    }
+    return rows;
+}
+
+// The block size that 300-byte steps reach for `entries` entries.
+DWORD index_block_size(DWORD entries)
+{
+    DWORD bytes = entries * sizeof(TableRowIndexEntry);
+    return (bytes + INDEX_STEP - 1) / INDEX_STEP * INDEX_STEP;
+}
+
+void reset_view(HGLOBAL style)
+{
+    LockedBlock<TableStyle> record(style);
+    if (!style_fits(record))
+        return;
+    record->first_visible_row = 1;
+    record->first_visible_column = 1;
+    record->selected_row = 0;
+    record->selected_column = 0;
+    record->row_count = 0;
+}
+
+// Cell n (from 0) of a row: its first byte after blanks and colour code and
+// its length up to the cell's end; false when the row has fewer cells.
+bool find_cell(const char* row, int n, const char** start, DWORD* length)
+{
+    const char* p = row;
+    for (int i = 0; i < n; ++i) {
+        while (!ends_cell(*p))
+            ++p;
+        if (*p == '\0' || *p == CR)
+            return false;
+        ++p;
+    }
+    while (*p == ' ')
+        ++p;
+    if (*p == '\x1b') {
+        ++p;
+        for (int i = 0; i < 2 && *p != '\0'; ++i)
+            ++p;
+    }
+    const char* end = p;
+    while (!ends_cell(*end))
+        ++end;
+    *start = p;
+    *length = static_cast<DWORD>(end - p);
+    return true;
+}
+
+DWORD trim_trailing_blanks(const char* text, DWORD length)
+{
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
+
+bool same_text(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(*a) != lower(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+bool cell_equals(const char* row, int column, const char* text)
+{
+    char cell[256];
+    get_tab_field(column - 1, row, cell, sizeof cell);
+    return same_text(cell, text);
+}
+
+// A table's locked content, its length and its row addresses; empty when
+// the table has none or it is damaged.
+class TableText {
+public:
+    explicit TableText(const FormObject& table)
+        : m_text(table.data)
+        , m_index(table.auxiliary)
+        , m_intact(m_text && content_length(table.data, &m_length))
+    {
+    }
+    explicit operator bool() const { return m_intact; }
+    // The row's first byte; rows beyond the text give its closing NUL.
+    const char* row(LONG number) const
+    {
+        return m_text.get() + row_offset(m_text.get(), m_length, m_index, number);
+    }
+
+private:
+    LockedBlock<const char> m_text;
+    HGLOBAL m_index;
+    DWORD m_length = 0;
+    bool m_intact;
+};
+
+struct TableCounts {
+    int rows = 0;
+    int columns = 0;
+};
+
+bool read_counts(const FormObject& table, TableCounts* counts)
+{
+    LockedBlock<TableStyle> style(table.style);
+    if (!style_fits(style))
+        return false;
+    counts->rows = static_cast<int16_t>(style->row_count);
+    counts->columns = static_cast<int16_t>(style->column_count);
+    return true;
+}
+
+} // namespace
+
+HGLOBAL build_row_index(HGLOBAL content, DWORD* rows)
+{
+    *rows = 0;
+    DWORD length = 0;
+    if (!content || !content_length(content, &length))
+        return 0;
+    std::vector<DWORD> lengths;
+    {
+        LockedBlock<const char> text(content);
+        *rows = walk_rows(text.get(), length, &lengths);
+    }
+    for (DWORD row_length : lengths)
+        if (row_length > 0xFFFF)
+            return 0;
+    HGLOBAL index = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, index_block_size(*rows + 1));
+    LockedBlock<TableRowIndexEntry> entries(index);
+    if (!entries) {
+        if (index)
+            GlobalFree(index);
+        return 0;
+    }
+    entries->offset = *rows;
+    DWORD offset = 0;
+    for (DWORD k = 1; k <= *rows; ++k) {
+        entries.get()[k] = TableRowIndexEntry{offset, static_cast<WORD>(lengths[k - 1])};
+        offset += lengths[k - 1];
+    }
+    return index;
+}
+
+void reindex_table(FormObject& table)
+{
+    if (table.auxiliary)
+        GlobalFree(table.auxiliary);
+    DWORD rows = 0;
+    table.auxiliary = build_row_index(table.data, &rows);
+}
+
+void table_set_content(HGLOBAL record, int index, HGLOBAL handle, WORD command)
+{
+    TableRef table;
+    if (!find_table(record, index, &table))
+        return;
+    FormObject& object = table.object;
+    switch (command) {
+    case TABLE_REINDEX:
+        reindex_table(object);
+        break;
+    case TABLE_TITLES:
+        table_set_column_titles(record, index, handle);
+        return;
+    case TABLE_FREE:
+        if (object.data)
+            GlobalFree(object.data);
+        if (object.auxiliary)
+            GlobalFree(object.auxiliary);
+        [[fallthrough]];
+    default:
+        object.data = 0;
+        object.auxiliary = 0;
+        reset_view(object.style);
+        break;
+    case TABLE_TAKE: {
+        object.data = handle;
+        reset_view(object.style);
+        DWORD rows = 0;
+        object.auxiliary = build_row_index(handle, &rows);
+        LockedBlock<TableStyle> style(object.style);
+        if (style_fits(style))
+            style->row_count = LOWORD(rows);
+        break;
+    }
+    }
+    store_table(table);
+}
+
+int get_tab_field(int n, const char* row, char* buffer, int size)
+{
+    if (size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    const char* start = nullptr;
+    DWORD length = 0;
+    if (n < 0 || !find_cell(row, n, &start, &length))
+        return 0;
+    length = trim_trailing_blanks(start, std::min<DWORD>(length, static_cast<DWORD>(size - 1)));
+    std::memcpy(buffer, start, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}
+
+int get_table_cell_text(HWND form_window, int index, DWORD row_column, char* buffer, int size)
+{
+    TableRef table;
+    if (size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    int row = static_cast<int16_t>(LOWORD(row_column));
+    int column = static_cast<int16_t>(HIWORD(row_column));
+    if (!find_table(form_window_record(form_window), index, &table))
+        return 0;
+    if (row == 0) {
+        LockedBlock<TableStyle> style(table.object.style);
+        if (!style_fits(style) || column < 0 || column > style->column_count)
+            return 0;
+        const char* title = style_columns(style.get())[column].title;
+        size_t length = std::min(strnlen(title, sizeof(TableColumn::title)), static_cast<size_t>(size - 1));
+        std::memcpy(buffer, title, length);
+        buffer[length] = '\0';
+        return static_cast<int>(length);
+    }
+    if (column == 0)
+        return std::max(0, std::snprintf(buffer, static_cast<size_t>(size), "%d", row));
+    TableText text(table.object);
+    if (!text)
+        return 0;
+    return get_tab_field(column - 1, text.row(row), buffer, size);
+}
+
+HGLOBAL table_get_cell(HWND form_window, int index, int row, int column, BOOL expand_line_feeds)
+{
+    TableRef table;
+    if (!find_table(form_window_record(form_window), index, &table) || !table.object.control)
+        return 0;
+    TableText text(table.object);
+    const char* start = nullptr;
+    DWORD length = 0;
+    if (!text || row < 1 || column < 1)
+        return 0;
+    const char* row_text = text.row(row);
+    if (*row_text == '\0' || !find_cell(row_text, column - 1, &start, &length))
+        return 0;
+    length = trim_trailing_blanks(start, length);
+    std::string cell;
+    for (DWORD i = 0; i < length; ++i) {
+        if (start[i] == LF && expand_line_feeds)
+            cell += CR;
+        cell += start[i];
+    }
+    constexpr DWORD STEP = 256;
+    DWORD size = (static_cast<DWORD>(cell.size()) + STEP) / STEP * STEP;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    LockedBlock<char> out(block);
+    if (!out)
+        return 0;
+    std::memcpy(out.get(), cell.data(), cell.size());
+    return block;
+}
+
+BOOL get_table_selection(HWND form_window, int index, int* row, int* column)
+{
+    TableRef table;
+    *row = 0;
+    *column = 0;
+    if (!find_table(form_window_record(form_window), index, &table))
+        return FALSE;
+    LockedBlock<TableStyle> style(table.object.style);
+    if (!style_fits(style))
+        return FALSE;
+    *row = static_cast<int16_t>(style->selected_row);
+    *column = static_cast<int16_t>(style->selected_column);
+    return *row > 0 || *column > 0;
+}
+
+int table_find_in_row(HWND form_window, int index, int row, int start_column, const char* text)
+{
+    TableRef table;
+    TableCounts counts;
+    if (!find_table(form_window_record(form_window), index, &table) || !read_counts(table.object, &counts))
+        return 0;
+    if (row < 0 || start_column <= 0 || row > counts.rows || start_column > counts.columns)
+        return 0;
+    if (row == 0) {
+        LockedBlock<TableStyle> style(table.object.style);
+        for (int c = start_column; text && c <= counts.columns; ++c) {
+            char title[sizeof(TableColumn::title)] = {};
+            std::memcpy(title, style_columns(style.get())[c].title, sizeof title - 1);
+            if (same_text(title, text))
+                return c;
+        }
+        return 0;
+    }
+    TableText content(table.object);
+    if (!content)
+        return 0;
+    const char* row_text = content.row(row);
+    if (*row_text == '\0')
+        return text ? 0 : start_column;
+    for (int c = start_column; text && c <= counts.columns; ++c)
+        if (cell_equals(row_text, c, text))
+            return c;
+    return 0;
+}
+
+int table_find_in_column(HWND form_window, int index, int start_row, int column, const char* text)
+{
+    TableRef table;
+    TableCounts counts;
+    if (!find_table(form_window_record(form_window), index, &table) || !read_counts(table.object, &counts))
+        return 0;
+    if (start_row < 1 || column < 1 || start_row > counts.rows || column > counts.columns)
+        return 0;
+    TableText content(table.object);
+    if (!content)
+        return 0;
+    for (int r = start_row; r <= counts.rows; ++r) {
+        const char* row_text = content.row(r);
+        if (*row_text == '\0')
+            return text ? 0 : r;
+        if (text && cell_equals(row_text, column, text))
+            return r;
+    }
+    return 0;
+}
+
+int table_find_row_by_columns(HWND form_window, int index, int count, const char* values, const int* columns)
+{
+    TableRef table;
+    TableCounts counts;
+    if (count <= 0 || !values || !columns || !find_table(form_window_record(form_window), index, &table) ||
+        !read_counts(table.object, &counts))
+        return 0;
+    TableText content(table.object);
+    if (!content)
+        return 0;
+    std::vector<const char*> wanted;
+    for (const char* value = values; static_cast<int>(wanted.size()) < count; value += std::strlen(value) + 1)
+        wanted.push_back(value);
+    for (int r = 1; r <= counts.rows; ++r) {
+        const char* row_text = content.row(r);
+        if (*row_text == '\0')
+            return 0;
+        bool all = true;
+        for (int i = 0; i < count && all; ++i)
+            all = columns[i] >= 1 && cell_equals(row_text, columns[i], wanted[i]);
+        if (all)
+            return r;
+    }
+    return 0;
+}

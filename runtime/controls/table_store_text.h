@@ -1,0 +1,76 @@
+// The table store's work on its blocks: the content text, its row index and
+// the style record's column entries. Internal to table_store*.cpp.
+#pragma once
+
+#include "form_record.h"
+#include "object_styles.h"
+#include "shell/locked_block.h"
+#include "win/types.h"
+
+namespace table_store {
+
+inline constexpr char TAB = '\t';
+inline constexpr char CR = '\r';
+inline constexpr char LF = '\n';
+inline constexpr DWORD INDEX_STEP = 300;
+inline constexpr DWORD STYLE_STEP = 350;
+inline constexpr int TITLE_CHARS = 31;
+
+// TAB and the current data separator both end a cell.
+bool is_cell_separator(char c);
+// Any separator, CR or NUL: the end of a cell.
+bool ends_cell(char c);
+
+// The text's length; false when the block cannot be locked or holds no NUL.
+bool content_length(HGLOBAL content, DWORD* length);
+
+// Replaces `remove` bytes at `at` by `count` bytes of `insert`, growing the
+// block (to the new length plus `slack`) when it lacks room. False, and
+// nothing changed, when the block is damaged, the range is outside the text
+// or the block cannot grow. `content` may change.
+bool splice_text(HGLOBAL& content, DWORD at, DWORD remove, const char* insert, DWORD count, DWORD slack);
+
+// Grows a block to at least `size` bytes, zero-filled; `block` may change.
+bool grow_block(HGLOBAL& block, DWORD size);
+
+// The index's row count, 0 when it is none or unreadable.
+DWORD index_rows(HGLOBAL index);
+// Whether the index describes a text of that length: its entries fit in
+// its block and its last row ends where the text ends.
+bool index_fits_text(HGLOBAL index, DWORD length);
+// Row `row` changes its length by delta, every later row its offset.
+void shift_rows(HGLOBAL index, DWORD row, LONG delta);
+// The offset of row `row`'s first byte; rows beyond the text give its end.
+DWORD row_offset(const char* text, DWORD length, HGLOBAL index, LONG row);
+
+// Whether a locked style record holds its column entries; false when it is
+// missing or shorter than its column count says.
+bool style_fits(const LockedBlock<TableStyle>& style);
+inline TableColumn* style_columns(TableStyle* style) { return reinterpret_cast<TableColumn*>(style + 1); }
+inline DWORD style_bytes(DWORD columns) { return sizeof(TableStyle) + sizeof(TableColumn) * (columns + 1); }
+// Column c's letter title: A to Z, then AA, AB and so on.
+void column_letters(int column, char* title);
+// Stores the text's first 31 characters as the title; returns its length.
+int store_title(TableColumn& entry, const char* text, size_t length);
+// Adds columns up to `column` with the default width and letter titles,
+// growing the record 350 bytes at a time; false when it cannot grow.
+bool add_columns(HGLOBAL& style, int column);
+// Makes room for `columns` column entries; false when it cannot grow.
+bool reserve_columns(HGLOBAL& style, int columns);
+
+// The object entry of a form window's table and the record it lives in.
+struct TableRef {
+    HGLOBAL record;
+    int index;
+    FormObject object;
+};
+// False when the window has no record or the index names no Table.
+bool find_table(HGLOBAL record, int index, TableRef* table);
+// Makes sure the table has intact content with an index that fits it,
+// building both when missing; false when the content is damaged or memory
+// runs out.
+bool prepare_content(TableRef& table);
+// Writes the entry's data, auxiliary and style handles back.
+void store_table(const TableRef& table);
+
+} // namespace table_store
