@@ -9,6 +9,7 @@
 #include "shell/api_parts.h"
 #include "shell/form_model.h"
 #include "shell/object_actions.h"
+#include "shell/object_operations.h"
 #include "shell/object_value_by_name.h"
 #include "shell/object_values.h"
 #include "win/kernel_memory.h"
@@ -164,19 +165,33 @@ int32_t api_get_object_size(HWND form, const char* name) noexcept
 {
     return static_cast<int32_t>(query_geometry(form, name, OBJECT_SIZE_CODE));
 }
-int16_t api_copy_value(HWND form, const char*, const char*) noexcept { return not_available(form, "api_copy_value"); }
-int16_t api_copy_value_between(HWND form, const char*, HWND, const char*) noexcept
+int16_t api_copy_value(HWND form, const char* source, const char* destination) noexcept
 {
-    return not_available(form, "api_copy_value_between");
+    return static_cast<int16_t>(copy_object_value(form, source, form, destination));
 }
-int32_t api_copy_object_to_window(HWND form, const char*, HWND, const char*, int16_t, int16_t) noexcept
+int16_t api_copy_value_between(HWND form, const char* source, HWND other, const char* destination) noexcept
 {
-    return not_available(form, "api_copy_object_to_window");
+    return static_cast<int16_t>(copy_object_value(form, source, other, destination));
 }
-int16_t api_delete_object(HWND form, const char*) noexcept { return not_available(form, "api_delete_object"); }
-int32_t api_add_object(HWND form, const char*, int16_t, int32_t) noexcept
+int32_t api_copy_object_to_window(HWND form, const char* name, HWND other, const char* new_name, int16_t x,
+                                  int16_t y) noexcept
 {
-    return not_available(form, "api_add_object");
+    return copy_object_to_window(form, name, other, new_name ? new_name : "", POINT{x, y});
+}
+int16_t api_delete_object(HWND form, const char* name) noexcept
+{
+    return static_cast<int16_t>(delete_object_by_name(form, name));
+}
+int32_t api_add_object(HWND form, const char* name, int16_t kind, int32_t definition) noexcept
+{
+    const ObjectDefinition* record = nullptr;
+    if (definition) {
+        record = static_cast<const ObjectDefinition*>(
+            far_to_native(static_cast<FarPtr>(definition), sizeof(ObjectDefinition)));
+        if (!record)
+            return 0;
+    }
+    return add_object_from_definition(form, name ? name : "", static_cast<WORD>(kind), record);
 }
 
 int16_t api_set_value_from_buffer(HWND form, const char* name, const char* buffer, int32_t length) noexcept
@@ -194,13 +209,16 @@ int16_t api_set_value_from_buffer(HWND form, const char* name, const char* buffe
     return 1;
 }
 
-int16_t api_get_value_text(HWND form, const char*, char* buffer) noexcept
+int16_t api_get_value_text(HWND form, const char* name, char* buffer) noexcept
 {
-    if (buffer)
-        buffer[0] = '\0';
-    return form ? not_available(form, "api_get_value_text") : 0;
+    int index = form && buffer ? find_object_by_name(form, name, nullptr, nullptr) : -1;
+    return index < 0 ? 0 : static_cast<int16_t>(get_object_text(form, index, buffer));
 }
-int16_t api_get_value_length(HWND form, const char*) noexcept { return not_available(form, "api_get_value_length"); }
+int16_t api_get_value_length(HWND form, const char* name) noexcept
+{
+    int index = find_object_by_name(form, name, nullptr, nullptr);
+    return index < 0 ? 0 : static_cast<int16_t>(get_object_text_length(form, index));
+}
 int16_t api_set_data_separator(const char* separator, char* buffer) noexcept
 {
     if (!buffer)
@@ -259,7 +277,10 @@ int16_t api_disable_object(HWND form, const char* name) noexcept
 {
     return static_cast<int16_t>(disable_named_object(form, name));
 }
-int16_t api_print_object(HWND form, const char*) noexcept { return not_available(form, "api_print_object"); }
+int16_t api_print_object(HWND form, const char* name) noexcept
+{
+    return static_cast<int16_t>(print_form_object(form, name));
+}
 int16_t api_select_list_item(HWND form, const char* name, int32_t item) noexcept
 {
     return static_cast<int16_t>(select_list_item(form, name, item, 1));

@@ -127,6 +127,14 @@ TEST_F(NativeApi, ValuesAreReadAndSetByName)
     EXPECT_EQ(api_send_to_object(form, "Notes", WM_GETTEXTLENGTH, 0, 0), 5);
     EXPECT_EQ(api_send_to_object(form, "Frame", WM_GETTEXTLENGTH, 0, 0), 0) << "no control window";
     EXPECT_EQ(api_send_to_window(0, WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_EQ(api_set_value_from_buffer(form, "Notes", "copied", 6), 1);
+    EXPECT_EQ(api_copy_value(form, "Notes", "Frame"), 1);
+    EXPECT_EQ(api_get_value_length(form, "Frame"), 7);
+    EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 7);
+    EXPECT_STREQ(buffer, "copied");
+    EXPECT_EQ(api_get_value_text(0, "Frame", buffer), 0);
+    EXPECT_EQ(api_delete_object(form, "Frame"), 1);
+    EXPECT_EQ(api_delete_object(form, "Frame"), 0);
     EXPECT_EQ(api_trim("  a b  ", buffer), 'b') << "the last character kept";
     EXPECT_STREQ(buffer, "a b");
 }
@@ -264,8 +272,7 @@ TEST_F(NativeApi, OperationsNotBuiltYetReportThemselves)
         const char* function;
         std::function<int32_t()> call;
     } cases[] = {
-        {"api_copy_value", [&] { return api_copy_value(form, "Notes", "Fruit"); }},
-        {"api_delete_object", [&] { return api_delete_object(form, "Notes"); }},
+        {"api_copy_to_clipboard", [&] { return api_copy_to_clipboard(form, "Notes"); }},
         {"api_get_table_cell", [&] { return api_get_table_cell(form, "Notes", 1, 1); }},
         {"api_extract_icon", [&] { return api_extract_icon(form, "A.ICO", 0); }},
     };
