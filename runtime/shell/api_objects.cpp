@@ -7,6 +7,8 @@
 #include "script/object_builtins.h"
 #include "script/text_builtins.h"
 #include "shell/api_parts.h"
+#include "shell/clipboard_values.h"
+#include "shell/form_seams.h"
 #include "shell/form_model.h"
 #include "shell/object_actions.h"
 #include "shell/object_operations.h"
@@ -233,11 +235,29 @@ int16_t api_quote_sql_string(const char* text, const char* quote, char* buffer) 
     quote_sql_text(text ? text : "", quote ? quote : "", buffer);
     return 1;
 }
-int16_t api_copy_to_clipboard(HWND form, const char*) noexcept
+namespace {
+
+// The index of the named object for the clipboard, which refuses Menu
+// Items; -1 when there is none.
+int clipboard_object(HWND form, const char* name)
 {
-    return not_available(form, "api_copy_to_clipboard");
+    WORD kind = 0;
+    int index = find_object_by_name(form, name, &kind, nullptr);
+    return kind == static_cast<WORD>(ObjectKind::MenuItem) ? -1 : index;
 }
-int16_t api_paste(HWND form, const char*) noexcept { return not_available(form, "api_paste"); }
+
+} // namespace
+
+int16_t api_copy_to_clipboard(HWND form, const char* name) noexcept
+{
+    int index = clipboard_object(form, name);
+    return index < 0 ? 0 : static_cast<int16_t>(copy_object_to_clipboard(form, index));
+}
+int16_t api_paste(HWND form, const char* name) noexcept
+{
+    int index = clipboard_object(form, name);
+    return index < 0 ? 0 : static_cast<int16_t>(paste_into_object(form, form_window_record(form), index));
+}
 int16_t api_post_object_event(HWND form, const char* name, int16_t event, int16_t post) noexcept
 {
     return static_cast<int16_t>(post_object_event(form, name, static_cast<WORD>(event), post));

@@ -133,6 +133,11 @@ TEST_F(NativeApi, ValuesAreReadAndSetByName)
     EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 7);
     EXPECT_STREQ(buffer, "copied");
     EXPECT_EQ(api_get_value_text(0, "Frame", buffer), 0);
+    EXPECT_EQ(api_set_value_from_buffer(form, "Notes", "clipped", 7), 1);
+    EXPECT_EQ(api_copy_to_clipboard(form, "Notes"), 1);
+    EXPECT_EQ(api_paste(form, "Frame"), 1);
+    EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 8);
+    EXPECT_STREQ(buffer, "clipped");
     EXPECT_EQ(api_delete_object(form, "Frame"), 1);
     EXPECT_EQ(api_delete_object(form, "Frame"), 0);
     EXPECT_EQ(api_trim("  a b  ", buffer), 'b') << "the last character kept";
@@ -272,7 +277,7 @@ TEST_F(NativeApi, OperationsNotBuiltYetReportThemselves)
         const char* function;
         std::function<int32_t()> call;
     } cases[] = {
-        {"api_copy_to_clipboard", [&] { return api_copy_to_clipboard(form, "Notes"); }},
+        {"api_list_row_to_fields", [&] { return api_list_row_to_fields(form, "Fruit", 1); }},
         {"api_get_table_cell", [&] { return api_get_table_cell(form, "Notes", 1, 1); }},
         {"api_extract_icon", [&] { return api_extract_icon(form, "A.ICO", 0); }},
     };
