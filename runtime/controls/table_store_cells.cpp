@@ -61,30 +61,6 @@ bool locate_row(FormObject& table, DWORD r, DWORD* offset)
     return true;
 }
 
-// The offset of cell c of row r that starts at `row_start`, inserting a TAB
-// for each missing cell.
-bool locate_cell(FormObject& table, DWORD r, DWORD row_start, int c, DWORD* offset)
-{
-    DWORD p = row_start;
-    for (int k = 1; k < c; ++k) {
-        char stop = '\0';
-        {
-            LockedBlock<const char> text(table.data);
-            while (!ends_cell(text.get()[p]))
-                ++p;
-            stop = text.get()[p];
-        }
-        if (stop == '\0' || stop == CR) {
-            if (!splice_text(table.data, p, 0, &TAB, 1, 32))
-                return false;
-            shift_rows(table.auxiliary, r, 1);
-        }
-        ++p;
-    }
-    *offset = p;
-    return true;
-}
-
 DWORD row_length(HGLOBAL index, DWORD r)
 {
     LockedBlock<const TableRowIndexEntry> entries(index);
@@ -104,7 +80,11 @@ int replace_cell(FormObject& table, DWORD r, DWORD cell, const char* value)
     if (row_length(table.auxiliary, r) + delta > 0xFFFF ||
         !splice_text(table.data, cell, old_length, value, new_length, 50))
         return -1;
-    shift_rows(table.auxiliary, r, delta);
+    // A value with row terminators in it makes rows of its own.
+    if (std::strchr(value, CR))
+        reindex_table(table);
+    else
+        shift_rows(table.auxiliary, r, delta);
     return static_cast<int>(new_length);
 }
 
@@ -188,7 +168,7 @@ int table_set_cell(HWND form_window, int index, int row, int column, const char*
     DWORD cell = 0;
     bool replacing = value[0] != BS && value[0] != CR;
     bool ready = (!replacing || add_columns(object.style, column)) && prepare_content(table) &&
-                 locate_row(object, r, &row_start) && locate_cell(object, r, row_start, column, &cell);
+                 locate_row(object, r, &row_start) && locate_cell(object, r, row_start, column, true, &cell);
     int result = -1;
     if (ready && value[0] == BS)
         result = delete_row(object, r, row_start) ? 1 : -1;

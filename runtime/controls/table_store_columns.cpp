@@ -45,29 +45,6 @@ void for_each_row(TableRef& table, Edit edit)
     }
 }
 
-// The offset of cell c from a row's start, creating missing cells when
-// `create` is set; false when it is missing (or cannot be created).
-bool cell_offset(TableRef& table, DWORD r, DWORD p, int c, bool create, DWORD* offset)
-{
-    for (int k = 1; k < c; ++k) {
-        char stop = '\0';
-        {
-            LockedBlock<const char> text(table.object.data);
-            while (!ends_cell(text.get()[p]))
-                ++p;
-            stop = text.get()[p];
-        }
-        if (stop == '\0' || stop == CR) {
-            if (!create || !splice_text(table.object.data, p, 0, &TAB, 1, 16))
-                return false;
-            shift_rows(table.object.auxiliary, r, 1);
-        }
-        ++p;
-    }
-    *offset = p;
-    return true;
-}
-
 bool has_content(TableRef& table)
 {
     return table.object.data && prepare_content(table);
@@ -194,7 +171,7 @@ int table_insert_columns(HWND form_window, int index, int column, const char* ti
         return stored;
     for_each_row(table, [&](DWORD r, DWORD start) {
         DWORD cell = 0;
-        if (!cell_offset(table, r, start, column, true, &cell) || !splice_text(table.object.data, cell, 0, &TAB, 1, 16))
+        if (!locate_cell(table.object, r, start, column, true, &cell) || !splice_text(table.object.data, cell, 0, &TAB, 1, 16))
             return false;
         shift_rows(table.object.auxiliary, r, 1);
         return true;
@@ -224,7 +201,7 @@ int table_delete_columns(HWND form_window, int index, int column)
         return 1;
     for_each_row(table, [&](DWORD r, DWORD start) {
         DWORD cell = 0;
-        if (!cell_offset(table, r, start, column, false, &cell))
+        if (!locate_cell(table.object, r, start, column, false, &cell))
             return true;
         DWORD length = 0;
         {

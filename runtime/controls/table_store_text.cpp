@@ -121,6 +121,28 @@ DWORD row_offset(const char* text, DWORD length, HGLOBAL index, LONG row)
     return p;
 }
 
+bool locate_cell(FormObject& table, DWORD r, DWORD row_start, int c, bool create, DWORD* offset)
+{
+    DWORD p = row_start;
+    for (int k = 1; k < c; ++k) {
+        char stop = '\0';
+        {
+            LockedBlock<const char> text(table.data);
+            while (!ends_cell(text.get()[p]))
+                ++p;
+            stop = text.get()[p];
+        }
+        if (stop == '\0' || stop == CR) {
+            if (!create || !splice_text(table.data, p, 0, &TAB, 1, 32))
+                return false;
+            shift_rows(table.auxiliary, r, 1);
+        }
+        ++p;
+    }
+    *offset = p;
+    return true;
+}
+
 bool style_fits(const LockedBlock<TableStyle>& style)
 {
     return style && style.size() >= sizeof(TableStyle) && style.size() >= style_bytes(style->column_count);

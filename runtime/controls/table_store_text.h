@@ -43,6 +43,11 @@ void shift_rows(HGLOBAL index, DWORD row, LONG delta);
 // The offset of row `row`'s first byte; rows beyond the text give its end.
 DWORD row_offset(const char* text, DWORD length, HGLOBAL index, LONG row);
 
+// The offset of cell c of row r, whose first byte is at `row_start`. With
+// `create` each missing cell gets a TAB (and the index follows); without it
+// a missing cell gives false, as does a block that cannot grow.
+bool locate_cell(FormObject& table, DWORD r, DWORD row_start, int c, bool create, DWORD* offset);
+
 // Whether a locked style record holds its column entries; false when it is
 // missing or shorter than its column count says.
 bool style_fits(const LockedBlock<TableStyle>& style);

@@ -152,6 +152,7 @@ TEST_F(TableStore, WritesReplaceInsertAndDeleteRowsAndKeepTheIndex)
         {"a\tb\r\nc", 1, 2, "long", 4, "a\tlong\r\nc", 2},
         {"abc\tdef\r\nx", 1, 1, "", 0, "\tdef\r\nx", 2},
         {"a\tb\r\nc", 2, 3, "z", 1, "a\tb\r\nc\t\tz", 2},
+        {"a\r\nb", 1, 1, "x\r\ny", 4, "x\r\ny\r\nb", 2},
         {"a\r\nb", 4, 1, "d", 1, "a\r\nb\r\n\r\nd\r\n", 4},
         {"a\r\nb", 2, 1, "\r\n", 2, "a\r\n\r\nb", 3},
         {"a\r\nb\r\nc", 1, 1, "\b", 1, "b\r\nc", 2},
