@@ -4,6 +4,7 @@
 // reported through report_not_available and answers 0.
 #include "shell/native_api.h"
 
+#include "controls/table_store.h"
 #include "script/object_builtins.h"
 #include "script/text_builtins.h"
 #include "shell/api_parts.h"
@@ -325,9 +326,13 @@ int16_t api_trim(const char* text, char* buffer) noexcept
     return static_cast<int16_t>(trim_both(text ? text : "", buffer));
 }
 
-int16_t api_get_table_cell(HWND form, const char*, int16_t, int16_t) noexcept
+int16_t api_get_table_cell(HWND form, const char* name, int16_t row, int16_t column) noexcept
 {
-    return not_available(form, "api_get_table_cell");
+    WORD kind = 0;
+    int index = find_object_by_name(form, name, &kind, nullptr);
+    if (index < 0 || kind != static_cast<WORD>(ObjectKind::Table))
+        return 0;
+    return static_cast<int16_t>(table_get_cell(form, index, row, column, FALSE));
 }
 int16_t api_parse_tab_record(const char* text, int32_t record) noexcept
 {

@@ -4,6 +4,7 @@
 #include "form_window_fixture.h"
 
 #include "controls/object_controls.h"
+#include "controls/table_store.h"
 #include "object_styles.h"
 #include "shell/form_seams.h"
 #include "shell/heaps.h"
@@ -37,6 +38,7 @@ protected:
                 {ObjectKind::ListBox, "Fruit", {10, 100, 150, 200}},
                 {ObjectKind::Button, "Ok", {200, 200, 260, 230}},
                 {ObjectKind::DataField, "Amount", {300, 10, 380, 30}},
+                {ObjectKind::Table, "Grid", {300, 100, 450, 200}},
             };
             for (const auto& spec : objects) {
                 int index = add_object(record, spec.kind, spec.name);
@@ -142,6 +144,23 @@ TEST_F(NativeApi, ValuesAreReadAndSetByName)
     EXPECT_EQ(api_delete_object(form, "Frame"), 0);
     EXPECT_EQ(api_trim("  a b  ", buffer), 'b') << "the last character kept";
     EXPECT_STREQ(buffer, "a b");
+}
+
+TEST_F(NativeApi, ATableCellComesAsABlockTheCallerFrees)
+{
+    int index = find_object_by_name(form, "Grid", nullptr, nullptr);
+    ASSERT_GE(index, 0);
+    table_set_content(form_window_record(form), index, text_block("a\tline\nbreak"), TABLE_TAKE);
+    EXPECT_EQ(api_get_table_cell(form, "Grid", 1, 2), 0) << "no cell without the table's window";
+    FormObject grid = object_named("Grid");
+    grid.control = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, form, grid.id, 0, nullptr);
+    set_object(form_window_record(form), index, grid);
+    auto cell = static_cast<HGLOBAL>(api_get_table_cell(form, "Grid", 1, 2));
+    ASSERT_NE(cell, 0);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(cell)), "line\nbreak") << "line feeds stay as they are";
+    GlobalUnlock(cell);
+    GlobalFree(cell);
+    EXPECT_EQ(api_get_table_cell(form, "Notes", 1, 1), 0) << "Tables only";
 }
 
 TEST_F(NativeApi, PropertiesByNumberOfObjectsAndOfTheForm)
@@ -278,7 +297,6 @@ TEST_F(NativeApi, OperationsNotBuiltYetReportThemselves)
         std::function<int32_t()> call;
     } cases[] = {
         {"api_list_row_to_fields", [&] { return api_list_row_to_fields(form, "Fruit", 1); }},
-        {"api_get_table_cell", [&] { return api_get_table_cell(form, "Notes", 1, 1); }},
         {"api_extract_icon", [&] { return api_extract_icon(form, "A.ICO", 0); }},
     };
     for (const auto& c : cases) {
