@@ -39,6 +39,7 @@ protected:
                 {ObjectKind::Button, "Ok", {200, 200, 260, 230}},
                 {ObjectKind::DataField, "Amount", {300, 10, 380, 30}},
                 {ObjectKind::Table, "Grid", {300, 100, 450, 200}},
+                {ObjectKind::ScrollBar, "Level", {300, 250, 450, 270}},
             };
             for (const auto& spec : objects) {
                 int index = add_object(record, spec.kind, spec.name);
@@ -161,6 +162,19 @@ TEST_F(NativeApi, ATableCellComesAsABlockTheCallerFrees)
     GlobalUnlock(cell);
     GlobalFree(cell);
     EXPECT_EQ(api_get_table_cell(form, "Notes", 1, 1), 0) << "Tables only";
+}
+
+TEST_F(NativeApi, TheRangeOfAScrollBar)
+{
+    FormObject level = object_named("Level");
+    if (!IsWindow(level.control)) {
+        level.control = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_HORZ, 0, 0, 100, 20, form, level.id, 0, nullptr);
+        set_object(form_window_record(form), find_object_by_name(form, "Level", nullptr, nullptr), level);
+    }
+    EXPECT_EQ(api_set_scroll_range(form, "Level", 5, 50), 1);
+    EXPECT_EQ(api_get_scroll_range(form, "Level"), MAKELONG(5, 50));
+    EXPECT_EQ(api_set_scroll_range(form, "Notes", 5, 50), 0) << "Scroll Bars only";
+    EXPECT_EQ(api_get_scroll_range(form, "Nobody"), 0);
 }
 
 TEST_F(NativeApi, PropertiesByNumberOfObjectsAndOfTheForm)
