@@ -204,7 +204,7 @@ bool write_object_data_block(ByteWriter& out, FormObject& object, bool record_po
     WORD picture = picture_kind(object.sub_kind);
     if (is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE)) {
         size_t start = out.size();
-        if (!write_picture_block(out, object, error))
+        if (!write_picture_block(out, object, record_position, error))
             return false;
         block = FileBlock{static_cast<DWORD>(start), static_cast<DWORD>(out.size() - start)};
     } else if (is_group_kind(object.kind) || object.kind == static_cast<WORD>(ObjectKind::ScrollBar) ||

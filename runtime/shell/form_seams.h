@@ -25,11 +25,12 @@ void destroy_form_icon(HICON icon);
 // Pictures in form files: a bitmap block (sub-kind 2) or a metafile picture
 // (sub-kind 3). Reading gives the data handle and, for a bitmap, its
 // palette (a block that holds no picture gives 0 handles); writing appends
-// the block. Both answer FALSE with the reason when the picture is damaged
-// or cannot be written.
+// the block: in a form file a metafile picture keeps its 8-byte header, in an
+// object file (SAVE) only the metafile's bits are written. Both answer FALSE
+// with the reason when the picture is damaged or cannot be written.
 BOOL read_picture_block(std::span<const BYTE> block, WORD picture_kind, HGLOBAL* data, HGLOBAL* palette,
                         std::string* error);
-BOOL write_picture_block(ByteWriter& out, const FormObject& object, std::string* error);
+BOOL write_picture_block(ByteWriter& out, const FormObject& object, bool in_form_file, std::string* error);
 
 // A Table's row index, built from its content text into the auxiliary handle.
 void build_table_row_index(FormObject& table);

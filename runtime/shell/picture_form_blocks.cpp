@@ -1,6 +1,7 @@
 // The picture blocks of form files and object files: a bitmap as its BMP
 // file image, a metafile picture as its 8-byte header (mapping mode,
-// extents, a handle word that readers ignore) followed by the metafile bits;
+// extents, a handle word that readers ignore; form files only) followed by
+// the metafile bits;
 // and the pictures read by name from members and files.
 #include "shell/form_seams.h"
 #include "shell/picture_files.h"
@@ -58,7 +59,7 @@ BOOL read_picture_block(std::span<const BYTE> block, WORD picture_kind, HGLOBAL*
     return TRUE;
 }
 
-BOOL write_picture_block(ByteWriter& out, const FormObject& object, std::string* error)
+BOOL write_picture_block(ByteWriter& out, const FormObject& object, bool in_form_file, std::string* error)
 {
     if (picture_kind(object.sub_kind) == PICTURE_BITMAP) {
         std::vector<BYTE> image = bmp_image_of_bitmap(object.data, object.auxiliary);
@@ -83,7 +84,8 @@ BOOL write_picture_block(ByteWriter& out, const FormObject& object, std::string*
         // the same form always saves to the same bytes.
         METAFILEPICT header = *picture;
         header.hMF = 0;
-        out.record(header);
+        if (in_form_file)
+            out.record(header);
         out.append(bytes.get(), bytes.size());
         written = true;
     }

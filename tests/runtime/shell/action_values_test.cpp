@@ -5,7 +5,9 @@
 #include "display/display_control.h"
 #include "shell/object_values.h"
 #include "support/temp_dir.h"
+#include "win/gdi.h"
 #include "win/kernel_files.h"
+#include "win/metafile.h"
 
 #include <fstream>
 #include <sstream>
@@ -168,6 +170,46 @@ TEST_F(ActionValues, ObjectFilesLoadByKindAndEnding)
     EXPECT_EQ(load_object_file(m_form, dir.dos_file("PIC.BMP").c_str(), kind_code(ObjectKind::EditBox), &data_kind),
               0u);
     EXPECT_EQ(load_object_file(m_form, "", kind_code(ObjectKind::EditBox), &data_kind), 0u);
+}
+
+TEST_F(ActionValues, SavedPicturesLoadBack)
+{
+    testing_support::TempDir pictures;
+    int source = add_plain(ObjectKind::PictureTextBox, "Source");
+    int target = add_plain(ObjectKind::PictureTextBox, "Target");
+    HDC recorder = CreateMetaFile(nullptr);
+    Rectangle(recorder, 1, 2, 30, 40);
+    METAFILEPICT picture{MM_ANISOTROPIC, 0, 0, CloseMetaFile(recorder)};
+    HBITMAP bitmap = CreateBitmap(3, 2, 1, 32, nullptr);
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    PatBlt(dc, 0, 0, 3, 2, WHITENESS);
+    SetPixel(dc, 1, 0, RGB(200, 10, 30));
+    SelectObject(dc, previous);
+    const struct {
+        WORD sub_kind;
+        HGLOBAL data;
+    } cases[] = {{PICTURE_BITMAP, bitmap}, {PICTURE_METAFILE, block_of(&picture, sizeof picture)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sub_kind);
+        FormObject o = object(source);
+        o.sub_kind = c.sub_kind;
+        o.data = c.data;
+        set_object(m_record, source, o);
+        std::string name = pictures.dos_file("PIC");
+        execute(code_of(ActionCode::Save), "Source", name.c_str());
+        execute(code_of(ActionCode::Load), "Target", (name + (c.sub_kind == PICTURE_BITMAP ? ".BMP" : ".WMF")).c_str());
+        FormObject loaded = object(target);
+        EXPECT_EQ(picture_kind(loaded.sub_kind), c.sub_kind);
+        ASSERT_NE(loaded.data, 0);
+        if (c.sub_kind == PICTURE_BITMAP) {
+            previous = SelectObject(dc, loaded.data);
+            EXPECT_EQ(GetPixel(dc, 1, 0), RGB(200, 10, 30));
+            EXPECT_EQ(GetPixel(dc, 2, 1), RGB(255, 255, 255));
+            SelectObject(dc, previous);
+        }
+    }
+    DeleteDC(dc);
 }
 
 } // namespace
