@@ -4,6 +4,7 @@
 // The window manager owns one surface per top-level window (the display
 // presents it) and hands GDI a device context onto a part of it for GetDC,
 // GetWindowDC and BeginPaint. Memory DCs and bitmaps have surfaces of their own.
+// DCs of the whole screen draw over all of these (create_screen_dc below).
 //
 // Pixels are 0x00RRGGBB in host order (the layout cairo's RGB24 and SDL's
 // XRGB8888 use); COLORREF values (0x00BBGGRR) are converted on the way in.

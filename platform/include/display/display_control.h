@@ -26,8 +26,8 @@ void inject_char(BYTE ch);
 // The pixels of a top-level window (0x00RRGGBB rows, top first); false when
 // hwnd is no top-level window of this program.
 bool capture_window_pixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
-// The whole screen: the desktop background with the visible top-level
-// windows on it in z-order.
+// The whole screen: the desktop (its background and what screen DCs drew on
+// it) with the visible top-level windows on it in z-order.
 void capture_screen_pixels(std::vector<uint32_t>* pixels, int* width, int* height);
 // The same as PNG files; false when the file cannot be written.
 bool capture_window_png(HWND hwnd, const char* path);
