@@ -9,6 +9,7 @@
 #include "win/kernel_files.h"
 #include "win/profile.h"
 #include "win/modules.h"
+#include "win/procedure_calls.h"
 #include "win/resources.h"
 #include "win/messages.h"
 #include "win/gdi.h"

@@ -4,6 +4,7 @@
 // twice. The table lives until the last form window is destroyed.
 #include "script/script_module.h"
 
+#include "script/dll_calls.h"
 #include "shell/locked_block.h"
 
 #include <cstring>
@@ -110,4 +111,5 @@ void free_script_modules()
         GlobalFree(s_table);
     s_table = 0;
     s_last_used = -1;
+    free_dll_libraries();
 }

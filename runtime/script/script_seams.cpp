@@ -1,12 +1,6 @@
 // The interpreter's seams (see script_seams.h).
 #include "script/script_seams.h"
 
-bool call_dll_procedure(ScriptRun* run, WORD procedure)
-{
-    run->fault = "calls of DLL procedures (procedure " + std::to_string(procedure) + ") are not available";
-    return false;
-}
-
 bool enter_control_proc(ScriptRun*, int)
 {
     return true;

@@ -1,0 +1,129 @@
+// Scripts that declare procedures of SCRIPTDL.DLL and call them: arguments
+// of every kind, results, references written back, the calls that cannot
+// be made, and the life of the library.
+#include "run_fixture.h"
+#include "script/dll_calls.h"
+#include "windows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using script_test::Outcome;
+
+const char* declarations =
+    "DECLARE FUNCTION Sum(a, b) LIB \"SCRIPTDL.DLL TestSum\"\n"
+    "DECLARE FUNCTION WordMinusOne%() LIB \"SCRIPTDL.DLL TestWordMinusOne\"\n"
+    "DECLARE FUNCTION LongMinusOne() LIB \"SCRIPTDL.DLL TestLongMinusOne\"\n"
+    "DECLARE FUNCTION Scale#(x#, f%, o) LIB \"SCRIPTDL.DLL TestScale\"\n"
+    "DECLARE FUNCTION Length%(s$) LIB \"SCRIPTDL.DLL TestLength\"\n"
+    "DECLARE FUNCTION Gap(a$, b$) LIB \"SCRIPTDL.DLL TestGap\"\n"
+    "DECLARE SUB Upper(@s$) LIB \"SCRIPTDL.DLL TestUpper\"\n"
+    "DECLARE SUB Bump(@n, @r#, @w%) LIB \"SCRIPTDL.DLL TestBump\"\n"
+    "DECLARE FUNCTION Greeting$(s$) LIB \"SCRIPTDL.DLL TestGreeting\"\n"
+    "DECLARE FUNCTION LongText$() LIB \"SCRIPTDL.DLL TestLongText\"\n"
+    "DECLARE FUNCTION NullText$() LIB \"SCRIPTDL.DLL TestNullText\"\n"
+    "DECLARE FUNCTION CSum(a, b) LIBC \"SCRIPTDL.DLL TestCSum\"\n"
+    "DECLARE FUNCTION PascalCSum(a, b) LIB \"SCRIPTDL.DLL TestCSum\"\n"
+    "DECLARE FUNCTION Fourteen#(a#, b#, c#, d#, e#, f#, g#, h#, i#, j#, k#, l#, m#, n#) "
+    "LIB \"SCRIPTDL.DLL TestFourteen\"\n"
+    "DECLARE FUNCTION Sixteen#(a#, b#, c#, d#, e#, f#, g#, h#, i#, j#, k#, l#, m#, n#, o#, p#) "
+    "LIB \"SCRIPTDL.DLL TestSixteen\"\n"
+    "DECLARE FUNCTION Absent(a) LIB \"NOSUCH.DLL TestSum\"\n"
+    "DECLARE FUNCTION Unknown(a) LIB \"SCRIPTDL.DLL TestNothing\"\n"
+    "DECLARE FUNCTION AbsentText$() LIB \"NOSUCH.DLL TestGreeting\"\n"
+    "DECLARE FUNCTION NoBlank(a) LIB \"TestSum\"\n"
+    "TYPE P\n X AS INTEGER\n N AS STRING * 10\nEND TYPE\n"
+    "DIM rec AS P\n"
+    "DECLARE SUB FillRecord(r AS P) LIB \"SCRIPTDL.DLL TestRecord\"\n";
+
+class DllCalls : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+
+    Outcome run(const std::string& body)
+    {
+        std::string source = std::string(declarations) + "DECLARE SUB Main()\nSUB Main()\n" + body + "\nEND SUB\n";
+        return script_test::run_main_of(script_test::compile_script(dir, "DLLRUN", source, true));
+    }
+
+    void TearDown() override { free_dll_libraries(); }
+};
+
+TEST_F(DllCalls, NumbersAndResults)
+{
+    const struct {
+        const char* statement;
+        double expected;  // of r#
+    } cases[] = {
+        {"r# = Sum(40, 2)", 42},
+        {"r# = Sum(-1, 0)", 4294967295.0},  // a 32-bit result is unsigned
+        {"r# = Sum(2.9, 1)", 3},            // a real argument truncated
+        {"r# = WordMinusOne%()", 65535},    // a 16-bit result is unsigned
+        {"r# = LongMinusOne()", 4294967295.0},
+        {"r# = Scale#(1.5, 4, 100000)", 100006},
+        {"r# = Scale#(2, 65537, 0)", 2},  // a 16-bit argument keeps its low word
+        {"r# = Length%(\"abcde\")", 5},
+        {"r# = Gap(\"abc\", \"de\")", 3},  // by-value copies back to back, the last argument's first
+        {"r# = CSum(1, 2)", 1003},         // LIBC looks the name up with "_"
+        {"r# = PascalCSum(1, 2)", 0},      // LIB looks it up as declared
+        {"r# = Fourteen#(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14)", 105},  // 56 words
+        {"r# = Sixteen#(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)", 0},    // 64 words: no call
+        {"r# = 5\nr# = Absent(1)", 0},
+        {"r# = 5\nr# = Unknown(1)", 0},
+        {"r# = 5\nr# = NoBlank(1)", 0},
+    };
+    for (const auto& c : cases) {
+        Outcome out = run(c.statement);
+        EXPECT_EQ(out.result, 1) << c.statement << ": " << out.fault;
+        EXPECT_EQ(out.real_of("R#"), c.expected) << c.statement;
+        EXPECT_TRUE(out.stack.empty()) << c.statement;
+    }
+}
+
+TEST_F(DllCalls, TextsAndReferences)
+{
+    const struct {
+        const char* statement;
+        const char* variable;
+        std::string expected;
+    } cases[] = {
+        {"t$ = Greeting$(\"Ann\")", "T$", "Hello, Ann"},
+        {"t$ = LongText$()", "T$", std::string(255, 'x')},
+        {"t$ = \"old\"\nt$ = NullText$()", "T$", ""},
+        {"t$ = \"old\"\nt$ = AbsentText$()", "T$", ""},
+        {"t$ = \"mixed Case\"\nUpper(t$)", "T$", "MIXED CASE"},
+    };
+    for (const auto& c : cases) {
+        Outcome out = run(c.statement);
+        EXPECT_EQ(out.result, 1) << c.statement << ": " << out.fault;
+        EXPECT_EQ(out.string_of(c.variable), c.expected) << c.statement;
+    }
+}
+
+TEST_F(DllCalls, NumbersAndRecordsByReference)
+{
+    Outcome out = run("n = 41\nr# = 1.25\nw% = 4\nBump(n, r#, w%)\nFillRecord(rec)");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("N"), 42);
+    EXPECT_EQ(out.real_of("R#"), 2.5);
+    EXPECT_EQ(out.int_of("W%"), 7);
+    size_t record = out.offset_of("REC");
+    EXPECT_EQ(out.int_at(record), 7);
+    EXPECT_EQ(out.string_at(record + 2), "rec");
+    EXPECT_TRUE(out.stack.empty());
+}
+
+TEST_F(DllCalls, TheLibraryIsLoadedOnceAndFreedWithTheModules)
+{
+    Outcome out = run("r# = Sum(1, 2)\nr# = Sum(r#, 3)\nt$ = Greeting$(\"x\")");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.real_of("R#"), 6);
+    HMODULE library = GetModuleHandle("SCRIPTDL");
+    ASSERT_NE(library, 0);
+    EXPECT_EQ(GetModuleUsage(library), 1);
+    free_script_modules();
+    EXPECT_EQ(GetModuleHandle("SCRIPTDL"), 0);
+}
+
+} // namespace
