@@ -9,6 +9,8 @@
 
 namespace {
 
+using script_test::ModuleListing;
+using script_test::op;
 using script_test::Outcome;
 
 const char* declarations =
@@ -123,6 +125,45 @@ TEST_F(DllCalls, TheLibraryIsLoadedOnceAndFreedWithTheModules)
     ASSERT_NE(library, 0);
     EXPECT_EQ(GetModuleUsage(library), 1);
     free_script_modules();
+    EXPECT_EQ(GetModuleHandle("SCRIPTDL"), 0);
+}
+
+// Modules whose code or procedure table breaks the rules end the run with
+// the reason, before anything is called.
+TEST(DllCallFaults, BrokenModulesEndTheRun)
+{
+    constexpr uint8_t immediate = 1;
+    auto entry = [](int16_t result, int16_t type, uint8_t by_reference) {
+        ProcEntry e{};
+        std::strcpy(e.text, "SCRIPTDL.DLL TestSum");
+        e.result_type = result;
+        e.parameter_count = 1;
+        e.parameters[0] = {type, by_reference};
+        std::vector<uint8_t> bytes(sizeof e);
+        std::memcpy(bytes.data(), &e, sizeof e);
+        return bytes;
+    };
+    const struct {
+        std::vector<uint8_t> procedures;
+        std::vector<Instruction> code;
+        const char* fault;
+    } cases[] = {
+        {entry(1, 1, 0), {op(Opcode::CALL_DLL, 1)}, "no DLL procedure 1"},
+        {entry(1, 1, 0), {op(Opcode::CALL_DLL, 0)}, "fewer arguments"},
+        {entry(1, 1, 1), {op(Opcode::PUSH_LONG, 0, immediate), op(Opcode::PUSH_LONG, 14, immediate),
+                          op(Opcode::CALL_DLL, 0)}, "at 14 lies outside the data area (16 bytes)"},
+        {entry(7, 1, 0), {op(Opcode::PUSH_LONG, 1, immediate), op(Opcode::CALL_DLL, 0)}, "result type 7"},
+    };
+    for (const auto& c : cases) {
+        ModuleListing m;
+        m.variables_size = 16;
+        m.procedures = c.procedures;
+        m.code = c.code;
+        m.code.push_back(op(Opcode::STOP));
+        Outcome out = script_test::run_image(m.image());
+        EXPECT_EQ(out.result, 0) << c.fault;
+        EXPECT_NE(out.fault.find(c.fault), std::string::npos) << out.fault;
+    }
     EXPECT_EQ(GetModuleHandle("SCRIPTDL"), 0);
 }
 

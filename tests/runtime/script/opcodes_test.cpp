@@ -236,7 +236,8 @@ TEST(Opcodes, DamagedCodeEndsItsRunWithAMessage)
          "too few arguments for the built-in function CHR$"},
         {"command statement without its argument", {op(Opcode::CALL_COMMAND, 2001)},
          "instruction 0 (CALL_COMMAND): the value stack is empty"},
-        {"DLL procedure", {op(Opcode::CALL_DLL, 0)}, "are not available"},
+        {"DLL procedure beyond the table", {op(Opcode::CALL_DLL, 0)},
+         "instruction 0 (CALL_DLL): there is no data area or no DLL procedure 0"},
         {"procedure of another module beyond the table", {op(Opcode::CALL_EXTERN, 0, 2)},
          "instruction 0 (CALL_EXTERN): there is no procedure 0"},
     };
