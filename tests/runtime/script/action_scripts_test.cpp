@@ -19,20 +19,6 @@ using namespace script_test;
 
 namespace {
 
-double global_number(const char* name)
-{
-    double value = -999;
-    get_global_number(name, &value);
-    return value;
-}
-
-std::string global_text(const char* name)
-{
-    char text[256] = "";
-    get_global_string(name, text);
-    return text;
-}
-
 class ActionScripts : public FormWindowTest {
 protected:
     HWND form = 0;

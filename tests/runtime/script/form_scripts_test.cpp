@@ -38,13 +38,6 @@ void CALLBACK close_the_popup(HWND, UINT, UINT id, DWORD) noexcept
     PostMessage(popup, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-double global_number(const char* name)
-{
-    double value = -999;
-    get_global_number(name, &value);
-    return value;
-}
-
 class FormScripts : public ::testing::Test {
 protected:
     TempDir dir;

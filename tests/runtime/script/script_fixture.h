@@ -5,6 +5,7 @@
 
 #include "codewell/compiler/compiler_fixture.h"
 #include "pcode.h"
+#include "script/global_vars.h"
 #include "script/script_module.h"
 #include "support/temp_dir.h"
 
@@ -16,6 +17,22 @@
 #include <vector>
 
 namespace script_test {
+
+// A named global's value as a script left it: -999 or an empty text when
+// it has none of that type.
+inline double global_number(const char* name)
+{
+    double value = -999;
+    get_global_number(name, &value);
+    return value;
+}
+
+inline std::string global_text(const char* name)
+{
+    char text[256] = "";
+    get_global_string(name, text);
+    return text;
+}
 
 inline void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {

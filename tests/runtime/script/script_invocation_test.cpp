@@ -21,20 +21,6 @@ using testing_support::TempDir;
 
 namespace {
 
-double global_number(const char* name)
-{
-    double value = -999;
-    get_global_number(name, &value);
-    return value;
-}
-
-std::string global_text(const char* name)
-{
-    char text[256] = "";
-    get_global_string(name, text);
-    return text;
-}
-
 // A window with three words, standing in for a form window.
 HWND plain_window(const char* title)
 {
