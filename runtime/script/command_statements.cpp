@@ -159,19 +159,19 @@ bool run_command_statement(ScriptRun* run, WORD code)
     if (!pop_command_texts(run, code, first, second))
         return false;
     const CommandStatement* statement = find_statement(code);
-    bool leaves_before = code == chain_code || code == modal_popup_code;
+    bool modal = code == modal_popup_code;
+    bool hands_over = debug_mode && (code == chain_code || modal);
     bool leaves_after = code == popup_code || code == popin_code;
-    if (debug_mode && leaves_before)
-        debugger_leaves_code(run);
+    int saved_depth = hands_over ? debugger_hands_over(run, modal) : 0;
     int executed = execute_system_action(run->window, run->object, code, 0, first, second);
     if (debug_mode && leaves_after)
         debugger_leaves_code(run);
     // The script goes on once the popup has closed. A MODALPOPUP that the busy
     // executor dropped opened nothing, and nothing would end the wait.
-    if (code == modal_popup_code && executed)
+    if (modal && executed)
         wait_for_form_close(run->window);
-    if (debug_mode && code == modal_popup_code)
-        debugger_returns_to_code(run);
+    if (hands_over && modal && debug_mode)
+        debugger_takes_back(run, saved_depth, true);
     // A form window destroyed meanwhile (by a message that a nested loop
     // dispatched) has freed its scripts: its run cannot go on.
     bool window_gone = run->own_window && !IsWindow(run->own_window);

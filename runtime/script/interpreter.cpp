@@ -418,6 +418,7 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
     run->code = module.code ? static_cast<const Instruction*>(GlobalLock(module.code)) : nullptr;
     run->constants = module.constants ? static_cast<BYTE*>(GlobalLock(module.constants)) : nullptr;
     run->variables = module.variables ? static_cast<BYTE*>(GlobalLock(module.variables)) : nullptr;
+    run->variables_block = module.variables;
     run->data_base = module.data_base;
     run->procedures = module.procedures;
     run->stack = stack;

@@ -32,6 +32,7 @@ struct ScriptRun {
     BYTE* constants;
     DWORD constants_size;
     BYTE* variables;
+    HGLOBAL variables_block;  // the module's variables area, unlocked
     DWORD variables_size;
     WORD data_base;
     HGLOBAL procedures;  // the module's procedure table, unlocked

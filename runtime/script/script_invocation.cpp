@@ -181,11 +181,8 @@ void show_fault(const std::string& fault)
 
 // Runs the call on the caller's stack (a call of another module) or on a
 // stack of its own. 1 when the procedure ran.
-int invoke(const Invocation& call, ValueStack* caller_stack, RunEnd* end)
+int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool replay)
 {
-    if (debug_mode && debugger_queue_call(call.form_window, call.object_index, call.event, call.text1, call.text2,
-                                          call.procedure_name, call.own_script))
-        return 1;
     Sections sections{};
     bool loaded = call.module_name ? module_sections(call.module_name, &sections)
                                    : form_sections(call.form_window, call.own_script, &sections);
@@ -222,7 +219,7 @@ int invoke(const Invocation& call, ValueStack* caller_stack, RunEnd* end)
             debugger_run_begins(&run);
         run_script_code(&run);
         if (debug_mode)
-            debugger_run_ends(&run);
+            debugger_run_ends(&run, replay);
         close_script_run(&run, sections.module);
         end->fault = run.fault;
         end->ended_by_command = run.ended_by_command;
@@ -232,6 +229,25 @@ int invoke(const Invocation& call, ValueStack* caller_stack, RunEnd* end)
         GlobalUnlock(block);
         GlobalFree(block);
     }
+    return ran;
+}
+
+// In debug mode a call that arrives while a debugged script runs waits in the
+// debugger's queue; a queued call counts as run.
+int invoke(const Invocation& call, ValueStack* caller_stack, RunEnd* end)
+{
+    if (!debug_mode)
+        return run_call(call, caller_stack, end, false);
+    DebugAdmission admission = debugger_admit_call(call.form_window, call.object_index, call.event, call.text1,
+                                                   call.text2, call.procedure_name, call.own_script);
+    switch (admission) {
+    case DebugAdmission::queued: return 1;
+    case DebugAdmission::refused: return 0;
+    case DebugAdmission::run:
+    case DebugAdmission::replay: break;
+    }
+    int ran = run_call(call, caller_stack, end, admission == DebugAdmission::replay);
+    debugger_run_closed();
     return ran;
 }
 
@@ -292,15 +308,15 @@ bool call_extern_procedure(ScriptRun* run, WORD procedure)
         run->fault = "calls of other modules nest more than " + std::to_string(max_module_call_depth) + " deep";
         return false;
     }
-    if (debug_mode)
-        debugger_leaves_code(run);
+    bool debugged = debug_mode != 0;
+    int saved_depth = debugged ? debugger_hands_over(run, false) : 0;
     Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module};
     RunEnd end;
     ++s_module_call_depth;
     invoke(call, run->stack, &end);
     --s_module_call_depth;
-    if (debug_mode)
-        debugger_returns_to_code(run);
+    if (debugged && debug_mode)
+        debugger_takes_back(run, saved_depth, false);
     if (!end.fault.empty()) {
         run->fault = "in " + std::string(text) + "@" + module + ": " + end.fault;
         return false;

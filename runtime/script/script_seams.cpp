@@ -7,18 +7,3 @@ bool enter_control_proc(ScriptRun*, int)
 }
 
 void leave_control_proc(ScriptRun*) {}
-
-void debugger_step(ScriptRun*) {}
-
-bool debugger_queue_call(HWND, int, WORD, const char*, const char*, const char*, int)
-{
-    return false;
-}
-
-void debugger_run_begins(ScriptRun*) {}
-
-void debugger_run_ends(ScriptRun*) {}
-
-void debugger_leaves_code(ScriptRun*) {}
-
-void debugger_returns_to_code(ScriptRun*) {}

@@ -1,5 +1,5 @@
-// The form window's seams (see form_window_seams.h): there is no DDE client,
-// data access or debugger link to reach yet, so there is nothing to release.
+// The form window's seams (see form_window_seams.h): there is no DDE
+// client or data access to reach yet, so there is nothing to release.
 #include "shell/form_window_seams.h"
 
 int ensure_dde_system_window(HWND) { return 0; }
@@ -9,5 +9,3 @@ void terminate_all_dde_conversations() {}
 void free_form_panels(HWND, int) {}
 void dbf_close_all() {}
 void dbf_close_all_indexes() {}
-
-int script_running() { return 0; }

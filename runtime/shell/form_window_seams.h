@@ -20,6 +20,5 @@ void free_form_panels(HWND form_window, int full);
 void dbf_close_all();
 void dbf_close_all_indexes();
 
-// The debugger link: 1 while a debugged script runs (0 while the link is not
-// available).
-int script_running();
+// The debugger link: script_running() is 1 while a debugged script runs.
+#include "script/debugger_link.h"

@@ -30,8 +30,6 @@ constexpr UINT first_module_handle = 32;
 // gets them as WM_USER+151 and WM_USER+152.
 constexpr UINT WM_DEBUG_STEP = WM_USER + 150;
 constexpr UINT WM_DEBUG_CONTINUE = WM_USER + 153;
-constexpr UINT WM_DEBUG_RESUME_STEP = WM_USER + 151;
-constexpr UINT WM_DEBUG_RESUME_CONTINUE = WM_USER + 152;
 
 bool is_module(HINSTANCE module) { return module >= first_module_handle; }
 

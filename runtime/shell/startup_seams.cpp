@@ -11,10 +11,4 @@ void mark_runtime_classes_registered() {}
 void release_spreadsheet_library() {}
 void unload_graphics_server() {}
 
-void reset_debugger_link() {}
-void create_debug_queue() {}
-void free_debug_queue() {}
-void clear_script_running() {}
-void set_interpreter_step_mode(WORD, BOOL) {}
-HWND interpreter_waiting_window() { return 0; }
 

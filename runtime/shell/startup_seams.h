@@ -1,7 +1,7 @@
 // What start-up, the main window and shutdown need from pieces that are not
 // built yet: the window classes of DDE, tables and input
-// boxes, the spreadsheet library, the chart server, the
-// debugger link, MDI forms, and the menus and dialogs of the layer. Each
+// boxes, the spreadsheet library, the chart server,
+// MDI forms, and the menus and dialogs of the layer. Each
 // function does nothing here, or answers as its comment says, until its
 // piece lands; then its body calls that piece, and callers stay as they are.
 #pragma once
@@ -27,17 +27,7 @@ void unload_graphics_server();
 void free_input_box_fonts();
 
 // The debugger link of the interpreter.
-void reset_debugger_link();
-void create_debug_queue();
-void free_debug_queue();
-// Clears the interpreter's script-running flag.
-void clear_script_running();
-// The debugger's step mode; a nonzero drop lets the script run to its end
-// without further stops.
-void set_interpreter_step_mode(WORD step_mode, BOOL drop);
-// The form window whose script waits at a statement, or 0 when none has
-// been recorded (always 0 while the interpreter is not available).
-HWND interpreter_waiting_window();
+#include "script/debugger_link.h"
 
 // MDI forms: TRUE when the MDI client of the active form window took the
 // message as a system-menu accelerator (mdi_forms.cpp).

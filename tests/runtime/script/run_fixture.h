@@ -131,26 +131,31 @@ inline Outcome run_image(const std::vector<uint8_t>& image, int start = 0, HWND 
     return out;
 }
 
-// The symbol table of a debug build's module file.
-inline std::vector<SymbolEntry> debug_symbols(const std::vector<uint8_t>& file)
+// The bytes of one table of a debug build's module file (none when the file
+// has no debug section or the table lies outside it).
+inline std::vector<uint8_t> debug_table(const std::vector<uint8_t>& file, DebugTable which)
 {
-    std::vector<SymbolEntry> out;
     ModuleFileHeader header;
     DebugSectionHeader debug;
     if (file.size() < sizeof header)
-        return out;
+        return {};
     std::memcpy(&header, file.data(), sizeof header);
     size_t at = header.sections[static_cast<int>(ModuleSection::Debug)].offset;
     if (at == 0 || at + sizeof debug > file.size())
-        return out;
+        return {};
     std::memcpy(&debug, &file[at], sizeof debug);
-    const SectionEntry& table = debug.tables[static_cast<int>(DebugTable::Symbols)];
-    for (size_t i = 0; i + sizeof(SymbolEntry) <= table.size && table.offset + i + sizeof(SymbolEntry) <= file.size();
-         i += sizeof(SymbolEntry)) {
-        SymbolEntry s;
-        std::memcpy(&s, &file[table.offset + i], sizeof s);
-        out.push_back(s);
-    }
+    const SectionEntry& table = debug.tables[static_cast<int>(which)];
+    if (table.offset + static_cast<size_t>(table.size) > file.size())
+        return {};
+    return {file.begin() + table.offset, file.begin() + table.offset + table.size};
+}
+
+// The symbol table of a debug build's module file.
+inline std::vector<SymbolEntry> debug_symbols(const std::vector<uint8_t>& file)
+{
+    std::vector<uint8_t> table = debug_table(file, DebugTable::Symbols);
+    std::vector<SymbolEntry> out(table.size() / sizeof(SymbolEntry));
+    std::memcpy(out.data(), table.data(), out.size() * sizeof(SymbolEntry));
     return out;
 }
 

@@ -1,0 +1,82 @@
+// The runtime's side of the debugger link. Under "/D" the debugger program
+// drives the runtime with window messages: the runtime tells it where a run
+// starts, stops and ends, and waits in nested message loops for its
+// go-ahead. Calls of scripts that arrive while a debugged script is held go
+// into a ring queue and run once the held script has ended.
+#pragma once
+
+#include "win/types.h"
+#include "win/user.h"
+
+#include <cstddef>
+
+struct ScriptRun;
+
+// The debugger's step modes (the high word of WM_USER+150).
+inline constexpr WORD debug_step_every_statement = 356;
+inline constexpr WORD debug_step_to_breakpoint = 357;
+
+// The debugger's go-ahead after a stop and its "Continue" after the script
+// left debugged code; the main window posts them to the waiting window.
+inline constexpr UINT WM_DEBUG_RESUME_STEP = WM_USER + 151;
+inline constexpr UINT WM_DEBUG_RESUME_CONTINUE = WM_USER + 152;
+
+// What the runtime tells the debugger's main window (WM_COMMAND ids).
+inline constexpr WPARAM debugger_run_ended = 258;
+inline constexpr WPARAM debugger_stopped_at = 252;
+inline constexpr WPARAM debugger_run_starts = 253;
+inline constexpr WPARAM debugger_variable_stored = 254;
+inline constexpr WPARAM debugger_module_resumes = 260;
+inline constexpr WPARAM debugger_modal_popup_closed = 261;
+inline constexpr WPARAM debugger_leaves_debugged_code = 262;
+inline constexpr WPARAM debugger_close_request = 361;
+
+// One waiting call of a script: 70 bytes, kept in a ring of 200.
+#pragma pack(push, 1)
+struct DebugQueueEntry {
+    HWND form_window;  // 0 marks a taken entry
+    WORD object_index;
+    WORD event;
+    char text1[20];
+    char text2[10];
+    char procedure_name[32];  // empty for none
+    WORD own_script;
+};
+#pragma pack(pop)
+static_assert(sizeof(DebugQueueEntry) == 70 && offsetof(DebugQueueEntry, procedure_name) == 36);
+
+inline constexpr int debug_queue_capacity = 200;
+
+// The queue. create_debug_queue allocates the ring once (a second call keeps
+// it) and resets its indexes; 1 when the ring exists. queue_debug_event
+// refuses (0) without a ring, and with the error box when 200 calls wait.
+// take_debug_event gives the oldest waiting call (0 when none waits).
+int create_debug_queue();
+int queue_debug_event(const DebugQueueEntry& call);
+int take_debug_event(DebugQueueEntry* call);
+void free_debug_queue();
+int debug_queue_count();
+// The call's fields as a queue entry; texts longer than their field are cut.
+DebugQueueEntry make_debug_queue_entry(HWND form_window, int object_index, WORD event, const char* text1,
+                                       const char* text2, const char* procedure_name, int own_script);
+
+// Runs the waiting calls, oldest first, until none waits.
+void run_queued_scripts();
+
+// The link's state at attach: no line table, nothing running, depth 0.
+void reset_debugger_link();
+// 1 while a debugged script runs.
+int script_running();
+void clear_script_running();
+// The debugger's step mode; a drop lets the script run to its end without
+// further stops.
+void set_interpreter_step_mode(WORD step_mode, BOOL drop);
+// The form window whose script waits for the debugger, 0 when none was
+// recorded.
+HWND interpreter_waiting_window();
+
+// Message loops that dispatch everything until WM_DEBUG_RESUME_STEP,
+// respectively WM_DEBUG_RESUME_CONTINUE, arrives for the waiting window.
+// They end early when the program quits or debugging ends.
+void wait_for_go_ahead();
+void wait_for_continue();
