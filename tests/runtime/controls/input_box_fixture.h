@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-struct BoxSpec {
+struct BoxShape {
     DWORD type = 0;
     int max_length = 255;
     int decimals = 0;
@@ -24,26 +24,26 @@ struct BoxSpec {
 
 class InputBoxTest : public ControlsTest {
 protected:
-    HWND make_box(const BoxSpec& spec)
+    HWND make_box(const BoxShape& shape)
     {
         InputBoxDescription d{};
         d.id = 77;
         std::strcpy(d.font.lfFaceName, "MS Sans Serif");
-        d.font.lfHeight = static_cast<int16_t>(spec.font_height);
+        d.font.lfHeight = static_cast<int16_t>(shape.font_height);
         d.left = 10;
-        d.top = static_cast<int16_t>(spec.top);
-        d.right = static_cast<int16_t>(10 + spec.width);
-        d.bottom = static_cast<int16_t>(spec.top + 24);
-        d.max_length = static_cast<WORD>(spec.max_length);
-        d.decimals = static_cast<WORD>(spec.decimals);
+        d.top = static_cast<int16_t>(shape.top);
+        d.right = static_cast<int16_t>(10 + shape.width);
+        d.bottom = static_cast<int16_t>(shape.top + 24);
+        d.max_length = static_cast<WORD>(shape.max_length);
+        d.decimals = static_cast<WORD>(shape.decimals);
         d.options = INPUT_OPTION_BORDER;
-        d.input_type = spec.type;
-        d.fill_character = input_box_fill_character(spec.type);
+        d.input_type = shape.type;
+        d.fill_character = input_box_fill_character(shape.type);
         d.background_color = 0xFF000000;
         d.text_color = 0xFF000000;
         d.visible = 1;
-        std::strcpy(d.template_text, spec.template_text);
-        std::strcpy(d.help_text, spec.help_text);
+        std::strcpy(d.template_text, shape.template_text);
+        std::strcpy(d.help_text, shape.help_text);
         HWND box = create_input_box(m_form, d);
         EXPECT_NE(box, 0);
         SetFocus(box);

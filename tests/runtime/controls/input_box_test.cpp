@@ -36,7 +36,7 @@ TEST_F(InputBoxTest, TypingKeepsWhatTheTypeAcceptsAndBeepsForTheRest)
 {
     const struct {
         const char* name;
-        BoxSpec spec;
+        BoxShape shape;
         std::string typed, text;
         int caret;
         size_t beeps;
@@ -67,7 +67,7 @@ TEST_F(InputBoxTest, TypingKeepsWhatTheTypeAcceptsAndBeepsForTheRest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HWND box = make_box(c.spec);
+        HWND box = make_box(c.shape);
         size_t before = platform::message_beeps().size();
         type(c.typed);
         EXPECT_EQ(text_of(box), c.text);

@@ -28,14 +28,14 @@ constexpr DWORD CHECK_BOX_STYLE = 0x40010003;
 constexpr DWORD DROP_DOWN_COMBO_STYLE = 0x40210002;
 constexpr int TABLE_COLUMNS = 3;
 
-struct ObjectSpec {
+struct ObjectEntry {
     ObjectKind kind;
     const char* name;
     const char* data;
     DWORD window_style;  // 0: the kind's default
 };
 
-const ObjectSpec form_objects_spec[] = {
+const ObjectEntry form_object_entries[] = {
     {ObjectKind::EditBox, "Notes", "first line\r\nsecond line", 0},
     {ObjectKind::EditBox, "Empty", "", 0},
     {ObjectKind::ListBox, "Fruit", "pear\r\napple\r\nplum", UNSORTED_LIST_STYLE},
@@ -75,19 +75,19 @@ protected:
         FormWindowTest::SetUp();
         std::string file = write_form("VALUES.ZNL", {0, 0, 600, 500}, [](HGLOBAL* record) {
             int top = 0;
-            for (const ObjectSpec& spec : form_objects_spec) {
-                int index = add_object(record, spec.kind, spec.name);
-                init_object_properties(*record, kind_code(spec.kind), static_cast<int16_t>(index));
+            for (const ObjectEntry& entry : form_object_entries) {
+                int index = add_object(record, entry.kind, entry.name);
+                init_object_properties(*record, kind_code(entry.kind), static_cast<int16_t>(index));
                 FormObject object = object_at(*record, index);
                 object.rect = {10, static_cast<int16_t>(top), 200, static_cast<int16_t>(top + 60)};
                 top += 35;
-                if (spec.data)
-                    object.data = text_block(spec.data);
-                if (spec.kind == ObjectKind::Table)
+                if (entry.data)
+                    object.data = text_block(entry.data);
+                if (entry.kind == ObjectKind::Table)
                     object.style = table_style();
-                if (spec.window_style) {
+                if (entry.window_style) {
                     LockedBlock<ControlStyle> style(object.style);
-                    style->window_style = spec.window_style;
+                    style->window_style = entry.window_style;
                 }
                 set_object(*record, index, object);
             }

@@ -25,7 +25,7 @@ namespace {
 
 // How a test form looks: its caption, window and style, option bits and the
 // flags of its "Main" object (none when main_flags is negative).
-struct FormSpec {
+struct FormShape {
     const char* caption = "Form";
     RECT window = {10, 20, 310, 220};
     DWORD style = WS_OVERLAPPEDWINDOW;
@@ -48,28 +48,28 @@ protected:
     }
 
     // Writes a form file and returns its DOS name.
-    std::string form_file(const std::string& name, const FormSpec& spec = {})
+    std::string form_file(const std::string& name, const FormShape& shape = {})
     {
         HGLOBAL record = new_form_record();
         EXPECT_NE(record, 0);
-        if (spec.main_flags >= 0) {
+        if (shape.main_flags >= 0) {
             int main = add_object(&record, ObjectKind::MenuItem, "MAIN");
             FormObject object = object_at(record, main);
-            object.flags = static_cast<WORD>(spec.main_flags);
+            object.flags = static_cast<WORD>(shape.main_flags);
             set_object(record, main, object);
         }
         add_object(&record, ObjectKind::MenuItem, "Quit");
-        if (spec.shape)
-            spec.shape(&record);
+        if (shape.shape)
+            shape.shape(&record);
         {
             LockedBlock<FormRecord> form(record);
-            std::strcpy(form->caption, spec.caption);
-            form->window_x = spec.window.left;
-            form->window_y = spec.window.top;
-            form->window_cx = spec.window.right - spec.window.left;
-            form->window_cy = spec.window.bottom - spec.window.top;
-            form->window_style = spec.style;
-            form->form_options = spec.options;
+            std::strcpy(form->caption, shape.caption);
+            form->window_x = shape.window.left;
+            form->window_y = shape.window.top;
+            form->window_cx = shape.window.right - shape.window.left;
+            form->window_cy = shape.window.bottom - shape.window.top;
+            form->window_style = shape.style;
+            form->form_options = shape.options;
         }
         char dos[128] = {};
         std::strcpy(dos, m_dir.dos_file(name).c_str());
@@ -78,9 +78,9 @@ protected:
         return m_dir.dos_file(name);
     }
 
-    HWND open(const std::string& name, int mode, HWND caller, const FormSpec& spec = {})
+    HWND open(const std::string& name, int mode, HWND caller, const FormShape& shape = {})
     {
-        return create_form_window(caller, form_file(name, spec).c_str(), mode);
+        return create_form_window(caller, form_file(name, shape).c_str(), mode);
     }
 
     static FormWindowState state_of(HWND hwnd)
@@ -362,15 +362,15 @@ TEST_F(FormWindows, TheMainObjectsCloseHandlerCanRefuseTheClose)
 {
     HWND start = open("START.ZNL", FORM_OPEN_START, main_window);
     ASSERT_NE(start, 0);
-    FormSpec spec{.style = WS_POPUP | WS_CAPTION | WS_SYSMENU};
-    spec.shape = [](HGLOBAL* record) {
+    FormShape shape{.style = WS_POPUP | WS_CAPTION | WS_SYSMENU};
+    shape.shape = [](HGLOBAL* record) {
         FormObject main = object_at(*record, 0);
         main.event_mask = static_cast<WORD>(MainEvent::Close);
         main.action = action_block("SETFOCUS", "Guard");
         set_object(*record, 0, main);
         add_object(record, ObjectKind::Button, "Guard");
     };
-    HWND popup = open("POPUP.ZNL", FORM_OPEN_POPUP, start, spec);
+    HWND popup = open("POPUP.ZNL", FORM_OPEN_POPUP, start, shape);
     ASSERT_NE(popup, 0);
     WNDCLASS wc{};
     wc.lpfnWndProc = refusing_control_proc;
@@ -393,13 +393,13 @@ TEST_F(FormWindows, TheMainObjectsCloseHandlerCanRefuseTheClose)
 
 TEST_F(FormWindows, AFormWhoseMainObjectIsHiddenOpensUnseenWithItsOpenEvent)
 {
-    FormSpec spec{.main_flags = OBJECT_HIDDEN};
-    spec.shape = [](HGLOBAL* record) {
+    FormShape shape{.main_flags = OBJECT_HIDDEN};
+    shape.shape = [](HGLOBAL* record) {
         FormObject main = object_at(*record, 0);
         main.event_mask = static_cast<WORD>(MainEvent::Open);
         set_object(*record, 0, main);
     };
-    HWND form = open("HIDDEN.ZNL", FORM_OPEN_START, main_window, spec);
+    HWND form = open("HIDDEN.ZNL", FORM_OPEN_START, main_window, shape);
     ASSERT_NE(form, 0);
     EXPECT_EQ(main_object_hidden(form), 1);
     EXPECT_FALSE(IsWindowVisible(form));
@@ -416,7 +416,7 @@ TEST_F(FormWindows, ChainReplacesTheFormAndKeepsTheWindowAndItsCaller)
     ASSERT_NE(popup, 0);
     set_close_refused(popup, 1);
 
-    FormSpec next{.caption = "Second"};
+    FormShape next{.caption = "Second"};
     next.shape = [](HGLOBAL* record) {
         FormObject main = object_at(*record, 0);
         main.event_mask = static_cast<WORD>(MainEvent::Open);
@@ -519,7 +519,7 @@ TEST_F(FormWindows, AFormWithTheMdiChildOptionOpensInItsCallersMdiClient)
     ASSERT_NE(frame, 0);
     HWND client = get_mdi_client(frame);
     ASSERT_NE(client, 0) << "an MDI frame form has its client";
-    const FormSpec child_form{.caption = "Child", .style = WS_OVERLAPPEDWINDOW, .options = FORM_OPTION_MDI_CHILD};
+    const FormShape child_form{.caption = "Child", .style = WS_OVERLAPPEDWINDOW, .options = FORM_OPTION_MDI_CHILD};
 
     HWND child = open("CHILD.ZNL", FORM_OPEN_POPUP, frame, child_form);
     ASSERT_NE(child, 0);
@@ -541,8 +541,8 @@ TEST_F(FormWindows, AFormWithTheMdiChildOptionOpensInItsCallersMdiClient)
 
 TEST_F(FormWindows, TheControlsOfTheFormsObjectsAreMadeShownOrHiddenAndCheckedAsTheObjectsSay)
 {
-    FormSpec spec;
-    spec.shape = [](HGLOBAL* record) {
+    FormShape shape;
+    shape.shape = [](HGLOBAL* record) {
         const struct {
             ObjectKind kind;
             RECT rect;
@@ -565,7 +565,7 @@ TEST_F(FormWindows, TheControlsOfTheFormsObjectsAreMadeShownOrHiddenAndCheckedAs
             set_object(*record, index, object);
         }
     };
-    HWND form = open("CONTROLS.ZNL", FORM_OPEN_START, main_window, spec);
+    HWND form = open("CONTROLS.ZNL", FORM_OPEN_START, main_window, shape);
     ASSERT_NE(form, 0);
     HGLOBAL record = GetWindowWord(form, FORM_WORD_RECORD);
     FormObject button = object_at(record, 2), edit = object_at(record, 3), field = object_at(record, 4);

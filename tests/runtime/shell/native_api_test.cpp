@@ -41,11 +41,11 @@ protected:
                 {ObjectKind::Table, "Grid", {300, 100, 450, 200}},
                 {ObjectKind::ScrollBar, "Level", {300, 250, 450, 270}},
             };
-            for (const auto& spec : objects) {
-                int index = add_object(record, spec.kind, spec.name);
-                init_object_properties(*record, kind_code(spec.kind), static_cast<int16_t>(index));
+            for (const auto& entry : objects) {
+                int index = add_object(record, entry.kind, entry.name);
+                init_object_properties(*record, kind_code(entry.kind), static_cast<int16_t>(index));
                 FormObject object = object_at(*record, index);
-                object.rect = spec.rect;
+                object.rect = entry.rect;
                 set_object(*record, index, object);
             }
         });
