@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ struct StandInDebugger {
     std::vector<Heard> heard;
     std::vector<std::string> module_names;
     HGLOBAL line_table = 0;
+    std::string only_for;  // the module that has the line table (empty: every module)
     // What the debugger answers at each stop: the lParam of WM_USER+150.
     std::function<LPARAM()> at_stop;
 };
@@ -48,9 +50,11 @@ LRESULT CALLBACK stand_in_debugger_proc(HWND hwnd, UINT message, WPARAM wparam, 
     case debugger_run_starts:
     case debugger_module_resumes: {
         auto* name = static_cast<const char*>(GlobalLock(LOWORD(lparam)));
-        g_debugger->module_names.push_back(name ? name : "");
+        std::string module = name ? name : "";
         GlobalUnlock(LOWORD(lparam));
-        return g_debugger->line_table;
+        g_debugger->module_names.push_back(module);
+        bool loaded = g_debugger->only_for.empty() || module == g_debugger->only_for;
+        return loaded ? g_debugger->line_table : 0;
     }
     case debugger_stopped_at: MainWndProc(main_window, WM_DEBUG_STEP, 0, g_debugger->at_stop()); return 0;
     case debugger_leaves_debugged_code: MainWndProc(main_window, WM_DEBUG_CONTINUE, 0, 0); return 0;
@@ -216,6 +220,39 @@ TEST_F(DebuggerLink, AnEventWhileTheScriptIsHeldRunsAfterTheHeldScriptEnds)
     m_debugger.heard.clear();
     press_key();
     EXPECT_EQ(global("Runs"), 3) << "the depth fell back: the next event runs at once";
+}
+
+TEST_F(DebuggerLink, ACallOfAnotherModuleLeavesTheDebuggedCodeAndResumesTheCaller)
+{
+    script_test::compile_script(m_dir, "PAINTER",
+                                                      "DECLARE SUB Paint(k)\n"
+                                                      "SUB Paint(k)\n x = SetVal(\"K\", k)\nEND SUB\n",
+                                                      true);
+    script_test::compile_script(m_dir, "ORDERS",
+                                "EXTERN DECLARE SUB Paint(k) \"" + m_dir.dos_file("PAINTER") + "\"\n"
+                                "DECLARE SUB KeyBEvent(e)\n"
+                                "SUB KeyBEvent(e)\n Paint(3)\n x = SetVal(\"C\", 3)\nEND SUB\n",
+                                true);
+    GlobalFree(m_debugger.line_table);
+    m_debugger.line_table = line_table_of(m_dir.file("ORDERS.ZNX"));
+    m_debugger.only_for = m_dir.dos_file("ORDERS.ZNX");
+    m_debugger.at_stop = [] { return MAKELPARAM(0, debug_step_every_statement); };
+    press_key();
+
+    EXPECT_EQ(global("K"), 3);
+    EXPECT_EQ(global("C"), 3);
+    std::vector<WPARAM> heard = ids();
+    auto call = std::find(heard.begin(), heard.end(), debugger_leaves_debugged_code);
+    ASSERT_NE(call, heard.end());
+    EXPECT_EQ(std::vector<WPARAM>(call, call + 5),
+              (std::vector<WPARAM>{debugger_leaves_debugged_code, debugger_run_starts, debugger_leaves_debugged_code,
+                                   debugger_module_resumes, debugger_run_ended}))
+        << "the callee has no line table: it runs through and waits for Continue; its posted end arrives after "
+           "the caller's resumption was sent";
+    EXPECT_EQ(heard.back(), debugger_run_ended);
+    ASSERT_EQ(m_debugger.module_names.size(), 3u);
+    EXPECT_EQ(m_debugger.module_names[1], m_dir.dos_file("PAINTER.ZNX"));
+    EXPECT_EQ(m_debugger.module_names[2], m_dir.dos_file("ORDERS.ZNX")) << "the caller's module resumes";
 }
 
 TEST_F(DebuggerLink, TheQueueHoldsTwoHundredCallsAndRefusesTheNextWithAnErrorBox)
