@@ -166,18 +166,26 @@ bool push_fixed_string(ScriptRun* run, const Operand& operand)
     return at(run, operand, length) && push_string(run, operand, length, Opcode::PUSH_FIXSTR);
 }
 
-bool store_string(ScriptRun* run, const Operand& operand)
+// Writes the popped text, cut to `limit` characters, and its NUL at the
+// operand's address.
+bool write_text(ScriptRun* run, const Operand& operand, const ScriptValue& value, DWORD limit)
 {
-    ScriptValue value;
-    if (!vm_pop_value(run->stack, &value))
-        return stack_empty(run);
     DWORD length = static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(value.payload), value.length));
+    length = std::min(length, limit);
     BYTE* p = at(run, operand, length + 1);
     if (!p)
         return false;
     std::memcpy(p, value.payload, length);
     p[length] = 0;
     return true;
+}
+
+bool store_string(ScriptRun* run, const Operand& operand)
+{
+    ScriptValue value;
+    if (!vm_pop_value(run->stack, &value))
+        return stack_empty(run);
+    return write_text(run, operand, value, value.length);
 }
 
 bool store_fixed_string(ScriptRun* run, const Operand& operand)
@@ -188,14 +196,7 @@ bool store_fixed_string(ScriptRun* run, const Operand& operand)
         return stack_empty(run);
     if (n <= 0)
         return true;
-    DWORD length = static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(value.payload), value.length));
-    length = std::min<DWORD>(length, static_cast<DWORD>(n) - 1);
-    BYTE* p = at(run, operand, length + 1);
-    if (!p)
-        return false;
-    std::memcpy(p, value.payload, length);
-    p[length] = 0;
-    return true;
+    return write_text(run, operand, value, static_cast<DWORD>(n) - 1);
 }
 
 bool push_record(ScriptRun* run, const Operand& operand)
