@@ -4,8 +4,8 @@
 #include "controls/object_controls.h"
 #include "script/script_invocation.h"
 #include "shell/form_events.h"
-#include "shell/form_seams.h"
-#include "shell/locked_block.h"
+#include "forms/form_seams.h"
+#include "forms/locked_block.h"
 #include "shell/object_focus.h"
 
 namespace {

@@ -7,8 +7,8 @@
 // shutdown.
 #include "controls/input_box_parts.h"
 
-#include "shell/locked_block.h"
-#include "shell/twips.h"
+#include "forms/locked_block.h"
+#include "forms/twips.h"
 
 #include "win/dialogs.h"
 #include "win/kernel_text.h"

@@ -10,10 +10,10 @@
 #include "controls/option_list.h"
 #include "controls/scroll_bar.h"
 #include "controls/standard_controls.h"
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 #include "shell/gdi_cache.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 
 #include <cstring>
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "controls/table_row_index.h"
+#include "forms/table_row_index.h"
 #include "controls/table_store_text.h"
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 
 using namespace table_store;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "controls/table_row_index.h"
+#include "forms/table_row_index.h"
 #include "controls/table_store.h"
 #include "controls/table_store_text.h"
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 
 using namespace table_store;
 

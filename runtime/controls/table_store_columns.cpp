@@ -8,8 +8,8 @@
 
 #include "controls/table_store.h"
 #include "controls/table_store_text.h"
-#include "shell/form_seams.h"
-#include "shell/object_value_access.h"
+#include "forms/form_seams.h"
+#include "forms/object_value_access.h"
 
 using namespace table_store;
 

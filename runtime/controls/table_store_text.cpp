@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "controls/table_row_index.h"
+#include "forms/table_row_index.h"
 #include "controls/table_store.h"
 #include "shell/intl_settings.h"
-#include "shell/locked_block.h"
-#include "shell/object_value_access.h"
+#include "forms/locked_block.h"
+#include "forms/object_value_access.h"
 
 namespace table_store {
 

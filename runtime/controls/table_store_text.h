@@ -4,7 +4,7 @@
 
 #include "form_record.h"
 #include "object_styles.h"
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 #include "win/types.h"
 
 namespace table_store {

@@ -5,10 +5,10 @@
 
 #include "controls/object_controls.h"
 #include "object_styles.h"
-#include "shell/form_model.h"
-#include "shell/locked_block.h"
+#include "forms/form_model.h"
+#include "forms/locked_block.h"
 #include "shell/runtime_state.h"
-#include "shell/twips.h"
+#include "forms/twips.h"
 
 #include "win/gdi.h"
 #include "win/kernel_system.h"

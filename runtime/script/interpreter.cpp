@@ -6,8 +6,8 @@
 #include "script/reference_stack.h"
 #include "script/script_invocation.h"
 #include "script/script_seams.h"
-#include "shell/form_seams.h"
-#include "shell/locked_block.h"
+#include "forms/form_seams.h"
+#include "forms/locked_block.h"
 #include "shell/runtime_state.h"
 #include "windows.h"
 

@@ -14,9 +14,9 @@
 #include "script/script_module.h"
 
 #include "pcode.h"
-#include "shell/form_seams.h"
-#include "shell/locked_block.h"
-#include "shell/run_file_reader.h"
+#include "forms/form_seams.h"
+#include "forms/locked_block.h"
+#include "forms/run_file_reader.h"
 #include "shell/runtime_state.h"
 #include "win/kernel_files.h"
 

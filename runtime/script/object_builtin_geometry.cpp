@@ -2,10 +2,10 @@
 // queries of scripts.
 #include "script/object_builtins.h"
 
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 #include "shell/form_view.h"
 #include "shell/object_actions.h"
-#include "shell/object_value_access.h"
+#include "forms/object_value_access.h"
 #include "win/gdi.h"
 #include "win/user.h"
 

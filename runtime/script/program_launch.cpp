@@ -5,7 +5,7 @@
 #include "script/script_invocation.h"
 
 #include "script/script_messages.h"
-#include "shell/wait_cursor.h"
+#include "forms/wait_cursor.h"
 #include "windows.h"
 
 #include <string>

@@ -4,9 +4,9 @@
 // far as it goes) and handed to the executor once the record is unlocked.
 #include "shell/object_actions.h"
 
-#include "shell/form_seams.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/form_seams.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 #include "win/controls.h"
 #include "win/kernel_text.h"
 #include "win/user.h"

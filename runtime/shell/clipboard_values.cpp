@@ -2,11 +2,11 @@
 #include "shell/clipboard_values.h"
 
 #include "shell/form_view.h"
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 #include "shell/object_operations.h"
 #include "shell/object_values.h"
 #include "shell/picture_files.h"
-#include "shell/typed_values.h"
+#include "forms/typed_values.h"
 
 #include "form_record.h"
 #include "win/clipboard.h"

@@ -3,10 +3,10 @@
 
 #include "controls/control_seams.h"
 #include "shell/form_events.h"
-#include "shell/form_model.h"
-#include "shell/form_seams.h"
+#include "forms/form_model.h"
+#include "forms/form_seams.h"
 #include "shell/form_window.h"
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/object_value_by_name.h"
 

@@ -1,10 +1,10 @@
 // File Open and the file loaders.
 #include "shell/file_loaders.h"
 
-#include "shell/form_file.h"
-#include "shell/form_model.h"
-#include "shell/form_seams.h"
-#include "shell/run_file_reader.h"
+#include "forms/form_file.h"
+#include "forms/form_model.h"
+#include "forms/form_seams.h"
+#include "forms/run_file_reader.h"
 #include "shell/runtime_state.h"
 
 #include "win/kernel_memory.h"

@@ -3,9 +3,9 @@
 
 #include "shell/dos_services.h"
 #include "shell/file_loaders.h"
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 #include "shell/picture_files.h"
-#include "shell/run_file_reader.h"
+#include "forms/run_file_reader.h"
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"
 

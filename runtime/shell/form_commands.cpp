@@ -4,9 +4,9 @@
 #include "shell/form_event_parts.h"
 #include "shell/form_events.h"
 
-#include "shell/form_model.h"
-#include "shell/form_seams.h"
-#include "shell/locked_block.h"
+#include "forms/form_model.h"
+#include "forms/form_seams.h"
+#include "forms/locked_block.h"
 #include "shell/mdi_forms.h"
 #include "shell/object_actions.h"
 

@@ -5,8 +5,8 @@
 #include "shell/object_values.h"
 
 #include "shell/intl_settings.h"
-#include "shell/object_value_access.h"
-#include "shell/text_blocks.h"
+#include "forms/object_value_access.h"
+#include "forms/text_blocks.h"
 
 #include "win/user.h"
 

@@ -3,9 +3,9 @@
 // is inactive.
 #include "shell/form_events.h"
 
-#include "shell/form_seams.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/form_seams.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 #include "shell/object_actions.h"
 
 #include "win/kernel_text.h"

@@ -12,8 +12,8 @@
 
 #include "form_record.h"
 #include "shell/form_menu_text.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 #include "win/kernel_text.h"
 #include "win/menus.h"
 

@@ -10,9 +10,9 @@
 
 #include "controls/object_controls.h"
 #include "controls/standard_controls.h"
-#include "shell/form_model.h"
-#include "shell/form_seams.h"
-#include "shell/locked_block.h"
+#include "forms/form_model.h"
+#include "forms/form_seams.h"
+#include "forms/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"
 

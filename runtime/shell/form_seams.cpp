@@ -4,7 +4,7 @@
 // picture seams live with the pictures (picture_form_blocks.cpp), the
 // open-file dialog in open_file_dialog.cpp, the row index with the table
 // store.
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 
 #include "controls/table_store.h"
 #include "win/user.h"

@@ -2,9 +2,9 @@
 #include "shell/form_view.h"
 
 #include "object_styles.h"
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 #include "shell/gdi_cache.h"
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 #include "shell/painting_seams.h"
 
 #include "win/gdi.h"

@@ -4,11 +4,11 @@
 #include "shell/gdi_cache.h"
 
 #include "object_styles.h"
-#include "shell/form_model.h"
-#include "shell/form_seams.h"
-#include "shell/locked_block.h"
+#include "forms/form_model.h"
+#include "forms/form_seams.h"
+#include "forms/locked_block.h"
 #include "shell/runtime_state.h"
-#include "shell/twips.h"
+#include "forms/twips.h"
 
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"

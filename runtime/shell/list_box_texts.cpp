@@ -4,8 +4,8 @@
 // elsewhere to the line), skips empty lines and cuts each to 255 characters.
 #include "shell/object_values.h"
 
-#include "shell/locked_block.h"
-#include "shell/text_blocks.h"
+#include "forms/locked_block.h"
+#include "forms/text_blocks.h"
 
 #include "win/controls.h"
 #include "win/user.h"

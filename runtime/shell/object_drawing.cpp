@@ -3,9 +3,9 @@
 // returns; none comes from the GdiCache.
 #include "shell/object_drawing.h"
 
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 #include "shell/runtime_state.h"
-#include "shell/twips.h"
+#include "forms/twips.h"
 
 #include "win/user.h"
 

@@ -3,9 +3,9 @@
 
 #include "form_record.h"
 #include "shell/focus_seams.h"
-#include "shell/form_model.h"
-#include "shell/form_seams.h"
-#include "shell/locked_block.h"
+#include "forms/form_model.h"
+#include "forms/form_seams.h"
+#include "forms/locked_block.h"
 #include "win/user.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include "controls/table_store.h"
 #include "shell/form_events.h"
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 #include "shell/form_view.h"
-#include "shell/locked_block.h"
-#include "shell/object_value_access.h"
-#include "shell/text_blocks.h"
-#include "shell/typed_values.h"
+#include "forms/locked_block.h"
+#include "forms/object_value_access.h"
+#include "forms/text_blocks.h"
+#include "forms/typed_values.h"
 
 #include "object_styles.h"
 

@@ -3,9 +3,9 @@
 #include "shell/object_values.h"
 
 #include "shell/intl_settings.h"
-#include "shell/locked_block.h"
-#include "shell/object_value_access.h"
-#include "shell/text_blocks.h"
+#include "forms/locked_block.h"
+#include "forms/object_value_access.h"
+#include "forms/text_blocks.h"
 
 #include "win/user.h"
 

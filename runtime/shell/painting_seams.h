@@ -5,7 +5,7 @@
 #pragma once
 
 #include "object_styles.h"
-#include "shell/heaps.h"
+#include "forms/heaps.h"
 
 #include "win/user.h"
 

@@ -2,7 +2,7 @@
 // images, and turning them into bitmaps and palettes and back.
 #include "shell/picture_files.h"
 
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 
 #include "win/gdi.h"
 #include "win/kernel_memory.h"

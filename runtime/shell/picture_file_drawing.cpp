@@ -3,10 +3,10 @@
 #include "shell/picture_files.h"
 
 #include "shell/file_loaders.h"
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 #include "shell/object_drawing.h"
-#include "shell/typed_values.h"
-#include "shell/wait_cursor.h"
+#include "forms/typed_values.h"
+#include "forms/wait_cursor.h"
 
 #include "win/gdi.h"
 #include "win/kernel_memory.h"

@@ -4,7 +4,7 @@
 // in-memory readers do, so both take one path.
 #include "shell/picture_files.h"
 
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 
 #include "win/gdi.h"
 #include "win/kernel_files.h"

@@ -3,10 +3,10 @@
 // extents, a handle word that readers ignore; form files only) followed by
 // the metafile bits;
 // and the pictures read by name from members and files.
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 #include "shell/picture_files.h"
 
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 
 #include "win/gdi.h"
 #include "win/kernel_memory.h"

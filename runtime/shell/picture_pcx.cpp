@@ -7,9 +7,9 @@
 // in 3 planes (red, green and blue lines, 24-bit colour).
 #include "shell/picture_files.h"
 
-#include "shell/locked_block.h"
-#include "shell/run_file_reader.h"
-#include "shell/wait_cursor.h"
+#include "forms/locked_block.h"
+#include "forms/run_file_reader.h"
+#include "forms/wait_cursor.h"
 
 #include "win/gdi.h"
 #include "win/kernel_memory.h"

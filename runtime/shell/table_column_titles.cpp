@@ -2,8 +2,8 @@
 #include "shell/object_values.h"
 
 #include "controls/table_store.h"
-#include "shell/form_seams.h"
-#include "shell/object_value_access.h"
+#include "forms/form_seams.h"
+#include "forms/object_value_access.h"
 
 #include "win/user.h"
 

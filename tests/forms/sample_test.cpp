@@ -7,10 +7,10 @@
 #include "form_record.h"
 #include "shell/file_loaders.h"
 #include "shell/form_window.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 #include "shell/runtime_state.h"
-#include "shell/screen_resolution.h"
+#include "forms/screen_resolution.h"
 
 #include "win/modules.h"
 #include "win/user.h"

@@ -5,8 +5,8 @@
 #include "packer_messages.h"
 #include "run_file_writer.h"
 
-#include "runtime/shell/form_fixture.h"
-#include "shell/run_file_reader.h"
+#include "runtime/forms/form_fixture.h"
+#include "forms/run_file_reader.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"

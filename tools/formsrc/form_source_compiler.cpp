@@ -6,9 +6,9 @@
 #include "object_styles.h"
 #include "source_fields.h"
 
-#include "shell/form_model.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/form_model.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 
 #include <cstring>
 #include <set>

@@ -7,8 +7,8 @@
 #include "object_styles.h"
 #include "source_fields.h"
 
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 
 #include <cstring>
 

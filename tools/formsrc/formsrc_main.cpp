@@ -9,10 +9,10 @@
 // screen's resolution.
 #include "form_source.h"
 
-#include "shell/form_file.h"
-#include "shell/form_model.h"
-#include "shell/heaps.h"
-#include "shell/screen_resolution.h"
+#include "forms/form_file.h"
+#include "forms/form_model.h"
+#include "forms/heaps.h"
+#include "forms/screen_resolution.h"
 
 #include <cstdio>
 #include <fstream>

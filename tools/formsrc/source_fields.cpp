@@ -2,7 +2,7 @@
 // the conversion of field values between sources and records.
 #include "source_fields.h"
 
-#include "shell/heaps.h"
+#include "forms/heaps.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "controls/object_controls.h"
 #include "controls/standard_controls.h"
 #include "display/display_control.h"
-#include "runtime/shell/form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/gdi_cache.h"
 
 #include "win/controls.h"

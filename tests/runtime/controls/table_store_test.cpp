@@ -1,9 +1,9 @@
 // The table content store: its row index, cell reading and writing, rows and
 // columns inserted and deleted, column titles and damaged content.
-#include "controls/table_row_index.h"
+#include "forms/table_row_index.h"
 #include "controls/table_store.h"
 #include "runtime/shell/object_values_fixture.h"
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 
 #include "object_styles.h"
 

@@ -3,7 +3,7 @@
 #include "script_fixture.h"
 
 #include "run_file.h"
-#include "shell/run_file_reader.h"
+#include "forms/run_file_reader.h"
 
 using namespace script_test;
 

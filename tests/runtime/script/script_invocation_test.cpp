@@ -3,9 +3,9 @@
 // modules on the caller's stack, and the start of other programs.
 #include "script/global_vars.h"
 #include "script/script_invocation.h"
-#include "shell/form_model.h"
-#include "shell/heaps.h"
-#include "shell/run_file_reader.h"
+#include "forms/form_model.h"
+#include "forms/heaps.h"
+#include "forms/run_file_reader.h"
 #include "user/message_box_answers.h"
 
 #include "run_file.h"

@@ -4,7 +4,7 @@
 // replace its form instead of acting on them.
 #pragma once
 
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/object_actions.h"
 #include "win/user.h"
 

@@ -5,7 +5,7 @@
 // its queue without running them.
 #pragma once
 
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/form_events.h"
 #include "shell/form_window.h"
 #include "shell/object_actions.h"

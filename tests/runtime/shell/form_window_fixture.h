@@ -2,7 +2,7 @@
 // of the runtime's hidden main window.
 #pragma once
 
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/form_window.h"
 #include "support/temp_dir.h"
 #include "win/modules.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display_control.h"
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/form_events.h"
 #include "shell/form_window.h"
 #include "shell/object_actions.h"

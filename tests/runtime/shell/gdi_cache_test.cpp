@@ -1,7 +1,7 @@
 // The counted font and brush cache and the colours of form controls.
 #include <gtest/gtest.h>
 
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/gdi_cache.h"
 #include "win/messages.h"
 #include "win/user.h"

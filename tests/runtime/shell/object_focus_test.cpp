@@ -1,7 +1,7 @@
 // Focus moves between the objects of a form window.
 #include <gtest/gtest.h>
 
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/object_focus.h"
 #include "win/user.h"
 

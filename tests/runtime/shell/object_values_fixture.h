@@ -3,10 +3,10 @@
 // layer's controls and to set and read values as strings.
 #pragma once
 
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/intl_settings.h"
 #include "shell/object_values.h"
-#include "shell/typed_values.h"
+#include "forms/typed_values.h"
 
 #include "win/controls.h"
 #include "win/modules.h"

@@ -1,10 +1,10 @@
 // Object values in real form windows: values set and read through a form
 // window's record, and the wait of a modal popup that ends when the popup
 // form closes.
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/form_window.h"
 #include "shell/object_values.h"
-#include "shell/typed_values.h"
+#include "forms/typed_values.h"
 #include "support/temp_dir.h"
 
 #include "win/controls.h"

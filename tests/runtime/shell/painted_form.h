@@ -5,7 +5,7 @@
 #pragma once
 
 #include "display/display_control.h"
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "shell/form_painting.h"
 #include "shell/form_view.h"
 #include "shell/gdi_cache.h"

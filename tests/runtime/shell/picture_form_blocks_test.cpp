@@ -1,7 +1,7 @@
-#include "form_fixture.h"
+#include "runtime/forms/form_fixture.h"
 #include "picture_fixture.h"
 
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 
 namespace {
 

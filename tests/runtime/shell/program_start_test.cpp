@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include "desktop/window_registry.h"
-#include "shell/form_file.h"
-#include "shell/form_model.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/form_file.h"
+#include "forms/form_model.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"

@@ -1,6 +1,6 @@
 #include "form_source.h"
 
-#include "runtime/shell/sample_form.h"
+#include "runtime/forms/sample_form.h"
 
 namespace {
 

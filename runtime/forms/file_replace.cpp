@@ -4,7 +4,7 @@
 // renamed aside, the new one renamed into place, and the old one deleted
 // last: at every moment one complete file is under the name, or the old one
 // under its backup name with the new one complete beside it.
-#include "shell/file_replace.h"
+#include "forms/file_replace.h"
 
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"

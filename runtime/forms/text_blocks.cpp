@@ -1,7 +1,7 @@
 // Text blocks (see text_blocks.h).
-#include "shell/text_blocks.h"
+#include "forms/text_blocks.h"
 
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Release and copies of a Data Field record's heap texts.
-#include "shell/field_value_texts.h"
+#include "forms/field_value_texts.h"
 
-#include "shell/heaps.h"
+#include "forms/heaps.h"
 
 #include <cstring>
 

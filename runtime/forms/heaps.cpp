@@ -1,5 +1,5 @@
 // The runtime's heap functions over HEAPWARD.
-#include "shell/heaps.h"
+#include "forms/heaps.h"
 
 #include "shell/runtime_state.h"
 

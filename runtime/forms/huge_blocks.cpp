@@ -1,10 +1,10 @@
 // Copying, measuring and walking blocks and texts that may exceed 64 KB.
-#include "shell/huge_blocks.h"
+#include "forms/huge_blocks.h"
 
 #include <algorithm>
 
-#include "controls/table_row_index.h"
-#include "shell/locked_block.h"
+#include "forms/table_row_index.h"
+#include "forms/locked_block.h"
 
 namespace {
 

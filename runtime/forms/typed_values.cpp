@@ -1,7 +1,7 @@
 // Release and duplicates of typed values.
-#include "shell/typed_values.h"
+#include "forms/typed_values.h"
 
-#include "shell/form_seams.h"
+#include "forms/form_seams.h"
 #include "shell/picture_files.h"
 
 #include "win/gdi.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "controls/table_row_index.h"
-#include "shell/huge_blocks.h"
+#include "forms/table_row_index.h"
+#include "forms/huge_blocks.h"
 #include "win/kernel_memory.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Upgrades of form-file records from versions 0 to 6.
-#include "shell/form_file_upgrade.h"
+#include "forms/form_file_upgrade.h"
 
 #include "object_styles.h"
-#include "shell/screen_resolution.h"
+#include "forms/screen_resolution.h"
 
 #include <cstring>
 

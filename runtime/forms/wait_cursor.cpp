@@ -1,5 +1,5 @@
 // The hourglass cursor of long operations.
-#include "shell/wait_cursor.h"
+#include "forms/wait_cursor.h"
 
 #include "win/user.h"
 

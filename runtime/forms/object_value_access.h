@@ -4,7 +4,7 @@
 #pragma once
 
 #include "form_record.h"
-#include "shell/locked_block.h"
+#include "forms/locked_block.h"
 
 // Copies the entry at the index; false when the record or the index names
 // no object.

@@ -1,5 +1,5 @@
 // File errors as message boxes.
-#include "shell/file_errors.h"
+#include "forms/file_errors.h"
 
 #include "win/dialogs.h"
 

@@ -6,16 +6,16 @@
 // capacity. After the array is copied, every handle and pointer that came
 // from the file is cleared at once, so that a refusal half-way can free the
 // record like any other.
-#include "shell/form_file.h"
+#include "forms/form_file.h"
 
 #include "object_styles.h"
-#include "shell/field_value_texts.h"
-#include "shell/form_file_upgrade.h"
-#include "shell/form_model.h"
-#include "shell/form_seams.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
-#include "shell/twips.h"
+#include "forms/field_value_texts.h"
+#include "forms/form_file_upgrade.h"
+#include "forms/form_model.h"
+#include "forms/form_seams.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
+#include "forms/twips.h"
 
 #include <cstring>
 #include <vector>

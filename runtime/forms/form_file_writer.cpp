@@ -8,15 +8,15 @@
 // only, so the record stays in pixels. Handles, the name pointers and the
 // texts' far pointers mean nothing in a file and are written as 0, which
 // makes the image of a record the same on every save.
-#include "shell/form_file.h"
+#include "forms/form_file.h"
 
 #include "object_styles.h"
-#include "shell/form_seams.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
+#include "forms/form_seams.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
 #include "shell/object_values.h"
 #include "shell/runtime_state.h"
-#include "shell/twips.h"
+#include "forms/twips.h"
 
 #include "win/user.h"
 

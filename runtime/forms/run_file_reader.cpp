@@ -3,12 +3,12 @@
 // The directory is checked once, when it is read: the header, every slot in
 // use and every member it names lie inside the file. Lookups then trust the
 // kept directory; each reopens the file through run_file_ofstruct.
-#include "shell/run_file_reader.h"
+#include "forms/run_file_reader.h"
 
 #include "byte_reader.h"
-#include "shell/file_errors.h"
-#include "shell/form_seams.h"
-#include "shell/locked_block.h"
+#include "forms/file_errors.h"
+#include "forms/form_seams.h"
+#include "forms/locked_block.h"
 
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"

@@ -1,11 +1,11 @@
 // Form files on disk and in the run file: load_form_file and save_form_file
 // over the image reader and writer. Messages go to the user; the callers only see 0.
-#include "shell/file_replace.h"
-#include "shell/form_file.h"
-#include "shell/file_errors.h"
-#include "shell/form_seams.h"
-#include "shell/wait_cursor.h"
-#include "shell/run_file_reader.h"
+#include "forms/file_replace.h"
+#include "forms/form_file.h"
+#include "forms/file_errors.h"
+#include "forms/form_seams.h"
+#include "forms/wait_cursor.h"
+#include "forms/run_file_reader.h"
 
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"

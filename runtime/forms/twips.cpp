@@ -1,6 +1,6 @@
 // Pixel and twips conversions over MulDiv. Results are narrowed to the 16-bit
 // fields that records keep them in.
-#include "shell/twips.h"
+#include "forms/twips.h"
 
 #include "form_record.h"
 #include "shell/runtime_state.h"

@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "shell/field_value_texts.h"
+#include "forms/field_value_texts.h"
 
 #include "win/user.h"
 

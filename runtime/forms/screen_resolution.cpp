@@ -1,9 +1,9 @@
 // The screen's resolution, read once at start-up, and the system font in the
 // units of form files.
-#include "shell/screen_resolution.h"
+#include "forms/screen_resolution.h"
 
 #include "shell/runtime_state.h"
-#include "shell/twips.h"
+#include "forms/twips.h"
 
 BOOL read_screen_resolution()
 {

@@ -1,4 +1,4 @@
-#include "shell/file_replace.h"
+#include "forms/file_replace.h"
 
 #include <gtest/gtest.h>
 

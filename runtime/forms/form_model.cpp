@@ -4,16 +4,16 @@
 // move down by one; every step that follows a removal finds its objects again
 // by id. The last id only goes down when a Group that held it is deleted from
 // the end of the array, so ids stay unique.
-#include "shell/form_model.h"
+#include "forms/form_model.h"
 
 #include "object_styles.h"
-#include "shell/field_value_texts.h"
-#include "shell/form_seams.h"
+#include "forms/field_value_texts.h"
+#include "forms/form_seams.h"
 #include "shell/form_view.h"
-#include "shell/heaps.h"
-#include "shell/locked_block.h"
-#include "shell/object_value_access.h"
-#include "shell/typed_values.h"
+#include "forms/heaps.h"
+#include "forms/locked_block.h"
+#include "forms/object_value_access.h"
+#include "forms/typed_values.h"
 
 #include "win/gdi.h"
 #include "win/user.h"
