@@ -1,7 +1,7 @@
 // The dispatcher of built-in functions and what their implementations see.
 //
 // For each call the dispatcher pops the arguments by the letters of the
-// table of built-ins (builtin_table.h), last first, runs the implementation
+// table of built-ins (ferrovat/builtin_table.h), last first, runs the implementation
 // of the code and pushes exactly one result of the table's result type.
 // Texts live in a 768-byte work block of three 256-byte slots: slot 0 and
 // slot 2 receive the first two string arguments, further ones buffers of
@@ -11,7 +11,7 @@
 // value of its result type (0, an empty text or 0.0).
 #pragma once
 
-#include "builtin_table.h"
+#include "ferrovat/builtin_table.h"
 #include "script/interpreter.h"
 #include "script/reference_stack.h"
 

@@ -14,7 +14,7 @@
 // for that call and take it again afterwards.
 #pragma once
 
-#include "builtin_table.h"
+#include "ferrovat/builtin_table.h"
 #include "form_record.h"
 #include "win/types.h"
 

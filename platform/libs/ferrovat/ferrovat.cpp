@@ -1,7 +1,7 @@
-// Ferrovat.dll. Every answer is read from the runtime's table of built-ins.
+// Ferrovat.dll. Every answer is read from the table of built-ins.
 #include "ferrovat/ferrovat.h"
 
-#include "builtin_table.h"
+#include "ferrovat/builtin_table.h"
 #include "windows.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The built-in table against the code table it must agree with, and the
 // system library's answers that the compiler relies on.
-#include "builtin_table.h"
+#include "ferrovat/builtin_table.h"
 #include "compiler_fixture.h"
 
 #include <set>
