@@ -2,7 +2,7 @@
 #include "forms/typed_values.h"
 
 #include "forms/form_seams.h"
-#include "shell/picture_files.h"
+#include "forms/picture_files.h"
 
 #include "win/gdi.h"
 #include "win/gdi_bitmaps.h"

@@ -5,7 +5,7 @@
 #include "forms/locked_block.h"
 #include "shell/object_operations.h"
 #include "shell/object_values.h"
-#include "shell/picture_files.h"
+#include "forms/picture_files.h"
 #include "forms/typed_values.h"
 
 #include "form_record.h"

@@ -4,7 +4,7 @@
 #include "shell/dos_services.h"
 #include "shell/file_loaders.h"
 #include "forms/form_seams.h"
-#include "shell/picture_files.h"
+#include "forms/picture_files.h"
 #include "forms/run_file_reader.h"
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"

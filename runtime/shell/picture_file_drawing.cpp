@@ -1,6 +1,6 @@
 // Picture and text files drawn by name into a rectangle (the picture cells
 // of tables).
-#include "shell/picture_files.h"
+#include "forms/picture_files.h"
 
 #include "shell/file_loaders.h"
 #include "forms/locked_block.h"

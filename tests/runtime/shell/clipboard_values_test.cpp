@@ -1,5 +1,5 @@
 #include "object_values_fixture.h"
-#include "picture_fixture.h"
+#include "runtime/forms/picture_fixture.h"
 
 #include "shell/clipboard_values.h"
 

@@ -1,4 +1,4 @@
-#include "picture_fixture.h"
+#include "runtime/forms/picture_fixture.h"
 
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // the old raw format), metafile blocks, and the BMP file image written for a
 // bitmap. The file readers read the block's bytes and parse them as the
 // in-memory readers do, so both take one path.
-#include "shell/picture_files.h"
+#include "forms/picture_files.h"
 
 #include "forms/locked_block.h"
 

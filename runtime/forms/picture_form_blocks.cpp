@@ -4,7 +4,7 @@
 // the metafile bits;
 // and the pictures read by name from members and files.
 #include "forms/form_seams.h"
-#include "shell/picture_files.h"
+#include "forms/picture_files.h"
 
 #include "forms/locked_block.h"
 

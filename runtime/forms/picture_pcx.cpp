@@ -5,7 +5,7 @@
 // planes and 4 bits in one plane (the header's 16 colours), 8 bits in one
 // plane (the 256 colours behind the 0x0C mark at the file's end) and 8 bits
 // in 3 planes (red, green and blue lines, 24-bit colour).
-#include "shell/picture_files.h"
+#include "forms/picture_files.h"
 
 #include "forms/locked_block.h"
 #include "forms/run_file_reader.h"

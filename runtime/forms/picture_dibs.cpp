@@ -1,6 +1,6 @@
 // Packed DIBs: their colour and size rules, reading them out of BMP file
 // images, and turning them into bitmaps and palettes and back.
-#include "shell/picture_files.h"
+#include "forms/picture_files.h"
 
 #include "forms/locked_block.h"
 
