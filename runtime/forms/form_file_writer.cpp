@@ -98,6 +98,24 @@ bool append_field_value(ByteWriter& out, int index, HGLOBAL style, FileBlock* bl
     return true;
 }
 
+// The bytes that an object's control keeps. The option list gives the
+// whole text block of its items; the spreadsheet grid that would give its
+// cells is not available, so its value cannot be saved.
+bool write_control_bytes(ByteWriter& out, FormObject& object, bool record_position, std::string* error)
+{
+    if (object.kind != static_cast<WORD>(ObjectKind::OptionList)) {
+        *error = "the value of its control cannot be saved: the spreadsheet grid is not available";
+        return false;
+    }
+    HGLOBAL items = option_list_text(object.control);
+    FileBlock block = append_handle(out, items);
+    if (items)
+        GlobalFree(items);
+    if (record_position)
+        object.data_block = items ? block : FileBlock{};
+    return true;
+}
+
 // The image of the record's block with coordinates in twips and every
 // memory-only field cleared.
 void write_record_image(ByteWriter& out, const FormRecord* form, DWORD size)
@@ -147,10 +165,8 @@ bool write_objects(ByteWriter& out, FormRecord* form, NameBuffer* names, std::st
 bool write_object_data_block(ByteWriter& out, FormObject& object, bool record_position, std::string* error)
 {
     FileBlock block{};
-    switch (static_cast<ObjectKind>(object.kind)) {
-    case ObjectKind::EditBox:
-    case ObjectKind::InputBox:
-    case ObjectKind::CustomControl:
+    switch (value_class_of(object.kind)) {
+    case ValueClass::WindowText:
         if (object.control) {
             std::string text(static_cast<size_t>(GetWindowTextLength(object.control)) + 1, '\0');
             text.resize(static_cast<size_t>(GetWindowText(object.control, text.data(), static_cast<int>(text.size()))));
@@ -162,41 +178,13 @@ bool write_object_data_block(ByteWriter& out, FormObject& object, bool record_po
             }
         }
         break;
-    case ObjectKind::OptionList:
-        // The control holds the items while it exists; the block is the
-        // whole text block it gives.
-        if (object.control) {
-            HGLOBAL items = option_list_text(object.control);
-            block = append_handle(out, items);
-            if (items)
-                GlobalFree(items);
-            if (record_position)
-                object.data_block = items ? block : FileBlock{};
-            return true;
-        }
+    case ValueClass::ControlBytes:
+        if (object.control)
+            return write_control_bytes(out, object, record_position, error);
         break;
-    case ObjectKind::ExtendedTable:
-        if (object.control) {
-            *error = "the value of its control cannot be saved: the spreadsheet grid is not available";
-            return false;
-        }
-        break;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::Table:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel:
-    case ObjectKind::LockedGroup:
+    case ValueClass::Text:
+    case ValueClass::Picture:
+    case ValueClass::Bytes:
         break;
     }
     if (!object.data)
@@ -207,9 +195,7 @@ bool write_object_data_block(ByteWriter& out, FormObject& object, bool record_po
         if (!write_picture_block(out, object, record_position, error))
             return false;
         block = FileBlock{static_cast<DWORD>(start), static_cast<DWORD>(out.size() - start)};
-    } else if (is_group_kind(object.kind) || object.kind == static_cast<WORD>(ObjectKind::ScrollBar) ||
-               object.kind == static_cast<WORD>(ObjectKind::ExtendedTable) ||
-               object.kind == static_cast<WORD>(ObjectKind::OptionList)) {
+    } else if (is_bytes_value_kind(object.kind)) {
         block = append_handle(out, object.data);
     } else {
         LockedBlock<const char> text(object.data);

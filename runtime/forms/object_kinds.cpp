@@ -10,42 +10,35 @@ const ObjectKindInfo* find_object_kind(WORD code)
     return nullptr;
 }
 
-bool is_control_kind(WORD kind)
+ControlWindow control_window_of(WORD kind)
 {
-    switch (static_cast<ObjectKind>(kind)) {
-    case ObjectKind::EditBox:
-    case ObjectKind::Table:
-    case ObjectKind::InputBox:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl:
-        return true;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel:
-    case ObjectKind::LockedGroup:
-        return false;
-    }
-    return false;
+    const ObjectKindInfo* info = find_object_kind(kind);
+    return info ? info->control : ControlWindow::None;
+}
+
+ValueClass value_class_of(WORD kind)
+{
+    const ObjectKindInfo* info = find_object_kind(kind);
+    return info ? info->value : ValueClass::Text;
+}
+
+Notifications notifications_of(WORD kind)
+{
+    const ObjectKindInfo* info = find_object_kind(kind);
+    return info ? info->notifies : Notifications::None;
+}
+
+bool is_control_kind(WORD kind) { return control_window_of(kind) != ControlWindow::None; }
+
+bool is_picture_kind(WORD kind) { return value_class_of(kind) == ValueClass::Picture; }
+
+bool is_bytes_value_kind(WORD kind)
+{
+    ValueClass value = value_class_of(kind);
+    return value == ValueClass::Bytes || value == ValueClass::ControlBytes;
 }
 
 bool is_group_kind(WORD kind)
 {
     return kind == static_cast<WORD>(ObjectKind::Group) || kind == static_cast<WORD>(ObjectKind::LockedGroup);
-}
-
-bool is_picture_kind(WORD kind)
-{
-    return kind == static_cast<WORD>(ObjectKind::PictureTextBox) || kind == static_cast<WORD>(ObjectKind::Button);
 }

@@ -174,35 +174,63 @@ inline constexpr WORD picture_kind(WORD sub_kind) { return sub_kind & 0x0FFF; }
 
 inline constexpr WORD ACCEL_ALT_KEY = 0x11;
 
+// What the control window of an object of a kind is, which says the
+// messages it answers: an edit (Edit Box, Input Box), a button, a list box
+// (List Box, option list), a combo box, a scroll bar, a table, the
+// spreadsheet grid, or a custom control. None: the kind gets no child window.
+enum class ControlWindow : BYTE { None, Edit, Button, ListBox, ComboBox, ScrollBar, Table, Grid, Custom };
+
+// How an object of a kind keeps its value:
+//   Text          a text in its data block;
+//   WindowText    the text of its control while it has one, else a text in
+//                 its data block;
+//   Picture       a text, or a bitmap or metafile as the picture sub-kind
+//                 says, in its data block;
+//   Bytes         bytes of the kind's own layout in its data block (the
+//                 member list of a group, the range of a scroll bar);
+//   ControlBytes  bytes that its control keeps while it has one, else in
+//                 its data block.
+// Files carry Bytes and ControlBytes as they are and every other value
+// that is no picture as a text.
+enum class ValueClass : BYTE { Text, WindowText, Picture, Bytes, ControlBytes };
+
+// The notifications (WM_COMMAND) through which an object of a kind tells its
+// form window of input, grouped by the way the form turns them into events:
+// those of a field (an Edit Box, an Input Box or a Data Field's editor), a
+// button, a list box, a combo box, the spreadsheet grid or a custom control.
+// None: nothing it sends becomes an event.
+enum class Notifications : BYTE { None, Field, Button, List, Combo, Grid, Custom };
+
 // The object kinds. The code is the string-table id of the kind's display
 // name; kinds without a name have an empty one. QUERYPAD's string table lacks
-// the names whose last column is false.
-//   X(identifier, code, display name, QUERYPAD's string table has the name)
-#define FOR_EACH_OBJECT_KIND(X)                        \
-    X(Selection, 50, "Selection", true)                \
-    X(Rectangle, 51, "Rectangle", true)                \
-    X(RoundRectangle, 52, "Round Rectangle", true)     \
-    X(Ellipse, 53, "Ellipse", true)                    \
-    X(Line, 54, "Line", true)                          \
-    X(EditBox, 55, "Edit Box", true)                   \
-    X(Table, 56, "Table", true)                        \
-    X(PictureTextBox, 57, "Picture/Text Box", true)    \
-    X(Group, 58, "Group", true)                        \
-    X(MenuItem, 500, "Menu Item", true)                \
-    X(InputBox, 550, "Input Box", true)                \
-    X(Button, 551, "Button", true)                     \
-    X(ListBox, 555, "List Box", true)                  \
-    X(ComboBox, 556, "Combo Box", true)                \
-    X(ScrollBar, 557, "Scroll Bar", true)              \
-    X(DataField, 558, "Data Field", false)             \
-    X(Panel, 559, "Panel", false)                      \
-    X(ExtendedTable, 560, "Extended Table", false)     \
-    X(OptionList, 570, "", true)                       \
-    X(LockedGroup, 580, "", true)                      \
-    X(CustomControl, 599, "Custom Control", true)
+// the names whose fourth column is false.
+//   X(identifier, code, display name, QUERYPAD's string table has the name,
+//     control window, value class, notifications)
+#define FOR_EACH_OBJECT_KIND(X)                                                           \
+    X(Selection, 50, "Selection", true, None, Text, None)                                 \
+    X(Rectangle, 51, "Rectangle", true, None, Text, None)                                 \
+    X(RoundRectangle, 52, "Round Rectangle", true, None, Text, None)                      \
+    X(Ellipse, 53, "Ellipse", true, None, Text, None)                                     \
+    X(Line, 54, "Line", true, None, Text, None)                                           \
+    X(EditBox, 55, "Edit Box", true, Edit, WindowText, Field)                             \
+    X(Table, 56, "Table", true, Table, Text, None)                                        \
+    X(PictureTextBox, 57, "Picture/Text Box", true, None, Picture, None)                  \
+    X(Group, 58, "Group", true, None, Bytes, None)                                        \
+    X(MenuItem, 500, "Menu Item", true, None, Text, None)                                 \
+    X(InputBox, 550, "Input Box", true, Edit, WindowText, Field)                          \
+    X(Button, 551, "Button", true, Button, Picture, Button)                               \
+    X(ListBox, 555, "List Box", true, ListBox, Text, List)                                \
+    X(ComboBox, 556, "Combo Box", true, ComboBox, Text, Combo)                            \
+    X(ScrollBar, 557, "Scroll Bar", true, ScrollBar, Bytes, None)                         \
+    X(DataField, 558, "Data Field", false, None, Text, Field)                             \
+    X(Panel, 559, "Panel", false, None, Text, None)                                       \
+    X(ExtendedTable, 560, "Extended Table", false, Grid, ControlBytes, Grid)              \
+    X(OptionList, 570, "", true, ListBox, ControlBytes, List)                             \
+    X(LockedGroup, 580, "", true, None, Bytes, None)                                      \
+    X(CustomControl, 599, "Custom Control", true, Custom, WindowText, Custom)
 
 enum class ObjectKind : WORD {
-#define X(name, code, display, in_querypad) name = code,
+#define X(name, code, display, in_querypad, control, value, notifies) name = code,
     FOR_EACH_OBJECT_KIND(X)
 #undef X
 };
@@ -212,10 +240,14 @@ struct ObjectKindInfo {
     std::string_view identifier;
     std::string_view display_name;
     bool querypad_has_name;
+    ControlWindow control;
+    ValueClass value;
+    Notifications notifies;
 };
 
 inline constexpr ObjectKindInfo object_kinds[] = {
-#define X(name, code, display, in_querypad) {ObjectKind::name, #name, display, in_querypad},
+#define X(name, code, display, in_querypad, control, value, notifies) \
+    {ObjectKind::name, #name, display, in_querypad, ControlWindow::control, ValueClass::value, Notifications::notifies},
     FOR_EACH_OBJECT_KIND(X)
 #undef X
 };
@@ -223,6 +255,16 @@ inline constexpr ObjectKindInfo object_kinds[] = {
 // The table entry of a kind code, or nullptr for a code that is no kind.
 const ObjectKindInfo* find_object_kind(WORD code);
 
+// The traits of a kind code. A code that is no kind has no control window,
+// a text value and no notifications.
+ControlWindow control_window_of(WORD kind);
+ValueClass value_class_of(WORD kind);
+Notifications notifications_of(WORD kind);
+
+// Whether objects of the kind get a control window.
 bool is_control_kind(WORD kind);
-bool is_group_kind(WORD kind);
+// Whether the kind keeps pictures as well as texts.
 bool is_picture_kind(WORD kind);
+// Whether files carry the kind's data block as it is rather than as a text.
+bool is_bytes_value_kind(WORD kind);
+bool is_group_kind(WORD kind);

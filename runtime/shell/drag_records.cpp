@@ -159,33 +159,21 @@ void item_at_drop_point(HWND form_window, int index, POINT point, WORD* row, WOR
         return;
     ClientToScreen(form_window, &point);
     ScreenToClient(object.control, &point);
-    switch (static_cast<ObjectKind>(object.kind)) {
-    case ObjectKind::Table: table_cell_at_point(object.control, point, row, column); return;
-    case ObjectKind::ExtendedTable: grid_cell_at_point(object.control, point, row, column); return;
-    case ObjectKind::ListBox:
-    case ObjectKind::OptionList:
+    switch (control_window_of(object.kind)) {
+    case ControlWindow::Table: table_cell_at_point(object.control, point, row, column); return;
+    case ControlWindow::Grid: grid_cell_at_point(object.control, point, row, column); return;
+    case ControlWindow::ListBox:
         if (WORD item = list_item_at(object.control, point)) {
             *row = item;
             *column = 1;
         }
         return;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::EditBox:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::InputBox:
-    case ObjectKind::Button:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::DataField:
-    case ObjectKind::Panel:
-    case ObjectKind::LockedGroup:
-    case ObjectKind::CustomControl: break;
+    case ControlWindow::None:
+    case ControlWindow::Edit:
+    case ControlWindow::Button:
+    case ControlWindow::ComboBox:
+    case ControlWindow::ScrollBar:
+    case ControlWindow::Custom: break;
     }
     *row = 1;
     *column = 1;

@@ -1,5 +1,5 @@
 // The notifications of object controls turned into object events, one
-// table row per kind and notification, and the scroll events of Scroll Bar
+// table row per notification group of the kind table and notification, and the scroll events of Scroll Bar
 // and Custom Control objects.
 //
 // A notification changes the data panel its object is bound to before the
@@ -21,9 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-// The kinds that report notifications, grouped by the notifications they send.
-enum class NotifyingKind { Field, Button, List, Combo, ExtendedTable, Custom };
 
 // What a notification does beside (or instead of) posting its event.
 enum class Handling {
@@ -50,7 +47,7 @@ constexpr WORD GRID_SETFOCUS = 51;
 constexpr WORD GRID_KILLFOCUS = 52;
 
 struct NotificationRule {
-    NotifyingKind kind;
+    Notifications group;
     WORD code;
     Handling handling;
     WORD event;
@@ -59,66 +56,38 @@ struct NotificationRule {
 
 // Rows are tried in order: the first whose kind and code match is taken.
 constexpr NotificationRule notification_rules[] = {
-    {NotifyingKind::Field, EVENT_ENTER, Handling::FieldEnter, EVENT_ENTER, 2},
-    {NotifyingKind::Field, EVENT_TAB, Handling::FieldTab, EVENT_TAB, 1},
-    {NotifyingKind::Field, EVENT_SHIFT_TAB, Handling::FieldTab, EVENT_SHIFT_TAB, 1},
-    {NotifyingKind::Field, EVENT_ESCAPE, Handling::FieldEscape, 0, 0},
-    {NotifyingKind::Field, EN_SETFOCUS, Handling::FieldSetFocus, EVENT_FOCUS_GAINED, 4},
-    {NotifyingKind::Field, EN_KILLFOCUS, Handling::FieldKillFocus, EVENT_FOCUS_LOST, 8},
-    {NotifyingKind::Field, EN_CHANGE, Handling::FieldChange, EVENT_VALUE_CHANGED, 16},
-    {NotifyingKind::Button, BN_CLICKED, Handling::ButtonClick, EVENT_CLICK, 1},
-    {NotifyingKind::Button, BN_DOUBLECLICKED, Handling::Post, EVENT_DOUBLE_CLICK, 2},
-    {NotifyingKind::List, LBN_SELCHANGE, Handling::ListSelect, EVENT_CLICK, 1},
-    {NotifyingKind::List, LBN_DBLCLK, Handling::ListSelect, EVENT_DOUBLE_CLICK, 2},
-    {NotifyingKind::List, LBN_SETFOCUS, Handling::Post, EVENT_FOCUS_GAINED, 4},
-    {NotifyingKind::List, LBN_KILLFOCUS, Handling::Post, EVENT_FOCUS_LOST, 8},
-    {NotifyingKind::Combo, CBN_SELCHANGE, Handling::ComboSelect, EVENT_CLICK, 1},
-    {NotifyingKind::Combo, CBN_SETFOCUS, Handling::Post, EVENT_FOCUS_GAINED, 4},
-    {NotifyingKind::Combo, CBN_KILLFOCUS, Handling::Post, EVENT_FOCUS_LOST, 8},
-    {NotifyingKind::Combo, CBN_EDITCHANGE, Handling::ComboEditChange, EVENT_VALUE_CHANGED, 16},
-    {NotifyingKind::Combo, EVENT_ENTER, Handling::Post, CODE_AS_EVENT, 2},
-    {NotifyingKind::Combo, EVENT_TAB, Handling::Post, CODE_AS_EVENT, 2},
-    {NotifyingKind::Combo, EVENT_SHIFT_TAB, Handling::Post, CODE_AS_EVENT, 2},
-    {NotifyingKind::ExtendedTable, GRID_SETFOCUS, Handling::Post, EVENT_FOCUS_GAINED, 4},
-    {NotifyingKind::ExtendedTable, GRID_KILLFOCUS, Handling::Post, EVENT_FOCUS_LOST, 8},
-    {NotifyingKind::Custom, EVENT_ENTER, Handling::Post, CODE_AS_EVENT, 2},
-    {NotifyingKind::Custom, EVENT_TAB, Handling::Post, CODE_AS_EVENT, 2},
-    {NotifyingKind::Custom, EVENT_SHIFT_TAB, Handling::Post, CODE_AS_EVENT, 2},
-    {NotifyingKind::Custom, ANY_CODE, Handling::Post, CODE_AS_EVENT, 1},
+    {Notifications::Field, EVENT_ENTER, Handling::FieldEnter, EVENT_ENTER, 2},
+    {Notifications::Field, EVENT_TAB, Handling::FieldTab, EVENT_TAB, 1},
+    {Notifications::Field, EVENT_SHIFT_TAB, Handling::FieldTab, EVENT_SHIFT_TAB, 1},
+    {Notifications::Field, EVENT_ESCAPE, Handling::FieldEscape, 0, 0},
+    {Notifications::Field, EN_SETFOCUS, Handling::FieldSetFocus, EVENT_FOCUS_GAINED, 4},
+    {Notifications::Field, EN_KILLFOCUS, Handling::FieldKillFocus, EVENT_FOCUS_LOST, 8},
+    {Notifications::Field, EN_CHANGE, Handling::FieldChange, EVENT_VALUE_CHANGED, 16},
+    {Notifications::Button, BN_CLICKED, Handling::ButtonClick, EVENT_CLICK, 1},
+    {Notifications::Button, BN_DOUBLECLICKED, Handling::Post, EVENT_DOUBLE_CLICK, 2},
+    {Notifications::List, LBN_SELCHANGE, Handling::ListSelect, EVENT_CLICK, 1},
+    {Notifications::List, LBN_DBLCLK, Handling::ListSelect, EVENT_DOUBLE_CLICK, 2},
+    {Notifications::List, LBN_SETFOCUS, Handling::Post, EVENT_FOCUS_GAINED, 4},
+    {Notifications::List, LBN_KILLFOCUS, Handling::Post, EVENT_FOCUS_LOST, 8},
+    {Notifications::Combo, CBN_SELCHANGE, Handling::ComboSelect, EVENT_CLICK, 1},
+    {Notifications::Combo, CBN_SETFOCUS, Handling::Post, EVENT_FOCUS_GAINED, 4},
+    {Notifications::Combo, CBN_KILLFOCUS, Handling::Post, EVENT_FOCUS_LOST, 8},
+    {Notifications::Combo, CBN_EDITCHANGE, Handling::ComboEditChange, EVENT_VALUE_CHANGED, 16},
+    {Notifications::Combo, EVENT_ENTER, Handling::Post, CODE_AS_EVENT, 2},
+    {Notifications::Combo, EVENT_TAB, Handling::Post, CODE_AS_EVENT, 2},
+    {Notifications::Combo, EVENT_SHIFT_TAB, Handling::Post, CODE_AS_EVENT, 2},
+    {Notifications::Grid, GRID_SETFOCUS, Handling::Post, EVENT_FOCUS_GAINED, 4},
+    {Notifications::Grid, GRID_KILLFOCUS, Handling::Post, EVENT_FOCUS_LOST, 8},
+    {Notifications::Custom, EVENT_ENTER, Handling::Post, CODE_AS_EVENT, 2},
+    {Notifications::Custom, EVENT_TAB, Handling::Post, CODE_AS_EVENT, 2},
+    {Notifications::Custom, EVENT_SHIFT_TAB, Handling::Post, CODE_AS_EVENT, 2},
+    {Notifications::Custom, ANY_CODE, Handling::Post, CODE_AS_EVENT, 1},
 };
 
-bool notifying_kind_of(WORD kind, NotifyingKind* result)
-{
-    switch (static_cast<ObjectKind>(kind)) {
-    case ObjectKind::EditBox:
-    case ObjectKind::InputBox:
-    case ObjectKind::DataField: *result = NotifyingKind::Field; return true;
-    case ObjectKind::Button: *result = NotifyingKind::Button; return true;
-    case ObjectKind::ListBox:
-    case ObjectKind::OptionList: *result = NotifyingKind::List; return true;
-    case ObjectKind::ComboBox: *result = NotifyingKind::Combo; return true;
-    case ObjectKind::ExtendedTable: *result = NotifyingKind::ExtendedTable; return true;
-    case ObjectKind::CustomControl: *result = NotifyingKind::Custom; return true;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::Table:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::Panel:
-    case ObjectKind::LockedGroup: return false;
-    }
-    return false;
-}
-
-const NotificationRule* find_rule(NotifyingKind kind, WORD code)
+const NotificationRule* find_rule(Notifications group, WORD code)
 {
     for (const NotificationRule& rule : notification_rules) {
-        if (rule.kind == kind && (rule.code == code || rule.code == ANY_CODE))
+        if (rule.group == group && (rule.code == code || rule.code == ANY_CODE))
             return &rule;
     }
     return nullptr;
@@ -290,10 +259,10 @@ int handle_control_notification(HWND form_window, WORD control_id, HWND control,
         }
         n.object = object;
     }
-    NotifyingKind kind;
-    if (!notifying_kind_of(n.object.kind, &kind))
+    Notifications group = notifications_of(n.object.kind);
+    if (group == Notifications::None)
         return 0;
-    if (const NotificationRule* rule = find_rule(kind, notification))
+    if (const NotificationRule* rule = find_rule(group, notification))
         handle(*rule, n);
     return 1;
 }

@@ -40,12 +40,6 @@ std::string text_data_value(HGLOBAL handle)
     return quote_text(std::string_view(text.get(), strnlen(text.get(), text.size())));
 }
 
-bool data_is_raw(WORD kind)
-{
-    return is_group_kind(kind) || kind == static_cast<WORD>(ObjectKind::ScrollBar) ||
-           kind == static_cast<WORD>(ObjectKind::ExtendedTable) || kind == static_cast<WORD>(ObjectKind::OptionList);
-}
-
 // action [size] keyword target argument when the block is exactly that,
 // else the bytes.
 std::string action_value(HGLOBAL handle)
@@ -134,8 +128,10 @@ void print_object(std::string& out, const FormObject& object)
         print_style(out, object);
     if (object.action)
         print_line(out, "action", action_value(object.action));
-    if (object.data)
-        print_line(out, "data", data_is_raw(object.kind) ? block_value(object.data, false) : text_data_value(object.data));
+    if (object.data) {
+        bool is_bytes = is_bytes_value_kind(object.kind);
+        print_line(out, "data", is_bytes ? block_value(object.data, false) : text_data_value(object.data));
+    }
 }
 
 } // namespace

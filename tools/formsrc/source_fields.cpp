@@ -139,6 +139,20 @@ constexpr SourceField text_value_fields[] = {
     {"value_tail", 206, 4, Bytes},
 };
 
+// The kinds whose style records have fields of their own. Every other
+// control kind has the control record, every other kind the head alone.
+struct KindStyleFields {
+    ObjectKind kind;
+    std::span<const SourceField> fields;
+};
+
+constexpr KindStyleFields own_style_fields[] = {
+    {ObjectKind::InputBox, input_box_fields},
+    {ObjectKind::CustomControl, custom_control_fields},
+    {ObjectKind::Table, table_fields},
+    {ObjectKind::DataField, data_field_fields},
+};
+
 bool is_number_field(FieldType type)
 {
     return type == Unsigned || type == Signed || type == Hex;
@@ -270,36 +284,11 @@ std::string format_source_field(const BYTE* base, const SourceField& field)
 
 std::span<const SourceField> style_fields_of(WORD kind)
 {
-    switch (static_cast<ObjectKind>(kind)) {
-    case ObjectKind::EditBox:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::ExtendedTable:
-    case ObjectKind::OptionList:
-        return control_fields;
-    case ObjectKind::InputBox:
-        return input_box_fields;
-    case ObjectKind::CustomControl:
-        return custom_control_fields;
-    case ObjectKind::Table:
-        return table_fields;
-    case ObjectKind::DataField:
-        return data_field_fields;
-    case ObjectKind::Selection:
-    case ObjectKind::Rectangle:
-    case ObjectKind::RoundRectangle:
-    case ObjectKind::Ellipse:
-    case ObjectKind::Line:
-    case ObjectKind::PictureTextBox:
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::Panel:
-    case ObjectKind::LockedGroup:
-        return head_fields;
+    for (const KindStyleFields& own : own_style_fields) {
+        if (static_cast<WORD>(own.kind) == kind)
+            return own.fields;
     }
-    return head_fields;
+    return is_control_kind(kind) ? std::span<const SourceField>(control_fields) : head_fields;
 }
 
 size_t fixed_style_size(WORD kind)
