@@ -1,41 +1,28 @@
 // Reading and writing the metafile layout (see metafile_format.h).
 #include "gdi/metafile_format.h"
 
-#include <cstring>
+#include "byte_reader.h"
 
 namespace platform {
 namespace {
 
 constexpr size_t RECORD_HEADER_BYTES = 6;
 
-DWORD read_dword(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-
-void put_word_at(std::vector<uint8_t>& bytes, size_t at, WORD value)
-{
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put_dword_at(std::vector<uint8_t>& bytes, size_t at, DWORD value)
-{
-    put_word_at(bytes, at, static_cast<WORD>(value));
-    put_word_at(bytes, at + 2, static_cast<WORD>(value >> 16));
-}
-
 } // namespace
 
 bool parse_metafile(std::span<const uint8_t> bytes, ParsedMetafile& out, std::string& error)
 {
     out = ParsedMetafile{};
+    ByteReader reader(bytes);
     size_t at = 0;
-    if (bytes.size() >= sizeof(PlaceableHeader) && read_dword(bytes.data()) == PLACEABLE_KEY)
+    DWORD key = 0;
+    if (bytes.size() >= sizeof(PlaceableHeader) && reader.u32_at(0, &key) && key == PLACEABLE_KEY)
         at = sizeof(PlaceableHeader);
     out.bits_offset = at;
-    if (bytes.size() - at < sizeof(METAHEADER)) {
+    if (!reader.seek(at) || !reader.record(&out.header)) {
         error = "metafile header: " + std::to_string(bytes.size() - at) + " bytes, 18 needed";
         return false;
     }
-    std::memcpy(&out.header, bytes.data() + at, sizeof(METAHEADER));
     const METAHEADER& h = out.header;
     if ((h.mtType != 1 && h.mtType != 2) || h.mtHeaderSize != sizeof(METAHEADER) / 2) {
         error = "metafile header: type " + std::to_string(h.mtType) + ", header size " +
@@ -43,9 +30,9 @@ bool parse_metafile(std::span<const uint8_t> bytes, ParsedMetafile& out, std::st
         return false;
     }
     at += sizeof(METAHEADER);
-    while (bytes.size() - at >= RECORD_HEADER_BYTES) {
-        DWORD words = read_dword(bytes.data() + at);
-        WORD function = static_cast<WORD>(bytes[at + 4] | (bytes[at + 5] << 8));
+    DWORD words = 0;
+    WORD function = 0;
+    while (reader.u32_at(at, &words) && reader.u16_at(at + 4, &function)) {
         if (function == 0)
             return true;
         if (words < RECORD_HEADER_BYTES / 2 || words > (bytes.size() - at) / 2) {
@@ -61,33 +48,28 @@ bool parse_metafile(std::span<const uint8_t> bytes, ParsedMetafile& out, std::st
     return true;
 }
 
-MetafileWriter::MetafileWriter() { m_bytes.resize(sizeof(METAHEADER)); }
+MetafileWriter::MetafileWriter() { m_bytes.append_zeros(sizeof(METAHEADER)); }
 
 void MetafileWriter::begin_record(WORD function)
 {
     m_record_start = m_bytes.size();
-    m_bytes.resize(m_bytes.size() + RECORD_HEADER_BYTES);
-    put_word_at(m_bytes, m_record_start + 4, function);
+    m_bytes.u32(0); // the size, filled in by end_record()
+    m_bytes.u16(function);
 }
 
-void MetafileWriter::add_word(WORD value)
-{
-    m_bytes.push_back(static_cast<uint8_t>(value));
-    m_bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
+void MetafileWriter::add_word(WORD value) { m_bytes.u16(value); }
 
 void MetafileWriter::add_bytes(const void* data, size_t length)
 {
-    const auto* p = static_cast<const uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), p, p + length);
+    m_bytes.append(data, length);
     if (length % 2)
-        m_bytes.push_back(0);
+        m_bytes.u8(0);
 }
 
 void MetafileWriter::end_record()
 {
     DWORD words = static_cast<DWORD>((m_bytes.size() - m_record_start) / 2);
-    put_dword_at(m_bytes, m_record_start, words);
+    m_bytes.patch(m_record_start, &words, sizeof words);
     if (words > m_max_record)
         m_max_record = words;
 }
@@ -98,9 +80,9 @@ std::vector<uint8_t> MetafileWriter::finish(WORD type)
     end_record();
     METAHEADER header{type, sizeof(METAHEADER) / 2, 0x0300, static_cast<DWORD>(m_bytes.size() / 2), m_objects,
                       m_max_record, 0};
-    std::memcpy(m_bytes.data(), &header, sizeof(header));
+    m_bytes.patch(0, &header, sizeof(header));
     std::vector<uint8_t> bits;
-    bits.swap(m_bytes);
+    bits.swap(m_bytes.bytes());
     *this = MetafileWriter();
     return bits;
 }

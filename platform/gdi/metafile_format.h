@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_reader.h"
 #include "win/metafile.h"
 
 static_assert(std::endian::native == std::endian::little);
@@ -76,7 +77,7 @@ public:
     std::vector<uint8_t> finish(WORD type);
 
 private:
-    std::vector<uint8_t> m_bytes;
+    ByteWriter m_bytes;
     size_t m_record_start = 0;
     DWORD m_max_record = 0;
     WORD m_objects = 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <span>
 
+#include "byte_reader.h"
 #include "gdi/dib_format.h"
 #include "user/cursors.h"
 #include "win/resources.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr size_t directory_header = 6;
 constexpr size_t directory_entry = 14;
-
-uint32_t word_at(std::span<const uint8_t> bytes, size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
 
 std::span<const uint8_t> resource_bytes(HINSTANCE instance, LPCSTR name, LPCSTR type)
 {
@@ -41,16 +40,18 @@ std::span<const uint8_t> resource_bytes(HINSTANCE instance, LPCSTR name, LPCSTR 
 // The number of the image to use: the 32-pixel-wide one, else the first.
 std::optional<WORD> pick_image(std::span<const uint8_t> directory, bool is_cursor)
 {
-    if (directory.size() < directory_header)
-        return std::nullopt;
-    size_t count = word_at(directory, 4);
-    if (count == 0 || count > (directory.size() - directory_header) / directory_entry)
+    ByteReader reader(directory);
+    WORD count = 0;
+    if (!reader.u16_at(4, &count) || count == 0 || count > (directory.size() - directory_header) / directory_entry)
         return std::nullopt;
     std::optional<WORD> chosen;
     for (size_t i = 0; i < count; ++i) {
         size_t at = directory_header + i * directory_entry;
-        uint32_t width = is_cursor ? word_at(directory, at) : directory[at];
-        WORD number = static_cast<WORD>(word_at(directory, at + 12));
+        WORD width = directory[at];
+        WORD number = 0;
+        if (is_cursor)
+            reader.u16_at(at, &width);
+        reader.u16_at(at + 12, &number);
         if (!chosen || width == cursor_image_size)
             chosen = number;
         if (width == cursor_image_size)
@@ -63,11 +64,13 @@ std::optional<CursorImage> decode_image(std::span<const uint8_t> bytes, bool is_
 {
     CursorImage image;
     if (is_cursor) {
-        if (bytes.size() < 4)
+        ByteReader hot_spot(bytes);
+        WORD x = 0, y = 0;
+        if (!hot_spot.u16(&x) || !hot_spot.u16(&y))
             return std::nullopt;
-        image.hot_x = static_cast<int>(word_at(bytes, 0));
-        image.hot_y = static_cast<int>(word_at(bytes, 2));
-        bytes = bytes.subspan(4);
+        image.hot_x = x;
+        image.hot_y = y;
+        bytes = bytes.subspan(hot_spot.position());
     }
     std::optional<DibShape> shape = dib_shape(bytes);
     if (!shape || shape->height % 2 != 0 || shape->is_top_down)

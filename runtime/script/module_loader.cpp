@@ -13,6 +13,7 @@
 // constants back to back, and procedure entries have 4 bytes per parameter.
 #include "script/script_module.h"
 
+#include "byte_reader.h"
 #include "pcode.h"
 #include "forms/form_seams.h"
 #include "forms/locked_block.h"
@@ -71,13 +72,6 @@ struct ModulePlan {
     WORD data_base = 0;
 };
 
-DWORD dword_at(const BYTE* header, int offset)
-{
-    DWORD value;
-    std::memcpy(&value, header + offset, 4);
-    return value;
-}
-
 bool plan_current(const ModuleFileHeader& header, ModulePlan* plan)
 {
     auto section = [&](ModuleSection which) {
@@ -95,19 +89,19 @@ bool plan_current(const ModuleFileHeader& header, ModulePlan* plan)
     return true;
 }
 
-bool plan_older(const BYTE* header, const ModuleSource& source, ModulePlan* plan)
+// `header` holds the bytes of the file's start that were read (at least 16).
+bool plan_older(std::span<const BYTE> header, const ModuleSource& source, ModulePlan* plan)
 {
-    int16_t first, second;
-    std::memcpy(&first, header, 2);
-    std::memcpy(&second, header + 2, 2);
+    ByteReader reader(header);
     DWORD header_size = 16;
-    DWORD stored_end = dword_at(header, 0);  // header and constants
+    DWORD stored_end = 0;  // header and constants; words -1, -1 in the 28-byte layout
     DWORD extra = 0;
-    if (first == -1 && second == -1) {
+    if (!reader.u32_at(0, &stored_end))
+        return false;
+    if (stored_end == 0xFFFFFFFF) {
         header_size = 28;
-        stored_end = dword_at(header, 16);
-        extra = dword_at(header, 20);
-        if (source.length < 28 || stored_end < 28)
+        if (source.length < 28 || !reader.u32_at(16, &stored_end) || !reader.u32_at(20, &extra) ||
+            stored_end < 28)
             return false;
         plan->data_base = static_cast<WORD>(stored_end - 28);
     }
@@ -117,7 +111,9 @@ bool plan_older(const BYTE* header, const ModuleSource& source, ModulePlan* plan
     if (extra > max_section_size || stored > max_section_size - extra || stored > 0xFFFF)
         return false;
     plan->constants = {header_size, stored, stored + extra};
-    DWORD code = dword_at(header, 4), events = dword_at(header, 8), procedures = dword_at(header, 12);
+    DWORD code = 0, events = 0, procedures = 0;
+    if (!reader.u32_at(4, &code) || !reader.u32_at(8, &events) || !reader.u32_at(12, &procedures))
+        return false;
     if (code > max_section_size || events > max_section_size || procedures > max_section_size)
         return false;
     plan->code = {stored_end, code, code};
@@ -197,7 +193,7 @@ int load_module(const ModuleSource& source, bool convert_procedures, ScriptModul
         if (current.marker2 != -1)
             return 0;
         plan_current(current, &plan);
-    } else if (!plan_older(header, source, &plan)) {
+    } else if (!plan_older(std::span<const BYTE>(header, header_bytes), source, &plan)) {
         return 0;
     }
     bool convert = convert_procedures && plan.wide_procedures;

@@ -14,37 +14,28 @@
 // A .BMP file loses its 14-byte file header: the resource is the packed DIB.
 #include "rc/rc_compiler.h"
 
+#include "byte_reader.h"
+
 #include <string>
 
 namespace rc {
 namespace {
 
-// Bounded little-endian reads from a file image.
-struct ByteReader {
-    const std::vector<uint8_t>& bytes;
-    size_t at = 0;
-
-    bool has(size_t count) const { return count <= bytes.size() && at <= bytes.size() - count; }
-    uint32_t byte() { return bytes[at++]; }
-    uint32_t word()
-    {
-        uint32_t v = bytes[at] | (bytes[at + 1] << 8);
-        at += 2;
-        return v;
-    }
-    uint32_t dword()
-    {
-        uint32_t low = word();
-        return low | (word() << 16);
-    }
+#pragma pack(push, 1)
+struct ImageFileHeader {
+    uint16_t reserved, type, count;
 };
-
 struct ImageEntry {
-    uint32_t width, height, colours, reserved, planes_or_x, bits_or_y, size, offset;
+    uint8_t width, height, colours, reserved;
+    uint16_t planes_or_x, bits_or_y;
+    uint32_t size, offset;
 };
+#pragma pack(pop)
+static_assert(sizeof(ImageFileHeader) == 6 && sizeof(ImageEntry) == 16);
 
-constexpr size_t s_entry_size = 16;
 constexpr size_t s_dib_header_min = 12;
+// Where a DIB header keeps its planes and bit count (both header forms).
+constexpr size_t s_dib_planes_at = 12;
 
 } // namespace
 
@@ -55,13 +46,14 @@ bool Compiler::icon_or_cursor(const ResourceId& name, uint16_t flags, bool is_cu
     std::string path;
     if (!read_file_argument(file, path))
         return false;
-    ByteReader r{file};
-    if (!r.has(6))
+    ByteReader r(file);
+    ImageFileHeader header{};
+    if (!r.record(&header))
         return fail(at, path + ": too short for an icon or cursor file");
-    uint32_t reserved = r.word(), type = r.word(), count = r.word();
-    if (reserved != 0 || type != (is_cursor ? 2u : 1u))
+    uint32_t count = header.count;
+    if (header.reserved != 0 || header.type != (is_cursor ? 2u : 1u))
         return fail(at, path + (is_cursor ? ": not a cursor file" : ": not an icon file"));
-    if (count == 0 || count > r.bytes.size() / s_entry_size || !r.has(count * s_entry_size))
+    if (count == 0 || count > r.remaining() / sizeof(ImageEntry))
         return fail(at, path + ": bad image count " + std::to_string(count));
 
     std::vector<uint8_t> group;
@@ -69,12 +61,12 @@ bool Compiler::icon_or_cursor(const ResourceId& name, uint16_t flags, bool is_cu
     put_word(group, is_cursor ? 2 : 1);
     put_word(group, count);
     for (uint32_t i = 0; i < count; ++i) {
-        ImageEntry e{r.byte(), r.byte(), r.byte(), r.byte(), r.word(), r.word(), r.dword(), r.dword()};
-        if (e.offset > file.size() || e.size > file.size() - e.offset || e.size < s_dib_header_min + 4)
+        ImageEntry e{};
+        uint16_t planes = 0, bits = 0;
+        if (!r.record(&e) || e.size < s_dib_header_min + 4 || !r.contains(e.offset, e.size) ||
+            !r.u16_at(uint64_t{e.offset} + s_dib_planes_at, &planes) ||
+            !r.u16_at(uint64_t{e.offset} + s_dib_planes_at + 2, &bits))
             return fail(at, path + ": image " + std::to_string(i + 1) + " runs past the end of the file");
-        ByteReader dib{file, e.offset};
-        dib.at += 12;
-        uint32_t planes = dib.word(), bits = dib.word();
         uint16_t number = m_next_image_id++;
         std::vector<uint8_t> image;
         if (is_cursor) {
@@ -111,8 +103,8 @@ bool Compiler::bitmap(const ResourceId& name, uint16_t flags)
     constexpr size_t file_header = 14;
     if (file.size() < file_header + s_dib_header_min || file[0] != 'B' || file[1] != 'M')
         return fail(at, path + ": not a BMP file");
-    ByteReader r{file, file_header};
-    uint32_t header_size = r.dword();
+    uint32_t header_size = 0;
+    ByteReader(file).u32_at(file_header, &header_size);
     if (header_size < s_dib_header_min || header_size > file.size() - file_header)
         return fail(at, path + ": bad bitmap header size " + std::to_string(header_size));
     add(ResourceId{RT_BITMAP, {}}, name, flags, std::vector<uint8_t>(file.begin() + file_header, file.end()));

@@ -1,19 +1,26 @@
 // The one bounded little-endian reader and its writer, for every file image
-// the runtime parses or builds (form files, run files). A read never passes
-// the end of its bytes: each function that reads returns false, and leaves
-// the position alone, when the bytes are not there.
+// the system parses or builds: form files, run files and modules, pictures,
+// metafiles, resources, and the image files of the resource compiler. A
+// read never passes the end of its bytes: each function that reads returns
+// false, and leaves the position alone, when the bytes are not there.
+//
+// It needs nothing of the layer but fixed-width integers, so build tools
+// that do not link the layer use it too.
 #pragma once
 
-#include "win/types.h"
-
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
 
+// Fields are copied as they lie: the images are little-endian, as the host.
+static_assert(std::endian::native == std::endian::little);
+
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const BYTE> bytes)
+    explicit ByteReader(std::span<const uint8_t> bytes)
         : m_bytes(bytes)
     {
     }
@@ -37,7 +44,7 @@ public:
     }
 
     // The `length` bytes at `offset`, or an empty span with false.
-    bool slice(uint64_t offset, uint64_t length, std::span<const BYTE>* out) const
+    bool slice(uint64_t offset, uint64_t length, std::span<const uint8_t>* out) const
     {
         if (!contains(offset, length))
             return false;
@@ -54,9 +61,14 @@ public:
         return true;
     }
 
-    bool u8(BYTE* out) { return read(out, 1); }
-    bool u16(WORD* out) { return read(out, 2); }
-    bool u32(DWORD* out) { return read(out, 4); }
+    bool u8(uint8_t* out) { return read(out, 1); }
+    bool u16(uint16_t* out) { return read(out, 2); }
+    bool u32(uint32_t* out) { return read(out, 4); }
+
+    // A field at a fixed offset, the position left alone; false when it
+    // does not lie inside the bytes.
+    bool u16_at(uint64_t offset, uint16_t* out) const { return copy_at(offset, out, 2); }
+    bool u32_at(uint64_t offset, uint32_t* out) const { return copy_at(offset, out, 4); }
 
     // A packed record copied whole.
     template <typename T>
@@ -69,18 +81,26 @@ public:
     // before the end. The position moves past the NUL.
     bool c_string(std::string_view* out)
     {
-        const BYTE* start = m_bytes.data() + m_position;
+        const uint8_t* start = m_bytes.data() + m_position;
         const void* nul = std::memchr(start, 0, remaining());
         if (!nul)
             return false;
-        size_t length = static_cast<size_t>(static_cast<const BYTE*>(nul) - start);
+        size_t length = static_cast<size_t>(static_cast<const uint8_t*>(nul) - start);
         *out = std::string_view(reinterpret_cast<const char*>(start), length);
         m_position += length + 1;
         return true;
     }
 
 private:
-    std::span<const BYTE> m_bytes;
+    bool copy_at(uint64_t offset, void* out, size_t length) const
+    {
+        if (!contains(offset, length))
+            return false;
+        std::memcpy(out, m_bytes.data() + offset, length);
+        return true;
+    }
+
+    std::span<const uint8_t> m_bytes;
     size_t m_position = 0;
 };
 
@@ -88,18 +108,18 @@ private:
 class ByteWriter {
 public:
     size_t size() const { return m_bytes.size(); }
-    const std::vector<BYTE>& bytes() const { return m_bytes; }
-    std::vector<BYTE>& bytes() { return m_bytes; }
+    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+    std::vector<uint8_t>& bytes() { return m_bytes; }
 
     void append(const void* data, size_t length)
     {
-        const BYTE* p = static_cast<const BYTE*>(data);
+        const uint8_t* p = static_cast<const uint8_t*>(data);
         m_bytes.insert(m_bytes.end(), p, p + length);
     }
     void append_zeros(size_t length) { m_bytes.insert(m_bytes.end(), length, 0); }
-    void u8(BYTE value) { append(&value, 1); }
-    void u16(WORD value) { append(&value, 2); }
-    void u32(DWORD value) { append(&value, 4); }
+    void u8(uint8_t value) { append(&value, 1); }
+    void u16(uint16_t value) { append(&value, 2); }
+    void u32(uint32_t value) { append(&value, 4); }
     // The text and its NUL.
     void c_string(std::string_view text)
     {
@@ -118,5 +138,5 @@ public:
     }
 
 private:
-    std::vector<BYTE> m_bytes;
+    std::vector<uint8_t> m_bytes;
 };
