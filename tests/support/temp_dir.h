@@ -5,6 +5,9 @@
 
 namespace testing_support {
 
+// The DOS path of a host path on drive C: ("/tmp/a" gives "C:\\tmp\\a").
+std::string dos_path_of(const std::string& host);
+
 class TempDir {
 public:
     TempDir();
@@ -16,20 +19,11 @@ public:
     // path() joined with a relative name.
     std::string file(const std::string& name) const { return m_path + "/" + name; }
     // file(name) as the layer's DOS path (drive C: is the host's root).
-    std::string dos_file(const std::string& name) const
-    {
-        std::string path = "C:" + file(name);
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        return path;
-    }
+    std::string dos_file(const std::string& name) const { return dos_path_of(file(name)); }
 
 private:
     std::string m_path;
 };
-
-// The DOS path of a host path on drive C: ("/tmp/a" gives "C:\\tmp\\a").
-std::string dos_path_of(const std::string& host);
 
 // The directory of the test run's fresh Windows directory ($ZENDREL_WINDIR).
 const std::string& test_windows_dir();

@@ -9,18 +9,10 @@
 
 #include "support/temp_dir.h"
 
+using testing_support::dos_path_of;
 using testing_support::TempDir;
 
 namespace {
-
-std::string dos_of(const std::string& host)
-{
-    std::string dos = "C:" + host;
-    for (char& c : dos)
-        if (c == '/')
-            c = '\\';
-    return dos;
-}
 
 void make_file(const std::string& host, const std::string& text = "x")
 {
@@ -42,7 +34,7 @@ TEST(DosPath, ExistingPartsMatchWithoutRegardToCaseNewPartsKeepTheirSpelling)
     TempDir dir;
     mkdir(dir.file("Data").c_str(), 0777);
     make_file(dir.file("Data/Orders.znl"));
-    std::string base = dos_of(dir.path());
+    std::string base = dos_path_of(dir.path());
     EXPECT_EQ(parsed(base + "\\DATA\\ORDERS.ZNL"), base + "\\Data\\Orders.znl");
     EXPECT_EQ(parsed(base + "/data/orders.ZNL"), base + "\\Data\\Orders.znl") << "/ taken as \\";
     EXPECT_EQ(parsed(base + "\\DATA\\New File.txt"), base + "\\Data\\New File.txt");
@@ -58,7 +50,7 @@ TEST(DosPath, RelativeNamesStartInTheCurrentDirectoryOfTheirDrive)
     TempDir dir;
     mkdir(dir.file("sub").c_str(), 0777);
     make_file(dir.file("sub/a.txt"));
-    std::string base = dos_of(dir.path());
+    std::string base = dos_path_of(dir.path());
     ASSERT_EQ(_dos_chdir((base + "\\SUB").c_str()), 0u);
     EXPECT_EQ(parsed("A.TXT"), base + "\\sub\\a.txt");
     EXPECT_EQ(parsed("C:A.TXT"), base + "\\sub\\a.txt");
@@ -115,7 +107,7 @@ TEST(DosPath, WindowsDirectoryIsTheTestRunsAndHoldsTheDefaults)
     char buffer[DOS_MAX_PATH];
     UINT length = GetWindowsDirectory(buffer, sizeof buffer);
     ASSERT_GT(length, 0u);
-    EXPECT_EQ(std::string(buffer), dos_of(testing_support::test_windows_dir()));
+    EXPECT_EQ(std::string(buffer), dos_path_of(testing_support::test_windows_dir()));
     char tiny[4];
     EXPECT_EQ(GetWindowsDirectory(tiny, sizeof tiny), length + 1) << "too small: the size it needs";
     struct stat st;

@@ -9,18 +9,10 @@
 
 #include "support/temp_dir.h"
 
+using testing_support::dos_path_of;
 using testing_support::TempDir;
 
 namespace {
-
-std::string dos_of(const std::string& host)
-{
-    std::string dos = "C:" + host;
-    for (char& c : dos)
-        if (c == '/')
-            c = '\\';
-    return dos;
-}
 
 std::vector<std::string> scan(const std::string& pattern, unsigned attributes)
 {
@@ -39,7 +31,7 @@ TEST(DirectoryScan, PatternsAndAttributes)
     for (const char* name : {"orders.znl", "ABC.TXT", "axc.znl", "abcd.txt", "README", ".hidden.znl"})
         std::ofstream(dir.file(name)) << "12345";
     mkdir(dir.file("Sub").c_str(), 0777);
-    std::string base = dos_of(dir.path());
+    std::string base = dos_path_of(dir.path());
     using Names = std::vector<std::string>;
     EXPECT_EQ(scan(base + "\\*.ZNL", _A_NORMAL), (Names{"axc.znl", "orders.znl"}));
     EXPECT_EQ(scan(base + "\\A?C.*", _A_NORMAL), (Names{"ABC.TXT", "axc.znl"}));
@@ -65,10 +57,10 @@ TEST(DirectoryScan, AStaleEntryDoesNotContinueAnotherScan)
     for (const char* name : {"a.txt", "b.txt"})
         std::ofstream(dir.file(name)) << "x";
     find_t old_scan{};
-    ASSERT_EQ(_dos_findfirst((dos_of(dir.path()) + "\\*.TXT").c_str(), 0, &old_scan), 0u);
+    ASSERT_EQ(_dos_findfirst((dos_path_of(dir.path()) + "\\*.TXT").c_str(), 0, &old_scan), 0u);
     for (int i = 0; i < 16; ++i) {
         find_t other{};
-        _dos_findfirst((dos_of(dir.path()) + "\\*.TXT").c_str(), 0, &other);
+        _dos_findfirst((dos_path_of(dir.path()) + "\\*.TXT").c_str(), 0, &other);
     }
     EXPECT_EQ(_dos_findnext(&old_scan), DOS_ERROR_NO_MORE_FILES);
 }
@@ -76,7 +68,7 @@ TEST(DirectoryScan, AStaleEntryDoesNotContinueAnotherScan)
 TEST(DosServices, DirectoriesRenameAndDelete)
 {
     TempDir dir;
-    std::string base = dos_of(dir.path());
+    std::string base = dos_path_of(dir.path());
     EXPECT_EQ(_dos_mkdir((base + "\\NEW").c_str()), 0u);
     EXPECT_EQ(_dos_mkdir((base + "\\new").c_str()), DOS_ERROR_ACCESS_DENIED) << "exists";
     EXPECT_EQ(_dos_mkdir((base + "\\A\\B").c_str()), DOS_ERROR_PATH_NOT_FOUND);
@@ -134,7 +126,7 @@ TEST(DosServices, FreeSpaceOfAnUnknownDriveLeavesTheOutputs)
 TEST(DosServices, FileTimesRoundTripInDosPacking)
 {
     TempDir dir;
-    HFILE file = _lcreat(dos_of(dir.file("t.dat")).c_str(), 0);
+    HFILE file = _lcreat(dos_path_of(dir.file("t.dat")).c_str(), 0);
     ASSERT_GE(file, 5);
     unsigned date = (44u << 9) | (2u << 5) | 29u; // 29 February 2024
     unsigned time = (13u << 11) | (45u << 5) | 10u; // 13:45:20

@@ -10,18 +10,10 @@
 
 #include "support/temp_dir.h"
 
+using testing_support::dos_path_of;
 using testing_support::TempDir;
 
 namespace {
-
-std::string dos_of(const std::string& host)
-{
-    std::string dos = "C:" + host;
-    for (char& c : dos)
-        if (c == '/')
-            c = '\\';
-    return dos;
-}
 
 std::string contents(const std::string& host)
 {
@@ -36,7 +28,7 @@ std::string contents(const std::string& host)
 TEST(OpenFile, CreateWriteReopenReadAndDelete)
 {
     TempDir dir;
-    std::string name = dos_of(dir.file("Out.dat"));
+    std::string name = dos_path_of(dir.file("Out.dat"));
     OFSTRUCT of{};
     HFILE file = OpenFile(name.c_str(), &of, OF_CREATE | OF_WRITE);
     ASSERT_NE(file, HFILE_ERROR);
@@ -72,7 +64,7 @@ TEST(OpenFile, FailuresGiveTheirDosErrorCodes)
     TempDir dir;
     std::ofstream(dir.file("file.txt")) << "x";
     mkdir(dir.file("folder").c_str(), 0777);
-    std::string base = dos_of(dir.path());
+    std::string base = dos_path_of(dir.path());
     const struct {
         std::string name;
         UINT style;
@@ -97,7 +89,7 @@ TEST(OpenFile, FailuresGiveTheirDosErrorCodes)
 TEST(OpenFile, ReadWriteAndCreateWithPromptAndCancel)
 {
     TempDir dir;
-    std::string name = dos_of(dir.file("both.txt"));
+    std::string name = dos_path_of(dir.file("both.txt"));
     OFSTRUCT of{};
     // The disk is fixed: OF_PROMPT | OF_CANCEL never asks, the file is made.
     HFILE made = OpenFile(name.c_str(), &of, OF_CREATE | OF_PROMPT | OF_CANCEL);
@@ -118,16 +110,16 @@ TEST(OpenFile, ExistTestsAndCloses)
     TempDir dir;
     std::ofstream(dir.file("here.txt")) << "x";
     OFSTRUCT of{};
-    HFILE result = OpenFile(dos_of(dir.file("HERE.TXT")).c_str(), &of, OF_EXIST);
+    HFILE result = OpenFile(dos_path_of(dir.file("HERE.TXT")).c_str(), &of, OF_EXIST);
     EXPECT_GE(result, 1);
     EXPECT_EQ(_lclose(result), HFILE_ERROR) << "OF_EXIST leaves nothing open";
-    EXPECT_EQ(std::string(of.szPathName), dos_of(dir.file("here.txt")));
+    EXPECT_EQ(std::string(of.szPathName), dos_path_of(dir.file("here.txt")));
 }
 
 TEST(OpenFile, ExclusiveSharingKeepsOthersOut)
 {
     TempDir dir;
-    std::string name = dos_of(dir.file("locked.dat"));
+    std::string name = dos_path_of(dir.file("locked.dat"));
     OFSTRUCT first{}, second{};
     HFILE owner = OpenFile(name.c_str(), &first, OF_CREATE | OF_READWRITE | OF_SHARE_EXCLUSIVE);
     ASSERT_NE(owner, HFILE_ERROR);
@@ -146,26 +138,26 @@ TEST(OpenFile, ExclusiveSharingKeepsOthersOut)
 TEST(OpenFile, BareNamesAreSearchedForCurrentDirectoryFirstThenWindowsDirectory)
 {
     TempDir dir;
-    ASSERT_EQ(_dos_chdir(dos_of(dir.path()).c_str()), 0u);
+    ASSERT_EQ(_dos_chdir(dos_path_of(dir.path()).c_str()), 0u);
     OFSTRUCT of{};
     ASSERT_NE(OpenFile("win.ini", &of, OF_EXIST), HFILE_ERROR);
-    EXPECT_EQ(std::string(of.szPathName), dos_of(testing_support::test_windows_dir() + "/WIN.INI"));
+    EXPECT_EQ(std::string(of.szPathName), dos_path_of(testing_support::test_windows_dir() + "/WIN.INI"));
 
     std::ofstream(dir.file("WIN.INI")) << "[here]\r\n";
     ASSERT_NE(OpenFile("WIN.INI", &of, OF_EXIST), HFILE_ERROR);
-    EXPECT_EQ(std::string(of.szPathName), dos_of(dir.file("WIN.INI")));
+    EXPECT_EQ(std::string(of.szPathName), dos_path_of(dir.file("WIN.INI")));
 
     // Creating a bare name never searches: the file goes in the current directory.
     HFILE made = OpenFile("NOTES.TXT", &of, OF_CREATE);
     ASSERT_NE(made, HFILE_ERROR);
     _lclose(made);
-    EXPECT_EQ(std::string(of.szPathName), dos_of(dir.file("NOTES.TXT")));
+    EXPECT_EQ(std::string(of.szPathName), dos_path_of(dir.file("NOTES.TXT")));
 }
 
 TEST(OpenFile, LowLevelFunctionsAndBigTransfers)
 {
     TempDir dir;
-    std::string name = dos_of(dir.file("big.bin"));
+    std::string name = dos_path_of(dir.file("big.bin"));
     HFILE file = _lcreat(name.c_str(), 0);
     ASSERT_GE(file, 5);
     std::string block(200000, 'z');
@@ -180,7 +172,7 @@ TEST(OpenFile, LowLevelFunctionsAndBigTransfers)
     EXPECT_EQ(_lwrite(file, "x", 1), UINT(HFILE_ERROR)) << "opened for reading";
     EXPECT_EQ(_llseek(file, 0, 7), HFILE_ERROR);
     _lclose(file);
-    EXPECT_EQ(_lopen(dos_of(dir.file("none")).c_str(), OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen(dos_path_of(dir.file("none")).c_str(), OF_READ), HFILE_ERROR);
     EXPECT_EQ(_lread(3, back.data(), 1), UINT(HFILE_ERROR)) << "not a file handle";
 }
 

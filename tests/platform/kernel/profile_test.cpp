@@ -8,6 +8,7 @@
 
 #include "support/temp_dir.h"
 
+using testing_support::dos_path_of;
 using testing_support::TempDir;
 
 namespace {
@@ -18,15 +19,6 @@ std::string contents(const std::string& host)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::string dos_of(const std::string& host)
-{
-    std::string dos = "C:" + host;
-    for (char& c : dos)
-        if (c == '/')
-            c = '\\';
-    return dos;
 }
 
 std::string value(const char* section, const char* key, const char* fallback, const std::string& file)
@@ -67,7 +59,7 @@ TEST(Profile, ReadingFollowsWindowsRules)
         << "Key=inside\r\n"
         << "[options]\r\n"
         << "Name=second section of the same name is not read\r\n";
-    std::string file = dos_of(dir.file("APP.INI"));
+    std::string file = dos_path_of(dir.file("APP.INI"));
     EXPECT_EQ(value("OPTIONS", "name", "", file), "  quoted value  ");
     EXPECT_EQ(value("Options", "Hidden", "dflt  ", file), "dflt") << "comment; default trimmed";
     EXPECT_EQ(value("Options", "Empty", "dflt", file), "");
@@ -96,7 +88,7 @@ TEST(Profile, WritingKeepsEverythingElse)
     TempDir dir;
     std::string host = dir.file("keep.ini");
     std::ofstream(host, std::ios::binary) << "; top\r\n[A]\r\nx=1\r\n\r\n[B]\r\njunk \x01\r\ny=2\r\n";
-    std::string file = dos_of(host);
+    std::string file = dos_path_of(host);
     ASSERT_TRUE(WritePrivateProfileString("a", "X", "10", file.c_str()));
     ASSERT_TRUE(WritePrivateProfileString("A", "z", "3", file.c_str()));
     ASSERT_TRUE(WritePrivateProfileString("B", "y", nullptr, file.c_str()));

@@ -16,18 +16,10 @@
 
 #include "support/temp_dir.h"
 
+using testing_support::dos_path_of;
 using testing_support::TempDir;
 
 namespace {
-
-std::string dos_of(const std::string& host)
-{
-    std::string dos = "C:" + host;
-    for (char& c : dos)
-        if (c == '/')
-            c = '\\';
-    return dos;
-}
 
 std::vector<std::string> lines_of(const std::string& host)
 {
@@ -66,7 +58,7 @@ TEST(ProgramLaunch, CommandLinesSplitAtBlanksWithQuotesGrouping)
 TEST(ProgramLaunch, StartsTheProgramWithItsArgumentsAndNoShell)
 {
     TempDir dir;
-    ASSERT_EQ(_dos_chdir(dos_of(dir.path()).c_str()), 0u);
+    ASSERT_EQ(_dos_chdir(dos_path_of(dir.path()).c_str()), 0u);
     std::string report = dir.file("report");
     std::string command = "LAUNCH_PROBE.EXE " + report + " wait \"two words\" ;echo $HOME `id` 'q'";
     auto started = std::chrono::steady_clock::now();
@@ -99,11 +91,11 @@ TEST(ProgramLaunch, AProgramStartedUnderAnotherNameIsThatProgram)
     std::string report = dir.file("report");
     std::string probe = std::string(ZENDREL_BINARY_DIR) + "/bin/launch_probe";
     ASSERT_EQ(symlink(probe.c_str(), dir.file("renamed_probe").c_str()), 0);
-    std::string command = dos_of(dir.file("RENAMED_PROBE.EXE")) + " " + report + " exit";
+    std::string command = dos_path_of(dir.file("RENAMED_PROBE.EXE")) + " " + report + " exit";
     ASSERT_GT(WinExec(command.c_str(), 1), 31u);
     std::ifstream in(report + ".module");
     std::string module((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(module, dos_of(std::string(ZENDREL_BINARY_DIR) + "/bin/RENAMED_PROBE.EXE"))
+    EXPECT_EQ(module, dos_path_of(std::string(ZENDREL_BINARY_DIR) + "/bin/RENAMED_PROBE.EXE"))
         << "its own name, in the real file's directory";
 }
 
