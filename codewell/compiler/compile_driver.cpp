@@ -92,7 +92,7 @@ bool init_compile_state()
     reset_reader();
     if (!reset_emitter(c.debug_build)) {
         c.tables_ready = true;
-        record_compile_error(31, "");
+        record_compile_error(CompilerString::NotEnoughMemory, "");
         return false;
     }
     g_types = TypesState{};
@@ -128,7 +128,7 @@ int run_compile(const char* error_file, const char* module_path)
         std::snprintf(text, sizeof text, "Cannot write %s", module_path);
         show_compiler_message(text, false);
         c.tables_ready = true;
-        record_compile_error(-1, text);
+        record_compile_message(text);
         if (error_file)
             write_error_records(error_file);
     }

@@ -15,9 +15,17 @@ namespace {
 
 CompilerMessageHandler s_message_handler = nullptr;
 
-bool is_fatal(int id)
+bool is_fatal(CompilerString id)
 {
-    return id == 31 || id == 166 || id == 167 || id == 168 || id == 169;
+    return id == CompilerString::NotEnoughMemory || id == CompilerString::DataSegmentTooLarge ||
+           id == CompilerString::RecordTooLarge || id == CompilerString::ArrayTooLarge ||
+           id == CompilerString::CodeSegmentTooLarge;
+}
+
+// The stack overflows end the compilation at once.
+bool is_overflow(CompilerString id)
+{
+    return id == CompilerString::InternalStackOverflow || id == CompilerString::StackOverflow;
 }
 
 void store_record(const char* message)
@@ -47,7 +55,7 @@ void set_compiler_message_handler(CompilerMessageHandler handler) { s_message_ha
 void show_compiler_message(const char* text, bool beep)
 {
     if (s_message_handler)
-        s_message_handler(text, compiler_string(125).data(), beep);
+        s_message_handler(text, compiler_string(CompilerString::CompilerCaption).data(), beep);
 }
 
 void show_compiler_message_captioned(const char* text, const char* caption)
@@ -56,48 +64,69 @@ void show_compiler_message_captioned(const char* text, const char* caption)
         s_message_handler(text, caption, false);
 }
 
-int record_compile_error(int id, const char* text)
+namespace {
+
+// Stores the message; an overflow ends the compilation, a fatal error is
+// shown too and ends it, and so does passing the error limit.
+int record_message(const char* message, bool overflow, bool fatal)
 {
     auto& c = g_compile;
-    if (c.abort || !c.tables_ready)
-        return -1;
-    char message[256];
-    if (id == -1) {
-        std::snprintf(message, sizeof message, "%s", text ? text : "");
-    } else {
-        char argument[256];
-        if ((id == 0 || id == 1) && (!text || !*text))
-            std::snprintf(argument, sizeof argument, "%s", compiler_string(143).data());
-        else
-            std::snprintf(argument, sizeof argument, "%s", text ? text : "");
-        format_string_resource(message, id, argument);
-    }
-    if (id == 0 || id == 1)
+    if (overflow)
         c.abort = true;
     int index = c.error_count;
     store_record(message);
-    if (is_fatal(id)) {
+    if (fatal) {
         show_compiler_message(message, true);
         c.abort = true;
     }
     if (c.error_count == max_errors_before_abort + 1) {
         char limit[256];
         MessageArgument a{false, nullptr, max_errors_before_abort};
-        format_message(limit, sizeof limit, compiler_string(144), &a, 1);
+        format_message(limit, sizeof limit, compiler_string(CompilerString::TooManyErrors), &a, 1);
         store_record(limit);
         c.abort = true;
     }
     return index;
 }
 
-int record_error_text(int id, int text_id, const char* text)
+bool is_recording()
+{
+    return !g_compile.abort && g_compile.tables_ready;
+}
+
+}  // namespace
+
+int record_compile_error(CompilerString id, const char* text)
+{
+    if (!is_recording())
+        return -1;
+    char argument[256];
+    if (is_overflow(id) && (!text || !*text))
+        std::snprintf(argument, sizeof argument, "%s", compiler_string(CompilerString::SimplifyProgram).data());
+    else
+        std::snprintf(argument, sizeof argument, "%s", text ? text : "");
+    char message[256];
+    format_string_resource(message, id, argument);
+    return record_message(message, is_overflow(id), is_fatal(id));
+}
+
+int record_compile_message(const char* text)
+{
+    if (!is_recording())
+        return -1;
+    char message[256];
+    std::snprintf(message, sizeof message, "%s", text ? text : "");
+    return record_message(message, false, false);
+}
+
+int record_error_text(CompilerString id, CompilerString text_id, const char* text)
 {
     char argument[256];
     format_string_resource(argument, text_id, text);
     return record_compile_error(id, argument);
 }
 
-int record_error_number(int id, int text_id, long number)
+int record_error_number(CompilerString id, CompilerString text_id, long number)
 {
     char argument[256];
     if (number == 0) {
@@ -109,7 +138,7 @@ int record_error_number(int id, int text_id, long number)
     return record_compile_error(id, argument);
 }
 
-int record_error_number_text(int id, int text_id, long number, const char* text)
+int record_error_number_text(CompilerString id, CompilerString text_id, long number, const char* text)
 {
     char argument[256];
     MessageArgument a[2] = {{false, nullptr, static_cast<double>(number)}, {true, text, 0}};
@@ -119,16 +148,19 @@ int record_error_number_text(int id, int text_id, long number, const char* text)
 
 void report_symbol_misuse(const char* name, int kind)
 {
-    int id = 10;
+    CompilerString id = CompilerString::InvalidUseOfIdentifier;
     switch (kind) {
-    case kind_label: id = 20; break;
-    case kind_sub: case kind_extern_sub: id = 16; break;
-    case kind_function: case kind_extern_function: id = 17; break;
-    case kind_command: id = 19; break;
-    case kind_builtin: id = 18; break;
-    case kind_record: id = symbol_link(name) == -1 ? 22 : 21; break;
-    case kind_const: id = 52; break;
-    case kind_array: id = 162; break;
+    case kind_label: id = CompilerString::InvalidUseOfLabel; break;
+    case kind_sub: case kind_extern_sub: id = CompilerString::InvalidUseOfSubName; break;
+    case kind_function: case kind_extern_function: id = CompilerString::InvalidUseOfFunctionName; break;
+    case kind_command: id = CompilerString::InvalidUseOfReservedCommandName; break;
+    case kind_builtin: id = CompilerString::InvalidUseOfReservedFunctionName; break;
+    case kind_record:
+        id = symbol_link(name) == -1 ? CompilerString::InvalidUseOfRecordDefinitionName
+                                     : CompilerString::InvalidUseOfRecordName;
+        break;
+    case kind_const: id = CompilerString::InvalidUseOfConstName; break;
+    case kind_array: id = CompilerString::InvalidUseOfArrayName; break;
     }
     record_compile_error(id, name);
 }
@@ -139,21 +171,21 @@ void report_syntax_error(int token)
     c.syntax_error = true;
     char text[256] = {};
     const auto& lex = c.lexer;
-    if (token == 0) {
-        record_error_text(2, 146, "");
-    } else if (token >= 7 && token <= 13) {
-        std::snprintf(text, sizeof text, "\"\\%c\"", "abtnvfr"[token - 7]);
-        record_compile_error(2, text);
-    } else if (token >= 258 && token <= 329) {
-        const char* name = compiler_string(token).data();
+    if (token == TOKEN_END_OF_INPUT) {
+        record_error_text(CompilerString::SyntaxError, CompilerString::UnexpectedEndOfFile, "");
+    } else if (token >= '\a' && token <= '\r') {
+        std::snprintf(text, sizeof text, "\"\\%c\"", "abtnvfr"[token - '\a']);
+        record_compile_error(CompilerString::SyntaxError, text);
+    } else if (token >= FIRST_KEYWORD_TOKEN && token <= LAST_KEYWORD_TOKEN) {
+        const char* name = token_text(token).data();
         switch (token) {
-        case 306: case 308: case 310: case 315: case 316:
-            record_compile_error(2, name);
+        case TOKEN_GE: case TOKEN_LE: case TOKEN_NE: case TOKEN_UMINUS: case TOKEN_UPLUS:
+            record_compile_error(CompilerString::SyntaxError, name);
             break;
-        case 291:
+        case TOKEN_IDENTIFIER:
             report_symbol_misuse(lex.token_text, name_type(lex.token_text));
             break;
-        case 294: {
+        case TOKEN_STRING_CONST: {
             int length = std::snprintf(text, sizeof text, "\"%s\"", lex.token_text);
             // The opening quote and the string, when longer than 30
             // characters, keep the quote and 28 characters (less trailing
@@ -164,31 +196,33 @@ void report_syntax_error(int token)
                     --p;
                 std::snprintf(text + p, sizeof text - p, "...\"");
             }
-            record_compile_error(13, text);
+            record_compile_error(CompilerString::InvalidUseOfString, text);
             break;
         }
-        case 292:
+        case TOKEN_INT_CONST:
             std::snprintf(text, sizeof text, "%ld", static_cast<long>(lex.token_integer));
-            record_compile_error(11, text);
+            record_compile_error(CompilerString::InvalidUseOfInteger, text);
             break;
-        case 293:
+        case TOKEN_REAL_CONST:
             std::snprintf(text, sizeof text, "%g", lex.token_real);
-            record_compile_error(12, text);
+            record_compile_error(CompilerString::InvalidUseOfReal, text);
+            break;
+        // The operators written with signs are characters; those written
+        // as words are reserved words.
+        case TOKEN_PLUS_OP: case TOKEN_MINUS_OP: case TOKEN_TIMES_OP: case TOKEN_DIVIDE_OP: case TOKEN_EQ:
+        case TOKEN_GT: case TOKEN_LT: case TOKEN_POWER_OP: case TOKEN_IDIV_OP:
+            record_compile_error(CompilerString::InvalidUseOfChar, name);
             break;
         default:
-            if (token >= 298 && token <= 319 && token != 302 && token != 303 && token != 304 && token != 311 &&
-                token != 312 && token != 313 && token != 314 && token != 317)
-                record_compile_error(14, name);
-            else
-                record_compile_error(15, name);
+            record_compile_error(CompilerString::InvalidUseOfReservedWord, name);
         }
-    } else if (token != 256) {
+    } else if (token != TOKEN_ERROR) {
         std::snprintf(text, sizeof text, "\"%c\"", static_cast<char>(token));
-        record_compile_error(14, text);
+        record_compile_error(CompilerString::InvalidUseOfChar, text);
     }
     char aborted[256];
-    load_string_resource(aborted, 145);
-    record_compile_error(-1, aborted);
+    load_string_resource(aborted, CompilerString::CompilationAborted);
+    record_compile_message(aborted);
     report_open_blocks();
     c.abort = true;
 }

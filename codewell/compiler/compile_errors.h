@@ -3,6 +3,8 @@
 // are written to the error file when a compilation fails.
 #pragma once
 
+#include "compiler_strings.h"
+
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -25,16 +27,19 @@ static_assert(sizeof(ErrorRecord) == 382);
 // first. Without a handler nothing is shown.
 using CompilerMessageHandler = void (*)(const char* text, const char* caption, bool beep);
 void set_compiler_message_handler(CompilerMessageHandler handler);
-// With the compiler's caption (string 125).
+// With the compiler's caption.
 void show_compiler_message(const char* text, bool beep);
 void show_compiler_message_captioned(const char* text, const char* caption);
 
-// Records string `id` formatted with the text (-1: the text is the message).
-// Returns the record's index, or -1 when nothing was recorded.
-int record_compile_error(int id, const char* text);
-int record_error_text(int id, int text_id, const char* text);
-int record_error_number(int id, int text_id, long number);
-int record_error_number_text(int id, int text_id, long number, const char* text);
+// Records string `id` formatted with the text. Returns the record's index,
+// or -1 when nothing was recorded.
+int record_compile_error(CompilerString id, const char* text);
+// Records the text itself as the message; the same result.
+int record_compile_message(const char* text);
+// String `id` formatted with string `text_id` formatted with its argument(s).
+int record_error_text(CompilerString id, CompilerString text_id, const char* text);
+int record_error_number(CompilerString id, CompilerString text_id, long number);
+int record_error_number_text(CompilerString id, CompilerString text_id, long number, const char* text);
 // The misuse error of a name by the kind of the symbol at fault.
 void report_symbol_misuse(const char* name, int kind);
 // The parser's error routine for the token it cannot use; aborts.

@@ -7,14 +7,18 @@
 
 namespace {
 
-struct CompilerString {
+struct StringEntry {
     int id;
     std::string_view text;
 };
 
-constexpr CompilerString s_strings[] = {
-#define X(id, text) {id, text},
+// The messages, then the token names, whose ids are above every message's.
+constexpr StringEntry s_strings[] = {
+#define X(name, id, text) {id, text},
     FOR_EACH_COMPILER_STRING(X)
+#undef X
+#define X(name, code, text) {code, text},
+    FOR_EACH_TOKEN(X)
 #undef X
 };
 
@@ -27,17 +31,27 @@ constexpr bool is_sorted_by_id()
 }
 static_assert(is_sorted_by_id(), "string ids are searched by halves");
 
-}  // namespace
-
-std::string_view compiler_string(int id)
+std::string_view string_of_id(int id)
 {
     const auto* end = std::end(s_strings);
     const auto* it = std::lower_bound(std::begin(s_strings), end, id,
-                                      [](const CompilerString& s, int value) { return s.id < value; });
+                                      [](const StringEntry& s, int value) { return s.id < value; });
     return it != end && it->id == id ? it->text : std::string_view{};
 }
 
-int load_string_resource(char* buffer, int id)
+}  // namespace
+
+std::string_view compiler_string(CompilerString id)
+{
+    return string_of_id(static_cast<int>(id));
+}
+
+std::string_view token_text(int token)
+{
+    return token >= FIRST_KEYWORD_TOKEN && token <= LAST_KEYWORD_TOKEN ? string_of_id(token) : std::string_view{};
+}
+
+int load_string_resource(char* buffer, CompilerString id)
 {
     auto text = compiler_string(id);
     size_t n = std::min<size_t>(text.size(), 255);
@@ -46,7 +60,7 @@ int load_string_resource(char* buffer, int id)
     return static_cast<int>(n);
 }
 
-int format_string_resource(char* buffer, int id, const char* text)
+int format_string_resource(char* buffer, CompilerString id, const char* text)
 {
     MessageArgument argument{true, text ? text : "", 0};
     return format_message(buffer, 256, compiler_string(id), &argument, 1);

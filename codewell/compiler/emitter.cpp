@@ -22,7 +22,11 @@ constexpr int module_data_limit = 65535;
 
 bool is_push(int opcode)
 {
-    return (opcode >= 1 && opcode <= 5) || opcode == 19 || opcode == 22;
+    switch (static_cast<Opcode>(opcode)) {
+    case Opcode::PUSH_LONG: case Opcode::PUSH_REAL: case Opcode::PUSH_STRING: case Opcode::PUSH_FIXSTR:
+    case Opcode::PUSH_RECORD: case Opcode::PUSH_INT: case Opcode::PUSH_BYTE: return true;
+    default: return false;
+    }
 }
 
 // Resolved storage of a name: where it lives, its type and record type.
@@ -34,17 +38,17 @@ struct Storage {
     int record_type = -1;
     int link = 0;
     OperandArea area = OperandArea::GlobalData;
-    const char* text_format = "identifier";
+    CompilerString operand_text = CompilerString::IdentifierOperand;  // names it in type errors
 };
 
-void check_with_text(int type, int record_type, int text_id, const char* name)
+void check_with_text(int type, int record_type, CompilerString text_id, const char* name)
 {
     char text[256];
     format_string_resource(text, text_id, name);
     check_operand_type(type, record_type, text);
 }
 
-void check_number_text(int type, int text_id, double value)
+void check_number_text(int type, CompilerString text_id, double value)
 {
     char text[256];
     MessageArgument a{false, nullptr, value};
@@ -101,7 +105,7 @@ void emit_instruction(Opcode opcode, int operand, OperandArea aux)
     if (!g_compile.tables_ready)
         return;
     if (e.code.size() * 4 >= 65535) {
-        record_compile_error(169, "");
+        record_compile_error(CompilerString::CodeSegmentTooLarge, "");
         return;
     }
     e.code.push_back({static_cast<uint8_t>(opcode), static_cast<uint8_t>(aux), static_cast<uint16_t>(operand)});
@@ -121,7 +125,7 @@ bool alloc_module_data(int bytes)
         return false;
     long new_size = static_cast<long>(e.module_data_size) + bytes;
     if (new_size >= module_data_limit) {
-        record_compile_error(166, "");
+        record_compile_error(CompilerString::DataSegmentTooLarge, "");
         return false;
     }
     // The block grows by 1,024 bytes, and at the end to the 65,535 bytes
@@ -132,7 +136,7 @@ bool alloc_module_data(int bytes)
                            : e.module_data_capacity + module_data_growth;
         HGLOBAL grown = GlobalReAlloc(e.module_data, capacity, GMEM_MOVEABLE | GMEM_ZEROINIT);
         if (!grown) {
-            record_compile_error(31, "");
+            record_compile_error(CompilerString::NotEnoughMemory, "");
             return false;
         }
         e.module_data = grown;
@@ -149,7 +153,7 @@ bool alloc_global_data(int bytes)
         return false;
     long new_size = static_cast<long>(e.global_data_size) + bytes;
     if (new_size >= 65535) {
-        record_compile_error(166, "");
+        record_compile_error(CompilerString::DataSegmentTooLarge, "");
         return false;
     }
     e.global_data_size = static_cast<int>(new_size);
@@ -188,21 +192,21 @@ void emit_constant_bytes(Opcode push, const void* bytes, int size)
 
 void emit_byte_constant(int32_t value)
 {
-    check_number_text(kind_byte, 171, value & 0xFF);
+    check_number_text(kind_byte, CompilerString::ByteOperand, value & 0xFF);
     uint8_t b = static_cast<uint8_t>(value);
     emit_constant_bytes(Opcode::PUSH_BYTE, &b, 1);
 }
 
 void emit_integer_constant(int32_t value)
 {
-    check_number_text(kind_integer, 57, value);
+    check_number_text(kind_integer, CompilerString::IntegerOperand, value);
     int16_t v = static_cast<int16_t>(value);
     emit_constant_bytes(Opcode::PUSH_INT, &v, 2);
 }
 
 void emit_long_constant(int32_t value)
 {
-    check_number_text(kind_long, 57, value);
+    check_number_text(kind_long, CompilerString::IntegerOperand, value);
     emit_constant_bytes(Opcode::PUSH_LONG, &value, 4);
 }
 
@@ -215,13 +219,13 @@ int emit_plain_long_constant(int32_t value)
 
 void emit_real_constant(double value)
 {
-    check_number_text(kind_real, 58, value);
+    check_number_text(kind_real, CompilerString::RealOperand, value);
     emit_constant_bytes(Opcode::PUSH_REAL, &value, 8);
 }
 
 void emit_string_constant(const char* text)
 {
-    check_with_text(kind_string, -1, 59, text);
+    check_with_text(kind_string, -1, CompilerString::StringOperand, text);
     int length = static_cast<int>(std::strlen(text));
     emit_constant_bytes(Opcode::PUSH_STRING, text, length + 1);
     auto& e = g_emitter;
@@ -241,7 +245,7 @@ void emit_typed_constant(int32_t value)
     case kind_integer: emit_integer_constant(value); break;
     case kind_byte: emit_byte_constant(value); break;
     case -1: break;  // the declaration failed and was reported
-    default: check_number_text(kind_long, 57, value);
+    default: check_number_text(kind_long, CompilerString::IntegerOperand, value);
     }
 }
 
@@ -250,35 +254,38 @@ void emit_typed_real_constant(double value)
     if (g_types.expression_type == kind_real)
         emit_real_constant(value);
     else if (g_types.expression_type == kind_string)
-        check_number_text(kind_real, 58, value);
+        check_number_text(kind_real, CompilerString::RealOperand, value);
     else
         emit_typed_constant(static_cast<int32_t>(value));
 }
 
-void emit_operator(int token)
+void emit_operator(OperatorCode op)
 {
     int type = g_types.expression_type;
     if (type == kind_record) {
-        record_error_text(21, 53, "");
+        record_error_text(CompilerString::InvalidUseOfRecordName, CompilerString::InvalidExpression, "");
         return;
     }
     if (type == kind_string) {
-        switch (token) {
-        case 298: token = 303; break;
-        case 299: case 300: case 301: case 311: case 315: case 316: case 318: case 319:
-            record_compile_error(53, "");
+        switch (op) {
+        case OperatorCode::Add: op = OperatorCode::Concatenate; break;
+        case OperatorCode::Subtract: case OperatorCode::Multiply: case OperatorCode::Divide: case OperatorCode::Mod:
+        case OperatorCode::Negate: case OperatorCode::UnaryPlus: case OperatorCode::Power:
+        case OperatorCode::IntegerDivide:
+            record_compile_error(CompilerString::InvalidExpression, "");
             break;
+        default: break;
         }
     }
-    if (token == 316)
+    if (op == OperatorCode::UnaryPlus)
         return;
-    emit_op(Opcode::OPERATOR, token);
+    emit_op(Opcode::OPERATOR, static_cast<int>(op));
     set_instruction_line(last_instruction_index(), g_compile.lexer.last_token_line);
 }
 
 namespace {
 
-Storage resolve_storage(const char* name, int mode)
+Storage resolve_storage(const char* name, VariableAccess mode)
 {
     Storage s;
     if (const ParameterEntry* p = current_parameter(name)) {
@@ -297,7 +304,7 @@ Storage resolve_storage(const char* name, int mode)
         switch (e.kind) {
         case kind_function:
         case kind_extern_function:
-            if (mode != 305 || !is_current_procedure(name)) {
+            if (mode != VariableAccess::Store || !is_current_procedure(name)) {
                 report_symbol_misuse(name, e.kind);
                 return s;
             }
@@ -311,16 +318,16 @@ Storage resolve_storage(const char* name, int mode)
             }
             s.type = kind_record;
             s.record_type = e.link;
-            s.text_format = "record";
+            s.operand_text = CompilerString::RecordOperand;
             break;
         case kind_const:
-            if (mode == 305) {
+            if (mode == VariableAccess::Store) {
                 report_symbol_misuse(name, e.kind);
                 return s;
             }
             s.area = OperandArea::ModuleData;
             s.type = suffix_type(name);
-            s.text_format = "const";
+            s.operand_text = CompilerString::ConstOperand;
             break;
         default:
             s.type = e.kind;
@@ -344,19 +351,16 @@ bool is_short_fixed_string(const Storage& s)
 
 }  // namespace
 
-int emit_variable_access(const char* name, int mode, bool temporary)
+int emit_variable_access(const char* name, VariableAccess mode, bool temporary)
 {
-    if (mode != 291 && mode != 305)
-        return 1;
     Storage s = resolve_storage(name, mode);
     if (!s.found)
         return 1;
     if (!temporary) {
-        int text_id = s.text_format[0] == 'r' ? 60 : s.text_format[0] == 'c' ? 63 : 61;
-        check_with_text(s.type, s.record_type, text_id, name);
+        check_with_text(s.type, s.record_type, s.operand_text, name);
     }
     auto& e = g_emitter;
-    if (mode == 291) {
+    if (mode == VariableAccess::Push) {
         switch (s.type) {
         case kind_long: emit_instruction(Opcode::PUSH_LONG, s.offset, s.area); break;
         case kind_string:

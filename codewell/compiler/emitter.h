@@ -4,10 +4,15 @@
 #pragma once
 
 #include "pcode.h"
+#include "tokens.h"
 #include "win/types.h"
 
 #include <cstdint>
 #include <vector>
+
+// How a variable is reached: pushed as a value, or stored into. Each is the
+// grammar's token that asks for it: the name read, the '=' of an assignment.
+enum class VariableAccess : int { Push = TOKEN_IDENTIFIER, Store = TOKEN_EQ };
 
 struct LineShadow {
     int16_t line;
@@ -50,7 +55,7 @@ void emit_op(Opcode opcode, int operand);
 bool alloc_module_data(int bytes);
 bool alloc_global_data(int bytes);
 
-void emit_operator(int token);
+void emit_operator(OperatorCode op);
 void emit_byte_constant(int32_t value);
 void emit_integer_constant(int32_t value);
 void emit_long_constant(int32_t value);
@@ -61,8 +66,8 @@ void emit_typed_real_constant(double value);
 // A long constant without the operand type test (sizes, return indexes).
 int emit_plain_long_constant(int32_t value);
 
-// mode 291 pushes the named variable, 305 stores into it.
-int emit_variable_access(const char* name, int mode, bool temporary);
+// The named variable pushed, or a value stored into it.
+int emit_variable_access(const char* name, VariableAccess mode, bool temporary);
 void emit_variable_address(const char* name);
 void emit_increment(const char* name);
 void emit_push_by_type(int offset, int type);

@@ -138,8 +138,8 @@ lib_clause
     ;
 
 proc_kind
-    : SUB                        { set_procedure_kind(5); $$.integer = 5; }
-    | FUNCTION                   { set_procedure_kind(6); $$.integer = 6; }
+    : SUB                        { set_procedure_kind(kind_sub); $$.integer = kind_sub; }
+    | FUNCTION                   { set_procedure_kind(kind_function); $$.integer = kind_function; }
     ;
 
 parameter_list
@@ -186,8 +186,8 @@ procedure_definition
     ;
 
 proc_end
-    : FUNCTION                   { end_procedure(6); reset_expression_type(); }
-    | SUB                        { end_procedure(5); reset_expression_type(); }
+    : FUNCTION                   { end_procedure(kind_function); reset_expression_type(); }
+    | SUB                        { end_procedure(kind_sub); reset_expression_type(); }
     ;
 
 dim_statement
@@ -261,11 +261,11 @@ statement
 assignment
     : IDENTIFIER EQ { begin_assignment($1.text); } expression { finish_assignment($1.text); }
     | IDENTIFIER '.' { begin_field_path($1.text); } field_path EQ { prepare_field_store(false); }
-      expression { emit_field_access($1.text, 305, false); }
+      expression { emit_field_access($1.text, VariableAccess::Store, false); }
     | IDENTIFIER arguments EQ { prepare_element_store(top_identifier_name()); } expression
-      { int kind = pop_name(); if (kind == kind_array) emit_element_access(s_popped.c_str(), 305); else report_symbol_misuse(s_popped.c_str(), kind); }
+      { int kind = pop_name(); if (kind == kind_array) emit_element_access(s_popped.c_str(), VariableAccess::Store); else report_symbol_misuse(s_popped.c_str(), kind); }
     | IDENTIFIER arguments '.' { begin_field_path(top_identifier_name()); } field_path EQ { prepare_field_store(true); }
-      expression { pop_name(); emit_field_access(s_popped.c_str(), 305, true); }
+      expression { pop_name(); emit_field_access(s_popped.c_str(), VariableAccess::Store, true); }
     ;
 
 arguments
@@ -328,8 +328,8 @@ do_head
 exit_statement
     : EXIT FOR                   { exit_for(); }
     | EXIT DO                    { exit_do(); }
-    | EXIT SUB                   { exit_procedure(5); }
-    | EXIT FUNCTION              { exit_procedure(6); }
+    | EXIT SUB                   { exit_procedure(kind_sub); }
+    | EXIT FUNCTION              { exit_procedure(kind_function); }
     ;
 
 for_statement
@@ -382,12 +382,12 @@ selector
 case_test
     : expression                 { case_item_plain(); }
     | expression TO { case_item_range_low(); } expression { case_item_range_high(); }
-    | IS EQ expression           { case_item_relation(305); }
-    | IS NE expression           { case_item_relation(310); }
-    | IS GT expression           { case_item_relation(307); }
-    | IS GE expression           { case_item_relation(306); }
-    | IS LT expression           { case_item_relation(309); }
-    | IS LE expression           { case_item_relation(308); }
+    | IS EQ expression           { case_item_relation(OperatorCode::Equal); }
+    | IS NE expression           { case_item_relation(OperatorCode::NotEqual); }
+    | IS GT expression           { case_item_relation(OperatorCode::Greater); }
+    | IS GE expression           { case_item_relation(OperatorCode::GreaterEqual); }
+    | IS LT expression           { case_item_relation(OperatorCode::Less); }
+    | IS LE expression           { case_item_relation(OperatorCode::LessEqual); }
     ;
 
 while_statement
@@ -396,35 +396,35 @@ while_statement
 
 expression
     : operand
-    | expression '+' expression  { emit_operator(298); }
-    | expression '-' expression  { emit_operator(299); }
-    | expression '*' expression  { emit_operator(300); }
-    | expression '/' expression  { emit_operator(301); }
-    | expression '\\' expression { emit_operator(319); }
-    | expression '^' expression  { emit_operator(318); }
-    | expression OR expression   { emit_operator(312); }
-    | expression AND expression  { emit_operator(302); }
-    | expression XOR expression  { emit_operator(313); }
-    | expression MOD expression  { emit_operator(311); }
-    | '-' expression %prec UMINUS { emit_operator(315); }
-    | '+' expression %prec UMINUS { emit_operator(316); }
+    | expression '+' expression  { emit_operator(OperatorCode::Add); }
+    | expression '-' expression  { emit_operator(OperatorCode::Subtract); }
+    | expression '*' expression  { emit_operator(OperatorCode::Multiply); }
+    | expression '/' expression  { emit_operator(OperatorCode::Divide); }
+    | expression '\\' expression { emit_operator(OperatorCode::IntegerDivide); }
+    | expression '^' expression  { emit_operator(OperatorCode::Power); }
+    | expression OR expression   { emit_operator(OperatorCode::Or); }
+    | expression AND expression  { emit_operator(OperatorCode::And); }
+    | expression XOR expression  { emit_operator(OperatorCode::Xor); }
+    | expression MOD expression  { emit_operator(OperatorCode::Mod); }
+    | '-' expression %prec UMINUS { emit_operator(OperatorCode::Negate); }
+    | '+' expression %prec UMINUS { emit_operator(OperatorCode::UnaryPlus); }
     | '(' expression ')'
     ;
 
 condition
-    : expression EQ expression   { emit_operator(305); }
-    | expression NE expression   { emit_operator(310); }
-    | expression GT expression   { emit_operator(307); }
-    | expression GE expression   { emit_operator(306); }
-    | expression LT expression   { emit_operator(309); }
-    | expression LE expression   { emit_operator(308); }
-    | condition OR { reset_expression_type(); } condition    { emit_operator(312); }
-    | condition AND { reset_expression_type(); } condition   { emit_operator(302); }
-    | condition XOR { reset_expression_type(); } condition   { emit_operator(313); }
-    | NOT { reset_expression_type(); } condition             { emit_operator(317); }
-    | condition EQV { reset_expression_type(); } condition   { emit_operator(320); }
-    | condition NEQV { reset_expression_type(); } condition  { emit_operator(304); }
-    | condition IMP { reset_expression_type(); } condition   { emit_operator(314); }
+    : expression EQ expression   { emit_operator(OperatorCode::Equal); }
+    | expression NE expression   { emit_operator(OperatorCode::NotEqual); }
+    | expression GT expression   { emit_operator(OperatorCode::Greater); }
+    | expression GE expression   { emit_operator(OperatorCode::GreaterEqual); }
+    | expression LT expression   { emit_operator(OperatorCode::Less); }
+    | expression LE expression   { emit_operator(OperatorCode::LessEqual); }
+    | condition OR { reset_expression_type(); } condition    { emit_operator(OperatorCode::Or); }
+    | condition AND { reset_expression_type(); } condition   { emit_operator(OperatorCode::And); }
+    | condition XOR { reset_expression_type(); } condition   { emit_operator(OperatorCode::Xor); }
+    | NOT { reset_expression_type(); } condition             { emit_operator(OperatorCode::Not); }
+    | condition EQV { reset_expression_type(); } condition   { emit_operator(OperatorCode::Eqv); }
+    | condition NEQV { reset_expression_type(); } condition  { emit_operator(OperatorCode::NotEqv); }
+    | condition IMP { reset_expression_type(); } condition   { emit_operator(OperatorCode::Imp); }
     | '(' condition ')'
     ;
 
@@ -432,11 +432,11 @@ operand
     : hex INT_CONST              { emit_long_constant($2.integer); g_emitter.last_literal = last_instruction_index(); }
     | REAL_CONST                 { emit_real_constant($1.real); }
     | STRING_CONST               { emit_string_constant($1.text); }
-    | IDENTIFIER                 { emit_variable_access($1.text, 291, false); }
+    | IDENTIFIER                 { emit_variable_access($1.text, VariableAccess::Push, false); }
     | IDENTIFIER arguments       { finish_operand_call(); }
-    | IDENTIFIER '.' { begin_field_path($1.text); } field_path { emit_field_access($1.text, 291, false); }
+    | IDENTIFIER '.' { begin_field_path($1.text); } field_path { emit_field_access($1.text, VariableAccess::Push, false); }
     | IDENTIFIER arguments '.' { begin_field_path(top_identifier_name()); } field_path
-      { pop_name(); emit_field_access(s_popped.c_str(), 291, true); }
+      { pop_name(); emit_field_access(s_popped.c_str(), VariableAccess::Push, true); }
     | VARADS '(' IDENTIFIER ')'  { emit_variable_address($3.text); }
     | VARADS '(' IDENTIFIER arguments ')' { pop_name(); emit_element_address(s_popped.c_str()); }
     | VARADS '(' IDENTIFIER '.' { begin_field_path($3.text); } field_path ')' { emit_field_address($3.text, false); }
@@ -459,10 +459,15 @@ static int script_lex()
 static void script_error(const char* message)
 {
     if (std::strstr(message, "exhausted"))
-        record_compile_error(0, "");
+        record_compile_error(CompilerString::InternalStackOverflow, "");
     else
         report_syntax_error(script_char);
 }
+
+// The grammar numbers its tokens as the token table does.
+#define X(name, code, text) static_assert(TK_##name == code, "the token " #name " has its number in tokens.h");
+FOR_EACH_TOKEN(X)
+#undef X
 
 int parse_program()
 {

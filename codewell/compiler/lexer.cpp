@@ -9,13 +9,14 @@
 #include "symbols.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 LexerState& lex() { return g_compile.lexer; }
 
 // Keyword table: the 72 token names, upper case, in token order.
-char s_keywords[token_last_keyword - token_first_keyword + 1][22];
+char s_keywords[LAST_KEYWORD_TOKEN - FIRST_KEYWORD_TOKEN + 1][22];
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
@@ -66,9 +67,9 @@ int scan_string()
     for (;;) {
         int c = get_char();
         if (c == 26) {
-            record_error_text(47, 54, "");
+            record_error_text(CompilerString::Expecting, CompilerString::StringDelimiter, "");
             l.token_text[length] = 0;
-            return token_end;
+            return TOKEN_END_OF_INPUT;
         }
         if (c == '"') {
             int next = get_char();
@@ -83,7 +84,7 @@ int scan_string()
             l.token_text[length++] = static_cast<char>(c);
     }
     l.token_text[length] = 0;
-    return token_string_const;
+    return TOKEN_STRING_CONST;
 }
 
 double scan_fraction()
@@ -110,19 +111,19 @@ int scan_number(int first)
         value = value * l.radix + digit;
         c = get_char();
     }
-    int token = token_int_const;
+    int token = TOKEN_INT_CONST;
     if (c == '.') {
         if (l.radix == 16) {
-            record_error_text(14, 55, "");
+            record_error_text(CompilerString::InvalidUseOfChar, CompilerString::DecimalPointInHexValue, "");
         } else {
             value += scan_fraction();
-            token = token_real_const;
+            token = TOKEN_REAL_CONST;
         }
     } else {
         unget_char(c);
     }
     l.radix = 10;
-    if (token == token_real_const) {
+    if (token == TOKEN_REAL_CONST) {
         l.token_real = value;
     } else {
         l.token_integer = value > 2147483647.0 ? 2147483647 : static_cast<int32_t>(value);
@@ -169,10 +170,10 @@ void set_number_radix(int radix) { lex().radix = radix; }
 
 int lookup_keyword(const char* text)
 {
-    for (int i = 0; i <= token_last_keyword - token_first_keyword; ++i)
+    for (int i = 0; i <= LAST_KEYWORD_TOKEN - FIRST_KEYWORD_TOKEN; ++i)
         if (names_equal(s_keywords[i], text))
-            return token_first_keyword + i;
-    return token_identifier;
+            return FIRST_KEYWORD_TOKEN + i;
+    return TOKEN_IDENTIFIER;
 }
 
 int scan_token()
@@ -185,7 +186,7 @@ int scan_token()
         int token;
         if (c == 26) {
             unget_char(c);
-            return token_end;
+            return TOKEN_END_OF_INPUT;
         }
         if (c == '"') {
             token = scan_string();
@@ -195,22 +196,22 @@ int scan_token()
         } else if (c == '<') {
             int next = get_char();
             if (next == '>')
-                token = 310;
+                token = TOKEN_NE;
             else if (next == '=')
-                token = 308;
+                token = TOKEN_LE;
             else {
                 unget_char(next);
-                token = 309;
+                token = TOKEN_LT;
             }
         } else if (c == '=') {
-            token = 305;
+            token = TOKEN_EQ;
         } else if (c == '>') {
             int next = get_char();
             if (next == '=')
-                token = 306;
+                token = TOKEN_GE;
             else {
                 unget_char(next);
-                token = 307;
+                token = TOKEN_GT;
             }
         } else if (is_digit(c) || hex_digit_value(c) >= 0) {
             token = scan_number(c);
@@ -219,22 +220,22 @@ int scan_token()
             unget_char(next);
             if (is_digit(next)) {
                 l.token_real = scan_fraction();
-                token = token_real_const;
+                token = TOKEN_REAL_CONST;
             } else {
                 token = '.';
             }
         } else if (is_ansi_letter(c)) {
             token = scan_identifier(c);
-            if (token == token_rem) {
+            if (token == TOKEN_REM) {
                 skip_to_line_end();
                 continue;
             }
-            if (token == token_identifier)
+            if (token == TOKEN_IDENTIFIER)
                 copy_text(l.last_identifier, sizeof l.last_identifier, l.token_text);
         } else if (c == '&') {
             int next = get_char();
             if (next == 'H' || next == 'h') {
-                token = token_hex;
+                token = TOKEN_HEX;
             } else {
                 unget_char(next);
                 token = '&';
@@ -260,10 +261,9 @@ int next_token()
 
 void load_keyword_tables()
 {
-    for (int i = 0; i <= token_last_keyword - token_first_keyword; ++i) {
-        char name[256];
-        load_string_resource(name, token_first_keyword + i);
-        copy_text(s_keywords[i], sizeof s_keywords[i], name);
+    for (int i = 0; i <= LAST_KEYWORD_TOKEN - FIRST_KEYWORD_TOKEN; ++i) {
+        std::string name(token_text(FIRST_KEYWORD_TOKEN + i));
+        copy_text(s_keywords[i], sizeof s_keywords[i], name.c_str());
     }
     const auto& library = g_system_library;
     if (!library.load_name)

@@ -25,7 +25,7 @@ constexpr int select_capacity = 98;
 
 BlocksState& b() { return g_blocks; }
 
-void overflow() { record_compile_error(1, ""); }
+void overflow() { record_compile_error(CompilerString::StackOverflow, ""); }
 
 void patch(int jump, int target)
 {
@@ -65,8 +65,8 @@ bool ends_with_letter_or_digit(const std::string& name)
 bool check_label_name(const char* name)
 {
     if (!ends_with_letter_or_digit(name)) {
-        record_compile_error(5, name);
-        record_compile_error(6, name);
+        record_compile_error(CompilerString::InvalidLabel, name);
+        record_compile_error(CompilerString::IdentifierEndsWithTypeMark, name);
         return false;
     }
     return true;
@@ -116,7 +116,7 @@ void push_selector()
 {
     for (auto it = b().select_stack.rbegin(); it != b().select_stack.rend(); ++it)
         if (it->type >= 0) {
-            emit_variable_access(selector_name(*it).c_str(), 291, true);
+            emit_variable_access(selector_name(*it).c_str(), VariableAccess::Push, true);
             return;
         }
 }
@@ -134,24 +134,24 @@ void report_open_blocks()
 {
     auto& s = b();
     if (!s.if_stack.empty())
-        record_compile_error(47, "END IF");
+        record_compile_error(CompilerString::Expecting, "END IF");
     if (!s.while_stack.empty())
-        record_compile_error(47, "WEND");
+        record_compile_error(CompilerString::Expecting, "WEND");
     if (!s.for_stack.empty())
-        record_compile_error(47, "NEXT");
+        record_compile_error(CompilerString::Expecting, "NEXT");
     if (!s.do_stack.empty())
-        record_compile_error(47, "LOOP");
+        record_compile_error(CompilerString::Expecting, "LOOP");
     if (!s.select_stack.empty())
-        record_compile_error(47, "END SELECT");
+        record_compile_error(CompilerString::Expecting, "END SELECT");
     if (procedure_body_open())
-        record_compile_error(47, "END SUB or FUNCTION");
+        record_compile_error(CompilerString::Expecting, "END SUB or FUNCTION");
 }
 
 void report_undefined_labels()
 {
     for (auto& l : b().labels)
         if (!l.pending.empty()) {
-            record_compile_error(28, l.name.c_str());
+            record_compile_error(CompilerString::UndefinedLabel, l.name.c_str());
             l.pending.clear();
         }
 }
@@ -169,7 +169,7 @@ void else_part()
 {
     auto& s = b().if_stack;
     if (s.empty())
-        return (void)record_compile_error(0, "");
+        return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     int pending = s.back();
     s.back() = emit_jump(Opcode::JUMP, 0);
     patch(pending, emit_label());
@@ -179,7 +179,7 @@ void end_if()
 {
     auto& s = b().if_stack;
     if (s.empty())
-        return (void)record_compile_error(0, "");
+        return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     patch(s.back(), emit_label());
     s.pop_back();
 }
@@ -205,7 +205,7 @@ void end_while()
 {
     auto& s = b().while_stack;
     if (s.size() < 2)
-        return (void)record_compile_error(0, "");
+        return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     int jump = s.back();
     int top = s[s.size() - 2];
     s.resize(s.size() - 2);
@@ -227,7 +227,7 @@ void end_do_until()
 {
     auto& s = b().do_stack;
     if (s.empty())
-        return (void)record_compile_error(0, "");
+        return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     auto d = s.back();
     s.pop_back();
     emit_jump(Opcode::JUMP_IF_FALSE, d.top);
@@ -241,7 +241,7 @@ void do_until_condition()
 {
     auto& s = b().do_stack;
     if (s.empty())
-        return (void)record_compile_error(0, "");
+        return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     emit_op(Opcode::OPERATOR, 317);
     s.back().jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
 }
@@ -250,7 +250,7 @@ void end_do_loop()
 {
     auto& s = b().do_stack;
     if (s.empty())
-        return (void)record_compile_error(0, "");
+        return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     auto d = s.back();
     s.pop_back();
     emit_op(Opcode::JUMP, d.top);
@@ -290,9 +290,9 @@ void for_limit(const char* name)
 {
     int type = name_type(name);
     if (type != kind_long && type != kind_real && type != kind_integer && type != kind_byte)
-        record_compile_error(32, name);
-    emit_variable_access(name, 305, true);
-    emit_variable_access(name, 291, true);
+        record_compile_error(CompilerString::ForIdentifierNotInteger, name);
+    emit_variable_access(name, VariableAccess::Store, true);
+    emit_variable_access(name, VariableAccess::Push, true);
     b().pending_step = 1;
     b().assign_target = name;
 }
@@ -314,12 +314,12 @@ void for_begin_loop()
     int32_t step = s.pending_step == 0 ? 1 : s.pending_step;
     int number = ++s.for_number;
     std::string limit = numbered_name("%dLim", number);
-    emit_variable_access(limit.c_str(), 305, true);
+    emit_variable_access(limit.c_str(), VariableAccess::Store, true);
     if (step != 1) {
         emit_plain_long_constant(step);
-        emit_variable_access(numbered_name("%dStp", number).c_str(), 305, true);
+        emit_variable_access(numbered_name("%dStp", number).c_str(), VariableAccess::Store, true);
     }
-    emit_variable_access(limit.c_str(), 291, true);
+    emit_variable_access(limit.c_str(), VariableAccess::Push, true);
     emit_op(Opcode::OPERATOR, step < 0 ? 306 : 308);
     int compare = last_instruction_index();
     int jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
@@ -331,24 +331,24 @@ void for_next(const char* name)
 {
     auto& s = b().for_stack;
     if (s.empty())
-        return (void)record_compile_error(0, "");
+        return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     auto f = s.back();
     s.pop_back();
     if (!names_equal(f.variable.c_str(), name)) {
-        record_compile_error(10, name);
-        record_compile_error(47, f.variable.c_str());
+        record_compile_error(CompilerString::InvalidUseOfIdentifier, name);
+        record_compile_error(CompilerString::Expecting, f.variable.c_str());
     }
     const char* v = f.variable.c_str();
     if (f.step == 1) {
         emit_increment(v);
     } else {
-        emit_variable_access(numbered_name("%dStp", f.number).c_str(), 291, true);
-        emit_variable_access(v, 291, true);
+        emit_variable_access(numbered_name("%dStp", f.number).c_str(), VariableAccess::Push, true);
+        emit_variable_access(v, VariableAccess::Push, true);
         emit_op(Opcode::OPERATOR, 298);
-        emit_variable_access(v, 305, true);
+        emit_variable_access(v, VariableAccess::Store, true);
     }
-    emit_variable_access(v, 291, true);
-    emit_variable_access(numbered_name("%dLim", f.number).c_str(), 291, true);
+    emit_variable_access(v, VariableAccess::Push, true);
+    emit_variable_access(numbered_name("%dLim", f.number).c_str(), VariableAccess::Push, true);
     emit_jump(Opcode::JUMP, f.compare);
     int end = emit_label();
     patch(f.jump, end);
@@ -364,7 +364,7 @@ void goto_label(const char* name)
         return;
     int kind = symbol_kind(name);
     if (kind && kind != kind_label) {
-        record_compile_error(5, name);
+        record_compile_error(CompilerString::InvalidLabel, name);
         report_symbol_misuse(name, kind);
         return;
     }
@@ -388,10 +388,10 @@ void define_label(const char* name)
     int kind = symbol_kind(name);
     if (kind && !(kind == kind_label && l && !l->pending.empty())) {
         if (kind == kind_label && l && l->pending.empty()) {
-            record_compile_error(27, name);
+            record_compile_error(CompilerString::LabelAlreadyDefined, name);
             return;
         }
-        record_compile_error(5, name);
+        record_compile_error(CompilerString::InvalidLabel, name);
         report_symbol_misuse(name, kind);
         return;
     }
@@ -410,7 +410,7 @@ void define_label(const char* name)
             add_symbol(name, kind_label, 0, 0);
         return;
     }
-    record_compile_error(27, name);
+    record_compile_error(CompilerString::LabelAlreadyDefined, name);
 }
 
 // SELECT CASE
@@ -422,7 +422,7 @@ void select_begin()
         return overflow();
     BlocksState::Select sel{++s.select_number, g_types.expression_type, -1};
     s.select_stack.push_back(sel);
-    emit_variable_access(selector_name(sel).c_str(), 305, true);
+    emit_variable_access(selector_name(sel).c_str(), VariableAccess::Store, true);
     s.select_first_case = true;
 }
 
@@ -463,7 +463,7 @@ void case_item_plain()
     emit_op(Opcode::OPERATOR, 305);
 }
 
-void case_item_relation(int token) { emit_op(Opcode::OPERATOR, token); }
+void case_item_relation(OperatorCode op) { emit_op(Opcode::OPERATOR, static_cast<int>(op)); }
 
 void case_item_range_low()
 {
@@ -513,7 +513,7 @@ void declare_constant(const char* name)
 {
     if (int kind = symbol_kind(name)) {
         char text[256];
-        format_string_resource(text, 62, name);
+        format_string_resource(text, CompilerString::QuotedDoubleDefinition, name);
         report_symbol_misuse(text, kind);
         g_emitter.pending_const[0] = 0;
         set_expression_type(-1, -1);
@@ -524,7 +524,7 @@ void declare_constant(const char* name)
                type == kind_string ? -1 : type_size(type));
     copy_text(g_emitter.pending_const, sizeof g_emitter.pending_const, name);
     char text[256];
-    format_string_resource(text, 63, name);
+    format_string_resource(text, CompilerString::ConstOperand, name);
     reset_expression_type();
     check_operand_type(type, -1, text);
 }
@@ -542,7 +542,7 @@ void begin_assignment(const char* name)
     set_expression_type(name_type(name), name_record_type(name));
 }
 
-void finish_assignment(const char* name) { emit_variable_access(name, 305, false); }
+void finish_assignment(const char* name) { emit_variable_access(name, VariableAccess::Store, false); }
 
 // Identifier stack
 
@@ -557,7 +557,7 @@ int pop_identifier(std::string* name)
 {
     auto& s = b().identifiers;
     if (s.empty()) {
-        record_compile_error(0, "");
+        record_compile_error(CompilerString::InternalStackOverflow, "");
         return 0;
     }
     int kind = s.back().kind;
@@ -613,7 +613,7 @@ void close_arguments()
 {
     auto& s = b().identifiers;
     if (s.empty())
-        return (void)record_compile_error(0, "");
+        return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     if (s.back().kind == kind_array)
         end_array_reference(s.back().name.c_str(), s.back().counter);
 }
@@ -628,7 +628,7 @@ void finish_operand_call()
     std::string name;
     int kind = pop_identifier(&name);
     if (kind == kind_array)
-        emit_element_access(name.c_str(), 291);
+        emit_element_access(name.c_str(), VariableAccess::Push);
     else if (kind != -1)
         end_call();
 }

@@ -3,6 +3,8 @@
 // references, and the statement actions that use them.
 #pragma once
 
+#include "pcode.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,7 +62,7 @@ void case_begin();
 void case_else();
 void case_item_selector();
 void case_item_plain();
-void case_item_relation(int token);
+void case_item_relation(OperatorCode op);
 void case_item_range_low();
 void case_item_range_high();
 void case_item_join();

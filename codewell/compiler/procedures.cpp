@@ -42,7 +42,7 @@ bool is_misused_parameter_kind(int kind)
            kind == kind_command || kind == kind_builtin || kind == kind_array || kind == kind_const;
 }
 
-void record_parameter_error(int id, int text_id, int position, const char* name)
+void record_parameter_error(CompilerString id, CompilerString text_id, int position, const char* name)
 {
     record_error_number_text(id, text_id, position, name);
 }
@@ -109,7 +109,7 @@ bool is_recursive_call(const char* name)
 {
     const Procedure* p = current_procedure();
     if (ps().in_body && p && names_equal(p->name, name)) {
-        record_compile_error(48, name);
+        record_compile_error(CompilerString::RecursionNotAllowed, name);
         return true;
     }
     return false;
@@ -236,20 +236,20 @@ void declare_procedure_name(const char* name)
         if (kind)
             report_symbol_misuse(name, kind);
         else
-            record_error_text(34, 115, name);
+            record_error_text(CompilerString::UndefinedSubOrFunction, CompilerString::NoPrototype, name);
         p.faulty = true;
         return;
     }
     Procedure& proc = p.procedures[index];
     if (proc.has_library_text) {
         char text[256];
-        format_string_resource(text, 116, name);
+        format_string_resource(text, CompilerString::AlreadyLibraryProcedure, name);
         report_symbol_misuse(text, kind);
         p.faulty = true;
         return;
     }
     if (proc.entry) {
-        record_compile_error(39, name);
+        record_compile_error(CompilerString::ProcedureAlreadyHasBody, name);
         p.faulty = true;
         return;
     }
@@ -279,7 +279,7 @@ void add_parameter(bool by_reference, const char* name, int type, int record_typ
             return;
         }
         if (p.parameter_counter >= max_parameters) {
-            record_error_number(1, 56, max_parameters);
+            record_error_number(CompilerString::StackOverflow, CompilerString::TooManyParametersMax, max_parameters);
             p.faulty = true;
             return;
         }
@@ -293,24 +293,25 @@ void add_parameter(bool by_reference, const char* name, int type, int record_typ
     }
     int position = p.parameter_counter;
     if (by_reference) {
-        record_error_text(14, 118, "");
+        record_error_text(CompilerString::InvalidUseOfChar, CompilerString::AtOutsidePrototype, "");
         p.faulty = true;
         return;
     }
     if (position >= proc->parameter_count) {
-        record_error_text(37, 25, proc->name);
+        record_error_text(CompilerString::ProcedureDoubleDefinition, CompilerString::TooManyParameters, proc->name);
         p.faulty = true;
         return;
     }
     ParameterEntry& e = p.parameters[proc->first_parameter + position];
     if (e.type != type || (type == kind_record && e.record_type != record_type)) {
-        record_parameter_error(37, 117, position + 1, proc->name);
+        record_parameter_error(CompilerString::ProcedureDoubleDefinition, CompilerString::ParameterNumber, position + 1,
+                               proc->name);
         p.faulty = true;
         return;
     }
     for (int i = 0; i < position; ++i)
         if (names_equal(p.parameters[proc->first_parameter + i].name, name)) {
-            record_compile_error(40, name);
+            record_compile_error(CompilerString::ParameterAlreadyDefined, name);
             p.faulty = true;
             return;
         }
@@ -328,7 +329,7 @@ void declare_record_parameter(bool by_reference, const char* name, const char* r
 {
     int record = find_record_type(record_name);
     if (record < 0 && !ps().faulty) {
-        record_compile_error(44, record_name);
+        record_compile_error(CompilerString::UndefinedRecordName, record_name);
         ps().faulty = true;
         return;
     }
@@ -390,7 +391,7 @@ void begin_procedure_prologue()
     if (p.faulty || !proc)
         return;
     if (p.parameter_counter + 1 < proc->parameter_count) {
-        record_error_text(37, 23, proc->name);
+        record_error_text(CompilerString::ProcedureDoubleDefinition, CompilerString::MissingParameters, proc->name);
         p.faulty = true;
         return;
     }
@@ -403,10 +404,10 @@ void begin_procedure_prologue()
             alloc_global_data(record_type_size(e.record_type));
             add_symbol(temp.c_str(), kind_record, offset, e.record_type);
         }
-        emit_variable_access(temp.c_str(), 305, true);
+        emit_variable_access(temp.c_str(), VariableAccess::Store, true);
     }
     proc->return_slot = g_emitter.global_data_size;
-    emit_variable_access(make_temporary_name(kind_long).c_str(), 305, true);
+    emit_variable_access(make_temporary_name(kind_long).c_str(), VariableAccess::Store, true);
 }
 
 void end_procedure(int kind)
@@ -416,7 +417,7 @@ void end_procedure(int kind)
     bool function_end = kind == kind_function;
     bool is_function = p.current_kind == kind_function;
     if (!p.in_body || function_end != is_function) {
-        record_compile_error(38, "");
+        record_compile_error(CompilerString::InvalidProcedureEnd, "");
     } else if (!p.faulty && proc) {
         emit_op(Opcode::LABEL, 0);
         int exit_point = last_instruction_index();
@@ -454,11 +455,11 @@ void exit_procedure(int kind)
     Procedure* proc = current_procedure();
     bool is_function = proc && (proc->kind == kind_function || proc->kind == kind_extern_function);
     if (!p.in_body || !proc || (kind == kind_function) != is_function) {
-        record_compile_error(42, "");
+        record_compile_error(CompilerString::InvalidExitProcedure, "");
         return;
     }
     if (static_cast<int>(p.exit_list.size()) >= max_exit_list - 1) {
-        record_compile_error(1, "");
+        record_compile_error(CompilerString::StackOverflow, "");
         return;
     }
     emit_op(Opcode::JUMP, 0);
@@ -474,13 +475,14 @@ void begin_sub_call(const char* name)
     CallContext& c = ps().calls.back();
     int kind = symbol_kind(name);
     switch (kind) {
-    case kind_function: case kind_extern_function: record_compile_error(17, name); break;
-    case kind_builtin: record_compile_error(18, name); break;
+    case kind_function:
+    case kind_extern_function: record_compile_error(CompilerString::InvalidUseOfFunctionName, name); break;
+    case kind_builtin: record_compile_error(CompilerString::InvalidUseOfReservedFunctionName, name); break;
     case kind_command: case kind_sub: case kind_extern_sub: bind_callee(c, kind, name); break;
     default:
         if (kind)
             report_symbol_misuse(name, kind);
-        record_compile_error(36, name);
+        record_compile_error(CompilerString::UndefinedSub, name);
     }
 }
 
@@ -488,7 +490,7 @@ void begin_function_call(const char* name)
 {
     auto& p = ps();
     if (p.calls.size() >= max_nested_calls) {
-        record_compile_error(1, "");
+        record_compile_error(CompilerString::StackOverflow, "");
         return;
     }
     new_call(name);
@@ -497,17 +499,17 @@ void begin_function_call(const char* name)
     CallContext& c = p.calls.back();
     int kind = symbol_kind(name);
     switch (kind) {
-    case kind_sub: case kind_extern_sub: record_compile_error(16, name); break;
-    case kind_command: record_compile_error(19, name); break;
+    case kind_sub: case kind_extern_sub: record_compile_error(CompilerString::InvalidUseOfSubName, name); break;
+    case kind_command: record_compile_error(CompilerString::InvalidUseOfReservedCommandName, name); break;
     case kind_builtin: case kind_function: case kind_extern_function: bind_callee(c, kind, name); break;
     default:
         if (kind)
             report_symbol_misuse(name, kind);
-        record_compile_error(35, name);
+        record_compile_error(CompilerString::UndefinedFunction, name);
     }
     if (c.callee >= 0) {
         char text[256];
-        format_string_resource(text, 119, name);
+        format_string_resource(text, CompilerString::FunctionOperand, name);
         check_operand_type(suffix_type(name), -1, text);
     }
     reset_expression_type();
@@ -531,7 +533,7 @@ void count_argument()
         int type = system_type(c, n - 1);
         bool mismatch = t && type && t != type && (t == kind_string || type == kind_string || t == kind_record || type == kind_record);
         if (mismatch)
-            record_parameter_error(24, 117, n, c.name);
+            record_parameter_error(CompilerString::IncompatibleType, CompilerString::ParameterNumber, n, c.name);
         reset_expression_type();
         return;
     }
@@ -547,7 +549,7 @@ void count_argument()
         mismatch = t != param.type && ((param.by_reference && lib) || t == kind_string || param.type == kind_string ||
                                        param.type == kind_record);
     if (mismatch)
-        record_parameter_error(24, 117, n, c.name);
+        record_parameter_error(CompilerString::IncompatibleType, CompilerString::ParameterNumber, n, c.name);
     if (lib) {
         if (param.by_reference && param.type != kind_record) {
             const Instruction* last = instruction_at(last_instruction_index());
@@ -580,7 +582,7 @@ void count_argument()
             }
         }
         if (store == Opcode::POP) {
-            record_parameter_error(49, 117, n, c.name);
+            record_parameter_error(CompilerString::ParameterIsExpression, CompilerString::ParameterNumber, n, c.name);
         } else {
             w = {store, last->operand, static_cast<OperandArea>(last->aux), sized ? before->operand : 0};
         }
@@ -602,11 +604,11 @@ void end_call()
     int min = system ? system_min(c) : p.procedures[c.callee].parameter_count;
     int max = system ? system_max(c) : min;
     if (c.argument_count > max) {
-        record_compile_error(25, c.name);
+        record_compile_error(CompilerString::TooManyParameters, c.name);
         return;
     }
     if (c.argument_count < min) {
-        record_compile_error(23, c.name);
+        record_compile_error(CompilerString::MissingParameters, c.name);
         return;
     }
     if (c.callee_kind == kind_command || c.callee_kind == kind_builtin) {
@@ -649,7 +651,7 @@ void finish_call_statement(const char* name)
     int kind = symbol_kind(name);
     switch (kind) {
     case kind_empty:
-        record_compile_error(36, name);
+        record_compile_error(CompilerString::UndefinedSub, name);
         if (!ps().calls.empty())
             ps().calls.pop_back();
         return;
@@ -663,7 +665,7 @@ void finish_call_statement(const char* name)
         return;
     default:
         report_symbol_misuse(name, kind);
-        record_compile_error(36, name);
+        record_compile_error(CompilerString::UndefinedSub, name);
         if (!ps().calls.empty())
             ps().calls.pop_back();
     }
@@ -673,7 +675,7 @@ void report_missing_bodies()
 {
     for (auto& proc : ps().procedures)
         if (!proc.waiting.empty()) {
-            record_compile_error(41, proc.name);
+            record_compile_error(CompilerString::ProcedureHasNoBody, proc.name);
             proc.waiting.clear();
         }
 }

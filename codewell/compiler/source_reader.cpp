@@ -118,8 +118,8 @@ void open_include_file(const char* name)
     if (!has_extension(name, ".INC")) {
         char argument[256];
         MessageArgument a[2] = {{true, name, 0}, {true, ".INC", 0}};
-        format_message(argument, sizeof argument, compiler_string(149), a, 2);
-        record_compile_error(51, argument);
+        format_message(argument, sizeof argument, compiler_string(CompilerString::ExtensionExpected), a, 2);
+        record_compile_error(CompilerString::InvalidIncludeFileName, argument);
         return;
     }
     // An include file is found beside the file that includes it, or as named.
@@ -129,7 +129,7 @@ void open_include_file(const char* name)
     std::string beside = c.reader.path.substr(0, c.reader.path.size() - std::strlen(file_part(c.reader.path.c_str())));
     if (!(beside.size() && file_part(name) == name && source_file_exists((beside + name).c_str(), &full, &error)) &&
         !source_file_exists(name, &full, &error)) {
-        record_error_text(51, 148, name);
+        record_error_text(CompilerString::InvalidIncludeFileName, CompilerString::CannotOpenFile, name);
         return;
     }
     std::string upper = name;

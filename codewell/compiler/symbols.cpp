@@ -25,7 +25,7 @@ int add_symbol(const char* name, int kind, int value, int link)
     if (c.symbols.empty() || !name || !*name)
         return -1;
     if (c.symbol_count >= symbol_limit) {
-        record_error_text(0, 30, "");
+        record_error_text(CompilerString::InternalStackOverflow, CompilerString::TooManyIdentifiers, "");
         return -1;
     }
     int slot = hash_symbol_name(name);

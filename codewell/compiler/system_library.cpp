@@ -75,7 +75,7 @@ HINSTANCE bind_system_library_from(const char* path)
 HINSTANCE bind_system_library(HINSTANCE program)
 {
     char name[256];
-    load_string_resource(name, 155);
+    load_string_resource(name, CompilerString::SystemLibraryName);
     name[48] = 0;
     char path[256] = {};
     GetModuleFileName(program, path, 120);

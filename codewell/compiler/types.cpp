@@ -67,7 +67,7 @@ std::string offset_temporary(int level)
     return name;
 }
 
-void emit_offset_operator(int token) { emit_op(Opcode::OPERATOR, token); }
+void emit_offset_operator(OperatorCode op) { emit_op(Opcode::OPERATOR, static_cast<int>(op)); }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ bool check_operand_type(int type, int record_type, const char* text)
         }
     }
     if (!accepted)
-        record_compile_error(24, text);
+        record_compile_error(CompilerString::IncompatibleType, text);
     return accepted;
 }
 
@@ -177,12 +177,12 @@ void begin_record_type(const char* name)
         t.record_faulty = true;
     }
     if (!ends_with_letter_or_digit(name)) {
-        record_compile_error(7, name);
-        record_compile_error(6, name);
+        record_compile_error(CompilerString::InvalidRecordName, name);
+        record_compile_error(CompilerString::IdentifierEndsWithTypeMark, name);
         t.record_faulty = true;
     }
     if (find_record_type(name) >= 0) {
-        record_compile_error(43, name);
+        record_compile_error(CompilerString::RecordNameDoubleDefinition, name);
         t.record_faulty = true;
     }
     if (t.record_faulty)
@@ -200,14 +200,14 @@ void begin_record_element(const char* name)
     if (t.record_faulty)
         return;
     if (!ends_with_letter_or_digit(name)) {
-        record_compile_error(9, name);
-        record_compile_error(6, name);
+        record_compile_error(CompilerString::InvalidRecordElementName, name);
+        record_compile_error(CompilerString::IdentifierEndsWithTypeMark, name);
         t.record_faulty = true;
         return;
     }
     for (const auto& e : t.record_types[t.current_record].elements)
         if (names_equal(e.name, name)) {
-            record_compile_error(45, name);
+            record_compile_error(CompilerString::RecordElementDoubleDefinition, name);
             return;
         }
     copy_text(t.element_name, sizeof t.element_name, name);
@@ -224,24 +224,24 @@ void set_element_type(int type, int length, const char* name)
         int32_t n = length;
         if (name) {
             if (!integer_constant_value(name, &n) || n <= 0) {
-                record_error_text(8, 156, "");
+                record_error_text(CompilerString::InvalidType, CompilerString::ExpectingPositiveIntegerConstant, "");
                 return;
             }
         }
         if (n > 256) {
-            record_error_text(8, 120, "");
+            record_error_text(CompilerString::InvalidType, CompilerString::StringLengthTooLong, "");
             return;
         }
         size = n == 0 ? 1 : n;
     } else if (type == 0) {
         nested = find_record_type(name);
         if (nested == t.current_record) {
-            record_error_text(44, 121, "");
+            record_error_text(CompilerString::UndefinedRecordName, CompilerString::RecursiveDefinition, "");
             t.record_faulty = true;
             return;
         }
         if (nested < 0) {
-            record_compile_error(44, name);
+            record_compile_error(CompilerString::UndefinedRecordName, name);
             t.record_faulty = true;
             return;
         }
@@ -268,7 +268,7 @@ void end_record_type()
     // A record must fit the data allocator, which refuses 32,767 bytes.
     if (t.record_faulty || size >= max_object_size) {
         if (!t.record_faulty)
-            record_compile_error(167, "");
+            record_compile_error(CompilerString::RecordTooLarge, "");
         t.record_types.pop_back();
         t.current_record = -1;
         return;
@@ -304,7 +304,7 @@ void set_bound_constant(const char* name)
 {
     int32_t value = 0;
     if (!integer_constant_value(name, &value))
-        record_error_text(8, 157, "");
+        record_error_text(CompilerString::InvalidType, CompilerString::ExpectingIntegerConstant, "");
     g_types.bound_value = g_types.bound_sign ? value : -value;
 }
 
@@ -319,13 +319,14 @@ void set_lower_bound()
     const char* name = t.dim_list.back().name.c_str();
     t.lower_bound = t.bound_value;
     if (a.dimension_count >= max_dimensions) {
-        record_error_number_text(158, 160, max_dimensions, "");
+        record_error_number_text(CompilerString::InvalidArrayDefinition, CompilerString::TooManyDimensionsMax,
+                                 max_dimensions, "");
         t.dim_usable = false;
         (void)name;
         return;
     }
     if (t.lower_bound < 0)
-        record_error_text(158, 159, "");
+        record_error_text(CompilerString::InvalidArrayDefinition, CompilerString::InvalidBoundValue, "");
 }
 
 void set_upper_bound()
@@ -338,7 +339,7 @@ void set_upper_bound()
     int d = a.dimension_count++;
     a.bounds[d] = {static_cast<int16_t>(t.lower_bound), static_cast<int16_t>(upper)};
     if (upper < 0 || upper < t.lower_bound) {
-        record_error_text(158, 159, "");
+        record_error_text(CompilerString::InvalidArrayDefinition, CompilerString::InvalidBoundValue, "");
         return;
     }
     long dimension_size = static_cast<long>(upper) - t.lower_bound + 1;
@@ -359,7 +360,7 @@ void end_dim(int type, int size, const char* record_name)
         if (record < 0) {
             if (int kind = symbol_kind(record_name))
                 report_symbol_misuse(record_name, kind);
-            record_error_text(44, 122, record_name);
+            record_error_text(CompilerString::UndefinedRecordName, CompilerString::NoRecordTypeDefinition, record_name);
             t.dim_list.clear();
             return;
         }
@@ -375,14 +376,14 @@ void end_dim(int type, int size, const char* record_name)
         }
         if (int kind = symbol_kind(name)) {
             if (kind == kind_record)
-                record_compile_error(43, name);
+                record_compile_error(CompilerString::RecordNameDoubleDefinition, name);
             else if (kind == kind_array)
-                record_compile_error(161, name);
+                record_compile_error(CompilerString::ArrayNameDoubleDefinition, name);
             report_symbol_misuse(name, kind);
             continue;
         }
         if (item_type == kind_record && !ends_with_letter_or_digit(name)) {
-            record_compile_error(6, name);
+            record_compile_error(CompilerString::IdentifierEndsWithTypeMark, name);
             continue;
         }
         int offset = g_emitter.global_data_size;
@@ -394,7 +395,7 @@ void end_dim(int type, int size, const char* record_name)
             long bytes = static_cast<long>(a.element_count) * item_size;
             // The data allocator refuses 32,767 bytes: so does DIM.
             if (a.element_count == -1 || bytes >= max_object_size) {
-                record_compile_error(168, name);
+                record_compile_error(CompilerString::ArrayTooLarge, name);
                 continue;
             }
             if (!alloc_global_data(static_cast<int>(bytes)))
@@ -428,8 +429,8 @@ void emit_dimension_index(const char* name, int index)
     if (!is_integer_type(type)) {
         char text[256];
         MessageArgument args[2] = {{false, nullptr, static_cast<double>(index)}, {true, name, 0}};
-        format_message(text, sizeof text, compiler_string(163), args, 2);
-        record_compile_error(24, text);
+        format_message(text, sizeof text, compiler_string(CompilerString::DimensionNumber), args, 2);
+        record_compile_error(CompilerString::IncompatibleType, text);
     }
     int lower = a->bounds[index - 1].lower;
     int last = last_instruction_index();
@@ -439,17 +440,17 @@ void emit_dimension_index(const char* name, int index)
         write_module_long(in->operand, read_module_long(in->operand) - lower);
     } else if (lower != 0) {
         emit_plain_long_constant(-lower);
-        emit_offset_operator(298);
+        emit_offset_operator(OperatorCode::Add);
     }
     if (index < a->dimension_count) {
         long product = 1;
         for (int d = index; d < a->dimension_count; ++d)
             product *= a->bounds[d].upper - a->bounds[d].lower + 1;
         emit_plain_long_constant(static_cast<int32_t>(product));
-        emit_offset_operator(300);
+        emit_offset_operator(OperatorCode::Multiply);
     }
     if (index > 1)
-        emit_offset_operator(298);
+        emit_offset_operator(OperatorCode::Add);
     reset_expression_type();
 }
 
@@ -459,15 +460,15 @@ void end_array_reference(const char* name, int count)
     if (!a)
         return;
     if (count > a->dimension_count) {
-        record_compile_error(164, name);
+        record_compile_error(CompilerString::TooManyDimensions, name);
     } else if (count < a->dimension_count) {
-        record_compile_error(165, name);
+        record_compile_error(CompilerString::MissingDimensions, name);
     } else {
         emit_plain_long_constant(a->element_size);
-        emit_offset_operator(300);
+        emit_offset_operator(OperatorCode::Multiply);
         emit_plain_long_constant(symbol_value(name));
-        emit_offset_operator(298);
-        emit_variable_access(offset_temporary(g_types.array_level).c_str(), 305, true);
+        emit_offset_operator(OperatorCode::Add);
+        emit_variable_access(offset_temporary(g_types.array_level).c_str(), VariableAccess::Store, true);
     }
     reset_expression_type();
 }
@@ -480,14 +481,14 @@ void leave_array_level()
 {
     if (--g_types.array_level < -1) {
         g_types.array_level = -1;
-        record_compile_error(0, "");
+        record_compile_error(CompilerString::InternalStackOverflow, "");
     }
 }
 
 // Push or store of a value of a type at an operand.
-void emit_typed_access(int type, int size, int offset, OperandArea aux, int mode)
+void emit_typed_access(int type, int size, int offset, OperandArea aux, VariableAccess mode)
 {
-    if (mode == 291) {
+    if (mode == VariableAccess::Push) {
         switch (type) {
         case kind_long: emit_instruction(Opcode::PUSH_LONG, offset, aux); break;
         case kind_string: emit_fixstr_push(size, offset, aux); break;
@@ -511,14 +512,14 @@ void emit_typed_access(int type, int size, int offset, OperandArea aux, int mode
 
 }  // namespace
 
-void emit_element_access(const char* name, int mode)
+void emit_element_access(const char* name, VariableAccess mode)
 {
     const ArrayDescriptor* a = array_of(name);
     if (a) {
-        if (mode == 291)
+        if (mode == VariableAccess::Push)
             check_operand_type(a->element_type, a->record_type, name);
         emit_typed_access(a->element_type, a->element_size, current_offset_temporary(), OperandArea::Indirect, mode);
-        if (mode == 305) {
+        if (mode == VariableAccess::Store) {
             fix_store_lines();
             reset_expression_type();
         }
@@ -530,7 +531,7 @@ void emit_element_address(const char* name)
 {
     int kind = symbol_kind(name);
     if (kind == kind_function || kind == kind_extern_function) {
-        record_compile_error(172, "");
+        record_compile_error(CompilerString::FunctionAddress, "");
     } else if (kind == kind_array) {
         emit_instruction(Opcode::PUSH_ADDRESS, current_offset_temporary(), OperandArea::Indirect);
     } else if (kind != kind_empty) {
@@ -553,7 +554,7 @@ void begin_field_path(const char* name)
     t.path_record = name_record_type(name);
     if (t.path_record < 0) {
         report_symbol_misuse(name, name_type(name));
-        record_compile_error(44, name);
+        record_compile_error(CompilerString::UndefinedRecordName, name);
         t.path_faulty = true;
     }
 }
@@ -565,13 +566,13 @@ void add_field(const char* name)
     if (t.path_faulty)
         return;
     if (t.path_record < 0 || t.path_record >= static_cast<int>(t.record_types.size())) {
-        record_compile_error(46, name);
+        record_compile_error(CompilerString::UndefinedRecordElementName, name);
         t.path_faulty = true;
         return;
     }
     const RecordType& r = t.record_types[t.path_record];
     if (r.elements.empty()) {
-        record_compile_error(46, name);
+        record_compile_error(CompilerString::UndefinedRecordElementName, name);
         t.path_faulty = true;
         return;
     }
@@ -588,7 +589,7 @@ void add_field(const char* name)
         offset += e.size;
     }
     report_symbol_misuse(name, name_type(name));
-    record_compile_error(9, name);
+    record_compile_error(CompilerString::InvalidRecordElementName, name);
     t.path_faulty = true;
 }
 
@@ -599,13 +600,13 @@ void add_field_offset_to_element(int offset)
     int temp = current_offset_temporary();
     emit_instruction(Opcode::PUSH_LONG, temp, OperandArea::GlobalData);
     emit_plain_long_constant(offset);
-    emit_offset_operator(298);
+    emit_offset_operator(OperatorCode::Add);
     emit_instruction(Opcode::STORE_LONG, temp, OperandArea::GlobalData);
 }
 
 }  // namespace
 
-void emit_field_access(const char* name, int mode, bool element)
+void emit_field_access(const char* name, VariableAccess mode, bool element)
 {
     auto& t = g_types;
     if (t.path_faulty) {
@@ -613,9 +614,9 @@ void emit_field_access(const char* name, int mode, bool element)
             leave_array_level();
         return;
     }
-    if (mode == 291) {
+    if (mode == VariableAccess::Push) {
         char text[256];
-        format_string_resource(text, 123, t.path_field);
+        format_string_resource(text, CompilerString::RecordElementOperand, t.path_field);
         check_operand_type(t.path_type, t.path_field_record, text);
     } else {
         fix_push_line();
@@ -627,7 +628,7 @@ void emit_field_access(const char* name, int mode, bool element)
     } else {
         emit_typed_access(t.path_type, t.path_size, name_offset(name) + t.path_offset, OperandArea::GlobalData, mode);
     }
-    if (mode == 305)
+    if (mode == VariableAccess::Store)
         reset_expression_type();
 }
 
@@ -677,12 +678,12 @@ void end_dim_as(int type, int length, const char* name)
     if (type == kind_string && (length >= 0 || name)) {
         int32_t n = length;
         if (name && (!integer_constant_value(name, &n) || n <= 0)) {
-            record_error_text(8, 156, "");
+            record_error_text(CompilerString::InvalidType, CompilerString::ExpectingPositiveIntegerConstant, "");
             g_types.dim_list.clear();
             return;
         }
         if (n > 256) {
-            record_error_text(8, 120, "");
+            record_error_text(CompilerString::InvalidType, CompilerString::StringLengthTooLong, "");
             g_types.dim_list.clear();
             return;
         }

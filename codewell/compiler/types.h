@@ -3,6 +3,7 @@
 // addresses record fields and array elements.
 #pragma once
 
+#include "emitter.h"
 #include "pcode.h"
 
 #include <cstdint>
@@ -84,12 +85,12 @@ void prepare_element_store(const char* name);
 void begin_array_reference();
 void emit_dimension_index(const char* name, int index);
 void end_array_reference(const char* name, int count);
-void emit_element_access(const char* name, int mode);
+void emit_element_access(const char* name, VariableAccess mode);
 void emit_element_address(const char* name);
 
 void begin_field_path(const char* name);
 void add_field(const char* name);
-void emit_field_access(const char* name, int mode, bool element);
+void emit_field_access(const char* name, VariableAccess mode, bool element);
 void emit_field_address(const char* name, bool element);
 void prepare_field_store(bool element);
 

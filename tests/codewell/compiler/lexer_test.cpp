@@ -26,7 +26,7 @@ std::vector<Lexed> lex_all(const std::string& text)
         int token = next_token();
         const auto& l = g_compile.lexer;
         out.push_back({token, l.token_text, l.token_integer, l.token_real});
-        if (token == token_hex)
+        if (token == TOKEN_HEX)
             set_number_radix(16);
         if (token == 0)
             break;
@@ -41,18 +41,18 @@ class Lexer : public CompilerTest {};
 TEST_F(Lexer, Numbers)
 {
     const struct { const char* source; int token; int32_t integer; double real; } cases[] = {
-        {"42", token_int_const, 42, 0},
-        {"2147483647", token_int_const, 2147483647, 0},
-        {"4294967296", token_int_const, 2147483647, 0},  // clamped
-        {"3.25", token_real_const, 0, 3.25},
-        {".5", token_real_const, 0, 0.5},
+        {"42", TOKEN_INT_CONST, 42, 0},
+        {"2147483647", TOKEN_INT_CONST, 2147483647, 0},
+        {"4294967296", TOKEN_INT_CONST, 2147483647, 0},  // clamped
+        {"3.25", TOKEN_REAL_CONST, 0, 3.25},
+        {".5", TOKEN_REAL_CONST, 0, 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         auto t = lex_all(c.source);
         ASSERT_EQ(t.size(), 2u);
         EXPECT_EQ(t[0].token, c.token);
-        if (c.token == token_int_const)
+        if (c.token == TOKEN_INT_CONST)
             EXPECT_EQ(t[0].integer, c.integer);
         else
             EXPECT_DOUBLE_EQ(t[0].real, c.real);
@@ -63,11 +63,11 @@ TEST_F(Lexer, HexNumbersAndTheRadix)
 {
     auto t = lex_all("&HFF &h80000000 FF 10");
     ASSERT_EQ(t.size(), 7u);
-    EXPECT_EQ(t[0].token, token_hex);
+    EXPECT_EQ(t[0].token, TOKEN_HEX);
     EXPECT_EQ(t[1].integer, 255);
     EXPECT_EQ(t[3].integer, 2147483647);
     // Back to decimal after each number: FF is a name, 10 is ten.
-    EXPECT_EQ(t[4].token, token_identifier);
+    EXPECT_EQ(t[4].token, TOKEN_IDENTIFIER);
     EXPECT_EQ(t[5].integer, 10);
 
     lex_all("&H1.5");
@@ -80,14 +80,14 @@ TEST_F(Lexer, NoExponentNotation)
     auto t = lex_all("x = 1e5");
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[2].integer, 1);
-    EXPECT_EQ(t[3].token, token_identifier);
+    EXPECT_EQ(t[3].token, TOKEN_IDENTIFIER);
     EXPECT_EQ(t[3].text, "E5");
 }
 
 TEST_F(Lexer, Strings)
 {
     auto t = lex_all("\"say \"\"hi\"\"\" \"a\r\nb\"");
-    EXPECT_EQ(t[0].token, token_string_const);
+    EXPECT_EQ(t[0].token, TOKEN_STRING_CONST);
     EXPECT_EQ(t[0].text, "say \"hi\"");
     EXPECT_EQ(t[1].text, "ab");  // line ends inside a string are dropped
 
@@ -96,7 +96,7 @@ TEST_F(Lexer, Strings)
     EXPECT_EQ(t[0].text, std::string(127, 'x'));
 
     t = lex_all("\"never closed");
-    EXPECT_EQ(t[0].token, token_end);
+    EXPECT_EQ(t[0].token, TOKEN_END_OF_INPUT);
     ASSERT_EQ(g_compile.error_count, 1);
     EXPECT_STREQ(error_record(0)->message, "expecting : litteral string delimiter");
 }
@@ -110,7 +110,7 @@ TEST_F(Lexer, IdentifiersAndKeywords)
     EXPECT_EQ(t[3].token, 267);
     EXPECT_EQ(t[4].token, 275);
     EXPECT_EQ(t[5].token, 303);
-    EXPECT_EQ(t[6].token, token_identifier);
+    EXPECT_EQ(t[6].token, TOKEN_IDENTIFIER);
     EXPECT_EQ(t[7].token, '_');
 }
 
@@ -120,7 +120,7 @@ TEST_F(Lexer, OperatorsCommentsAndEndOfInput)
     std::vector<int> tokens;
     for (const auto& x : t)
         tokens.push_back(x.token);
-    EXPECT_EQ(tokens, (std::vector<int>{310, 308, 309, 306, 307, 305, '&', token_identifier, 0}));
+    EXPECT_EQ(tokens, (std::vector<int>{310, 308, 309, 306, 307, 305, '&', TOKEN_IDENTIFIER, 0}));
 }
 
 TEST_F(Lexer, PositionsAndWindowBoundaries)

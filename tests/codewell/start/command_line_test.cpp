@@ -137,7 +137,7 @@ TEST(CommandLine, CompilerMessagesBecomeMessageBoxes)
     const auto& shown = platform::shown_message_boxes();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, "Cannot write X.ZNX");
-    EXPECT_EQ(shown[0].caption, std::string(compiler_string(125)));
+    EXPECT_EQ(shown[0].caption, std::string(compiler_string(CompilerString::CompilerCaption)));
     EXPECT_EQ(shown[0].result, IDOK);
     EXPECT_EQ(shown[1].caption, "") << "no caption, not the default one";
     ASSERT_FALSE(platform::message_beeps().empty());
