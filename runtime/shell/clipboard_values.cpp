@@ -1,6 +1,7 @@
 // The clipboard exchange of object values (see clipboard_values.h).
 #include "shell/clipboard_values.h"
 
+#include "controls/table_store.h"
 #include "shell/form_view.h"
 #include "forms/locked_block.h"
 #include "shell/object_operations.h"
@@ -60,11 +61,127 @@ DWORD clipboard_picture(HWND window, WORD* type)
 
 HGLOBAL clipboard_text(HWND window) { return LOWORD(get_clipboard_value(window, CF_TEXT)); }
 
-int repaint(HWND form_window, int index)
+// One paste on its way: where it goes, and the object as it was when the
+// paste began. Each handler answers 1 when it repainted the object, else 0.
+struct Paste {
+    HWND form_window;
+    HGLOBAL record;
+    int index;
+    FormObject object;
+};
+
+int repaint(const Paste& p)
 {
-    invalidate_object(form_window, index);
+    invalidate_object(p.form_window, p.index);
     return 1;
 }
+
+// The clipboard's text, stored as the object's data; 0 when the clipboard
+// holds none.
+HGLOBAL store_pasted_text(const Paste& p)
+{
+    HGLOBAL text = clipboard_text(p.form_window);
+    if (text)
+        store_value(p.record, p.index, text, 0, 0, false);
+    return text;
+}
+
+void show_window_text(HWND control, HGLOBAL text)
+{
+    if (LockedBlock<const char> chars(text); chars)
+        SetWindowText(control, chars.get());
+}
+
+void show_list_items(HWND control, HGLOBAL text) { fill_list_box_from_text(control, text); }
+
+// The step the text kinds share: the text stored, shown by the control in
+// its way and the object repainted. Without a text or a control nothing is
+// shown or repainted.
+int paste_shown_text(const Paste& p, void (*show)(HWND control, HGLOBAL text))
+{
+    HGLOBAL text = store_pasted_text(p);
+    if (!text || !p.object.control)
+        return 0;
+    show(p.object.control, text);
+    return repaint(p);
+}
+
+// An edit keeps the text itself: while there is a control the object keeps
+// no copy.
+int paste_into_edit(const Paste& p)
+{
+    HWND control = p.object.control;
+    if (!control) {
+        store_pasted_text(p);
+        return 0;
+    }
+    HGLOBAL text = clipboard_text(p.form_window);
+    if (!text)
+        return 0;
+    show_window_text(control, text);
+    GlobalFree(text);
+    store_value(p.record, p.index, 0, 0, 0, false);
+    return repaint(p);
+}
+
+// The table takes the text as its content through its owner commands.
+int paste_into_table(const Paste& p)
+{
+    HWND control = p.object.control;
+    HGLOBAL text = control ? clipboard_text(p.form_window) : 0;
+    if (!text)
+        return 0;
+    SendMessage(control, WM_USER, 0, MAKELONG(0, TABLE_FREE));
+    SendMessage(control, WM_USER, 0, MAKELONG(text, TABLE_TAKE));
+    return repaint(p);
+}
+
+// The old value goes first, so that a clipboard without a picture or text
+// leaves the box empty; the high bits of the sub-kind stay.
+int paste_into_picture_box(const Paste& p)
+{
+    WORD kept_bits = p.object.sub_kind & 0xF000;
+    store_value(p.record, p.index, 0, 0, kept_bits, true);
+    WORD type = 0;
+    DWORD value = clipboard_picture(p.form_window, &type);
+    store_value(p.record, p.index, LOWORD(value), HIWORD(value), static_cast<WORD>(kept_bits | type), true);
+    return repaint(p);
+}
+
+// An owner-drawn button shows a picture instead of its caption; any other
+// button takes the text as its caption.
+int paste_into_button(const Paste& p)
+{
+    if (!is_owner_drawn_button(p.object))
+        return paste_shown_text(p, show_window_text);
+    WORD type = 0;
+    if (DWORD value = clipboard_picture(p.form_window, &type)) {
+        WORD sub_kind = static_cast<WORD>((p.object.sub_kind & 0xF000) | type);
+        store_value(p.record, p.index, LOWORD(value), HIWORD(value), sub_kind, true);
+        if (p.object.control)
+            SetWindowText(p.object.control, "");
+    }
+    return repaint(p);
+}
+
+// A combo box is filled with the items but not repainted.
+int paste_into_combo_box(const Paste& p)
+{
+    HGLOBAL text = store_pasted_text(p);
+    if (text && p.object.control)
+        fill_combo_box_from_text(p.object.control, text);
+    return 0;
+}
+
+// A panel keeps the text without a repaint.
+int paste_into_panel(const Paste& p)
+{
+    store_pasted_text(p);
+    return 0;
+}
+
+// The drawn kinds and a Data Field's label show their text when painted.
+int paste_drawn_text(const Paste& p) { return store_pasted_text(p) ? repaint(p) : 0; }
 
 } // namespace
 
@@ -114,105 +231,34 @@ DWORD get_clipboard_bitmap(HWND window)
 
 int paste_into_object(HWND form_window, HGLOBAL record, int index)
 {
-    FormObject object;
-    if (!object_of(record, index, &object))
+    Paste p{form_window, record, index, {}};
+    if (!object_of(record, index, &p.object))
         return 0;
-    HWND control = object.control;
-    switch (static_cast<ObjectKind>(object.kind)) {
+    switch (static_cast<ObjectKind>(p.object.kind)) {
     case ObjectKind::EditBox:
-    case ObjectKind::InputBox: {
-        HGLOBAL text = clipboard_text(form_window);
-        if (!text)
-            return 0;
-        if (!control) {
-            store_value(record, index, text, 0, 0, false);
-            return 0;
-        }
-        if (LockedBlock<const char> chars(text); chars)
-            SetWindowText(control, chars.get());
-        GlobalFree(text);
-        store_value(record, index, 0, 0, 0, false);
-        return repaint(form_window, index);
-    }
-    case ObjectKind::Table: {
-        HGLOBAL text = control ? clipboard_text(form_window) : 0;
-        if (!text)
-            return 0;
-        // Owner commands of the table: 2 clears and frees its content, 1
-        // makes the handle its content.
-        SendMessage(control, WM_USER, 0, MAKELONG(0, 2));
-        SendMessage(control, WM_USER, 0, MAKELONG(text, 1));
-        return repaint(form_window, index);
-    }
-    case ObjectKind::PictureTextBox: {
-        WORD kept_bits = object.sub_kind & 0xF000;
-        store_value(record, index, 0, 0, kept_bits, true);
-        WORD type = 0;
-        DWORD value = clipboard_picture(form_window, &type);
-        store_value(record, index, LOWORD(value), HIWORD(value), static_cast<WORD>(kept_bits | type), true);
-        return repaint(form_window, index);
-    }
-    case ObjectKind::Group:
-    case ObjectKind::MenuItem:
-    case ObjectKind::ScrollBar:
-    case ObjectKind::LockedGroup:
-        return 0;
-    case ObjectKind::Button:
-        if (is_owner_drawn_button(object)) {
-            WORD type = 0;
-            if (DWORD value = clipboard_picture(form_window, &type)) {
-                WORD sub_kind = static_cast<WORD>((object.sub_kind & 0xF000) | type);
-                store_value(record, index, LOWORD(value), HIWORD(value), sub_kind, true);
-                if (control)
-                    SetWindowText(control, "");
-            }
-            return repaint(form_window, index);
-        }
-        [[fallthrough]];
-    case ObjectKind::CustomControl: {
-        HGLOBAL text = clipboard_text(form_window);
-        if (!text)
-            return 0;
-        store_value(record, index, text, 0, 0, false);
-        if (!control)
-            return 0;
-        if (LockedBlock<const char> chars(text); chars)
-            SetWindowText(control, chars.get());
-        return repaint(form_window, index);
-    }
+    case ObjectKind::InputBox: return paste_into_edit(p);
+    case ObjectKind::Table: return paste_into_table(p);
+    case ObjectKind::PictureTextBox: return paste_into_picture_box(p);
+    case ObjectKind::Button: return paste_into_button(p);
+    case ObjectKind::CustomControl: return paste_shown_text(p, show_window_text);
     case ObjectKind::ListBox:
-    case ObjectKind::OptionList:
-    case ObjectKind::ComboBox:
-    case ObjectKind::Panel: {
-        HGLOBAL text = clipboard_text(form_window);
-        if (!text)
-            return 0;
-        store_value(record, index, text, 0, 0, false);
-        if (!control || object.kind == static_cast<WORD>(ObjectKind::Panel))
-            return 0;
-        if (object.kind == static_cast<WORD>(ObjectKind::ComboBox)) {
-            fill_combo_box_from_text(control, text);
-            return 0;
-        }
-        fill_list_box_from_text(control, text);
-        return repaint(form_window, index);
-    }
-    case ObjectKind::ExtendedTable:
-        // The spreadsheet grid that takes a pasted text block is not
-        // available: the grid stays as it was.
-        return 0;
+    case ObjectKind::OptionList: return paste_shown_text(p, show_list_items);
+    case ObjectKind::ComboBox: return paste_into_combo_box(p);
+    case ObjectKind::Panel: return paste_into_panel(p);
     case ObjectKind::Selection:
     case ObjectKind::Rectangle:
     case ObjectKind::RoundRectangle:
     case ObjectKind::Ellipse:
     case ObjectKind::Line:
-    case ObjectKind::DataField: {
-        HGLOBAL text = clipboard_text(form_window);
-        if (!text)
-            return 0;
-        store_value(record, index, text, 0, 0, false);
-        return repaint(form_window, index);
-    }
+    case ObjectKind::DataField: return paste_drawn_text(p);
+    // The spreadsheet grid that takes a pasted text block is not available:
+    // the grid stays as it was.
+    case ObjectKind::ExtendedTable:
+    // Kinds that take nothing from the clipboard.
+    case ObjectKind::Group:
+    case ObjectKind::MenuItem:
+    case ObjectKind::ScrollBar:
+    case ObjectKind::LockedGroup: return 0;
     }
     return 0;
 }

@@ -112,7 +112,7 @@ bool is_menu_bar_item(HMENU menu, UINT id)
 void assign_menu_text(const Assignment& value, const FormObject& object)
 {
     HMENU menu = GetMenu(value.form_window);
-    if (value.type == VALUE_TEXT && value.data && object.id >= 1 && menu) {
+    if (value.data && object.id >= 1 && menu) {
         std::string text = text_of_handle(value.data);
         if (ModifyMenu(menu, object.id, MF_BYCOMMAND | MF_STRING, object.id, text.c_str()) &&
             is_menu_bar_item(menu, object.id))
@@ -139,7 +139,7 @@ long leading_number(std::string_view text)
 
 void assign_scroll_position(const Assignment& value, HWND control)
 {
-    if (value.type != VALUE_TEXT || !control || !value.data) {
+    if (!control || !value.data) {
         drop(value);
         return;
     }
@@ -178,103 +178,91 @@ void assign_table(const Assignment& value, HWND control)
         SendMessage(control, WM_USER, 0, MAKELONG(value.data, TABLE_TAKE));
 }
 
+// An edit or custom control shows the text and the object keeps no copy;
+// an object without a control keeps the text.
+void assign_window_text(const Assignment& value, HWND control, bool cut_line_end)
+{
+    if (control)
+        text_into_control(value, control, cut_line_end);
+    else
+        replace_data(value, false);
+}
+
+void assign_custom_text(const Assignment& value, HWND control)
+{
+    assign_window_text(value, control, false);
+    if (control)
+        InvalidateRect(control, nullptr, TRUE);
+}
+
+// A list or combo box keeps the text and makes its items of it.
+void assign_items(const Assignment& value, HWND control, LRESULT (*fill)(HWND control, HGLOBAL text))
+{
+    replace_data(value, false);
+    if (control)
+        fill(control, value.data);
+}
+
+// An owner-drawn button shows a picture instead of its caption; any other
+// button keeps the text as its caption.
+void assign_button(const Assignment& value, const FormObject& object)
+{
+    HWND control = object.control;
+    if (is_owner_drawn_button(object)) {
+        store_picture(value);
+        if (control)
+            SetWindowText(control, "");
+        return;
+    }
+    replace_data(value, true);
+    if (control)
+        SetWindowText(control, text_of_handle(value.data).c_str());
+}
+
+// Pictures go to a Picture/Text Box and to an owner-drawn button; every
+// other kind takes texts alone.
+bool takes_value(const FormObject& object, WORD type)
+{
+    if (type == VALUE_TEXT)
+        return true;
+    if (object.kind == static_cast<WORD>(ObjectKind::Button))
+        return is_owner_drawn_button(object);
+    return object.kind == static_cast<WORD>(ObjectKind::PictureTextBox);
+}
 
 void assign_by_kind(const Assignment& value, const FormObject& object)
 {
-    bool is_text = value.type == VALUE_TEXT;
-    HWND control = object.control;
-    switch (static_cast<ObjectKind>(object.kind)) {
-    case ObjectKind::EditBox:
-    case ObjectKind::InputBox:
-        if (!is_text)
-            drop(value);
-        else if (control)
-            text_into_control(value, control, object.kind == static_cast<WORD>(ObjectKind::InputBox));
-        else
-            replace_data(value, false);
-        return;
-    case ObjectKind::CustomControl:
-        if (!is_text) {
-            drop(value);
-        } else if (control) {
-            text_into_control(value, control, false);
-            InvalidateRect(control, nullptr, TRUE);
-        } else {
-            replace_data(value, false);
-        }
-        return;
-    case ObjectKind::Table:
-        if (is_text)
-            assign_table(value, control);
-        else
-            drop(value);
-        return;
-    case ObjectKind::PictureTextBox:
-        store_picture(value);
-        return;
-    case ObjectKind::MenuItem:
-        assign_menu_text(value, object);
-        return;
-    case ObjectKind::Button:
-        if (is_owner_drawn_button(object)) {
-            store_picture(value);
-            if (control)
-                SetWindowText(control, "");
-        } else if (!is_text) {
-            drop(value);
-        } else {
-            replace_data(value, true);
-            if (control)
-                SetWindowText(control, text_of_handle(value.data).c_str());
-        }
-        return;
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-        if (!is_text) {
-            drop(value);
-            return;
-        }
-        replace_data(value, false);
-        if (control && object.kind == static_cast<WORD>(ObjectKind::ListBox))
-            fill_list_box_from_text(control, value.data);
-        else if (control)
-            fill_combo_box_from_text(control, value.data);
-        return;
-    case ObjectKind::ScrollBar:
-        assign_scroll_position(value, control);
-        return;
-    case ObjectKind::OptionList:
-        if (is_text)
-            assign_option_list(value, control);
-        else
-            drop(value);
-        return;
-    case ObjectKind::DataField:
-        // The value of a Data Field lives in its field record, whose text
-        // conversions are not available yet: the value stays as it was.
-    case ObjectKind::ExtendedTable:
-        // The spreadsheet grid is not available: the value stays as it was.
-    case ObjectKind::LockedGroup:
-        // A locked group has no value; the handle is freed rather than lost.
+    if (!takes_value(object, value.type)) {
         drop(value);
         return;
-    case ObjectKind::Panel:
-        if (is_text)
-            replace_data(value, false);
-        else
-            drop(value);
-        return;
+    }
+    HWND control = object.control;
+    switch (static_cast<ObjectKind>(object.kind)) {
+    case ObjectKind::EditBox: return assign_window_text(value, control, false);
+    case ObjectKind::InputBox: return assign_window_text(value, control, true);
+    case ObjectKind::CustomControl: return assign_custom_text(value, control);
+    case ObjectKind::Table: return assign_table(value, control);
+    case ObjectKind::PictureTextBox: return store_picture(value);
+    case ObjectKind::MenuItem: return assign_menu_text(value, object);
+    case ObjectKind::Button: return assign_button(value, object);
+    case ObjectKind::ListBox: return assign_items(value, control, fill_list_box_from_text);
+    case ObjectKind::ComboBox: return assign_items(value, control, fill_combo_box_from_text);
+    case ObjectKind::ScrollBar: return assign_scroll_position(value, control);
+    case ObjectKind::OptionList: return assign_option_list(value, control);
+    case ObjectKind::Panel: return replace_data(value, false);
     case ObjectKind::Selection:
     case ObjectKind::Rectangle:
     case ObjectKind::RoundRectangle:
     case ObjectKind::Ellipse:
     case ObjectKind::Line:
-    case ObjectKind::Group:
-        if (is_text)
-            replace_data(value, true);
-        else
-            drop(value);
-        return;
+    case ObjectKind::Group: return replace_data(value, true);
+    // The value of a Data Field lives in its field record, whose text
+    // conversions are not available yet: the value stays as it was.
+    case ObjectKind::DataField:
+    // The spreadsheet grid is not available: the value stays as it was.
+    case ObjectKind::ExtendedTable:
+    // A locked group has no value; the handle is freed rather than lost.
+    case ObjectKind::LockedGroup: return drop(value);
     }
     drop(value);
 }

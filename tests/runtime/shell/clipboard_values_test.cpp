@@ -159,4 +159,47 @@ TEST_F(ClipboardValues, TextPastesByKind)
     EXPECT_EQ(object_at(m_record, scroll).data, range);
 }
 
+TEST_F(ClipboardValues, PastedTextGoesWhereEachKindKeepsIt)
+{
+    enum class Shows { Nothing, Caption, Items, ComboItems };
+    const struct {
+        ObjectKind kind;
+        const char* window_class; // nullptr: no control
+        DWORD style;
+        int repainted;
+        Shows shows;
+    } cases[] = {
+        {ObjectKind::Button, "BUTTON", 0, 1, Shows::Caption},
+        {ObjectKind::CustomControl, "STATIC", 0, 1, Shows::Caption},
+        {ObjectKind::ListBox, "LISTBOX", 0, 1, Shows::Items},
+        {ObjectKind::OptionList, "LISTBOX", 0, 1, Shows::Items},
+        {ObjectKind::ComboBox, "COMBOBOX", CBS_DROPDOWNLIST, 0, Shows::ComboItems},
+        {ObjectKind::Button, nullptr, 0, 0, Shows::Nothing},
+        {ObjectKind::ListBox, nullptr, 0, 0, Shows::Nothing},
+        {ObjectKind::Panel, nullptr, 0, 0, Shows::Nothing},
+        {ObjectKind::Rectangle, nullptr, 0, 1, Shows::Nothing},
+    };
+    const std::vector<std::string> pasted_items{"one", "two"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << (c.window_class ? " with control" : ""));
+        int index = add(c.kind, "before");
+        HWND control = c.window_class ? attach(index, c.window_class, c.style) : 0;
+        put({{CF_TEXT, text_block("one\r\ntwo")}});
+        EXPECT_EQ(paste_into_object(m_form, m_record, index), c.repainted);
+        EXPECT_EQ(data_text(index), "one\r\ntwo") << "the object keeps the text";
+        switch (c.shows) {
+        case Shows::Nothing: break;
+        case Shows::Caption: EXPECT_EQ(window_text(control), "one\r\ntwo"); break;
+        case Shows::Items: EXPECT_EQ(items(control), pasted_items); break;
+        case Shows::ComboItems: EXPECT_EQ(items(control, true), pasted_items); break;
+        }
+    }
+    for (ObjectKind kind : {ObjectKind::Group, ObjectKind::MenuItem, ObjectKind::ExtendedTable}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        int index = add(kind, "before");
+        EXPECT_EQ(paste_into_object(m_form, m_record, index), 0);
+        EXPECT_EQ(data_text(index), "before");
+    }
+}
+
 } // namespace
