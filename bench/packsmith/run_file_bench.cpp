@@ -3,7 +3,7 @@
 // into one file with the same file functions (counter x_copy).
 #include "run_file_writer.h"
 
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
 
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"

@@ -4,8 +4,7 @@
 #include "controls/object_controls.h"
 #include "script/script_invocation.h"
 #include "shell/form_events.h"
-#include "forms/form_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/object_focus.h"
 
 namespace {

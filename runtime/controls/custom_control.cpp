@@ -5,7 +5,7 @@
 
 #include "controls/object_controls.h"
 #include "controls/standard_controls.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
 
 #include "win/kernel_text.h"

@@ -7,8 +7,7 @@
 // shutdown.
 #include "controls/input_box_parts.h"
 
-#include "forms/locked_block.h"
-#include "forms/twips.h"
+#include "forms/forms.h"
 
 #include "win/dialogs.h"
 #include "win/kernel_text.h"

@@ -5,7 +5,7 @@
 // hears of focus by posted and of changes by sent EN_ notifications.
 #include "controls/input_box_parts.h"
 
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 #include "win/controls.h"
 #include "win/dialogs.h"

@@ -4,7 +4,7 @@
 // the last one. A new list holds the four default templates.
 #include "controls/input_box.h"
 
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 #include "win/kernel_memory.h"
 

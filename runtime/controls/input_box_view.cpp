@@ -5,7 +5,7 @@
 #include "controls/input_box_parts.h"
 
 #include "form_record.h"
-#include "forms/twips.h"
+#include "forms/forms.h"
 
 #include <algorithm>
 

@@ -10,10 +10,8 @@
 #include "controls/option_list.h"
 #include "controls/scroll_bar.h"
 #include "controls/standard_controls.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/gdi_cache.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
 
 #include <cstring>
 

@@ -12,12 +12,10 @@
 #include "controls/control_seams.h"
 #include "shell/form_events.h"
 #include "shell/form_events_seams.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/form_window.h"
 #include "shell/gdi_cache.h"
-#include "forms/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"
 

@@ -7,7 +7,7 @@
 #include "controls/control_subclass.h"
 #include "controls/object_controls.h"
 #include "controls/standard_controls.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 #include "win/controls.h"
 

@@ -6,18 +6,14 @@
 #include "controls/control_subclass.h"
 #include "controls/input_box.h"
 #include "controls/object_controls.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_window.h"
-#include "forms/locked_block.h"
 #include "shell/object_values.h"
-#include "forms/text_blocks.h"
 
 #include "win/controls.h"
 #include "win/kernel_text.h"
 
 #include <cstring>
-
 
 namespace {
 

@@ -22,15 +22,8 @@ inline constexpr WORD TABLE_FREE = 2;
 inline constexpr WORD TABLE_REINDEX = 3;
 inline constexpr WORD TABLE_TITLES = 10;
 
-// A row index built from a content text, 0 with no content, a damaged one,
-// or when memory runs out; *rows gets the row count either way (counted
-// from the text when there is no index).
-HGLOBAL build_row_index(HGLOBAL content, DWORD* rows);
-
 // The owner commands on the object at the index of a form record.
 void table_set_content(HGLOBAL record, int index, HGLOBAL handle, WORD command);
-// Command 3 on an object entry itself (after a form file is loaded).
-void reindex_table(FormObject& table);
 
 // Cell n (from 0) of a row's text, blanks and colour code removed, into
 // the buffer; returns its length.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "forms/table_row_index.h"
+#include "forms/forms.h"
 #include "controls/table_store.h"
 #include "controls/table_store_text.h"
-#include "forms/form_seams.h"
 
 using namespace table_store;
 
@@ -19,7 +18,7 @@ constexpr int MAX_COLUMN = 255;
 DWORD text_length(HGLOBAL content)
 {
     DWORD length = 0;
-    content_length(content, &length);
+    table_content_length(content, &length);
     return length;
 }
 

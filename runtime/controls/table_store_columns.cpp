@@ -8,8 +8,7 @@
 
 #include "controls/table_store.h"
 #include "controls/table_store_text.h"
-#include "forms/form_seams.h"
-#include "forms/object_value_access.h"
+#include "forms/forms.h"
 
 using namespace table_store;
 
@@ -37,7 +36,7 @@ void for_each_row(TableRef& table, Edit edit)
         {
             LockedBlock<const char> text(table.object.data);
             DWORD length = 0;
-            content_length(table.object.data, &length);
+            table_content_length(table.object.data, &length);
             start = row_offset(text.get(), length, table.object.auxiliary, r);
         }
         if (!edit(static_cast<DWORD>(r), start))

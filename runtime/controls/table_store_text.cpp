@@ -5,28 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "forms/table_row_index.h"
+#include "forms/forms.h"
 #include "controls/table_store.h"
 #include "shell/intl_settings.h"
-#include "forms/locked_block.h"
-#include "forms/object_value_access.h"
 
 namespace table_store {
 
 bool is_cell_separator(char c) { return c == TAB || c == data_separator; }
 bool ends_cell(char c) { return c == '\0' || c == CR || is_cell_separator(c); }
-
-bool content_length(HGLOBAL content, DWORD* length)
-{
-    LockedBlock<const char> text(content);
-    if (!text)
-        return false;
-    const void* nul = std::memchr(text.get(), '\0', text.size());
-    if (!nul)
-        return false;
-    *length = static_cast<DWORD>(static_cast<const char*>(nul) - text.get());
-    return true;
-}
 
 bool grow_block(HGLOBAL& block, DWORD size)
 {
@@ -42,7 +28,7 @@ bool grow_block(HGLOBAL& block, DWORD size)
 bool splice_text(HGLOBAL& content, DWORD at, DWORD remove, const char* insert, DWORD count, DWORD slack)
 {
     DWORD length = 0;
-    if (!content_length(content, &length) || at > length || remove > length - at)
+    if (!table_content_length(content, &length) || at > length || remove > length - at)
         return false;
     DWORD new_length = length - remove + count;
     if (GlobalSize(content) < new_length + 1 && !grow_block(content, new_length + slack))
@@ -215,7 +201,7 @@ bool prepare_content(TableRef& table)
             return false;
     }
     DWORD length = 0;
-    if (!content_length(object.data, &length))
+    if (!table_content_length(object.data, &length))
         return false;
     if (index_fits_text(object.auxiliary, length))
         return true;

@@ -4,7 +4,7 @@
 
 #include "form_record.h"
 #include "object_styles.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "win/types.h"
 
 namespace table_store {
@@ -12,7 +12,6 @@ namespace table_store {
 inline constexpr char TAB = '\t';
 inline constexpr char CR = '\r';
 inline constexpr char LF = '\n';
-inline constexpr DWORD INDEX_STEP = 300;
 inline constexpr DWORD STYLE_STEP = 350;
 inline constexpr int TITLE_CHARS = 31;
 
@@ -20,9 +19,6 @@ inline constexpr int TITLE_CHARS = 31;
 bool is_cell_separator(char c);
 // Any separator, CR or NUL: the end of a cell.
 bool ends_cell(char c);
-
-// The text's length; false when the block cannot be locked or holds no NUL.
-bool content_length(HGLOBAL content, DWORD* length);
 
 // Replaces `remove` bytes at `at` by `count` bytes of `insert`, growing the
 // block (to the new length plus `slack`) when it lacks room. False, and

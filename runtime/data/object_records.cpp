@@ -5,10 +5,8 @@
 
 #include "controls/object_controls.h"
 #include "object_styles.h"
-#include "forms/form_model.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
-#include "forms/twips.h"
 
 #include "win/gdi.h"
 #include "win/kernel_system.h"

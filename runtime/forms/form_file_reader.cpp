@@ -12,7 +12,8 @@
 #include "forms/field_value_texts.h"
 #include "forms/form_file_upgrade.h"
 #include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/picture_files.h"
+#include "forms/table_row_index.h"
 #include "forms/heaps.h"
 #include "forms/locked_block.h"
 #include "forms/twips.h"
@@ -261,7 +262,7 @@ bool FormImageReader::read_data(int index, FormObject& object)
     }
     object.data = read_block(object.data_block);
     if (object.kind == static_cast<WORD>(ObjectKind::Table) && object.data)
-        build_table_row_index(object);
+        reindex_table(object);
     return true;
 }
 

@@ -11,11 +11,11 @@
 #include "forms/form_file.h"
 
 #include "object_styles.h"
-#include "forms/form_seams.h"
+#include "forms/form_window_services.h"
+#include "forms/picture_files.h"
 #include "forms/heaps.h"
 #include "forms/locked_block.h"
-#include "shell/object_values.h"
-#include "shell/runtime_state.h"
+#include "forms/screen_resolution.h"
 #include "forms/twips.h"
 
 #include "win/user.h"

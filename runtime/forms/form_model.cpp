@@ -8,8 +8,7 @@
 
 #include "object_styles.h"
 #include "forms/field_value_texts.h"
-#include "forms/form_seams.h"
-#include "shell/form_view.h"
+#include "forms/form_window_services.h"
 #include "forms/heaps.h"
 #include "forms/locked_block.h"
 #include "forms/object_value_access.h"
@@ -188,8 +187,8 @@ HGLOBAL free_form_record(HGLOBAL record)
             if (block)
                 GlobalFree(block);
         }
-        if (form->icon)
-            destroy_form_icon(form->icon);
+        // The icon is not destroyed: the layer makes icons only by LoadIcon,
+        // and those belong to their module.
         FormObject* objects = form_objects(form);
         for (WORD i = 0; i < form->object_count; ++i)
             free_object_contents(objects[i]);

@@ -1,11 +1,12 @@
 // The runtime's heap functions over HEAPWARD.
 #include "forms/heaps.h"
 
-#include "shell/runtime_state.h"
-
 #include <heapward.h>
 
 #include <cstring>
+
+HANDLE main_heap = 0;
+HANDLE aux_heap = 0;
 
 namespace {
 // Flags word 1 on allocation and resizing: zero-filled blocks.

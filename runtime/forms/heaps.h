@@ -9,6 +9,12 @@
 
 typedef FarPtr HeapBlock;
 
+// The two HEAPWARD heaps: heap 1 holds object names and the small strings of
+// the runtime, heap 2 the data panels of data access. Both live from the
+// creation of the main window to shutdown.
+extern HANDLE main_heap;
+extern HANDLE aux_heap;
+
 // Start HEAPWARD for the task and create heap 1, then heap 2.
 void create_runtime_heaps();
 // Destroy both heaps (each only when it exists) and end HEAPWARD.

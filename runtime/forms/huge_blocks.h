@@ -15,7 +15,7 @@ BYTE get_huge_byte(const void* block, WORD offset);
 
 // The first character of line `line` (counted from 1) of a text whose lines
 // end with CR or CR-LF. A line of 0 or less gives the text's start. With a
-// row index (controls/table_row_index.h) the address comes from the index: a
+// row index (table_row_index.h) the address comes from the index: a
 // line beyond its rows gives the end of the last row. Without one (0) the
 // text is walked; a line beyond the text gives its closing NUL. A row index
 // handle that cannot be locked is treated as none.

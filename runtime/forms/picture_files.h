@@ -9,10 +9,14 @@
 // high word.
 #pragma once
 
+#include "byte_reader.h"
+#include "form_record.h"
+
 #include "win/gdi_bitmaps.h"
 #include "win/types.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 inline constexpr WORD BMP_FILE_TYPE = 0x4D42; // "BM"
@@ -81,13 +85,6 @@ HBITMAP read_dib_file(HFILE file, HPALETTE* palette);
 // when nothing was written (file -1, bitmap 0, or failure).
 DWORD write_bmp_file(HFILE file, HBITMAP bitmap, HPALETTE palette);
 
-// Draws the ".TXT", ".WMF", ".BMP" or ".PCX" file (run-file member or disk
-// file) named, chosen by its last four characters in any case, into the
-// rectangle on the screen: a text in the colour (0xFF000000: the window
-// text colour), a bitmap fitted, a metafile played. Names of 4 characters or
-// fewer, other extensions and files that do not load draw nothing.
-void draw_picture_file(HDC hdc, const char* name, const RECT& rect, COLORREF text_colour);
-
 // A PCX file (run-file member or disk file) as a pair (bitmap, palette), or
 // 0 when it cannot be read or is not a PCX picture.
 DWORD load_pcx_file(const char* name);
@@ -95,3 +92,22 @@ DWORD load_pcx_file(const char* name);
 // this reader knows (1, 4 or 8 bits per pixel in one plane, 1 bit in up to
 // 4 planes, 8 bits in 3 planes) or memory fails.
 HGLOBAL packed_dib_from_pcx(std::span<const BYTE> file);
+
+// Pictures in form files: a bitmap block (sub-kind 2) or a metafile picture
+// (sub-kind 3). Reading gives the data handle and, for a bitmap, its
+// palette (a block that holds no picture gives 0 handles); writing appends
+// the block: in a form file a metafile picture keeps its 8-byte header, in an
+// object file (SAVE) only the metafile's bits are written. Both answer FALSE
+// with the reason when the picture is damaged or cannot be written.
+BOOL read_picture_block(std::span<const BYTE> block, WORD picture_kind, HGLOBAL* data, HGLOBAL* palette,
+                        std::string* error);
+BOOL write_picture_block(ByteWriter& out, const FormObject& object, bool in_form_file, std::string* error);
+
+// A metafile picture (an 8-byte block: mapping mode, extents, metafile) or a
+// bitmap (the bitmap in the low word, its palette in the high word) read
+// from an open file at its position; 0 when it holds no picture.
+HGLOBAL read_metafile_picture(HFILE file, LONG length);
+DWORD read_bitmap_file(HFILE file, LONG length);
+
+// Deletes the metafile of a metafile value.
+void delete_metafile_value(HMETAFILE metafile);

@@ -3,7 +3,6 @@
 // extents, a handle word that readers ignore; form files only) followed by
 // the metafile bits;
 // and the pictures read by name from members and files.
-#include "forms/form_seams.h"
 #include "forms/picture_files.h"
 
 #include "forms/locked_block.h"

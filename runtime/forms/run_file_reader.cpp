@@ -7,7 +7,6 @@
 
 #include "byte_reader.h"
 #include "forms/file_errors.h"
-#include "forms/form_seams.h"
 #include "forms/locked_block.h"
 
 #include "win/kernel_memory.h"

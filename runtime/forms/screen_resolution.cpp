@@ -2,8 +2,10 @@
 // units of form files.
 #include "forms/screen_resolution.h"
 
-#include "shell/runtime_state.h"
 #include "forms/twips.h"
+
+WORD screen_dpi_x = 0;
+WORD screen_dpi_y = 0;
 
 BOOL read_screen_resolution()
 {

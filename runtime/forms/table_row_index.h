@@ -11,6 +11,7 @@
 
 #include <cstddef>
 
+#include "form_record.h"
 #include "win/types.h"
 
 #pragma pack(push, 1)
@@ -20,3 +21,16 @@ struct TableRowIndexEntry {
 };
 #pragma pack(pop)
 static_assert(sizeof(TableRowIndexEntry) == 6 && offsetof(TableRowIndexEntry, length) == 4);
+
+// The length of a table's content text; false when the block cannot be
+// locked or holds no NUL (the content is damaged).
+bool table_content_length(HGLOBAL content, DWORD* length);
+
+// A row index built from a content text, 0 with no content, a damaged one,
+// or when memory runs out; *rows gets the row count either way (counted
+// from the text when there is no index).
+HGLOBAL build_row_index(HGLOBAL content, DWORD* rows);
+
+// Rebuilds the row index of a Table's entry from its content (the table
+// command TABLE_REINDEX, and every Table of a form file that is read).
+void reindex_table(FormObject& table);

@@ -3,7 +3,7 @@
 #include "forms/twips.h"
 
 #include "form_record.h"
-#include "shell/runtime_state.h"
+#include "forms/screen_resolution.h"
 
 #include "win/kernel_system.h"
 

@@ -1,7 +1,6 @@
 // Release and duplicates of typed values.
 #include "forms/typed_values.h"
 
-#include "forms/form_seams.h"
 #include "forms/picture_files.h"
 
 #include "win/gdi.h"

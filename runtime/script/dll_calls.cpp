@@ -17,7 +17,7 @@
 #include "script/reference_stack.h"
 #include "script/script_module.h"
 #include "script/script_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "windows.h"
 
 #include <cstring>

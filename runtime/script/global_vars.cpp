@@ -1,7 +1,7 @@
 // The table of named global variables.
 #include "script/global_vars.h"
 
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
 

@@ -6,8 +6,7 @@
 #include "script/reference_stack.h"
 #include "script/script_invocation.h"
 #include "script/script_seams.h"
-#include "forms/form_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
 #include "windows.h"
 

@@ -15,9 +15,7 @@
 
 #include "byte_reader.h"
 #include "pcode.h"
-#include "forms/form_seams.h"
-#include "forms/locked_block.h"
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
 #include "win/kernel_files.h"
 

@@ -5,7 +5,7 @@
 #include "script/script_module.h"
 
 #include "script/dll_calls.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 #include <cstring>
 

@@ -2,8 +2,7 @@
 // and the form colour.
 #include "script/object_builtins.h"
 
-#include "forms/form_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/object_actions.h"
 #include "shell/object_style_changes.h"
 #include "win/kernel_text.h"

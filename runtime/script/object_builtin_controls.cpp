@@ -4,11 +4,8 @@
 #include "script/object_builtins.h"
 
 #include "controls/object_controls.h"
-#include "forms/form_seams.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/object_actions.h"
-#include "forms/object_value_access.h"
 #include "win/controls.h"
 #include "win/messages.h"
 #include "win/user.h"

@@ -2,10 +2,9 @@
 // queries of scripts.
 #include "script/object_builtins.h"
 
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/object_actions.h"
-#include "forms/object_value_access.h"
 #include "win/gdi.h"
 #include "win/user.h"
 

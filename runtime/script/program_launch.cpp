@@ -5,7 +5,7 @@
 #include "script/script_invocation.h"
 
 #include "script/script_messages.h"
-#include "forms/wait_cursor.h"
+#include "forms/forms.h"
 #include "windows.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // frees every block still registered.
 #include "script/script_module.h"
 
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "script/script_files.h"
 
 #include "script/script_messages.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"
 

@@ -12,11 +12,8 @@
 
 #include "script/script_messages.h"
 #include "script/script_seams.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_window.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
-#include "forms/run_file_reader.h"
 #include "shell/runtime_state.h"
 #include "windows.h"
 

@@ -4,9 +4,7 @@
 // far as it goes) and handed to the executor once the record is unlocked.
 #include "shell/object_actions.h"
 
-#include "forms/form_seams.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "win/controls.h"
 #include "win/kernel_text.h"
 #include "win/user.h"

@@ -10,10 +10,7 @@
 #include "object_styles.h"
 #include "script/object_builtins.h"
 #include "shell/api_parts.h"
-#include "forms/form_seams.h"
-#include "forms/form_model.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/object_actions.h"
 #include "shell/object_style_changes.h"
 #include "win/kernel_memory.h"
@@ -224,8 +221,8 @@ void set_form_icon(HWND form, HICON icon)
         LockedBlock<FormRecord> record(form_window_record(form));
         if (!record)
             return;
-        if (record->icon && record->icon != icon)
-            destroy_form_icon(record->icon);
+        // The icon it replaces is not destroyed: the layer makes icons only
+        // by LoadIcon, and those belong to their module.
         record->icon = icon;
     }
     if (IsIconic(form))

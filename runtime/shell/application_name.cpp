@@ -3,7 +3,7 @@
 #include "shell/application_name.h"
 
 #include "shell/runtime_state.h"
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
 
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"

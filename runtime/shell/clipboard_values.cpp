@@ -3,11 +3,9 @@
 
 #include "controls/table_store.h"
 #include "shell/form_view.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/object_operations.h"
 #include "shell/object_values.h"
-#include "forms/picture_files.h"
-#include "forms/typed_values.h"
 
 #include "form_record.h"
 #include "win/clipboard.h"

@@ -3,10 +3,8 @@
 
 #include "controls/control_seams.h"
 #include "shell/form_events.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_window.h"
-#include "forms/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/object_value_by_name.h"
 

@@ -2,7 +2,7 @@
 // directory through LB_DIR, and its items become the object's text.
 #include "shell/object_values.h"
 
-#include "forms/typed_values.h"
+#include "forms/forms.h"
 
 #include "win/controls.h"
 #include "win/kernel_memory.h"

@@ -1,10 +1,8 @@
 // File Open and the file loaders.
 #include "shell/file_loaders.h"
 
-#include "forms/form_file.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
+#include "shell/open_file_dialog.h"
 #include "shell/runtime_state.h"
 
 #include "win/kernel_memory.h"

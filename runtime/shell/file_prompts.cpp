@@ -3,9 +3,8 @@
 
 #include "shell/dos_services.h"
 #include "shell/file_loaders.h"
-#include "forms/form_seams.h"
-#include "forms/picture_files.h"
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
+#include "shell/open_file_dialog.h"
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"
 

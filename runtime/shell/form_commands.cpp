@@ -4,9 +4,7 @@
 #include "shell/form_event_parts.h"
 #include "shell/form_events.h"
 
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/mdi_forms.h"
 #include "shell/object_actions.h"
 

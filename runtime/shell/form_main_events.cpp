@@ -3,9 +3,7 @@
 // is inactive.
 #include "shell/form_events.h"
 
-#include "forms/form_seams.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/object_actions.h"
 
 #include "win/kernel_text.h"

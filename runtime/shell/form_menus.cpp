@@ -12,8 +12,7 @@
 
 #include "form_record.h"
 #include "shell/form_menu_text.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "win/kernel_text.h"
 #include "win/menus.h"
 

@@ -13,11 +13,9 @@
 
 #include "controls/control_seams.h"
 #include "shell/focus_seams.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/form_window.h"
-#include "forms/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"
 #include "shell/runtime_state.h"

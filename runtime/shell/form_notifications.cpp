@@ -10,9 +10,7 @@
 
 #include "controls/object_controls.h"
 #include "controls/standard_controls.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"
 

@@ -6,16 +6,12 @@
 
 #include "shell/fill_brush.h"
 #include "shell/form_events.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/gdi_cache.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
 #include "shell/object_drawing.h"
 #include "shell/painting_seams.h"
 #include "shell/runtime_state.h"
-#include "forms/wait_cursor.h"
 
 #include "win/gdi_bitmaps.h"
 #include "win/metafile.h"

@@ -2,9 +2,8 @@
 #include "shell/form_view.h"
 
 #include "object_styles.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/gdi_cache.h"
-#include "forms/locked_block.h"
 #include "shell/painting_seams.h"
 
 #include "win/gdi.h"

@@ -3,6 +3,9 @@
 // coordinates onto the client area; the invalidation of objects after a
 // change. Scroll ranges and positions live in the FormRecord header (in
 // scroll units); the record's pixels-per-inch fields give the unit's size.
+// The mapping of one rectangle and the invalidation of one object are also
+// what the form model asks of a window: they are declared with its other
+// requests in forms/form_window_services.h.
 #pragma once
 
 #include "form_record.h"
@@ -26,12 +29,5 @@ void set_form_mapping(HDC hdc, int origin_x, int origin_y);
 // The window origin of a form's mapping: scroll positions times pixels per inch.
 POINT form_mapping_origin(const FormRecord& form);
 
-// A form rectangle in the device coordinates of the form's scrolled mapping.
-RECT form_rect_to_device(HWND form_window, const RECT& r);
-
-// Invalidates the object's area (a Line with 8 pixels more on every side)
-// with erasing and updates the window, except for an Input Box. Nothing for
-// an index outside the objects.
-void invalidate_object(HWND form_window, int index);
 // Invalidates the value area of a Data Field.
 void redraw_object_text(HWND form_window, int index);

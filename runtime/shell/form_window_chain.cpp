@@ -8,11 +8,9 @@
 #include "shell/file_loaders.h"
 #include "shell/form_events.h"
 #include "shell/form_frame.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_window_parts.h"
 #include "shell/form_window_seams.h"
-#include "forms/locked_block.h"
 
 #include "win/kernel_memory.h"
 #include "win/menus.h"

@@ -11,7 +11,7 @@
 #include "shell/form_frame.h"
 #include "shell/form_window_parts.h"
 #include "shell/form_window_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/mdi_forms.h"
 #include "shell/runtime_state.h"
 #include "shell/startup_seams.h"

@@ -5,7 +5,7 @@
 
 #include "shell/form_window_parts.h"
 #include "shell/form_window_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 #include <cstring>
 

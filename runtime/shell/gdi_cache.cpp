@@ -4,11 +4,8 @@
 #include "shell/gdi_cache.h"
 
 #include "object_styles.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
-#include "forms/twips.h"
 
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"

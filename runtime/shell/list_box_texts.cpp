@@ -4,8 +4,7 @@
 // elsewhere to the line), skips empty lines and cuts each to 255 characters.
 #include "shell/object_values.h"
 
-#include "forms/locked_block.h"
-#include "forms/text_blocks.h"
+#include "forms/forms.h"
 
 #include "win/controls.h"
 #include "win/user.h"

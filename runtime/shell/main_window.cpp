@@ -8,11 +8,9 @@
 #include "shell/file_loaders.h"
 #include "shell/form_window.h"
 #include "shell/gdi_cache.h"
-#include "forms/heaps.h"
+#include "forms/forms.h"
 #include "shell/intl_settings.h"
-#include "forms/run_file_reader.h"
 #include "shell/runtime_state.h"
-#include "forms/screen_resolution.h"
 #include "shell/shell_resources.h"
 #include "shell/startup_seams.h"
 

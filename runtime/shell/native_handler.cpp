@@ -2,8 +2,7 @@
 #include "shell/native_handler.h"
 
 #include "shell/file_loaders.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_window.h"
 #include "win/kernel_text.h"
 

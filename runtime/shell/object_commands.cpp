@@ -2,12 +2,8 @@
 // showing, hiding and checking, clicks, edit commands and the focus.
 #include "shell/action_commands.h"
 
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
-#include "forms/object_value_access.h"
 #include "shell/object_focus.h"
 #include "win/controls.h"
 #include "win/gdi.h"

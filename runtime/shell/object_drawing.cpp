@@ -3,9 +3,8 @@
 // returns; none comes from the GdiCache.
 #include "shell/object_drawing.h"
 
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
-#include "forms/twips.h"
 
 #include "win/user.h"
 

@@ -1,7 +1,8 @@
 // The screen drawing primitives of form objects, shared by the form painter
 // and the faces of controls: object text in its style, rectangles framed by
 // their style's border, owner-drawn button faces, bitmaps fitted into a
-// rectangle and metafiles played into one.
+// rectangle and metafiles played into one, and picture and text files drawn
+// by name.
 #pragma once
 
 #include "object_styles.h"
@@ -34,6 +35,13 @@ void draw_bitmap_fitted(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y,
 // Prepares a DC for playing a metafile picture into the device rectangle
 // between the two points.
 void set_metafile_mapping(HDC hdc, const METAFILEPICT& picture, POINT top_left, POINT bottom_right);
+
+// Draws the ".TXT", ".WMF", ".BMP" or ".PCX" file (run-file member or disk
+// file) named, chosen by its last four characters in any case, into the
+// rectangle on the screen: a text in the colour (0xFF000000: the window
+// text colour), a bitmap fitted, a metafile played. Names of 4 characters or
+// fewer, other extensions and files that do not load draw nothing.
+void draw_picture_file(HDC hdc, const char* name, const RECT& rect, COLORREF text_colour);
 
 // Frame styles of the style head.
 inline constexpr WORD FRAME_GROOVED = 0x0001;

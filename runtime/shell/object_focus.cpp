@@ -3,9 +3,7 @@
 
 #include "form_record.h"
 #include "shell/focus_seams.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "win/user.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "shell/object_value_by_name.h"
 
 #include "shell/form_view.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/object_actions.h"
 #include "shell/object_by_name_parts.h"
 

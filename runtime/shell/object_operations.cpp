@@ -5,15 +5,9 @@
 
 #include "data/data_access.h"
 #include "object_styles.h"
-#include "forms/field_value_texts.h"
-#include "forms/form_file.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
 #include "shell/object_values.h"
-#include "forms/typed_values.h"
 
 #include "win/dialogs.h"
 #include "win/kernel_text.h"

@@ -3,10 +3,8 @@
 
 #include "controls/control_seams.h"
 #include "object_styles.h"
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
-#include "forms/locked_block.h"
 
 #include "win/kernel_memory.h"
 #include "win/user.h"

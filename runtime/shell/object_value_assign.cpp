@@ -9,12 +9,8 @@
 
 #include "controls/table_store.h"
 #include "shell/form_events.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
-#include "forms/locked_block.h"
-#include "forms/object_value_access.h"
-#include "forms/text_blocks.h"
-#include "forms/typed_values.h"
 
 #include "object_styles.h"
 

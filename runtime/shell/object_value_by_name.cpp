@@ -3,17 +3,12 @@
 #include "shell/object_value_by_name.h"
 
 #include "shell/form_events.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/form_window.h"
-#include "forms/huge_blocks.h"
-#include "forms/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/object_by_name_parts.h"
-#include "forms/object_value_access.h"
 #include "shell/object_values.h"
-#include "forms/text_blocks.h"
-#include "forms/typed_values.h"
 
 #include "win/controls.h"
 #include "win/kernel_text.h"

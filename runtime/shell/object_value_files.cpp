@@ -3,9 +3,7 @@
 // LOAD reads them back as text and assigns them (see object_values.h).
 #include "shell/object_values.h"
 
-#include "forms/form_file.h"
-#include "forms/object_value_access.h"
-#include "forms/text_blocks.h"
+#include "forms/forms.h"
 
 #include "win/kernel_files.h"
 

@@ -3,9 +3,7 @@
 #include "shell/object_values.h"
 
 #include "shell/intl_settings.h"
-#include "forms/locked_block.h"
-#include "forms/object_value_access.h"
-#include "forms/text_blocks.h"
+#include "forms/forms.h"
 
 #include "win/user.h"
 

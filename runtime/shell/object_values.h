@@ -34,10 +34,6 @@ HGLOBAL get_object_value_text(HGLOBAL record, int index, char replacement);
 // The same, changing the character `replaced` into the replacement.
 HGLOBAL get_object_value_text_sep(HGLOBAL record, int index, char replacement, char replaced);
 
-// The items of an option list control as a new text block (the caller owns
-// it; the block may be larger than its text); 0 when it gives none.
-HGLOBAL option_list_text(HWND control);
-
 // Spreads one line of fields over the form's Edit Boxes and Input Boxes in
 // array order and frees the text; a 0 text changes nothing.
 void set_form_fields_from_text(HGLOBAL record, HGLOBAL text);

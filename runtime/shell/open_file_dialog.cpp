@@ -3,7 +3,7 @@
 #include "shell/open_file_dialog.h"
 
 #include "shell/dos_services.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"
 

@@ -5,6 +5,8 @@
 
 #include "win/user.h"
 
+#include <cstddef>
+
 // The high word of the option flags (the low word is the OpenFile style the
 // chosen file is opened with at the end).
 inline constexpr DWORD OPEN_MUST_OPEN = 0x00010000;     // a file that does not open: beep and stay
@@ -21,6 +23,11 @@ inline constexpr int FILE_DIALOG_NAME_SIZE = 128;
 // or already running; 1 for OK with an empty field; otherwise OpenFile's
 // result with the caller's style, or -1 when the file did not open.
 int run_file_dialog(HWND owner, const char* title, DWORD options, const char* patterns, char* name);
+
+// The dialog with the filter as its patterns: the chosen name into the
+// buffer; a result of 0 or less when it was cancelled, could not be shown or
+// the file did not open.
+int run_open_file_dialog(HWND owner, const char* filter, DWORD options, char* name, size_t name_size);
 
 // The dialog procedure.
 BOOL CALLBACK DLGFNOPEN(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept;

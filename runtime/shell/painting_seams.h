@@ -5,7 +5,7 @@
 #pragma once
 
 #include "object_styles.h"
-#include "forms/heaps.h"
+#include "forms/forms.h"
 
 #include "win/user.h"
 

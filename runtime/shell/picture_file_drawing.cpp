@@ -1,12 +1,9 @@
 // Picture and text files drawn by name into a rectangle (the picture cells
 // of tables).
-#include "forms/picture_files.h"
+#include "forms/forms.h"
 
 #include "shell/file_loaders.h"
-#include "forms/locked_block.h"
 #include "shell/object_drawing.h"
-#include "forms/typed_values.h"
-#include "forms/wait_cursor.h"
 
 #include "win/gdi.h"
 #include "win/kernel_memory.h"

@@ -12,7 +12,3 @@ HGLOBAL module_name_block = 0;
 WORD windows_major_version = 0;
 WORD design_clipboard_format = 0;
 HINSTANCE kctl_library = 0;
-WORD screen_dpi_x = 0;
-WORD screen_dpi_y = 0;
-HANDLE main_heap = 0;
-HANDLE aux_heap = 0;

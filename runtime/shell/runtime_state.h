@@ -36,15 +36,3 @@ extern WORD windows_major_version;
 extern WORD design_clipboard_format;
 // KCTL.DLL, or its load error (below 32).
 extern HINSTANCE kctl_library;
-
-// LOGPIXELSX and LOGPIXELSY of the screen, kept at start-up. Every twips
-// conversion of the runtime uses them (x values with the first, y values with
-// the second).
-extern WORD screen_dpi_x;
-extern WORD screen_dpi_y;
-
-// The two HEAPWARD heaps: heap 1 holds object names and the small strings of
-// the runtime, heap 2 the data panels of data access. Both live from the
-// creation of the main window to shutdown.
-extern HANDLE main_heap;
-extern HANDLE aux_heap;

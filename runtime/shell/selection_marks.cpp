@@ -1,11 +1,9 @@
 // The marks of the selected object (see selection_marks.h).
 #include "shell/selection_marks.h"
 
-#include "forms/form_model.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/form_window.h"
-#include "forms/locked_block.h"
 
 #include "win/user.h"
 

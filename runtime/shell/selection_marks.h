@@ -1,7 +1,8 @@
 // The marks of the selected object on a form: eight handles around its
 // rectangle and, for a Group, a frame around each member. Every mark is
 // drawn by inverting, so drawing it twice erases it. draw_selection (in
-// form_seams.h) draws the marks of the object in window word 2.
+// forms/form_window_services.h) draws the marks of the object in window
+// word 2.
 #pragma once
 
 #include "win/gdi.h"

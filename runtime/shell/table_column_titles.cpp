@@ -2,8 +2,7 @@
 #include "shell/object_values.h"
 
 #include "controls/table_store.h"
-#include "forms/form_seams.h"
-#include "forms/object_value_access.h"
+#include "forms/forms.h"
 
 #include "win/user.h"
 

@@ -3,8 +3,7 @@
 // on the whole form: the texts of all its edit objects as one field line.
 #include "shell/action_commands.h"
 
-#include "forms/file_errors.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/object_values.h"
 #include "win/kernel_files.h"
 

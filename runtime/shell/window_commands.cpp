@@ -4,7 +4,7 @@
 
 #include "script/script_services.h"
 #include "shell/runtime_state.h"
-#include "forms/wait_cursor.h"
+#include "forms/forms.h"
 #include "win/dialogs.h"
 #include "win/kernel_memory.h"
 #include "win/user.h"

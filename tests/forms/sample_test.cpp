@@ -7,10 +7,8 @@
 #include "form_record.h"
 #include "shell/file_loaders.h"
 #include "shell/form_window.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
-#include "forms/screen_resolution.h"
 
 #include "win/modules.h"
 #include "win/user.h"

@@ -1,9 +1,7 @@
 // Feeds arbitrary bytes to the form-file reader; whatever it accepts is
 // written back and read again, so the writer sees every record the reader
 // can make.
-#include "forms/form_file.h"
-#include "forms/form_model.h"
-#include "forms/heaps.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes, as a file, to the run-file reader; whatever it
 // accepts is looked up by every name its directory holds.
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
 
 #include "win/kernel_memory.h"
 

@@ -6,7 +6,7 @@
 #include "run_file_writer.h"
 
 #include "runtime/forms/form_fixture.h"
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"

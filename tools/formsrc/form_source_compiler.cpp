@@ -6,9 +6,7 @@
 #include "object_styles.h"
 #include "source_fields.h"
 
-#include "forms/form_model.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 #include <cstring>
 #include <set>

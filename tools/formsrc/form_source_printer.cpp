@@ -7,8 +7,7 @@
 #include "object_styles.h"
 #include "source_fields.h"
 
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 #include <cstring>
 

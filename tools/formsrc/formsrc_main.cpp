@@ -9,10 +9,7 @@
 // screen's resolution.
 #include "form_source.h"
 
-#include "forms/form_file.h"
-#include "forms/form_model.h"
-#include "forms/heaps.h"
-#include "forms/screen_resolution.h"
+#include "forms/forms.h"
 
 #include <cstdio>
 #include <fstream>

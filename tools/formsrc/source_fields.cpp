@@ -2,13 +2,12 @@
 // the conversion of field values between sources and records.
 #include "source_fields.h"
 
-#include "forms/heaps.h"
+#include "forms/forms.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "object_styles.h"
-
 
 namespace {
 

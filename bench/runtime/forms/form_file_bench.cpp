@@ -3,10 +3,7 @@
 // functions (counter x_raw_io; 2.0: twice as slow).
 #include "form_record.h"
 #include "object_styles.h"
-#include "forms/form_file.h"
-#include "forms/form_model.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
 
 #include "win/kernel_files.h"

@@ -4,7 +4,7 @@
 #include "runtime/script/script_fixture.h"
 #include "script/global_vars.h"
 #include "script/script_module.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/object_actions.h"
 #include "shell/form_window.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 // alone; and the edit-template list.
 #include "controls/input_box_state.h"
 
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // The table content store: its row index, cell reading and writing, rows and
 // columns inserted and deleted, column titles and damaged content.
-#include "forms/table_row_index.h"
+#include "forms/forms.h"
 #include "controls/table_store.h"
 #include "runtime/shell/object_values_fixture.h"
-#include "forms/locked_block.h"
 
 #include "object_styles.h"
 

@@ -3,7 +3,7 @@
 #include "form_fixture.h"
 
 #include "form_image_builder.h"
-#include "forms/screen_resolution.h"
+#include "forms/forms.h"
 
 namespace {
 

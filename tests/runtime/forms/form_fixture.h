@@ -4,10 +4,7 @@
 
 #include "form_record.h"
 #include "object_styles.h"
-#include "forms/form_file.h"
-#include "forms/form_model.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/runtime_state.h"
 #include "win/modules.h"
 #include "win/user.h"

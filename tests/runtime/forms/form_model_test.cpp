@@ -1,6 +1,6 @@
 #include "form_fixture.h"
 
-#include "forms/field_value_texts.h"
+#include "forms/forms.h"
 
 #include "win/user.h"
 

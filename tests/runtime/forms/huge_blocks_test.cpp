@@ -4,8 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "forms/table_row_index.h"
-#include "forms/huge_blocks.h"
+#include "forms/forms.h"
 #include "win/kernel_memory.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // out of bitmaps and palettes.
 #pragma once
 
-#include "forms/picture_files.h"
+#include "forms/forms.h"
 
 #include "byte_reader.h"
 #include "win/gdi.h"

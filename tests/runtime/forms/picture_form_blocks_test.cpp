@@ -1,7 +1,7 @@
 #include "runtime/forms/form_fixture.h"
 #include "picture_fixture.h"
 
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 
 namespace {
 

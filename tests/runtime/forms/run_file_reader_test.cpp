@@ -2,7 +2,7 @@
 #include "form_fixture.h"
 
 #include "shell/file_loaders.h"
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
 #include "support/temp_dir.h"
 
 #include <fstream>

@@ -4,9 +4,8 @@
 // actions they run in turn, are executed.
 #include "script/global_vars.h"
 #include "script/script_invocation.h"
-#include "forms/form_model.h"
+#include "forms/forms.h"
 #include "shell/form_window.h"
-#include "forms/locked_block.h"
 #include "shell/object_actions.h"
 #include "shell/runtime_state.h"
 

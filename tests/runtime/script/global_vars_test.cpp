@@ -1,6 +1,6 @@
 #include "script/global_vars.h"
 
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "win/kernel_memory.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "script_fixture.h"
 #include "report_engine_fixture.h"
 #include "runtime/shell/form_window_fixture.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/intl_settings.h"
 #include "shell/object_actions.h"
 #include "win/controls.h"

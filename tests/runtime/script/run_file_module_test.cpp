@@ -3,7 +3,7 @@
 #include "script_fixture.h"
 
 #include "run_file.h"
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
 
 using namespace script_test;
 

@@ -1,6 +1,6 @@
 #include "script/script_files.h"
 
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"

@@ -3,9 +3,7 @@
 // modules on the caller's stack, and the start of other programs.
 #include "script/global_vars.h"
 #include "script/script_invocation.h"
-#include "forms/form_model.h"
-#include "forms/heaps.h"
-#include "forms/run_file_reader.h"
+#include "forms/forms.h"
 #include "user/message_box_answers.h"
 
 #include "run_file.h"

@@ -5,7 +5,7 @@
 
 #include "controls/object_controls.h"
 #include "shell/drag_records.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 
 #include "win/controls.h"
 #include "win/messages.h"

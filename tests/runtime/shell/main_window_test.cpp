@@ -2,6 +2,7 @@
 // commands and the hand-over of its step and continue messages.
 #include <windows.h>
 
+#include "forms/forms.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"

@@ -4,7 +4,7 @@
 #include "painted_form.h"
 
 #include "controls/object_controls.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/form_window.h"
 #include "shell/object_style_changes.h"
 #include "shell/selection_marks.h"

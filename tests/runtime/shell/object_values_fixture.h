@@ -6,7 +6,7 @@
 #include "runtime/forms/form_fixture.h"
 #include "shell/intl_settings.h"
 #include "shell/object_values.h"
-#include "forms/typed_values.h"
+#include "forms/forms.h"
 
 #include "win/controls.h"
 #include "win/modules.h"

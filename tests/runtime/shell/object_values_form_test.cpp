@@ -4,7 +4,7 @@
 #include "runtime/forms/form_fixture.h"
 #include "shell/form_window.h"
 #include "shell/object_values.h"
-#include "forms/typed_values.h"
+#include "forms/forms.h"
 #include "support/temp_dir.h"
 
 #include "win/controls.h"

@@ -6,7 +6,7 @@
 
 #include "display/display_control.h"
 #include "shell/dos_services.h"
-#include "forms/form_seams.h"
+#include "forms/forms.h"
 #include "shell/open_file_dialog.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,6 @@
 #include "runtime/forms/picture_fixture.h"
 
+#include "shell/object_drawing.h"
 #include "support/temp_dir.h"
 
 #include <fstream>

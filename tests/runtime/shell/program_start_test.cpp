@@ -4,10 +4,7 @@
 #include <windows.h>
 
 #include "desktop/window_registry.h"
-#include "forms/form_file.h"
-#include "forms/form_model.h"
-#include "forms/heaps.h"
-#include "forms/locked_block.h"
+#include "forms/forms.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"

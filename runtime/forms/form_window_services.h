@@ -1,0 +1,25 @@
+// What the form model asks of the form windows that show its records. The
+// form window class keeps a window's record in its word 0, and the shell
+// (form window, view and selection) implements these; the form model calls
+// them when it deletes objects from a shown record or saves a window's form.
+#pragma once
+
+#include "form_record.h"
+
+// Window word 0 of a form window: its FormRecord handle (0 for none).
+HGLOBAL form_window_record(HWND form_window);
+
+// Inverts the selection marks of the object in window word 2.
+void draw_selection(HWND form_window);
+
+// A form rectangle in the device coordinates of the form's scrolled mapping.
+RECT form_rect_to_device(HWND form_window, const RECT& r);
+
+// Invalidates the object's area (a Line with 8 pixels more on every side)
+// with erasing and updates the window, except for an Input Box. Nothing for
+// an index outside the objects.
+void invalidate_object(HWND form_window, int index);
+
+// The items of an option list control as a new text block (the caller owns
+// it; the block may be larger than its text); 0 when it gives none.
+HGLOBAL option_list_text(HWND control);
