@@ -251,12 +251,11 @@ bool FormImageReader::read_data(int index, FormObject& object)
 {
     if (object.data_block.length == 0)
         return true;
-    WORD picture = picture_kind(object.sub_kind);
-    if (is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE)) {
+    if (holds_picture(object)) {
         std::span<const BYTE> block;
         m_file.slice(object.data_block.offset, object.data_block.length, &block);
         std::string why;
-        if (!read_picture_block(block, picture, &object.data, &object.auxiliary, &why))
+        if (!read_picture_block(block, picture_kind(object.sub_kind), &object.data, &object.auxiliary, &why))
             return fail_object(index, why);
         return true;
     }

@@ -189,8 +189,7 @@ bool write_object_data_block(ByteWriter& out, FormObject& object, bool record_po
     }
     if (!object.data)
         return true;
-    WORD picture = picture_kind(object.sub_kind);
-    if (is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE)) {
+    if (holds_picture(object)) {
         size_t start = out.size();
         if (!write_picture_block(out, object, record_position, error))
             return false;

@@ -32,6 +32,12 @@ bool is_control_kind(WORD kind) { return control_window_of(kind) != ControlWindo
 
 bool is_picture_kind(WORD kind) { return value_class_of(kind) == ValueClass::Picture; }
 
+bool holds_picture(const FormObject& object)
+{
+    WORD picture = picture_kind(object.sub_kind);
+    return is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE);
+}
+
 bool is_bytes_value_kind(WORD kind)
 {
     ValueClass value = value_class_of(kind);

@@ -265,6 +265,9 @@ Notifications notifications_of(WORD kind);
 bool is_control_kind(WORD kind);
 // Whether the kind keeps pictures as well as texts.
 bool is_picture_kind(WORD kind);
+// Whether the object holds a bitmap or a metafile: its kind keeps pictures
+// and its picture sub-kind names one.
+bool holds_picture(const FormObject& object);
 // Whether files carry the kind's data block as it is rather than as a text.
 bool is_bytes_value_kind(WORD kind);
 bool is_group_kind(WORD kind);

@@ -98,21 +98,23 @@ int set_object_enabled(HWND form_window, const char* name, bool enable)
     return 0;
 }
 
-// The control of a named object of either kind, 0 for another kind or when
-// it has none; the object's kind goes to *kind (0 when it is not found).
-HWND control_of(HWND form_window, const char* name, ObjectKind first, ObjectKind second, WORD* kind)
+// The control of a named object whose kind has that control window, 0 for
+// another kind or when it has none; the object's kind goes to *kind (0 when
+// it is not found).
+HWND control_of(HWND form_window, const char* name, ControlWindow window, WORD* kind)
 {
     FormObject object;
     *kind = 0;
     if (find_named(form_window, name, &object) < 0)
         return 0;
     *kind = object.kind;
-    return is(object.kind, first) || is(object.kind, second) ? live_control(object) : 0;
+    return control_window_of(object.kind) == window ? live_control(object) : 0;
 }
 
+// The control of a named Edit Box or Input Box.
 HWND edit_control(HWND form_window, const char* name, WORD* kind)
 {
-    return control_of(form_window, name, ObjectKind::EditBox, ObjectKind::InputBox, kind);
+    return control_of(form_window, name, ControlWindow::Edit, kind);
 }
 
 // The control of a named List Box or option list; `known` tells whether
@@ -120,8 +122,8 @@ HWND edit_control(HWND form_window, const char* name, WORD* kind)
 HWND list_control(HWND form_window, const char* name, bool* known)
 {
     WORD kind = 0;
-    HWND list = control_of(form_window, name, ObjectKind::ListBox, ObjectKind::OptionList, &kind);
-    *known = is(kind, ObjectKind::ListBox) || is(kind, ObjectKind::OptionList);
+    HWND list = control_of(form_window, name, ControlWindow::ListBox, &kind);
+    *known = control_window_of(kind) == ControlWindow::ListBox;
     return list;
 }
 

@@ -85,10 +85,8 @@ DWORD load_object_file(HWND, const char* file_name, WORD kind, WORD* data_kind)
     name[length] = '\0';
     if (!has_file_extension(name))
         std::memcpy(name + length, ".TXT", 5);
-    bool is_picture_object =
-        kind == static_cast<WORD>(ObjectKind::PictureTextBox) || kind == static_cast<WORD>(ObjectKind::Button);
     bool is_picture_file = ends_with(name, ".WMF") || ends_with(name, ".BMP") || ends_with(name, ".PCX");
-    if (is_picture_file && !is_picture_object)
+    if (is_picture_file && !is_picture_kind(kind))
         return 0;
     if (ends_with(name, ".WMF")) {
         *data_kind = metafile_data;

@@ -17,8 +17,7 @@ namespace {
 
 bool takes_field(const FormObject& object)
 {
-    return object.kind == static_cast<WORD>(ObjectKind::EditBox) ||
-           object.kind == static_cast<WORD>(ObjectKind::InputBox);
+    return control_window_of(object.kind) == ControlWindow::Edit;
 }
 
 int object_count(HGLOBAL record)

@@ -164,7 +164,7 @@ int send_edit_command(HWND form_window, NameOrId name, WORD code)
     FormObject object;
     if (index < 0 || !copy_form_object(form_window, index, &object))
         return 0;
-    if (!is_kind(object.kind, ObjectKind::EditBox) && !is_kind(object.kind, ObjectKind::InputBox))
+    if (control_window_of(object.kind) != ControlWindow::Edit)
         return 0;
     if (object.control)
         SendMessage(object.control, WM_CUT + (code - static_cast<WORD>(ActionCode::EditCut)), 0, 0);

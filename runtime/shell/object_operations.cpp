@@ -36,12 +36,6 @@ HGLOBAL duplicate_block(HGLOBAL block)
     return copy;
 }
 
-bool is_picture_value(const FormObject& object)
-{
-    WORD picture = picture_kind(object.sub_kind);
-    return is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE);
-}
-
 // The copy's style: a duplicate of the source's block, the Data Field's
 // heap texts duplicated with it.
 HGLOBAL copy_style(const FormObject& source)
@@ -74,7 +68,7 @@ void copy_object_contents(const FormObject& source, FormObject& copy)
             copy.style = style;
         }
     }
-    if (is_picture_value(source)) {
+    if (holds_picture(source)) {
         DWORD copied = duplicate_typed_value(source.data, source.auxiliary, picture_kind(source.sub_kind));
         copy.data = LOWORD(copied);
         copy.auxiliary = HIWORD(copied);
@@ -136,11 +130,6 @@ HGLOBAL list_block(const std::string& list)
     return block;
 }
 
-bool takes_pictures(WORD kind)
-{
-    return kind == static_cast<WORD>(ObjectKind::PictureTextBox) || kind == static_cast<WORD>(ObjectKind::Button);
-}
-
 // The object's value as one text block that the caller owns; 0 for the
 // kinds without a text value and pictures that are not text.
 HGLOBAL object_text_block(HWND form_window, int index)
@@ -151,7 +140,7 @@ HGLOBAL object_text_block(HWND form_window, int index)
     bool has_no_text = object.kind == static_cast<WORD>(ObjectKind::Group) ||
                        object.kind == static_cast<WORD>(ObjectKind::MenuItem) ||
                        object.kind == static_cast<WORD>(ObjectKind::LockedGroup) ||
-                       (takes_pictures(object.kind) && picture_kind(object.sub_kind) > 1);
+                       (is_picture_kind(object.kind) && picture_kind(object.sub_kind) > 1);
     if (has_no_text)
         return 0;
     return get_object_value_text(form_window_record(form_window), index, 0);
@@ -171,7 +160,7 @@ DWORD get_object_copy_value(HWND form_window, int index, WORD* type, char replac
                        object.kind == static_cast<WORD>(ObjectKind::LockedGroup);
     if (has_nothing)
         return 0;
-    if (takes_pictures(object.kind) && is_picture_value(object)) {
+    if (holds_picture(object)) {
         *type = picture_kind(object.sub_kind);
         return duplicate_typed_value(object.data, object.auxiliary, *type);
     }
@@ -189,7 +178,7 @@ int copy_object_value(HWND source_window, NameOrId source, HWND target_window, N
     DWORD value = get_object_copy_value(source_window, from, &type, 0);
     if (!value)
         return 0;
-    if (type != VALUE_TEXT && !takes_pictures(target_kind)) {
+    if (type != VALUE_TEXT && !is_picture_kind(target_kind)) {
         free_data_handle(LOWORD(value), HIWORD(value), type);
         return 0;
     }

@@ -315,9 +315,10 @@ bool find_named_object(HWND form_window, const char* name, NamedObject* found)
 
 const ItemMessages* item_messages(WORD kind)
 {
-    if (kind == static_cast<WORD>(ObjectKind::ListBox) || kind == static_cast<WORD>(ObjectKind::OptionList))
+    ControlWindow window = control_window_of(kind);
+    if (window == ControlWindow::ListBox)
         return &list_box_items;
-    return kind == static_cast<WORD>(ObjectKind::ComboBox) ? &combo_box_items : nullptr;
+    return window == ControlWindow::ComboBox ? &combo_box_items : nullptr;
 }
 
 bool read_item_text(HWND control, const ItemMessages& messages, int item, std::string* text)

@@ -55,12 +55,6 @@ void read_items_back(HGLOBAL record, int index, const FormObject& object)
     update_object(record, index, [&](FormObject& entry) { entry.data = data; });
 }
 
-bool holds_picture(const FormObject& object)
-{
-    WORD picture = picture_kind(object.sub_kind);
-    return is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE);
-}
-
 HGLOBAL value_text(HGLOBAL record, int index)
 {
     FormObject object{};

@@ -38,7 +38,7 @@ bool file_name_with_extension(const char* argument, const char* extension, char*
 // a Picture/Text Box or a Button, else ".TXT".
 const char* saved_extension(WORD kind, WORD sub_kind)
 {
-    if (kind != static_cast<WORD>(ObjectKind::PictureTextBox) && kind != static_cast<WORD>(ObjectKind::Button))
+    if (!is_picture_kind(kind))
         return ".TXT";
     if (picture_kind(sub_kind) == PICTURE_METAFILE)
         return ".WMF";
