@@ -1,6 +1,5 @@
-// The object controls' seams (see control_seams.h). Field procedures, the
-// table and the grid do not exist yet, so each answers as "nothing to
-// say".
+// The answers of the object controls for what this build does not have
+// (see control_seams.h and controls.h).
 #include "controls/control_seams.h"
 
 int validate_object_on_leave(HWND, HGLOBAL, HWND) { return 1; }

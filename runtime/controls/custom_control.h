@@ -6,6 +6,8 @@
 // cannot be created, is shown as a bordered "static" window.
 #pragma once
 
+#include "controls/controls.h"
+
 #include "form_record.h"
 
 #include "win/user.h"
@@ -28,12 +30,6 @@ struct ControlClassEntry {
 };
 #pragma pack(pop)
 
-// Loads every control DLL of ZENDREL.INI [CustomControl] (a previous list is
-// freed first). 1, or 0 when the loading stopped at the DLL after the
-// hundredth.
-int init_custom_controls();
-// Frees the DLLs and the registry. Returns 1.
-int exit_custom_controls();
 
 // The index of the class in the registry, compared without regard to case;
 // a window class of that name that the program can use is added on the fly.

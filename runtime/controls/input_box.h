@@ -8,6 +8,8 @@
 // font cache are shared by all boxes of the run.
 #pragma once
 
+#include "controls/controls.h"
+
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -64,14 +66,10 @@ inline constexpr WORD INPUT_OPTION_NO_MARGIN = 0x0020;
 // date separator for dates, "#" for passwords, else a blank.
 char input_box_fill_character(DWORD input_type);
 
-// Registers "LINEDIT" once per run. Returns 1, or 0 when registration fails.
-BOOL register_input_box_class();
 // Creates a box on the form window, hidden unless the description says
 // visible. Returns the box, or 0 when the window, its state or a display
 // context cannot be had.
 HWND create_input_box(HWND form_window, const InputBoxDescription& description);
-// Deletes the fonts of the input-box font cache and frees it.
-void free_input_box_fonts();
 
 // The input-control flag of a box: while off the box takes any character,
 // up to 255 of them. Both answer 0 for a window without a box's state;

@@ -7,6 +7,8 @@
 // Each returns the control, or 0 when CreateWindow failed.
 #pragma once
 
+#include "controls/controls.h"
+
 #include "form_record.h"
 
 #include "win/user.h"
@@ -46,9 +48,3 @@ LRESULT CALLBACK LISTBNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM 
 LRESULT CALLBACK COMBONEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK COMBOEDNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK BUTNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
-
-// The ignore-next-click mark of the buttons: set while a radio button that
-// has just received the focus has not yet seen another message, so that the
-// click notification caused by the focus alone runs no action. The form
-// window clears it when it ignores a click.
-extern WORD button_ignore_next_click;

@@ -11,19 +11,10 @@
 // writers fail and leave it as it is.
 #pragma once
 
+#include "controls/controls.h"
+
 #include "form_record.h"
 #include "win/types.h"
-
-// Owner commands that hand content to a table (also sent to its window as
-// WM_USER with lParam = MAKELONG(handle, command)).
-inline constexpr WORD TABLE_DETACH = 0;
-inline constexpr WORD TABLE_TAKE = 1;
-inline constexpr WORD TABLE_FREE = 2;
-inline constexpr WORD TABLE_REINDEX = 3;
-inline constexpr WORD TABLE_TITLES = 10;
-
-// The owner commands on the object at the index of a form record.
-void table_set_content(HGLOBAL record, int index, HGLOBAL handle, WORD command);
 
 // Cell n (from 0) of a row's text, blanks and colour code removed, into
 // the buffer; returns its length.
@@ -32,9 +23,6 @@ int get_tab_field(int n, const char* row, char* buffer, int size);
 // row_column = MAKELONG(row, column); row 0 gives the title, column 0 the
 // row number. Returns the length copied.
 int get_table_cell_text(HWND form_window, int index, DWORD row_column, char* buffer, int size);
-// A new movable block with the cell's text (the caller frees it); 0 when
-// there is no such cell, no content, no memory or no table window.
-HGLOBAL table_get_cell(HWND form_window, int index, int row, int column, BOOL expand_line_feeds);
 BOOL get_table_selection(HWND form_window, int index, int* row, int* column);
 
 int table_find_in_row(HWND form_window, int index, int row, int start_column, const char* text);
@@ -48,7 +36,6 @@ int table_find_row_by_columns(HWND form_window, int index, int count, const char
 int table_set_cell(HWND form_window, int index, int row, int column, const char* value);
 int table_insert_columns(HWND form_window, int index, int column, const char* title);
 int table_delete_columns(HWND form_window, int index, int column);
-void table_set_column_titles(HGLOBAL record, int index, HGLOBAL titles);
 HGLOBAL table_titles_to_text(HGLOBAL record, int index);
 
 // A new 722-byte style record with the creation values, stored in the

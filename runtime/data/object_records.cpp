@@ -3,7 +3,7 @@
 // the scripts' object creation need them (see data_access.h).
 #include "data/data_access.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "object_styles.h"
 #include "forms/forms.h"
 #include "shell/runtime_state.h"

@@ -3,7 +3,7 @@
 // the key-event switch and the selections of multiple-selection lists.
 #include "script/object_builtins.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "forms/forms.h"
 #include "shell/object_actions.h"
 #include "win/controls.h"

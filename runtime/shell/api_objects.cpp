@@ -4,7 +4,7 @@
 // reported through report_not_available and answers 0.
 #include "shell/native_api.h"
 
-#include "controls/table_store.h"
+#include "controls/controls.h"
 #include "script/object_builtins.h"
 #include "script/text_builtins.h"
 #include "shell/api_parts.h"

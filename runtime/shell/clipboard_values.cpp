@@ -1,7 +1,7 @@
 // The clipboard exchange of object values (see clipboard_values.h).
 #include "shell/clipboard_values.h"
 
-#include "controls/table_store.h"
+#include "controls/controls.h"
 #include "shell/form_view.h"
 #include "forms/forms.h"
 #include "shell/object_operations.h"

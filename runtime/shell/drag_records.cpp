@@ -1,7 +1,7 @@
 // Drag records between form windows (see drag_records.h).
 #include "shell/drag_records.h"
 
-#include "controls/control_seams.h"
+#include "controls/controls.h"
 #include "shell/form_events.h"
 #include "forms/forms.h"
 #include "shell/form_window.h"

@@ -6,7 +6,7 @@
 #include "shell/form_event_parts.h"
 #include "shell/form_events_seams.h"
 
-#include "controls/control_seams.h"
+#include "controls/controls.h"
 #include "forms/forms.h"
 #include "shell/form_painting.h"
 #include "shell/form_view.h"

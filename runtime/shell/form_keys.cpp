@@ -6,7 +6,7 @@
 #include "shell/form_events.h"
 #include "shell/form_events_seams.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "script/script_invocation.h"
 #include "forms/forms.h"
 #include "shell/object_actions.h"

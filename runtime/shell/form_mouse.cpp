@@ -11,7 +11,7 @@
 #include "shell/form_events.h"
 #include "shell/form_events_seams.h"
 
-#include "controls/control_seams.h"
+#include "controls/controls.h"
 #include "shell/focus_seams.h"
 #include "forms/forms.h"
 #include "shell/form_view.h"

@@ -8,8 +8,7 @@
 #include "shell/form_events.h"
 #include "shell/form_events_seams.h"
 
-#include "controls/object_controls.h"
-#include "controls/standard_controls.h"
+#include "controls/controls.h"
 #include "forms/forms.h"
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"

@@ -1,7 +1,7 @@
 // Style changes of form objects and their repaint (see object_style_changes.h).
 #include "shell/object_style_changes.h"
 
-#include "controls/control_seams.h"
+#include "controls/controls.h"
 #include "object_styles.h"
 #include "forms/forms.h"
 #include "shell/form_view.h"

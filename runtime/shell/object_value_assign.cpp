@@ -7,7 +7,7 @@
 // which may change the record.
 #include "shell/object_values.h"
 
-#include "controls/table_store.h"
+#include "controls/controls.h"
 #include "shell/form_events.h"
 #include "forms/forms.h"
 #include "shell/form_view.h"

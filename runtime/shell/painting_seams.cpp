@@ -3,7 +3,7 @@
 // made by their own piece.
 #include "shell/painting_seams.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 
 HWND create_object_control(FormObject& object, HWND form_window, const RECT& device_rect)
 {

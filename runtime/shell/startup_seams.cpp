@@ -1,7 +1,7 @@
 // Start-up's seams (see startup_seams.h).
 #include "shell/startup_seams.h"
 
-#include "controls/input_box.h"
+#include "controls/controls.h"
 
 BOOL register_dde_class(HINSTANCE) { return TRUE; }
 BOOL register_table_class(HINSTANCE) { return TRUE; }

@@ -6,7 +6,7 @@
 // piece lands; then its body calls that piece, and callers stay as they are.
 #pragma once
 
-#include "controls/custom_control.h" // init_custom_controls, exit_custom_controls
+#include "controls/controls.h"
 #include "win/types.h"
 #include "win/user.h"
 
@@ -23,8 +23,6 @@ void mark_runtime_classes_registered();
 void release_spreadsheet_library();
 // The chart server, when one was loaded.
 void unload_graphics_server();
-// The fonts of input boxes (controls/input_box.h).
-void free_input_box_fonts();
 
 // The debugger link of the interpreter.
 #include "script/debugger_link.h"

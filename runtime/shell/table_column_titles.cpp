@@ -1,7 +1,7 @@
 // Column titles of tables from a TAB-separated title line.
 #include "shell/object_values.h"
 
-#include "controls/table_store.h"
+#include "controls/controls.h"
 #include "forms/forms.h"
 
 #include "win/user.h"

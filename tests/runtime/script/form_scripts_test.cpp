@@ -3,7 +3,7 @@
 // form file.
 #include "script/global_vars.h"
 #include "script/script_invocation.h"
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "forms/forms.h"
 #include "shell/form_window.h"
 #include "shell/object_actions.h"

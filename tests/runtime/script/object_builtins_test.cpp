@@ -9,7 +9,7 @@
 #include "script/script_invocation.h"
 #include "script/script_module.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "dispatcher_fixture.h"
 #include "script_fixture.h"
 #include "report_engine_fixture.h"

@@ -4,7 +4,7 @@
 // built.
 #include "shell/object_value_by_name.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "object_styles.h"
 #include "runtime/shell/form_window_fixture.h"
 #include "run_fixture.h"

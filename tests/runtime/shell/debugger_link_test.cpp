@@ -4,7 +4,7 @@
 // answers stops and "Continue" requests through the main window's procedure.
 #include "form_events_fixture.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "runtime/script/run_fixture.h"
 #include "runtime/script/script_fixture.h"
 #include "script/debugger_link.h"

@@ -3,7 +3,7 @@
 // under the drop point, the action it runs and the kept copy.
 #include "form_events_fixture.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "shell/drag_records.h"
 #include "forms/forms.h"
 

@@ -3,7 +3,7 @@
 // selections.
 #include "form_events_fixture.h"
 
-#include "controls/standard_controls.h"
+#include "controls/controls.h"
 
 #include "win/controls.h"
 #include "win/menus.h"

@@ -3,7 +3,7 @@
 // character code for characters.
 #include "form_events_fixture.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "runtime/script/script_fixture.h"
 #include "script/global_vars.h"
 #include "script/script_module.h"

@@ -3,8 +3,7 @@
 // functions whose operations are not built yet.
 #include "form_window_fixture.h"
 
-#include "controls/object_controls.h"
-#include "controls/table_store.h"
+#include "controls/controls.h"
 #include "object_styles.h"
 #include "forms/forms.h"
 #include "shell/native_api.h"

@@ -3,7 +3,7 @@
 // once; the selection marks drawn by inverting.
 #include "painted_form.h"
 
-#include "controls/object_controls.h"
+#include "controls/controls.h"
 #include "forms/forms.h"
 #include "shell/form_window.h"
 #include "shell/object_style_changes.h"
