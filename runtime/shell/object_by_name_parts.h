@@ -42,9 +42,6 @@ const ItemMessages* item_messages(WORD kind);
 // it holds OBJECT_TEXT_SIZE characters or more.
 bool read_item_text(HWND control, const ItemMessages& messages, int item, std::string* text);
 
-// A List Box or Combo Box rebuilds its data text from its items.
-void rebuild_items_text(const NamedObject& named);
-
 // Places an edit control's caret at (row, column): the row limited to the
 // lines (1 or less the first), a column of 1 or less column 1.
 void move_edit_caret(HWND edit, int row, int column);

@@ -6,6 +6,7 @@
 #include "forms/forms.h"
 #include "shell/object_actions.h"
 #include "shell/object_by_name_parts.h"
+#include "shell/object_values.h"
 
 #include "object_styles.h"
 #include "win/controls.h"
@@ -156,7 +157,7 @@ int edit_items(const NamedObject& named, int position, const char* text, WORD op
     } else if (position >= 1) {
         SendMessage(control, messages.insert, static_cast<WPARAM>(position - 1), item);
     }
-    rebuild_items_text(named);
+    read_items_back(named.record, named.index, named.object);
     return 1;
 }
 

@@ -202,7 +202,7 @@ int set_item(const NamedObject& named, const ItemMessages& messages, int row, in
         SendMessage(control, messages.add, 0, pointer_to_lparam(item_text.c_str()));
     else
         SendMessage(control, messages.insert, static_cast<WPARAM>(item), pointer_to_lparam(item_text.c_str()));
-    rebuild_items_text(named);
+    read_items_back(named.record, named.index, named.object);
     return 1;
 }
 
@@ -330,18 +330,6 @@ bool read_item_text(HWND control, const ItemMessages& messages, int item, std::s
     SendMessage(control, messages.text, static_cast<WPARAM>(item), pointer_to_lparam(buffer));
     *text = buffer;
     return true;
-}
-
-void rebuild_items_text(const NamedObject& named)
-{
-    HGLOBAL data = named.object.data;
-    if (is_kind(named.object, ObjectKind::ListBox))
-        list_box_to_text(&data, named.object.control);
-    else if (is_kind(named.object, ObjectKind::ComboBox))
-        combo_box_to_text(&data, named.object.control);
-    else
-        return;
-    update_object(named.record, named.index, [&](FormObject& entry) { entry.data = data; });
 }
 
 void copy_from_column(std::string_view text, int column, char* out)

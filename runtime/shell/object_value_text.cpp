@@ -43,18 +43,6 @@ HGLOBAL scroll_position_text(HWND control)
     return block;
 }
 
-// A list or combo box reads its items back into its data block first, so
-// that the stored text follows the control.
-void read_items_back(HGLOBAL record, int index, const FormObject& object)
-{
-    HGLOBAL data = object.data;
-    if (object.kind == static_cast<WORD>(ObjectKind::ListBox))
-        list_box_to_text(&data, object.control);
-    else
-        combo_box_to_text(&data, object.control);
-    update_object(record, index, [&](FormObject& entry) { entry.data = data; });
-}
-
 HGLOBAL value_text(HGLOBAL record, int index)
 {
     FormObject object{};
@@ -82,6 +70,7 @@ HGLOBAL value_text(HGLOBAL record, int index)
         break;
     case ObjectKind::ListBox:
     case ObjectKind::ComboBox:
+        // The stored text follows the control.
         if (control) {
             read_items_back(record, index, object);
             read_object(record, index, &object);
@@ -109,6 +98,18 @@ HGLOBAL value_text(HGLOBAL record, int index)
 }
 
 } // namespace
+
+void read_items_back(HGLOBAL record, int index, const FormObject& object)
+{
+    HGLOBAL data = object.data;
+    if (object.kind == static_cast<WORD>(ObjectKind::ListBox))
+        list_box_to_text(&data, object.control);
+    else if (object.kind == static_cast<WORD>(ObjectKind::ComboBox))
+        combo_box_to_text(&data, object.control);
+    else
+        return;
+    update_object(record, index, [&](FormObject& entry) { entry.data = data; });
+}
 
 HGLOBAL option_list_text(HWND control)
 {

@@ -56,6 +56,9 @@ inline constexpr WORD DIRECTORY_LIST_ATTRIBUTES = 0xC010;
 // the items read so far) when memory fails.
 BOOL list_box_to_text(HGLOBAL* text, HWND list_box);
 BOOL combo_box_to_text(HGLOBAL* text, HWND combo_box);
+// A List Box or Combo Box reads the items of its control back into its data
+// block, so that the stored text follows the control; other kinds: nothing.
+void read_items_back(HGLOBAL record, int index, const FormObject& object);
 // Empties the control and adds the text's non-empty lines, each cut to 255
 // characters. The text stays the caller's. Returns the result of emptying
 // (0 without a window).
