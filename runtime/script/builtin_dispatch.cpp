@@ -97,10 +97,11 @@ bool push_result(BuiltinCall* call)
 {
     ValueStack* stack = call->run->stack;
     switch (call->result.kind) {
-    case 1: return vm_push_string(stack, call->slots[1], strnlen(call->slots[1], builtin_text_slot - 1));
-    case 2: return vm_push_double(stack, call->result.real);
-    default: return vm_push_long(stack, call->result.number);
+    case ResultKind::Text: return vm_push_string(stack, call->slots[1], strnlen(call->slots[1], builtin_text_slot - 1));
+    case ResultKind::Real: return vm_push_double(stack, call->result.real);
+    case ResultKind::Number: return vm_push_long(stack, call->result.number);
     }
+    return false;
 }
 
 } // namespace
@@ -122,7 +123,8 @@ namespace {
 bool dispatch(BuiltinCall* call, WORD code)
 {
     call->function = find_builtin_function(code);
-    if (call->function == nullptr || code == switch_form_function) {
+    // SetCurrentForm is the interpreter's own (call_function).
+    if (call->function == nullptr || code == code_of(BuiltinCode::SetCurrentForm)) {
         call->function = nullptr;
         if (push_result(call))
             return true;
@@ -143,19 +145,19 @@ bool dispatch(BuiltinCall* call, WORD code)
 
 void set_number_result(BuiltinCall* call, int32_t value)
 {
-    call->result.kind = 0;
+    call->result.kind = ResultKind::Number;
     call->result.number = value;
 }
 
 void set_real_result(BuiltinCall* call, double value)
 {
-    call->result.kind = 2;
+    call->result.kind = ResultKind::Real;
     call->result.real = value;
 }
 
 char* text_result(BuiltinCall* call)
 {
-    call->result.kind = 1;
+    call->result.kind = ResultKind::Text;
     return call->slots[1];
 }
 

@@ -29,9 +29,15 @@ struct BuiltinArgument {
     ReferencePair reference;  // V: the variable's offset and size
 };
 
-// The result record: kind 0 integer, 1 string (slot 1), 2 real.
+// What the result record holds; a call that sets nothing gives a number.
+enum class ResultKind : uint8_t {
+    Number,  // `number`, an integer
+    Text,    // the text in slot 1
+    Real,    // `real`
+};
+
 struct BuiltinResult {
-    int kind;
+    ResultKind kind;
     int32_t number;
     double real;
 };
@@ -47,13 +53,19 @@ struct BuiltinCall {
 
 using BuiltinImplementation = void (*)(BuiltinCall* call);
 
+// The code of the function being called.
+inline BuiltinCode builtin_code(const BuiltinCall* call)
+{
+    return static_cast<BuiltinCode>(call->function->code);
+}
+
 void set_number_result(BuiltinCall* call, int32_t value);
 void set_real_result(BuiltinCall* call, double value);
 // The result is the text in slot 1.
 char* text_result(BuiltinCall* call);
 
-// The process-wide switch of code 1187, initially 1 (code 1181 switches the
-// form windows' zoom_enabled).
+// The process-wide switch of EnableDataDisplay, initially 1 (EnableZoom
+// switches the form windows' zoom_enabled).
 extern WORD data_display_enabled;
 
 // Reports through the action executor that the built-in is not available
@@ -63,10 +75,12 @@ void builtin_not_available(BuiltinCall* call);
 // The implementation of a code, nullptr when its piece is not built yet.
 BuiltinImplementation find_builtin_implementation(int code);
 
-// The report engine's calls of codes 1204 to 1219 (report_builtins.cpp).
-inline constexpr WORD first_report_builtin = 1204;
-inline constexpr WORD last_report_builtin = 1219;
+// The report engine's calls, ReportCall9 to ReportCall21 in the order of
+// their codes (report_builtins.cpp).
+inline constexpr WORD first_report_builtin = code_of(BuiltinCode::ReportCall9);
+inline constexpr WORD last_report_builtin = code_of(BuiltinCode::ReportCall21);
 void call_report_engine(BuiltinCall* call);
-// Codes 1184 and 1240: a form opened at an object (builtin_popups.cpp).
+// PopupAtObject and PopupAtNamedObject: a form opened at an object
+// (builtin_popups.cpp).
 void popup_at_running_object(BuiltinCall* call);
 void popup_at_named_object(BuiltinCall* call);

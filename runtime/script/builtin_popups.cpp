@@ -1,11 +1,11 @@
-// Built-ins 1184 and 1240: a form opened as a popup at an object of the
-// running form.
+// The built-ins PopupAtObject and PopupAtNamedObject: a form opened as a
+// popup at an object of the running form.
 //
-// 1184 zooms the popup from the object whose event runs the script; 1240
-// places it over the object the script names, or zooms it from a one-pixel
-// rectangle at the form's corner when no object has that name. The form
-// file name gets ".ZNL" when it has no extension; a name that does not fit
-// in 80 characters with it opens nothing. When the debugger is attached it
+// PopupAtObject zooms the popup from the object whose event runs the script;
+// PopupAtNamedObject places it over the object the script names, or zooms it
+// from a one-pixel rectangle at the form's corner when no object has that
+// name. The form file name gets ".ZNL" when it has no extension; a name that
+// does not fit in 80 characters with it opens nothing. When the debugger is attached it
 // hears that the script left its code for the new form.
 #include "script/builtin_dispatch.h"
 

@@ -62,7 +62,8 @@ HWND form_argument(BuiltinCall* call, int index)
     return is_form_window(window) ? window : 0;
 }
 
-// Codes 1277 to 1279: objects created, deleted and copied in a form window.
+// AddObject, DeleteObject and CopyObject: objects created, deleted and copied
+// in a form window.
 void add_object_builtin(BuiltinCall* call)
 {
     HWND window = form_argument(call, 0);
@@ -91,7 +92,7 @@ void copy_object_builtin(BuiltinCall* call)
                                              : 0);
 }
 
-// Codes 1241 and 1242: one object's value copied into another.
+// CopyValue and CopyValueToForm: one object's value copied into another.
 void copy_value_in_form(BuiltinCall* call)
 {
     set_number_result(call, copy_object_value(form(call), text(call, 0), form(call), text(call, 1)));
@@ -104,7 +105,7 @@ void copy_value_between_forms(BuiltinCall* call)
     set_number_result(call, source && target ? copy_object_value(source, text(call, 1), target, text(call, 3)) : 0);
 }
 
-// Code 1243: the last drag record received, into a script buffer.
+// GetDropRecord: the last drag record received, into a script buffer.
 void get_drop_record(BuiltinCall* call)
 {
     auto* buffer = static_cast<DragRecord*>(far_to_native(static_cast<FarPtr>(number(call, 0)), sizeof(DragRecord)));
@@ -119,12 +120,12 @@ void switch_word(BuiltinCall* call, WORD* word)
 
 void math(BuiltinCall* call)
 {
-    set_real_result(call, math_builtin(call->function->code, real(call, 0)));
+    set_real_result(call, math_builtin(builtin_code(call), real(call, 0)));
 }
 
 void random_number(BuiltinCall* call)
 {
-    set_real_result(call, math_builtin(call->function->code, 0.0));
+    set_real_result(call, math_builtin(builtin_code(call), 0.0));
 }
 
 // SIZEOF works by the kind of the last push, whose argument the compiled code
@@ -237,313 +238,350 @@ void open_session_with_texts(BuiltinCall* call)
     set_number_result(call, open_session(call->run->window, 0, call->slots[2]));
 }
 
-// Codes 1161 to 1164 name an object; 1165 to 1170 work on the form window.
+// MoveObject to GetObjectSize name an object; MoveForm to GetScreenSize work
+// on the form window.
 void change_object_geometry(BuiltinCall* c)
 {
-    set_number_result(c, static_cast<int32_t>(change_geometry(form(c), text(c, 0), c->function->code, number(c, 1),
+    set_number_result(c, static_cast<int32_t>(change_geometry(form(c), text(c, 0), builtin_code(c), number(c, 1),
                                                               number(c, 2))));
 }
 
 void query_object_geometry(BuiltinCall* c)
 {
-    set_number_result(c, static_cast<int32_t>(query_geometry(form(c), text(c, 0), c->function->code)));
+    set_number_result(c, static_cast<int32_t>(query_geometry(form(c), text(c, 0), builtin_code(c))));
 }
 
 void change_form_geometry(BuiltinCall* c)
 {
-    set_number_result(c, static_cast<int32_t>(change_geometry(form(c), nullptr, c->function->code, number(c, 0),
+    set_number_result(c, static_cast<int32_t>(change_geometry(form(c), nullptr, builtin_code(c), number(c, 0),
                                                               number(c, 1))));
 }
 
 void query_form_geometry(BuiltinCall* c)
 {
-    set_number_result(c, static_cast<int32_t>(query_geometry(form(c), nullptr, c->function->code)));
+    set_number_result(c, static_cast<int32_t>(query_geometry(form(c), nullptr, builtin_code(c))));
 }
 
 struct ImplementedRow {
-    uint16_t code;
+    BuiltinCode code;
     BuiltinImplementation implementation;
 };
 
 void timer(BuiltinCall* call)
 {
-    set_number_result(call, set_script_timer(call->run->window, call->function->code, number(call, 0)));
+    set_number_result(call, set_script_timer(call->run->window, builtin_code(call), number(call, 0)));
 }
 
 // ChDir, Kill, MkDir and RmDir: one path, a result of 1 or 0.
 void path_operation(BuiltinCall* call)
 {
     char unused[builtin_text_slot] = "";
-    set_number_result(call, file_system_operation(call->run->window, call->function->code, text(call, 0), unused));
+    set_number_result(call, file_system_operation(call->run->window, builtin_code(call), text(call, 0), unused));
 }
 
 void position_query(BuiltinCall* c)
 {
-    set_number_result(c, query_object_position(form(c), text(c, 0), c->function->code));
+    set_number_result(c, query_object_position(form(c), text(c, 0), builtin_code(c)));
 }
 
 constexpr ImplementedRow implemented_rows[] = {
-    {1001, [](BuiltinCall* c) { get_object_value(form(c), text(c, 0), text_result(c), -1, -1); }},
-    {1002, [](BuiltinCall* c) { get_object_value(form(c), text(c, 0), text_result(c), number(c, 1), number(c, 2)); }},
-    {1003, [](BuiltinCall* c) { set_number_result(c, get_object_check(form(c), text(c, 0))); }},
-    {1004, [](BuiltinCall* c) { set_number_result(c, first_char_code(text(c, 0))); }},
-    {1005, [](BuiltinCall* c) { char_from_code(number(c, 0), text_result(c)); }},
-    {1006,
+    {BuiltinCode::GetCurText, [](BuiltinCall* c) { get_object_value(form(c), text(c, 0), text_result(c), -1, -1); }},
+    {BuiltinCode::GetText,
+     [](BuiltinCall* c) { get_object_value(form(c), text(c, 0), text_result(c), number(c, 1), number(c, 2)); }},
+    {BuiltinCode::GetCheck, [](BuiltinCall* c) { set_number_result(c, get_object_check(form(c), text(c, 0))); }},
+    {BuiltinCode::Asc, [](BuiltinCall* c) { set_number_result(c, first_char_code(text(c, 0))); }},
+    {BuiltinCode::Chr, [](BuiltinCall* c) { char_from_code(number(c, 0), text_result(c)); }},
+    {BuiltinCode::Str,
      [](BuiltinCall* c) {
          if (c->arguments[0].type == 'N')
              format_integer(number(c, 0), text_result(c));
          else
              format_real(real(c, 0), text_result(c));
      }},
-    {1007, [](BuiltinCall* c) { set_real_result(c, text_to_real(text(c, 0))); }},
-    {1008, [](BuiltinCall* c) { set_number_result(c, text_length(text(c, 0))); }},
-    {1009, [](BuiltinCall* c) { blank_text(number(c, 0), text_result(c)); }},
-    {1010, [](BuiltinCall* c) { fill_text(number(c, 0), static_cast<char>(number(c, 1)), text_result(c)); }},
-    {1011, [](BuiltinCall* c) { left_text(text(c, 0), number(c, 1), text_result(c)); }},
-    {1012, [](BuiltinCall* c) { right_text(text(c, 0), number(c, 1), text_result(c)); }},
-    {1013, [](BuiltinCall* c) { mid_text(text(c, 0), number(c, 1), number(c, 2), text_result(c)); }},
-    {1014, [](BuiltinCall* c) { set_number_result(c, find_text(text(c, 0), text(c, 1), 1)); }},
-    {1015, [](BuiltinCall* c) { set_number_result(c, find_text(text(c, 1), text(c, 2), number(c, 0))); }},
-    {1016, [](BuiltinCall* c) { trim_leading(text(c, 0), text_result(c)); }},
-    {1017, [](BuiltinCall* c) { trim_trailing(text(c, 0), text_result(c)); }},
-    {1018,
+    {BuiltinCode::Val, [](BuiltinCall* c) { set_real_result(c, text_to_real(text(c, 0))); }},
+    {BuiltinCode::Len, [](BuiltinCall* c) { set_number_result(c, text_length(text(c, 0))); }},
+    {BuiltinCode::Space, [](BuiltinCall* c) { blank_text(number(c, 0), text_result(c)); }},
+    {BuiltinCode::String,
+     [](BuiltinCall* c) { fill_text(number(c, 0), static_cast<char>(number(c, 1)), text_result(c)); }},
+    {BuiltinCode::Left, [](BuiltinCall* c) { left_text(text(c, 0), number(c, 1), text_result(c)); }},
+    {BuiltinCode::Right, [](BuiltinCall* c) { right_text(text(c, 0), number(c, 1), text_result(c)); }},
+    {BuiltinCode::Mid, [](BuiltinCall* c) { mid_text(text(c, 0), number(c, 1), number(c, 2), text_result(c)); }},
+    {BuiltinCode::InStr, [](BuiltinCall* c) { set_number_result(c, find_text(text(c, 0), text(c, 1), 1)); }},
+    {BuiltinCode::InStrFrom,
+     [](BuiltinCall* c) { set_number_result(c, find_text(text(c, 1), text(c, 2), number(c, 0))); }},
+    {BuiltinCode::LTrim, [](BuiltinCall* c) { trim_leading(text(c, 0), text_result(c)); }},
+    {BuiltinCode::RTrim, [](BuiltinCall* c) { trim_trailing(text(c, 0), text_result(c)); }},
+    {BuiltinCode::Date,
      [](BuiltinCall* c) {
          DosTimestamp now;
          get_dos_timestamp(&now);
          date_text(now, text_result(c));
      }},
-    {1019,
+    {BuiltinCode::Time,
      [](BuiltinCall* c) {
          DosTimestamp now;
          get_dos_timestamp(&now);
          time_text(now, text_result(c));
      }},
-    {1031, [](BuiltinCall* c) { set_number_result(c, set_object_value(form(c), text(c, 0), -1, -1, text(c, 1))); }},
-    {1032,
+    {BuiltinCode::SetText,
+     [](BuiltinCall* c) { set_number_result(c, set_object_value(form(c), text(c, 0), -1, -1, text(c, 1))); }},
+    {BuiltinCode::SetCellText,
      [](BuiltinCall* c) {
          set_number_result(c, set_object_value(form(c), text(c, 0), number(c, 2), number(c, 3), text(c, 1)));
      }},
-    {1033, position_query},
-    {1034, position_query},
-    {1035, position_query},
-    {1036, position_query},
-    {1037,
-     [](BuiltinCall* c) { set_number_result(c, set_object_position(form(c), text(c, 0), number(c, 1), number(c, 2))); }},
-    {1038,
-     [](BuiltinCall* c) { set_number_result(c, edit_object_items(form(c), text(c, 0), -1, -1, text(c, 1), ITEM_ADD)); }},
-    {1039,
+    {BuiltinCode::GetCurRow, position_query},
+    {BuiltinCode::GetCurCol, position_query},
+    {BuiltinCode::GetRowCount, position_query},
+    {BuiltinCode::GetColCount, position_query},
+    {BuiltinCode::SetCurPos,
      [](BuiltinCall* c) {
-         set_number_result(c, edit_object_items(form(c), text(c, 0), number(c, 2), -1, text(c, 1), ITEM_INSERT));
+         set_number_result(c, set_object_position(form(c), text(c, 0), number(c, 1), number(c, 2)));
      }},
-    {1040,
-     [](BuiltinCall* c) { set_number_result(c, edit_object_items(form(c), text(c, 0), number(c, 1), -1, "", ITEM_DELETE)); }},
-    {1041, find_file},
-    {1042,
+    {BuiltinCode::AddLine,
+     [](BuiltinCall* c) {
+         set_number_result(c, edit_object_items(form(c), text(c, 0), -1, -1, text(c, 1), BuiltinCode::AddLine));
+     }},
+    {BuiltinCode::InsertLine,
+     [](BuiltinCall* c) {
+         int done = edit_object_items(form(c), text(c, 0), number(c, 2), -1, text(c, 1), BuiltinCode::InsertLine);
+         set_number_result(c, done);
+     }},
+    {BuiltinCode::DeleteLine,
+     [](BuiltinCall* c) {
+         set_number_result(c, edit_object_items(form(c), text(c, 0), number(c, 1), -1, "", BuiltinCode::DeleteLine));
+     }},
+    {BuiltinCode::FindFile, find_file},
+    {BuiltinCode::SetColWidth,
      [](BuiltinCall* c) { set_number_result(c, set_column_width(form(c), text(c, 0), number(c, 1), number(c, 2))); }},
-    {1043, [](BuiltinCall* c) { set_number_result(c, get_column_width(form(c), text(c, 0), number(c, 1))); }},
-    {1044,
+    {BuiltinCode::GetColWidth,
+     [](BuiltinCall* c) { set_number_result(c, get_column_width(form(c), text(c, 0), number(c, 1))); }},
+    {BuiltinCode::SetRowHeight,
      [](BuiltinCall* c) { set_number_result(c, set_row_height(form(c), text(c, 0), number(c, 1), number(c, 2))); }},
-    {1045, [](BuiltinCall* c) { set_number_result(c, get_row_height(form(c), text(c, 0), number(c, 1))); }},
-    {1046, [](BuiltinCall* c) { set_number_result(c, set_global_string(text(c, 0), text(c, 1))); }},
-    {1047, [](BuiltinCall* c) { get_global_string(text(c, 0), text_result(c)); }},
-    {1048, [](BuiltinCall* c) { set_number_result(c, set_global_number(text(c, 0), real(c, 1))); }},
-    {1049,
+    {BuiltinCode::GetRowHeight,
+     [](BuiltinCall* c) { set_number_result(c, get_row_height(form(c), text(c, 0), number(c, 1))); }},
+    {BuiltinCode::SetString, [](BuiltinCall* c) { set_number_result(c, set_global_string(text(c, 0), text(c, 1))); }},
+    {BuiltinCode::GetString, [](BuiltinCall* c) { get_global_string(text(c, 0), text_result(c)); }},
+    {BuiltinCode::SetVal, [](BuiltinCall* c) { set_number_result(c, set_global_number(text(c, 0), real(c, 1))); }},
+    {BuiltinCode::GetVal,
      [](BuiltinCall* c) {
          double value = 0.0;
          get_global_number(text(c, 0), &value);
          set_real_result(c, value);
      }},
-    {1050, timer},
-    {1051, timer},
-    {1052, path_operation},
-    {1053, path_operation},
-    {1054, path_operation},
-    {1055,
+    {BuiltinCode::TimerStart, timer},
+    {BuiltinCode::TimerStop, timer},
+    {BuiltinCode::ChDir, path_operation},
+    {BuiltinCode::Kill, path_operation},
+    {BuiltinCode::MkDir, path_operation},
+    {BuiltinCode::RenameFile,
      [](BuiltinCall* c) {
          char second[builtin_text_slot];
          std::snprintf(second, sizeof second, "%s", text(c, 1));
-         set_number_result(c, file_system_operation(c->run->window, 1055, text(c, 0), second));
+         set_number_result(c, file_system_operation(c->run->window, BuiltinCode::RenameFile, text(c, 0), second));
      }},
-    {1056, path_operation},
-    {1057,
+    {BuiltinCode::RmDir, path_operation},
+    {BuiltinCode::Shell,
      [](BuiltinCall* c) {
          set_number_result(c, static_cast<int32_t>(run_command_line(text(c, 0), static_cast<UINT>(number(c, 1)))));
      }},
-    {1058,
+    {BuiltinCode::UCase,
      [](BuiltinCall* c) {
          result_text(c, text(c, 0));
          AnsiUpper(text_result(c));
      }},
-    {1059,
+    {BuiltinCode::LCase,
      [](BuiltinCall* c) {
          result_text(c, text(c, 0));
          AnsiLower(text_result(c));
      }},
-    {1060, script_message_box},
-    {1061, [](BuiltinCall* c) { GetWindowText(c->run->window, text_result(c), builtin_text_slot); }},
-    {1078, [](BuiltinCall* c) { file_system_operation(c->run->window, 1078, text(c, 0), text_result(c)); }},
-    {1083, open_session_with_texts},
-    {1084, [](BuiltinCall* c) { pad_text(text(c, 0), number(c, 1), text(c, 2), text_result(c)); }},
-    {1095,
+    {BuiltinCode::MsgBox, script_message_box},
+    {BuiltinCode::GetFormTitle,
+     [](BuiltinCall* c) { GetWindowText(c->run->window, text_result(c), builtin_text_slot); }},
+    {BuiltinCode::CurDir,
+     [](BuiltinCall* c) { file_system_operation(c->run->window, BuiltinCode::CurDir, text(c, 0), text_result(c)); }},
+    {BuiltinCode::SqlOpenSession, open_session_with_texts},
+    {BuiltinCode::PadText, [](BuiltinCall* c) { pad_text(text(c, 0), number(c, 1), text(c, 2), text_result(c)); }},
+    {BuiltinCode::FindInRow,
      [](BuiltinCall* c) {
          set_number_result(c, find_in_row(form(c), text(c, 0), number(c, 2), number(c, 3), text(c, 1)));
      }},
-    {1096,
+    {BuiltinCode::FindInColumn,
      [](BuiltinCall* c) {
          set_number_result(c, find_in_column(form(c), text(c, 0), number(c, 3), number(c, 2), text(c, 1)));
      }},
-    {1097, [](BuiltinCall* c) { set_number_result(c, is_object_hidden(form(c), text(c, 0))); }},
-    {1098,
-     [](BuiltinCall* c) { set_number_result(c, edit_object_columns(form(c), text(c, 0), 0, text(c, 1), COLUMN_ADD)); }},
-    {1099,
+    {BuiltinCode::IsHidden, [](BuiltinCall* c) { set_number_result(c, is_object_hidden(form(c), text(c, 0))); }},
+    {BuiltinCode::AddColumn,
      [](BuiltinCall* c) {
-         set_number_result(c, edit_object_columns(form(c), text(c, 0), number(c, 2), text(c, 1), COLUMN_INSERT));
+         set_number_result(c, edit_object_columns(form(c), text(c, 0), 0, text(c, 1), BuiltinCode::AddColumn));
      }},
-    {1100,
-     [](BuiltinCall* c) { set_number_result(c, edit_object_columns(form(c), text(c, 0), number(c, 1), "", COLUMN_DELETE)); }},
-    {1101, [](BuiltinCall* c) { set_number_result(c, copy_file(text(c, 0), text(c, 1))); }},
-    {1104, [](BuiltinCall* c) { set_number_result(c, (static_cast<uint32_t>(number(c, 0)) >> 16) & 0xFFFF); }},
-    {1105, [](BuiltinCall* c) { set_number_result(c, number(c, 0) & 0xFFFF); }},
-    {1106,
+    {BuiltinCode::InsertColumn,
+     [](BuiltinCall* c) {
+         int done = edit_object_columns(form(c), text(c, 0), number(c, 2), text(c, 1), BuiltinCode::InsertColumn);
+         set_number_result(c, done);
+     }},
+    {BuiltinCode::DeleteColumn,
+     [](BuiltinCall* c) {
+         set_number_result(c, edit_object_columns(form(c), text(c, 0), number(c, 1), "", BuiltinCode::DeleteColumn));
+     }},
+    {BuiltinCode::FileCopy, [](BuiltinCall* c) { set_number_result(c, copy_file(text(c, 0), text(c, 1))); }},
+    {BuiltinCode::HiWord,
+     [](BuiltinCall* c) { set_number_result(c, (static_cast<uint32_t>(number(c, 0)) >> 16) & 0xFFFF); }},
+    {BuiltinCode::LoWord, [](BuiltinCall* c) { set_number_result(c, number(c, 0) & 0xFFFF); }},
+    {BuiltinCode::MakeLong,
      [](BuiltinCall* c) {
          set_number_result(c, static_cast<int32_t>((static_cast<uint32_t>(number(c, 1)) << 16) |
                                                    (static_cast<uint32_t>(number(c, 0)) & 0xFFFF)));
      }},
-    {1107, [](BuiltinCall* c) { module_path(c->run->window, text_result(c)); }},
-    {1110, store_global},
-    {1111, load_global},
-    {1112, [](BuiltinCall* c) { set_number_result(c, disk_free_space(c->run->window, text(c, 0))); }},
-    {1113,
+    {BuiltinCode::ModulePath, [](BuiltinCall* c) { module_path(c->run->window, text_result(c)); }},
+    {BuiltinCode::StoreGlobal, store_global},
+    {BuiltinCode::LoadGlobal, load_global},
+    {BuiltinCode::DiskFree, [](BuiltinCall* c) { set_number_result(c, disk_free_space(c->run->window, text(c, 0))); }},
+    {BuiltinCode::Overwrite,
      [](BuiltinCall* c) { overlay_text(text(c, 0), number(c, 1), text(c, 2), number(c, 3), text_result(c)); }},
-    {1118,
+    {BuiltinCode::FileOpen,
      [](BuiltinCall* c) {
          set_number_result(c, open_script_file(c->run->window, text(c, 0), static_cast<UINT>(number(c, 1))));
      }},
-    {1119, [](BuiltinCall* c) { set_number_result(c, close_script_file(number(c, 0))); }},
-    {1120, [](BuiltinCall* c) { set_number_result(c, seek_script_file(number(c, 0), number(c, 1), number(c, 2))); }},
-    {1121, [](BuiltinCall* c) { read_script_char(number(c, 0), text_result(c)); }},
-    {1122, [](BuiltinCall* c) { read_script_line(number(c, 0), text_result(c)); }},
-    {1123, read_file_bytes},
-    {1124, [](BuiltinCall* c) { set_number_result(c, write_script_char(number(c, 0), text(c, 1))); }},
-    {1125, [](BuiltinCall* c) { set_number_result(c, write_script_line(number(c, 0), text(c, 1))); }},
-    {1126, write_file_bytes},
-    {1127, size_of_argument},
-    {1130, [](BuiltinCall* c) { set_number_result(c, script_file_at_end(number(c, 0))); }},
-    {1140,
+    {BuiltinCode::FileClose, [](BuiltinCall* c) { set_number_result(c, close_script_file(number(c, 0))); }},
+    {BuiltinCode::FileSeek,
+     [](BuiltinCall* c) { set_number_result(c, seek_script_file(number(c, 0), number(c, 1), number(c, 2))); }},
+    {BuiltinCode::FileReadChar, [](BuiltinCall* c) { read_script_char(number(c, 0), text_result(c)); }},
+    {BuiltinCode::FileReadLine, [](BuiltinCall* c) { read_script_line(number(c, 0), text_result(c)); }},
+    {BuiltinCode::FileReadBytes, read_file_bytes},
+    {BuiltinCode::FileWriteChar,
+     [](BuiltinCall* c) { set_number_result(c, write_script_char(number(c, 0), text(c, 1))); }},
+    {BuiltinCode::FileWriteLine,
+     [](BuiltinCall* c) { set_number_result(c, write_script_line(number(c, 0), text(c, 1))); }},
+    {BuiltinCode::FileWriteBytes, write_file_bytes},
+    {BuiltinCode::SizeOf, size_of_argument},
+    {BuiltinCode::FileEOF, [](BuiltinCall* c) { set_number_result(c, script_file_at_end(number(c, 0))); }},
+    {BuiltinCode::Rgb,
      [](BuiltinCall* c) {
          set_number_result(c, ((number(c, 2) & 0xFF) << 16) | ((number(c, 1) & 0xFF) << 8) | (number(c, 0) & 0xFF));
      }},
-    {1141, [](BuiltinCall* c) { set_number_result(c, set_named_back_color(form(c), text(c, 0), number(c, 1))); }},
-    {1142, [](BuiltinCall* c) { set_number_result(c, set_named_text_color(form(c), text(c, 0), number(c, 1))); }},
-    {1143,
+    {BuiltinCode::SetBackColor,
+     [](BuiltinCall* c) { set_number_result(c, set_named_back_color(form(c), text(c, 0), number(c, 1))); }},
+    {BuiltinCode::SetTextColor,
+     [](BuiltinCall* c) { set_number_result(c, set_named_text_color(form(c), text(c, 0), number(c, 1))); }},
+    {BuiltinCode::SetTextFlags,
      [](BuiltinCall* c) {
          set_number_result(c, set_named_text_format(form(c), text(c, 0), static_cast<WORD>(number(c, 1))));
      }},
-    {1144, [](BuiltinCall* c) { format_fixed(real(c, 0), number(c, 1), number(c, 2), text_result(c)); }},
-    {1145, math},
-    {1146, math},
-    {1147, math},
-    {1148, math},
-    {1149, math},
-    {1150, math},
-    {1151, math},
-    {1152, math},
-    {1153, math},
-    {1154, math},
-    {1155, math},
-    {1156, random_number},
-    {1157, math},
-    {1161, change_object_geometry},
-    {1162, query_object_geometry},
-    {1163, change_object_geometry},
-    {1164, query_object_geometry},
-    {1165, change_form_geometry},
-    {1166, query_form_geometry},
-    {1167, change_form_geometry},
-    {1168, query_form_geometry},
-    {1169, query_form_geometry},
-    {1170, query_form_geometry},
-    {1171, [](BuiltinCall* c) { set_data_separator(text(c, 0), text_result(c)); }},
-    {1172, [](BuiltinCall* c) { quote_sql_text(text(c, 0), text(c, 1), text_result(c)); }},
-    {1181, [](BuiltinCall* c) { switch_word(c, &zoom_enabled); }},
-    {1182, [](BuiltinCall* c) { set_number_result(c, static_cast<WORD>(get_object_window(form(c), text(c, 0)))); }},
-    {1183,
+    {BuiltinCode::Format, [](BuiltinCall* c) { format_fixed(real(c, 0), number(c, 1), number(c, 2), text_result(c)); }},
+    {BuiltinCode::Abs, math},
+    {BuiltinCode::Sgn, math},
+    {BuiltinCode::Sqr, math},
+    {BuiltinCode::Cos, math},
+    {BuiltinCode::Sin, math},
+    {BuiltinCode::Tan, math},
+    {BuiltinCode::Atn, math},
+    {BuiltinCode::Exp, math},
+    {BuiltinCode::Log, math},
+    {BuiltinCode::Fix, math},
+    {BuiltinCode::Int, math},
+    {BuiltinCode::Rnd, random_number},
+    {BuiltinCode::Randomize, math},
+    {BuiltinCode::MoveObject, change_object_geometry},
+    {BuiltinCode::GetObjectPos, query_object_geometry},
+    {BuiltinCode::SizeObject, change_object_geometry},
+    {BuiltinCode::GetObjectSize, query_object_geometry},
+    {BuiltinCode::MoveForm, change_form_geometry},
+    {BuiltinCode::GetFormPos, query_form_geometry},
+    {BuiltinCode::SizeForm, change_form_geometry},
+    {BuiltinCode::GetFormSize, query_form_geometry},
+    {BuiltinCode::GetClientSize, query_form_geometry},
+    {BuiltinCode::GetScreenSize, query_form_geometry},
+    {BuiltinCode::SetSeparator, [](BuiltinCall* c) { set_data_separator(text(c, 0), text_result(c)); }},
+    {BuiltinCode::SqlQuote, [](BuiltinCall* c) { quote_sql_text(text(c, 0), text(c, 1), text_result(c)); }},
+    {BuiltinCode::EnableZoom, [](BuiltinCall* c) { switch_word(c, &zoom_enabled); }},
+    {BuiltinCode::WinGetHandle,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<WORD>(get_object_window(form(c), text(c, 0)))); }},
+    {BuiltinCode::WinGetParent,
      [](BuiltinCall* c) {
          HWND window = static_cast<HWND>(static_cast<WORD>(number(c, 0)));
          set_number_result(c, IsWindow(window) ? static_cast<WORD>(GetParent(window)) : 0);
      }},
-    {1184, popup_at_running_object},
-    {1185,
+    {BuiltinCode::PopupAtObject, popup_at_running_object},
+    {BuiltinCode::RaiseEvent,
      [](BuiltinCall* c) {
          HWND window = static_cast<HWND>(static_cast<WORD>(number(c, 0)));
          set_number_result(c, post_object_event(window, text(c, 1), static_cast<WORD>(number(c, 2)), number(c, 3)));
      }},
-    {1187, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
-    {1188, [](BuiltinCall* c) { get_environment(text(c, 0), text_result(c), builtin_text_slot); }},
-    {1191, [](BuiltinCall* c) { get_focus_object_name(form(c), text_result(c)); }},
-    {1192,
+    {BuiltinCode::EnableDataDisplay, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
+    {BuiltinCode::Environ, [](BuiltinCall* c) { get_environment(text(c, 0), text_result(c), builtin_text_slot); }},
+    {BuiltinCode::GetFocus, [](BuiltinCall* c) { get_focus_object_name(form(c), text_result(c)); }},
+    {BuiltinCode::SetSelection,
      [](BuiltinCall* c) {
          set_number_result(c, select_edit_text(form(c), text(c, 0), number(c, 1), number(c, 2), number(c, 3)));
      }},
-    {1193, [](BuiltinCall* c) { set_number_result(c, replace_edit_selection(form(c), text(c, 0), text(c, 1))); }},
-    {1194, [](BuiltinCall* c) { set_number_result(c, GetKeyState(number(c, 0)) != 0 ? 1 : 0); }},
-    {1195, [](BuiltinCall* c) { set_number_result(c, set_key_event_switch(form(c), number(c, 0))); }},
-    {1204, call_report_engine},
-    {1205, call_report_engine},
-    {1206, call_report_engine},
-    {1207, call_report_engine},
-    {1208, call_report_engine},
-    {1209, call_report_engine},
-    {1210, call_report_engine},
-    {1211, call_report_engine},
-    {1212, call_report_engine},
-    {1213, call_report_engine},
-    {1214, call_report_engine},
-    {1215, call_report_engine},
-    {1216, call_report_engine},
-    {1217, call_report_engine},
-    {1218, call_report_engine},
-    {1219, call_report_engine},
-    {1220, [](BuiltinCall* c) { set_number_result(c, print_form_object(form(c), text(c, 0))); }},
-    {1221, [](BuiltinCall* c) { set_number_result(c, enable_named_object(form(c), text(c, 0))); }},
-    {1222, [](BuiltinCall* c) { set_number_result(c, disable_named_object(form(c), text(c, 0))); }},
-    {1223,
+    {BuiltinCode::ReplaceSelection,
+     [](BuiltinCall* c) { set_number_result(c, replace_edit_selection(form(c), text(c, 0), text(c, 1))); }},
+    {BuiltinCode::GetKeyState, [](BuiltinCall* c) { set_number_result(c, GetKeyState(number(c, 0)) != 0 ? 1 : 0); }},
+    {BuiltinCode::EnableKeyEvents,
+     [](BuiltinCall* c) { set_number_result(c, set_key_event_switch(form(c), number(c, 0))); }},
+    {BuiltinCode::ReportCall9, call_report_engine},
+    {BuiltinCode::ReportCall10, call_report_engine},
+    {BuiltinCode::ReportCall16, call_report_engine},
+    {BuiltinCode::ReportCall13, call_report_engine},
+    {BuiltinCode::ReportPrinterDC, call_report_engine},
+    {BuiltinCode::ReportCall18, call_report_engine},
+    {BuiltinCode::ReportCall23, call_report_engine},
+    {BuiltinCode::ReportCall24, call_report_engine},
+    {BuiltinCode::ReportCall17, call_report_engine},
+    {BuiltinCode::ReportCall14, call_report_engine},
+    {BuiltinCode::ReportCall15, call_report_engine},
+    {BuiltinCode::ReportCall22, call_report_engine},
+    {BuiltinCode::ReportCall12, call_report_engine},
+    {BuiltinCode::ReportCall19, call_report_engine},
+    {BuiltinCode::ReportCall20, call_report_engine},
+    {BuiltinCode::ReportCall21, call_report_engine},
+    {BuiltinCode::PrintObject, [](BuiltinCall* c) { set_number_result(c, print_form_object(form(c), text(c, 0))); }},
+    {BuiltinCode::EnableObject, [](BuiltinCall* c) { set_number_result(c, enable_named_object(form(c), text(c, 0))); }},
+    {BuiltinCode::DisableObject,
+     [](BuiltinCall* c) { set_number_result(c, disable_named_object(form(c), text(c, 0))); }},
+    {BuiltinCode::LoadLibrary,
      [](BuiltinCall* c) {
          auto module = static_cast<WORD>(LoadLibrary(text(c, 0)));
          set_number_result(c, module < 32 ? 0 : module);
      }},
-    {1224,
+    {BuiltinCode::FreeLibrary,
      [](BuiltinCall* c) {
          auto module = static_cast<WORD>(number(c, 0));
          if (module >= 32)
              FreeLibrary(static_cast<HINSTANCE>(module));
          set_number_result(c, module >= 32 ? 1 : 0);
      }},
-    {1225, [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(allocate_script_memory(number(c, 0)))); }},
-    {1226, [](BuiltinCall* c) { set_number_result(c, free_script_memory(static_cast<FarPtr>(number(c, 0)))); }},
-    {1227,
+    {BuiltinCode::MemAlloc,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(allocate_script_memory(number(c, 0)))); }},
+    {BuiltinCode::MemFree,
+     [](BuiltinCall* c) { set_number_result(c, free_script_memory(static_cast<FarPtr>(number(c, 0)))); }},
+    {BuiltinCode::PeekByte,
      [](BuiltinCall* c) { set_number_result(c, script_memory_byte(static_cast<FarPtr>(number(c, 0)), number(c, 1))); }},
-    {1228,
+    {BuiltinCode::MemCopy,
      [](BuiltinCall* c) {
          set_number_result(c, copy_script_memory(static_cast<FarPtr>(number(c, 0)), static_cast<FarPtr>(number(c, 1)),
                                                  number(c, 2)));
      }},
-    {1229,
+    {BuiltinCode::AddressAdd,
      [](BuiltinCall* c) {
          set_number_result(c, static_cast<int32_t>(script_memory_address(static_cast<FarPtr>(number(c, 0)), number(c, 1))));
      }},
-    {1240, popup_at_named_object},
-    {1241, copy_value_in_form},
-    {1242, copy_value_between_forms},
-    {1243, get_drop_record},
-    {1245, [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 1)); }},
-    {1246, [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 0)); }},
-    {1247, [](BuiltinCall* c) { set_number_result(c, is_list_item_selected(form(c), text(c, 0), number(c, 1))); }},
-    {1248, [](BuiltinCall* c) { set_number_result(c, count_selected_items(form(c), text(c, 0))); }},
-    {1277, add_object_builtin},
-    {1278, delete_object_builtin},
-    {1279, copy_object_builtin},
-    {1283,
+    {BuiltinCode::PopupAtNamedObject, popup_at_named_object},
+    {BuiltinCode::CopyValue, copy_value_in_form},
+    {BuiltinCode::CopyValueToForm, copy_value_between_forms},
+    {BuiltinCode::GetDropRecord, get_drop_record},
+    {BuiltinCode::SelectItem,
+     [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 1)); }},
+    {BuiltinCode::DeselectItem,
+     [](BuiltinCall* c) { set_number_result(c, select_list_item(form(c), text(c, 0), number(c, 1), 0)); }},
+    {BuiltinCode::IsItemSelected,
+     [](BuiltinCall* c) { set_number_result(c, is_list_item_selected(form(c), text(c, 0), number(c, 1))); }},
+    {BuiltinCode::SelectedCount,
+     [](BuiltinCall* c) { set_number_result(c, count_selected_items(form(c), text(c, 0))); }},
+    {BuiltinCode::AddObject, add_object_builtin},
+    {BuiltinCode::DeleteObject, delete_object_builtin},
+    {BuiltinCode::CopyObject, copy_object_builtin},
+    {BuiltinCode::ParseRecord,
      [](BuiltinCall* c) {
          auto* record = static_cast<TabRecord*>(far_to_native(static_cast<FarPtr>(number(c, 1)), sizeof(TabRecord)));
          set_number_result(c, parse_tab_record(text(c, 0), record));
@@ -556,15 +594,15 @@ constexpr std::array<BuiltinImplementation, builtin_count> implementation_table(
 {
     std::array<BuiltinImplementation, builtin_count> table{};
     for (const ImplementedRow& row : implemented_rows)
-        table[row.code - first_builtin_function] = row.implementation;
+        table[static_cast<uint16_t>(row.code) - first_builtin_function] = row.implementation;
     return table;
 }
 
 constexpr bool rows_are_known_and_single()
 {
     for (size_t i = 0; i < std::size(implemented_rows); ++i) {
-        uint16_t code = implemented_rows[i].code;
-        if (code < first_builtin_function || code > last_builtin_function || code == switch_form_function)
+        BuiltinCode code = implemented_rows[i].code;
+        if (code == BuiltinCode::SetCurrentForm)
             return false;
         for (size_t j = i + 1; j < std::size(implemented_rows); ++j)
             if (implemented_rows[j].code == implemented_rows[i].code)

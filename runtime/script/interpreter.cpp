@@ -6,6 +6,7 @@
 #include "script/reference_stack.h"
 #include "script/script_invocation.h"
 #include "script/script_seams.h"
+#include "ferrovat/builtin_table.h"
 #include "forms/forms.h"
 #include "shell/runtime_state.h"
 #include "windows.h"
@@ -272,8 +273,9 @@ bool return_from(ScriptRun* run)
     return jump_to(run, word);
 }
 
-// Built-in 1186: the context moves to a form window, or back to the run's
-// own window when the handle names none.
+// SetCurrentForm, the built-in function the interpreter carries out itself:
+// the context moves to a form window, or back to the run's own window when
+// the handle names none.
 bool switch_form(ScriptRun* run)
 {
     int32_t handle;
@@ -292,7 +294,7 @@ bool switch_form(ScriptRun* run)
 
 bool call_function(ScriptRun* run, WORD code)
 {
-    if (code == switch_form_function)
+    if (code == code_of(BuiltinCode::SetCurrentForm))
         return switch_form(run);
     return call_builtin_function(run, code);
 }

@@ -21,10 +21,6 @@
 extern BYTE last_push_kind;
 extern BYTE last_push_immediate;
 
-// The built-in function the interpreter carries out itself: it switches the
-// form window of the run.
-inline constexpr WORD switch_form_function = 1186;
-
 struct ScriptRun {
     std::string module_name;  // names the module in messages
     const Instruction* code;

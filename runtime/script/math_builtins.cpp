@@ -18,22 +18,22 @@ double next_random()
 
 } // namespace
 
-double math_builtin(int code, double value)
+double math_builtin(BuiltinCode code, double value)
 {
     switch (code) {
-    case 1145: return std::fabs(value);
-    case 1146: return value > 0 ? 1.0 : value < 0 ? -1.0 : value;
-    case 1147: return value > 0 ? std::sqrt(value) : 0.0;
-    case 1148: return std::cos(value);
-    case 1149: return std::sin(value);
-    case 1150: return std::tan(value);
-    case 1151: return std::atan(value);
-    case 1152: return std::exp(value);
-    case 1153: return value > 0 ? std::log(value) : 0.0;
-    case 1154: return std::trunc(value);
-    case 1155: return std::floor(value);
-    case 1156: return next_random();
-    case 1157:
+    case BuiltinCode::Abs: return std::fabs(value);
+    case BuiltinCode::Sgn: return value > 0 ? 1.0 : value < 0 ? -1.0 : value;
+    case BuiltinCode::Sqr: return value > 0 ? std::sqrt(value) : 0.0;
+    case BuiltinCode::Cos: return std::cos(value);
+    case BuiltinCode::Sin: return std::sin(value);
+    case BuiltinCode::Tan: return std::tan(value);
+    case BuiltinCode::Atn: return std::atan(value);
+    case BuiltinCode::Exp: return std::exp(value);
+    case BuiltinCode::Log: return value > 0 ? std::log(value) : 0.0;
+    case BuiltinCode::Fix: return std::trunc(value);
+    case BuiltinCode::Int: return std::floor(value);
+    case BuiltinCode::Rnd: return next_random();
+    case BuiltinCode::Randomize:
         random_state = static_cast<uint16_t>(truncate_to_long(value));
         return 1.0;
     default: return 0.0;

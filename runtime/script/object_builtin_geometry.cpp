@@ -182,26 +182,26 @@ DWORD get_screen_size()
     return pack(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
-DWORD query_geometry(HWND form_window, const char* name, WORD code)
+DWORD query_geometry(HWND form_window, const char* name, BuiltinCode code)
 {
     switch (code) {
-    case OBJECT_POSITION_CODE: return get_object_position(form_window, name);
-    case OBJECT_SIZE_CODE: return get_object_size(form_window, name);
-    case FORM_POSITION_CODE: return get_window_position(form_window);
-    case FORM_SIZE_CODE: return get_window_size(form_window);
-    case FORM_CLIENT_SIZE_CODE: return get_client_size(form_window);
-    case SCREEN_SIZE_CODE: return get_screen_size();
+    case BuiltinCode::GetObjectPos: return get_object_position(form_window, name);
+    case BuiltinCode::GetObjectSize: return get_object_size(form_window, name);
+    case BuiltinCode::GetFormPos: return get_window_position(form_window);
+    case BuiltinCode::GetFormSize: return get_window_size(form_window);
+    case BuiltinCode::GetClientSize: return get_client_size(form_window);
+    case BuiltinCode::GetScreenSize: return get_screen_size();
     default: return 0;
     }
 }
 
-DWORD change_geometry(HWND form_window, const char* name, WORD code, int a, int b)
+DWORD change_geometry(HWND form_window, const char* name, BuiltinCode code, int a, int b)
 {
     switch (code) {
-    case MOVE_OBJECT_CODE: return move_object(form_window, name, a, b);
-    case RESIZE_OBJECT_CODE: return resize_object(form_window, name, a, b);
-    case MOVE_FORM_CODE: return move_window_to(form_window, a, b);
-    case RESIZE_FORM_CODE: return resize_window(form_window, a, b);
+    case BuiltinCode::MoveObject: return move_object(form_window, name, a, b);
+    case BuiltinCode::SizeObject: return resize_object(form_window, name, a, b);
+    case BuiltinCode::MoveForm: return move_window_to(form_window, a, b);
+    case BuiltinCode::SizeForm: return resize_window(form_window, a, b);
     default: return 0;
     }
 }

@@ -10,6 +10,7 @@
 // or width in the low 16 bits and y or height in the high 16 bits.
 #pragma once
 
+#include "ferrovat/builtin_table.h"
 #include "win/types.h"
 
 #include <cstdint>
@@ -30,23 +31,12 @@ DWORD get_window_size(HWND window);
 DWORD get_client_size(HWND window);
 DWORD get_screen_size();
 
-// The built-in codes of the geometry functions.
-inline constexpr WORD MOVE_OBJECT_CODE = 1161;
-inline constexpr WORD OBJECT_POSITION_CODE = 1162;
-inline constexpr WORD RESIZE_OBJECT_CODE = 1163;
-inline constexpr WORD OBJECT_SIZE_CODE = 1164;
-inline constexpr WORD MOVE_FORM_CODE = 1165;
-inline constexpr WORD FORM_POSITION_CODE = 1166;
-inline constexpr WORD RESIZE_FORM_CODE = 1167;
-inline constexpr WORD FORM_SIZE_CODE = 1168;
-inline constexpr WORD FORM_CLIENT_SIZE_CODE = 1169;
-inline constexpr WORD SCREEN_SIZE_CODE = 1170;
-
-// The queries 1162, 1164, 1166, 1168, 1169 and 1170 and the changes 1161,
-// 1163, 1165 and 1167 by their code (the form's codes ignore the name);
-// any other code gives 0.
-DWORD query_geometry(HWND form_window, const char* name, WORD code);
-DWORD change_geometry(HWND form_window, const char* name, WORD code, int a, int b);
+// The queries GetObjectPos, GetObjectSize, GetFormPos, GetFormSize,
+// GetClientSize and GetScreenSize and the changes MoveObject, SizeObject,
+// MoveForm and SizeForm by their built-in code (the form's codes ignore the
+// name); any other code gives 0.
+DWORD query_geometry(HWND form_window, const char* name, BuiltinCode code);
+DWORD change_geometry(HWND form_window, const char* name, BuiltinCode code, int a, int b);
 
 // Colours and text-drawing flags; each returns the previous value.
 COLORREF set_form_back_color(HWND form_window, COLORREF color);

@@ -1,4 +1,5 @@
-// Built-ins 1204 to 1219: calls of the report engine by ordinal.
+// The built-ins ReportCall9 to ReportCall21: calls of the report engine by
+// ordinal.
 //
 // Every number passes as its low 16 bits and every text as a pointer to its
 // text slot, in script order; ordinals 9 and 10 also get the form window
@@ -38,7 +39,7 @@ HWND window(BuiltinCall* call)
 }
 
 struct ReportRow {
-    WORD code;
+    BuiltinCode code;
     WORD ordinal;
     ReportResult result;
     LONG (*call)(FARPROC entry, BuiltinCall* call);
@@ -46,30 +47,38 @@ struct ReportRow {
 
 using Call = BuiltinCall*;
 constexpr ReportRow report_rows[] = {
-    {1204, 9, ReportResult::Signed16,
+    {BuiltinCode::ReportCall9, 9, ReportResult::Signed16,
      [](FARPROC e, Call c) { return call_entry(e, window(c), text(c, 0), word(c, 1), word(c, 2), word(c, 3)); }},
-    {1205, 10, ReportResult::Signed16, [](FARPROC e, Call c) { return call_entry(e, window(c)); }},
-    {1206, 16, ReportResult::Signed16,
+    {BuiltinCode::ReportCall10, 10, ReportResult::Signed16, [](FARPROC e, Call c) { return call_entry(e, window(c)); }},
+    {BuiltinCode::ReportCall16, 16, ReportResult::Signed16,
      [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1), word(c, 2), word(c, 3)); }},
-    {1207, 13, ReportResult::Long, [](FARPROC e, Call) { return call_entry(e); }},
-    {1208, 11, ReportResult::Unsigned16, [](FARPROC e, Call) { return call_entry(e); }},
-    {1209, 18, ReportResult::Signed16, [](FARPROC e, Call c) { return call_entry(e, text(c, 0), word(c, 1), word(c, 2)); }},
-    {1210, 23, ReportResult::Signed16, [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1), word(c, 2)); }},
-    {1211, 24, ReportResult::AlwaysOne, [](FARPROC e, Call) { return call_entry(e); }},
-    {1212, 17, ReportResult::Signed16, [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1)); }},
-    {1213, 14, ReportResult::Long, [](FARPROC e, Call) { return call_entry(e); }},
-    {1214, 15, ReportResult::Long, [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1)); }},
-    {1215, 22, ReportResult::Signed16, [](FARPROC e, Call) { return call_entry(e); }},
-    {1216, 12, ReportResult::Long, [](FARPROC e, Call c) { return call_entry(e, text(c, 0), word(c, 1)); }},
-    {1217, 19, ReportResult::Signed16, [](FARPROC e, Call c) { return call_entry(e, text(c, 0)); }},
-    {1218, 20, ReportResult::Signed16, [](FARPROC e, Call c) { return call_entry(e, text(c, 0), word(c, 1)); }},
-    {1219, 21, ReportResult::Signed16, [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1)); }},
+    {BuiltinCode::ReportCall13, 13, ReportResult::Long, [](FARPROC e, Call) { return call_entry(e); }},
+    {BuiltinCode::ReportPrinterDC, 11, ReportResult::Unsigned16, [](FARPROC e, Call) { return call_entry(e); }},
+    {BuiltinCode::ReportCall18, 18, ReportResult::Signed16,
+     [](FARPROC e, Call c) { return call_entry(e, text(c, 0), word(c, 1), word(c, 2)); }},
+    {BuiltinCode::ReportCall23, 23, ReportResult::Signed16,
+     [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1), word(c, 2)); }},
+    {BuiltinCode::ReportCall24, 24, ReportResult::AlwaysOne, [](FARPROC e, Call) { return call_entry(e); }},
+    {BuiltinCode::ReportCall17, 17, ReportResult::Signed16,
+     [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1)); }},
+    {BuiltinCode::ReportCall14, 14, ReportResult::Long, [](FARPROC e, Call) { return call_entry(e); }},
+    {BuiltinCode::ReportCall15, 15, ReportResult::Long,
+     [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1)); }},
+    {BuiltinCode::ReportCall22, 22, ReportResult::Signed16, [](FARPROC e, Call) { return call_entry(e); }},
+    {BuiltinCode::ReportCall12, 12, ReportResult::Long,
+     [](FARPROC e, Call c) { return call_entry(e, text(c, 0), word(c, 1)); }},
+    {BuiltinCode::ReportCall19, 19, ReportResult::Signed16,
+     [](FARPROC e, Call c) { return call_entry(e, text(c, 0)); }},
+    {BuiltinCode::ReportCall20, 20, ReportResult::Signed16,
+     [](FARPROC e, Call c) { return call_entry(e, text(c, 0), word(c, 1)); }},
+    {BuiltinCode::ReportCall21, 21, ReportResult::Signed16,
+     [](FARPROC e, Call c) { return call_entry(e, word(c, 0), word(c, 1)); }},
 };
 
 constexpr bool rows_follow_the_codes()
 {
     for (size_t i = 0; i < std::size(report_rows); ++i)
-        if (report_rows[i].code != first_report_builtin + i)
+        if (code_of(report_rows[i].code) != first_report_builtin + i)
             return false;
     return std::size(report_rows) == last_report_builtin - first_report_builtin + 1;
 }

@@ -125,15 +125,15 @@ int replace_with_copy(LPCSTR temporary, LPCSTR destination)
 
 } // namespace
 
-int file_system_operation(HWND, int code, LPCSTR path, LPSTR second_text)
+int file_system_operation(HWND, BuiltinCode code, LPCSTR path, LPSTR second_text)
 {
     switch (code) {
-    case 1052: return change_drive_and_directory(path);
-    case 1053: return delete_file(path) == 0 ? 1 : 0;
-    case 1054: return make_directory(path) == 0 ? 1 : 0;
-    case 1055: return rename_file(path, second_text) == 0 ? 1 : 0;
-    case 1056: return remove_directory(path) == 0 ? 1 : 0;
-    case 1078: return current_directory_text(path, second_text);
+    case BuiltinCode::ChDir: return change_drive_and_directory(path);
+    case BuiltinCode::Kill: return delete_file(path) == 0 ? 1 : 0;
+    case BuiltinCode::MkDir: return make_directory(path) == 0 ? 1 : 0;
+    case BuiltinCode::RenameFile: return rename_file(path, second_text) == 0 ? 1 : 0;
+    case BuiltinCode::RmDir: return remove_directory(path) == 0 ? 1 : 0;
+    case BuiltinCode::CurDir: return current_directory_text(path, second_text);
     default: return 0;
     }
 }

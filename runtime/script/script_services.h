@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ferrovat/builtin_table.h"
 #include "win/messages.h"
 #include "win/types.h"
 
@@ -14,24 +15,23 @@ inline constexpr int script_timer_count = 8;
 // The message that replaces a form by another (CHAIN).
 inline constexpr UINT chain_form_message = WM_USER + 11;
 
-inline constexpr int timer_start_code = 1050;
-inline constexpr int timer_stop_code = 1051;
 
-// Start (1050): value is the interval in milliseconds; returns the timer id
+// TimerStart: value is the interval in milliseconds; returns the timer id
 // (1 to 8, one table for the whole program) or 0 when no slot is free or
-// SetTimer fails. Stop (1051): value is the id; only the window that started
+// SetTimer fails. TimerStop: value is the id; only the window that started
 // it can stop it; returns KillTimer's result, 0 when no such timer. Other
 // codes: 0.
-int set_script_timer(HWND window, int code, int32_t value);
+int set_script_timer(HWND window, BuiltinCode code, int32_t value);
 // Kills and frees every script timer of the window (its form is closing).
 void kill_window_timers(HWND window);
 
-// 1052 change drive and directory, 1053 delete a file, 1054 make a
-// directory, 1055 rename path to second_text, 1056 remove a directory,
-// 1078 the current directory of the drive named by path's first letter
-// (empty: the current drive) into second_text, which must hold 256 bytes:
-// "C:\DIR" (the root "C:\"), empty on an error. Returns 1 on success, else 0.
-int file_system_operation(HWND window, int code, LPCSTR path, LPSTR second_text);
+// ChDir changes drive and directory, Kill deletes a file, MkDir makes a
+// directory, RenameFile renames path to second_text, RmDir removes a
+// directory, CurDir gives the current directory of the drive named by path's
+// first letter (empty: the current drive) into second_text, which must hold
+// 256 bytes: "C:\DIR" (the root "C:\"), empty on an error. Returns 1 on
+// success, else 0 (also for any other code).
+int file_system_operation(HWND window, BuiltinCode code, LPCSTR path, LPSTR second_text);
 
 // 0 on success, -1 on a file error, -2 when no copy buffer could be had.
 // The destination is replaced only by a whole copy: a failed copy leaves

@@ -41,11 +41,11 @@ int stop_timer(HWND window, int32_t id)
 
 } // namespace
 
-int set_script_timer(HWND window, int code, int32_t value)
+int set_script_timer(HWND window, BuiltinCode code, int32_t value)
 {
-    if (code == timer_start_code)
+    if (code == BuiltinCode::TimerStart)
         return start_timer(window, value);
-    if (code == timer_stop_code)
+    if (code == BuiltinCode::TimerStop)
         return stop_timer(window, value);
     return 0;
 }

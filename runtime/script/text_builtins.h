@@ -3,6 +3,7 @@
 // buffer of 256 bytes that receives a terminated text. Positions are 1-based.
 #pragma once
 
+#include "ferrovat/builtin_table.h"
 #include "shell/dos_services.h"
 
 #include <cstdint>
@@ -41,5 +42,6 @@ void format_fixed(double value, int32_t width, int32_t decimals, char* out);
 void date_text(const DosTimestamp& now, char* out);
 void time_text(const DosTimestamp& now, char* out);
 
-// The mathematics of codes 1145 to 1157 (1156 ignores its argument).
-double math_builtin(int code, double value);
+// The mathematics of ABS to RANDOMIZE (RND ignores its argument); 0 for any
+// other code.
+double math_builtin(BuiltinCode code, double value);

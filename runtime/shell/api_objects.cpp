@@ -71,19 +71,19 @@ int16_t api_set_whole_value(HWND form, const char* name, const char* text) noexc
 }
 int16_t api_get_current_row(HWND form, const char* name) noexcept
 {
-    return static_cast<int16_t>(query_object_position(form, name, QUERY_CURRENT_ROW));
+    return static_cast<int16_t>(query_object_position(form, name, BuiltinCode::GetCurRow));
 }
 int16_t api_get_current_column(HWND form, const char* name) noexcept
 {
-    return static_cast<int16_t>(query_object_position(form, name, QUERY_CURRENT_COLUMN));
+    return static_cast<int16_t>(query_object_position(form, name, BuiltinCode::GetCurCol));
 }
 int16_t api_get_row_count(HWND form, const char* name) noexcept
 {
-    return static_cast<int16_t>(query_object_position(form, name, QUERY_COUNT));
+    return static_cast<int16_t>(query_object_position(form, name, BuiltinCode::GetRowCount));
 }
 int16_t api_get_column_count(HWND form, const char* name) noexcept
 {
-    return static_cast<int16_t>(query_object_position(form, name, QUERY_SECOND_COUNT));
+    return static_cast<int16_t>(query_object_position(form, name, BuiltinCode::GetColCount));
 }
 int16_t api_set_position(HWND form, const char* name, int16_t row, int16_t column) noexcept
 {
@@ -91,15 +91,15 @@ int16_t api_set_position(HWND form, const char* name, int16_t row, int16_t colum
 }
 int16_t api_add_item(HWND form, const char* name, const char* text) noexcept
 {
-    return static_cast<int16_t>(edit_object_items(form, name, 1, 1, text ? text : "", ITEM_ADD));
+    return static_cast<int16_t>(edit_object_items(form, name, 1, 1, text ? text : "", BuiltinCode::AddLine));
 }
 int16_t api_insert_item(HWND form, const char* name, const char* text, int16_t position) noexcept
 {
-    return static_cast<int16_t>(edit_object_items(form, name, position, 1, text ? text : "", ITEM_INSERT));
+    return static_cast<int16_t>(edit_object_items(form, name, position, 1, text ? text : "", BuiltinCode::InsertLine));
 }
 int16_t api_delete_item(HWND form, const char* name, int16_t position) noexcept
 {
-    return static_cast<int16_t>(edit_object_items(form, name, position, 1, "", ITEM_DELETE));
+    return static_cast<int16_t>(edit_object_items(form, name, position, 1, "", BuiltinCode::DeleteLine));
 }
 int16_t api_get_check(HWND form, const char* name) noexcept { return static_cast<int16_t>(get_object_check(form, name)); }
 int16_t api_set_column_width(HWND form, const char* name, int16_t column, int16_t width) noexcept
@@ -129,15 +129,16 @@ int16_t api_find_in_column(HWND form, const char* name, const char* text, int16_
 int16_t api_is_hidden(HWND form, const char* name) noexcept { return static_cast<int16_t>(is_object_hidden(form, name)); }
 int16_t api_add_column(HWND form, const char* name, const char* title) noexcept
 {
-    return static_cast<int16_t>(edit_object_columns(form, name, 0, title ? title : "", COLUMN_ADD));
+    return static_cast<int16_t>(edit_object_columns(form, name, 0, title ? title : "", BuiltinCode::AddColumn));
 }
 int16_t api_insert_column(HWND form, const char* name, const char* title, int16_t position) noexcept
 {
-    return static_cast<int16_t>(edit_object_columns(form, name, position, title ? title : "", COLUMN_INSERT));
+    return static_cast<int16_t>(
+        edit_object_columns(form, name, position, title ? title : "", BuiltinCode::InsertColumn));
 }
 int16_t api_delete_column(HWND form, const char* name, int16_t position) noexcept
 {
-    return static_cast<int16_t>(edit_object_columns(form, name, position, "", COLUMN_DELETE));
+    return static_cast<int16_t>(edit_object_columns(form, name, position, "", BuiltinCode::DeleteColumn));
 }
 int16_t api_set_text_format(HWND form, const char* name, int16_t flags) noexcept
 {
@@ -153,19 +154,19 @@ int32_t api_set_text_color(HWND form, const char* name, int32_t colour) noexcept
 }
 int32_t api_move_object(HWND form, const char* name, int16_t x, int16_t y) noexcept
 {
-    return static_cast<int32_t>(change_geometry(form, name, MOVE_OBJECT_CODE, x, y));
+    return static_cast<int32_t>(change_geometry(form, name, BuiltinCode::MoveObject, x, y));
 }
 int32_t api_get_object_position(HWND form, const char* name) noexcept
 {
-    return static_cast<int32_t>(query_geometry(form, name, OBJECT_POSITION_CODE));
+    return static_cast<int32_t>(query_geometry(form, name, BuiltinCode::GetObjectPos));
 }
 int32_t api_set_object_size(HWND form, const char* name, int16_t width, int16_t height) noexcept
 {
-    return static_cast<int32_t>(change_geometry(form, name, RESIZE_OBJECT_CODE, width, height));
+    return static_cast<int32_t>(change_geometry(form, name, BuiltinCode::SizeObject, width, height));
 }
 int32_t api_get_object_size(HWND form, const char* name) noexcept
 {
-    return static_cast<int32_t>(query_geometry(form, name, OBJECT_SIZE_CODE));
+    return static_cast<int32_t>(query_geometry(form, name, BuiltinCode::GetObjectSize));
 }
 int16_t api_copy_value(HWND form, const char* source, const char* destination) noexcept
 {

@@ -180,8 +180,12 @@ bool set_object_property(HWND form, const Target& target, Property property, int
     case Property::Accelerator:
         return write_entry_dword(form, index, offsetof(FormObject, accel_flags), MAKELONG(high(value), low(value)));
     case Property::AfterAccelerator: return write_entry_dword(form, index, offsetof(FormObject, companion), value);
-    case Property::Position: change_geometry(form, target.name, MOVE_OBJECT_CODE, low(value), high(value)); return true;
-    case Property::Size: change_geometry(form, target.name, RESIZE_OBJECT_CODE, low(value), high(value)); return true;
+    case Property::Position:
+        change_geometry(form, target.name, BuiltinCode::MoveObject, low(value), high(value));
+        return true;
+    case Property::Size:
+        change_geometry(form, target.name, BuiltinCode::SizeObject, low(value), high(value));
+        return true;
     case Property::TextColor: store_object_text_color(form, index, colour, 0); return true;
     case Property::FillColor: set_object_back_color(form, index, colour); return true;
     case Property::BorderColor: set_object_border(form, index, colour, -1); return true;
@@ -232,8 +236,8 @@ void set_form_icon(HWND form, HICON icon)
 bool set_form_property(HWND form, Property property, int32_t value)
 {
     switch (property) {
-    case Property::Position: change_geometry(form, "", MOVE_FORM_CODE, low(value), high(value)); return true;
-    case Property::Size: change_geometry(form, "", RESIZE_FORM_CODE, low(value), high(value)); return true;
+    case Property::Position: change_geometry(form, "", BuiltinCode::MoveForm, low(value), high(value)); return true;
+    case Property::Size: change_geometry(form, "", BuiltinCode::SizeForm, low(value), high(value)); return true;
     case Property::FillColor: set_form_back_color(form, static_cast<COLORREF>(value)); return true;
     case Property::FormIcon: set_form_icon(form, static_cast<HICON>(value)); return true;
     default: return false;

@@ -88,9 +88,10 @@ void begin_object_drag(HWND source_window, LPCSTR source_name, HWND target_windo
         record->event = DRAG_RECORD_EVENT;
         record->source_window = source_window;
         copy_name(record->source_name, source_name);
-        record->source_row = static_cast<WORD>(query_object_position(source_window, source_name, QUERY_CURRENT_ROW));
+        record->source_row =
+            static_cast<WORD>(query_object_position(source_window, source_name, BuiltinCode::GetCurRow));
         record->source_column =
-            static_cast<WORD>(query_object_position(source_window, source_name, QUERY_CURRENT_COLUMN));
+            static_cast<WORD>(query_object_position(source_window, source_name, BuiltinCode::GetCurCol));
         record->target_window = target_window;
         POINT client = screen_point;
         ScreenToClient(target_window, &client);

@@ -39,16 +39,9 @@ struct ActionRecord {
 static_assert(sizeof(ActionRecord) == 134 && offsetof(ActionRecord, target) == 13);
 inline constexpr size_t ACTION_ARGUMENT_OFFSET = sizeof(ActionRecord);
 
-// 2000 plus the keyword's place in the command table (2001 "CHAIN" to 2068
-// "MDIARRANGE"), 2069 "SCRIPT", 2070 "CSCRIPT", 2071 any other word (a
-// procedure name); 0 no action.
-enum class ActionCode : WORD {
-    None = 0,
-#define X(code, identifier, keyword, arguments) identifier = code,
-    FOR_EACH_SYSTEM_COMMAND(X)
-#undef X
-};
-inline constexpr WORD LAST_ACTION_KEYWORD = 2068;
+// The last code whose keyword an action record may carry (ActionCode, in
+// the table of built-ins).
+inline constexpr WORD LAST_ACTION_KEYWORD = code_of(ActionCode::MdiArrange);
 
 // The texts an action passes on hold at most this many characters.
 inline constexpr size_t ACTION_TEXT_SIZE = 256;
@@ -104,8 +97,8 @@ int execute_system_action(HWND form_window, int object_index, WORD code, WORD ev
 int enter_action_guard(HWND form_window);
 void leave_action_guard();
 
-// The ActionCode of a keyword (compared without regard to case); 2071 for
-// any word that is no keyword.
+// The ActionCode of a keyword (compared without regard to case);
+// ActionCode::ProcedureName for any word that is no keyword.
 WORD lookup_action_keyword(const char* keyword);
 
 // The index of the first object (in form order) named so (without regard to
@@ -117,11 +110,11 @@ int find_object_by_name(HWND form_window, NameOrId name, WORD* kind, WORD* sub_k
 // or clears bit 0x1000 of its sub-kind.
 void set_button_check(HGLOBAL record, int object_index, WORD state);
 
-// SHOW, HIDE, SETCHECK and UNCHECK (codes 2026 to 2029) on one object.
+// SHOW, HIDE, SETCHECK and UNCHECK (their ActionCodes) on one object.
 void show_hide_check_object(HWND form_window, WORD code, NameOrId name);
 
 // Sends an Edit Box or Input Box control WM_CUT, WM_COPY, WM_PASTE,
-// WM_CLEAR or WM_UNDO for codes 2044 to 2048; 1 when the object has one of
+// WM_CLEAR or WM_UNDO for EDITCUT to EDITUNDO; 1 when the object has one of
 // these kinds, 0 for another kind, an unknown object or another code.
 int send_edit_command(HWND form_window, NameOrId name, WORD code);
 

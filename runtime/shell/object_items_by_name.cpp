@@ -29,68 +29,73 @@ int send_int(HWND control, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
     return static_cast<int>(SendMessage(control, message, wparam, lparam));
 }
 
-int query_edit_box(HWND edit, WORD query)
+int query_edit_box(HWND edit, BuiltinCode query)
 {
     auto start = static_cast<WPARAM>(LOWORD(SendMessage(edit, EM_GETSEL, 0, 0)));
     int line = send_int(edit, EM_LINEFROMCHAR, start);
     switch (query) {
-    case QUERY_CURRENT_ROW: return line + 1;
-    case QUERY_CURRENT_COLUMN: return static_cast<int>(start) - send_int(edit, EM_LINEINDEX, line) + 1;
-    case QUERY_COUNT: return send_int(edit, EM_GETLINECOUNT);
-    case QUERY_SECOND_COUNT: return send_int(edit, EM_LINELENGTH, start);
+    case BuiltinCode::GetCurRow: return line + 1;
+    case BuiltinCode::GetCurCol: return static_cast<int>(start) - send_int(edit, EM_LINEINDEX, line) + 1;
+    case BuiltinCode::GetRowCount: return send_int(edit, EM_GETLINECOUNT);
+    case BuiltinCode::GetColCount: return send_int(edit, EM_LINELENGTH, start);
+    default: break;
     }
     return 0;
 }
 
-int query_table(const FormObject& object, WORD query)
+int query_table(const FormObject& object, BuiltinCode query)
 {
     LockedBlock<const TableStyle> table(object.style);
     if (!table || table.size() < sizeof(TableStyle))
         return 0;
     switch (query) {
-    case QUERY_CURRENT_ROW: return table->selected_row;
-    case QUERY_CURRENT_COLUMN: return table->selected_column;
-    case QUERY_COUNT: return table->row_count;
-    case QUERY_SECOND_COUNT: return table->column_count;
+    case BuiltinCode::GetCurRow: return table->selected_row;
+    case BuiltinCode::GetCurCol: return table->selected_column;
+    case BuiltinCode::GetRowCount: return table->row_count;
+    case BuiltinCode::GetColCount: return table->column_count;
+    default: break;
     }
     return 0;
 }
 
-int query_items(const FormObject& object, WORD query)
+int query_items(const FormObject& object, BuiltinCode query)
 {
     const ItemMessages& messages = *item_messages(object.kind);
     int selected = send_int(object.control, messages.current);
     switch (query) {
-    case QUERY_CURRENT_ROW: return selected < 0 ? 0 : selected + 1;
-    case QUERY_CURRENT_COLUMN: return selected < 0 ? 0 : 1;
-    case QUERY_COUNT: return send_int(object.control, messages.count);
-    case QUERY_SECOND_COUNT: return is_kind(object, ObjectKind::OptionList) ? 2 : 1;
+    case BuiltinCode::GetCurRow: return selected < 0 ? 0 : selected + 1;
+    case BuiltinCode::GetCurCol: return selected < 0 ? 0 : 1;
+    case BuiltinCode::GetRowCount: return send_int(object.control, messages.count);
+    case BuiltinCode::GetColCount: return is_kind(object, ObjectKind::OptionList) ? 2 : 1;
+    default: break;
     }
     return 0;
 }
 
-int query_scroll_bar(HWND control, WORD query)
+int query_scroll_bar(HWND control, BuiltinCode query)
 {
     int minimum = 0;
     int maximum = 0;
     GetScrollRange(control, SB_CTL, &minimum, &maximum);
     switch (query) {
-    case QUERY_CURRENT_ROW:
-    case QUERY_CURRENT_COLUMN: return GetScrollPos(control, SB_CTL);
-    case QUERY_COUNT: return maximum;
-    case QUERY_SECOND_COUNT: return minimum;
+    case BuiltinCode::GetCurRow:
+    case BuiltinCode::GetCurCol: return GetScrollPos(control, SB_CTL);
+    case BuiltinCode::GetRowCount: return maximum;
+    case BuiltinCode::GetColCount: return minimum;
+    default: break;
     }
     return 0;
 }
 
-int query_input_box(HWND control, WORD query)
+int query_input_box(HWND control, BuiltinCode query)
 {
     int length = GetWindowTextLength(control);
     switch (query) {
-    case QUERY_CURRENT_ROW:
-    case QUERY_COUNT: return 1;
-    case QUERY_CURRENT_COLUMN: return LOWORD(SendMessage(control, EM_GETSEL, 0, 0)) + 1;
-    case QUERY_SECOND_COUNT: return length < OBJECT_TEXT_SIZE - 1 ? length : OBJECT_TEXT_SIZE - 1;
+    case BuiltinCode::GetCurRow:
+    case BuiltinCode::GetRowCount: return 1;
+    case BuiltinCode::GetCurCol: return LOWORD(SendMessage(control, EM_GETSEL, 0, 0)) + 1;
+    case BuiltinCode::GetColCount: return length < OBJECT_TEXT_SIZE - 1 ? length : OBJECT_TEXT_SIZE - 1;
+    default: break;
     }
     return 0;
 }
@@ -115,11 +120,11 @@ void replace_range(HWND edit, int start, int end, const std::string& text)
 
 // An Edit Box's lines: added at the end, inserted before a line, deleted
 // with their line break (the last line with the break before it).
-int edit_edit_box(HWND edit, int position, int column, const char* text, WORD operation)
+int edit_edit_box(HWND edit, int position, int column, const char* text, BuiltinCode operation)
 {
     int lines = send_int(edit, EM_GETLINECOUNT);
     int length = GetWindowTextLength(edit);
-    if (operation == ITEM_ADD) {
+    if (operation == BuiltinCode::AddLine) {
         bool one_empty_line = lines == 1 && length == 0;
         replace_range(edit, length, length, one_empty_line ? std::string(text) : "\r\n" + std::string(text));
         return 1;
@@ -127,7 +132,7 @@ int edit_edit_box(HWND edit, int position, int column, const char* text, WORD op
     if (position < 1 || position > lines)
         return 0;
     int start = send_int(edit, EM_LINEINDEX, static_cast<WPARAM>(position - 1));
-    if (operation == ITEM_INSERT) {
+    if (operation == BuiltinCode::InsertLine) {
         move_edit_caret(edit, position, column);
         bool last_and_empty = position == lines && edit_line_is_empty(edit, position - 1);
         std::string line(text);
@@ -142,17 +147,17 @@ int edit_edit_box(HWND edit, int position, int column, const char* text, WORD op
 }
 
 // Items of a list or combo box; an empty control takes an insert as an add.
-int edit_items(const NamedObject& named, int position, const char* text, WORD operation)
+int edit_items(const NamedObject& named, int position, const char* text, BuiltinCode operation)
 {
     HWND control = named.object.control;
     const ItemMessages& messages = *item_messages(named.object.kind);
     int count = send_int(control, messages.count);
     bool sorted = (GetWindowLong(control, GWL_STYLE) & messages.sorted_style) != 0;
     LPARAM item = pointer_to_lparam(text);
-    if (operation == ITEM_DELETE) {
+    if (operation == BuiltinCode::DeleteLine) {
         if (position >= 1 && position <= count)
             SendMessage(control, messages.remove, static_cast<WPARAM>(position - 1), 0);
-    } else if (operation == ITEM_ADD || count == 0 || sorted || position > count) {
+    } else if (operation == BuiltinCode::AddLine || count == 0 || sorted || position > count) {
         SendMessage(control, messages.add, 0, item);
     } else if (position >= 1) {
         SendMessage(control, messages.insert, static_cast<WPARAM>(position - 1), item);
@@ -211,7 +216,7 @@ void move_edit_caret(HWND edit, int row, int column)
     SendMessage(edit, EM_SETSEL, 0, MAKELONG(at, at));
 }
 
-int query_object_position(HWND form_window, const char* name, WORD query)
+int query_object_position(HWND form_window, const char* name, BuiltinCode query)
 {
     NamedObject named{};
     if (!find_named_object(form_window, name, &named))
@@ -264,13 +269,14 @@ int set_object_position(HWND form_window, const char* name, int row, int column)
     return 1;
 }
 
-int edit_object_items(HWND form_window, const char* name, int position, int column, const char* text, WORD operation)
+int edit_object_items(HWND form_window, const char* name, int position, int column, const char* text,
+                      BuiltinCode operation)
 {
     NamedObject named{};
     if (!find_named_object(form_window, name, &named))
         return 0;
     const FormObject& object = named.object;
-    const char* value = operation == ITEM_DELETE ? "" : text;
+    const char* value = operation == BuiltinCode::DeleteLine ? "" : text;
     if (is_kind(object, ObjectKind::Table)) {
         report_table_rows(form_window);
         return 0;
@@ -290,7 +296,7 @@ int edit_object_items(HWND form_window, const char* name, int position, int colu
     return set_object_value(form_window, name, position, column, value);
 }
 
-int edit_object_columns(HWND form_window, const char* name, int, const char*, WORD)
+int edit_object_columns(HWND form_window, const char* name, int, const char*, BuiltinCode)
 {
     NamedObject named{};
     if (find_table(form_window, name, &named))

@@ -11,22 +11,10 @@
 // characters; `out` buffers hold OBJECT_TEXT_SIZE bytes.
 #pragma once
 
+#include "ferrovat/builtin_table.h"
 #include "win/types.h"
 
 inline constexpr int OBJECT_TEXT_SIZE = 256;
-
-// The codes of the position queries and of the item and column operations,
-// equal to the built-in codes that ask for them.
-inline constexpr WORD QUERY_CURRENT_ROW = 1033;
-inline constexpr WORD QUERY_CURRENT_COLUMN = 1034;
-inline constexpr WORD QUERY_COUNT = 1035;
-inline constexpr WORD QUERY_SECOND_COUNT = 1036;
-inline constexpr WORD ITEM_ADD = 1038;
-inline constexpr WORD ITEM_INSERT = 1039;
-inline constexpr WORD ITEM_DELETE = 1040;
-inline constexpr WORD COLUMN_ADD = 1098;
-inline constexpr WORD COLUMN_INSERT = 1099;
-inline constexpr WORD COLUMN_DELETE = 1100;
 
 // The value at (row, column) by kind; out is empty when nothing applies.
 void get_object_value(HWND form_window, const char* name, char* out, int row, int column);
@@ -34,15 +22,19 @@ void get_object_value(HWND form_window, const char* name, char* out, int row, in
 int set_object_value(HWND form_window, const char* name, int row, int column, const char* text);
 // The check state of a Button, Custom Control or Menu Item; 0 for others.
 int get_object_check(HWND form_window, const char* name);
-// Current row, current column, count and second count (QUERY_*) by kind;
-// 0 for an object without a control, except a Table.
-int query_object_position(HWND form_window, const char* name, WORD query);
+// Current row, current column, count and second count by kind, as the
+// built-ins GetCurRow, GetCurCol, GetRowCount and GetColCount ask; 0 for an
+// object without a control, except a Table, and for any other code.
+int query_object_position(HWND form_window, const char* name, BuiltinCode query);
 // Moves the caret, the selected item or the scroll position; 1 when done.
 int set_object_position(HWND form_window, const char* name, int row, int column);
-// Adds, inserts or deletes an item, line or row (ITEM_*); 1 when done.
-int edit_object_items(HWND form_window, const char* name, int position, int column, const char* text, WORD operation);
-// Adds, inserts or deletes a column of a Table or Extended Table (COLUMN_*).
-int edit_object_columns(HWND form_window, const char* name, int column, const char* title, WORD operation);
+// Adds, inserts or deletes an item, line or row, as the built-ins AddLine,
+// InsertLine and DeleteLine ask; 1 when done.
+int edit_object_items(HWND form_window, const char* name, int position, int column, const char* text,
+                      BuiltinCode operation);
+// Adds, inserts or deletes a column of a Table or Extended Table, as the
+// built-ins AddColumn, InsertColumn and DeleteColumn ask.
+int edit_object_columns(HWND form_window, const char* name, int column, const char* title, BuiltinCode operation);
 // Column widths and row heights of Tables and Extended Tables: the width or
 // height set or read, 0 on failure.
 int set_column_width(HWND form_window, const char* name, int column, int width);

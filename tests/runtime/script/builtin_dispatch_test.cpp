@@ -32,7 +32,7 @@ TEST(BuiltinDispatch, EveryCodePopsItsArgumentsAndPushesOneResultOfItsType)
 {
     platform::queue_message_box_answer(IDOK);  // the message box built-in
     for (const BuiltinFunction& function : builtin_functions) {
-        if (function.code == switch_form_function)
+        if (function.code == code_of(BuiltinCode::SetCurrentForm))
             continue;
         SCOPED_TRACE(function.code);
         Dispatcher d;

@@ -57,7 +57,7 @@ TEST(CommandStatements, EachCommandPopsItsTextsAsTheTableSays)
          "Caption", "Text", 0},
         {"CHAIN pops the form file", 2001, {int32_t{9}, std::string("NEXT.ZNL")}, "", "NEXT.ZNL", 1},
         {"CLOSE pops nothing", 2004, {int32_t{9}}, "", "", 1},
-        {"PRINT is not in the table and pops nothing", 2003, {std::string("kept")}, "", "", 1},
+        {"PRINT pops nothing", 2003, {std::string("kept")}, "", "", 1},
         {"SHOW pops the object name", 2026, {std::string("Obj")}, "Obj", "", 0},
         {"SETTITLE: a number where a text is expected", 2038, {int32_t{5}}, "", "", 0},
         {"LOAD: a number as the first text", 2006, {int32_t{5}, std::string("F.TXT")}, "", "F.TXT", 0},

@@ -213,8 +213,8 @@ TEST_F(ObjectBuiltins, UnknownNamesAndCodesGiveZero)
         EXPECT_EQ(call(code, {"Nobody"}), 0) << code;
     EXPECT_EQ(call(1161, {"Nobody"}, {1, 2}), 0);
     EXPECT_EQ(call(1163, {"Nobody"}, {1, 2}), 0);
-    EXPECT_EQ(query_geometry(form, "Box", 1161), 0u);
-    EXPECT_EQ(change_geometry(form, "Box", 1162, 1, 2), 0u);
+    EXPECT_EQ(query_geometry(form, "Box", BuiltinCode::MoveObject), 0u);
+    EXPECT_EQ(change_geometry(form, "Box", BuiltinCode::GetObjectPos, 1, 2), 0u);
     expect_rect(named("Box").rect, 10, 10, 60, 40);
 }
 

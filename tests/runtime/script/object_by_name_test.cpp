@@ -120,7 +120,7 @@ protected:
     std::vector<std::string> items(const char* name)
     {
         std::vector<std::string> result;
-        for (int row = 1; row <= query_object_position(form, name, QUERY_COUNT); ++row)
+        for (int row = 1; row <= query_object_position(form, name, BuiltinCode::GetRowCount); ++row)
             result.push_back(value(name, row, 1));
         return result;
     }
@@ -180,43 +180,43 @@ TEST_F(ObjectByName, TheCurrentPositionReadsFromTheCaretOrSelection)
 {
     ASSERT_EQ(set_object_position(form, "Notes", 2, 4), 1);
     EXPECT_EQ(value("Notes", -1, -1), "ond line");
-    EXPECT_EQ(query_object_position(form, "Notes", QUERY_CURRENT_ROW), 2);
-    EXPECT_EQ(query_object_position(form, "Notes", QUERY_CURRENT_COLUMN), 4);
-    EXPECT_EQ(query_object_position(form, "Notes", QUERY_COUNT), 2);
-    EXPECT_EQ(query_object_position(form, "Notes", QUERY_SECOND_COUNT), 11);
+    EXPECT_EQ(query_object_position(form, "Notes", BuiltinCode::GetCurRow), 2);
+    EXPECT_EQ(query_object_position(form, "Notes", BuiltinCode::GetCurCol), 4);
+    EXPECT_EQ(query_object_position(form, "Notes", BuiltinCode::GetRowCount), 2);
+    EXPECT_EQ(query_object_position(form, "Notes", BuiltinCode::GetColCount), 11);
     // Beyond the lines the last one is taken.
     ASSERT_EQ(set_object_position(form, "Notes", 9, 1), 1);
-    EXPECT_EQ(query_object_position(form, "Notes", QUERY_CURRENT_ROW), 2);
+    EXPECT_EQ(query_object_position(form, "Notes", BuiltinCode::GetCurRow), 2);
 
-    EXPECT_EQ(query_object_position(form, "Fruit", QUERY_CURRENT_ROW), 0);
-    EXPECT_EQ(query_object_position(form, "Fruit", QUERY_CURRENT_COLUMN), 0);
+    EXPECT_EQ(query_object_position(form, "Fruit", BuiltinCode::GetCurRow), 0);
+    EXPECT_EQ(query_object_position(form, "Fruit", BuiltinCode::GetCurCol), 0);
     ASSERT_EQ(set_object_position(form, "Fruit", 9, 0), 1);
-    EXPECT_EQ(query_object_position(form, "Fruit", QUERY_CURRENT_ROW), 3);
+    EXPECT_EQ(query_object_position(form, "Fruit", BuiltinCode::GetCurRow), 3);
     EXPECT_EQ(value("Fruit", -1, -1), "plum");
     ASSERT_EQ(set_object_position(form, "Fruit", 0, 0), 1);
-    EXPECT_EQ(query_object_position(form, "Fruit", QUERY_CURRENT_ROW), 0);
+    EXPECT_EQ(query_object_position(form, "Fruit", BuiltinCode::GetCurRow), 0);
 
     ASSERT_EQ(set_object_position(form, "Colour", 2, 0), 1);
     EXPECT_EQ(value("Colour", -1, -1), "green");
-    EXPECT_EQ(query_object_position(form, "Options", QUERY_SECOND_COUNT), 2);
-    EXPECT_EQ(query_object_position(form, "Fruit", QUERY_SECOND_COUNT), 1);
+    EXPECT_EQ(query_object_position(form, "Options", BuiltinCode::GetColCount), 2);
+    EXPECT_EQ(query_object_position(form, "Fruit", BuiltinCode::GetColCount), 1);
 
     ASSERT_EQ(set_object_position(form, "Code", 0, 3), 1);
-    EXPECT_EQ(query_object_position(form, "Code", QUERY_CURRENT_COLUMN), 3);
-    EXPECT_EQ(query_object_position(form, "Code", QUERY_SECOND_COUNT), 6);
+    EXPECT_EQ(query_object_position(form, "Code", BuiltinCode::GetCurCol), 3);
+    EXPECT_EQ(query_object_position(form, "Code", BuiltinCode::GetColCount), 6);
 
-    EXPECT_EQ(query_object_position(form, "Level", QUERY_COUNT), 50);
-    EXPECT_EQ(query_object_position(form, "Level", QUERY_SECOND_COUNT), 5);
+    EXPECT_EQ(query_object_position(form, "Level", BuiltinCode::GetRowCount), 50);
+    EXPECT_EQ(query_object_position(form, "Level", BuiltinCode::GetColCount), 5);
     ASSERT_EQ(set_object_position(form, "Level", 33, 0), 1);
-    EXPECT_EQ(query_object_position(form, "Level", QUERY_CURRENT_ROW), 33);
+    EXPECT_EQ(query_object_position(form, "Level", BuiltinCode::GetCurRow), 33);
 
     // A table answers from its record, without a window; other kinds without
     // a control and unknown names give 0.
-    EXPECT_EQ(query_object_position(form, "Grid", QUERY_COUNT), 7);
-    EXPECT_EQ(query_object_position(form, "Grid", QUERY_SECOND_COUNT), TABLE_COLUMNS);
-    EXPECT_EQ(query_object_position(form, "Box", QUERY_COUNT), 0);
+    EXPECT_EQ(query_object_position(form, "Grid", BuiltinCode::GetRowCount), 7);
+    EXPECT_EQ(query_object_position(form, "Grid", BuiltinCode::GetColCount), TABLE_COLUMNS);
+    EXPECT_EQ(query_object_position(form, "Box", BuiltinCode::GetRowCount), 0);
     EXPECT_EQ(set_object_position(form, "Box", 1, 1), 0);
-    EXPECT_EQ(query_object_position(form, "Missing", QUERY_COUNT), 0);
+    EXPECT_EQ(query_object_position(form, "Missing", BuiltinCode::GetRowCount), 0);
 }
 
 TEST_F(ObjectByName, SettingAnEditBoxInsertsAtTheCaretOrAtThePosition)
@@ -271,38 +271,38 @@ TEST_F(ObjectByName, SettingOtherKinds)
 
 TEST_F(ObjectByName, EditBoxLinesAddedInsertedAndDeleted)
 {
-    EXPECT_EQ(edit_object_items(form, "Empty", -1, -1, "only", ITEM_ADD), 1);
+    EXPECT_EQ(edit_object_items(form, "Empty", -1, -1, "only", BuiltinCode::AddLine), 1);
     EXPECT_EQ(value("Empty", 1, 1), "only");
-    EXPECT_EQ(query_object_position(form, "Empty", QUERY_COUNT), 1);
+    EXPECT_EQ(query_object_position(form, "Empty", BuiltinCode::GetRowCount), 1);
 
-    EXPECT_EQ(edit_object_items(form, "Notes", -1, -1, "third", ITEM_ADD), 1);
-    EXPECT_EQ(edit_object_items(form, "Notes", 1, -1, "zeroth", ITEM_INSERT), 1);
+    EXPECT_EQ(edit_object_items(form, "Notes", -1, -1, "third", BuiltinCode::AddLine), 1);
+    EXPECT_EQ(edit_object_items(form, "Notes", 1, -1, "zeroth", BuiltinCode::InsertLine), 1);
     EXPECT_EQ(items("Notes"), (std::vector<std::string>{"zeroth", "first line", "second line", "third"}));
-    EXPECT_EQ(edit_object_items(form, "Notes", 4, -1, "", ITEM_DELETE), 1);
-    EXPECT_EQ(edit_object_items(form, "Notes", 2, -1, "", ITEM_DELETE), 1);
+    EXPECT_EQ(edit_object_items(form, "Notes", 4, -1, "", BuiltinCode::DeleteLine), 1);
+    EXPECT_EQ(edit_object_items(form, "Notes", 2, -1, "", BuiltinCode::DeleteLine), 1);
     EXPECT_EQ(items("Notes"), (std::vector<std::string>{"zeroth", "second line"}));
-    EXPECT_EQ(edit_object_items(form, "Notes", 3, -1, "", ITEM_DELETE), 0);
-    EXPECT_EQ(edit_object_items(form, "Notes", 0, -1, "x", ITEM_INSERT), 0);
+    EXPECT_EQ(edit_object_items(form, "Notes", 3, -1, "", BuiltinCode::DeleteLine), 0);
+    EXPECT_EQ(edit_object_items(form, "Notes", 0, -1, "x", BuiltinCode::InsertLine), 0);
 }
 
 TEST_F(ObjectByName, ListItemsAddedInsertedAndDeleted)
 {
-    EXPECT_EQ(edit_object_items(form, "Fruit", 1, -1, "fig", ITEM_INSERT), 1);
-    EXPECT_EQ(edit_object_items(form, "Fruit", 9, -1, "lime", ITEM_INSERT), 1);
-    EXPECT_EQ(edit_object_items(form, "Fruit", 0, -1, "none", ITEM_INSERT), 1);
-    EXPECT_EQ(edit_object_items(form, "Fruit", 3, -1, "", ITEM_DELETE), 1);
-    EXPECT_EQ(edit_object_items(form, "Fruit", 9, -1, "", ITEM_DELETE), 1);
+    EXPECT_EQ(edit_object_items(form, "Fruit", 1, -1, "fig", BuiltinCode::InsertLine), 1);
+    EXPECT_EQ(edit_object_items(form, "Fruit", 9, -1, "lime", BuiltinCode::InsertLine), 1);
+    EXPECT_EQ(edit_object_items(form, "Fruit", 0, -1, "none", BuiltinCode::InsertLine), 1);
+    EXPECT_EQ(edit_object_items(form, "Fruit", 3, -1, "", BuiltinCode::DeleteLine), 1);
+    EXPECT_EQ(edit_object_items(form, "Fruit", 9, -1, "", BuiltinCode::DeleteLine), 1);
     EXPECT_EQ(items("Fruit"), (std::vector<std::string>{"fig", "pear", "plum", "lime"}));
     EXPECT_EQ(data_text("Fruit"), "fig\r\npear\r\nplum\r\nlime");
 
     // A sorted list adds wherever the insert asks for.
-    EXPECT_EQ(edit_object_items(form, "Sorted", 1, -1, "orange", ITEM_INSERT), 1);
+    EXPECT_EQ(edit_object_items(form, "Sorted", 1, -1, "orange", BuiltinCode::InsertLine), 1);
     EXPECT_EQ(items("Sorted"), (std::vector<std::string>{"apple", "kiwi", "orange", "plum"}));
 
-    EXPECT_EQ(edit_object_items(form, "Colour", -1, -1, "blue", ITEM_ADD), 1);
+    EXPECT_EQ(edit_object_items(form, "Colour", -1, -1, "blue", BuiltinCode::AddLine), 1);
     EXPECT_EQ(items("Colour"), (std::vector<std::string>{"red", "green", "blue"}));
     // Kinds without items set their value.
-    EXPECT_EQ(edit_object_items(form, "Box", 1, 1, "", ITEM_DELETE), 1);
+    EXPECT_EQ(edit_object_items(form, "Box", 1, 1, "", BuiltinCode::DeleteLine), 1);
     EXPECT_EQ(data_text("Box"), "");
 }
 
@@ -354,9 +354,9 @@ TEST_F(ObjectByName, TableCellsAnswerNotAvailable)
     EXPECT_EQ(last_not_available_report(), "Access to table cells is not available.");
     EXPECT_EQ(value("Grid", 0, 0), "Grid");
     EXPECT_EQ(set_object_value(form, "Grid", 1, 1, "x"), 0);
-    EXPECT_EQ(edit_object_columns(form, "Grid", 0, "Title", COLUMN_ADD), 0);
+    EXPECT_EQ(edit_object_columns(form, "Grid", 0, "Title", BuiltinCode::AddColumn), 0);
     EXPECT_EQ(last_not_available_report(), "Changing the columns of tables is not available.");
-    EXPECT_EQ(edit_object_columns(form, "Fruit", 0, "Title", COLUMN_ADD), 0);
+    EXPECT_EQ(edit_object_columns(form, "Fruit", 0, "Title", BuiltinCode::AddColumn), 0);
 
     // A Data Field's label is its data text; its value is not reachable yet.
     EXPECT_EQ(value("Amount", 0, 1), "Amount due");

@@ -76,20 +76,20 @@ TEST(ScriptTimers, IdsAreProgramWideAndOnlyTheOwnerStopsThem)
 {
     HWND first = make_window();
     HWND second = make_window();
-    EXPECT_EQ(set_script_timer(first, timer_start_code, 1000), 1);
-    EXPECT_EQ(set_script_timer(second, timer_start_code, 1000), 2);
-    EXPECT_EQ(set_script_timer(second, timer_stop_code, 1), 0) << "slot 1 belongs to the first form";
-    EXPECT_EQ(set_script_timer(first, 1049, 1000), 0);
-    EXPECT_NE(set_script_timer(first, timer_stop_code, 1), 0);
-    EXPECT_EQ(set_script_timer(first, timer_stop_code, 1), 0) << "already stopped";
+    EXPECT_EQ(set_script_timer(first, BuiltinCode::TimerStart, 1000), 1);
+    EXPECT_EQ(set_script_timer(second, BuiltinCode::TimerStart, 1000), 2);
+    EXPECT_EQ(set_script_timer(second, BuiltinCode::TimerStop, 1), 0) << "slot 1 belongs to the first form";
+    EXPECT_EQ(set_script_timer(first, BuiltinCode::GetVal, 1000), 0);
+    EXPECT_NE(set_script_timer(first, BuiltinCode::TimerStop, 1), 0);
+    EXPECT_EQ(set_script_timer(first, BuiltinCode::TimerStop, 1), 0) << "already stopped";
 
     // A closed form's timers are freed and their ids given out again.
     kill_window_timers(second);
     for (int id = 1; id <= script_timer_count; ++id)
-        EXPECT_EQ(set_script_timer(first, timer_start_code, 1000), id);
-    EXPECT_EQ(set_script_timer(second, timer_start_code, 1000), 0) << "a ninth timer";
+        EXPECT_EQ(set_script_timer(first, BuiltinCode::TimerStart, 1000), id);
+    EXPECT_EQ(set_script_timer(second, BuiltinCode::TimerStart, 1000), 0) << "a ninth timer";
     kill_window_timers(first);
-    EXPECT_EQ(set_script_timer(second, timer_start_code, 1000), 1);
+    EXPECT_EQ(set_script_timer(second, BuiltinCode::TimerStart, 1000), 1);
     kill_window_timers(second);
 }
 
@@ -98,30 +98,30 @@ TEST(ScriptFileOperations, DirectoriesFilesAndTheCurrentDirectoryOfADrive)
     TempDir dir;
     char text[256] = "x";
     std::string sub = dir.dos_file("SUB");
-    EXPECT_EQ(file_system_operation(0, 1054, sub.c_str(), text), 1);
-    EXPECT_EQ(file_system_operation(0, 1054, sub.c_str(), text), 0) << "it exists";
-    ASSERT_EQ(file_system_operation(0, 1052, sub.c_str(), text), 1);
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::MkDir, sub.c_str(), text), 1);
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::MkDir, sub.c_str(), text), 0) << "it exists";
+    ASSERT_EQ(file_system_operation(0, BuiltinCode::ChDir, sub.c_str(), text), 1);
 
     std::string expected = testing_support::dos_path_of(dir.path()) + "\\SUB";
     for (const char* drive : {"c", "C:\\other", ""}) {
-        ASSERT_EQ(file_system_operation(0, 1078, drive, text), 1) << drive;
+        ASSERT_EQ(file_system_operation(0, BuiltinCode::CurDir, drive, text), 1) << drive;
         EXPECT_EQ(std::string(text), expected) << drive;
     }
-    ASSERT_EQ(file_system_operation(0, 1052, "C:\\", text), 1);
-    ASSERT_EQ(file_system_operation(0, 1078, "c", text), 1);
+    ASSERT_EQ(file_system_operation(0, BuiltinCode::ChDir, "C:\\", text), 1);
+    ASSERT_EQ(file_system_operation(0, BuiltinCode::CurDir, "c", text), 1);
     EXPECT_STREQ(text, "C:\\");
-    EXPECT_EQ(file_system_operation(0, 1078, "?", text), 0);
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::CurDir, "?", text), 0);
     EXPECT_STREQ(text, "");
 
     file_with(dir.file("SUB/A.TXT"), "a");
     char renamed[256];
     std::snprintf(renamed, sizeof renamed, "%s", dir.dos_file("SUB/B.TXT").c_str());
-    EXPECT_EQ(file_system_operation(0, 1055, dir.dos_file("SUB/A.TXT").c_str(), renamed), 1);
-    EXPECT_EQ(file_system_operation(0, 1056, sub.c_str(), text), 0) << "not empty";
-    EXPECT_EQ(file_system_operation(0, 1053, renamed, text), 1);
-    EXPECT_EQ(file_system_operation(0, 1053, renamed, text), 0) << "already gone";
-    EXPECT_EQ(file_system_operation(0, 1056, sub.c_str(), text), 1);
-    EXPECT_EQ(file_system_operation(0, 1057, sub.c_str(), text), 0);
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::RenameFile, dir.dos_file("SUB/A.TXT").c_str(), renamed), 1);
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::RmDir, sub.c_str(), text), 0) << "not empty";
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::Kill, renamed, text), 1);
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::Kill, renamed, text), 0) << "already gone";
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::RmDir, sub.c_str(), text), 1);
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::Shell, sub.c_str(), text), 0);
 }
 
 TEST(ScriptCopy, KeepsDateAndTimeAndNeverDamagesTheDestination)

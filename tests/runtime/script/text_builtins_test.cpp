@@ -184,28 +184,28 @@ TEST(TextBuiltins, DatesAndTimesByTheIntlSettings)
 
 TEST(TextBuiltins, Mathematics)
 {
-    EXPECT_EQ(math_builtin(1145, -2.5), 2.5);
-    EXPECT_EQ(math_builtin(1146, 3.0), 1.0);
-    EXPECT_EQ(math_builtin(1146, -3.0), -1.0);
-    EXPECT_TRUE(std::signbit(math_builtin(1146, -0.0)));
-    EXPECT_EQ(math_builtin(1147, 9.0), 3.0);
-    EXPECT_EQ(math_builtin(1147, -9.0), 0.0);
-    EXPECT_EQ(math_builtin(1153, 0.0), 0.0);
-    EXPECT_DOUBLE_EQ(math_builtin(1153, std::exp(2.0)), 2.0);
-    EXPECT_EQ(math_builtin(1154, -2.7), -2.0);
-    EXPECT_EQ(math_builtin(1155, -2.2), -3.0);
-    EXPECT_DOUBLE_EQ(math_builtin(1151, 1.0), std::atan(1.0));
+    EXPECT_EQ(math_builtin(BuiltinCode::Abs, -2.5), 2.5);
+    EXPECT_EQ(math_builtin(BuiltinCode::Sgn, 3.0), 1.0);
+    EXPECT_EQ(math_builtin(BuiltinCode::Sgn, -3.0), -1.0);
+    EXPECT_TRUE(std::signbit(math_builtin(BuiltinCode::Sgn, -0.0)));
+    EXPECT_EQ(math_builtin(BuiltinCode::Sqr, 9.0), 3.0);
+    EXPECT_EQ(math_builtin(BuiltinCode::Sqr, -9.0), 0.0);
+    EXPECT_EQ(math_builtin(BuiltinCode::Log, 0.0), 0.0);
+    EXPECT_DOUBLE_EQ(math_builtin(BuiltinCode::Log, std::exp(2.0)), 2.0);
+    EXPECT_EQ(math_builtin(BuiltinCode::Fix, -2.7), -2.0);
+    EXPECT_EQ(math_builtin(BuiltinCode::Int, -2.2), -3.0);
+    EXPECT_DOUBLE_EQ(math_builtin(BuiltinCode::Atn, 1.0), std::atan(1.0));
 }
 
 TEST(TextBuiltins, RandomNumbersFollowTheirSeed)
 {
-    EXPECT_EQ(math_builtin(1157, 65536.0 + 7), 1.0);  // only the low 16 bits seed
+    EXPECT_EQ(math_builtin(BuiltinCode::Randomize, 65536.0 + 7), 1.0);  // only the low 16 bits seed
     uint32_t state = 7;
     for (int i = 0; i < 5; ++i) {
         state = state * 214013u + 2531011u;
-        EXPECT_EQ(math_builtin(1156, 0.0), static_cast<double>((state >> 16) & 0x7FFF));
+        EXPECT_EQ(math_builtin(BuiltinCode::Rnd, 0.0), static_cast<double>((state >> 16) & 0x7FFF));
     }
-    math_builtin(1157, 7.0);
+    math_builtin(BuiltinCode::Randomize, 7.0);
     state = 7 * 214013u + 2531011u;
-    EXPECT_EQ(math_builtin(1156, 0.0), static_cast<double>((state >> 16) & 0x7FFF));
+    EXPECT_EQ(math_builtin(BuiltinCode::Rnd, 0.0), static_cast<double>((state >> 16) & 0x7FFF));
 }

@@ -138,4 +138,3 @@ protected:
     HWND m_form = 0;
 };
 
-inline WORD code_of(ActionCode code) { return static_cast<WORD>(code); }
