@@ -2,7 +2,7 @@
 #include "controls/control_input.h"
 
 #include "controls/object_controls.h"
-#include "script/script_invocation.h"
+#include "script/script.h"
 #include "shell/form_events.h"
 #include "forms/forms.h"
 #include "shell/object_focus.h"

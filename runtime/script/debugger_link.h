@@ -5,6 +5,8 @@
 // into a ring queue and run once the held script has ended.
 #pragma once
 
+#include "script/script.h"
+
 #include "win/types.h"
 #include "win/user.h"
 
@@ -47,14 +49,12 @@ static_assert(sizeof(DebugQueueEntry) == 70 && offsetof(DebugQueueEntry, procedu
 
 inline constexpr int debug_queue_capacity = 200;
 
-// The queue. create_debug_queue allocates the ring once (a second call keeps
-// it) and resets its indexes; 1 when the ring exists. queue_debug_event
-// refuses (0) without a ring, and with the error box when 200 calls wait.
-// take_debug_event gives the oldest waiting call (0 when none waits).
-int create_debug_queue();
+// The queue (made and freed by create_debug_queue and free_debug_queue, see
+// script.h). queue_debug_event refuses (0) without a ring, and with the
+// error box when 200 calls wait. take_debug_event gives the oldest waiting
+// call (0 when none waits).
 int queue_debug_event(const DebugQueueEntry& call);
 int take_debug_event(DebugQueueEntry* call);
-void free_debug_queue();
 int debug_queue_count();
 // The call's fields as a queue entry; texts longer than their field are cut.
 DebugQueueEntry make_debug_queue_entry(HWND form_window, int object_index, WORD event, const char* text1,
@@ -63,17 +63,6 @@ DebugQueueEntry make_debug_queue_entry(HWND form_window, int object_index, WORD 
 // Runs the waiting calls, oldest first, until none waits.
 void run_queued_scripts();
 
-// The link's state at attach: no line table, nothing running, depth 0.
-void reset_debugger_link();
-// 1 while a debugged script runs.
-int script_running();
-void clear_script_running();
-// The debugger's step mode; a drop lets the script run to its end without
-// further stops.
-void set_interpreter_step_mode(WORD step_mode, BOOL drop);
-// The form window whose script waits for the debugger, 0 when none was
-// recorded.
-HWND interpreter_waiting_window();
 
 // Message loops that dispatch everything until WM_DEBUG_RESUME_STEP,
 // respectively WM_DEBUG_RESUME_CONTINUE, arrives for the waiting window.

@@ -15,6 +15,8 @@
 // unknown and -1 when it has another type (the value is then 0.0 or empty).
 #pragma once
 
+#include "script/script.h"
+
 #include "win/types.h"
 
 #include <cstdint>
@@ -63,8 +65,6 @@ int set_global_block(HGLOBAL source, const char* name, LONG offset, LONG length)
 // the destination block (nothing is copied then); 0 when the name is unknown.
 int get_global_block(HGLOBAL destination, const char* name, LONG offset, LONG length);
 
-// Frees the table and the blocks of block variables.
-void free_global_vars();
 // The index of the entry of `name`; -1 when absent.
 int find_global_var(const char* name);
 // The index of a new, empty entry at the end; -1 when the table cannot be

@@ -10,6 +10,8 @@
 // no table or the number is not valid.
 #pragma once
 
+#include "script/script.h"
+
 #include "win/types.h"
 
 inline constexpr int script_files_growth = 5;
@@ -17,10 +19,6 @@ inline constexpr int script_line_chunk = 255;
 // A text buffer of the read operations: 255 characters and the NUL.
 inline constexpr int script_text_size = 256;
 
-// Forgets the table without closing anything (a new run of forms begins).
-void reset_script_file_table();
-// Closes every file of the table and frees it.
-void close_all_script_files();
 
 // Opens `name` with the OpenFile style `mode`; the file's number, reusing
 // the first free slot. -1 when the file cannot be opened, or when the table

@@ -5,32 +5,11 @@
 // start of other programs.
 #pragma once
 
+#include "script/script.h"
+
 #include "script/interpreter.h"
 
 #include "win/types.h"
-
-// The two program-wide events, passed as object indexes: a timer tick runs
-// "TimerEvent", a key runs "KeyBEvent" (0x810C and 0x810D as signed 16-bit
-// numbers; callers may pass either form).
-inline constexpr int timer_event_object = static_cast<int16_t>(0x810C);
-inline constexpr int key_event_object = static_cast<int16_t>(0x810D);
-
-// Runs one procedure and returns 1 when it ran, 0 when nothing ran (no form
-// state, a module or image that cannot be loaded, no such procedure, no
-// memory for the value stack); failures show nothing. A run that breaks a
-// rule of the interpreter still counts as run: it ends with a message naming
-// the module and the instruction.
-//   own_script 1, no module: the form's own script (loaded on first use);
-//   own_script 0, no module: the script image compiled into the form;
-//   module: the named module of the module table (loaded on first use).
-// Without a procedure name, with own_script 1, the object's event procedure
-// runs; otherwise the named one. A run gets a new value stack holding the
-// return marker -1 and, by the procedure's argument count, the event code,
-// text 1 and text 2; a call of another module passes the caller's stack,
-// which the callee shares.
-int run_script_procedure(HWND form_window, int object_index, WORD event, const char* text1, const char* text2,
-                         const char* procedure_name, int own_script, const char* module_name,
-                         ValueStack* caller_stack);
 
 // The entry instruction index of the object's event procedure (the object's
 // name with blanks and dots made "_"; "TimerEvent" or "KeyBEvent" for the
@@ -68,8 +47,6 @@ int ask_string_message(HWND window, UINT string_id, const char* text);
 // 0 when it could not be started. The mode says how a program file is
 // searched on DOS before Windows 3, which this runtime never runs on.
 UINT run_program(int mode, const char* program, const char* parameters, UINT show_command);
-// run_program shown normally; a failure shows string 502 with the program.
-UINT run_program_checked(HWND window, int mode, const char* program, const char* parameters);
 // Starts a whole command line: a show command of 0 becomes
 // SW_SHOWMINNOACTIVE, one above 8 SW_SHOWNORMAL. The instance, or 0.
 UINT run_command_line(const char* command_line, UINT show_command);

@@ -16,6 +16,8 @@
 // (every block freed), like any other load failure.
 #pragma once
 
+#include "script/script.h"
+
 #include "win/kernel_memory.h"
 #include "win/types.h"
 
@@ -53,7 +55,6 @@ int find_script_module(const char* name);
 int load_script_module(const char* name);
 // 1 with the entry's blocks, 0 for an index beyond the last entry.
 int get_script_module(int index, ScriptModule* module);
-void free_script_modules();
 
 // The handle registry: blocks allocated by scripts, found by the far address
 // they had when they were allocated.
@@ -63,4 +64,3 @@ int register_script_block(HGLOBAL handle, FarPtr key, DWORD value);
 int unregister_script_block(HGLOBAL handle);
 // The handle of the first entry with that key, 0 when none.
 HGLOBAL find_script_block(FarPtr key);
-void free_handle_registry();

@@ -3,6 +3,8 @@
 // buffer of 256 bytes that receives a terminated text. Positions are 1-based.
 #pragma once
 
+#include "script/script.h"
+
 #include "ferrovat/builtin_table.h"
 #include "shell/dos_services.h"
 
@@ -28,8 +30,6 @@ int32_t blank_text(int32_t count, char* out);
 int32_t find_text(const char* text, const char* sought, int32_t start);
 void trim_leading(const char* text, char* out);
 void trim_trailing(const char* text, char* out);
-// Both ends trimmed; the last character kept, 0 when the result is empty.
-int32_t trim_both(const char* text, char* out);
 // The text padded with the pad's first character up to `count` characters.
 void pad_text(const char* text, int32_t count, const char* pad, char* out);
 // The text with characters from `start` on overwritten by the replacement;

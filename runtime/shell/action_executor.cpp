@@ -8,7 +8,7 @@
 // the flag clear and the released section sets it again.
 #include "shell/action_commands.h"
 
-#include "script/script_services.h"
+#include "script/script.h"
 #include "shell/object_operations.h"
 #include "shell/object_values.h"
 #include "shell/runtime_state.h"

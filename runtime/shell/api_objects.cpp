@@ -5,8 +5,7 @@
 #include "shell/native_api.h"
 
 #include "controls/controls.h"
-#include "script/object_builtins.h"
-#include "script/text_builtins.h"
+#include "script/script.h"
 #include "shell/api_parts.h"
 #include "shell/clipboard_values.h"
 #include "forms/forms.h"

@@ -8,7 +8,7 @@
 #include "shell/native_api.h"
 
 #include "object_styles.h"
-#include "script/object_builtins.h"
+#include "script/script.h"
 #include "shell/api_parts.h"
 #include "forms/forms.h"
 #include "shell/object_actions.h"

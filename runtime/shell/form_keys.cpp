@@ -7,7 +7,7 @@
 #include "shell/form_events_seams.h"
 
 #include "controls/controls.h"
-#include "script/script_invocation.h"
+#include "script/script.h"
 #include "forms/forms.h"
 #include "shell/object_actions.h"
 

@@ -15,10 +15,7 @@
 #include "shell/mdi_forms.h"
 #include "shell/runtime_state.h"
 #include "shell/startup_seams.h"
-#include "script/global_vars.h"
-#include "script/script_files.h"
-#include "script/script_module.h"
-#include "script/script_services.h"
+#include "script/script.h"
 
 #include "win/gdi.h"
 #include "win/kernel_memory.h"

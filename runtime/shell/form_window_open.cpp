@@ -16,7 +16,7 @@
 #include "shell/mdi_forms.h"
 #include "shell/painting_seams.h"
 #include "shell/runtime_state.h"
-#include "script/script_files.h"
+#include "script/script.h"
 #include "data/data_access.h"
 
 #include "win/controls.h"

@@ -21,4 +21,4 @@ void dbf_close_all();
 void dbf_close_all_indexes();
 
 // The debugger link: script_running() is 1 while a debugged script runs.
-#include "script/debugger_link.h"
+#include "script/script.h"

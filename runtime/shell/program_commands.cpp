@@ -3,7 +3,7 @@
 // native handlers (CSCRIPT) and MDI children.
 #include "shell/action_commands.h"
 
-#include "script/script_invocation.h"
+#include "script/script.h"
 #include "shell/form_events_seams.h"
 #include "shell/form_window.h"
 #include "shell/mdi_forms.h"

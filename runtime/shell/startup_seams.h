@@ -25,7 +25,7 @@ void release_spreadsheet_library();
 void unload_graphics_server();
 
 // The debugger link of the interpreter.
-#include "script/debugger_link.h"
+#include "script/script.h"
 
 // MDI forms: TRUE when the MDI client of the active form window took the
 // message as a system-menu accelerator (mdi_forms.cpp).

@@ -2,7 +2,7 @@
 // form (CHAIN), messages, the wait cursor and the delay.
 #include "shell/action_commands.h"
 
-#include "script/script_services.h"
+#include "script/script.h"
 #include "shell/runtime_state.h"
 #include "forms/forms.h"
 #include "win/dialogs.h"

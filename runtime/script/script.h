@@ -1,0 +1,86 @@
+// The script engine: the compiled modules of forms and of the module
+// table, the interpreter and its built-ins, global variables, the files
+// scripts open, and the debugger link. The one header through which the
+// rest of the runtime reaches it; inside runtime/script the files include
+// the headers of its pieces.
+#pragma once
+
+#include "win/types.h"
+#include "win/user.h"
+
+#include <cstdint>
+
+struct ValueStack;
+
+// ---- Running scripts
+
+// The two program-wide events, passed as object indexes: a timer tick runs
+// "TimerEvent", a key runs "KeyBEvent" (0x810C and 0x810D as signed 16-bit
+// numbers; callers may pass either form).
+inline constexpr int timer_event_object = static_cast<int16_t>(0x810C);
+inline constexpr int key_event_object = static_cast<int16_t>(0x810D);
+
+// Runs one procedure and returns 1 when it ran, 0 when nothing ran (no form
+// state, a module or image that cannot be loaded, no such procedure, no
+// memory for the value stack); failures show nothing. A run that breaks a
+// rule of the interpreter still counts as run: it ends with a message naming
+// the module and the instruction.
+//   own_script 1, no module: the form's own script (loaded on first use);
+//   own_script 0, no module: the script image compiled into the form;
+//   module: the named module of the module table (loaded on first use).
+// Without a procedure name, with own_script 1, the object's event procedure
+// runs; otherwise the named one. A run gets a new value stack holding the
+// return marker -1 and, by the procedure's argument count, the event code,
+// text 1 and text 2; a call of another module passes the caller's stack,
+// which the callee shares.
+int run_script_procedure(HWND form_window, int object_index, WORD event, const char* text1, const char* text2,
+                         const char* procedure_name, int own_script, const char* module_name,
+                         ValueStack* caller_stack);
+
+// Starts a program with its parameters, shown normally (the modes are those
+// of run_program in script_invocation.h): the instance handle (above 32); 0
+// when it could not be started, after showing string 502 with the program.
+UINT run_program_checked(HWND window, int mode, const char* program, const char* parameters);
+
+// ---- Services that scripts and native handlers share: the script timers,
+// DOS files and directories, copying, the delay and the environment
+#include "script/script_services.h"
+
+// ---- Built-ins on the objects and windows of a form, which native handlers
+// reach through the C API
+#include "script/object_builtins.h"
+
+// Both ends of a text trimmed into `out` (256 bytes); the last character
+// kept, 0 when the result is empty.
+int32_t trim_both(const char* text, char* out);
+
+// ---- What the end of a run of forms frees (when the last form window goes)
+
+// The global variables: frees their table and the blocks of block variables.
+void free_global_vars();
+// The table of files scripts opened by number: forgotten without closing
+// anything when a new run of forms begins, or closed and freed.
+void reset_script_file_table();
+void close_all_script_files();
+// The module table and the registry of blocks that scripts allocated.
+void free_script_modules();
+void free_handle_registry();
+
+// ---- The debugger link
+
+// The queue of calls that arrive while a debugged script is held.
+// create_debug_queue allocates the ring once (a second call keeps it) and
+// resets its indexes; 1 when the ring exists.
+int create_debug_queue();
+void free_debug_queue();
+// The link's state at attach: no line table, nothing running, depth 0.
+void reset_debugger_link();
+// 1 while a debugged script runs.
+int script_running();
+void clear_script_running();
+// The debugger's step mode; a drop lets the script run to its end without
+// further stops.
+void set_interpreter_step_mode(WORD step_mode, BOOL drop);
+// The form window whose script waits for the debugger, 0 when none was
+// recorded.
+HWND interpreter_waiting_window();
