@@ -118,6 +118,8 @@ void emit_instruction(Opcode opcode, int operand, OperandArea aux)
 
 void emit_op(Opcode opcode, int operand) { emit_instruction(opcode, operand, OperandArea::ModuleData); }
 
+void emit_plain_operator(OperatorCode op) { emit_op(Opcode::OPERATOR, static_cast<int>(op)); }
+
 bool alloc_module_data(int bytes)
 {
     auto& e = g_emitter;
@@ -279,7 +281,7 @@ void emit_operator(OperatorCode op)
     }
     if (op == OperatorCode::UnaryPlus)
         return;
-    emit_op(Opcode::OPERATOR, static_cast<int>(op));
+    emit_plain_operator(op);
     set_instruction_line(last_instruction_index(), g_compile.lexer.last_token_line);
 }
 

@@ -51,6 +51,9 @@ Instruction* instruction_at(int index);
 
 void emit_instruction(Opcode opcode, int operand, OperandArea aux);
 void emit_op(Opcode opcode, int operand);
+// An OPERATOR instruction as it stands, without the checks of the
+// expression's type that emit_operator makes.
+void emit_plain_operator(OperatorCode op);
 // Reserve bytes at the current size; false when refused.
 bool alloc_module_data(int bytes);
 bool alloc_global_data(int bytes);

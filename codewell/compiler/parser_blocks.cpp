@@ -242,7 +242,7 @@ void do_until_condition()
     auto& s = b().do_stack;
     if (s.empty())
         return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
-    emit_op(Opcode::OPERATOR, 317);
+    emit_plain_operator(OperatorCode::Not);
     s.back().jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
 }
 
@@ -320,7 +320,7 @@ void for_begin_loop()
         emit_variable_access(numbered_name("%dStp", number).c_str(), VariableAccess::Store, true);
     }
     emit_variable_access(limit.c_str(), VariableAccess::Push, true);
-    emit_op(Opcode::OPERATOR, step < 0 ? 306 : 308);
+    emit_plain_operator(step < 0 ? OperatorCode::GreaterEqual : OperatorCode::LessEqual);
     int compare = last_instruction_index();
     int jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
     s.for_stack.push_back({number, jump, step, s.assign_target, compare});
@@ -344,7 +344,7 @@ void for_next(const char* name)
     } else {
         emit_variable_access(numbered_name("%dStp", f.number).c_str(), VariableAccess::Push, true);
         emit_variable_access(v, VariableAccess::Push, true);
-        emit_op(Opcode::OPERATOR, 298);
+        emit_plain_operator(OperatorCode::Add);
         emit_variable_access(v, VariableAccess::Store, true);
     }
     emit_variable_access(v, VariableAccess::Push, true);
@@ -460,24 +460,24 @@ void case_item_selector() { push_selector(); }
 
 void case_item_plain()
 {
-    emit_op(Opcode::OPERATOR, 305);
+    emit_plain_operator(OperatorCode::Equal);
 }
 
-void case_item_relation(OperatorCode op) { emit_op(Opcode::OPERATOR, static_cast<int>(op)); }
+void case_item_relation(OperatorCode op) { emit_plain_operator(op); }
 
 void case_item_range_low()
 {
-    emit_op(Opcode::OPERATOR, 306);
+    emit_plain_operator(OperatorCode::GreaterEqual);
     push_selector();
 }
 
 void case_item_range_high()
 {
-    emit_op(Opcode::OPERATOR, 308);
-    emit_op(Opcode::OPERATOR, 302);
+    emit_plain_operator(OperatorCode::LessEqual);
+    emit_plain_operator(OperatorCode::And);
 }
 
-void case_item_join() { emit_op(Opcode::OPERATOR, 312); }
+void case_item_join() { emit_plain_operator(OperatorCode::Or); }
 
 void case_items_end()
 {

@@ -67,8 +67,6 @@ std::string offset_temporary(int level)
     return name;
 }
 
-void emit_offset_operator(OperatorCode op) { emit_op(Opcode::OPERATOR, static_cast<int>(op)); }
-
 }  // namespace
 
 int suffix_type(const char* name)
@@ -440,17 +438,17 @@ void emit_dimension_index(const char* name, int index)
         write_module_long(in->operand, read_module_long(in->operand) - lower);
     } else if (lower != 0) {
         emit_plain_long_constant(-lower);
-        emit_offset_operator(OperatorCode::Add);
+        emit_plain_operator(OperatorCode::Add);
     }
     if (index < a->dimension_count) {
         long product = 1;
         for (int d = index; d < a->dimension_count; ++d)
             product *= a->bounds[d].upper - a->bounds[d].lower + 1;
         emit_plain_long_constant(static_cast<int32_t>(product));
-        emit_offset_operator(OperatorCode::Multiply);
+        emit_plain_operator(OperatorCode::Multiply);
     }
     if (index > 1)
-        emit_offset_operator(OperatorCode::Add);
+        emit_plain_operator(OperatorCode::Add);
     reset_expression_type();
 }
 
@@ -465,9 +463,9 @@ void end_array_reference(const char* name, int count)
         record_compile_error(CompilerString::MissingDimensions, name);
     } else {
         emit_plain_long_constant(a->element_size);
-        emit_offset_operator(OperatorCode::Multiply);
+        emit_plain_operator(OperatorCode::Multiply);
         emit_plain_long_constant(symbol_value(name));
-        emit_offset_operator(OperatorCode::Add);
+        emit_plain_operator(OperatorCode::Add);
         emit_variable_access(offset_temporary(g_types.array_level).c_str(), VariableAccess::Store, true);
     }
     reset_expression_type();
@@ -600,7 +598,7 @@ void add_field_offset_to_element(int offset)
     int temp = current_offset_temporary();
     emit_instruction(Opcode::PUSH_LONG, temp, OperandArea::GlobalData);
     emit_plain_long_constant(offset);
-    emit_offset_operator(OperatorCode::Add);
+    emit_plain_operator(OperatorCode::Add);
     emit_instruction(Opcode::STORE_LONG, temp, OperandArea::GlobalData);
 }
 

@@ -137,22 +137,22 @@ void size_of_argument(BuiltinCall* call)
     ScriptValue popped;
     ReferencePair pair;
     int32_t size = 0;
-    switch (last_push_kind) {
-    case 22: size = vm_pop_long(stack, &value) ? 1 : 0; break;
-    case 19: size = vm_pop_long(stack, &value) ? 2 : 0; break;
-    case 1:
+    switch (static_cast<Opcode>(last_push_kind)) {
+    case Opcode::PUSH_BYTE: size = vm_pop_long(stack, &value) ? 1 : 0; break;
+    case Opcode::PUSH_INT: size = vm_pop_long(stack, &value) ? 2 : 0; break;
+    case Opcode::PUSH_LONG:
         if (vm_pop_long(stack, &value)) {
             size = last_push_immediate ? static_cast<int16_t>(value & 0xFFFF) : 4;
             last_push_immediate = 0;
         }
         break;
-    case 2: size = vm_pop_value(stack, &popped) ? 8 : 0; break;
-    case 3:
-    case 4:
+    case Opcode::PUSH_REAL: size = vm_pop_value(stack, &popped) ? 8 : 0; break;
+    case Opcode::PUSH_STRING:
+    case Opcode::PUSH_FIXSTR:
         if (vm_pop_long(stack, &value) && vm_pop_value(stack, &popped))
             size = static_cast<int16_t>(value & 0xFFFF);
         break;
-    case 5:
+    case Opcode::PUSH_RECORD:
         if (pop_reference(&pair))
             size = static_cast<int16_t>(pair.size & 0xFFFF);
         break;
