@@ -65,7 +65,7 @@ extern WORD button_ignore_next_click;
 // ---- Tables
 
 // Owner commands that hand content to a table (also sent to its window as
-// WM_USER with lParam = MAKELONG(handle, command)).
+// TABLE_COMMAND, runtime_messages.h, with lParam = MAKELONG(handle, command)).
 inline constexpr WORD TABLE_DETACH = 0;
 inline constexpr WORD TABLE_TAKE = 1;
 inline constexpr WORD TABLE_FREE = 2;

@@ -125,7 +125,7 @@ BOOL register_input_box_class()
     WNDCLASS wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = MYEDITWNDPROC;
-    wc.cbWndExtra = 4;
+    wc.cbWndExtra = INPUT_BOX_EXTRA_BYTES;
     wc.hInstance = GetModuleHandle(nullptr);
     wc.hCursor = LoadCursor(0, IDC_IBEAM);
     wc.lpszClassName = "LINEDIT";
@@ -138,7 +138,7 @@ HGLOBAL input_box_state_handle(HWND box)
     char name[16];
     if (!IsWindow(box) || !GetClassName(box, name, sizeof name) || lstrcmpi(name, "LINEDIT") != 0)
         return 0;
-    return GetWindowWord(box, 0);
+    return GetWindowWord(box, INPUT_BOX_WORD_STATE);
 }
 
 HWND create_input_box(HWND form_window, const InputBoxDescription& d)
@@ -173,7 +173,7 @@ HWND create_input_box(HWND form_window, const InputBoxDescription& d)
         s.font_handle = cached_font(s.font);
         recompute_inner_margin();
     }
-    SetWindowWord(box, 0, handle);
+    SetWindowWord(box, INPUT_BOX_WORD_STATE, handle);
     if (d.visible)
         ShowWindow(box, SW_SHOWNORMAL);
     if (d.input_type & INPUT_DISABLED)

@@ -25,7 +25,7 @@ LRESULT on_destroy(HWND box)
 {
     if (GetFocus() == box)
         destroy_box_caret();
-    HGLOBAL handle = SetWindowWord(box, 0, 0);
+    HGLOBAL handle = SetWindowWord(box, INPUT_BOX_WORD_STATE, 0);
     if (handle)
         GlobalFree(handle);
     return 0;
@@ -208,7 +208,7 @@ LRESULT CALLBACK MYEDITWNDPROC(HWND box, UINT message, WPARAM wparam, LPARAM lpa
 {
     if (message == WM_DESTROY)
         return on_destroy(box);
-    LockedBlock<InputBoxState> state(GetWindowWord(box, 0));
+    LockedBlock<InputBoxState> state(GetWindowWord(box, INPUT_BOX_WORD_STATE));
     if (!state)
         return DefWindowProc(box, message, wparam, lparam);
     return dispatch(box, *state, message, wparam, lparam);

@@ -59,6 +59,11 @@ struct InputBoxShared {
 };
 extern InputBoxShared input_box_shared;
 
+// The window words of a "LINEDIT" window (4 extra bytes, the last 2 unused):
+// the first holds the box's InputBoxState block.
+inline constexpr int INPUT_BOX_WORD_STATE = 0;
+inline constexpr int INPUT_BOX_EXTRA_BYTES = 4;
+
 // The state block of a "LINEDIT" window; 0 for any other window.
 HGLOBAL input_box_state_handle(HWND box);
 

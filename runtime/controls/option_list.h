@@ -1,18 +1,13 @@
 // Option-list objects: controls of the class "ZNLOptionList", a list box
 // that takes its items from a block handed over with OPTION_LIST_TAKE_ITEMS
-// and reports as a list box does (selection change, double click, focus
-// gained and lost).
+// (runtime_messages.h) and reports as a list box does (selection change,
+// double click, focus gained and lost).
 #pragma once
 
 #include "form_record.h"
+#include "runtime_messages.h"
 
 #include "win/user.h"
-
-// wParam 0, lParam the handle of an item block: the control adds its items
-// and owns (and frees) the block from then on. The block holds the items as
-// NUL-terminated texts one after another, ended by an empty text or the end
-// of the block.
-inline constexpr UINT OPTION_LIST_TAKE_ITEMS = WM_USER + 76;
 
 inline constexpr char OPTION_LIST_CLASS[] = "ZNLOptionList";
 

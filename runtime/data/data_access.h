@@ -5,7 +5,7 @@
 // WM_USER+36. The runtime keeps at most nine such windows, sessions 1 to 9.
 #pragma once
 
-#include "win/messages.h"
+#include "runtime_messages.h"
 #include "win/types.h"
 
 #include <cstddef>
@@ -18,10 +18,6 @@ inline constexpr int max_sql_sessions = 9;
 // application's first form window is created, as the session windows belong
 // to that window.
 extern HWND session_windows[max_sql_sessions];
-
-// The session messages that open_session sends.
-inline constexpr UINT SESSION_CONNECT = WM_USER + 1;  // wParam owner, lParam far ConnectBlock
-inline constexpr UINT SESSION_IS_BUSY = WM_USER + 9;  // wParam owner; 0: idle, may be reused
 
 // The connect block: four NUL-terminated texts one after the other, the last
 // text of the call first. The limits below are those of the texts in that

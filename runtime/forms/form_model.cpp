@@ -6,6 +6,7 @@
 // the end of the array, so ids stay unique.
 #include "forms/form_model.h"
 
+#include "form_window_words.h"
 #include "object_styles.h"
 #include "forms/field_value_texts.h"
 #include "forms/form_window_services.h"
@@ -59,7 +60,7 @@ void delete_single_object(HWND form_window, HGLOBAL record, int index)
         RECT area = form_rect_to_device(form_window, form_objects(form.get())[index].rect);
         removed = remove_entry(form.get(), index);
         if (form_window) {
-            SetWindowWord(form_window, 2, static_cast<WORD>(-1));
+            SetWindowWord(form_window, FORM_WORD_PRESSED, static_cast<WORD>(-1));
             if (is_kind(removed, ObjectKind::Line)) {
                 area.left = static_cast<int16_t>(area.left - 16);
                 area.top = static_cast<int16_t>(area.top - 16);
@@ -104,7 +105,7 @@ void delete_group(HWND form_window, HGLOBAL record, int index)
     if (group_index < 0)
         return;
     if (form_window) {
-        SetWindowWord(form_window, 2, static_cast<WORD>(-1));
+        SetWindowWord(form_window, FORM_WORD_PRESSED, static_cast<WORD>(-1));
         invalidate_object(form_window, group_index);
     }
     bool was_last = group_index == form->object_count - 1;

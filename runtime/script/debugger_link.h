@@ -7,6 +7,7 @@
 
 #include "script/script.h"
 
+#include "runtime_messages.h"
 #include "win/types.h"
 #include "win/user.h"
 
@@ -14,14 +15,9 @@
 
 struct ScriptRun;
 
-// The debugger's step modes (the high word of WM_USER+150).
+// The debugger's step modes (the high word of WM_DEBUG_STEP's lParam).
 inline constexpr WORD debug_step_every_statement = 356;
 inline constexpr WORD debug_step_to_breakpoint = 357;
-
-// The debugger's go-ahead after a stop and its "Continue" after the script
-// left debugged code; the main window posts them to the waiting window.
-inline constexpr UINT WM_DEBUG_RESUME_STEP = WM_USER + 151;
-inline constexpr UINT WM_DEBUG_RESUME_CONTINUE = WM_USER + 152;
 
 // What the runtime tells the debugger's main window (WM_COMMAND ids).
 inline constexpr WPARAM debugger_run_ended = 258;

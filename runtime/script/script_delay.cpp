@@ -2,6 +2,7 @@
 // environment as scripts read it.
 #include "script/script_services.h"
 
+#include "runtime_messages.h"
 #include "win/kernel_memory.h"
 #include "win/kernel_system.h"
 #include "win/user.h"
@@ -17,7 +18,7 @@ bool delay_running = false;
 // replacement's name block belonged to its receiver, so it is freed here.
 bool dropped_during_delay(const MSG& msg)
 {
-    if (msg.message == chain_form_message) {
+    if (msg.message == WM_CHAIN_FORM) {
         GlobalFree(msg.wParam);
         return true;
     }

@@ -8,13 +8,9 @@
 #include <cstdint>
 
 #include "ferrovat/builtin_table.h"
-#include "win/messages.h"
 #include "win/types.h"
 
 inline constexpr int script_timer_count = 8;
-// The message that replaces a form by another (CHAIN).
-inline constexpr UINT chain_form_message = WM_USER + 11;
-
 
 // TimerStart: value is the interval in milliseconds; returns the timer id
 // (1 to 8, one table for the whole program) or 0 when no slot is free or

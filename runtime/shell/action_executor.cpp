@@ -8,6 +8,7 @@
 // the flag clear and the released section sets it again.
 #include "shell/action_commands.h"
 
+#include "runtime_messages.h"
 #include "script/script.h"
 #include "shell/object_operations.h"
 #include "shell/object_values.h"
@@ -50,7 +51,7 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::EditPaste:
     case ActionCode::EditClear:
     case ActionCode::EditUndo: send_edit_command(form_window, first, static_cast<WORD>(code)); return;
-    case ActionCode::ExitWindows: PostMessage(main_window, WM_USER, 0, 0); return;
+    case ActionCode::ExitWindows: PostMessage(main_window, WM_EXIT_WINDOWS, 0, 0); return;
     case ActionCode::WaitCursor: return wait_cursor_command(first_text, second);
     case ActionCode::Delay: return delay_command(form_window, first_text, second);
     case ActionCode::Run: return run_program_command(form_window, first_text, second);

@@ -8,6 +8,7 @@
 #include "shell/object_values.h"
 
 #include "form_record.h"
+#include "runtime_messages.h"
 #include "win/clipboard.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -129,8 +130,8 @@ int paste_into_table(const Paste& p)
     HGLOBAL text = control ? clipboard_text(p.form_window) : 0;
     if (!text)
         return 0;
-    SendMessage(control, WM_USER, 0, MAKELONG(0, TABLE_FREE));
-    SendMessage(control, WM_USER, 0, MAKELONG(text, TABLE_TAKE));
+    SendMessage(control, TABLE_COMMAND, 0, MAKELONG(0, TABLE_FREE));
+    SendMessage(control, TABLE_COMMAND, 0, MAKELONG(text, TABLE_TAKE));
     return repaint(p);
 }
 

@@ -1,6 +1,7 @@
 // File Open and the file loaders.
 #include "shell/file_loaders.h"
 
+#include "form_window_words.h"
 #include "forms/forms.h"
 #include "shell/open_file_dialog.h"
 #include "shell/runtime_state.h"
@@ -77,8 +78,8 @@ void detach_form_record(HWND form_window)
 {
     if (HGLOBAL record = form_window_record(form_window))
         free_form_record(record);
-    SetWindowWord(form_window, 0, 0);
-    SetWindowWord(form_window, 2, static_cast<WORD>(-1));
+    SetWindowWord(form_window, FORM_WORD_RECORD, 0);
+    SetWindowWord(form_window, FORM_WORD_PRESSED, static_cast<WORD>(-1));
 }
 
 HGLOBAL load_text_file(const char* name)

@@ -1,5 +1,5 @@
 // The wait of a modal popup: a nested message loop that ends when the
-// popup, closing, posts WM_USER+999 to the waiting window.
+// popup, closing, posts WM_POPUP_CLOSED to the waiting window.
 #include "shell/object_values.h"
 
 #include "shell/form_window.h"

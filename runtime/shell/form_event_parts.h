@@ -37,6 +37,6 @@ void on_timer(HWND form_window, WORD timer_id);
 // processing.
 LRESULT handle_form_command(HWND form_window, WPARAM wparam, LPARAM lparam);
 BOOL handle_menu_select(HWND form_window, WORD item_id, WORD flags, HMENU menu);
-// WM_USER+257, +264 and +266: the object with that id posts the event when
-// its mask has it.
+// WM_OBJECT_DOUBLE_CLICKED, WM_OBJECT_CLICKED and WM_OBJECT_VALUE_CHANGED:
+// the object with that id posts the event when its mask has it.
 void post_event_of_object_id(HWND form_window, WORD object_id, WORD event);

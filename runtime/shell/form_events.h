@@ -15,29 +15,10 @@
 #pragma once
 
 #include "form_record.h"
+#include "runtime_messages.h"
 
 #include "win/types.h"
 #include "win/user.h"
-
-// WM_RUN_OBJECT_ACTION, to a form window: wParam the object index, the low
-// word of lParam the event. Two negative indexes carry other work:
-//   RUN_EVALUATIONS: the form's Evaluation procedures, lParam the field
-//     selector;
-//   CONVERT_SESSION_DATE: data access's deferred date conversion; the low
-//     word of lParam is a movable block holding the date text, which the
-//     form window frees when it has handled the message.
-inline constexpr UINT WM_RUN_OBJECT_ACTION = WM_USER + 10;
-inline constexpr WPARAM RUN_EVALUATIONS = static_cast<WPARAM>(-1);
-inline constexpr WPARAM CONVERT_SESSION_DATE = static_cast<WPARAM>(-2);
-
-// Messages from controls of outside modules: wParam an object id; each
-// posts one event of that object when its mask has the event.
-inline constexpr UINT WM_OBJECT_DOUBLE_CLICKED = WM_USER + 257;
-inline constexpr UINT WM_OBJECT_VALUE_CHANGED = WM_USER + 264;
-inline constexpr UINT WM_OBJECT_CLICKED = WM_USER + 266;
-// A drag record from another form window: the low word of lParam is the
-// record's block, which the receiver frees.
-inline constexpr UINT WM_DROP_RECORD = WM_USER + 404;
 
 // Object events. The mask bit that admits an object event is the code
 // itself for 1 to 64; Enter is admitted by bit 2, Tab and Shift+Tab by bit 1.

@@ -16,24 +16,13 @@
 //      ends.
 #pragma once
 
+#include "form_window_words.h"
+#include "runtime_messages.h"
+
 #include "win/types.h"
 #include "win/user.h"
 
 #include <cstddef>
-
-// The window words of a form window (16 extra bytes; the last 10 unused).
-inline constexpr int FORM_WORD_RECORD = 0;
-inline constexpr int FORM_WORD_PRESSED = 2;
-inline constexpr int FORM_WORD_STATE = 4;
-inline constexpr int FORM_WINDOW_EXTRA_BYTES = 16;
-
-inline constexpr const char* FORM_WINDOW_CLASS = "ZneTst";
-
-// Messages of the form window: WM_USER+11 replaces the form (wParam: a
-// movable block that holds the new form file name; the window frees it);
-// WM_USER+999 goes to the caller of a popup when the popup is gone.
-inline constexpr UINT WM_CHAIN_FORM = WM_USER + 11;
-inline constexpr UINT WM_POPUP_CLOSED = WM_USER + 999;
 
 // How create_form_window opens a form.
 inline constexpr int FORM_OPEN_START = 0;
@@ -124,7 +113,7 @@ HWND create_form_window(HWND caller, const char* file_name, int mode);
 void open_start_form(HWND main);
 // Creates the child controls of the record's objects that have none yet.
 void create_object_controls(HWND form_window, HGLOBAL record);
-// WM_USER+11: replaces the window's form by the form file named in the
+// WM_CHAIN_FORM: replaces the window's form by the form file named in the
 // block (which is freed). A form that cannot be loaded changes nothing.
 void load_form_into_window(HWND form_window, HGLOBAL name_block);
 

@@ -5,6 +5,7 @@
 // shows its File menu.
 #include "shell/main_window.h"
 
+#include "runtime_messages.h"
 #include "shell/file_loaders.h"
 #include "shell/form_window.h"
 #include "shell/gdi_cache.h"
@@ -23,12 +24,6 @@ namespace {
 
 // LoadLibrary results below this are load errors.
 constexpr UINT first_module_handle = 32;
-
-// Messages the debugger sends: step, go or stop (high word of lParam the
-// step mode, low word the drop flag), and continue; the waiting form window
-// gets them as WM_USER+151 and WM_USER+152.
-constexpr UINT WM_DEBUG_STEP = WM_USER + 150;
-constexpr UINT WM_DEBUG_CONTINUE = WM_USER + 153;
 
 bool is_module(HINSTANCE module) { return module >= first_module_handle; }
 
@@ -64,8 +59,9 @@ void on_command(HWND hwnd, WPARAM id, LPARAM lparam)
     }
 }
 
-// The debugger's messages go on to the form window whose script waits, or
-// to the start form while none has been recorded.
+// The debugger's step and continue go on to the form window whose script
+// waits, as WM_DEBUG_RESUME_STEP and WM_DEBUG_RESUME_CONTINUE, or to the
+// start form while none has been recorded.
 void resume_waiting_script(UINT message)
 {
     HWND waiting = interpreter_waiting_window();
@@ -107,7 +103,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_COMMAND: on_command(hwnd, wparam, lparam); return 0;
     // The session is not this program's to end: ending the session ends only
     // this runtime.
-    case WM_USER: DestroyWindow(hwnd); return 0;
+    case WM_EXIT_WINDOWS: DestroyWindow(hwnd); return 0;
     case WM_DEBUG_STEP: on_debug_step(LOWORD(lparam), HIWORD(lparam)); return 0;
     case WM_DEBUG_CONTINUE: resume_waiting_script(WM_DEBUG_RESUME_CONTINUE); return 0;
     }

@@ -2,6 +2,7 @@
 // showing, hiding and checking, clicks, edit commands and the focus.
 #include "shell/action_commands.h"
 
+#include "runtime_messages.h"
 #include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/object_focus.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr WORD button_checked_bit = 0x1000;
-// The message that runs an object's action: wParam the index, lParam the event.
-constexpr UINT run_action_message = WM_USER + 10;
 constexpr WORD click_event = 1;
 
 bool is_kind(WORD kind, ObjectKind expected) { return kind == static_cast<WORD>(expected); }
@@ -90,7 +89,7 @@ void click_object(HWND form_window, int index, bool toggle, bool run_at_once)
     if (run_at_once)
         run_object_action(form_window, index, click_event);
     else
-        PostMessage(form_window, run_action_message, static_cast<WPARAM>(index), MAKELONG(click_event, 0));
+        PostMessage(form_window, WM_RUN_OBJECT_ACTION, static_cast<WPARAM>(index), MAKELONG(click_event, 0));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/object_operations.h"
 
 #include "data/data_access.h"
+#include "form_window_words.h"
 #include "object_styles.h"
 #include "forms/forms.h"
 #include "shell/form_view.h"
@@ -242,7 +243,7 @@ int copy_object_to_window(HWND source_window, NameOrId object, HWND target_windo
     if (index < 0 || !target)
         return 0;
     int id = copy_object_record(form_window_record(source_window), &target, index, name, top_left);
-    SetWindowWord(target_window, 0, target);
+    SetWindowWord(target_window, FORM_WORD_RECORD, target);
     if (id > 0)
         invalidate_object(target_window, find_object_index(target, static_cast<WORD>(id)));
     return id;
@@ -290,7 +291,7 @@ int add_object_from_definition(HWND form_window, const char* name, WORD kind, co
         return 0;
     int index = -1;
     int id = create_object_from_definition(&record, name, kind, definition, &index);
-    SetWindowWord(form_window, 0, record);
+    SetWindowWord(form_window, FORM_WORD_RECORD, record);
     if (id <= 0)
         return 0;
     FormObject object;

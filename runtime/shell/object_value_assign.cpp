@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr UINT WM_OPTION_LIST_SET_TEXT = WM_USER + 76;
 constexpr size_t SCROLL_TEXT_LIMIT = 6;
 
 struct Assignment {
@@ -156,11 +155,11 @@ void assign_option_list(const Assignment& value, HWND control)
         return;
     }
     replace_char_in_text(value.data, ';', '\t');
-    SendMessage(control, WM_OPTION_LIST_SET_TEXT, 0, value.data);
+    SendMessage(control, OPTION_LIST_TAKE_ITEMS, 0, value.data);
 }
 
-// Owner commands of a table: 2 clears and frees its content, 1 makes the
-// handle its content. A table without a window takes them directly.
+// Owner commands of a table: TABLE_FREE clears and frees its content,
+// TABLE_TAKE makes the handle its content. A table without a window takes them directly.
 void assign_table(const Assignment& value, HWND control)
 {
     if (!control) {
@@ -169,9 +168,9 @@ void assign_table(const Assignment& value, HWND control)
             table_set_content(value.record, value.index, value.data, TABLE_TAKE);
         return;
     }
-    SendMessage(control, WM_USER, 0, MAKELONG(0, TABLE_FREE));
+    SendMessage(control, TABLE_COMMAND, 0, MAKELONG(0, TABLE_FREE));
     if (value.data)
-        SendMessage(control, WM_USER, 0, MAKELONG(value.data, TABLE_TAKE));
+        SendMessage(control, TABLE_COMMAND, 0, MAKELONG(value.data, TABLE_TAKE));
 }
 
 // An edit or custom control shows the text and the object keeps no copy;

@@ -52,7 +52,7 @@ int is_object_hidden(HWND form_window, const char* name);
 // or null name; 0 for an unknown name.
 HWND get_object_window(HWND form_window, const char* name);
 // Raises the event on the named object of a form window: posted as
-// WM_USER+10 with the post flag, else its action runs at once. 1 when done,
+// WM_RUN_OBJECT_ACTION with the post flag, else its action runs at once. 1 when done,
 // 0 for a window that is no form window or an unknown name.
 int post_object_event(HWND window, const char* name, WORD event, int post);
 

@@ -2,6 +2,7 @@
 // text edits the value functions share.
 #include "shell/object_values.h"
 
+#include "runtime_messages.h"
 #include "shell/intl_settings.h"
 #include "forms/forms.h"
 
@@ -12,8 +13,6 @@
 
 namespace {
 
-// Option list controls answer with a text block of their items.
-constexpr UINT WM_OPTION_LIST_GET_TEXT = WM_USER + 75;
 constexpr DWORD SCROLL_TEXT_SIZE = 10;
 
 HGLOBAL window_text_block(HWND control)
@@ -113,7 +112,7 @@ void read_items_back(HGLOBAL record, int index, const FormObject& object)
 
 HGLOBAL option_list_text(HWND control)
 {
-    return static_cast<HGLOBAL>(SendMessage(control, WM_OPTION_LIST_GET_TEXT, 0, 0));
+    return static_cast<HGLOBAL>(SendMessage(control, OPTION_LIST_GET_TEXT, 0, 0));
 }
 
 HGLOBAL get_object_value_text_sep(HGLOBAL record, int index, char replacement, char replaced)

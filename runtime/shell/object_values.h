@@ -73,9 +73,9 @@ void replace_char_in_text(HGLOBAL text, char character, char replacement);
 // Cuts one trailing CR-LF of the text in place.
 void strip_line_end(char* text);
 
-// Dispatches messages until `window` receives WM_USER+999, which a closing
-// popup posts to its caller (and which is not dispatched). A WM_QUIT ends
-// the wait too and is posted again, so that the outer loop ends as well.
+// Dispatches messages until `window` receives WM_POPUP_CLOSED, which a
+// closing popup posts to its caller (and which is not dispatched). A WM_QUIT
+// ends the wait too and is posted again, so that the outer loop ends as well.
 void wait_for_form_close(HWND window);
 
 // The files of SAVE and LOAD. The field-line file holds exactly the bytes

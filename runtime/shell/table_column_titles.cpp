@@ -3,6 +3,7 @@
 
 #include "controls/controls.h"
 #include "forms/forms.h"
+#include "runtime_messages.h"
 
 #include "win/user.h"
 
@@ -16,7 +17,7 @@ void set_table_column_headers(HWND form_window, int index, HGLOBAL titles)
     if (object.kind != static_cast<WORD>(ObjectKind::Table))
         return;
     if (object.control)
-        SendMessage(object.control, WM_USER, 0, MAKELONG(titles, TABLE_TITLES));
+        SendMessage(object.control, TABLE_COMMAND, 0, MAKELONG(titles, TABLE_TITLES));
     else
         table_set_column_titles(form_window_record(form_window), index, titles);
 }

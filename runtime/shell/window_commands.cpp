@@ -2,6 +2,7 @@
 // form (CHAIN), messages, the wait cursor and the delay.
 #include "shell/action_commands.h"
 
+#include "runtime_messages.h"
 #include "script/script.h"
 #include "shell/runtime_state.h"
 #include "forms/forms.h"
@@ -43,7 +44,7 @@ void chain_form(HWND form_window, const char* file_name)
     GlobalUnlock(block);
     // The receiver frees the block; when the message cannot be posted
     // nobody will.
-    if (!PostMessage(form_window, chain_form_message, block, 0))
+    if (!PostMessage(form_window, WM_CHAIN_FORM, block, 0))
         GlobalFree(block);
 }
 

@@ -169,15 +169,15 @@ TEST_F(LiveForm, CtrlAndALetterClicksTheObjectWithThatAccelerator)
         SetFocus(focus);
         form_log().clear();
         with_key_held(VK_CONTROL, 'C');
-        ASSERT_EQ(logged(WM_USER + 10).size(), 1u);
-        EXPECT_EQ(logged(WM_USER + 10)[0].wparam, m_cancel);
-        EXPECT_EQ(LOWORD(logged(WM_USER + 10)[0].lparam), 1);
+        ASSERT_EQ(logged(WM_RUN_OBJECT_ACTION).size(), 1u);
+        EXPECT_EQ(logged(WM_RUN_OBJECT_ACTION)[0].wparam, m_cancel);
+        EXPECT_EQ(LOWORD(logged(WM_RUN_OBJECT_ACTION)[0].lparam), 1);
     }
     // A letter that no object has goes on to the control.
     form_log().clear();
     SetFocus(control_of(m_edit));
     with_key_held(VK_CONTROL, 'Q');
-    EXPECT_TRUE(logged(WM_USER + 10).empty());
+    EXPECT_TRUE(logged(WM_RUN_OBJECT_ACTION).empty());
 }
 
 } // namespace

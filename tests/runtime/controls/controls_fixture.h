@@ -8,6 +8,7 @@
 #include "controls/standard_controls.h"
 #include "display/display_control.h"
 #include "runtime/forms/form_fixture.h"
+#include "runtime_messages.h"
 #include "shell/gdi_cache.h"
 
 #include "win/controls.h"
@@ -31,7 +32,7 @@ inline std::vector<FormMessage>& form_log()
 
 inline LRESULT CALLBACK logging_form_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
-    if (message == WM_COMMAND || message == WM_USER + 10)
+    if (message == WM_COMMAND || message == WM_RUN_OBJECT_ACTION)
         form_log().push_back({message, wparam, lparam});
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -43,7 +44,8 @@ inline RECT rect_of(int left, int top, int right, int bottom)
     return r;
 }
 
-// The object-action requests (WM_USER+10) that pump() dispatched, in order.
+// The object-action requests (WM_RUN_OBJECT_ACTION) that pump() dispatched,
+// in order.
 struct PostedAction {
     HWND form_window;
     int index;
@@ -61,7 +63,7 @@ inline void pump()
 {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_USER + 10)
+        if (msg.message == WM_RUN_OBJECT_ACTION)
             posted_actions().push_back({msg.hwnd, static_cast<int16_t>(msg.wParam), LOWORD(msg.lParam)});
         TranslateMessage(&msg);
         DispatchMessage(&msg);

@@ -7,6 +7,7 @@
 #include "user/message_box_answers.h"
 
 #include "run_file.h"
+#include "runtime_messages.h"
 #include "script_fixture.h"
 #include "windows.h"
 
@@ -305,7 +306,7 @@ TEST_F(ScriptInvocation, CommandStatementsRunThroughTheExecutorAndChainAndCloseE
     EXPECT_EQ(global_number("After chain"), 0);
     EXPECT_EQ(global_number("After call"), 0) << "CHAIN in a called module ends its caller's run too";
     MSG message;
-    ASSERT_TRUE(PeekMessage(&message, window, WM_USER + 11, WM_USER + 11, PM_REMOVE)) << "CHAIN reached the executor";
+    ASSERT_TRUE(PeekMessage(&message, window, WM_CHAIN_FORM, WM_CHAIN_FORM, PM_REMOVE)) << "CHAIN reached the executor";
     GlobalFree(static_cast<HGLOBAL>(message.wParam));
     DestroyWindow(window);
 }

@@ -4,6 +4,7 @@
 #include "script/script_services.h"
 
 #include "run_fixture.h"
+#include "runtime_messages.h"
 #include "shell/dos_services.h"
 #include "support/temp_dir.h"
 #include "win/kernel_files.h"
@@ -169,7 +170,7 @@ TEST(ScriptDelay, DropsCloseAndChainMessagesAndDispatchesAtMostOneForZero)
     HWND window = make_window();
     delivered.clear();
     PostMessage(window, WM_DESTROY, 0, 0);
-    PostMessage(window, chain_form_message, 0, 0);
+    PostMessage(window, WM_CHAIN_FORM, 0, 0);
     PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     PostMessage(window, WM_USER + 1, 0, 0);
     PostMessage(window, WM_USER + 2, 0, 0);

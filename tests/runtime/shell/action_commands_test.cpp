@@ -43,7 +43,7 @@ TEST_F(ActionTest, WindowAndProgramCommands)
         {ActionCode::Beep, "", [] { return platform::message_beeps().back() == 0; }},
         {ActionCode::Close, "",
          [] { return logged(WM_SYSCOMMAND).size() == 1 && logged(WM_SYSCOMMAND)[0].wparam == SC_CLOSE; }},
-        {ActionCode::ExitWindows, "", [] { return logged(WM_USER).size() == 1; }},
+        {ActionCode::ExitWindows, "", [] { return logged(WM_EXIT_WINDOWS).size() == 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << code_of(c.code) << " " << c.second);
@@ -71,7 +71,7 @@ TEST_F(ActionTest, MessageShowsATaskModalBoxWithoutOwner)
 std::string take_chain_block(HWND form)
 {
     MSG msg;
-    if (!PeekMessage(&msg, form, CHAIN_MESSAGE, CHAIN_MESSAGE, PM_REMOVE))
+    if (!PeekMessage(&msg, form, WM_CHAIN_FORM, WM_CHAIN_FORM, PM_REMOVE))
         return "(none)";
     std::string name;
     {
@@ -109,10 +109,10 @@ TEST_F(ActionTest, ChainDroppedDuringDelayFreesItsBlock)
 {
     execute(code_of(ActionCode::Chain), "", "NEXT");
     MSG msg;
-    ASSERT_TRUE(PeekMessage(&msg, m_form, CHAIN_MESSAGE, CHAIN_MESSAGE, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, m_form, WM_CHAIN_FORM, WM_CHAIN_FORM, PM_NOREMOVE));
     ASSERT_NE(GlobalSize(msg.wParam), 0u);
     execute(code_of(ActionCode::Delay), "", "10");
-    EXPECT_TRUE(logged(CHAIN_MESSAGE).empty());
+    EXPECT_TRUE(logged(WM_CHAIN_FORM).empty());
     EXPECT_EQ(GlobalSize(msg.wParam), 0u) << "the dropped block is freed";
 }
 
@@ -184,7 +184,7 @@ TEST_F(ActionTest, ClickTogglesButtonsAndPostsEachClick)
     EXPECT_EQ(SendMessage(check.control, BM_GETCHECK, 0, 0), 1);
     action_test_log().clear();
     pump();
-    std::vector<LoggedMessage> clicks = logged(RUN_ACTION_MESSAGE);
+    std::vector<LoggedMessage> clicks = logged(WM_RUN_OBJECT_ACTION);
     ASSERT_EQ(clicks.size(), 4u);
     const int expected[] = {a, b, c, d};
     for (size_t i = 0; i < 4; ++i) {
@@ -207,7 +207,7 @@ TEST_F(ActionTest, SendClickRunsTheActionAtOnce)
     add_action(ObjectKind::Button, "Inner", "SETTITLE", "", "clicked");
     execute(code_of(ActionCode::SendClick), "Unknown Inner");
     EXPECT_EQ(title(), "clicked");
-    EXPECT_TRUE(logged(RUN_ACTION_MESSAGE).empty());
+    EXPECT_TRUE(logged(WM_RUN_OBJECT_ACTION).empty());
     EXPECT_EQ(enter_action_guard(m_form), 1);
 }
 

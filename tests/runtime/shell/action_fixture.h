@@ -1,10 +1,11 @@
 // A form window for tests of object actions: it keeps its record in word 0
-// as form windows do, runs an object's action on WM_USER+10 (wParam the
-// index, lParam the event) and logs the messages that would close or
-// replace its form instead of acting on them.
+// as form windows do, runs an object's action on WM_RUN_OBJECT_ACTION
+// (wParam the index, lParam the event) and logs the messages that would
+// close or replace its form instead of acting on them.
 #pragma once
 
 #include "runtime/forms/form_fixture.h"
+#include "runtime_messages.h"
 #include "shell/object_actions.h"
 #include "win/user.h"
 
@@ -23,21 +24,17 @@ inline std::vector<LoggedMessage>& action_test_log()
     return log;
 }
 
-inline constexpr UINT RUN_ACTION_MESSAGE = WM_USER + 10;
-inline constexpr UINT CHAIN_MESSAGE = WM_USER + 11;
-inline constexpr UINT POPUP_CLOSED_MESSAGE = WM_USER + 999;
-
 inline LRESULT CALLBACK action_test_form_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (message) {
-    case RUN_ACTION_MESSAGE:
+    case WM_RUN_OBJECT_ACTION:
         run_object_action(hwnd, static_cast<int16_t>(wparam), LOWORD(lparam));
         action_test_log().push_back({message, wparam, lparam});
         return 0;
-    case CHAIN_MESSAGE:
-    case POPUP_CLOSED_MESSAGE:
+    case WM_CHAIN_FORM:
+    case WM_POPUP_CLOSED:
     case WM_SYSCOMMAND:
-    case WM_USER: action_test_log().push_back({message, wparam, lparam}); return 0;
+    case WM_EXIT_WINDOWS: action_test_log().push_back({message, wparam, lparam}); return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr UINT WM_DEBUG_STEP = WM_USER + 150;
-constexpr UINT WM_DEBUG_CONTINUE = WM_USER + 153;
-
 struct Heard {
     WPARAM id;
     LPARAM lparam;
@@ -35,7 +32,7 @@ struct StandInDebugger {
     std::vector<std::string> module_names;
     HGLOBAL line_table = 0;
     std::string only_for;  // the module that has the line table (empty: every module)
-    // What the debugger answers at each stop: the lParam of WM_USER+150.
+    // What the debugger answers at each stop: the lParam of WM_DEBUG_STEP.
     std::function<LPARAM()> at_stop;
 };
 

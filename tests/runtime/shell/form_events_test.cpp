@@ -141,11 +141,11 @@ TEST_F(FormEventsTest, ObjectMessagesOfOutsideControlsPostTheirEvents)
     int changes = add(ObjectKind::CustomControl, "Changes", 16);
     open_form();
     WORD both_id = object(both).id;
-    SendMessage(m_form, WM_USER + 257, both_id, 0);
-    SendMessage(m_form, WM_USER + 266, both_id, 0);
-    SendMessage(m_form, WM_USER + 264, both_id, 0);  // mask lacks 16
-    SendMessage(m_form, WM_USER + 264, object(changes).id, 0);
-    SendMessage(m_form, WM_USER + 266, 999, 0);  // no such object
+    SendMessage(m_form, WM_OBJECT_DOUBLE_CLICKED, both_id, 0);
+    SendMessage(m_form, WM_OBJECT_CLICKED, both_id, 0);
+    SendMessage(m_form, WM_OBJECT_VALUE_CHANGED, both_id, 0);  // mask lacks 16
+    SendMessage(m_form, WM_OBJECT_VALUE_CHANGED, object(changes).id, 0);
+    SendMessage(m_form, WM_OBJECT_CLICKED, 999, 0);  // no such object
     EXPECT_EQ(posted(), (PostedEvents{{both, 2}, {both, 1}, {changes, 16}}));
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "forms/forms.h"
+#include "runtime_messages.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"
@@ -71,10 +72,10 @@ TEST_F(MainWindowMessages, TheDebuggerStartsAndEndsDebugMode)
 
 TEST_F(MainWindowMessages, StepAndContinueGoOnToTheStartFormWhileNoScriptWaits)
 {
-    SendMessage(main_window, WM_USER + 150, 0, MAKELONG(0, 2));
-    SendMessage(main_window, WM_USER + 153, 0, 0);
+    SendMessage(main_window, WM_DEBUG_STEP, 0, MAKELONG(0, 2));
+    SendMessage(main_window, WM_DEBUG_CONTINUE, 0, 0);
     pump();
-    EXPECT_EQ(s_received, (std::vector<UINT>{WM_USER + 151, WM_USER + 152}));
+    EXPECT_EQ(s_received, (std::vector<UINT>{WM_DEBUG_RESUME_STEP, WM_DEBUG_RESUME_CONTINUE}));
 }
 
 TEST_F(MainWindowMessages, FileExitEndsTheLoop)

@@ -133,13 +133,13 @@ TEST_F(ActionTest, NestedActionsRunOnlyInReleasedSections)
     ASSERT_NE(GetActiveWindow(), m_form);
 
     platform::queue_message_box_answer(IDOK);
-    PostMessage(m_form, RUN_ACTION_MESSAGE, retitle, 1);
+    PostMessage(m_form, WM_RUN_OBJECT_ACTION, retitle, 1);
     execute(code_of(ActionCode::Message), "Caption", "Text");
     ASSERT_EQ(action_test_log().size(), 1u);  // it arrived, and was dropped
     EXPECT_EQ(title(), "Form");
     ASSERT_EQ(platform::shown_message_boxes().size(), 1u);
 
-    PostMessage(m_form, RUN_ACTION_MESSAGE, retitle, 1);
+    PostMessage(m_form, WM_RUN_OBJECT_ACTION, retitle, 1);
     execute(code_of(ActionCode::Delay), "", "20");
     EXPECT_EQ(title(), "nested");
     EXPECT_EQ(enter_action_guard(m_form), 1);  // the flag is clear after the released section

@@ -2,6 +2,8 @@
 // objects' controls.
 #include "object_values_fixture.h"
 
+#include "controls/controls.h"
+#include "runtime_messages.h"
 #include "support/temp_dir.h"
 
 #include "win/gdi.h"
@@ -229,7 +231,7 @@ TEST_F(Values, NotificationPostsEvent64WhenTheMaskAsksForIt)
         set_object(m_record, index, object);
         assign(index, "x", c.notify);
         MSG msg;
-        bool posted = PeekMessage(&msg, m_form, WM_USER + 10, WM_USER + 10, PM_REMOVE);
+        bool posted = PeekMessage(&msg, m_form, WM_RUN_OBJECT_ACTION, WM_RUN_OBJECT_ACTION, PM_REMOVE);
         EXPECT_EQ(posted, c.posted);
         if (posted) {
             int object_index = msg.wParam;
@@ -268,19 +270,20 @@ std::vector<RecordedMessage> recorded;
 
 LRESULT CALLBACK recording_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
-    if (message == WM_USER) {
-        HGLOBAL handle = LOWORD(lparam); // commands 2 and 1 only; 10 leaves it to the sender
+    if (message == TABLE_COMMAND) {
+        // TABLE_FREE and TABLE_TAKE only: TABLE_TITLES leaves the handle to the sender.
+        HGLOBAL handle = LOWORD(lparam);
         recorded.push_back({message, lparam, stored_text(handle)});
-        if (HIWORD(lparam) == 1)
+        if (HIWORD(lparam) == TABLE_TAKE)
             GlobalFree(handle);
         return 0;
     }
-    if (message == WM_USER + 76) {
+    if (message == OPTION_LIST_TAKE_ITEMS) {
         recorded.push_back({message, lparam, stored_text(static_cast<HGLOBAL>(lparam))});
         GlobalFree(static_cast<HGLOBAL>(lparam));
         return 0;
     }
-    if (message == WM_USER + 75)
+    if (message == OPTION_LIST_GET_TEXT)
         return text_block("first\r\nsecond");
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -301,13 +304,13 @@ TEST_F(RecordingControls, ATableWindowGetsItsContentReplacedByOwnerCommands)
     attach(index, "RecordingControl");
     assign(index, "a\tb\r\nc\td\r\n");
     ASSERT_EQ(recorded.size(), 2u);
-    EXPECT_EQ(recorded[0].lparam, MAKELONG(0, 2)) << "clear and free first";
-    EXPECT_EQ(HIWORD(recorded[1].lparam), 1) << "then take the new content";
+    EXPECT_EQ(recorded[0].lparam, MAKELONG(0, TABLE_FREE)) << "clear and free first";
+    EXPECT_EQ(HIWORD(recorded[1].lparam), TABLE_TAKE) << "then take the new content";
     EXPECT_EQ(recorded[1].text, "a\tb\r\nc\td\r\n");
     recorded.clear();
     assign_object_value(m_form, index, 0, VALUE_TEXT, FALSE);
     ASSERT_EQ(recorded.size(), 1u) << "a 0 handle only clears";
-    EXPECT_EQ(recorded[0].lparam, MAKELONG(0, 2));
+    EXPECT_EQ(recorded[0].lparam, MAKELONG(0, TABLE_FREE));
 }
 
 TEST_F(RecordingControls, ATableWindowGetsColumnTitlesAndTheLineStaysTheCallers)
@@ -317,7 +320,7 @@ TEST_F(RecordingControls, ATableWindowGetsColumnTitlesAndTheLineStaysTheCallers)
     HGLOBAL titles = text_block("Name\tCity");
     set_table_column_headers(m_form, index, titles);
     ASSERT_EQ(recorded.size(), 1u);
-    EXPECT_EQ(recorded[0].lparam, MAKELONG(titles, 10));
+    EXPECT_EQ(recorded[0].lparam, MAKELONG(titles, TABLE_TITLES));
     EXPECT_EQ(stored_text(titles), "Name\tCity");
     set_table_column_headers(m_form, add(ObjectKind::ListBox), titles);
     EXPECT_EQ(recorded.size(), 1u) << "other kinds have no titles";
@@ -341,7 +344,7 @@ TEST_F(RecordingControls, AnOptionListTakesItsItemsWithTabsForSemicolons)
     attach(index, "RecordingControl");
     assign(index, "a;b;c");
     ASSERT_EQ(recorded.size(), 1u);
-    EXPECT_EQ(recorded[0].message, WM_USER + 76u);
+    EXPECT_EQ(recorded[0].message, OPTION_LIST_TAKE_ITEMS);
     EXPECT_EQ(recorded[0].text, "a\tb\tc");
     EXPECT_EQ(object_at(m_record, index).data, 0);
     EXPECT_EQ(value(index), "first\r\nsecond");

@@ -3,6 +3,8 @@
 // with files built here from their rules, then loaded back.
 #include "object_values_fixture.h"
 
+#include "controls/controls.h"
+#include "runtime_messages.h"
 #include "shell/file_loaders.h"
 #include "support/temp_dir.h"
 
@@ -13,13 +15,13 @@
 
 namespace {
 
-// A stand-in table window: owner command 1 hands it the new content.
+// A stand-in table window: owner command TABLE_TAKE hands it the new content.
 std::string table_content;
 LRESULT CALLBACK table_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
-    if (message != WM_USER)
+    if (message != TABLE_COMMAND)
         return DefWindowProc(hwnd, message, wparam, lparam);
-    if (HIWORD(lparam) == 1) {
+    if (HIWORD(lparam) == TABLE_TAKE) {
         table_content = stored_text(LOWORD(lparam));
         GlobalFree(LOWORD(lparam));
     }

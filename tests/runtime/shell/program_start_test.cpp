@@ -5,6 +5,7 @@
 
 #include "desktop/window_registry.h"
 #include "forms/forms.h"
+#include "runtime_messages.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"
@@ -155,7 +156,7 @@ TEST_F(ProgramStart, TheGenericRuntimeWithoutAnApplicationShowsItsMainWindowUnti
         WPARAM wparam;
     } endings[] = {
         {"File Exit", WM_COMMAND, IDM_FILE_EXIT},
-        {"ending the session", WM_USER, 0},
+        {"ending the session", WM_EXIT_WINDOWS, 0},
     };
     for (const auto& e : endings) {
         SCOPED_TRACE(e.how);
