@@ -1,7 +1,9 @@
 // The one table of the script language's built-in functions and command
 // statements, shared by the compiler's system library (names, argument counts
 // and types, defaults of omitted arguments) and the runtime's interpreter
-// (codes, argument order and result types).
+// (codes, argument order and result types, how a command statement pops its
+// arguments). Each row names its code: BuiltinCode for the functions,
+// ActionCode for the commands.
 //
 // A function's code is the number the interpreter executes for CALL_FUNCTION;
 // a command's code is the number it executes for CALL_COMMAND and the action
@@ -340,12 +342,12 @@
     X(1313, SaveForm, "SaveForm", "NS", 'N')                            
 
 // X(code, identifier, keyword, arguments, pops, limit, ends_run): the
-// identifier names the code in the runtime's ActionCode; the arguments are
-// those a command statement takes, in script order. The runtime pops them
-// last first, as `pops` says (CommandPops), and cuts each text to `limit`
-// characters; `ends_run` ends the script's run after the command. The
-// keywords of 2001 to 2068 are the action keyword table in its order; 2071
-// stands for any other word, a procedure name, and has no keyword.
+// identifier names the code in ActionCode; the arguments are those a command
+// statement takes, in script order. The runtime pops them last first, as
+// `pops` says (CommandPops), and cuts each text to `limit` characters;
+// `ends_run` ends the script's run after the command. The keywords of 2001
+// to 2068 are the action keyword table in its order; 2071 stands for any
+// other word, a procedure name, and has no keyword.
 #define FOR_EACH_SYSTEM_COMMAND(X) \
     X(2001, Chain, "CHAIN", "S", Second, 120, true)                  \
     X(2002, Run, "RUN", "SS", Both, 120, false)                      \
