@@ -1,13 +1,13 @@
-// A form window for the tests of object controls: a window that keeps its
-// record in word 0, as form windows do, and logs the notifications and
-// action requests that reach it, sent or posted; and the input helpers of
-// the tests. The form window lies at 0, 0 of the screen.
+// A form window for the tests of object controls: a stand-in form window
+// that logs the notifications and action requests that reach it, sent or
+// posted; and the input helpers of the tests. The form window lies at 0, 0
+// of the screen.
 #pragma once
 
 #include "controls/object_controls.h"
 #include "controls/standard_controls.h"
 #include "display/display_control.h"
-#include "runtime/forms/form_fixture.h"
+#include "runtime/forms/stand_in_form.h"
 #include "runtime_messages.h"
 #include "shell/gdi_cache.h"
 
@@ -103,41 +103,26 @@ inline std::string text_of(HWND control)
     return buffer;
 }
 
-class ControlsTest : public FormTest {
+class ControlsTest : public StandInFormTest {
 protected:
     void SetUp() override
     {
-        FormTest::SetUp();
-        static bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = logging_form_proc;
-            wc.cbWndExtra = 6;
-            wc.lpszClassName = "ControlsTestForm";
-            return RegisterClass(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
-        m_record = new_form_record();
-        ASSERT_NE(m_record, 0);
-        m_form = CreateWindow("ControlsTestForm", "Form", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
-                              GetModuleHandle(nullptr), nullptr);
-        ASSERT_NE(m_form, 0);
-        SetWindowWord(m_form, 0, m_record);
+        StandInFormTest::SetUp();
+        open_form("ControlsTestForm", logging_form_proc, WS_POPUP | WS_VISIBLE);
         form_log().clear();
     }
     void TearDown() override
     {
-        DestroyWindow(m_form);
-        free_form_record(m_record);
+        close_form();
         free_gdi_cache();
-        FormTest::TearDown();
+        StandInFormTest::TearDown();
     }
 
     // Adds an object at a rectangle with its kind's new style record (unless
     // without_style) and, when not empty, a data text.
     int add(ObjectKind kind, RECT r, const std::string& data = {}, bool without_style = false)
     {
-        int index = add_object(&m_record, kind);
-        SetWindowWord(m_form, 0, m_record);
+        int index = append_object(kind);
         if (!without_style)
             init_object_properties(m_record, kind_code(kind), static_cast<int16_t>(index));
         FormObject object = object_at(m_record, index);
@@ -176,7 +161,4 @@ protected:
                 found.push_back(m);
         return found;
     }
-
-    HGLOBAL m_record = 0;
-    HWND m_form = 0;
 };

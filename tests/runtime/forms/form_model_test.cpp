@@ -1,4 +1,5 @@
 #include "form_fixture.h"
+#include "stand_in_form.h"
 
 #include "forms/forms.h"
 
@@ -178,33 +179,21 @@ TEST_F(FormModel, AGroupIdIsGivenBackOnlyWhenItIsTheLastId)
     free_form_record(record);
 }
 
-LRESULT CALLBACK plain_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 TEST_F(FormModel, AFormWindowsRecordIsDeletedFromAndReset)
 {
-    static bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = plain_proc;
-        wc.cbWndExtra = 6;
-        wc.lpszClassName = "DeleteTestForm";
-        return RegisterClass(&wc) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    HWND form_window = CreateWindow("DeleteTestForm", "Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    ASSERT_TRUE(register_stand_in_form_class("DeleteTestForm"));
+    HWND form_window = create_stand_in_form("DeleteTestForm", 0, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HGLOBAL record = new_form_record();
     add_object(&record, ObjectKind::Rectangle);
     int button = add_object(&record, ObjectKind::Button);
     FormObject entry = object_at(record, button);
     entry.control = CreateWindow("BUTTON", "OK", WS_CHILD, 0, 0, 50, 20, form_window, entry.id, 0, nullptr);
     set_object(record, button, entry);
-    SetWindowWord(form_window, 0, record);
-    SetWindowWord(form_window, 2, static_cast<WORD>(button));
+    SetWindowWord(form_window, FORM_WORD_RECORD, record);
+    SetWindowWord(form_window, FORM_WORD_PRESSED, static_cast<WORD>(button));
 
     EXPECT_EQ(delete_object(form_window, button), -1);
-    EXPECT_EQ(GetWindowWord(form_window, 2), 0xFFFF);
+    EXPECT_EQ(GetWindowWord(form_window, FORM_WORD_PRESSED), 0xFFFF);
     EXPECT_FALSE(IsWindow(entry.control));
     EXPECT_EQ(object_ids(record), std::vector<WORD>{1});
 

@@ -4,6 +4,7 @@
 #include "run_fixture.h"
 
 #include "form_record.h"
+#include "runtime/forms/stand_in_form.h"
 #include "windows.h"
 
 using namespace script_test;
@@ -162,21 +163,13 @@ TEST(Opcodes, LastPushRegisters)
 
 TEST(Opcodes, SwitchOfFormContext)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.cbWndExtra = 8;
-    wc.lpszClassName = "ZneTst";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    wc.lpszClassName = "Plain";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    HWND own = CreateWindow("ZneTst", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    HWND other = CreateWindow("ZneTst", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    HWND no_record = CreateWindow("ZneTst", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    HWND plain = CreateWindow("Plain", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    ASSERT_TRUE(register_stand_in_form_class(FORM_WINDOW_CLASS));
+    ASSERT_TRUE(register_stand_in_form_class("Plain"));
     HGLOBAL record = GlobalAlloc(GHND, sizeof(FormRecord));
-    SetWindowWord(own, 0, record);
-    SetWindowWord(other, 0, record);
-    SetWindowWord(plain, 0, record);
+    HWND own = create_stand_in_form(FORM_WINDOW_CLASS, record, WS_OVERLAPPED, 10, 10);
+    HWND other = create_stand_in_form(FORM_WINDOW_CLASS, record, WS_OVERLAPPED, 10, 10);
+    HWND no_record = create_stand_in_form(FORM_WINDOW_CLASS, 0, WS_OVERLAPPED, 10, 10);
+    HWND plain = create_stand_in_form("Plain", record, WS_OVERLAPPED, 10, 10);
     EXPECT_TRUE(is_script_form_window(own));
     EXPECT_FALSE(is_script_form_window(no_record));
     EXPECT_FALSE(is_script_form_window(plain));

@@ -7,6 +7,7 @@
 #include "user/message_box_answers.h"
 
 #include "run_file.h"
+#include "runtime/forms/stand_in_form.h"
 #include "runtime_messages.h"
 #include "script_fixture.h"
 #include "windows.h"
@@ -19,17 +20,6 @@ using namespace script_test;
 using testing_support::TempDir;
 
 namespace {
-
-// A window with three words, standing in for a form window.
-HWND plain_window(const char* title)
-{
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.cbWndExtra = 6;
-    wc.lpszClassName = "InvocationTest";
-    RegisterClass(&wc);
-    return CreateWindow("InvocationTest", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, nullptr);
-}
 
 class ScriptInvocation : public ::testing::Test {
 protected:
@@ -124,9 +114,9 @@ TEST_F(ScriptInvocation, ObjectsTimerAndKeysFindTheirEventProcedures)
     int plain = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox), "Plain");
     int longer = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox),
                                     "Order No.1 with a name far longer than any work buffer could hold.");
-    HWND window = plain_window("");
+    ASSERT_TRUE(register_stand_in_form_class("InvocationTest"));
+    HWND window = create_stand_in_form("InvocationTest", record, WS_OVERLAPPEDWINDOW, 100, 100, "");
     ASSERT_NE(window, 0);
-    SetWindowWord(window, 0, record);
 
     std::string lib = module("EVENTS", "DECLARE SUB Order_No_1(e, a$, b$)\nDECLARE SUB TimerEvent(e)\n"
                                        "DECLARE SUB KeyBEvent(e)\n"
@@ -275,7 +265,8 @@ TEST_F(ScriptInvocation, ProgramsStartWithTheirParametersAndShowCommands)
 
 TEST_F(ScriptInvocation, CommandStatementsRunThroughTheExecutorAndChainAndCloseEndTheRun)
 {
-    HWND window = plain_window("old");
+    ASSERT_TRUE(register_stand_in_form_class("InvocationTest"));
+    HWND window = create_stand_in_form("InvocationTest", 0, WS_OVERLAPPEDWINDOW, 100, 100, "old");
     ASSERT_NE(window, 0);
     std::string chained = module("CHAINED", "DECLARE SUB Away()\nSUB Away()\n CHAIN(\"NEXT\")\n"
                                             " x = SetVal(\"After chain\", 1)\nEND SUB\n");

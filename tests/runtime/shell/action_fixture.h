@@ -1,10 +1,10 @@
-// A form window for tests of object actions: it keeps its record in word 0
-// as form windows do, runs an object's action on WM_RUN_OBJECT_ACTION
-// (wParam the index, lParam the event) and logs the messages that would
-// close or replace its form instead of acting on them.
+// A form window for tests of object actions: a stand-in form window that
+// runs an object's action on WM_RUN_OBJECT_ACTION (wParam the index, lParam
+// the event) and logs the messages that would close or replace its form
+// instead of acting on them.
 #pragma once
 
-#include "runtime/forms/form_fixture.h"
+#include "runtime/forms/stand_in_form.h"
 #include "runtime_messages.h"
 #include "shell/object_actions.h"
 #include "win/user.h"
@@ -50,46 +50,28 @@ inline HGLOBAL action_block(const std::string& keyword, const std::string& targe
     return block_of(bytes.data(), bytes.size());
 }
 
-class ActionTest : public FormTest {
+class ActionTest : public StandInFormTest {
 protected:
     void SetUp() override
     {
-        FormTest::SetUp();
+        StandInFormTest::SetUp();
         static bool registered = [] {
             WNDCLASS wc{};
-            wc.lpfnWndProc = action_test_form_proc;
-            wc.cbWndExtra = 6;
-            wc.lpszClassName = "ActionTestForm";
-            RegisterClass(&wc);
             wc.lpfnWndProc = DefWindowProc;
-            wc.cbWndExtra = 0;
             wc.lpszClassName = "ActionTestControl";
             return RegisterClass(&wc) != 0;
         }();
         ASSERT_TRUE(registered);
-        m_record = new_form_record();
-        ASSERT_NE(m_record, 0);
-        m_form = CreateWindow("ActionTestForm", "Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0,
-                              nullptr);
-        ASSERT_NE(m_form, 0);
-        SetWindowWord(m_form, 0, m_record);
+        open_form("ActionTestForm", action_test_form_proc, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
         main_window = m_form;
         leave_action_guard();
-    }
-    void TearDown() override
-    {
-        if (IsWindow(m_form))
-            DestroyWindow(m_form);
-        free_form_record(m_record);
-        FormTest::TearDown();
     }
 
     // Adds an object with an action record and returns its index.
     int add_action(ObjectKind kind, const char* name, const std::string& keyword, const std::string& target = "",
                    const std::string& argument = "", WORD event_mask = 1)
     {
-        int index = add_object(&m_record, kind, name);
-        SetWindowWord(m_form, 0, m_record);
+        int index = append_object(kind, name);
         FormObject object = object_at(m_record, index);
         object.event_mask = event_mask;
         object.action = action_block(keyword, target, argument);
@@ -100,8 +82,7 @@ protected:
     // control unless has_control is false.
     int add_plain(ObjectKind kind, const char* name, bool has_control = false)
     {
-        int index = add_object(&m_record, kind, name);
-        SetWindowWord(m_form, 0, m_record);
+        int index = append_object(kind, name);
         if (has_control) {
             FormObject object = object_at(m_record, index);
             object.control = CreateWindow("ActionTestControl", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_form,
@@ -130,8 +111,5 @@ protected:
     {
         return execute_system_action(m_form, index, code, 0, first, second);
     }
-
-    HGLOBAL m_record = 0;
-    HWND m_form = 0;
 };
 

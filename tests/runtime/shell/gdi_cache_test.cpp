@@ -1,7 +1,7 @@
 // The counted font and brush cache and the colours of form controls.
 #include <gtest/gtest.h>
 
-#include "runtime/forms/form_fixture.h"
+#include "runtime/forms/stand_in_form.h"
 #include "shell/gdi_cache.h"
 #include "win/messages.h"
 #include "win/user.h"
@@ -108,30 +108,17 @@ TEST_F(GdiCache, EleventhDistinctBrushGrowsTheTableAndKeepsEveryEntry)
     }
 }
 
-LRESULT CALLBACK plain_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
-// A form window keeping its record in word 0, with one Combo Box object
-// whose control is a plain child of the same id.
+// A stand-in form window with one Combo Box object whose control is a plain
+// child of the same id.
 class ControlColors : public GdiCache {
 protected:
     void SetUp() override
     {
         GdiCache::SetUp();
-        static bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = plain_proc;
-            wc.cbWndExtra = 6;
-            wc.lpszClassName = "ColorTestForm";
-            return RegisterClass(&wc) != 0;
-        }();
-        ASSERT_TRUE(registered);
+        ASSERT_TRUE(register_stand_in_form_class("ColorTestForm"));
         m_record = new_form_record();
         int index = add_object(&m_record, ObjectKind::ComboBox);
-        m_form = CreateWindow("ColorTestForm", "Form", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 0, nullptr);
-        SetWindowWord(m_form, 0, m_record);
+        m_form = create_stand_in_form("ColorTestForm", m_record, WS_OVERLAPPEDWINDOW, 300, 200);
         {
             LockedBlock<FormRecord> form(m_record);
             form->form_color = RGB(0, 128, 0);

@@ -1,54 +1,33 @@
 // Focus moves between the objects of a form window.
 #include <gtest/gtest.h>
 
-#include "runtime/forms/form_fixture.h"
+#include "runtime/forms/stand_in_form.h"
 #include "shell/object_focus.h"
 #include "win/user.h"
 
 namespace {
 
-LRESULT CALLBACK plain_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
-// A form window that keeps its record in word 0, as form windows do, with
-// plain child windows standing for the objects' controls.
-class ObjectFocus : public FormTest {
+// A stand-in form window with plain child windows standing for the objects'
+// controls.
+class ObjectFocus : public StandInFormTest {
 protected:
     void SetUp() override
     {
-        FormTest::SetUp();
+        StandInFormTest::SetUp();
         static bool registered = [] {
             WNDCLASS wc{};
-            wc.lpfnWndProc = plain_proc;
-            wc.cbWndExtra = 6;
-            wc.lpszClassName = "FocusTestForm";
-            RegisterClass(&wc);
-            wc.cbWndExtra = 0;
+            wc.lpfnWndProc = DefWindowProc;
             wc.lpszClassName = "FocusTestControl";
             return RegisterClass(&wc) != 0;
         }();
         ASSERT_TRUE(registered);
-        m_record = new_form_record();
-        ASSERT_NE(m_record, 0);
-        m_form = CreateWindow("FocusTestForm", "Form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0,
-                              nullptr);
-        ASSERT_NE(m_form, 0);
-        SetWindowWord(m_form, 0, m_record);
-    }
-    void TearDown() override
-    {
-        DestroyWindow(m_form);
-        free_form_record(m_record);
-        FormTest::TearDown();
+        open_form("FocusTestForm", DefWindowProc, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     }
 
     // Adds an object; with a control window of that style unless no_control.
     int add(ObjectKind kind, DWORD style = WS_VISIBLE, WORD flags = 0, bool has_control = true)
     {
-        int index = add_object(&m_record, kind);
-        SetWindowWord(m_form, 0, m_record);
+        int index = append_object(kind);
         FormObject object = object_at(m_record, index);
         object.flags = flags;
         if (has_control)
@@ -62,9 +41,6 @@ protected:
     }
     WORD id_of(int index) { return object_at(m_record, index).id; }
     HWND control_of(int index) { return object_at(m_record, index).control; }
-
-    HGLOBAL m_record = 0;
-    HWND m_form = 0;
 };
 
 TEST_F(ObjectFocus, TabOrderSkipsObjectsThatCannotTakeTheFocus)

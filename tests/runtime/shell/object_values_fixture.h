@@ -1,9 +1,8 @@
-// A form record shown by a plain popup window of a test class (word 0 holds
-// the record, as in a form window), with helpers to give objects the
-// layer's controls and to set and read values as strings.
+// A form record shown by a stand-in form window (a popup), with helpers to
+// give objects the layer's controls and to set and read values as strings.
 #pragma once
 
-#include "runtime/forms/form_fixture.h"
+#include "runtime/forms/stand_in_form.h"
 #include "shell/intl_settings.h"
 #include "shell/object_values.h"
 #include "forms/forms.h"
@@ -15,11 +14,6 @@
 #include <string>
 #include <vector>
 
-inline LRESULT CALLBACK values_form_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
 // The text of a block up to its NUL or its end.
 inline std::string stored_text(HGLOBAL block)
 {
@@ -28,40 +22,26 @@ inline std::string stored_text(HGLOBAL block)
 }
 
 // Registers a window class of the test once; false when it cannot.
-inline bool register_test_class(const char* name, WNDPROC proc, int window_extra = 0)
+inline bool register_test_class(const char* name, WNDPROC proc)
 {
     WNDCLASS wc{};
     wc.lpfnWndProc = proc;
-    wc.cbWndExtra = window_extra;
     wc.lpszClassName = name;
     return RegisterClass(&wc) != 0 || GetClassInfo(0, name, &wc);
 }
 
-class ValuesForm : public FormTest {
+class ValuesForm : public StandInFormTest {
 protected:
     void SetUp() override
     {
-        FormTest::SetUp();
+        StandInFormTest::SetUp();
         data_separator = ';';
-        ASSERT_TRUE(register_test_class("ValuesTestForm", values_form_proc, 16));
-        m_record = new_form_record();
-        ASSERT_NE(m_record, 0);
-        m_form = CreateWindow("ValuesTestForm", "Form", WS_POPUP, 0, 0, 500, 400, 0, 0, GetModuleHandle(nullptr),
-                              nullptr);
-        ASSERT_NE(m_form, 0);
-        SetWindowWord(m_form, 0, m_record);
-    }
-    void TearDown() override
-    {
-        free_form_record(m_record);
-        DestroyWindow(m_form);
-        FormTest::TearDown();
+        open_form("ValuesTestForm", DefWindowProc, WS_POPUP, 500, 400);
     }
 
     int add(ObjectKind kind, HGLOBAL data = 0)
     {
-        int index = add_object(&m_record, kind);
-        SetWindowWord(m_form, 0, m_record);
+        int index = append_object(kind);
         FormObject object = object_at(m_record, index);
         object.data = data;
         set_object(m_record, index, object);
@@ -117,7 +97,4 @@ protected:
         }
         return out;
     }
-
-    HGLOBAL m_record = 0;
-    HWND m_form = 0;
 };

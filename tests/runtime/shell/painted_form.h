@@ -1,11 +1,11 @@
-// A form shown in a plain popup window of a test class that paints through
-// the form painter, so that its client area is its whole window and the
+// A form shown in a stand-in form window (a popup) that paints through the
+// form painter, so that its client area is its whole window and the
 // captured pixels are client pixels. Objects are built with a style head of
 // chosen colours; colours are compared as 0x00RRGGBB.
 #pragma once
 
 #include "display/display_control.h"
-#include "runtime/forms/form_fixture.h"
+#include "runtime/forms/stand_in_form.h"
 #include "shell/form_painting.h"
 #include "shell/form_view.h"
 #include "shell/gdi_cache.h"
@@ -56,50 +56,38 @@ inline ObjectStyle solid_style(COLORREF fill, int border_width = 0, COLORREF bor
     return style;
 }
 
-class PaintedForm : public FormTest {
+class PaintedForm : public StandInFormTest {
 protected:
     static constexpr int WIDTH = 400;
     static constexpr int HEIGHT = 300;
 
     void SetUp() override
     {
-        FormTest::SetUp();
+        StandInFormTest::SetUp();
         screen_dpi_x = screen_dpi_y = 96;
-        static bool registered = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = painted_form_proc;
-            wc.cbWndExtra = 6;
-            wc.hbrBackground = CreateSolidBrush(BACKGROUND);
-            wc.lpszClassName = "PaintingTestForm";
-            return RegisterClass(&wc) != 0;
-        }();
+        static bool registered =
+            register_stand_in_form_class("PaintingTestForm", painted_form_proc, CreateSolidBrush(BACKGROUND));
         ASSERT_TRUE(registered);
-        m_record = new_form_record();
-        ASSERT_NE(m_record, 0);
         LockedBlock<FormRecord> form(m_record);
         form->resolution_x = form->resolution_y = 96;
     }
     void TearDown() override
     {
-        if (m_form)
-            DestroyWindow(m_form);
-        free_form_record(m_record);
+        close_form();
         free_gdi_cache();
-        FormTest::TearDown();
+        StandInFormTest::TearDown();
     }
 
     // Adds an object with a rectangle, a style block and optional data.
     int add(ObjectKind kind, RECT rect, const void* style, size_t style_size, HGLOBAL data = 0, WORD sub_kind = 0)
     {
-        int index = add_object(&m_record, kind);
+        int index = append_object(kind);
         FormObject object = object_at(m_record, index);
         object.rect = rect;
         object.sub_kind = sub_kind;
         object.style = style ? block_of(style, style_size) : 0;
         object.data = data;
         set_object(m_record, index, object);
-        if (m_form)
-            SetWindowWord(m_form, 0, m_record);
         return index;
     }
     int add(ObjectKind kind, RECT rect, const ObjectStyle& style, HGLOBAL data = 0, WORD sub_kind = 0)
@@ -121,10 +109,8 @@ protected:
             LockedBlock<FormRecord> form(m_record);
             form->window_style = form_window_style;
         }
-        m_form = CreateWindow("PaintingTestForm", "Form", WS_POPUP | form_window_style, 0, 0, width, height, 0, 0,
-                              GetModuleHandle(nullptr), nullptr);
+        m_form = create_stand_in_form("PaintingTestForm", m_record, WS_POPUP | form_window_style, width, height);
         ASSERT_NE(m_form, 0);
-        SetWindowWord(m_form, 0, m_record);
         RECT client;
         GetClientRect(m_form, &client);
         SendMessage(m_form, WM_SIZE, 0, MAKELONG(client.right, client.bottom));
@@ -182,8 +168,6 @@ protected:
         return r;
     }
 
-    HGLOBAL m_record = 0;
-    HWND m_form = 0;
     std::vector<uint32_t> m_captured;
     int m_captured_width = 0;
     int m_captured_height = 0;
