@@ -34,7 +34,7 @@ Entries entries_of(HGLOBAL index)
 class TableStore : public ValuesForm {
 protected:
     // A table with its creation style; content (when given) taken by
-    // command 1, else detached so that its row count is 0.
+    // TABLE_TAKE, else detached so that its row count is 0.
     int table(const char* content = nullptr)
     {
         int index = add(ObjectKind::Table);
@@ -225,14 +225,14 @@ TEST_F(TableStore, OwnerCommandsDetachTakeFreeAndReindex)
     table_set_content(m_record, index, 0, TABLE_FREE);
     EXPECT_EQ(object_at(m_record, index).data, 0);
     EXPECT_EQ(object_at(m_record, index).auxiliary, 0);
-    EXPECT_EQ(GlobalSize(content), 0u) << "command 2 frees the content";
+    EXPECT_EQ(GlobalSize(content), 0u) << "TABLE_FREE frees the content";
 }
 
 TEST_F(TableStore, ATitleLineSetsTitlesAndWidths)
 {
     int index = table();
     HGLOBAL line = text_block("Name\tCity  \t\tNever\r\nNot a title");
-    table_set_content(m_record, index, line, 10);
+    table_set_content(m_record, index, line, TABLE_TITLES);
     EXPECT_EQ(stored_text(line), "Name\tCity  \t\tNever\r\nNot a title") << "the line stays the caller's";
     GlobalFree(line);
     EXPECT_EQ(column_count(index), 2);

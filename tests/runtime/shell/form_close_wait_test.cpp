@@ -2,6 +2,8 @@
 // message of the waiting window ends the wait undispatched.
 #include "object_values_fixture.h"
 
+#include "runtime_messages.h"
+
 namespace {
 
 std::vector<std::pair<HWND, UINT>> dispatched;
@@ -36,11 +38,11 @@ protected:
 TEST_F(FormCloseWait, EndsAtTheClosingMessageOfItsWindow)
 {
     PostMessage(m_other, WM_USER + 1, 0, 0);
-    PostMessage(m_other, WM_USER + 999, 0, 0);
-    PostMessage(m_caller, WM_USER + 999, 0, 0);
+    PostMessage(m_other, WM_POPUP_CLOSED, 0, 0);
+    PostMessage(m_caller, WM_POPUP_CLOSED, 0, 0);
     PostMessage(m_caller, WM_USER + 2, 0, 0);
     wait_for_form_close(m_caller);
-    EXPECT_EQ(dispatched, (std::vector<std::pair<HWND, UINT>>{{m_other, WM_USER + 1}, {m_other, WM_USER + 999}}));
+    EXPECT_EQ(dispatched, (std::vector<std::pair<HWND, UINT>>{{m_other, WM_USER + 1}, {m_other, WM_POPUP_CLOSED}}));
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
     UINT left = msg.message;
