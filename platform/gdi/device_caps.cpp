@@ -35,8 +35,8 @@ int GetDeviceCaps(HDC hdc, int index)
     Dc* dc = dc_from_handle(hdc);
     if (!dc)
         return 0;
-    if (dc->kind == DcKind::Printer)
-        return printer_device_caps(index);
+    if (PrinterDevice* printer = printer_of(*dc))
+        return printer->device_caps(index);
     bool monochrome = draws_monochrome(*dc);
     const DeviceMetrics& m = dc->metrics;
     switch (index) {

@@ -63,6 +63,21 @@ struct PdfDocument::State {
     }
 };
 
+void add_page_text(std::vector<PdfText>& texts, PdfText text)
+{
+    for (PdfText& kept : texts) {
+        bool is_same_run = kept.utf8 == text.utf8 && kept.advances == text.advances && kept.x == text.x &&
+                           kept.baseline == text.baseline && kept.font_file == text.font_file &&
+                           kept.face_index == text.face_index && kept.em == text.em && kept.bold == text.bold &&
+                           kept.italic == text.italic && kept.color == text.color;
+        if (is_same_run) {
+            kept.clip.insert(kept.clip.end(), text.clip.begin(), text.clip.end());
+            return;
+        }
+    }
+    texts.push_back(std::move(text));
+}
+
 PdfDocument::PdfDocument(const std::string& path, int width, int height, int dpi) : m_state(std::make_unique<State>())
 {
     m_state->scale = 72.0 / dpi;

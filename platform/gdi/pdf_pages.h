@@ -24,6 +24,11 @@ struct PdfText {
     std::vector<IntRect> clip;        // device pixels
 };
 
+// Adds a run to a page's texts. A run drawn again at the same place in the
+// same font and colour (a later band drew it again) adds its clip to the
+// run already there, so the page shows it, and a reader finds it, once.
+void add_page_text(std::vector<PdfText>& texts, PdfText text);
+
 class PdfDocument {
 public:
     // A document of pages `width` x `height` pixels at `dpi`, written to

@@ -1,5 +1,10 @@
 // The PDF printer device (see printer_device.h).
 //
+// The page is one pixel buffer for the whole job's page: each band draws
+// on it clipped to the band, and the page goes to the PDF when it ends. A
+// text run drawn again in a later band joins the run already kept, so the
+// PDF's text layer holds it once.
+//
 // A job's file is "<directory>/<n>-<title>.pdf", n the first number not
 // yet used there, the title reduced to letters, digits, '-' and '_'. The
 // directory is WIN.INI [<device>] "Directory" (a DOS path), or PRINTS in
@@ -41,7 +46,7 @@ std::string safe_title(const char* title, int length)
 std::string printer_directory(LPCSTR device)
 {
     char value[260] = {};
-    GetProfileString(device ? device : "PDF Printer", "Directory", "", value, sizeof(value));
+    GetProfileString(device, "Directory", "", value, sizeof(value));
     ResolvedPath resolved;
     if (value[0] && resolve_dos_path(value, resolved) == 0)
         return resolved.host;
@@ -67,18 +72,20 @@ HFONT printer_default_font()
 
 } // namespace
 
-PrinterDevice::PrinterDevice(std::string directory)
+PrinterDevice::PrinterDevice(std::string directory, const PrinterSettings& settings)
     : m_directory(std::move(directory)),
       m_pixels(static_cast<size_t>(PAGE_WIDTH) * PAGE_HEIGHT, 0xFFFFFF),
-      m_page{m_pixels.data(), PAGE_WIDTH, PAGE_HEIGHT, PAGE_WIDTH}
+      m_page{m_pixels.data(), PAGE_WIDTH, PAGE_HEIGHT, PAGE_WIDTH},
+      m_settings(settings),
+      m_bands(page_bands(settings, PAGE_WIDTH, PAGE_HEIGHT))
 {
 }
 
 PrinterDevice::~PrinterDevice() { abort_doc(); }
 
-bool PrinterDevice::takes(DeviceCall) const noexcept { return false; }
+bool PrinterDevice::takes(DeviceCall call) const noexcept { return m_band && band_drops(*m_band, call); }
 
-LONG PrinterDevice::take_call(Dc&, const DeviceCallArgs&) noexcept { return 0; }
+LONG PrinterDevice::take_call(Dc& dc, const DeviceCallArgs& args) noexcept { return dropped_call_result(dc, args); }
 
 bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, const IntRect* clip) noexcept
 {
@@ -98,13 +105,17 @@ bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, c
     text.bold = tm.tmWeight >= FW_BOLD;
     text.italic = tm.tmItalic != 0;
     text.color = device_pixel(dc, dc.attributes.text_color);
+    // Only the clip rectangles that meet the run's cells: a band that the
+    // run does not reach adds nothing.
+    IntRect cells{run.x, run.baseline - tm.tmAscent, run.x + sum_of(*run.advances) + tm.tmOverhang,
+                  run.baseline + tm.tmDescent};
     for (const IntRect& r : clip_rects(dc)) {
         IntRect cut = clip ? intersect(r, *clip) : r;
-        if (!cut.is_empty())
+        if (!intersect(cut, cells).is_empty())
             text.clip.push_back(cut);
     }
     if (!text.clip.empty())
-        m_texts.push_back(std::move(text));
+        add_page_text(m_texts, std::move(text));
     return true;
 }
 
@@ -112,6 +123,17 @@ void PrinterDevice::clear_page()
 {
     std::fill(m_pixels.begin(), m_pixels.end(), 0xFFFFFFu);
     m_texts.clear();
+    m_next_band = 0;
+    m_band = nullptr;
+}
+
+void PrinterDevice::clip_to_band(Dc& dc) const
+{
+    IntRect area = m_band ? m_band->rect : IntRect{0, 0, PAGE_WIDTH, PAGE_HEIGHT};
+    if (dc.visible.size() == 1 && dc.visible[0] == area)
+        return;
+    dc.visible.assign(1, area);
+    invalidate_clip(dc);
 }
 
 int PrinterDevice::start_doc(const char* title, int length)
@@ -137,7 +159,6 @@ int PrinterDevice::start_doc(const char* title, int length)
         return SP_OUTOFDISK;
     }
     clear_page();
-    m_in_band = false;
     m_pages = 0;
     return 1;
 }
@@ -151,7 +172,6 @@ int PrinterDevice::new_frame()
     m_document->add_page(m_page, m_texts);
     ++m_pages;
     clear_page();
-    m_in_band = false;
     if (!asks_to_go_on()) {
         abort_doc();
         return SP_APPABORT;
@@ -163,17 +183,55 @@ int PrinterDevice::next_band(RECT* band)
 {
     if (!m_document || !band)
         return SP_ERROR;
-    if (!m_in_band) {
+    if (m_next_band < m_bands.size()) {
         if (!asks_to_go_on()) {
             abort_doc();
             return SP_APPABORT;
         }
-        SetRect(band, 0, 0, PAGE_WIDTH, PAGE_HEIGHT);
-        m_in_band = true;
+        m_band = &m_bands[m_next_band++];
+        *band = to_rect(m_band->rect);
         return 1;
     }
     SetRectEmpty(band);
     return new_frame();
+}
+
+int PrinterDevice::band_info(void* out) const
+{
+    if (!out)
+        return 1;
+    IntRect area = m_band ? m_band->rect : IntRect{0, 0, PAGE_WIDTH, PAGE_HEIGHT};
+    BANDINFOSTRUCT info{static_cast<int16_t>(!m_band || m_band->takes_graphics),
+                        static_cast<int16_t>(!m_band || m_band->takes_text), to_rect(area)};
+    std::memcpy(out, &info, sizeof(info));
+    return 1;
+}
+
+int PrinterDevice::draw_pattern_rect(Dc& dc, const void* in)
+{
+    if (!in || !m_settings.has_pattern_rects)
+        return 0;
+    DRAWPATRECT pattern;
+    std::memcpy(&pattern, in, sizeof(pattern));
+    // Style 0 black, 1 white, 2 a gray of prPattern percent.
+    int level = pattern.prStyle == 1 ? 255 : pattern.prStyle == 2 ? 255 - pattern.prPattern * 255 / 100 : 0;
+    COLORREF color = RGB(level, level, level);
+    IntRect r{pattern.prPosition.x, pattern.prPosition.y, pattern.prPosition.x + pattern.prSize.x,
+              pattern.prPosition.y + pattern.prSize.y};
+    paint_rect(dc, IntRect{r.left + dc.origin_x, r.top + dc.origin_y, r.right + dc.origin_x, r.bottom + dc.origin_y},
+               solid_paint(dc, color, R2_COPYPEN));
+    return 1;
+}
+
+bool PrinterDevice::supports(int escape) const
+{
+    if (escape == DRAWPATTERNRECT)
+        return m_settings.has_pattern_rects;
+    for (int supported : {NEWFRAME, ABORTDOC, NEXTBAND, QUERYESCSUPPORT, SETABORTPROC, STARTDOC, ENDDOC,
+                          GETPHYSPAGESIZE, GETPRINTINGOFFSET, BANDINFO})
+        if (escape == supported)
+            return true;
+    return false;
 }
 
 int PrinterDevice::end_doc()
@@ -201,24 +259,21 @@ int PrinterDevice::abort_doc()
 
 int PrinterDevice::escape(Dc& dc, int code, int count, const void* in, void* out) noexcept
 {
+    int result = 0;
     switch (code) {
-    case NEWFRAME: return new_frame();
-    case ABORTDOC: return abort_doc();
-    case NEXTBAND: return next_band(static_cast<RECT*>(out));
+    case NEWFRAME: result = new_frame(); break;
+    case ABORTDOC: result = abort_doc(); break;
+    case NEXTBAND: result = next_band(static_cast<RECT*>(out)); break;
     case QUERYESCSUPPORT: {
         if (!in || count < 2)
             return 0;
         int16_t asked = 0;
         std::memcpy(&asked, in, 2);
-        for (int supported : {NEWFRAME, ABORTDOC, NEXTBAND, QUERYESCSUPPORT, SETABORTPROC, STARTDOC, ENDDOC,
-                              GETPHYSPAGESIZE, GETPRINTINGOFFSET, BANDINFO, DRAWPATTERNRECT})
-            if (asked == supported)
-                return 1;
-        return 0;
+        return supports(asked) ? 1 : 0;
     }
     case SETABORTPROC: m_abort = reinterpret_cast<ABORTPROC>(const_cast<void*>(in)); return 1;
-    case STARTDOC: return start_doc(static_cast<const char*>(in), count);
-    case ENDDOC: return end_doc();
+    case STARTDOC: result = start_doc(static_cast<const char*>(in), count); break;
+    case ENDDOC: result = end_doc(); break;
     case GETPHYSPAGESIZE:
     case GETPRINTINGOFFSET: {
         if (!out)
@@ -227,34 +282,19 @@ int PrinterDevice::escape(Dc& dc, int code, int count, const void* in, void* out
         std::memcpy(out, &p, sizeof(p));
         return 1;
     }
-    case BANDINFO: {
-        if (out) {
-            BANDINFOSTRUCT info{TRUE, TRUE, RECT{0, 0, PAGE_WIDTH, PAGE_HEIGHT}};
-            std::memcpy(out, &info, sizeof(info));
-        }
-        return 1;
+    case BANDINFO: return band_info(out);
+    case DRAWPATTERNRECT: return draw_pattern_rect(dc, in);
+    default: return 0;
     }
-    case DRAWPATTERNRECT: {
-        if (!in)
-            return 0;
-        DRAWPATRECT pattern;
-        std::memcpy(&pattern, in, sizeof(pattern));
-        // Style 0 black, 1 white, 2 a gray of prPattern percent.
-        int level = pattern.prStyle == 1 ? 255 : pattern.prStyle == 2 ? 255 - pattern.prPattern * 255 / 100 : 0;
-        COLORREF color = RGB(level, level, level);
-        IntRect r{pattern.prPosition.x, pattern.prPosition.y, pattern.prPosition.x + pattern.prSize.x,
-                  pattern.prPosition.y + pattern.prSize.y};
-        paint_rect(dc, IntRect{r.left + dc.origin_x, r.top + dc.origin_y, r.right + dc.origin_x, r.bottom + dc.origin_y},
-                   solid_paint(dc, color, R2_COPYPEN));
-        return 1;
-    }
-    }
-    return 0;
+    // The escapes that move between bands and pages (or end the job) move
+    // the clipping with them.
+    clip_to_band(dc);
+    return result;
 }
 
 PrinterDevice* printer_of(Dc& dc) { return dc.kind == DcKind::Printer ? static_cast<PrinterDevice*>(dc.device.get()) : nullptr; }
 
-int printer_device_caps(int index)
+int PrinterDevice::device_caps(int index) const
 {
     switch (index) {
     case DRIVERVERSION: return 0x0300;
@@ -269,8 +309,8 @@ int printer_device_caps(int index)
     case NUMPENS: return -1;
     case NUMCOLORS: return -1;
     case RASTERCAPS:
-        return RC_BITBLT | RC_BANDING | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
-               RC_STRETCHBLT | RC_STRETCHDIB;
+        return RC_BITBLT | RC_BANDING | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_BIGFONT | RC_STRETCHBLT |
+               RC_STRETCHDIB | (m_settings.takes_dibs ? RC_DIBTODEV : 0);
     case ASPECTX: return PRINTER_DPI;
     case ASPECTY: return PRINTER_DPI;
     case ASPECTXY: return 424; // the diagonal of a 300 x 300 square
@@ -289,7 +329,10 @@ HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR)
     Dc* dc = dc_from_handle(hdc);
     if (!dc)
         return 0;
-    auto printer = std::make_unique<PrinterDevice>(printer_directory(device));
+    // The device's WIN.INI section holds its settings.
+    LPCSTR section = device ? device : "PDF Printer";
+    auto printer = std::make_unique<PrinterDevice>(printer_directory(section),
+                                                   read_printer_settings(section, PAGE_HEIGHT));
     printer->set_dc(hdc);
     dc->metrics = DeviceMetrics{DT_RASPRINTER, PAGE_WIDTH, PAGE_HEIGHT, PRINTER_DPI, PRINTER_DPI, 24};
     dc->surface = printer->page();

@@ -1,7 +1,7 @@
 // The PDF printer: a printer DC draws with the raster engine on a page of
 // 8.5 x 11 inches at 300 dpi, and each finished page goes to the job's PDF
 // file; runs of text in outline fonts go to the PDF as text. Jobs follow the
-// banding escapes: one band per page, the whole page.
+// banding escapes, with the bands of the device's settings (printer_bands.h).
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "gdi/device.h"
 #include "gdi/pdf_pages.h"
+#include "gdi/printer_bands.h"
 #include "win/printer.h"
 
 namespace platform {
@@ -21,9 +22,11 @@ inline constexpr int PAGE_HEIGHT = 3300; // 11 inches
 class PrinterDevice final : public DcDevice {
 public:
     // Pages of a job go to a new PDF file in `directory` (a host path).
-    explicit PrinterDevice(std::string directory);
+    PrinterDevice(std::string directory, const PrinterSettings& settings);
     ~PrinterDevice() override;
 
+    // The device takes (and drops) the drawing calls that the current band
+    // does not take.
     LONG take_call(Dc& dc, const DeviceCallArgs& args) noexcept override;
     bool takes(DeviceCall call) const noexcept override;
     bool draws_text(Dc& dc, FontInstance& font, const TextRun& run, const IntRect* clip) noexcept override;
@@ -31,6 +34,8 @@ public:
     Surface* page() { return &m_page; }
     // The escape's answer: > 0 done, SP_ERROR and the other SP_ codes on failure.
     int escape(Dc& dc, int escape, int count, const void* in, void* out) noexcept;
+    // GetDeviceCaps of the printer.
+    int device_caps(int index) const;
     void set_abort_proc(ABORTPROC proc) { m_abort = proc; }
     void set_dc(HDC hdc) { m_hdc = hdc; }
     // The PDF file of the last job ended with ENDDOC (host path).
@@ -40,6 +45,12 @@ private:
     int start_doc(const char* title, int length);
     int new_frame();
     int next_band(RECT* band);
+    int band_info(void* out) const;
+    int draw_pattern_rect(Dc& dc, const void* in);
+    bool supports(int escape) const;
+    // Limits drawing to the current band, or to the whole page outside
+    // banding.
+    void clip_to_band(Dc& dc) const;
     int end_doc();
     int abort_doc();
     // Calls the abort procedure; false when it asks to stop.
@@ -55,15 +66,15 @@ private:
     std::string m_last_file;
     ABORTPROC m_abort = nullptr;
     HDC m_hdc = 0;
-    bool m_in_band = false; // NEXTBAND handed out this page's band
+    PrinterSettings m_settings;
+    std::vector<PrinterBand> m_bands; // of every page
+    size_t m_next_band = 0;           // the band NEXTBAND hands out next on this page
+    const PrinterBand* m_band = nullptr; // the band being drawn; nullptr outside banding
     int m_pages = 0;
 };
 
 // The printer device behind a DC, or nullptr.
 PrinterDevice* printer_of(Dc& dc);
-
-// GetDeviceCaps for a printer DC.
-int printer_device_caps(int index);
 
 // A printer DC for the driver "PDF" (any device name and port); 0 for
 // other drivers.

@@ -46,13 +46,19 @@ static_assert(sizeof(DRAWPATRECT) == 12);
 
 // Escapes of a printer DC:
 //   STARTDOC     in: the job title (count bytes)     > 0, or SP_ERROR when a job runs
-//   NEXTBAND     out: RECT, the whole page, then an empty band that ends the page
+//   NEXTBAND     out: RECT, the page's bands in device units (a text band
+//                first when the device has one, then the graphics bands
+//                from the top; one band, the whole page, unless WIN.INI
+//                [<device>] "Bands" and "TextBand" say otherwise), then an
+//                empty band that ends the page; drawing is clipped to the band
 //   NEWFRAME     ends the page                         > 0, SP_APPABORT when the abort procedure stops
 //   ENDDOC, ABORTDOC     end the job / drop it and its file
 //   SETABORTPROC in: the ABORTPROC
 //   QUERYESCSUPPORT in: the escape number (a 16-bit value); 1 when supported
-//   BANDINFO     out: BANDINFOSTRUCT (graphics and text in the whole page)
-//   DRAWPATTERNRECT in: DRAWPATRECT
+//   BANDINFO     out: BANDINFOSTRUCT, whether the current band takes graphics
+//                and text (a band that does not drops them), and its rectangle
+//   DRAWPATTERNRECT in: DRAWPATRECT; drawn in every band; 0 and nothing drawn
+//                when [<device>] "DrawPatternRect" is 0
 //   GETPHYSPAGESIZE, GETPRINTINGOFFSET   out: POINT in device units
 // Other DCs answer 0 (a metafile DC records the escape).
 int Escape(HDC hdc, int escape, int count, LPCSTR in, void* out);

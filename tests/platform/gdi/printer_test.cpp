@@ -7,32 +7,12 @@
 #include <string>
 
 #include "canvas.h"
+#include "pdf_tools.h"
 #include "support/temp_dir.h"
 #include "win/printer.h"
 #include "win/profile.h"
 
 namespace {
-
-std::string output_of(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof(buffer), pipe))
-        out += buffer;
-    pclose(pipe);
-    return out;
-}
-
-std::vector<std::string> pdf_files(const std::string& dir)
-{
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        files.push_back(entry.path().string());
-    return files;
-}
 
 struct PrinterFixture : testing::Test {
     testing_support::TempDir out;
