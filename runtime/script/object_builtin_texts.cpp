@@ -4,7 +4,7 @@
 
 #include "shell/action_commands.h"
 #include "shell/intl_settings.h"
-#include "shell/report_engine_seams.h"
+#include "script/report_engine.h"
 
 #include <cstring>
 

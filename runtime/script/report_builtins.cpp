@@ -8,7 +8,7 @@
 // 32-bit one passes unchanged, and ordinal 24 always gives 1.
 #include "script/builtin_dispatch.h"
 
-#include "shell/report_engine_seams.h"
+#include "script/report_engine.h"
 #include "win/modules.h"
 
 #include <iterator>

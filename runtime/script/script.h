@@ -54,6 +54,10 @@ UINT run_program_checked(HWND window, int mode, const char* program, const char*
 // kept, 0 when the result is empty.
 int32_t trim_both(const char* text, char* out);
 
+// Hands the field separator of data rows to the report engine ZNREPORT
+// (when a script loaded it), which keeps it for the rows it reads.
+void report_engine_set_data_separator(char separator);
+
 // ---- What the end of a run of forms frees (when the last form window goes)
 
 // The global variables: frees their table and the blocks of block variables.

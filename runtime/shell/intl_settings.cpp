@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "shell/report_engine_seams.h"
+#include "script/script.h"
 #include "win/profile.h"
 
 char data_separator = ';';

@@ -1,5 +1,5 @@
-// The report engine's seams (see report_engine_seams.h).
-#include "shell/report_engine_seams.h"
+// The entries of the report engine ZNREPORT (see report_engine.h).
+#include "script/report_engine.h"
 
 #include "win/modules.h"
 #include "win/resources.h"
