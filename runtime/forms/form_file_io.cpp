@@ -3,7 +3,7 @@
 #include "forms/file_replace.h"
 #include "forms/form_file.h"
 #include "forms/file_errors.h"
-#include "forms/form_window_services.h"
+#include "forms/form_model.h"
 #include "forms/wait_cursor.h"
 #include "forms/run_file_reader.h"
 

@@ -265,6 +265,8 @@ int object_id_at(HGLOBAL record, int index)
     return form_objects(form.get())[index].id;
 }
 
+HGLOBAL form_window_record(HWND form_window) { return GetWindowWord(form_window, FORM_WORD_RECORD); }
+
 bool copy_form_object(HWND form_window, int index, FormObject* object)
 {
     return read_object(form_window_record(form_window), index, object);

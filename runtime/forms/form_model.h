@@ -3,6 +3,7 @@
 #pragma once
 
 #include "form_record.h"
+#include "form_window_words.h"
 
 #include <vector>
 
@@ -26,6 +27,9 @@ int find_object_index(const FormRecord* form, WORD id);
 int find_object_index(HGLOBAL record, WORD id);
 // The id of the object at the index, -1 for an index outside the objects.
 int object_id_at(HGLOBAL record, int index);
+// The record of a form window (its window word FORM_WORD_RECORD), 0 for
+// none.
+HGLOBAL form_window_record(HWND form_window);
 // Copies the entry of the form window's object at the index; false when the
 // window has no record or no such object.
 bool copy_form_object(HWND form_window, int index, FormObject* object);

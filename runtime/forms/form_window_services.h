@@ -1,13 +1,10 @@
-// What the form model asks of the form windows that show its records. The
-// form window class keeps a window's record in its word 0, and the shell
-// (form window, view and selection) implements these; the form model calls
-// them when it deletes objects from a shown record or saves a window's form.
+// What the form model asks of the form windows that show its records: the
+// shell (form window, view and selection) implements these, and the form
+// model calls them when it deletes objects from a shown record or saves a
+// window's form with its option list's items.
 #pragma once
 
 #include "form_record.h"
-
-// Window word 0 of a form window: its FormRecord handle (0 for none).
-HGLOBAL form_window_record(HWND form_window);
 
 // Inverts the selection marks of the object in window word 2.
 void draw_selection(HWND form_window);

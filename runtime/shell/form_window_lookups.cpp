@@ -1,6 +1,6 @@
-// Lookups over a form window's record (see form_window.h): the record itself,
-// object names, the menu item objects by name, and the "Main" object that
-// carries the form-level events.
+// Lookups over a form window's record (see form_window.h): object names,
+// the menu item objects by name, and the "Main" object that carries the
+// form-level events.
 #include "shell/form_window.h"
 
 #include "forms/forms.h"
@@ -29,8 +29,6 @@ int find_menu_object(const FormRecord* form, const char* name)
 }
 
 } // namespace
-
-HGLOBAL form_window_record(HWND form_window) { return GetWindowWord(form_window, FORM_WORD_RECORD); }
 
 int main_object_hidden(HWND form_window)
 {

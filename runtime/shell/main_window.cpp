@@ -13,7 +13,6 @@
 #include "shell/intl_settings.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"
-#include "script/debugger_link.h"
 #include "shell/startup_seams.h"
 
 #include "win/gdi.h"
