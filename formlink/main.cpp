@@ -1,7 +1,7 @@
 // FORMLINK: the runtime with the multi-panel form designer. Under its own
 // program file name it opens its own application. Only one instance runs:
 // a second one brings the first one's start form to the top and ends.
-#include "shell/win_main.h"
+#include "shell/shell.h"
 
 #include "win/modules.h"
 

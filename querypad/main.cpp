@@ -2,7 +2,7 @@
 // program file name it opens its own application; under any other name
 // (the generic runtime, ZENDREL.EXE) the application named on its command
 // line. Any number of instances may run.
-#include "shell/win_main.h"
+#include "shell/shell.h"
 
 #include "win/modules.h"
 

@@ -3,9 +3,8 @@
 
 #include "controls/object_controls.h"
 #include "script/script.h"
-#include "shell/form_events.h"
+#include "shell/shell.h"
 #include "forms/forms.h"
-#include "shell/object_focus.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "controls/scroll_bar.h"
 #include "controls/standard_controls.h"
 #include "forms/forms.h"
-#include "shell/gdi_cache.h"
+#include "shell/shell.h"
 
 #include "win/controls.h"
 #include "win/modules.h"

@@ -6,7 +6,7 @@
 #include "controls/object_controls.h"
 #include "controls/standard_controls.h"
 #include "forms/forms.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 
 #include "win/kernel_text.h"
 #include "win/modules.h"

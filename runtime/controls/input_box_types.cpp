@@ -7,7 +7,7 @@
 // beyond the pairs take the character of the template's last input position.
 #include "controls/input_box_state.h"
 
-#include "shell/intl_settings.h"
+#include "shell/shell.h"
 
 #include "win/kernel_text.h"
 

@@ -10,14 +10,8 @@
 
 #include "controls/control_input.h"
 #include "controls/control_seams.h"
-#include "shell/form_events.h"
-#include "shell/form_events_seams.h"
+#include "shell/shell.h"
 #include "forms/forms.h"
-#include "shell/form_view.h"
-#include "shell/form_window.h"
-#include "shell/gdi_cache.h"
-#include "shell/object_actions.h"
-#include "shell/object_focus.h"
 
 #include "win/controls.h"
 #include "win/kernel_text.h"

@@ -7,8 +7,7 @@
 #include "controls/input_box.h"
 #include "controls/object_controls.h"
 #include "forms/forms.h"
-#include "shell/form_window.h"
-#include "shell/object_values.h"
+#include "shell/shell.h"
 
 #include "win/controls.h"
 #include "win/kernel_text.h"

@@ -7,7 +7,7 @@
 
 #include "forms/forms.h"
 #include "controls/table_store.h"
-#include "shell/intl_settings.h"
+#include "shell/shell.h"
 
 namespace table_store {
 

@@ -6,7 +6,7 @@
 #include "controls/controls.h"
 #include "object_styles.h"
 #include "forms/forms.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 
 #include "win/gdi.h"
 #include "win/kernel_system.h"

@@ -6,8 +6,7 @@
 // and idle questions.
 #include "data/data_access.h"
 
-#include "shell/object_actions.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "win/messages.h"
 #include "win/modules.h"
 #include "win/resources.h"

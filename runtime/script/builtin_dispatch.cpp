@@ -3,7 +3,7 @@
 #include "script/builtin_dispatch.h"
 
 #include "script/script_seams.h"
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 #include "win/kernel_memory.h"
 
 #include <cstring>

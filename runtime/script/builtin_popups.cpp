@@ -10,8 +10,7 @@
 #include "script/builtin_dispatch.h"
 
 #include "script/script_seams.h"
-#include "shell/api_forms.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 #include "script/script_invocation.h"
 
 #include "script/script_seams.h"
-#include "shell/object_actions.h"
-#include "shell/object_values.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "windows.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "script/interpreter.h"
 #include "script/script_invocation.h"
 #include "script/script_seams.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "windows.h"
 
 #include <algorithm>

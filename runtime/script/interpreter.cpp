@@ -8,7 +8,7 @@
 #include "script/script_seams.h"
 #include "ferrovat/builtin_table.h"
 #include "forms/forms.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "windows.h"
 
 #include <cstring>

@@ -16,7 +16,7 @@
 #include "byte_reader.h"
 #include "pcode.h"
 #include "forms/forms.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "win/kernel_files.h"
 
 #include <cstring>

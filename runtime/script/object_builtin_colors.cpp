@@ -3,8 +3,7 @@
 #include "script/object_builtins.h"
 
 #include "forms/forms.h"
-#include "shell/object_actions.h"
-#include "shell/object_style_changes.h"
+#include "shell/shell.h"
 #include "win/kernel_text.h"
 #include "win/user.h"
 

@@ -5,7 +5,7 @@
 
 #include "controls/controls.h"
 #include "forms/forms.h"
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 #include "win/controls.h"
 #include "win/messages.h"
 #include "win/user.h"

@@ -3,8 +3,7 @@
 #include "script/object_builtins.h"
 
 #include "forms/forms.h"
-#include "shell/form_view.h"
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 #include "win/gdi.h"
 #include "win/user.h"
 

@@ -2,8 +2,7 @@
 // quoting and the numeric tab record.
 #include "script/object_builtins.h"
 
-#include "shell/action_commands.h"
-#include "shell/intl_settings.h"
+#include "shell/shell.h"
 #include "script/report_engine.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // path and free disk space.
 #include "script/script_services.h"
 
-#include "shell/dos_services.h"
+#include "shell/shell.h"
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"
 #include "win/modules.h"

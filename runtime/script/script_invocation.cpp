@@ -13,8 +13,7 @@
 #include "script/script_messages.h"
 #include "script/script_seams.h"
 #include "forms/forms.h"
-#include "shell/form_window.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "windows.h"
 
 #include <algorithm>

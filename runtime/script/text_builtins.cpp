@@ -1,7 +1,7 @@
 // String, number and date functions of the built-ins.
 #include "script/text_builtins.h"
 
-#include "shell/intl_settings.h"
+#include "shell/shell.h"
 
 #include <cctype>
 #include <cstdio>

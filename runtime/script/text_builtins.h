@@ -6,7 +6,7 @@
 #include "script/script.h"
 
 #include "ferrovat/builtin_table.h"
-#include "shell/dos_services.h"
+#include "shell/shell.h"
 
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 // of a first argument and the lists of object names.
 #pragma once
 
+#include "shell/shell.h"
+
 #include "shell/object_actions.h"
 
 #include <cstdint>
@@ -30,9 +32,6 @@ inline void copy_action_text(char* out, const char* text)
     out[length] = '\0';
 }
 
-// The leading decimal integer of a text (blanks and a sign allowed before
-// the digits), 0 when it has none; clamped to the 32-bit range.
-int32_t leading_integer(const char* text);
 
 // Calls `visit` for each name of a list split at blanks, ";" and ",", read
 // from a copy of at most 127 characters.

@@ -2,7 +2,7 @@
 // native handlers and for the built-ins that do the same.
 #pragma once
 
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 #include "win/types.h"
 
 // Opens the form file (".ZNL" added when it has no extension) as a popup

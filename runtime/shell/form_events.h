@@ -14,6 +14,8 @@
 // without regard to case; a form without one has no form-level events.
 #pragma once
 
+#include "shell/shell.h"
+
 #include "form_record.h"
 #include "runtime_messages.h"
 
@@ -93,27 +95,6 @@ void raise_scroll_event(HWND form_window, WORD scroll_code, LPARAM lparam);
 // object's kind is handled here, else 0 (also for a control window of 0 or
 // a window without a record); 1 for an id that belongs to no object.
 int handle_control_notification(HWND form_window, WORD control_id, HWND control, WORD notification);
-
-// How find_object_at_point chooses among the objects under a point.
-inline constexpr int HIT_CLICKABLE = 0;  // objects that react to clicks
-inline constexpr int HIT_REACTING = 1;   // objects with an event mask, and Data Fields
-inline constexpr int HIT_ANY = 2;
-
-// The index of the topmost shown object under a point of the client area
-// (pixels) whose control, when it has one, is enabled and which the hit mode
-// accepts; -1 for none. An empty rectangle is hit within 2 pixels; a
-// dropped-down Combo Box is hit only over its closed box.
-int find_object_at_point(HWND form_window, POINT point, int hit_mode);
-
-// The window a drag dropped at a screen point lands in: the form window
-// under it (a list box stands for its parent, and so does any window that
-// shows no form).
-HWND drop_target_at(POINT screen);
-
-// The index of the first object whose accelerator key is the upper-case
-// letter, whose mask has bit 1, which has an action record, is not hidden
-// and has no control or an enabled one; -1 for none.
-int find_accelerator_object(const FormRecord* form, BYTE letter);
 
 // After a form window was painted: keeps a copy of the PAINTSTRUCT (in a
 // block kept for the whole run) and raises the paint event at once.

@@ -8,6 +8,8 @@
 // requests in forms/form_window_services.h.
 #pragma once
 
+#include "shell/shell.h"
+
 #include "form_record.h"
 
 // The page is this many scroll units on each axis.
@@ -26,8 +28,6 @@ void update_form_scroll_ranges(HWND form_window, DWORD size);
 // Sets the form mapping on a DC: MM_TEXT with the window origin at the given
 // point, so that logical coordinates are the form's own pixels.
 void set_form_mapping(HDC hdc, int origin_x, int origin_y);
-// The window origin of a form's mapping: scroll positions times pixels per inch.
-POINT form_mapping_origin(const FormRecord& form);
 
 // Invalidates the value area of a Data Field.
 void redraw_object_text(HWND form_window, int index);

@@ -14,6 +14,8 @@
 // for that call and take it again afterwards.
 #pragma once
 
+#include "shell/shell.h"
+
 #include "ferrovat/builtin_table.h"
 #include "form_record.h"
 #include "win/types.h"
@@ -21,58 +23,9 @@
 #include <cstddef>
 #include <string>
 
-// An object's action: a movable global block owned by the object (its
-// action handle), stored whole in the form file.
-//   OFFSET SIZE  FIELD
-//      0    13   keyword: a command keyword, "SCRIPT", "CSCRIPT" or a
-//                procedure name, NUL-terminated; a procedure name longer
-//                than 12 characters runs on into the target field
-//     13   121   target: the first argument, NUL-terminated
-//    134  rest   argument: the second argument, NUL-terminated, to the end
-//                of the block
-#pragma pack(push, 1)
-struct ActionRecord {
-    char keyword[13];
-    char target[121];
-};
-#pragma pack(pop)
-static_assert(sizeof(ActionRecord) == 134 && offsetof(ActionRecord, target) == 13);
-inline constexpr size_t ACTION_ARGUMENT_OFFSET = sizeof(ActionRecord);
-
 // The last code whose keyword an action record may carry (ActionCode, in
 // the table of built-ins).
 inline constexpr WORD LAST_ACTION_KEYWORD = code_of(ActionCode::MdiArrange);
-
-// The texts an action passes on hold at most this many characters.
-inline constexpr size_t ACTION_TEXT_SIZE = 256;
-
-// The first argument of a command: an object's name (or any text), or, for
-// the C API of native handlers, an object's id. A null text is an empty one.
-struct NameOrId {
-    NameOrId(const char* name) : text(name ? name : "") {}
-    static NameOrId object_id(WORD id)
-    {
-        NameOrId value("");
-        value.text = nullptr;
-        value.id = id;
-        return value;
-    }
-    bool is_id() const { return text == nullptr; }
-
-    const char* text;  // nullptr: the object is named by `id`
-    WORD id = 0;
-};
-
-// Runs the action of the object at the index for the event. Does nothing for
-// a negative index, an event mask of 0, an object without action record or
-// an empty keyword.
-void run_object_action(HWND form_window, int object_index, WORD event);
-
-// When the event is in the object's event mask and the object has an action
-// record: writes the text into both the target and the argument field of the
-// stored record (a null text writes the object's name into the target field
-// only) and runs the action. 1 when it ran, else 0. The change stays.
-int run_object_action_with_text(HWND form_window, int object_index, WORD event, const char* text);
 
 // The selected item of a combo box or list box control goes into the
 // argument field of the object's record, and the action runs on the
@@ -88,11 +41,6 @@ int run_list_selection_action(HWND list_box, int object_index, WORD event);
 // is short.
 BOOL set_action_argument(FormObject& object, const char* text);
 
-// Runs one command. The result is 0 when the executor was busy and the
-// command was dropped; otherwise it carries no meaning.
-int execute_system_action(HWND form_window, int object_index, WORD code, WORD event, NameOrId first,
-                          const char* second);
-
 // The busy flag: enter answers 0 when it is set, else sets it and answers 1.
 int enter_action_guard(HWND form_window);
 void leave_action_guard();
@@ -100,11 +48,6 @@ void leave_action_guard();
 // The ActionCode of a keyword (compared without regard to case);
 // ActionCode::ProcedureName for any word that is no keyword.
 WORD lookup_action_keyword(const char* keyword);
-
-// The index of the first object (in form order) named so (without regard to
-// case), or with that id; -1 when there is none. The object's kind and
-// sub-kind go to the outputs (0 when not found); either may be null.
-int find_object_by_name(HWND form_window, NameOrId name, WORD* kind, WORD* sub_kind);
 
 // Sends a Button with a control BM_SETCHECK; one without sets (state not 0)
 // or clears bit 0x1000 of its sub-kind.
@@ -159,10 +102,3 @@ int prompt_file_name(HWND form_window, int mode, char* name);
 // handle is in the low word, the palette (or 0) in the high word; 0 when
 // nothing was loaded.
 DWORD load_object_file(HWND form_window, const char* name, WORD kind, WORD* data_kind);
-
-// Tells that a service the program asked for is not built: "<service> is
-// not available." becomes the last report. Every command and built-in
-// whose piece does not exist yet reports through here.
-void report_not_available(HWND window, const char* service);
-// The last such report, empty when there was none.
-const std::string& last_not_available_report();

@@ -6,7 +6,7 @@
 // the object's panel.
 #pragma once
 
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 #include "win/types.h"
 
 // The id of the next object after the one at current_index (forward) or

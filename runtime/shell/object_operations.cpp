@@ -2,6 +2,7 @@
 // object_operations.h): copies of objects between form windows, deletion,
 // creation from a definition and the object list.
 #include "shell/object_operations.h"
+#include "shell/object_actions.h"
 
 #include "data/data_access.h"
 #include "form_window_words.h"

@@ -8,7 +8,7 @@
 // nothing.
 #pragma once
 
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 
 #include "win/types.h"
 

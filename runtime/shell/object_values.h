@@ -13,6 +13,8 @@
 // wherever fields are split.
 #pragma once
 
+#include "shell/shell.h"
+
 #include "win/types.h"
 
 #include <string>
@@ -59,24 +61,15 @@ BOOL combo_box_to_text(HGLOBAL* text, HWND combo_box);
 // A List Box or Combo Box reads the items of its control back into its data
 // block, so that the stored text follows the control; other kinds: nothing.
 void read_items_back(HGLOBAL record, int index, const FormObject& object);
-// Empties the control and adds the text's non-empty lines, each cut to 255
-// characters. The text stays the caller's. Returns the result of emptying
-// (0 without a window).
-LRESULT fill_list_box_from_text(HWND list_box, HGLOBAL text);
 // A Button whose style's window style has all of 0x0B (owner-drawn): it
 // shows a picture where a plain one shows a caption.
 bool is_owner_drawn_button(const FormObject& object);
-LRESULT fill_combo_box_from_text(HWND combo_box, HGLOBAL text);
 
 // Changes every `character` of the block's text into `replacement`.
 void replace_char_in_text(HGLOBAL text, char character, char replacement);
 // Cuts one trailing CR-LF of the text in place.
 void strip_line_end(char* text);
 
-// Dispatches messages until `window` receives WM_POPUP_CLOSED, which a
-// closing popup posts to its caller (and which is not dispatched). A WM_QUIT
-// ends the wait too and is posted again, so that the outer loop ends as well.
-void wait_for_form_close(HWND window);
 
 // The files of SAVE and LOAD. The field-line file holds exactly the bytes
 // of get_form_fields_text; the object file holds the object's data block as

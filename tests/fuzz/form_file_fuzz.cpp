@@ -2,7 +2,7 @@
 // written back and read again, so the writer sees every record the reader
 // can make.
 #include "forms/forms.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 
 #include <cstddef>
 #include <cstdint>

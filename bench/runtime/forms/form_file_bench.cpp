@@ -4,7 +4,7 @@
 #include "form_record.h"
 #include "object_styles.h"
 #include "forms/forms.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 
 #include "win/kernel_files.h"
 

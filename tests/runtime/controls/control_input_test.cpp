@@ -2,7 +2,7 @@
 // order, accelerators and the notifications that reach the form window.
 #include "controls_fixture.h"
 
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 
 namespace {
 

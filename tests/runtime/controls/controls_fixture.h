@@ -9,7 +9,7 @@
 #include "display/display_control.h"
 #include "runtime/forms/stand_in_form.h"
 #include "runtime_messages.h"
-#include "shell/gdi_cache.h"
+#include "shell/shell.h"
 
 #include "win/controls.h"
 #include "win/modules.h"

@@ -5,8 +5,7 @@
 #include "script/global_vars.h"
 #include "script/script_module.h"
 #include "forms/forms.h"
-#include "shell/object_actions.h"
-#include "shell/form_window.h"
+#include "shell/shell.h"
 #include "support/temp_dir.h"
 
 #include "win/controls.h"

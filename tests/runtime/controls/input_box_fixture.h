@@ -6,7 +6,7 @@
 #include "controls_fixture.h"
 
 #include "controls/input_box.h"
-#include "shell/intl_settings.h"
+#include "shell/shell.h"
 #include "user/message_box_answers.h"
 
 #include <cstring>

@@ -2,8 +2,7 @@
 // session window is sent, and the failures that give 0.
 #include "data/data_access.h"
 #include "runtime/data/session_stand_in.h"
-#include "shell/object_actions.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 

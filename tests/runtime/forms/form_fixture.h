@@ -5,7 +5,7 @@
 #include "form_record.h"
 #include "object_styles.h"
 #include "forms/forms.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "win/modules.h"
 #include "win/user.h"
 

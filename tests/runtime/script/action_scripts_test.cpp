@@ -5,9 +5,7 @@
 #include "script/global_vars.h"
 #include "script/script_invocation.h"
 #include "forms/forms.h"
-#include "shell/form_window.h"
-#include "shell/object_actions.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 
 #include "runtime/shell/action_fixture.h"
 #include "runtime/shell/form_window_fixture.h"

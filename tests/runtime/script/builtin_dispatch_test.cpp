@@ -3,7 +3,7 @@
 // and string conversions of the arguments, and codes without an
 // implementation answering "not available" with their failure value.
 #include "script/builtin_dispatch.h"
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 #include "script/script_memory.h"
 #include "script/script_seams.h"
 

@@ -2,7 +2,7 @@
 // engine: what reaches a session window and a recording report engine.
 #include "data/data_access.h"
 #include "script/builtin_dispatch.h"
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 
 #include "dispatcher_fixture.h"
 #include "report_engine_fixture.h"

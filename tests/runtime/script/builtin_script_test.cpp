@@ -2,7 +2,7 @@
 // conversions through the interpreter, and a built-in whose piece is not
 // built yet answering with its failure value without ending the script.
 #include "script/builtin_dispatch.h"
-#include "shell/object_actions.h"
+#include "shell/shell.h"
 
 #include "run_fixture.h"
 

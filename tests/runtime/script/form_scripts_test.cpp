@@ -5,9 +5,7 @@
 #include "script/script_invocation.h"
 #include "controls/controls.h"
 #include "forms/forms.h"
-#include "shell/form_window.h"
-#include "shell/object_actions.h"
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 
 #include "runtime/forms/form_fixture.h"
 #include "script_fixture.h"

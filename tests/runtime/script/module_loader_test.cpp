@@ -2,7 +2,7 @@
 // the older layouts, damaged files, the module table and the handle registry.
 #include "script_fixture.h"
 
-#include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "windows.h"
 
 using namespace script_test;

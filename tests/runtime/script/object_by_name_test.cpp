@@ -2,15 +2,13 @@
 // positions read and set kind by kind, directly and from compiled scripts;
 // unknown names, kinds without controls and the kinds whose pieces are not
 // built.
-#include "shell/object_value_by_name.h"
+#include "shell/shell.h"
 
 #include "controls/controls.h"
 #include "object_styles.h"
 #include "runtime/shell/form_window_fixture.h"
 #include "run_fixture.h"
-#include "shell/form_events.h"
 #include "forms/forms.h"
-#include "shell/object_actions.h"
 #include "win/controls.h"
 #include "win/menus.h"
 #include "win/user.h"

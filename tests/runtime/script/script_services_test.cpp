@@ -5,7 +5,7 @@
 
 #include "run_fixture.h"
 #include "runtime_messages.h"
-#include "shell/dos_services.h"
+#include "shell/shell.h"
 #include "support/temp_dir.h"
 #include "win/kernel_files.h"
 #include "win/kernel_system.h"

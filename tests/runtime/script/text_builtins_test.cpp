@@ -3,7 +3,7 @@
 // random numbers after a reseed.
 #include "script/text_builtins.h"
 
-#include "shell/intl_settings.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
