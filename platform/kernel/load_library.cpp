@@ -73,6 +73,19 @@ const ModuleExport* find_export(const Module& module, LPCSTR name)
     return nullptr;
 }
 
+// Drops a loaded library's module and closes its image; see
+// set_aside_registrations for an image that stays in memory.
+void close_library(HMODULE handle)
+{
+    Module* module = find_module(handle);
+    Module closed = *module;
+    std::string path = closed.image && closed.image->l_name ? closed.image->l_name : "";
+    remove_module(handle);
+    dlclose(closed.library);
+    if (void* still = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD))
+        set_aside_registrations(closed, still);
+}
+
 } // namespace
 } // namespace platform
 
@@ -114,8 +127,7 @@ HINSTANCE WINAPI LoadLibrary(LPCSTR name)
     }
     const ModuleDefinition* definition = find_module(handle)->definition;
     if (definition && definition->init && !definition->init(handle)) {
-        remove_module(handle);
-        dlclose(library);
+        close_library(handle);
         return 20;
     }
     return handle;
@@ -134,9 +146,7 @@ void WINAPI FreeLibrary(HINSTANCE handle)
         return;
     if (module->definition && module->definition->exit)
         module->definition->exit(WEP_FREE_DLL);
-    void* library = module->library;
-    remove_module(handle);
-    dlclose(library);
+    close_library(handle);
 }
 
 FARPROC WINAPI GetProcAddress(HINSTANCE handle, LPCSTR name)

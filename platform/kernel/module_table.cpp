@@ -38,6 +38,21 @@ std::vector<Registration>& pending_registrations()
     return s_pending;
 }
 
+// The registrations of an image that stayed in memory after its last
+// FreeLibrary, with a dlopen handle that keeps it there: its static
+// initialisers will not run again, so its next LoadLibrary takes them here.
+struct SetAside {
+    const link_map* image;
+    void* hold;
+    std::vector<Registration> registrations;
+};
+
+std::vector<SetAside>& set_aside_images()
+{
+    static std::vector<SetAside> s_set_aside;
+    return s_set_aside;
+}
+
 Modules& modules_without_adopting()
 {
     static Modules s_modules;
@@ -194,7 +209,26 @@ HMODULE add_loaded_module(Module module)
             ++it;
         }
     }
+    auto& set_aside = set_aside_images();
+    auto kept = std::find_if(set_aside.begin(), set_aside.end(),
+                             [&](const SetAside& a) { return a.image == module.image; });
+    if (kept != set_aside.end()) {
+        for (const Registration& r : kept->registrations)
+            take_registration(module, r);
+        dlclose(kept->hold); // the module's own handle keeps the image now
+        set_aside.erase(kept);
+    }
     return modules().table.allocate(std::move(module));
+}
+
+void set_aside_registrations(const Module& module, void* hold)
+{
+    SetAside kept{module.image, hold, {}};
+    if (module.definition)
+        kept.registrations.push_back(Registration{module.image, module.definition, nullptr});
+    for (const ResourceTable* table : module.resources)
+        kept.registrations.push_back(Registration{module.image, nullptr, table});
+    set_aside_images().push_back(std::move(kept));
 }
 
 void remove_module(HMODULE module)

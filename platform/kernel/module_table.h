@@ -9,7 +9,8 @@
 // their own.
 //
 // Invariants: module handles are 32 and above; each link map belongs to at
-// most one module; a module's registrations go when it is unloaded.
+// most one module; a module's registrations go when it is unloaded, or wait
+// for the next load while its image stays in memory.
 #pragma once
 
 #include "win/modules.h"
@@ -51,5 +52,11 @@ const link_map* image_of(const void* address);
 HMODULE add_loaded_module(Module module);
 // Drops the module and its registrations.
 void remove_module(HMODULE module);
+// Keeps a removed module's registrations for the next load of its image,
+// which stayed in memory after its dlclose (another handle holds it, or
+// unique symbols pin it): its static initialisers will not register again.
+// `hold` is a dlopen handle of the image that keeps it loaded meanwhile; the
+// next load closes it.
+void set_aside_registrations(const Module& module, void* hold);
 
 } // namespace platform

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -63,6 +66,29 @@ TEST(Modules, LoadByNameCallByNameAndOrdinalFreeByCount)
     EXPECT_EQ(profile("exit"), "free");
     EXPECT_EQ(GetProcAddress(dll, "TestAdd"), nullptr);
     EXPECT_EQ(LoadString(dll, 1, text, sizeof text), 0);
+}
+
+TEST(Modules, AnImageThatStaysLoadedIsLoadedAgainWhole)
+{
+    // The dynamic loader keeps an image that something else holds (here a
+    // handle of the test's own; unique symbols in it do the same): its static
+    // initialisers do not run on the next load.
+    HINSTANCE first = LoadLibrary("KTESTDLL.DLL");
+    ASSERT_GE(first, 32);
+    std::string host = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ktestdll.so").string();
+    void* pin = dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(pin, nullptr) << dlerror();
+    FreeLibrary(first);
+    HINSTANCE again = LoadLibrary("KTESTDLL.DLL");
+    ASSERT_GE(again, 32);
+    auto instance = proc_cast<Get>(GetProcAddress(again, MAKEINTRESOURCE(5)));
+    ASSERT_NE(instance, nullptr) << "its exports by ordinal";
+    EXPECT_EQ(instance(), again) << "its init hook ran again";
+    char text[32] = {};
+    EXPECT_EQ(LoadString(again, 1, text, sizeof text), 12);
+    EXPECT_STREQ(text, "from the DLL") << "its resources";
+    FreeLibrary(again);
+    dlclose(pin);
 }
 
 TEST(Modules, LoadFailuresGiveErrorCodesBelow32)
