@@ -146,23 +146,32 @@ int record_error_number_text(CompilerString id, CompilerString text_id, long num
     return record_compile_error(id, argument);
 }
 
-void report_symbol_misuse(const char* name, int kind)
+namespace {
+
+CompilerString misuse_error(const char* name, int kind)
 {
-    CompilerString id = CompilerString::InvalidUseOfIdentifier;
     switch (kind) {
-    case kind_label: id = CompilerString::InvalidUseOfLabel; break;
-    case kind_sub: case kind_extern_sub: id = CompilerString::InvalidUseOfSubName; break;
-    case kind_function: case kind_extern_function: id = CompilerString::InvalidUseOfFunctionName; break;
-    case kind_command: id = CompilerString::InvalidUseOfReservedCommandName; break;
-    case kind_builtin: id = CompilerString::InvalidUseOfReservedFunctionName; break;
+    case kind_label: return CompilerString::InvalidUseOfLabel;
+    case kind_sub: case kind_extern_sub: return CompilerString::InvalidUseOfSubName;
+    case kind_function: case kind_extern_function: return CompilerString::InvalidUseOfFunctionName;
+    case kind_command: return CompilerString::InvalidUseOfReservedCommandName;
+    case kind_builtin: return CompilerString::InvalidUseOfReservedFunctionName;
     case kind_record:
-        id = symbol_link(name) == -1 ? CompilerString::InvalidUseOfRecordDefinitionName
-                                     : CompilerString::InvalidUseOfRecordName;
-        break;
-    case kind_const: id = CompilerString::InvalidUseOfConstName; break;
-    case kind_array: id = CompilerString::InvalidUseOfArrayName; break;
+        return symbol_link(name) == -1 ? CompilerString::InvalidUseOfRecordDefinitionName
+                                       : CompilerString::InvalidUseOfRecordName;
+    case kind_const: return CompilerString::InvalidUseOfConstName;
+    case kind_array: return CompilerString::InvalidUseOfArrayName;
     }
-    record_compile_error(id, name);
+    return CompilerString::InvalidUseOfIdentifier;
+}
+
+}  // namespace
+
+void report_symbol_misuse(const char* name, int kind) { record_compile_error(misuse_error(name, kind), name); }
+
+void report_symbol_misuse_as(const char* name, int kind, CompilerString text_id)
+{
+    record_error_text(misuse_error(name, kind), text_id, name);
 }
 
 void report_syntax_error(int token)

@@ -42,6 +42,9 @@ int record_error_number(CompilerString id, CompilerString text_id, long number);
 int record_error_number_text(CompilerString id, CompilerString text_id, long number, const char* text);
 // The misuse error of a name by the kind of the symbol at fault.
 void report_symbol_misuse(const char* name, int kind);
+// The same error with string `text_id` formatted with the name as its text
+// ("double definition : %s").
+void report_symbol_misuse_as(const char* name, int kind, CompilerString text_id);
 // The parser's error routine for the token it cannot use; aborts.
 void report_syntax_error(int token);
 // Writes the records to the named file; false when it cannot be written.

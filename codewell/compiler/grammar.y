@@ -303,8 +303,11 @@ if_statement
     | if_head statement_list else_part statement_list if_end { end_if(); }
     ;
 
+/* The header of an IF, WHILE or DO UNTIL block is a statement line of its
+   own: its condition's type is reset there, or it would meet the first
+   argument of a call that opens the block. */
 if_head
-    : IF condition THEN          { begin_if(); }
+    : IF condition THEN          { begin_if(); reset_expression_type(); }
     ;
 
 else_part
@@ -318,7 +321,7 @@ if_end
 
 do_statement
     : do_head statement_list LOOP UNTIL condition              { end_do_until(); }
-    | do_head UNTIL condition { do_until_condition(); } statement_list LOOP { end_do_loop(); }
+    | do_head UNTIL condition { do_until_condition(); reset_expression_type(); } statement_list LOOP { end_do_loop(); }
     ;
 
 do_head
@@ -391,7 +394,7 @@ case_test
     ;
 
 while_statement
-    : WHILE { begin_while(); } condition { while_condition(); } statement_list WEND { end_while(); }
+    : WHILE { begin_while(); } condition { while_condition(); reset_expression_type(); } statement_list WEND { end_while(); }
     ;
 
 expression

@@ -8,6 +8,7 @@
 #include "source_reader.h"
 #include "symbols.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -87,28 +88,32 @@ int scan_string()
     return TOKEN_STRING_CONST;
 }
 
-double scan_fraction()
+// The value of a real literal whose digits before the "." are in `digits`:
+// the fraction digits are read, and the whole text is converted at once, so
+// the literal is the double nearest to its decimal value, the one VAL gives
+// for the same text.
+double scan_real_literal(std::string digits)
 {
-    double value = 0, scale = 0.1;
+    digits += '.';
     int c;
-    while (is_digit(c = get_char())) {
-        value += (c - '0') * scale;
-        scale /= 10;
-    }
+    while (is_digit(c = get_char()))
+        digits += static_cast<char>(c);
     unget_char(c);
-    return value;
+    return std::strtod(digits.c_str(), nullptr);
 }
 
 int scan_number(int first)
 {
     auto& l = lex();
     double value = 0;
+    std::string digits;
     int c = first;
     for (;;) {
         int digit = l.radix == 16 ? hex_digit_value(c) : (is_digit(c) ? c - '0' : -1);
         if (digit < 0)
             break;
         value = value * l.radix + digit;
+        digits += static_cast<char>(c);
         c = get_char();
     }
     int token = TOKEN_INT_CONST;
@@ -116,7 +121,7 @@ int scan_number(int first)
         if (l.radix == 16) {
             record_error_text(CompilerString::InvalidUseOfChar, CompilerString::DecimalPointInHexValue, "");
         } else {
-            value += scan_fraction();
+            value = scan_real_literal(digits);
             token = TOKEN_REAL_CONST;
         }
     } else {
@@ -219,7 +224,7 @@ int scan_token()
             int next = get_char();
             unget_char(next);
             if (is_digit(next)) {
-                l.token_real = scan_fraction();
+                l.token_real = scan_real_literal("");
                 token = TOKEN_REAL_CONST;
             } else {
                 token = '.';

@@ -512,9 +512,7 @@ void select_end()
 void declare_constant(const char* name)
 {
     if (int kind = symbol_kind(name)) {
-        char text[256];
-        format_string_resource(text, CompilerString::QuotedDoubleDefinition, name);
-        report_symbol_misuse(text, kind);
+        report_symbol_misuse_as(name, kind, CompilerString::QuotedDoubleDefinition);
         g_emitter.pending_const[0] = 0;
         set_expression_type(-1, -1);
         return;

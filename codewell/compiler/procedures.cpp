@@ -215,7 +215,7 @@ void declare_procedure_name(const char* name)
     auto& p = ps();
     if (p.declaring) {
         if (int kind = symbol_kind(name)) {
-            report_symbol_misuse(name, kind);
+            report_symbol_misuse_as(name, kind, CompilerString::DoubleDefinition);
             p.faulty = true;
             return;
         }
@@ -234,7 +234,7 @@ void declare_procedure_name(const char* name)
     int kind = symbol_kind(name);
     if (index < 0 || kind != p.current_kind) {
         if (kind)
-            report_symbol_misuse(name, kind);
+            report_symbol_misuse_as(name, kind, CompilerString::DoubleDefinition);
         else
             record_error_text(CompilerString::UndefinedSubOrFunction, CompilerString::NoPrototype, name);
         p.faulty = true;
@@ -242,9 +242,7 @@ void declare_procedure_name(const char* name)
     }
     Procedure& proc = p.procedures[index];
     if (proc.has_library_text) {
-        char text[256];
-        format_string_resource(text, CompilerString::AlreadyLibraryProcedure, name);
-        report_symbol_misuse(text, kind);
+        report_symbol_misuse_as(name, kind, CompilerString::AlreadyLibraryProcedure);
         p.faulty = true;
         return;
     }

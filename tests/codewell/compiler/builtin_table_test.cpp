@@ -124,8 +124,10 @@ TEST_F(SystemLibraryTest, RangesCountsTypesAndDefaults)
 
 TEST(SystemLibraryBinding, FailsCleanlyWithoutTheLibrary)
 {
+    // The binding is program-wide: a test before this one may have bound the
+    // library (the fixtures bind it again when they need it).
+    free_system_library(g_system_library.library);
     EXPECT_EQ(bind_system_library_from("C:\\NOWHERE\\FERROVAT.DLL"), 0);
     EXPECT_FALSE(system_library_bound());
-    char errors[] = "BAS$$$.TMP";
-    EXPECT_EQ(compile_source_file("C:\\NOWHERE\\A.ZNS", errors), 1);
+    EXPECT_EQ(compile_source_file("C:\\NOWHERE\\A.ZNS", nullptr), 1);
 }

@@ -55,6 +55,10 @@ TEST_F(Errors, MessagesOfTheParts)
         {"DIM d(-1 TO 3)", {"invalid array definition : invalid bound value"}},
         {"CONST S$ = 5", {"incompatible type : integer 5"}},
         {"CONST N = \"x\"", {"incompatible type : string 'x'"}},
+        // The misuse error goes by the kind of the name, not of its text.
+        {"TYPE T\n A AS INTEGER\nEND TYPE\nDIM R AS T\nCONST R = 1\nCONST T = 2",
+         {"invalid use of record name : double definition : 'R'",
+          "invalid use of record definition name : double definition : 'T'"}},
         {"TYPE T\n A AS STRING * 300\nEND TYPE", {"invalid type : string length must be less than 257"}},
         {"TYPE T\n A AS STRING * 20000\n B AS STRING * 20000\nEND TYPE", {"invalid type : string length must be less than 257",
                                                                        "invalid type : string length must be less than 257"}},

@@ -4,6 +4,7 @@
 #include "lexer.h"
 #include "source_reader.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,19 @@ TEST_F(Lexer, Numbers)
             EXPECT_EQ(t[0].integer, c.integer);
         else
             EXPECT_DOUBLE_EQ(t[0].real, c.real);
+    }
+}
+
+TEST_F(Lexer, RealLiteralsAreTheNearestDouble)
+{
+    // Digit by digit, 2.675 and 0.3 came out a unit or more in the last place
+    // away; the literal must equal what the same text reads as.
+    for (const char* text : {"2.675", "0.3", "0.1", ".7", "123456.789", "1.0000000000000002",
+                             "0.12345678901234567890123", "9007199254740993.5"}) {
+        SCOPED_TRACE(text);
+        auto t = lex_all(text);
+        ASSERT_EQ(t[0].token, TOKEN_REAL_CONST);
+        EXPECT_EQ(t[0].real, std::strtod(text, nullptr));
     }
 }
 

@@ -99,6 +99,21 @@ TEST_F(Statements, ConditionsAndBlocks)
     }
 }
 
+TEST_F(Statements, ABlockMayOpenWithACall)
+{
+    // The condition's type must not reach the first argument checked in the
+    // block: a command or a function with a text argument comes first.
+    for (const char* source : {"IF a = 1 THEN\n CHAIN(\"NEXT\")\nEND IF",
+                               "IF a# > 1.5 AND b = 2 THEN\n SETTITLE(\"x\")\nELSE\n CHAIN(\"A\")\nEND IF",
+                               "WHILE i < 3\n SETTITLE(\"x\")\n i = i + 1\nWEND",
+                               "DO UNTIL i > 0\n n = LEN(\"abc\")\nLOOP",
+                               "DO\n CHAIN(\"A\")\nLOOP UNTIL i > 0\nCHAIN(\"B\")"}) {
+        SCOPED_TRACE(source);
+        body(source);
+        EXPECT_EQ(messages(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(Statements, NestingLimits)
 {
     std::string dos, ifs;

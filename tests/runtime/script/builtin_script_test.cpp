@@ -38,3 +38,16 @@ TEST(BuiltinScript, StringAndNumberBuiltinsInAScript)
     EXPECT_EQ(last_not_available_report(), "The function DdeRequest$ is not available.");
     EXPECT_TRUE(out.stack.empty());
 }
+
+TEST(BuiltinScript, RealLiteralsEqualTheValueOfTheirText)
+{
+    TempDir dir;
+    Outcome out = run_main(dir,
+                           " d# = 2.675 - Val(\"2.675\")\n"
+                           " IF 0.3 = 3 / 10.0 THEN\n"
+                           "  e = 1\n"
+                           " END IF\n");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.real_of("D#"), 0.0);
+    EXPECT_EQ(out.long_of("E"), 1);
+}
