@@ -1,9 +1,9 @@
 // Creation of object controls by kind, the style records of new objects, the
 // lookup of an object from its control and the drag mark.
 //
-// The kinds whose windows come from pieces not built yet (the table and the
-// spreadsheet grid) get no control: create_object_control answers 0 for
-// them, as for the kinds that never have one.
+// The Table control and the spreadsheet grid are not available in this
+// build, so Tables and Extended Tables get no control: create_object_control
+// answers 0 for them, as for the kinds that never have one.
 #include "controls/object_controls.h"
 
 #include "controls/custom_control.h"
@@ -96,7 +96,7 @@ HWND create_control_of_kind(FormObject& object, HWND form_window, const RECT& r,
         return create_option_list(object, form_window, r.left, r.top, r.right, r.bottom, show);
     case ObjectKind::CustomControl:
         return create_custom_control(object, form_window, r.left, r.top, r.right, r.bottom, show);
-    // Their windows are not available yet.
+    // Their windows are not available in this build.
     case ObjectKind::Table:
     case ObjectKind::ExtendedTable:
     // Kinds without a control.

@@ -1,4 +1,6 @@
-// Data access: the SQL sessions of the runtime.
+// Data access: the SQL sessions of the runtime, the default records of new
+// objects, and the data panels and dBASE tables, which this build does not
+// have.
 //
 // The runtime never talks to a database itself: every session is a window
 // of the outside SQL library, driven by the session messages WM_USER+0 to
@@ -50,3 +52,26 @@ int open_session(HWND form_window, WORD unused, const char* connect_block);
 // memory is short or the ids are used up.
 int create_object_record(HGLOBAL* record, WORD kind, const char* name, POINT top_left, POINT bottom_right,
                          BOOL hidden, int* index_out);
+
+// ---- Data panels, dBASE tables and the dates of sessions: not available in
+// this build (not_available.cpp). Each answers as "nothing
+// bound, nothing open".
+
+// Whether the focus may enter the object `object_id` of the panel
+// `panel_id` held by `panel_window`; 0 refuses. No panel is concerned:
+// answers 1.
+int track_panel_focus(WORD panel_id, HWND panel_window, WORD object_id);
+// Tells the data panel `panel_id` of `panel_window` (0: this form's panel 0)
+// that the object `object_id` bound to it changed, running the form's
+// Evaluation procedures first when `evaluate` is set; 1 when a bound column
+// was marked. Answers 0.
+int note_bound_object_changed(WORD panel_id, HWND panel_window, WORD object_id, int evaluate);
+// Frees the data panels of a form window (full = 1 also removes the objects
+// they created). There are none.
+void free_form_panels(HWND form_window, int full);
+// Closes every dBASE table and every index slot. There are none.
+void dbf_close_all();
+void dbf_close_all_indexes();
+// Converts a date fetched from the session into the display order, in
+// place. Leaves the text as it is.
+void session_date_to_display(int session, int order, char* text);

@@ -2,7 +2,6 @@
 // one result pushed by its type.
 #include "script/builtin_dispatch.h"
 
-#include "script/script_seams.h"
 #include "shell/shell.h"
 #include "win/kernel_memory.h"
 

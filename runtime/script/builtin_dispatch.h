@@ -72,7 +72,11 @@ extern WORD data_display_enabled;
 // and sets the failure value of its result type: 0, an empty text or 0.0.
 void builtin_not_available(BuiltinCall* call);
 
-// The implementation of a code, nullptr when its piece is not built yet.
+// Executes a built-in function; false with the reason in run->fault when it
+// cannot run.
+bool call_builtin_function(ScriptRun* run, WORD code);
+
+// The implementation of a code, nullptr when this build does not have it.
 BuiltinImplementation find_builtin_implementation(int code);
 
 // The report engine's calls, ReportCall9 to ReportCall21 in the order of

@@ -9,7 +9,7 @@
 // hears that the script left its code for the new form.
 #include "script/builtin_dispatch.h"
 
-#include "script/script_seams.h"
+#include "script/debugger_link.h"
 #include "shell/shell.h"
 
 namespace {

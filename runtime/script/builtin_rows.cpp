@@ -1,5 +1,5 @@
-// The implementation of each built-in code. Codes missing here answer "not
-// available" until their piece is built; every code appears at most once.
+// The implementation of each built-in code. Codes missing here are not
+// available in this build and answer so; every code appears at most once.
 #include "script/builtin_dispatch.h"
 
 #include "data/data_access.h"

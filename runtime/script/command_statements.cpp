@@ -5,7 +5,8 @@
 // executor in the run's form window and object.
 #include "script/script_invocation.h"
 
-#include "script/script_seams.h"
+#include "script/debugger_link.h"
+#include "script/interpreter.h"
 #include "shell/shell.h"
 #include "windows.h"
 

@@ -6,7 +6,6 @@
 
 #include "script/interpreter.h"
 #include "script/script_invocation.h"
-#include "script/script_seams.h"
 #include "shell/shell.h"
 #include "windows.h"
 

@@ -15,6 +15,28 @@
 
 struct ScriptRun;
 
+// What the interpreter tells the link, in debug mode only.
+// After each instruction: the stop at a statement or breakpoint.
+void debugger_step(ScriptRun* run);
+// A call that arrives while a debugged script runs is queued instead of run
+// (refused when the queue is full); a replayed call runs.
+enum class DebugAdmission { run, replay, queued, refused };
+DebugAdmission debugger_admit_call(HWND form_window, int object_index, WORD event, const char* text1,
+                                   const char* text2, const char* procedure_name, int own_script);
+// Around a run that was admitted: its start, its end (before its blocks are
+// closed) and, for every admitted call however it ended, the close.
+void debugger_run_begins(ScriptRun* run);
+void debugger_run_ends(ScriptRun* run, bool replay);
+void debugger_run_closed();
+// After POPUP, POPIN and the popup built-ins: the script left debugged code
+// and waits for the debugger's Continue.
+void debugger_leaves_code(ScriptRun* run);
+// Before CHAIN, MODALPOPUP and a call of another module: as above, then the
+// queued calls run and the nested code runs at depth 0. The saved depth goes
+// back to debugger_takes_back after MODALPOPUP's wait or the module call.
+int debugger_hands_over(ScriptRun* run, bool modal_popup);
+void debugger_takes_back(ScriptRun* run, int saved_depth, bool modal_popup);
+
 // The debugger's step modes (the high word of WM_DEBUG_STEP's lParam).
 inline constexpr WORD debug_step_every_statement = 356;
 inline constexpr WORD debug_step_to_breakpoint = 357;

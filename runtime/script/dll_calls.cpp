@@ -16,7 +16,7 @@
 
 #include "script/reference_stack.h"
 #include "script/script_module.h"
-#include "script/script_seams.h"
+#include "script/interpreter.h"
 #include "forms/forms.h"
 #include "windows.h"
 

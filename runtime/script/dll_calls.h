@@ -1,7 +1,7 @@
 // Calls of the DLL procedures that scripts declare (LIB and LIBC
-// declarations, opcode CALL_DLL). call_dll_procedure (script_seams.h) takes
-// the arguments off the value stack as the procedure's entry describes them,
-// finds the procedure in its library, calls it and pushes its result.
+// declarations, opcode CALL_DLL). call_dll_procedure takes the arguments
+// off the value stack as the procedure's entry describes them, finds the
+// procedure in its library, calls it and pushes its result.
 //
 // A library is loaded by the first call of one of its procedures and stays
 // loaded until the script modules are freed (free_dll_libraries, called by
@@ -11,6 +11,12 @@
 #pragma once
 
 #include "win/types.h"
+
+struct ScriptRun;
+
+// Calls the DLL procedure of the module's procedure table; false with the
+// reason in run->fault when it cannot.
+bool call_dll_procedure(ScriptRun* run, WORD procedure);
 
 // LoadLibrary; 0 when it fails (a result below 32).
 HINSTANCE load_dll(const char* file_name);

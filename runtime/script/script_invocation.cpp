@@ -11,7 +11,7 @@
 #include "script/script_invocation.h"
 
 #include "script/script_messages.h"
-#include "script/script_seams.h"
+#include "script/debugger_link.h"
 #include "forms/forms.h"
 #include "shell/shell.h"
 #include "windows.h"

@@ -1,6 +1,6 @@
 // The About box of the main window's system menu.
 #include "shell/shell_resources.h"
-#include "shell/startup_seams.h"
+#include "shell/main_window.h"
 
 #include <windows.h>
 

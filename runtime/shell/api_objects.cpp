@@ -1,6 +1,6 @@
 // The objects and values of the native handlers' C API. Each function finds
 // the object by its name or its id as text and hands it to the operation
-// the scripts' built-ins use; an operation whose piece is not built yet is
+// the scripts' built-ins use; an operation that this build does not have is
 // reported through report_not_available and answers 0.
 #include "shell/native_api.h"
 

@@ -5,6 +5,6 @@
 
 #include <cstdint>
 
-// Reports that the C API function's operation is not built yet
-// ("The function <name> is not available.") and answers 0.
+// Reports that the C API function's operation is not available in this
+// build ("The function <name> is not available.") and answers 0.
 int32_t api_not_available(HWND form, const char* function);

@@ -4,7 +4,8 @@
 // handling of its own, and those that say so, end in default_form_proc.
 #include "shell/form_events.h"
 #include "shell/form_event_parts.h"
-#include "shell/form_events_seams.h"
+#include "data/data_access.h"
+#include "shell/drag_records.h"
 
 #include "controls/controls.h"
 #include "forms/forms.h"

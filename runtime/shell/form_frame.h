@@ -9,8 +9,8 @@
 // The menu bar built from the form's menu text (form_menus.cpp); 0 when the
 // form has none.
 HMENU build_form_menu(HGLOBAL record);
-// Creates the MDI client of a form that is an MDI frame and returns it; 0
-// until MDI forms exist.
+// Creates the MDI client of a form that is an MDI frame (mdi_forms.cpp) and
+// returns it; 0 when it cannot be created.
 HWND create_mdi_client(HWND form_window);
 // Draws the zoom outline on the device context from one rectangle to the
 // 10 by 10 square whose corner is the centre of both (steps_in steps,

@@ -4,7 +4,7 @@
 // "TimerEvent" procedure and the program's native dispatcher.
 #include "shell/form_event_parts.h"
 #include "shell/form_events.h"
-#include "shell/form_events_seams.h"
+#include "shell/native_handler.h"
 
 #include "controls/controls.h"
 #include "script/script.h"

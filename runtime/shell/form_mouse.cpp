@@ -9,10 +9,10 @@
 // action run by the release cannot start a second press.
 #include "shell/form_event_parts.h"
 #include "shell/form_events.h"
-#include "shell/form_events_seams.h"
+#include "shell/drag_records.h"
+#include "shell/not_available.h"
 
 #include "controls/controls.h"
-#include "shell/focus_seams.h"
 #include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/form_window.h"

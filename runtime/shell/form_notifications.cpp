@@ -6,7 +6,8 @@
 // object's event runs, so that the action sees the panel's new state.
 #include "shell/form_event_parts.h"
 #include "shell/form_events.h"
-#include "shell/form_events_seams.h"
+#include "data/data_access.h"
+#include "shell/not_available.h"
 
 #include "controls/controls.h"
 #include "forms/forms.h"

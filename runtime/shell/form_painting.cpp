@@ -10,7 +10,8 @@
 #include "shell/form_view.h"
 #include "shell/gdi_cache.h"
 #include "shell/object_drawing.h"
-#include "shell/painting_seams.h"
+#include "controls/controls.h"
+#include "shell/not_available.h"
 #include "shell/runtime_state.h"
 
 #include "win/gdi_bitmaps.h"
@@ -53,7 +54,7 @@ void create_controls(HWND form_window, FormRecord* form, const RECT& logical_pai
         }
         RECT device = object.rect;
         OffsetRect(&device, -origin.x, -origin.y);
-        object.control = create_object_control(object, form_window, device);
+        object.control = create_object_control(object, form_window, device, FALSE);
         if (object.control)
             stack_object_control(objects, form->object_count, i);
     }

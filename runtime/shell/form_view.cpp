@@ -4,7 +4,7 @@
 #include "object_styles.h"
 #include "forms/forms.h"
 #include "shell/gdi_cache.h"
-#include "shell/painting_seams.h"
+#include "shell/not_available.h"
 
 #include "win/gdi.h"
 #include "win/messages.h"

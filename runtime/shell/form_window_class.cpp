@@ -10,11 +10,11 @@
 #include "shell/form_events.h"
 #include "shell/form_frame.h"
 #include "shell/form_window_parts.h"
-#include "shell/form_window_seams.h"
+#include "data/data_access.h"
+#include "shell/not_available.h"
 #include "forms/forms.h"
 #include "shell/mdi_forms.h"
 #include "shell/runtime_state.h"
-#include "shell/startup_seams.h"
 #include "script/script.h"
 
 #include "win/gdi.h"

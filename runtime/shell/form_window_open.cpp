@@ -12,9 +12,9 @@
 #include "forms/forms.h"
 #include "shell/form_view.h"
 #include "shell/form_window_parts.h"
-#include "shell/form_window_seams.h"
+#include "controls/controls.h"
+#include "shell/not_available.h"
 #include "shell/mdi_forms.h"
-#include "shell/painting_seams.h"
 #include "shell/runtime_state.h"
 #include "script/script.h"
 #include "data/data_access.h"
@@ -323,7 +323,7 @@ void create_object_controls(HWND form_window, HGLOBAL record)
             continue;
         RECT device = object.rect;
         OffsetRect(&device, -origin.x, -origin.y);
-        object.control = create_object_control(object, form_window, device);
+        object.control = create_object_control(object, form_window, device, FALSE);
         if (!object.control)
             continue;
         if (object.kind == static_cast<WORD>(ObjectKind::Button) && (object.sub_kind & BUTTON_INITIALLY_CHECKED)) {

@@ -4,7 +4,7 @@
 #include "shell/form_window.h"
 
 #include "shell/form_window_parts.h"
-#include "shell/form_window_seams.h"
+#include "data/data_access.h"
 #include "forms/forms.h"
 
 #include <cstring>

@@ -13,7 +13,9 @@
 #include "shell/intl_settings.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"
-#include "shell/startup_seams.h"
+#include "controls/controls.h"
+#include "script/script.h"
+#include "shell/not_available.h"
 
 #include "win/gdi.h"
 #include "win/modules.h"

@@ -19,3 +19,10 @@ void init_runtime(HWND main);
 // After the message loop: the font and brush cache, the spreadsheet
 // library, the control DLLs, KCTL.DLL and the heaps, in that order.
 void shutdown_runtime();
+
+// A separator and the item `text` with the command id at the end of the
+// window's system menu (system_menu.cpp).
+void append_system_menu_item(HWND window, UINT id, LPCSTR text);
+// The About box ("ABOUT"), run modally with the window as its owner; it
+// closes on OK only. Returns 1 (about_box.cpp).
+int show_about_box(HWND window);

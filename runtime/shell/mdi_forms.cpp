@@ -4,7 +4,6 @@
 
 #include "shell/form_frame.h"
 #include "shell/form_window.h"
-#include "shell/startup_seams.h"
 #include "win/kernel_text.h"
 #include "win/mdi.h"
 #include "win/menus.h"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "win/mdi.h"
+#include "win/user.h"
 #include "win/types.h"
 
 // Sends WM_MDICREATE to the client; the new child, 0 on failure.
@@ -37,3 +38,8 @@ int send_mdi_message(HWND form_window, UINT message, WPARAM wparam);
 // no owner (owned children are the icon titles of minimized children). A
 // child that refuses stays open; the others still close.
 void close_all_mdi_children(HWND client);
+
+// TRUE when the MDI client of the active form window took the message as a
+// system-menu accelerator; the message loop then neither translates nor
+// dispatches it.
+BOOL translate_mdi_message(const MSG* message);

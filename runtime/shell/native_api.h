@@ -9,8 +9,8 @@
 // or by its id written as text; texts hold at most 255 characters; every
 // `buffer` holds 256 bytes unless said otherwise. `int16_t` results are the
 // 16-bit results, `int32_t` the long ones; 0 means failure unless said
-// otherwise. A function whose operation is not built yet reports it through
-// report_not_available and answers 0.
+// otherwise. A function whose operation this build does not have reports it
+// through report_not_available and answers 0.
 #pragma once
 
 #include "win/types.h"

@@ -3,13 +3,12 @@
 // A program built from the runtime may carry native handlers, functions
 // compiled into it that serve its forms (one handler per form, chosen by the
 // form's base name). The program registers its dispatcher at start-up; the
-// hook, dispatch_native_handler (declared with the form window's seams),
-// turns a form window and an object index into the dispatcher's arguments.
+// hook, dispatch_native_handler, turns a form window and an object index
+// into the dispatcher's arguments.
 // It is called for the action "CSCRIPT" and for every script timer tick.
 // Without a registered dispatcher the hook answers 0.
 #pragma once
 
-#include "shell/form_events_seams.h"
 #include "win/types.h"
 
 #include <cstddef>
@@ -34,3 +33,8 @@ NativeHandlerCall* set_native_dispatcher(NativeHandlerCall* dispatcher);
 // chosen through File Open) after the last backslash, cut at the first ".",
 // lowered and cut to fit. An empty text when the form has no file name.
 void native_base_name(HWND form_window, char* base_name);
+
+// The program's native dispatcher for the form: its answer, 1 when a
+// handler took the event; 0 when the form has no file name or no
+// dispatcher is registered.
+int dispatch_native_handler(HWND form_window, int object_index, WORD event, const char* text1, const char* text2);

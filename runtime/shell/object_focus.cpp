@@ -2,7 +2,8 @@
 #include "shell/object_focus.h"
 
 #include "form_record.h"
-#include "shell/focus_seams.h"
+#include "data/data_access.h"
+#include "shell/not_available.h"
 #include "forms/forms.h"
 #include "win/user.h"
 
@@ -110,7 +111,7 @@ int focus_record_object(HWND form_window, int index)
 
 int set_focus_to_object(HWND form_window, NameOrId name)
 {
-    int index = find_named_object(form_window, name);
+    int index = find_object_by_name(form_window, name, nullptr, nullptr);
     FormObject object{};
     {
         LockedBlock<FormRecord> form(form_window_record(form_window));

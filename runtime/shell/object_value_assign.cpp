@@ -252,7 +252,7 @@ void assign_by_kind(const Assignment& value, const FormObject& object)
     case ObjectKind::Line:
     case ObjectKind::Group: return replace_data(value, true);
     // The value of a Data Field lives in its field record, whose text
-    // conversions are not available yet: the value stays as it was.
+    // conversions are not available in this build: the value stays as it was.
     case ObjectKind::DataField:
     // The spreadsheet grid is not available: the value stays as it was.
     case ObjectKind::ExtendedTable:

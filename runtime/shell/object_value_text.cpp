@@ -50,7 +50,7 @@ HGLOBAL value_text(HGLOBAL record, int index)
     HWND control = object.control;
     switch (static_cast<ObjectKind>(object.kind)) {
     case ObjectKind::DataField:
-        // The value texts of Data Fields are not available yet.
+        // The value texts of Data Fields are not available in this build.
         return 0;
     case ObjectKind::ScrollBar:
         return control ? scroll_position_text(control) : 0;
@@ -63,7 +63,8 @@ HGLOBAL value_text(HGLOBAL record, int index)
             return window_text_block(control);
         break;
     case ObjectKind::ExtendedTable:
-        // The spreadsheet grid is not available: its control has no text yet.
+        // The spreadsheet grid is not available in this build: its control
+        // has no text.
         if (control)
             return 0;
         break;

@@ -4,7 +4,8 @@
 #include "shell/action_commands.h"
 
 #include "script/script.h"
-#include "shell/form_events_seams.h"
+#include "shell/native_handler.h"
+#include "shell/object_actions.h"
 #include "shell/form_window.h"
 #include "shell/mdi_forms.h"
 #include "win/messages.h"

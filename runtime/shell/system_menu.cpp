@@ -1,5 +1,5 @@
 // The main window's own entry in its system menu.
-#include "shell/startup_seams.h"
+#include "shell/main_window.h"
 
 #include <windows.h>
 

@@ -13,7 +13,7 @@ void set_table_column_headers(HWND form_window, int index, HGLOBAL titles)
     if (!read_object(form_window_record(form_window), index, &object))
         return;
     // An Extended Table keeps its columns in the spreadsheet grid, which is
-    // not available yet: its titles stay as they are.
+    // not available in this build: its titles stay as they are.
     if (object.kind != static_cast<WORD>(ObjectKind::Table))
         return;
     if (object.control)

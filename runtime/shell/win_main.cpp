@@ -12,7 +12,9 @@
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"
-#include "shell/startup_seams.h"
+#include "controls/controls.h"
+#include "script/script.h"
+#include "shell/mdi_forms.h"
 
 #include "win/desktop.h"
 #include "win/clipboard.h"
@@ -54,14 +56,14 @@ BOOL defer_to_previous_instance(const RuntimeBuild& build, HINSTANCE previous)
 }
 
 // Window classes belong to the program that registers them, so every
-// instance registers its own, a second QUERYPAD too.
+// instance registers its own, a second QUERYPAD too. DDE conversations and
+// the Table control are not available in this build, so no class is
+// registered for them.
 BOOL register_runtime_classes(HINSTANCE instance, LPCSTR class_name, LPCSTR resource_name)
 {
-    if (!register_main_window_class(instance, class_name, resource_name) || !register_dde_class(instance) ||
-        !register_table_class(instance) || !register_form_class(instance))
+    if (!register_main_window_class(instance, class_name, resource_name) || !register_form_class(instance))
         return FALSE;
-    register_line_edit_class(instance);
-    mark_runtime_classes_registered();
+    register_input_box_class();
     return TRUE;
 }
 

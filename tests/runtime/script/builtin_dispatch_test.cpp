@@ -5,7 +5,6 @@
 #include "script/builtin_dispatch.h"
 #include "shell/shell.h"
 #include "script/script_memory.h"
-#include "script/script_seams.h"
 
 #include "dispatcher_fixture.h"
 #include "run_fixture.h"

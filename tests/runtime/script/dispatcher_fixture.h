@@ -3,7 +3,7 @@
 
 #include "run_fixture.h"
 #include "script/reference_stack.h"
-#include "script/script_seams.h"
+#include "script/builtin_dispatch.h"
 #include "script/value_stack.h"
 #include "win/kernel_memory.h"
 

@@ -7,7 +7,6 @@
 #include "shell/form_frame.h"
 #include "shell/form_window.h"
 #include "shell/mdi_forms.h"
-#include "shell/startup_seams.h"
 
 #include "display/display_control.h"
 

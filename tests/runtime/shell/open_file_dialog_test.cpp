@@ -127,7 +127,7 @@ TEST_F(OpenFileDialog, KeysChooseNamesAsTheFieldAndTheOptionsSay)
     }
 }
 
-TEST_F(OpenFileDialog, TheStartingNameIsOfferedAndTheSeamKeepsTheCallersBuffer)
+TEST_F(OpenFileDialog, TheStartingNameIsOfferedAndTheChosenNameFitsTheCallersBuffer)
 {
     char name[20] = "STOCK.ZNL";
     queue({{VK_RETURN, nullptr}});

@@ -1,6 +1,6 @@
-// Answers of the object controls for what this build does not have: the
-// Control procedures of fields and the spreadsheet grid (the other such
-// answers are in controls.h).
+// What the object controls answer for what this build does not have: the
+// Control procedures of fields and the spreadsheet grid (the answers that
+// the shell also asks for are declared in controls.h).
 #pragma once
 
 #include "controls/controls.h"
