@@ -1,7 +1,7 @@
 // The system commands of the native handlers' C API: each function runs one
 // command through the executor with object index 0 and event 0, and answers
 // the executor's result (0 when the executor was busy and dropped it).
-#include "shell/native_api.h"
+#include "native_api.h"
 
 
 #include "shell/object_actions.h"

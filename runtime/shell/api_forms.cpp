@@ -7,7 +7,7 @@
 #include "shell/form_events.h"
 #include "shell/form_window.h"
 #include "shell/mdi_forms.h"
-#include "shell/native_api.h"
+#include "native_api.h"
 #include "shell/object_actions.h"
 #include "shell/object_values.h"
 #include "win/gdi.h"

@@ -2,7 +2,7 @@
 // the object by its name or its id as text and hands it to the operation
 // the scripts' built-ins use; an operation that this build does not have is
 // reported through report_not_available and answers 0.
-#include "shell/native_api.h"
+#include "native_api.h"
 
 #include "controls/controls.h"
 #include "script/script.h"

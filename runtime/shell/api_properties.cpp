@@ -5,7 +5,7 @@
 // Numbers with a nonzero high word are unknown. An object not found by a
 // name that is empty means the form itself. Getters answer the value (0 for
 // an unknown number); setters answer 1 when they applied, else 0.
-#include "shell/native_api.h"
+#include "native_api.h"
 
 #include "object_styles.h"
 #include "script/script.h"

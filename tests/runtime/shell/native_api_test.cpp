@@ -6,7 +6,7 @@
 #include "controls/controls.h"
 #include "object_styles.h"
 #include "forms/forms.h"
-#include "shell/native_api.h"
+#include "native_api.h"
 #include "shell/object_actions.h"
 #include "win/controls.h"
 #include "win/kernel_memory.h"

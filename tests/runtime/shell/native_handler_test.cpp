@@ -7,7 +7,7 @@
 #include "script/global_vars.h"
 #include "script/script_module.h"
 #include "shell/file_loaders.h"
-#include "shell/native_api.h"
+#include "native_api.h"
 #include "shell/native_handler.h"
 #include "support/temp_dir.h"
 

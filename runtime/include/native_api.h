@@ -1,9 +1,12 @@
-// The C API of native handlers: objects, commands and forms.
+// The native-handler interface: the dispatcher that a program registers
+// and the C API of objects, commands and forms that its handlers call.
 //
-// Native handlers (native_handler.h) are compiled into the program and work
-// on forms only through these functions. Each maps onto an operation that
-// scripts reach through built-ins or object actions, so both reach the
-// controls by the same roads.
+// A program built from the runtime may carry native handlers, functions
+// compiled into it that serve its forms (one handler per form, chosen by the
+// form's base name). The program registers its dispatcher at start-up, and
+// the handlers work on forms only through the functions below. Each maps
+// onto an operation that scripts reach through built-ins or object actions,
+// so both reach the controls by the same roads.
 //
 // Conventions: `form` is a form window; `name` names an object by its name
 // or by its id written as text; texts hold at most 255 characters; every
@@ -15,7 +18,23 @@
 
 #include "win/types.h"
 
+#include <cstddef>
 #include <cstdint>
+
+// The call of the dispatcher, in this order: the form window; the object's
+// id (a negative pseudo-object number, such as the timer's 0x810C, passes
+// unchanged); the event code (for timer ticks the timer id); the form's
+// base name in lower case; the action's first and second argument (timer
+// ticks: empty texts). Answers 1 when a handler took the event, else 0.
+using NativeHandlerCall = int(HWND form_window, int16_t object_id, WORD event, const char* base_name,
+                              const char* first, const char* second);
+
+// The base name text holds this many bytes, the NUL included; longer names
+// are cut.
+inline constexpr size_t NATIVE_BASE_NAME_SIZE = 24;
+
+// Registers the program's dispatcher (nullptr: none); returns the previous.
+NativeHandlerCall* set_native_dispatcher(NativeHandlerCall* dispatcher);
 
 extern "C" {
 
