@@ -420,7 +420,8 @@ constexpr ImplementedRow implemented_rows[] = {
      [](BuiltinCall* c) {
          set_number_result(c, edit_object_columns(form(c), text(c, 0), number(c, 1), "", BuiltinCode::DeleteColumn));
      }},
-    {BuiltinCode::FileCopy, [](BuiltinCall* c) { set_number_result(c, copy_file(text(c, 0), text(c, 1))); }},
+    // copy_file answers 0 on success; the script sees 1 on success, else 0.
+    {BuiltinCode::FileCopy, [](BuiltinCall* c) { set_number_result(c, copy_file(text(c, 0), text(c, 1)) == 0); }},
     {BuiltinCode::HiWord,
      [](BuiltinCall* c) { set_number_result(c, (static_cast<uint32_t>(number(c, 0)) >> 16) & 0xFFFF); }},
     {BuiltinCode::LoWord, [](BuiltinCall* c) { set_number_result(c, number(c, 0) & 0xFFFF); }},

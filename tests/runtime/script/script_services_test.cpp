@@ -242,8 +242,8 @@ TEST(ScriptServicesInScripts, BuiltinsReachTheServices)
     EXPECT_EQ(out.long_of("C"), 1);
     EXPECT_EQ(out.string_of("D$"), testing_support::dos_path_of(dir.path()) + "\\D");
     EXPECT_EQ(out.string_of("E$"), "here");
-    EXPECT_EQ(out.long_of("F"), 0);
-    EXPECT_EQ(out.long_of("G"), -1);
+    EXPECT_EQ(out.long_of("F"), 1) << "1 on success";
+    EXPECT_EQ(out.long_of("G"), 0);
     EXPECT_EQ(out.long_of("K"), 1);
     EXPECT_GT(out.long_of("R"), 0);
     EXPECT_EQ(contents(dir.file("B.TXT")), "copied");
