@@ -2,15 +2,20 @@
 
 #include "compile_driver.h"
 #include "compile_errors.h"
+#include "compiler_files.h"
 #include "compiler_text.h"
 #include "source_reader.h"
 #include "system_library.h"
+#include "trace_file.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int name_buffer_size = 128;
+// The error file of the batch modes, in the current directory.
+constexpr const char* error_file_name = "Bas$$$.tmp";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -110,16 +115,25 @@ bool has_any_extension(char* name)
     return false;
 }
 
-void compile_from_command_line(char* name)
+bool compile_from_command_line(char* name)
 {
-    if (resolve_source_name(name))
-        compile_source_file(name, "Bas$$$.tmp");
+    if (!resolve_source_name(name))
+        return false;
+    int errors = compile_source_file(name, error_file_name);
+    if (errors == 0)
+        return true;
+    // The error records become the trace file; the error file goes.
+    std::vector<ErrorRecord> records = read_error_records(error_file_name, errors);
+    delete_compiler_file(error_file_name);
+    char trace_name[256];
+    load_string_resource(trace_name, CompilerString::TraceFileName);
+    write_trace_file(name, trace_name, records.data(), static_cast<int>(records.size()));
+    return false;
 }
 
-void compile_silently(char* name)
+bool compile_silently(char* name)
 {
-    if (resolve_source_name(name))
-        compile_source_quietly(name);
+    return resolve_source_name(name) && compile_source_quietly(name) == 0;
 }
 
 void show_compiler_message_box(const char* text, const char* caption, bool beep)
@@ -138,23 +152,27 @@ int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
     int mode = parse_command_line(pending);
     HINSTANCE library = bind_system_library(instance);
     if (!library)
-        return 0;
+        return mode == mode_editor ? 0 : 1;
+    // The batch modes end with 0 only when a module was written, so a build
+    // step that compiles a script stops on a broken one.
+    bool has_module = false;
     switch (mode) {
     case mode_compile:
-        compile_from_command_line(pending);
+        has_module = compile_from_command_line(pending);
         break;
     case mode_silent:
-        compile_silently(pending);
+        has_module = compile_silently(pending);
         break;
     case mode_debug_compile:
         set_debug_build(true);
-        compile_from_command_line(pending);
+        has_module = compile_from_command_line(pending);
         break;
     default:
         // The editor window is not available yet: CODEWELL ends as after a
         // failed start.
-        break;
+        free_system_library(library);
+        return 0;
     }
     free_system_library(library);
-    return 0;
+    return has_module ? 0 : 1;
 }

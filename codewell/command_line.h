@@ -1,5 +1,6 @@
 // CODEWELL's start: the command line decides the mode, the system library
-// is bound, and the batch modes compile one source and end.
+// is bound, and the batch modes compile one source and end: with 0 when its
+// module was written, else 1.
 #pragma once
 
 #include "windows.h"
@@ -15,11 +16,12 @@ enum CommandLineMode {
 int parse_command_line(char* text);
 // Cuts trailing blanks; true when the name has an extension.
 bool has_any_extension(char* name);
-// Modes 1 and 4: compiles the named source, writing its module or the error
-// file "Bas$$$.tmp".
-void compile_from_command_line(char* name);
-// Mode 2: compiles quietly and deletes the source.
-void compile_silently(char* name);
+// Modes 1 and 4: compiles the named source into its module; after errors
+// the trace file "Codewell.trc" holds them. True when the module was written.
+bool compile_from_command_line(char* name);
+// Mode 2: compiles quietly and deletes the source; true when the module was
+// written.
+bool compile_silently(char* name);
 
 // The compiler's messages as message boxes, owned by the active window.
 void show_compiler_message_box(const char* text, const char* caption, bool beep);

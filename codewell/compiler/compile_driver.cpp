@@ -195,10 +195,13 @@ int compile_source_quietly(const char* source_path)
     std::string module = module_file_name(full.c_str());
     bool aborted = !ready || parse_sources();
     delete_compiler_file(full.c_str());
-    if (c.error_count == 0 && !aborted && !c.syntax_error)
-        write_module_file(module.c_str());
+    int errors = c.error_count;
+    if (errors == 0 && (aborted || c.syntax_error))
+        errors = 1;
+    if (errors == 0 && !write_module_file(module.c_str()))
+        errors = 1;
     free_compile_state();
-    return 1;
+    return errors;
 }
 
 int compile_text(const char* source_path, const char* text)

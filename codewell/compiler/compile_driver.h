@@ -9,7 +9,9 @@
 // as one error and are shown in a message.
 int compile_source_file(const char* source_path, const char* error_file);
 // The quiet mode: no error file and no message but fatal boxes; the module
-// is written only when there was no error; the source is deleted. Returns 1.
+// is written only when there was no error; the source is deleted. The
+// number of errors, counted as compile_source_file counts them: 0 only when
+// the module was written.
 int compile_source_quietly(const char* source_path);
 // Compiles a text held in memory as if it were the file `source_path`,
 // without writing anything; the error count. The tables stay until the next

@@ -241,6 +241,20 @@ bool write_error_records(const char* file_name)
     return write_whole_file(file_name, g_compile.errors.data(), g_compile.errors.size());
 }
 
+std::vector<ErrorRecord> read_error_records(const char* file_name, int count)
+{
+    std::vector<ErrorRecord> records(count > 0 ? static_cast<size_t>(count) : 0);
+    int wanted = static_cast<int>(records.size() * sizeof(ErrorRecord));
+    int read = wanted ? read_source_block(file_name, 0, reinterpret_cast<char*>(records.data()), wanted, nullptr) : 0;
+    records.resize(read > 0 ? static_cast<size_t>(read) / sizeof(ErrorRecord) : 0);
+    // The texts end within their fields, whatever the file held.
+    for (ErrorRecord& r : records) {
+        r.path[sizeof r.path - 1] = 0;
+        r.message[sizeof r.message - 1] = 0;
+    }
+    return records;
+}
+
 const ErrorRecord* error_record(int index)
 {
     if (index < 0 || index >= g_compile.error_count)

@@ -6,6 +6,7 @@
 #include "compiler_strings.h"
 
 #include <cstdint>
+#include <vector>
 
 #pragma pack(push, 1)
 //   OFFSET  SIZE  DESCRIPTION
@@ -49,4 +50,7 @@ void report_symbol_misuse_as(const char* name, int kind, CompilerString text_id)
 void report_syntax_error(int token);
 // Writes the records to the named file; false when it cannot be written.
 bool write_error_records(const char* file_name);
+// Reads back at most `count` records of an error file; the records it holds
+// whole, none when it cannot be read.
+std::vector<ErrorRecord> read_error_records(const char* file_name, int count);
 const ErrorRecord* error_record(int index);

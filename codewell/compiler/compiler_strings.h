@@ -1,7 +1,7 @@
-// CODEWELL's string table as the compiler uses it: the error messages, the
-// texts used as their arguments and the captions of the compiler's message
-// boxes; the names of the tokens (258 to 329) come from the token table. A
-// string's id is its number in the table.
+// CODEWELL's string table: the compiler's error messages, the texts used as
+// their arguments, the captions of its message boxes and the texts of the
+// trace file; the names of the tokens (258 to 329) come from the token
+// table. A string's id is its number in the table.
 #pragma once
 
 #include "tokens.h"
@@ -70,6 +70,11 @@
     X(IdentifierOperand, 61, "identifier : %s")                                            \
     X(QuotedDoubleDefinition, 62, "double definition : '%s'")                              \
     X(ConstOperand, 63, "const : '%s'")                                                    \
+    X(TraceHeader, 74, "--- Zendrel Compiler ---\r\nCompilation messages for %s\r\n\r\n")         \
+    X(TraceIncludeRecord, 75, "*** [Line:%d,Col:%d] in include file : %s\r\n    %s\r\n\r\n")   \
+    X(TraceRecord, 76, "*** [Line:%d,Col:%d]\r\n    %s\r\n\r\n")                              \
+    X(TraceErrorCount, 77, "\r\n---> %d Error(s) in source program %s\r\n")                  \
+    X(TraceEnd, 78, "end of compilation messages")                                         \
     X(NoPrototype, 115, "no prototype given for %s ")                                      \
     X(AlreadyLibraryProcedure, 116, "%s already defined as LIB SUB or FUNCTION")           \
     X(ParameterNumber, 117, "parameter %d : %s")                                           \

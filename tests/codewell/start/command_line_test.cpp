@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -71,7 +72,7 @@ TEST(CommandLine, Modes)
     }
 }
 
-TEST(CommandLine, CompileWritesTheModuleOrTheErrorFile)
+TEST(CommandLine, CompileWritesTheModuleOrTheTraceFile)
 {
     testing_support::TempDir dir;
     ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
@@ -88,19 +89,59 @@ TEST(CommandLine, CompileWritesTheModuleOrTheErrorFile)
     module = read_file(dir.file("GOOD.ZNX"));
     EXPECT_EQ(static_cast<int16_t>(static_cast<uint8_t>(module[8]) | (static_cast<uint8_t>(module[9]) << 8)), -200);
 
-    // Errors go to Bas$$$.tmp in the current directory; the old module stays.
+    // Errors go to the trace file in the current directory, the error file
+    // goes, and the old module stays. An entry names its include file.
+    write_file(dir.file("DEFS.INC"), "CONST A$ = 5\n");
     std::string bad = dir.file("BAD.ZNS");
-    write_file(bad, "DECLARE SUB Main()\nSUB Main()\n x$ = 1\nEND SUB\n");
+    write_file(bad, "$INCLUDE: \"DEFS.INC\"\nDECLARE SUB Main()\nSUB Main()\n x$ = 1\nEND SUB\n");
     write_file(dir.file("BAD.ZNX"), "old");
-    EXPECT_EQ(run(dos(bad) + " /C"), 0);
+    EXPECT_EQ(run(dos(bad) + " /C"), 1);
     EXPECT_EQ(read_file(dir.file("BAD.ZNX")), "old");
-    std::string errors = read_file(dir.file("Bas$$$.tmp"));
-    ASSERT_EQ(errors.size(), sizeof(ErrorRecord));
-    EXPECT_STREQ(reinterpret_cast<const ErrorRecord*>(errors.data())->message, "incompatible type : integer 1");
+    EXPECT_FALSE(exists(dir.file("Bas$$$.tmp")));
+    std::string source = dir.dos_file("BAD.ZNS");
+    EXPECT_EQ(read_file(dir.file("Codewell.trc")),
+              "--- Zendrel Compiler ---\r\nCompilation messages for " + source + "\r\n\r\n"
+              "*** [Line:1,Col:10] in include file : DEFS.INC\r\n    incompatible type : integer 5\r\n\r\n"
+              "*** [Line:4,Col:6]\r\n    incompatible type : integer 1\r\n\r\n"
+              "\r\n---> 2 Error(s) in source program " + source + "\r\n"
+              "end of compilation messages");
 
-    // Another extension, or no such file, ends the mode silently.
-    write_file(dir.file("OTHER.TXT"), "DECLARE SUB Main()\n");
-    EXPECT_EQ(run(dos(dir.file("OTHER.TXT")) + " /C"), 0);
+    // An error-free compile leaves an older trace file as it is.
+    write_file(dir.file("Codewell.trc"), "older");
+    EXPECT_EQ(run(dos(good) + " /C"), 0);
+    EXPECT_EQ(read_file(dir.file("Codewell.trc")), "older");
+}
+
+TEST(CommandLine, BatchModesEndWithOneWhenNoModuleIsWritten)
+{
+    testing_support::TempDir dir;
+    ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
+    const std::string good_text = "DECLARE SUB Main()\nSUB Main()\n x = 1\nEND SUB\n";
+    write_file(dir.file("OTHER.TXT"), good_text);
+    // A directory where the module goes: the module cannot be written.
+    std::filesystem::create_directory(dir.file("LOCKED.ZNX"));
+    const struct { const char* name; std::string text; const char* option; int status; } cases[] = {
+        {"GOOD.ZNS", good_text, " /C", 0},
+        {"GOOD.ZNS", good_text, " /D", 0},
+        {"GOOD.ZNS", good_text, " /VELOR", 0},
+        {"BAD.ZNS", "SUB Main()\nEND SUB\n", " /C", 1},
+        {"BAD.ZNS", "SUB Main()\nEND SUB\n", " /D", 1},
+        {"BAD.ZNS", "SUB Main()\nEND SUB\n", " /VELOR", 1},
+        {"SYNTAX.ZNS", "DECLARE SUB Main(\n", " /E", 1},
+        {"LOCKED.ZNS", good_text, " /C", 1},
+        {"LOCKED.ZNS", good_text, " /VELOR", 1},
+        {"MISSING.ZNS", "", " /C", 1},
+        {"MISSING.ZNS", "", " /VELOR", 1},
+        {"OTHER.TXT", "", " /C", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + c.option);
+        if (!c.text.empty())
+            write_file(dir.file(c.name), c.text);
+        if (std::string(c.name) == "LOCKED.ZNS" && std::string(c.option) == " /C")
+            platform::queue_message_box_answer(IDOK); // "Cannot write"
+        EXPECT_EQ(run(dos(dir.file(c.name)) + c.option), c.status);
+    }
     EXPECT_FALSE(exists(dir.file("OTHER.ZNX")));
 }
 
@@ -130,18 +171,21 @@ namespace {
 TEST(CommandLine, CompilerMessagesBecomeMessageBoxes)
 {
     run("/C");
+    // Boxes and beeps of tests before this one stay in the logs.
+    size_t before = platform::shown_message_boxes().size();
+    size_t beeps_before = platform::message_beeps().size();
     platform::queue_message_box_answer(IDOK);
     show_compiler_message("Cannot write X.ZNX", true);
     platform::queue_message_box_answer(IDOK);
     show_compiler_message_captioned("Error 2 opening Y.ZNS.", nullptr);
     const auto& shown = platform::shown_message_boxes();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "Cannot write X.ZNX");
-    EXPECT_EQ(shown[0].caption, std::string(compiler_string(CompilerString::CompilerCaption)));
-    EXPECT_EQ(shown[0].result, IDOK);
-    EXPECT_EQ(shown[1].caption, "") << "no caption, not the default one";
-    ASSERT_FALSE(platform::message_beeps().empty());
-    EXPECT_EQ(platform::message_beeps().front(), static_cast<UINT>(MB_ICONEXCLAMATION));
+    ASSERT_EQ(shown.size(), before + 2);
+    EXPECT_EQ(shown[before].text, "Cannot write X.ZNX");
+    EXPECT_EQ(shown[before].caption, std::string(compiler_string(CompilerString::CompilerCaption)));
+    EXPECT_EQ(shown[before].result, IDOK);
+    EXPECT_EQ(shown[before + 1].caption, "") << "no caption, not the default one";
+    ASSERT_GT(platform::message_beeps().size(), beeps_before);
+    EXPECT_EQ(platform::message_beeps()[beeps_before], static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
 } // namespace
