@@ -9,6 +9,7 @@
 
 #include "desktop/messages.h"
 #include "desktop/shared_state.h"
+#include "kernel/program_launch.h"
 #include "win/modules.h"
 
 namespace platform::desktop {
@@ -101,6 +102,28 @@ HINSTANCE previous_instance()
     state().programs[own_slot()].instance = own;
     int slot = instance_slot(0);
     return slot < 0 ? 0 : state().programs[slot].instance;
+}
+
+HINSTANCE new_program_instance()
+{
+    if (!join())
+        return 0;
+    StateLock lock;
+    reap_dead_programs();
+    DesktopState& st = state();
+    constexpr uint32_t count = last_program_instance - first_program_instance + 1;
+    for (uint32_t tries = 0; tries < count; ++tries) {
+        uint32_t next = st.header.next_instance;
+        if (next < first_program_instance || next > last_program_instance)
+            next = first_program_instance;
+        st.header.next_instance = next + 1;
+        bool is_taken = false;
+        for (const ProgramSlot& p : st.programs)
+            is_taken = is_taken || (p.pid != 0 && p.instance == next);
+        if (!is_taken)
+            return static_cast<HINSTANCE>(next);
+    }
+    return 0;
 }
 
 int copy_instance_data(HINSTANCE instance, void* address, int count)

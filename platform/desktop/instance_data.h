@@ -22,6 +22,13 @@ namespace platform::desktop {
 // desktop, so that later instances find it: program start calls this once.
 HINSTANCE previous_instance();
 
+// A new instance handle for a program that WinExec is about to start: the
+// next of the desktop's numbers for started programs that no running
+// program of the desktop has (WinExec hands it to the program, whose
+// instance it becomes); 0 when the desktop cannot be joined or every number
+// is taken.
+HINSTANCE new_program_instance();
+
 // Copies count bytes of the previous instance `instance` at the place of
 // this program's own variable at `address` into that variable; the count
 // copied, or 0 when there is no such instance, the range is not instance

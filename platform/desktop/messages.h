@@ -26,6 +26,7 @@ enum class WindowQuery : uint16_t {
     Parent = 2, // its parent, or its owner for a top-level window
     Show = 3,   // ShowWindow with the argument as its command; its result
     Raise = 4,  // BringWindowToTop; 1
+    Instance = 5, // the instance handle of the program (GetModuleHandle(NULL))
 };
 
 struct Delivery {

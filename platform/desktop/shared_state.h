@@ -115,7 +115,7 @@ struct StateHeader {
     uint32_t next_join_order;
     uint32_t next_z_order;
     uint32_t next_generation;
-    uint32_t reserved;
+    uint32_t next_instance; // the instance handle the next started program gets (0: the first)
 };
 static_assert(sizeof(StateHeader) == 32);
 

@@ -17,6 +17,7 @@
 #include "user/desktop_hooks.h"
 #include "user/message_wait.h"
 #include "user/window.h"
+#include "win/modules.h"
 
 namespace platform {
 
@@ -44,6 +45,7 @@ LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, WPARAM argume
     case desktop::WindowQuery::Parent: return GetParent(hwnd);
     case desktop::WindowQuery::Show: return ShowWindow(hwnd, argument);
     case desktop::WindowQuery::Raise: BringWindowToTop(hwnd); return 1;
+    case desktop::WindowQuery::Instance: return GetModuleHandle(nullptr);
     }
     return 0;
 }
@@ -150,6 +152,15 @@ HWND desktop_remote_parent(HWND hwnd)
         return 0;
     desktop::query_window(hwnd, desktop::WindowQuery::Parent, &parent);
     return static_cast<HWND>(parent);
+}
+
+HINSTANCE desktop_remote_instance(HWND hwnd)
+{
+    LRESULT instance = 0;
+    if (!is_linked() || !desktop_is_remote_window(hwnd))
+        return 0;
+    desktop::query_window(hwnd, desktop::WindowQuery::Instance, &instance);
+    return static_cast<HINSTANCE>(instance);
 }
 
 BOOL desktop_show_remote(HWND hwnd, int command)

@@ -193,8 +193,9 @@ int WINAPI GetModuleFileName(HINSTANCE handle, LPSTR buffer, int size)
 
 int WINAPI GetModuleUsage(HINSTANCE handle)
 {
-    const Module* module = find_module(handle);
-    return module ? module->usage : 0;
+    if (const Module* module = find_module(handle))
+        return module->usage;
+    return started_program_state(handle, nullptr) == StartedProgram::Running ? 1 : 0;
 }
 
 FARPROC WINAPI MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }

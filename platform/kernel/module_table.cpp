@@ -3,6 +3,7 @@
 
 #include "kernel/handle_table.h"
 #include "kernel/name_codec.h"
+#include "kernel/program_launch.h"
 #include "kernel/windows_dir.h"
 
 #include <dlfcn.h>
@@ -24,10 +25,18 @@ struct Registration {
     const ResourceTable* resources;
 };
 
+// The program's module sits in the table like any other; the handle it is
+// known by is the instance WinExec gave it, when it was started so (that
+// handle names it on the whole desktop), else its place in the table. The
+// table's handles stay below the instances of started programs.
 struct Modules {
-    HandleTable<Module> table{0xFFFF, 32};
-    HMODULE program = 0;
+    HandleTable<Module> table{first_program_instance - 32u, 32};
+    HMODULE program = 0;        // its place in the table
+    HMODULE program_handle = 0; // the handle it is known by
 };
+
+// The handle a module is known by, from its place in the table.
+HMODULE known_handle(const Modules& all, HMODULE place) { return place == all.program ? all.program_handle : place; }
 
 // Registrations come from static initialisers, possibly before anything
 // else of the layer has run; so the pending list is reached through a
@@ -106,6 +115,7 @@ void adopt_pending(Modules& all)
     std::vector<HMODULE> fresh;
     if (!all.program) {
         all.program = all.table.allocate(program_module_record());
+        all.program_handle = launch_instance() ? launch_instance() : all.program;
         fresh.push_back(all.program);
     }
     auto& pending = pending_registrations();
@@ -121,7 +131,7 @@ void adopt_pending(Modules& all)
     for (HMODULE handle : fresh) {
         Module* module = all.table.get(handle);
         if (module && module->definition && module->definition->init)
-            module->definition->init(handle);
+            module->definition->init(known_handle(all, handle));
     }
 }
 
@@ -173,27 +183,35 @@ const link_map* image_of(const void* address)
     return map;
 }
 
-Module* find_module(HMODULE module) { return modules().table.get(module); }
+Module* find_module(HMODULE module)
+{
+    Modules& all = modules();
+    if (module == all.program_handle)
+        return all.table.get(all.program);
+    return module == all.program ? nullptr : all.table.get(module);
+}
 
 HMODULE module_with_image(const link_map* image)
 {
     HMODULE found = 0;
-    modules_without_adopting().table.for_each([&](HMODULE h, Module& m) {
+    Modules& all = modules_without_adopting();
+    all.table.for_each([&](HMODULE h, Module& m) {
         if (!found && m.image == image)
-            found = h;
+            found = known_handle(all, h);
     });
     return found;
 }
 
-HMODULE program_module() { return modules().program; }
+HMODULE program_module() { return modules().program_handle; }
 
 HMODULE module_named(std::string_view name)
 {
     HMODULE found = 0;
     std::string wanted = ansi_upper_copy(std::string(name));
-    modules().table.for_each([&](HMODULE h, Module& m) {
+    Modules& all = modules();
+    all.table.for_each([&](HMODULE h, Module& m) {
         if (!found && m.name == wanted)
-            found = h;
+            found = known_handle(all, h);
     });
     return found;
 }

@@ -8,9 +8,11 @@
 // images loaded with the program, until the table adopts them as modules of
 // their own.
 //
-// Invariants: module handles are 32 and above; each link map belongs to at
-// most one module; a module's registrations go when it is unloaded, or wait
-// for the next load while its image stays in memory.
+// Invariants: module handles are 32 and above, and below the instances of
+// started programs (program_launch.h) but for the program's own when WinExec
+// started it: that one is the instance WinExec gave it. Each link map
+// belongs to at most one module; a module's registrations go when it is
+// unloaded, or wait for the next load while its image stays in memory.
 #pragma once
 
 #include "win/modules.h"

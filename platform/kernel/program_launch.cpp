@@ -1,6 +1,13 @@
 // WinExec: finding the program, spawning it without a shell, and waiting
-// until it first waits for messages (see program_launch.h).
+// until it first waits for messages (see program_launch.h); and what became
+// of the programs it started.
+//
+// Each started program is kept, by its instance handle, until another
+// started program gets the same handle: while it runs, and with its exit
+// status once it has been reaped.
 #include "kernel/program_launch.h"
+
+#include "desktop/instance_data.h"
 
 #include "kernel/dos_path.h"
 #include "kernel/name_codec.h"
@@ -33,10 +40,9 @@ constexpr int s_pump_interval_ms = 10;
 struct ChildSide {
     int ready_fd = -1;
     int show = 1; // SW_SHOWNORMAL
+    HINSTANCE instance = 0;
 };
 
-// Taken while the layer loads, before the program can start children of
-// its own that would otherwise inherit the variables.
 ChildSide take_child_side()
 {
     ChildSide side;
@@ -50,16 +56,74 @@ ChildSide take_child_side()
         side.show = std::clamp(std::atoi(show), 0, 11);
         unsetenv("ZENDREL_SHOW");
     }
+    if (const char* instance = std::getenv("ZENDREL_INSTANCE")) {
+        int n = std::atoi(instance);
+        if (n >= first_program_instance && n <= last_program_instance)
+            side.instance = static_cast<HINSTANCE>(n);
+        unsetenv("ZENDREL_INSTANCE");
+    }
     return side;
 }
 
-ChildSide s_child_side = take_child_side();
+// The module table asks for the instance while the program's images load,
+// perhaps before this file's own variables are made: so the side is taken
+// on first use, and at the latest while the layer loads, before the program
+// can start children of its own that would otherwise inherit the variables.
+ChildSide& child_side()
+{
+    static ChildSide s_side = take_child_side();
+    return s_side;
+}
+[[maybe_unused]] const bool s_is_child_side_taken = (child_side(), true);
+
 LaunchMessagePump s_pump = nullptr;
 
-std::vector<pid_t>& launched()
+struct Started {
+    pid_t pid;
+    HINSTANCE instance;
+    bool has_ended = false;
+    int exit_status = 0;
+};
+
+std::vector<Started>& started()
 {
-    static std::vector<pid_t> s_launched;
-    return s_launched;
+    static std::vector<Started> s_started;
+    return s_started;
+}
+
+bool runs_as(HINSTANCE instance)
+{
+    return std::any_of(started().begin(), started().end(),
+                       [&](const Started& s) { return s.instance == instance && !s.has_ended; });
+}
+
+// WinExec's result: an instance handle of the desktop, or one of this
+// program's own when the desktop cannot be reached; never one that a
+// program this one started still runs as (a program that never joined the
+// desktop is not known there). 0 when none is left.
+HINSTANCE new_instance()
+{
+    for (int tries = 0; tries < 8; ++tries) {
+        HINSTANCE instance = desktop::new_program_instance();
+        if (!instance)
+            break;
+        if (!runs_as(instance))
+            return instance;
+    }
+    static HINSTANCE s_last = last_program_instance;
+    for (int tries = last_program_instance - first_program_instance + 1; tries > 0; --tries) {
+        s_last = s_last >= last_program_instance ? first_program_instance : static_cast<HINSTANCE>(s_last + 1);
+        if (!runs_as(s_last))
+            return s_last;
+    }
+    return 0;
+}
+
+int exit_status_of(int wait_status)
+{
+    if (WIFEXITED(wait_status))
+        return WEXITSTATUS(wait_status);
+    return WIFSIGNALED(wait_status) ? 128 + WTERMSIG(wait_status) : 0;
 }
 
 bool is_executable_file(const std::string& path)
@@ -132,14 +196,16 @@ unsigned winexec_error_of_errno(int error)
     return 11;
 }
 
-std::vector<std::string> child_environment(int ready_fd, UINT show)
+std::vector<std::string> child_environment(int ready_fd, UINT show, HINSTANCE instance)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ZENDREL_LAUNCH_FD=", 18) != 0 && std::strncmp(*e, "ZENDREL_SHOW=", 13) != 0)
+        if (std::strncmp(*e, "ZENDREL_LAUNCH_FD=", 18) != 0 && std::strncmp(*e, "ZENDREL_SHOW=", 13) != 0 &&
+            std::strncmp(*e, "ZENDREL_INSTANCE=", 17) != 0)
             env.emplace_back(*e);
     env.push_back("ZENDREL_LAUNCH_FD=" + std::to_string(ready_fd));
     env.push_back("ZENDREL_SHOW=" + std::to_string(show));
+    env.push_back("ZENDREL_INSTANCE=" + std::to_string(instance));
     return env;
 }
 
@@ -169,34 +235,35 @@ void wait_for_first_wait(int ready_fd)
     }
 }
 
-// An instance number above 31 for a started program (its process id folded
-// into 16 bits).
-UINT instance_number(pid_t pid)
-{
-    UINT number = static_cast<UINT>(pid & 0x7FFF);
-    return number < 32 ? static_cast<UINT>(number + 32) : number;
-}
-
 } // namespace
 
 void notify_launcher_waiting() noexcept
 {
-    if (s_child_side.ready_fd < 0)
+    ChildSide& side = child_side();
+    if (side.ready_fd < 0)
         return;
     char byte = 1;
-    ssize_t ignored = write(s_child_side.ready_fd, &byte, 1);
+    ssize_t ignored = write(side.ready_fd, &byte, 1);
     (void)ignored;
-    close(s_child_side.ready_fd);
-    s_child_side.ready_fd = -1;
+    close(side.ready_fd);
+    side.ready_fd = -1;
 }
 
-int launch_show_command() noexcept { return s_child_side.show; }
+int launch_show_command() noexcept { return child_side().show; }
+
+HINSTANCE launch_instance() noexcept { return child_side().instance; }
 
 void set_launch_message_pump(LaunchMessagePump pump) noexcept { s_pump = pump; }
 
 void reap_launched_programs() noexcept
 {
-    std::erase_if(launched(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; });
+    for (Started& s : started()) {
+        int status = 0;
+        if (!s.has_ended && waitpid(s.pid, &status, WNOHANG) == s.pid) {
+            s.has_ended = true;
+            s.exit_status = exit_status_of(status);
+        }
+    }
 }
 
 std::vector<std::string> split_command_line(std::string_view command_line)
@@ -254,10 +321,11 @@ UINT WINAPI WinExec(LPCSTR command_line, UINT show)
     for (size_t i = 1; i < arguments.size(); ++i)
         argv.push_back(utf8_from_ansi(arguments[i]));
 
+    HINSTANCE instance = new_instance();
     int pipe_fds[2];
-    if (pipe2(pipe_fds, O_CLOEXEC) != 0)
+    if (!instance || pipe2(pipe_fds, O_CLOEXEC) != 0)
         return 0;
-    std::vector<std::string> env = child_environment(pipe_fds[1], show);
+    std::vector<std::string> env = child_environment(pipe_fds[1], show, instance);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // The write end is passed to the child under its own number; dup2 onto
@@ -274,9 +342,24 @@ UINT WINAPI WinExec(LPCSTR command_line, UINT show)
         close(pipe_fds[0]);
         return static_cast<UINT>(winexec_error_of_errno(spawned));
     }
-    launched().push_back(pid);
+    std::erase_if(started(), [&](const Started& s) { return s.instance == instance; });
+    started().push_back(Started{pid, instance});
     wait_for_first_wait(pipe_fds[0]);
     close(pipe_fds[0]);
     reap_launched_programs();
-    return instance_number(pid);
+    return instance;
+}
+
+StartedProgram started_program_state(HINSTANCE instance, int* exit_status)
+{
+    reap_launched_programs();
+    for (const Started& s : started())
+        if (s.instance == instance) {
+            if (!s.has_ended)
+                return StartedProgram::Running;
+            if (exit_status)
+                *exit_status = s.exit_status;
+            return StartedProgram::Ended;
+        }
+    return StartedProgram::Unknown;
 }

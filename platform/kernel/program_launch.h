@@ -2,9 +2,10 @@
 // program and the message loop of the started one.
 //
 // WinExec hands the child the write end of a pipe (its number in
-// ZENDREL_LAUNCH_FD) and the show command (ZENDREL_SHOW). The child's layer
-// takes both when it loads (the variables are removed, the descriptor is not
-// inherited further). When the child's message loop first finds no message
+// ZENDREL_LAUNCH_FD), the show command (ZENDREL_SHOW) and the instance
+// handle it is to run as (ZENDREL_INSTANCE). The child's layer takes them
+// when it loads (the variables are removed, the descriptor is not inherited
+// further). When the child's message loop first finds no message
 // and is about to wait, it calls notify_launcher_waiting(), which writes one
 // byte and closes the pipe; WinExec in the parent returns on that byte, on
 // the pipe closing (the child ended) or after its time limit.
@@ -16,7 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "win/types.h"
+
 namespace platform {
+
+// The instance handles of programs that WinExec starts: numbers that the
+// desktop gives out, one for each started program, above every handle a
+// process gives its own modules (module_table.h keeps below them).
+inline constexpr HINSTANCE first_program_instance = 0x4000;
+inline constexpr HINSTANCE last_program_instance = 0x7FFF;
 
 // The child side: tells the program that started this one that it now
 // waits for messages. Only the first call does anything.
@@ -24,11 +33,15 @@ void notify_launcher_waiting() noexcept;
 // The show command the starting program asked for (SW_SHOWNORMAL when the
 // program was not started by WinExec).
 int launch_show_command() noexcept;
+// The instance handle WinExec gave this program, 0 when it was not started
+// by WinExec.
+HINSTANCE launch_instance() noexcept;
 
 // The parent side: called repeatedly while WinExec waits; it must not block.
 using LaunchMessagePump = void (*)() noexcept;
 void set_launch_message_pump(LaunchMessagePump pump) noexcept;
-// Reaps every started program that has ended; WinExec calls it too.
+// Reaps every started program that has ended, keeping its exit status
+// (see started_program_state); WinExec calls it too.
 void reap_launched_programs() noexcept;
 
 // A command line split into arguments as WinExec splits it: blanks separate,

@@ -42,6 +42,12 @@ LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 // and its parent (its owner for a top-level window), 0 when none.
 bool desktop_remote_window_exists(HWND hwnd);
 HWND desktop_remote_parent(HWND hwnd);
+// GetWindowWord(GWW_HINSTANCE) of another program's window: the instance
+// handle that program runs as (for a program started by WinExec, WinExec's
+// result), whatever instance the window was made with, as one instance
+// handle named one program on the whole desktop in Windows 3.x; 0 when no
+// live window answers.
+HINSTANCE desktop_remote_instance(HWND hwnd);
 // ShowWindow and BringWindowToTop of another program's window, done by that
 // program; ShowWindow's result (whether it was visible), FALSE when no
 // other program has that window.

@@ -2,10 +2,12 @@
 //
 // Extra bytes are zero-filled at creation; an index outside them fails with
 // 0 and changes nothing. GWL_WNDPROC hands out the procedure's 32-bit number
-// (wndproc_to_long); setting it subclasses the window.
+// (wndproc_to_long); setting it subclasses the window. GWW_HINSTANCE of
+// another program's window is the instance that program runs as.
 #include <algorithm>
 #include <cstring>
 
+#include "user/desktop_hooks.h"
 #include "user/window.h"
 #include "user/window_words.h"
 
@@ -45,7 +47,7 @@ WORD WINAPI GetWindowWord(HWND hwnd, int index)
 {
     Window* w = window_of(hwnd);
     if (!w)
-        return 0;
+        return index == GWW_HINSTANCE ? desktop_remote_instance(hwnd) : 0;
     switch (index) {
     case GWW_HINSTANCE: return w->instance;
     case GWW_HWNDPARENT: return GetParent(hwnd);

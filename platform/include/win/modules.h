@@ -4,7 +4,8 @@
 // that describes itself (below), or a shared object loaded by LoadLibrary.
 // Its module handle and its instance handle are the same number, always 32
 // or more; the program's is GetModuleHandle(NULL), which is what its WinMain
-// receives as hInstance.
+// receives as hInstance (for a program started by WinExec, the instance
+// handle WinExec returned to its starter; see WinExec below).
 //
 // DLL names: LoadLibrary("KCTL.DLL") loads the shared object "kctl.so" (the
 // DLL's base name, found without regard to case, ".DLL" or no extension
@@ -107,7 +108,9 @@ HMODULE WINAPI GetModuleHandle(LPCSTR name);
 // directory, a DLL "NAME.DLL". Returns the length copied, 0 for an unknown
 // module.
 int WINAPI GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
-// The usage count, 0 for an unknown module.
+// The usage count, 0 for an unknown module. For the instance of a program
+// that WinExec started (WinExec's result): 1 while it runs, 0 once it has
+// ended.
 int WINAPI GetModuleUsage(HINSTANCE module);
 // Callbacks need no thunks here: MakeProcInstance gives the function back.
 FARPROC WINAPI MakeProcInstance(FARPROC proc, HINSTANCE instance);
@@ -140,8 +143,32 @@ int run_win_main(int argc, char** argv, WINMAINPROC win_main);
 // case) in the given DOS directory, or without a directory in the program's
 // directory and then the directories of PATH. The program is started
 // directly with the argument vector, never through a shell, in the current
-// DOS directory, and gets `show` (a ShowWindow command) as its show command. WinExec returns when
-// the new program first waits for messages, ends, or after 10 seconds.
-// Returns a value above 31 on success, else 0 out of memory, 2 file not
-// found, 3 path not found, 5 access denied, 11 not an executable.
+// DOS directory, and gets `show` (a ShowWindow command) as its show
+// command. WinExec returns when the new program first waits for messages,
+// ends, or after 10 seconds. Returns a value above 31 on success, else 0
+// out of memory, 2 file not found, 3 path not found, 5 access denied, 11
+// not an executable.
+//
+// The value above 31 is the started program's instance handle, as in
+// Windows 3.x: the hInstance its WinMain receives, what GetWindowWord
+// (GWW_HINSTANCE) answers for its windows to any program of the desktop,
+// and what GetModuleUsage (1 while it runs, 0 once it has ended) and
+// started_program_state take. A program that waits for another to end
+// keeps dispatching its own messages meanwhile:
+//     while (GetModuleUsage(instance))
+//         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) { TranslateMessage(&msg); DispatchMessage(&msg); }
+//     started_program_state(instance, &status);
 UINT WINAPI WinExec(LPCSTR command_line, UINT show);
+
+// What became of a program that this program started, by WinExec's result.
+enum class StartedProgram {
+    Unknown, // WinExec gave this program no such instance (or gave it again since)
+    Running,
+    Ended,
+};
+// The state of the started program; once it has Ended, *exit_status (when
+// not null) receives its exit status: what its WinMain (or main) returned,
+// 0 to 255, or 128 plus the number of the signal that ended it. Programs
+// that have ended are reaped here, by GetModuleUsage and by every WinExec,
+// and their status is kept, so it can be read at any time after the end.
+StartedProgram started_program_state(HINSTANCE instance, int* exit_status);

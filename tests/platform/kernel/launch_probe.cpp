@@ -4,7 +4,12 @@
 // module file name to REPORT.module, then: MODE
 // "wait" says it waits for messages, sleeps three seconds and writes
 // REPORT.done; MODE "exit" ends at once; MODE "getmessage" waits in
-// GetMessage for a timer of three seconds, then writes REPORT.done.
+// GetMessage for a timer of three seconds, then writes REPORT.done; MODE
+// "window" opens a top-level window of class "LaunchProbe" with a child,
+// writes "instance=", "window=" and "child=" lines to REPORT.window, and
+// runs its message loop until the window is closed (by its starter, or by
+// itself after 20 seconds, so that a failed test leaves nothing running),
+// then ends with the exit status of its first ARG.
 #include "kernel/program_launch.h"
 
 #include <windows.h>
@@ -15,6 +20,46 @@
 #include <string>
 
 namespace {
+
+LRESULT CALLBACK probe_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_TIMER) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(static_cast<int>(GetWindowLong(hwnd, 0)));
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+// Runs the window until it is closed; returns the status it was given.
+int run_window(HINSTANCE instance, const std::string& report, int status)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = probe_window_proc;
+    wc.hInstance = instance;
+    wc.cbWndExtra = sizeof(LONG);
+    wc.lpszClassName = "LaunchProbe";
+    if (!RegisterClass(&wc))
+        return 2;
+    HWND window = CreateWindow("LaunchProbe", "Launch Probe", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0, instance,
+                               nullptr);
+    HWND child = CreateWindow("STATIC", "child", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, window, 0, instance, nullptr);
+    if (!window || !child)
+        return 2;
+    SetWindowLong(window, 0, status);
+    SetTimer(window, 1, 20000, nullptr);
+    std::ofstream(report + ".window") << "instance=" << instance << "\nwindow=" << window << "\nchild=" << child
+                                      << "\n";
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
 
 int WINAPI ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show)
 {
@@ -36,6 +81,8 @@ int WINAPI ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show
     }
     if (mode == "exit")
         return 0;
+    if (mode == "window")
+        return run_window(instance, report, arguments.size() > 2 ? std::stoi(arguments[2]) : 0);
     if (mode == "getmessage") {
         SetTimer(0, 1, 3000, nullptr);
         MSG msg;

@@ -43,6 +43,36 @@ bool wait_for(const std::string& host)
     return exists(host);
 }
 
+// The number after "name=" in a report line, 0 when the line is not there.
+unsigned reported(const std::vector<std::string>& lines, const std::string& name)
+{
+    for (const std::string& line : lines)
+        if (line.starts_with(name + "="))
+            return static_cast<unsigned>(std::stoul(line.substr(name.size() + 1)));
+    return 0;
+}
+
+// Waits for a started program to end as a program of the system does: its
+// own messages dispatched meanwhile. False when it has not ended within ten
+// seconds.
+bool dispatch_until_ended(HINSTANCE instance)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GetModuleUsage(instance) != 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return true;
+}
+
+int s_ticks = 0;
+void CALLBACK count_tick(HWND, UINT, UINT, DWORD) noexcept { ++s_ticks; }
+
 } // namespace
 
 TEST(ProgramLaunch, CommandLinesSplitAtBlanksWithQuotesGrouping)
@@ -115,4 +145,57 @@ TEST(ProgramLaunch, MissingProgramsAndDirectories)
     EXPECT_EQ(WinExec("C:\\NO\\SUCH\\DIR\\PROG.EXE", 1), 3u);
     EXPECT_EQ(WinExec("SETUP.BAT", 1), 11u);
     EXPECT_EQ(WinExec("", 1), 2u);
+}
+
+TEST(ProgramLaunch, WinExecGivesTheStartedProgramsInstanceWhichTellsWhenItEnds)
+{
+    TempDir dir;
+    std::string report = dir.file("report");
+    UINT result = WinExec(("launch_probe " + report + " window 3").c_str(), SW_SHOWNORMAL);
+    ASSERT_GT(result, 32u);
+    auto instance = static_cast<HINSTANCE>(result);
+    std::vector<std::string> windows = lines_of(report + ".window");
+    EXPECT_EQ(reported(windows, "instance"), result) << "its WinMain's hInstance";
+    auto window = static_cast<HWND>(reported(windows, "window"));
+    auto child = static_cast<HWND>(reported(windows, "child"));
+    ASSERT_NE(window, 0);
+    EXPECT_EQ(GetWindowWord(window, GWW_HINSTANCE), instance);
+    EXPECT_EQ(GetWindowWord(child, GWW_HINSTANCE), instance);
+    EXPECT_EQ(GetModuleUsage(instance), 1);
+    int status = -1;
+    EXPECT_EQ(started_program_state(instance, &status), StartedProgram::Running);
+
+    // It waits for a message from the starter, then ends with status 3.
+    PostMessage(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(dispatch_until_ended(instance));
+    EXPECT_EQ(started_program_state(instance, &status), StartedProgram::Ended);
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(GetWindowWord(window, GWW_HINSTANCE), 0) << "its windows are gone";
+    EXPECT_EQ(started_program_state(0, &status), StartedProgram::Unknown);
+    EXPECT_EQ(GetModuleUsage(0x7000), 0);
+}
+
+TEST(ProgramLaunch, WaitingForAProgramThatNeverWaitsForMessagesKeepsTheStartersMessagesFlowing)
+{
+    TempDir dir;
+    std::string report = dir.file("report");
+    s_ticks = 0;
+    UINT timer = SetTimer(0, 0, 20, count_tick);
+    // It lets go of WinExec at once and ends after 1.5 seconds of work.
+    UINT result = WinExec(("plain_probe " + report + " 1500 5").c_str(), SW_SHOWNORMAL);
+    ASSERT_GT(result, 32u);
+    auto instance = static_cast<HINSTANCE>(result);
+    EXPECT_EQ(GetModuleUsage(instance), 1) << "it still works";
+    ASSERT_TRUE(dispatch_until_ended(instance));
+    KillTimer(0, timer);
+    EXPECT_GT(s_ticks, 0) << "the starter's timer ran while it waited";
+    EXPECT_TRUE(exists(report)) << "it ended after its work";
+    for (int read = 0; read < 2; ++read) {
+        int status = -1;
+        EXPECT_EQ(started_program_state(instance, &status), StartedProgram::Ended);
+        EXPECT_EQ(status, 5);
+    }
+    UINT next = WinExec(("plain_probe " + report + " 0 0").c_str(), SW_SHOWNORMAL);
+    EXPECT_GT(next, 32u);
+    EXPECT_NE(next, result) << "each started program has an instance of its own";
 }
