@@ -112,7 +112,7 @@ int16_t api_grid_select_block(HWND form, const char* name, int16_t row1, int16_t
                               int16_t column2) noexcept;
 int32_t api_grid_block_start(HWND form, const char* name) noexcept;
 int32_t api_grid_block_end(HWND form, const char* name) noexcept;
-// Properties by number (native_properties.h); an empty name that finds no
+// Properties by number (api_properties.cpp); an empty name that finds no
 // object means the form's own properties.
 int32_t api_get_property(HWND form, const char* name, int32_t property) noexcept;
 int32_t api_get_text_property(HWND form, const char* name, int32_t property, char* buffer) noexcept;
