@@ -1,6 +1,7 @@
 // LoadLibrary and the other module functions.
 #include "kernel/dos_handles.h"
 #include "kernel/dos_path.h"
+#include "kernel/library_release.h"
 #include "kernel/module_table.h"
 #include "kernel/name_codec.h"
 #include "kernel/windows_dir.h"
@@ -86,7 +87,16 @@ void close_library(HMODULE handle)
         set_aside_registrations(closed, still);
 }
 
+LibraryReleaseHooks& release_hooks()
+{
+    static LibraryReleaseHooks s_hooks;
+    return s_hooks;
+}
+
 } // namespace
+
+void set_library_release_hooks(const LibraryReleaseHooks& hooks) { release_hooks() = hooks; }
+
 } // namespace platform
 
 using namespace platform;
@@ -142,10 +152,19 @@ void WINAPI FreeLibrary(HINSTANCE handle)
         module->usage = module->usage > 1 ? module->usage - 1 : 1;
         return;
     }
-    if (--module->usage > 0)
+    // A FreeLibrary from within the release (a window's last message) finds
+    // the usage at 0 already and leaves the release to the outer one.
+    if (module->usage <= 0 || --module->usage > 0)
         return;
-    if (module->definition && module->definition->exit)
-        module->definition->exit(WEP_FREE_DLL);
+    LeavingLibrary leaving{handle, module->image};
+    const LibraryReleaseHooks& hooks = release_hooks();
+    if (hooks.before_exit)
+        hooks.before_exit(leaving);
+    const ModuleDefinition* definition = find_module(handle)->definition;
+    if (definition && definition->exit)
+        definition->exit(WEP_FREE_DLL);
+    if (hooks.after_exit)
+        hooks.after_exit(leaving);
     close_library(handle);
 }
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "kernel/library_release.h"
 #include "user/message_queue.h"
 #include "user/window.h"
 
@@ -101,6 +102,13 @@ void kill_window_timers(HWND hwnd)
 {
     for (Timer& t : timers())
         if (t.is_live && t.hwnd == hwnd)
+            t = Timer{};
+}
+
+void kill_library_timers(const LeavingLibrary& library)
+{
+    for (Timer& t : timers())
+        if (t.is_live && library.holds(t.proc))
             t = Timer{};
 }
 

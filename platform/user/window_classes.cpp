@@ -10,6 +10,7 @@
 #include <deque>
 #include <strings.h>
 
+#include "kernel/library_release.h"
 #include "user/controls/control_classes.h"
 #include "user/window_words.h"
 
@@ -61,6 +62,25 @@ std::string menu_name_of(LPCSTR name)
 
 } // namespace
 
+bool is_library_class(const WindowClass& c, const LeavingLibrary& library)
+{
+    return c.instance == library.instance || library.holds(c.proc);
+}
+
+void unregister_library_classes(const LeavingLibrary& library)
+{
+    for (WindowClass& c : classes()) {
+        if (!is_live(c) || !is_library_class(c, library))
+            continue;
+        if (c.window_count == 0) {
+            c = WindowClass{};
+            continue;
+        }
+        c.atom = 0;
+        c.proc = DefWindowProc;
+    }
+}
+
 WindowClass* find_window_class(LPCSTR class_name, HINSTANCE instance)
 {
     if (!class_name)
@@ -105,8 +125,9 @@ ATOM WINAPI RegisterClass(const WNDCLASS* wc)
     c.menu_name = menu_name_of(wc->lpszMenuName);
     c.window_extra = wc->cbWndExtra;
     c.class_extra.assign(static_cast<size_t>(wc->cbClsExtra), 0);
+    // A place whose class still has windows (being destroyed) stays theirs.
     for (WindowClass& slot : classes())
-        if (!is_live(slot)) {
+        if (!is_live(slot) && slot.window_count == 0) {
             slot = std::move(c);
             return slot.atom;
         }

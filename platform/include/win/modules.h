@@ -43,6 +43,14 @@
 // never runs, as they live as long as the program. When such a library is a
 // static library, the file holding ZENDREL_MODULE must be one the program
 // uses anyway (or the library must be linked whole), or the linker drops it.
+//
+// What goes with a DLL: the FreeLibrary that unloads it first destroys every
+// window that still runs its code (of a class it registered with its
+// instance, or whose window or dialog procedure lies in the DLL) and kills
+// the timers that would call it, then runs its exit hook, then unregisters
+// every class still registered with its instance or its procedures, global
+// ones too. So no window, class or timer keeps a procedure of unloaded code,
+// even when a control DLL forgets UnregisterClass.
 #pragma once
 
 #include "win/types.h"
