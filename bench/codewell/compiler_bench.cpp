@@ -1,16 +1,19 @@
-// The script compiler against Lua's compiler on sources of the same size
-// (10,000 lines), both timed in the same run: lexing alone in lines per
-// second, and a whole command-line compile (CODEWELL's "/C" mode, spawned)
-// as a ratio to luac5.4 compiling its file (spawned the same way).
+// The script compiler against Lua's on the same program (bench_program.h),
+// each pair timed in the same run:
+// - in the process: compile_text against luaL_loadbuffer (counter x_lua);
+// - whole processes: CODEWELL's "/C" mode against luac5.4 (counter x_luac);
+// - the start: "/C" of an empty source against "luac5.4 -v" (x_luac).
+// The two commands of a pair run in turn, so a drift of the machine's speed
+// weighs on both alike.
+#include "bench_program.h"
 #include "compile_driver.h"
-#include "compile_state.h"
-#include "lexer.h"
-#include "source_reader.h"
 #include "system_library.h"
 #include "windows.h"
 
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,48 +28,10 @@ extern char** environ;
 
 namespace {
 
-constexpr int source_lines = 10000;
-constexpr int procedures = 100;
-// DECLARE, SUB, 90 plain lines, FOR, NEXT, five lines of IF and END SUB.
-constexpr int plain_lines = source_lines / procedures - 10;
-
-// One program of 100 procedures and 10,000 lines: comments, assignments of
-// numbers and strings, a FOR loop and an IF block in each. Its code stays
-// within a module's 16,384 instructions.
-std::string script_source()
-{
-    std::string text;
-    for (int p = 0; p < procedures; ++p)
-        text += "DECLARE SUB Proc" + std::to_string(p) + "()\n";
-    for (int p = 0; p < procedures; ++p) {
-        text += "SUB Proc" + std::to_string(p) + "()\n FOR i = 1 TO 10\n";
-        for (int l = 0; l < plain_lines; ++l)
-            text += l % 3 == 0 ? "  ' the running total of the items seen so far\n"
-                  : l % 3 == 1 ? "  total = i\n"
-                               : "  name$ = label$\n";
-        text += " NEXT i\n IF total > 1000 THEN\n  total = 0\n ELSE\n  count = 1\n END IF\nEND SUB\n";
-    }
-    return text;
-}
-
-std::string lua_source()
-{
-    std::string text;
-    for (int p = 0; p < procedures; ++p)
-        text += "local proc" + std::to_string(p) + "\n";
-    for (int p = 0; p < procedures; ++p) {
-        text += "function proc" + std::to_string(p) + "()\n for i = 1, 10 do\n";
-        for (int l = 0; l < plain_lines; ++l)
-            text += l % 3 == 0 ? "  -- the running total of the items seen so far\n"
-                  : l % 3 == 1 ? "  total = i\n"
-                               : "  name = label\n";
-        text += " end\n if total > 1000 then\n  total = 0\n else\n  count = 1\n end\nend\n";
-    }
-    return text;
-}
+using clock_type = std::chrono::steady_clock;
 
 struct Files {
-    std::string dir, script, lua, program_dir;
+    std::string dir, script, empty_script, lua, program_dir;
 };
 
 const Files& files()
@@ -76,9 +41,11 @@ const Files& files()
         made.dir = "/tmp/zendrel-bench-compiler-" + std::to_string(getpid());
         std::filesystem::create_directories(made.dir);
         made.script = made.dir + "/PROG.ZNS";
+        made.empty_script = made.dir + "/EMPTY.ZNS";
         made.lua = made.dir + "/prog.lua";
-        std::ofstream(made.script, std::ios::binary) << script_source();
-        std::ofstream(made.lua, std::ios::binary) << lua_source();
+        std::ofstream(made.script, std::ios::binary) << bench_program::script_source();
+        std::ofstream(made.empty_script, std::ios::binary);
+        std::ofstream(made.lua, std::ios::binary) << bench_program::lua_source();
         made.program_dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
         std::atexit([] {
             std::error_code ignored;
@@ -89,23 +56,6 @@ const Files& files()
     return f;
 }
 
-// Runs a program to its end; false when it cannot be started.
-bool spawn_and_wait(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const auto& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::vector<std::string> luac_command() { return {"luac5.4", "-o", "/dev/null", files().lua}; }
-
 std::string dos_path(std::string path)
 {
     for (auto& c : path)
@@ -114,64 +64,95 @@ std::string dos_path(std::string path)
     return path;
 }
 
-// Seconds of `count` runs of luac on the Lua file, -1 when it cannot run.
-double luac_seconds(benchmark::IterationCount count)
+// Runs a program to its end with its output thrown away; false when it
+// cannot be started or ends with a nonzero status.
+bool spawn_and_wait(const std::vector<std::string>& arguments)
 {
-    auto start = std::chrono::steady_clock::now();
-    for (benchmark::IterationCount i = 0; i < count; ++i)
-        if (!spawn_and_wait(luac_command()))
-            return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<char*> argv;
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace
+// Runs the two commands in turn once per iteration and sets x_<peer> to the
+// ratio of their times.
+void run_pair(benchmark::State& state, const std::vector<std::string>& ours, const std::vector<std::string>& peer,
+              const std::string& module_file, const char* counter)
+{
+    clock_type::duration our_time{}, peer_time{};
+    for (auto _ : state) {
+        auto t0 = clock_type::now();
+        bool compiled = spawn_and_wait(ours) && std::filesystem::exists(module_file);
+        auto t1 = clock_type::now();
+        bool peer_ran = spawn_and_wait(peer);
+        auto t2 = clock_type::now();
+        if (!compiled || !peer_ran) {
+            state.SkipWithError(compiled ? "luac5.4 cannot be run" : "codewell did not compile the program");
+            return;
+        }
+        our_time += t1 - t0;
+        peer_time += t2 - t1;
+    }
+    double peer_seconds = std::chrono::duration<double>(peer_time).count();
+    state.counters[counter] = peer_seconds > 0 ? std::chrono::duration<double>(our_time).count() / peer_seconds : 0;
+}
 
-static void BM_LexScriptSource(benchmark::State& state)
+} // namespace
+
+static void BM_CompileInProcess(benchmark::State& state)
 {
     if (!system_library_bound() && !bind_system_library(GetModuleHandle(nullptr))) {
         state.SkipWithError("Ferrovat.dll is not beside the benchmark");
         return;
     }
-    std::string text = script_source();
-    compile_text("PROG.ZNS", "");
-    long tokens = 0;
-    auto start = std::chrono::steady_clock::now();
+    std::string script = bench_program::script_source();
+    std::string lua = bench_program::lua_source();
+    lua_State* L = luaL_newstate();
+    clock_type::duration our_time{}, lua_time{};
     for (auto _ : state) {
-        set_memory_source(text.c_str());
-        g_compile.abort = false;
-        while (next_token() != token_end)
-            ++tokens;
+        auto t0 = clock_type::now();
+        int errors = compile_text("PROG.ZNS", script.c_str());
+        auto t1 = clock_type::now();
+        int loaded = luaL_loadbuffer(L, lua.data(), lua.size(), "prog");
+        lua_settop(L, 0);
+        auto t2 = clock_type::now();
+        if (errors != 0 || loaded != LUA_OK) {
+            state.SkipWithError(errors ? "the script did not compile" : "the Lua program did not load");
+            break;
+        }
+        our_time += t1 - t0;
+        lua_time += t2 - t1;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(tokens);
-    state.counters["lines_per_s"] = seconds > 0 ? source_lines * static_cast<double>(state.iterations()) / seconds : 0;
-    double lua = luac_seconds(state.iterations());
-    if (lua < 0) {
-        state.SkipWithError("luac5.4 cannot be run");
-        return;
-    }
-    state.counters["luac_lines_per_s"] = source_lines * static_cast<double>(state.iterations()) / lua;
+    lua_close(L);
     free_compile_state();
+    double lua_seconds = std::chrono::duration<double>(lua_time).count();
+    state.counters["x_lua"] = lua_seconds > 0 ? std::chrono::duration<double>(our_time).count() / lua_seconds : 0;
 }
-BENCHMARK(BM_LexScriptSource)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CompileInProcess)->Unit(benchmark::kMillisecond);
 
 static void BM_CompileFromCommandLine(benchmark::State& state)
 {
     const Files& f = files();
-    std::vector<std::string> codewell = {f.program_dir + "/codewell", dos_path(f.script), "/C"};
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        if (!spawn_and_wait(codewell) || !std::filesystem::exists(f.dir + "/PROG.ZNX")) {
-            state.SkipWithError("codewell did not compile the program");
-            return;
-        }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double lua = luac_seconds(state.iterations());
-    if (lua <= 0) {
-        state.SkipWithError("luac5.4 cannot be run");
-        return;
-    }
-    state.counters["lines_per_s"] = source_lines * static_cast<double>(state.iterations()) / seconds;
-    state.counters["x_luac"] = seconds / lua;
+    run_pair(state, {f.program_dir + "/codewell", dos_path(f.script), "/C"}, {"luac5.4", "-o", "/dev/null", f.lua},
+             f.dir + "/PROG.ZNX", "x_luac");
 }
-BENCHMARK(BM_CompileFromCommandLine)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CompileFromCommandLine)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+static void BM_StartEmptyCompile(benchmark::State& state)
+{
+    const Files& f = files();
+    run_pair(state, {f.program_dir + "/codewell", dos_path(f.empty_script), "/C"}, {"luac5.4", "-v"},
+             f.dir + "/EMPTY.ZNX", "x_luac");
+}
+BENCHMARK(BM_StartEmptyCompile)->Unit(benchmark::kMillisecond)->Iterations(100);

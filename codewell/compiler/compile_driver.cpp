@@ -80,14 +80,14 @@ void set_debug_build(bool on) { g_compile.debug_build = on; }
 
 bool init_compile_state()
 {
-    std::string path = g_compile.reader.path;
+    std::string path = std::move(g_compile.reader.path);
     bool from_memory = g_compile.reader.from_memory;
-    std::string text = g_compile.reader.memory_text;
+    std::string text = std::move(g_compile.reader.memory_text);
     reset_compile_state();
     auto& c = g_compile;
     c.reader.path = path;
     c.reader.from_memory = from_memory;
-    c.reader.memory_text = text;
+    c.reader.memory_text = std::move(text);
     c.main_from_memory = from_memory;
     reset_reader();
     if (!reset_emitter(c.debug_build)) {
@@ -100,6 +100,9 @@ bool init_compile_state()
     reset_blocks();
     c.symbols.assign(symbol_slot_count, SymbolEntry{});
     c.symbol_origins.assign(symbol_slot_count, 0);
+    c.symbol_free_links.resize(symbol_slot_count);
+    for (int i = 0; i < symbol_slot_count; ++i)
+        c.symbol_free_links[i] = static_cast<int16_t>(i);
     c.errors.reserve(10 * sizeof(ErrorRecord));
     c.tables_ready = true;
     reset_symbol_origins();

@@ -3,6 +3,7 @@
 // so nothing survives from one compilation to the next.
 #pragma once
 
+#include "name_index.h"
 #include "pcode.h"
 #include "system_library.h"
 
@@ -14,6 +15,8 @@ inline constexpr int source_window_size = 5120;
 inline constexpr int symbol_slot_count = 2003;
 inline constexpr int symbol_limit = 2002;
 inline constexpr int16_t symbol_origin_empty = static_cast<int16_t>(0x8001);
+// The name index of the symbol table: a power of two above twice its slots.
+inline constexpr int symbol_index_size = 4096;
 inline constexpr int token_value_size = 128;
 inline constexpr int name_size = 22;
 inline constexpr int max_instructions = 16384;
@@ -103,6 +106,10 @@ struct CompileState {
     std::vector<SymbolEntry> symbols;
     std::vector<int16_t> symbol_origins;
     int symbol_count = 0;
+    // The slot of each name in `symbols`, and for each slot one on the way
+    // to the first empty slot from there (symbols.h).
+    NameIndex symbol_index{symbol_index_size};
+    std::vector<int16_t> symbol_free_links;
 };
 
 extern CompileState g_compile;

@@ -41,19 +41,14 @@ struct Storage {
     CompilerString operand_text = CompilerString::IdentifierOperand;  // names it in type errors
 };
 
-void check_with_text(int type, int record_type, CompilerString text_id, const char* name)
-{
-    char text[256];
-    format_string_resource(text, text_id, name);
-    check_operand_type(type, record_type, text);
-}
-
 void check_number_text(int type, CompilerString text_id, double value)
 {
+    if (take_operand_type(type, -1))
+        return;
     char text[256];
     MessageArgument a{false, nullptr, value};
     format_message(text, sizeof text, compiler_string(text_id), &a, 1);
-    check_operand_type(type, -1, text);
+    record_compile_error(CompilerString::IncompatibleType, text);
 }
 
 }  // namespace
@@ -227,7 +222,7 @@ void emit_real_constant(double value)
 
 void emit_string_constant(const char* text)
 {
-    check_with_text(kind_string, -1, CompilerString::StringOperand, text);
+    check_named_operand_type(kind_string, -1, CompilerString::StringOperand, text);
     int length = static_cast<int>(std::strlen(text));
     emit_constant_bytes(Opcode::PUSH_STRING, text, length + 1);
     auto& e = g_emitter;
@@ -359,7 +354,7 @@ int emit_variable_access(const char* name, VariableAccess mode, bool temporary)
     if (!s.found)
         return 1;
     if (!temporary) {
-        check_with_text(s.type, s.record_type, s.operand_text, name);
+        check_named_operand_type(s.type, s.record_type, s.operand_text, name);
     }
     auto& e = g_emitter;
     if (mode == VariableAccess::Push) {

@@ -5,6 +5,7 @@
 #include "compile_state.h"
 #include "compiler_strings.h"
 #include "compiler_text.h"
+#include "name_index.h"
 #include "source_reader.h"
 #include "symbols.h"
 
@@ -16,8 +17,14 @@ namespace {
 
 LexerState& lex() { return g_compile.lexer; }
 
-// Keyword table: the 72 token names, upper case, in token order.
-char s_keywords[LAST_KEYWORD_TOKEN - FIRST_KEYWORD_TOKEN + 1][22];
+// Keyword table: the 72 token names, upper case, in token order, and their
+// places by name.
+constexpr int keyword_count = LAST_KEYWORD_TOKEN - FIRST_KEYWORD_TOKEN + 1;
+constexpr int keyword_index_size = 256;
+char s_keywords[keyword_count][22];
+NameIndex s_keyword_index{keyword_index_size};
+
+const char* keyword_name(int place) { return s_keywords[place]; }
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
@@ -175,10 +182,8 @@ void set_number_radix(int radix) { lex().radix = radix; }
 
 int lookup_keyword(const char* text)
 {
-    for (int i = 0; i <= LAST_KEYWORD_TOKEN - FIRST_KEYWORD_TOKEN; ++i)
-        if (names_equal(s_keywords[i], text))
-            return FIRST_KEYWORD_TOKEN + i;
-    return TOKEN_IDENTIFIER;
+    int place = s_keyword_index.find(text, keyword_name);
+    return place < 0 ? TOKEN_IDENTIFIER : FIRST_KEYWORD_TOKEN + place;
 }
 
 int scan_token()
@@ -266,9 +271,11 @@ int next_token()
 
 void load_keyword_tables()
 {
-    for (int i = 0; i <= LAST_KEYWORD_TOKEN - FIRST_KEYWORD_TOKEN; ++i) {
+    s_keyword_index.clear();
+    for (int i = 0; i < keyword_count; ++i) {
         std::string name(token_text(FIRST_KEYWORD_TOKEN + i));
         copy_text(s_keywords[i], sizeof s_keywords[i], name.c_str());
+        s_keyword_index.insert_first(s_keywords[i], i, keyword_name);
     }
     const auto& library = g_system_library;
     if (!library.load_name)

@@ -521,10 +521,8 @@ void declare_constant(const char* name)
     add_symbol(name, kind_const, g_emitter.module_data_size,
                type == kind_string ? -1 : type_size(type));
     copy_text(g_emitter.pending_const, sizeof g_emitter.pending_const, name);
-    char text[256];
-    format_string_resource(text, CompilerString::ConstOperand, name);
     reset_expression_type();
-    check_operand_type(type, -1, text);
+    check_named_operand_type(type, -1, CompilerString::ConstOperand, name);
 }
 
 void end_constant()

@@ -28,12 +28,11 @@ Procedure* current_procedure()
     return p.current >= 0 && p.current < static_cast<int>(p.procedures.size()) ? &p.procedures[p.current] : nullptr;
 }
 
+const char* procedure_name(int place) { return ps().procedures[place].name; }
+
 int find_procedure(const char* name)
 {
-    for (size_t i = 0; i < ps().procedures.size(); ++i)
-        if (names_equal(ps().procedures[i].name, name))
-            return static_cast<int>(i);
-    return -1;
+    return ps().procedure_places.find(name, procedure_name);
 }
 
 bool is_misused_parameter_kind(int kind)
@@ -227,6 +226,7 @@ void declare_procedure_name(const char* name)
         proc.kind = p.current_kind;
         proc.first_parameter = static_cast<int>(p.parameters.size());
         p.procedures.push_back(proc);
+        p.procedure_places.insert_first(proc.name, static_cast<int>(p.procedures.size()) - 1, procedure_name);
         p.current = static_cast<int>(p.procedures.size()) - 1;
         return;
     }
@@ -506,9 +506,7 @@ void begin_function_call(const char* name)
         record_compile_error(CompilerString::UndefinedFunction, name);
     }
     if (c.callee >= 0) {
-        char text[256];
-        format_string_resource(text, CompilerString::FunctionOperand, name);
-        check_operand_type(suffix_type(name), -1, text);
+        check_named_operand_type(suffix_type(name), -1, CompilerString::FunctionOperand, name);
     }
     reset_expression_type();
 }

@@ -3,6 +3,7 @@
 // FUNCTION bodies, and the code of every kind of call.
 #pragma once
 
+#include "name_index.h"
 #include "pcode.h"
 
 #include <string>
@@ -37,8 +38,12 @@ struct CallContext {
     std::vector<WriteBack> write_backs;
 };
 
+// Procedures are at most the symbols: the index of their names is twice that.
+inline constexpr int procedure_index_size = 4096;
+
 struct ProceduresState {
     std::vector<Procedure> procedures;
+    NameIndex procedure_places{procedure_index_size};  // by name
     std::vector<ParameterEntry> parameters;
     std::vector<uint8_t> by_reference_in_lib;
     int current = -1;

@@ -4,6 +4,29 @@
 #include "compile_state.h"
 #include "compiler_text.h"
 
+#include <cassert>
+
+namespace {
+
+const char* symbol_name(int slot) { return g_compile.symbols[slot].name; }
+
+// The first empty slot from `slot` on, wrapping: the slot that linear
+// probing reaches. Each slot's free link points to itself while it is empty
+// and further along the probe once it is used; the walk halves the paths it
+// takes, so runs of used slots are crossed in a step or two.
+int first_empty_slot(int slot)
+{
+    auto& links = g_compile.symbol_free_links;
+    while (links[slot] != slot) {
+        int next = links[slot];
+        links[slot] = links[next];
+        slot = next;
+    }
+    return slot;
+}
+
+}  // namespace
+
 int hash_symbol_name(const char* name)
 {
     uint16_t h = 0;
@@ -28,9 +51,9 @@ int add_symbol(const char* name, int kind, int value, int link)
         record_error_text(CompilerString::InternalStackOverflow, CompilerString::TooManyIdentifiers, "");
         return -1;
     }
-    int slot = hash_symbol_name(name);
-    while (c.symbols[slot].kind != kind_empty)
-        slot = next_symbol_slot(slot);
+    assert(kind != kind_empty);  // a symbol of kind 0 would look like a free slot
+    int slot = first_empty_slot(hash_symbol_name(name));
+    c.symbol_free_links[slot] = static_cast<int16_t>(next_symbol_slot(slot));
     SymbolEntry& e = c.symbols[slot];
     copy_text(e.name, sizeof e.name, name);
     e.value = static_cast<int16_t>(value);
@@ -38,23 +61,15 @@ int add_symbol(const char* name, int kind, int value, int link)
     e.link = static_cast<int16_t>(link);
     c.symbol_origins[slot] = static_cast<int16_t>(c.reader.file_index);
     ++c.symbol_count;
+    c.symbol_index.insert_first(e.name, slot, symbol_name);
     return slot;
 }
 
 int find_symbol_slot(const char* name)
 {
-    auto& c = g_compile;
-    if (c.symbols.empty() || !name || !*name)
+    if (g_compile.symbols.empty() || !name || !*name)
         return -1;
-    int start = hash_symbol_name(name);
-    int slot = start;
-    do {
-        const SymbolEntry& e = c.symbols[slot];
-        if (e.kind != kind_empty && names_equal(e.name, name))
-            return slot;
-        slot = next_symbol_slot(slot);
-    } while (slot != start);
-    return -1;
+    return g_compile.symbol_index.find(name, symbol_name);
 }
 
 bool symbol_exists(const char* name) { return find_symbol_slot(name) >= 0; }

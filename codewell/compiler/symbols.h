@@ -1,10 +1,18 @@
 // The symbol table: 2,003 slots of 28 bytes, open addressing with linear
 // probing from the hash of the name; kind 0 marks an empty slot. A parallel
-// table holds the source file in which each symbol was entered.
+// table holds the source file in which each symbol was entered. The slots
+// and their order are what the module file's debug section holds.
 //
-// Invariant: at most 2,002 slots are used, so a probe always finds a free
-// slot. Lookups walk every slot (empty ones do not stop them), because names
-// are never removed and a caller may enter a name twice on purpose.
+// Lookups go through a name index beside the table (4,096 entries, a hash of
+// the name in upper case that spreads names evenly, linear probing): its
+// entry for a name holds the slot of the first symbol entered under that
+// name, which is the slot a walk of the table from the name's hash would
+// meet first. A lookup stops at the first empty entry of its probe.
+//
+// Invariants: at most 2,002 slots are used, so a probe always finds a free
+// slot; a slot once used is never emptied (nothing removes a symbol until
+// the tables are made anew), so an index entry, once set, stays true. A
+// caller may enter a name twice on purpose; the first one is found.
 #pragma once
 
 #include <cstdint>

@@ -128,7 +128,7 @@ int record_type_size(int index)
     return g_types.record_types[index].size;
 }
 
-bool check_operand_type(int type, int record_type, const char* text)
+bool take_operand_type(int type, int record_type)
 {
     auto& t = g_types;
     int c = t.expression_type;
@@ -146,9 +146,25 @@ bool check_operand_type(int type, int record_type, const char* text)
             t.expression_record = -1;
         }
     }
-    if (!accepted)
-        record_compile_error(CompilerString::IncompatibleType, text);
     return accepted;
+}
+
+bool check_operand_type(int type, int record_type, const char* text)
+{
+    if (take_operand_type(type, record_type))
+        return true;
+    record_compile_error(CompilerString::IncompatibleType, text);
+    return false;
+}
+
+bool check_named_operand_type(int type, int record_type, CompilerString text_id, const char* name)
+{
+    if (take_operand_type(type, record_type))
+        return true;
+    char text[256];
+    format_string_resource(text, text_id, name);
+    record_compile_error(CompilerString::IncompatibleType, text);
+    return false;
 }
 
 void reset_expression_type()
@@ -613,9 +629,7 @@ void emit_field_access(const char* name, VariableAccess mode, bool element)
         return;
     }
     if (mode == VariableAccess::Push) {
-        char text[256];
-        format_string_resource(text, CompilerString::RecordElementOperand, t.path_field);
-        check_operand_type(t.path_type, t.path_field_record, text);
+        check_named_operand_type(t.path_type, t.path_field_record, CompilerString::RecordElementOperand, t.path_field);
     } else {
         fix_push_line();
     }

@@ -3,6 +3,7 @@
 // addresses record fields and array elements.
 #pragma once
 
+#include "compiler_strings.h"
 #include "emitter.h"
 #include "pcode.h"
 
@@ -59,7 +60,14 @@ int record_type_of_name(const char* name);
 int find_record_type(const char* name);
 int record_type_size(int index);
 
+// Whether an operand of `type` fits the expression so far; when it does, the
+// expression takes its type. Records nothing.
+bool take_operand_type(int type, int record_type);
+// The same, recording "incompatible type" with `text` when it does not fit.
 bool check_operand_type(int type, int record_type, const char* text);
+// The same with the text made of the string `text_id` and `name`, formatted
+// only when the operand is refused.
+bool check_named_operand_type(int type, int record_type, CompilerString text_id, const char* name);
 void reset_expression_type();
 void set_expression_type(int type, int record_type);
 

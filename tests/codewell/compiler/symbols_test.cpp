@@ -1,9 +1,12 @@
 // The symbol table: the hash, probing past collisions, lookups without
 // regard to case, origins and the limit of 2,002 names.
 #include "compiler_fixture.h"
+#include "compiler_text.h"
 #include "symbols.h"
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 class Symbols : public CompilerTest {
@@ -59,4 +62,52 @@ TEST_F(Symbols, TooManyIdentifiers)
     EXPECT_TRUE(g_compile.abort);
     // Every name is still found, after probing a full table.
     EXPECT_GE(find_symbol_slot("V1999"), 0);
+}
+
+// The slot a walk of the whole table from the name's hash meets first: the
+// plain reading of the table that the name index must agree with.
+static int walked_slot(const char* name)
+{
+    int start = hash_symbol_name(name);
+    int slot = start;
+    do {
+        const SymbolEntry& e = g_compile.symbols[slot];
+        if (e.kind != kind_empty && names_equal(e.name, name))
+            return slot;
+        slot = next_symbol_slot(slot);
+    } while (slot != start);
+    return -1;
+}
+
+TEST_F(Symbols, PlacesAndFindsAsLinearProbingOverAFullTable)
+{
+    // Names that crowd a few hash values (short names, digits, the
+    // temporaries' own spelling with lower case), one entered twice, and
+    // enough to fill the table, so that runs of used slots wrap past 2,002.
+    std::vector<std::string> names = {"AB", "BA", "X", "$Off1", "1\x9C\x9C\x9C$", "AB"};
+    for (int i = 0; names.size() < 2002; ++i)
+        names.push_back((i % 3 == 0 ? "N" : i % 3 == 1 ? "Q_" : "") + std::to_string(i) + (i % 4 == 0 ? "%" : ""));
+    std::vector<bool> used(2003, false);
+    for (int slot = 0; slot < 2003; ++slot)
+        used[slot] = g_compile.symbols[slot].kind != kind_empty;
+    std::vector<int> slots;
+    for (const auto& name : names) {
+        int expected = hash_symbol_name(name.c_str());
+        while (used[expected])
+            expected = next_symbol_slot(expected);
+        used[expected] = true;
+        int slot = add_symbol(name.c_str(), 1, 0, 4);
+        ASSERT_EQ(slot, expected) << name;
+        slots.push_back(slot);
+    }
+    EXPECT_EQ(find_symbol_slot("AB"), slots[0]);  // the first of the two
+    for (const auto& name : names) {
+        std::string lower = name;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(find_symbol_slot(name.c_str()), walked_slot(name.c_str())) << name;
+        EXPECT_EQ(find_symbol_slot(lower.c_str()), walked_slot(name.c_str())) << lower;
+    }
+    EXPECT_EQ(find_symbol_slot("ABSENT"), -1);
+    EXPECT_EQ(find_symbol_slot("N3%%"), -1);
 }
