@@ -13,9 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "support/spawn.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -23,8 +22,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -64,27 +61,6 @@ std::string dos_path(std::string path)
     return path;
 }
 
-// Runs a program to its end with its output thrown away; false when it
-// cannot be started or ends with a nonzero status.
-bool spawn_and_wait(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const auto& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Runs the two commands in turn once per iteration and sets x_<peer> to the
 // ratio of their times.
 void run_pair(benchmark::State& state, const std::vector<std::string>& ours, const std::vector<std::string>& peer,
@@ -93,9 +69,9 @@ void run_pair(benchmark::State& state, const std::vector<std::string>& ours, con
     clock_type::duration our_time{}, peer_time{};
     for (auto _ : state) {
         auto t0 = clock_type::now();
-        bool compiled = spawn_and_wait(ours) && std::filesystem::exists(module_file);
+        bool compiled = bench_support::spawn_and_wait(ours, "/dev/null") && std::filesystem::exists(module_file);
         auto t1 = clock_type::now();
-        bool peer_ran = spawn_and_wait(peer);
+        bool peer_ran = bench_support::spawn_and_wait(peer, "/dev/null");
         auto t2 = clock_type::now();
         if (!compiled || !peer_ran) {
             state.SkipWithError(compiled ? "luac5.4 cannot be run" : "codewell did not compile the program");

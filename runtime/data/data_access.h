@@ -9,6 +9,7 @@
 
 #include "runtime_messages.h"
 #include "win/types.h"
+#include "znlsql/znlsql.h"
 
 #include <cstddef>
 

@@ -1,8 +1,9 @@
 // The runtime's private window messages: every message from WM_USER on that
 // the runtime's windows receive, or that the runtime sends to the windows of
 // the classes it drives, with its one name. The numbers are fixed: the
-// debugger, controls of outside modules, the SQL library's session windows
-// and scripts (which see raw message numbers) send or answer them by number.
+// debugger, controls of outside modules and scripts (which see raw message
+// numbers) send or answer them by number. The session messages of the SQL
+// library's windows are named in its own header, znlsql/znlsql.h.
 //
 // A number means what its receiver's class makes of it, so two receivers
 // may use one number for different messages; one receiver never has two
@@ -20,9 +21,8 @@
 
 // The windows that receive the messages: the runtime's main window
 // ("ZendrelRT"), its form windows ("ZneTst"), option-list controls
-// ("ZNLOptionList"), the table controls of Table objects, and the sessions
-// of the SQL library.
-enum class MessageReceiver { MainWindow, FormWindow, OptionList, TableControl, SessionWindow };
+// ("ZNLOptionList") and the table controls of Table objects.
+enum class MessageReceiver { MainWindow, FormWindow, OptionList, TableControl };
 
 #define FOR_EACH_RUNTIME_MESSAGE(X)                                             \
     /* The ExitWindows action, or a peer ending the session: the runtime ends   \
@@ -64,13 +64,7 @@ enum class MessageReceiver { MainWindow, FormWindow, OptionList, TableControl, S
     X(OPTION_LIST_TAKE_ITEMS, 76, OptionList)                                   \
     /* The table's owner (object values): lParam MAKELONG(handle, command),     \
        one of the TABLE_* commands of controls/controls.h. */                   \
-    X(TABLE_COMMAND, 0, TableControl)                                           \
-    /* Data access: wParam the owner, lParam a far ConnectBlock; nonzero when   \
-       connected. */                                                            \
-    X(SESSION_CONNECT, 1, SessionWindow)                                        \
-    /* Data access: wParam the owner; 0 when the session is idle and may be     \
-       reused. */                                                               \
-    X(SESSION_IS_BUSY, 9, SessionWindow)
+    X(TABLE_COMMAND, 0, TableControl)
 
 #define X(name, number, receiver) inline constexpr UINT name = WM_USER + number;
 FOR_EACH_RUNTIME_MESSAGE(X)

@@ -19,6 +19,8 @@
 
 #include "win/types.h"
 
+#include <string>
+
 // OpenFile styles.
 #define OF_READ 0x0000
 #define OF_WRITE 0x0001
@@ -209,3 +211,19 @@ struct find_t {
 // when directories are asked for.
 unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* entry);
 unsigned _dos_findnext(find_t* entry);
+
+// ---- The host boundary (the layer's own, not Windows API) -----------------
+// For libraries that hand a file to host code (a database engine opens its
+// file by a host path): the file a DOS path (ANSI) names, resolved against
+// the current drive and directory without any search, each existing part
+// found without regard to case.
+struct HostFile {
+    std::string host; // absolute host path, UTF-8
+    std::string dos;  // the full DOS path, ANSI
+    bool exists = false;
+    bool is_directory = false;
+};
+// Returns 0 with *out filled, or DOS_ERROR_INVALID_DRIVE,
+// DOS_ERROR_PATH_NOT_FOUND (a directory part that is invalid or missing) or
+// DOS_ERROR_FILE_NOT_FOUND (an empty or invalid file name).
+unsigned host_file_of_dos_path(LPCSTR name, HostFile* out);

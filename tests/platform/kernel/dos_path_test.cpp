@@ -113,3 +113,32 @@ TEST(DosPath, WindowsDirectoryIsTheTestRunsAndHoldsTheDefaults)
     struct stat st;
     EXPECT_EQ(stat((testing_support::test_windows_dir() + "/WIN.INI").c_str(), &st), 0);
 }
+
+TEST(DosPath, TheHostFileOfADosPath)
+{
+    TempDir dir;
+    mkdir(dir.file("Data").c_str(), 0777);
+    make_file(dir.file("Data/Orders.db"));
+    std::string base = dos_path_of(dir.path());
+    const struct {
+        std::string name;
+        unsigned error;
+        std::string host;
+        bool exists, is_directory;
+    } cases[] = {
+        {base + "\\DATA\\ORDERS.DB", 0, dir.file("Data/Orders.db"), true, false},
+        {base + "\\data\\new.db", 0, dir.file("Data/new.db"), false, false},
+        {base + "\\DATA", 0, dir.file("Data"), true, true},
+        {base + "\\NONE\\new.db", DOS_ERROR_PATH_NOT_FOUND, "", false, false},
+        {base + "\\DATA\\a|b.db", DOS_ERROR_FILE_NOT_FOUND, "", false, false},
+        {"", DOS_ERROR_FILE_NOT_FOUND, "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostFile file;
+        EXPECT_EQ(host_file_of_dos_path(c.name.c_str(), &file), c.error);
+        EXPECT_EQ(file.host, c.host);
+        EXPECT_EQ(file.exists, c.exists);
+        EXPECT_EQ(file.is_directory, c.is_directory);
+    }
+}

@@ -3,9 +3,12 @@
 #include "data/data_access.h"
 #include "runtime/data/session_stand_in.h"
 #include "shell/shell.h"
+#include "support/temp_dir.h"
+#include "win/modules.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 using testing_support::place_session_stand_in;
@@ -89,9 +92,28 @@ TEST_F(SessionTable, AllNineBusyGivesZeroAndSendsNothing)
     EXPECT_EQ(std::memcmp(before, session_windows, sizeof before), 0);
 }
 
-TEST_F(SessionTable, AFreeSlotWithoutTheSqlLibraryGivesZero)
+TEST_F(SessionTable, AFreeSlotWhoseWindowTheLibraryRefusesGivesZero)
 {
+    // The library makes no session window for an owner that is no window.
+    ASSERT_NE(GetModuleHandle("ZNLSQL"), 0) << "the runtime links the SQL library";
+    HWND gone = CreateWindow("STATIC", "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    DestroyWindow(gone);
+    start_form_window = gone;
     EXPECT_EQ(open_session(0, 0, block), 0);
     EXPECT_EQ(session_windows[0], HWND{0});
-    EXPECT_EQ(last_not_available_report(), "The SQL library is not available.");
+    start_form_window = 0;
+}
+
+TEST_F(SessionTable, ASessionOfTheSqlLibraryConnectsWithTheRuntimesBlock)
+{
+    testing_support::TempDir dir;
+    std::string database = dir.file("sales.db");
+    ASSERT_EQ(std::system(("sqlite3 '" + database + "' 'CREATE TABLE t(x);'").c_str()), 0);
+    std::string dos = testing_support::dos_path_of(database);
+    const char* const texts[4] = {"SQLITE", "user", "secret", dos.c_str()};
+    build_connect_block(texts, block);
+    EXPECT_EQ(open_session(0, 0, block), 1);
+    ASSERT_NE(session_windows[0], 0);
+    EXPECT_EQ(SendMessage(session_windows[0], SESSION_IS_BUSY, 0, 0), 1);
+    EXPECT_EQ(open_session(0, 0, block), 2) << "a connected session is not taken over";
 }

@@ -1,0 +1,271 @@
+// ZNLSQL: SQL sessions as hidden windows.
+//
+// A program asks the library for a session window (ordinal 3) and drives it
+// with the session messages below, all sent with SendMessage. Each window is
+// one session: at most one connection to one database, over SQLite (a
+// database file, the embedded default) or PostgreSQL. The two column-type
+// tests (ordinals 6 and 7) tell a caller how values of a column are written
+// in SQL. This header knows nothing of the programs that use the library.
+//
+// Texts. Every text that crosses a message is Windows-1252, NUL-terminated.
+// The backends keep UTF-8 (SQLite files stay readable by other tools); a
+// character without a Windows-1252 form reads as "?".
+//
+// Blocks. Pointers in lParam travel as made by pointer_to_lparam
+// (win/messages.h); handles are global blocks. The caller frees every block
+// it sends as soon as SendMessage returns, so the session copies what it
+// keeps. Blocks the session replies with (rows, titles) belong to the
+// caller.
+//
+// Rows. A data reply is the table-content text: cells separated by TAB,
+// every row ended by CR LF, NULL as an empty cell. Inside a value CR LF and
+// a lone CR become LF and a TAB or a NUL becomes a blank, so that no value
+// breaks a row; BLOBs are written as upper-case hexadecimal. Values are
+// never cut, so a row may be longer than 65,535 bytes. The titles are one
+// line of the column names separated by TAB, without a line end.
+//
+// Statements. One statement per message: after it only blanks, comments and
+// its one ";" may follow, otherwise nothing runs and the status says why.
+// Host variables ":HV1" ... ":HVn" name the texts of the ParameterBlock; they
+// are bound by name as text, never spliced into the statement. A statement
+// that names a host variable the block does not hold (or any other
+// parameter) runs nothing. Outside a transaction every statement commits by
+// itself.
+//
+// Settings: ZNLSQL.INI in the Windows directory (its defaults ship in the
+// Windows directory's default files):
+//   [Default]        the data source of SESSION_CONNECT_DEFAULT
+//   [DataSource<n>]  the data sources a caller chooses by number, n from 1
+//       Server=      empty or SQLITE: a SQLite database file; anything else
+//                    is "host" or "host:port" of a PostgreSQL server
+//       Database=    the database file (a DOS path; a name without drive or
+//                    leading backslash lies in the program's directory), or
+//                    the PostgreSQL database
+//       User=        the user name (PostgreSQL)
+//                    Passwords are never read from the settings.
+//   [Kinds]          SQLite=1, PostgreSQL=3: the session kinds the backends
+//                    report. A kind of 0, 2, 9 or beyond 32767 is not taken
+//                    (the default stands): callers give kinds 2 and 9
+//                    meanings that neither engine serves.
+//   [Options]        BusyTimeout=5000: milliseconds a statement waits for a
+//                    database that another connection holds locked.
+//
+// Statuses (SESSION_GET_STATUS): 0 after success; otherwise the backend's
+// error code (positive: SQLite's extended result codes) or one of the
+// library's own below (negative). The error text (SESSION_GET_ERROR_TEXT)
+// goes with it; it never holds a password and is empty after success.
+#pragma once
+
+#include "win/messages.h"
+#include "win/types.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The session messages, WM_USER + number:
+//   X(name, number)
+// with, above each, what wParam and lParam carry and what the session
+// replies. +18, +19 and +27 are not session messages; a session window
+// answers them, and any message not listed, as DefWindowProc does.
+#define FOR_EACH_SESSION_MESSAGE(X)                                              \
+    /* Connects to the default data source, or to the one chosen by            \
+       SESSION_CHOOSE_DATA_SOURCE; a connected session disconnects first.      \
+       wParam the owner, lParam 0; 1 when connected, else 0. */                \
+    X(SESSION_CONNECT_DEFAULT, 0)                                              \
+    /* Connects from a connect block (znlsql::connect_text_limits); a         \
+       connected session disconnects first. wParam the owner, lParam a        \
+       pointer to the block; nonzero when connected. */                        \
+    X(SESSION_CONNECT, 1)                                                      \
+    /* Runs one statement on a cursor and answers its rows. wParam the cursor, \
+       lParam MAKELONG(ParameterBlock handle, maximum rows: read unsigned, 0   \
+       for all); a ResultPair: the rows (0 when there are none) and the        \
+       titles; 0, 0 for a statement without result columns and on failure. */ \
+    X(SESSION_EXECUTE, 2)                                                      \
+    X(SESSION_FETCH_ROWS, 3)                                                   \
+    /* The database: wParam 0, lParam a pointer to a 256-byte buffer that gets \
+       the database's name (a SQLite file as its full DOS path), at most 255   \
+       characters; 1, or 0 with the buffer untouched when not connected. */    \
+    X(SESSION_GET_DATABASE_NAME, 4)                                            \
+    X(SESSION_FETCH_ALL_ROWS, 5)                                               \
+    /* The status of the last operation (see the top). */                      \
+    X(SESSION_GET_STATUS, 6)                                                   \
+    /* The rows that the last statement inserted, changed or deleted. */       \
+    X(SESSION_ROWS_CHANGED, 7)                                                 \
+    /* Chooses data source n (lParam, 16 bits, sign-extended) for the next    \
+       SESSION_CONNECT_DEFAULT; 0 chooses the default again. Also before any   \
+       connect. 1 when the settings hold that data source, else 0 with the    \
+       choice as it was. */                                                    \
+    X(SESSION_CHOOSE_DATA_SOURCE, 8)                                           \
+    /* 0 only when the session is not connected (it may be taken over for a   \
+       new connection), else 1. */                                             \
+    X(SESSION_IS_BUSY, 9)                                                      \
+    /* The session kind of the connected backend (see [Kinds]); 0 when not    \
+       connected. */                                                           \
+    X(SESSION_GET_KIND, 10)                                                    \
+    X(SESSION_OPEN_CURSOR, 11)                                                 \
+    X(SESSION_CLOSE_CURSOR, 12)                                                \
+    /* Runs one statement and keeps no rows. wParam the cursor, lParam        \
+       MAKELONG(ParameterBlock handle, 0); nonzero on success. */              \
+    X(SESSION_EXECUTE_STATEMENT, 13)                                           \
+    /* Transactions: SESSION_BEGIN opens one (inside one it goes on, as       \
+       PostgreSQL does), SESSION_COMMIT and SESSION_ROLLBACK end it; outside  \
+       a transaction these two succeed and do nothing. wParam and lParam 0;   \
+       nonzero on success. Disconnecting rolls an open transaction back. */   \
+    X(SESSION_COMMIT, 14)                                                      \
+    X(SESSION_ROLLBACK, 15)                                                    \
+    /* 1: statements may name host variables. */                               \
+    X(SESSION_ACCEPTS_HOST_VARIABLES, 16)                                      \
+    X(SESSION_BEGIN, 17)                                                       \
+    X(SESSION_DATE_TO_DISPLAY, 20)                                             \
+    X(SESSION_DATE_FROM_DISPLAY, 21)                                           \
+    X(SESSION_COLUMN_TEXT, 22)                                                 \
+    X(SESSION_COLUMN_LONG, 23)                                                 \
+    X(SESSION_COLUMN_SHORT, 24)                                                \
+    X(SESSION_COLUMN_BYTE, 25)                                                 \
+    X(SESSION_COLUMN_DOUBLE, 26)                                               \
+    X(SESSION_DESCRIBE, 28)                                                    \
+    X(SESSION_FETCH_ROWS_WITHOUT_TITLES, 29)                                   \
+    X(SESSION_CATALOG, 30)                                                     \
+    X(SESSION_DROP_RESULT, 31)                                                 \
+    X(SESSION_SET_TIME_OUT, 32)                                                \
+    X(SESSION_READ_LONG_VALUE, 33)                                             \
+    X(SESSION_WRITE_LONG_VALUE, 34)                                            \
+    /* The error text of the last operation: wParam the buffer's size (at     \
+       most 256 is used), lParam a pointer to the buffer; at most 255         \
+       characters and the NUL. Replies the length written. */                 \
+    X(SESSION_GET_ERROR_TEXT, 35)                                              \
+    X(SESSION_SET_OPTION, 36)
+
+#define X(name, number) inline constexpr UINT name = WM_USER + number;
+FOR_EACH_SESSION_MESSAGE(X)
+#undef X
+
+// The library's own statuses: X(name, code, text), the text written as the
+// error text ("%s": the name or the number at fault).
+#define FOR_EACH_ZNLSQL_STATUS(X)                                                                        \
+    X(ZNLSQL_NOT_CONNECTED, -1, "The session is not connected to a database.")                          \
+    X(ZNLSQL_NO_DATA_SOURCE, -2, "The settings (ZNLSQL.INI) hold no data source %s.")                  \
+    X(ZNLSQL_BAD_CONNECT_BLOCK, -3, "The connect block is damaged.")                                    \
+    X(ZNLSQL_BAD_PATH, -4, "The database path %s is not valid.")                                        \
+    X(ZNLSQL_DATABASE_NOT_FOUND, -5, "The database %s does not exist.")                                 \
+    X(ZNLSQL_NO_POSTGRESQL, -6, "PostgreSQL sessions are not available.")                              \
+    X(ZNLSQL_BAD_PARAMETER_BLOCK, -7, "The statement's parameter block is damaged.")                    \
+    X(ZNLSQL_EMPTY_STATEMENT, -8, "The statement is empty.")                                            \
+    X(ZNLSQL_SEVERAL_STATEMENTS, -9, "Only one statement runs at a time; nothing was run.")             \
+    X(ZNLSQL_MISSING_HOST_VARIABLE, -10, "The statement names %s, which has no value; nothing was run.") \
+    X(ZNLSQL_NO_SUCH_CURSOR, -11, "There is no cursor %s.")                                             \
+    X(ZNLSQL_OUT_OF_MEMORY, -12, "There is not enough memory for the result.")                          \
+    X(ZNLSQL_RESULT_TOO_LARGE, -13, "The result is larger than one block can hold; ask for fewer rows.") \
+    X(ZNLSQL_NOT_AVAILABLE, -14, "The session message WM_USER+%s is not available.")                  \
+    X(ZNLSQL_UNEXPLAINED_FAILURE, -15, "The database engine failed without saying why.")
+
+#define X(name, code, text) inline constexpr int32_t name = code;
+FOR_EACH_ZNLSQL_STATUS(X)
+#undef X
+
+// Blocks that travel with the messages. Handles are 16-bit global handles.
+#pragma pack(push, 1)
+
+// A statement and its host variables: a movable block of 2 × n + 4 bytes
+// (at least 6).
+//   OFFSET  SIZE  DESCRIPTION
+//      0     2    n, the number of host variables (signed)
+//      2     2    handle of the statement text
+//      4   2 × n  handles of the texts of host variables 1 to n (":HV1" ...)
+// A text block (the text of a catalog request) is a ParameterBlock of 514
+// bytes whose count is 0.
+struct ParameterBlock {
+    int16_t count;
+    HGLOBAL statement;
+    HGLOBAL host_variables[1]; // n of them; the block is as long as they need
+};
+static_assert(sizeof(ParameterBlock) == 6 && offsetof(ParameterBlock, statement) == 2 &&
+              offsetof(ParameterBlock, host_variables) == 4);
+
+// The reply of a data request, as its 32-bit LRESULT: the low word the rows
+// text, the high word the titles; either may be 0.
+struct ResultPair {
+    HGLOBAL rows;
+    HGLOBAL titles;
+};
+static_assert(sizeof(ResultPair) == 4 && offsetof(ResultPair, titles) == 2);
+
+// A long value to read or write (52 bytes, movable, zero-filled); it has the
+// shape of a ParameterBlock with one handle.
+//   OFFSET  SIZE  DESCRIPTION
+//      0     2    1
+//      2     2    0
+//      4     2    handle of a 300-byte block of three NUL-terminated texts
+//      6     2    the value's data (write), 0 (read)
+//      8     4    the value's size in bytes (written by the session on read)
+//     12    40    zero
+struct LongValueBlock {
+    int16_t count;
+    HGLOBAL unused;
+    HGLOBAL texts;
+    HGLOBAL data;
+    DWORD size;
+    BYTE zero[40];
+};
+static_assert(sizeof(LongValueBlock) == 52 && offsetof(LongValueBlock, texts) == 4 &&
+              offsetof(LongValueBlock, data) == 6 && offsetof(LongValueBlock, size) == 8);
+
+// A named value (514 bytes, movable, zero-filled): count 0 and the handle of
+// its NamedValueEntry.
+struct NamedValueBlock {
+    int16_t count;
+    HGLOBAL entry;
+    BYTE zero[510];
+};
+static_assert(sizeof(NamedValueBlock) == 514 && offsetof(NamedValueBlock, entry) == 2);
+
+//   OFFSET  SIZE  DESCRIPTION
+//      0     4    a 32-bit number
+//      4    40    the name, NUL-terminated (at most 39 characters)
+//     44     2    a 16-bit number
+//     46     4    a 32-bit number
+struct NamedValueEntry {
+    LONG value;
+    char name[40];
+    SHORT word_value;
+    LONG long_value;
+};
+static_assert(sizeof(NamedValueEntry) == 50 && offsetof(NamedValueEntry, name) == 4 &&
+              offsetof(NamedValueEntry, word_value) == 44 && offsetof(NamedValueEntry, long_value) == 46);
+
+#pragma pack(pop)
+
+namespace znlsql {
+
+// The connect block of SESSION_CONNECT: four NUL-terminated texts one right
+// after the other, in this order, each at most as long as its limit:
+// database, password, user and server. An empty server or "SQLITE" (any
+// case) is SQLite and the database a DOS path; any other server is "host"
+// or "host:port" of a PostgreSQL server.
+inline constexpr size_t connect_text_limits[4] = {80, 30, 30, 80};
+inline constexpr size_t connect_block_bytes = 80 + 1 + 30 + 1 + 30 + 1 + 80 + 1;
+
+} // namespace znlsql
+
+extern "C" {
+
+// Ordinal 3: a new hidden session window owned by `owner` (0: none), not
+// connected; 0 when `owner` is not a window or no window can be made. The
+// session ends when its window is destroyed, as when its owner is.
+HWND WINAPI znlsql_create_session(HWND owner) noexcept;
+
+// The SQL types of columns as the session kinds know them, by their ODBC
+// codes: 1 CHAR, 12 VARCHAR, -1 LONGVARCHAR, 2 NUMERIC, 3 DECIMAL, 4 INTEGER
+// (also 64-bit integers), 5 SMALLINT, 6 FLOAT, 7 REAL, 8 DOUBLE, -6
+// TINYINT, -7 BIT, 9 DATE, 10 TIME, 11 TIMESTAMP, -4 LONGVARBINARY (BLOB)
+// and -99 logical (booleans, whose values read "1" and "0"). Both backends
+// share one table of them, so the answers do not depend on the kind beyond
+// 0 (no session), which answers 0.
+//
+// Ordinal 6: 1 when values of the type are written as quoted text (the
+// character types and TIME), else 0.
+BOOL WINAPI znlsql_type_is_quoted_text(int session_kind, int sql_type) noexcept;
+// Ordinal 7: 1 when the type is a date (DATE and TIMESTAMP), else 0.
+BOOL WINAPI znlsql_type_is_date(int session_kind, int sql_type) noexcept;
+
+} // extern "C"

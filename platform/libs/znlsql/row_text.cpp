@@ -1,0 +1,87 @@
+// Rows and titles in the table-content form; see row_text.h.
+#include "row_text.h"
+
+#include "win/kernel_text.h"
+
+namespace {
+
+// Printable ASCII needs neither conversion nor replacement; most values are
+// made of nothing else, so they are copied as they stand.
+bool is_plain(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            return false;
+    return true;
+}
+
+// Appends a Windows-1252 value with its line breaks as lone LFs, and TABs
+// and NULs as blanks.
+void append_value(std::string& out, std::string_view ansi)
+{
+    for (size_t i = 0; i < ansi.size(); ++i) {
+        char c = ansi[i];
+        if (c == '\r') {
+            out += '\n';
+            if (i + 1 < ansi.size() && ansi[i + 1] == '\n')
+                ++i;
+        } else if (c == '\t' || c == '\0') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+}
+
+} // namespace
+
+void RowText::separate()
+{
+    if (m_row_has_cells)
+        m_text += '\t';
+    m_row_has_cells = true;
+}
+
+void RowText::text_cell(std::string_view utf8)
+{
+    separate();
+    if (is_plain(utf8))
+        m_text += utf8;
+    else
+        append_value(m_text, utf8_to_ansi(utf8));
+}
+
+void RowText::blob_cell(std::span<const uint8_t> bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    separate();
+    size_t at = m_text.size();
+    m_text.resize(at + 2 * bytes.size());
+    for (uint8_t b : bytes) {
+        m_text[at++] = digits[b >> 4];
+        m_text[at++] = digits[b & 15];
+    }
+}
+
+void RowText::end_row()
+{
+    m_text += "\r\n";
+    ++m_rows;
+    m_row_has_cells = false;
+}
+
+std::string titles_line(const std::vector<std::string>& names)
+{
+    std::string line;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            line += '\t';
+        std::string name;
+        append_value(name, utf8_to_ansi(names[i]));
+        for (char& c : name)
+            if (c == '\n')
+                c = ' ';
+        line += name;
+    }
+    return line;
+}

@@ -1,0 +1,194 @@
+// Statements on a SQLite session: the rows text against what the sqlite3
+// tool prints, row limits, host variables, one statement per call.
+#include "session_driver.h"
+
+#include "win/kernel_text.h"
+
+using namespace znlsql_tests;
+
+namespace {
+
+struct Statements : SqliteFile {
+    SessionDriver session;
+    void SetUp() override
+    {
+        tool("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, v);");
+        ASSERT_EQ(session.connect(database), 1) << session.error_text();
+    }
+    int count_rows() const { return std::atoi(tool("SELECT count(*) FROM t;").c_str()); }
+};
+
+} // namespace
+
+TEST_F(Statements, RowsOfEveryValueKindReadAsTheToolPrintsThem)
+{
+    tool("CREATE TABLE kinds(i INTEGER, r REAL, t TEXT, d DATE, b BLOB);"
+         "INSERT INTO kinds VALUES (42, 2.5, 'O''Brien''s', '2024-02-29', x'00FF41'),"
+         " (-9223372036854775808, 1e20, 'tab' || char(9) || 'and' || char(13, 10) || 'crlf', '1999-12-31 23:59:59', x''),"
+         " (NULL, 0.1, 'lone' || char(13) || 'cr' || char(10) || 'lf', NULL, NULL),"
+         " (7, -0.0, 'caf' || char(233) || ' ' || char(945) || char(8364), '', 'text in a blob column');");
+    // The tool's own text of the same rows, with the library's rules applied
+    // in SQL: line breaks inside values as LF, TAB as a blank, BLOBs in hex.
+    std::string expected = tool(
+        "SELECT i, r, replace(replace(replace(t, char(13, 10), char(10)), char(13), char(10)), char(9), ' '), d,"
+        " CASE typeof(b) WHEN 'blob' THEN hex(b) ELSE b END FROM kinds;");
+    Reply reply = session.execute("SELECT i, r, t, d, b FROM kinds");
+    EXPECT_EQ(reply.rows, utf8_to_ansi(expected));
+    EXPECT_EQ(reply.titles, "i\tr\tt\td\tb");
+    EXPECT_NE(reply.rows.find("caf\xE9 ?\x80"), std::string::npos)
+        << "Windows-1252 characters as themselves, others as ?";
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.error_text(), "");
+}
+
+TEST_F(Statements, TheRowLimitIsTheHighWordReadUnsigned)
+{
+    tool("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 5)"
+         " INSERT INTO t(id) SELECT k FROM n;");
+    const struct {
+        WORD limit;
+        std::string rows;
+    } cases[] = {
+        {0, "1\r\n2\r\n3\r\n4\r\n5\r\n"},
+        {2, "1\r\n2\r\n"},
+        {40000, "1\r\n2\r\n3\r\n4\r\n5\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        EXPECT_EQ(session.execute("SELECT id FROM t ORDER BY id", {}, c.limit).rows, c.rows);
+    }
+    Reply none = session.execute("SELECT id FROM t WHERE id > 99");
+    EXPECT_EQ(none.rows, "(none)") << "no rows: no rows block";
+    EXPECT_EQ(none.titles, "id");
+}
+
+TEST_F(Statements, ARowLongerThanSixtyFourKilobytesStaysWhole)
+{
+    tool("INSERT INTO t VALUES (1, 'a', printf('%.70000c', 'x'));");
+    Reply reply = session.execute("SELECT name, v FROM t");
+    EXPECT_EQ(reply.rows, "a\t" + std::string(70000, 'x') + "\r\n");
+}
+
+TEST_F(Statements, AStatementWithoutResultColumnsGivesNoBlocksAndCountsItsRows)
+{
+    tool("INSERT INTO t(id) VALUES (1), (2), (3);");
+    Reply update = session.execute("UPDATE t SET name = 'n' WHERE id >= 2");
+    EXPECT_EQ(update.rows, "(none)");
+    EXPECT_EQ(update.titles, "(none)");
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 2);
+
+    EXPECT_NE(session.run("DELETE FROM t WHERE id = 1"), 0);
+    EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 1);
+    EXPECT_NE(session.run("CREATE TABLE other(x)"), 0);
+    EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 0) << "no row changed, whatever the DELETE before counted";
+    EXPECT_NE(session.run("SELECT * FROM t"), 0) << "a query runs and keeps nothing";
+    EXPECT_EQ(tool("SELECT id, name FROM t;"), "2\tn\r\n3\tn\r\n");
+}
+
+TEST_F(Statements, HostVariablesAreBoundAsTextNeverSpliced)
+{
+    std::string long_text;
+    while (long_text.size() < 300)
+        long_text += "line with 'quotes'; -- and a comment\r\n";
+    long_text.resize(300);
+    std::string sly = "x'); DROP TABLE t; --";
+    ASSERT_NE(session.run("INSERT INTO t(id, name, v) VALUES (1, :HV1, :HV2)", {long_text, sly}), 0)
+        << session.error_text();
+    EXPECT_EQ(tool("SELECT name FROM t;"), long_text + "\r\n") << "stored exactly as the tool shows it";
+    EXPECT_EQ(tool("SELECT v FROM t;"), sly + "\r\n");
+
+    EXPECT_NE(session.run("INSERT INTO t(id, name) VALUES (2, :HV1)", {"caf\xE9"}), 0);
+    EXPECT_EQ(tool("SELECT hex(name) FROM t WHERE id = 2;"), "636166C3A9\r\n") << "UTF-8 in the file";
+    EXPECT_EQ(session.execute("SELECT name FROM t WHERE name = :HV1", {"caf\xE9"}).rows, "caf\xE9\r\n");
+}
+
+TEST_F(Statements, AParameterWithoutAValueRunsNothing)
+{
+    const struct {
+        const char* sql;
+        std::vector<std::string> values;
+        const char* named;
+    } cases[] = {
+        {"INSERT INTO t(id, name) VALUES (1, :HV2)", {"one"}, ":HV2"},
+        {"INSERT INTO t(id, name) VALUES (1, ?)", {"one"}, "?1"},
+        {"INSERT INTO t(id, name) VALUES (1, :other)", {}, ":other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(session.run(c.sql, c.values), 0);
+        EXPECT_EQ(session.status(), ZNLSQL_MISSING_HOST_VARIABLE);
+        EXPECT_EQ(session.error_text(),
+                  std::string("The statement names ") + c.named + ", which has no value; nothing was run.");
+    }
+    EXPECT_EQ(count_rows(), 0);
+}
+
+TEST_F(Statements, OnlyOneStatementRunsInACall)
+{
+    const struct {
+        const char* sql;
+        bool runs;
+    } cases[] = {
+        {"INSERT INTO t(id) VALUES (1); INSERT INTO t(id) VALUES (2)", false},
+        {"INSERT INTO t(id) VALUES (1);;", false},
+        {"INSERT INTO t(id) VALUES (1); /* unterminated", true},
+        {"INSERT INTO t(id) VALUES (1) -- a comment; DELETE FROM t", true},
+        {"INSERT INTO t(id) VALUES (1) ;  -- note\r\n  /* and */  ", true},
+        {"INSERT INTO t(name) VALUES ('a;b')", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        tool("DELETE FROM t;");
+        EXPECT_EQ(session.run(c.sql) != 0, c.runs);
+        EXPECT_EQ(count_rows(), c.runs ? 1 : 0) << "a refused call changes nothing";
+        if (!c.runs) {
+            EXPECT_EQ(session.status(), ZNLSQL_SEVERAL_STATEMENTS);
+            EXPECT_EQ(session.error_text(), "Only one statement runs at a time; nothing was run.");
+        }
+    }
+    Reply refused = session.execute("SELECT 1; DELETE FROM t");
+    EXPECT_EQ(refused.titles, "(none)");
+    EXPECT_EQ(count_rows(), 1);
+}
+
+TEST_F(Statements, FailuresGiveTheEnginesStatusAndText)
+{
+    EXPECT_EQ(session.execute("SELECT * FROM missing").titles, "(none)");
+    EXPECT_EQ(session.status(), 1);
+    EXPECT_EQ(session.error_text(), "no such table: missing");
+
+    tool("INSERT INTO t(id) VALUES (1);");
+    EXPECT_EQ(session.run("INSERT INTO t(id) VALUES (1)"), 0);
+    EXPECT_EQ(session.status(), 1555) << "SQLite's extended code of a primary key conflict";
+    EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 0);
+
+    EXPECT_EQ(session.run("  -- nothing but a comment"), 0);
+    EXPECT_EQ(session.status(), ZNLSQL_EMPTY_STATEMENT);
+
+    EXPECT_NE(session.run("SELECT 1"), 0);
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.error_text(), "") << "success clears the text";
+}
+
+TEST_F(Statements, DamagedBlocksAndCursorsRunNothing)
+{
+    HGLOBAL negative = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 6);
+    static_cast<int16_t*>(GlobalLock(negative))[0] = -1;
+    GlobalUnlock(negative);
+    HGLOBAL short_block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 6);
+    static_cast<int16_t*>(GlobalLock(short_block))[0] = 5; // five host variables in room for none
+    GlobalUnlock(short_block);
+    for (HGLOBAL block : {HGLOBAL{0}, negative, short_block}) {
+        EXPECT_EQ(session.send(SESSION_EXECUTE_STATEMENT, 0, MAKELONG(block, 0)), 0);
+        EXPECT_EQ(session.status(), ZNLSQL_BAD_PARAMETER_BLOCK);
+    }
+    GlobalFree(negative);
+    GlobalFree(short_block);
+
+    ParameterBlockOf insert("INSERT INTO t(id) VALUES (1)");
+    EXPECT_EQ(session.send(SESSION_EXECUTE, 3, MAKELONG(insert.handle(), 0)), 0);
+    EXPECT_EQ(session.status(), ZNLSQL_NO_SUCH_CURSOR);
+    EXPECT_EQ(session.error_text(), "There is no cursor 3.");
+    EXPECT_EQ(count_rows(), 0);
+}
