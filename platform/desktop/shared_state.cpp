@@ -125,8 +125,56 @@ bool header_is_valid(const DesktopState& st)
            st.header.version == state_version && st.header.size == sizeof(DesktopState);
 }
 
-// Maps the state file, rebuilding it when it is new or of another layout.
-// Called under the file lock.
+// Every joined program holds a read lock of the state file (a record lock,
+// apart from the flock of StateLock) as long as it runs, so a program can
+// tell whether others have the file mapped: one of another layout is
+// rebuilt only when nobody holds it, because truncating a file that another
+// process has mapped kills that process (SIGBUS).
+bool is_held_by_others()
+{
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (fcntl(s_state_fd, F_GETLK, &probe) != 0)
+        return true; // cannot tell: leave the file alone
+    return probe.l_type != F_UNLCK;
+}
+
+bool hold_state_file(std::string* why)
+{
+    struct flock hold {};
+    hold.l_type = F_RDLCK;
+    hold.l_whence = SEEK_SET;
+    if (fcntl(s_state_fd, F_SETLK, &hold) != 0) {
+        *why = std::string("state: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void initialise_state()
+{
+    std::memset(s_state, 0, sizeof(DesktopState));
+    std::memcpy(s_state->header.magic, state_magic, sizeof state_magic);
+    s_state->header.version = state_version;
+    s_state->header.size = sizeof(DesktopState);
+    remove_stale_files();
+}
+
+bool map_whole_state(std::string* why)
+{
+    void* p = mmap(nullptr, sizeof(DesktopState), PROT_READ | PROT_WRITE, MAP_SHARED, s_state_fd, 0);
+    if (p == MAP_FAILED) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    s_state = static_cast<DesktopState*>(p);
+    return true;
+}
+
+// Maps the state file, rebuilding it when it is new or of another layout
+// and no other program holds it; a file of another layout that programs of
+// another build are using is refused. Called under the file lock.
 bool map_state(std::string* why)
 {
     struct stat st {};
@@ -134,25 +182,31 @@ bool map_state(std::string* why)
         *why = std::strerror(errno);
         return false;
     }
-    bool is_fresh = static_cast<size_t>(st.st_size) != sizeof(DesktopState);
-    if (is_fresh && (ftruncate(s_state_fd, 0) != 0 || ftruncate(s_state_fd, sizeof(DesktopState)) != 0)) {
-        *why = std::strerror(errno);
+    bool has_our_size = static_cast<size_t>(st.st_size) == sizeof(DesktopState);
+    if (has_our_size) {
+        if (!map_whole_state(why))
+            return false;
+        if (header_is_valid(*s_state))
+            return hold_state_file(why);
+    }
+    if (is_held_by_others()) {
+        if (s_state)
+            munmap(s_state, sizeof(DesktopState));
+        s_state = nullptr;
+        *why = "the state file is in use by running programs of another build (another layout); "
+               "end them, or give this program a desktop of its own with ZENDREL_DESKTOP";
         return false;
     }
-    void* p = mmap(nullptr, sizeof(DesktopState), PROT_READ | PROT_WRITE, MAP_SHARED, s_state_fd, 0);
-    if (p == MAP_FAILED) {
-        *why = std::strerror(errno);
-        return false;
+    if (!has_our_size) {
+        if (ftruncate(s_state_fd, 0) != 0 || ftruncate(s_state_fd, sizeof(DesktopState)) != 0) {
+            *why = std::strerror(errno);
+            return false;
+        }
+        if (!map_whole_state(why))
+            return false;
     }
-    s_state = static_cast<DesktopState*>(p);
-    if (is_fresh || !header_is_valid(*s_state)) {
-        std::memset(s_state, 0, sizeof(DesktopState));
-        std::memcpy(s_state->header.magic, state_magic, sizeof state_magic);
-        s_state->header.version = state_version;
-        s_state->header.size = sizeof(DesktopState);
-        remove_stale_files();
-    }
-    return true;
+    initialise_state();
+    return hold_state_file(why);
 }
 
 std::string own_program_path()

@@ -18,8 +18,10 @@
 //
 // The record types below are the bytes of the file; every program of a
 // desktop is built from the same sources, and the header's version and size
-// refuse a file of another layout (it is then rebuilt when no live program
-// uses it).
+// refuse a file of another layout. Every joined program holds a read lock of
+// the file (fcntl) while it runs: a file of another layout is rebuilt only
+// when no other program holds it, else joining fails with the reason, so no
+// program ever truncates a file that another one has mapped.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,12 +75,30 @@ TEST(DesktopJoin, RecoversTheDesktopOfACrashedRun)
     EXPECT_EQ(sockets, std::vector<std::string> {"s" + std::to_string(desktop::own_slot())});
 }
 
-TEST(DesktopJoin, RebuildsAStateFileOfAnotherLayout)
+TEST(DesktopJoin, RebuildsAStateFileOfAnotherLayoutOnlyWhenNobodyHoldsIt)
 {
-    std::string dir = std::getenv("ZENDREL_DESKTOP");
-    mkdir(dir.c_str(), 0700);
-    std::ofstream(dir + "/state") << "not a desktop";
-    ASSERT_TRUE(desktop::join());
-    EXPECT_NE(desktop::add_global_atom("fresh"), 0);
-    EXPECT_NE(desktop::allocate_window_handle(), 0);
+    TempDir dir;
+    std::string desk = dir.file("desktop");
+    mkdir(desk.c_str(), 0700);
+    std::vector<std::string> env {"ZENDREL_DESKTOP=" + desk};
+    std::string state = desk + "/state";
+    auto size_of_state = [&] { return std::filesystem::file_size(state); };
+
+    // Left by an earlier build, with nobody running: rebuilt.
+    std::ofstream(state) << "not a desktop";
+    EXPECT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0);
+    EXPECT_EQ(size_of_state(), sizeof(desktop::DesktopState));
+
+    // Mapped by a running program of another build: left alone, and the
+    // joining program says why it cannot join.
+    {
+        PeerProcess foreign({"foreign", "4194304"}, true, env); // larger than ours
+        ASSERT_TRUE(foreign.is_running());
+        EXPECT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 2);
+        EXPECT_EQ(size_of_state(), 4194304u);
+        usleep(300000); // a program killed by SIGBUS under the sanitizers takes a while to end
+        EXPECT_EQ(waitpid(foreign.pid(), nullptr, WNOHANG), 0) << "the other build's program still runs";
+    }
+    EXPECT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0) << "once it has ended";
+    EXPECT_EQ(size_of_state(), sizeof(desktop::DesktopState));
 }

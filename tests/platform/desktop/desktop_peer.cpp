@@ -5,6 +5,13 @@
 //   desktop_peer second VALUE  reads the instance variable of the previous
 //                              instance; exits 0 when it equals VALUE
 //   desktop_peer join          exits 0 when it can join the desktop, else 2
+//   desktop_peer foreign SIZE  stands for a running program of another build:
+//                              maps a state file of SIZE bytes and another
+//                              layout, holds it as joined programs do, and
+//                              reads it until killed (a truncation of the
+//                              file kills it with SIGBUS)
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -147,6 +154,28 @@ int run_second(uint32_t expected)
 }
 } // namespace
 
+int run_foreign(size_t size)
+{
+    std::string path = std::string(std::getenv("ZENDREL_DESKTOP")) + "/state";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ftruncate(fd, static_cast<off_t>(size)) != 0)
+        return 2;
+    auto* bytes = static_cast<volatile uint8_t*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+    if (bytes == MAP_FAILED)
+        return 2;
+    std::memcpy(const_cast<uint8_t*>(bytes), "ZDESKTOP\x63", 9); // a version of its own
+    struct flock hold {};
+    hold.l_type = F_RDLCK;
+    hold.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &hold) != 0)
+        return 2;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (unsigned sum = 0;; sum += bytes[size - 1]) {
+        usleep(1000);
+    }
+}
+
 int main(int argc, char** argv)
 {
     std::string role = argc > 1 ? argv[1] : "";
@@ -159,5 +188,7 @@ int main(int argc, char** argv)
         return run_second(value);
     if (role == "join")
         return desktop::join() ? 0 : 2;
+    if (role == "foreign")
+        return run_foreign(value);
     return 64;
 }
