@@ -42,13 +42,14 @@ struct Exchange {
     uint32_t serial = 0;
     uint32_t slot = 0;
     WaitEnd end = WaitEnd::Open;
+    bool is_taken = false; // the receiver said it took the message
     std::vector<uint8_t> reply;
 };
 
 Delivery s_delivery {};
 std::vector<Exchange*> s_waits;
 uint32_t s_next_serial = 1;
-uint32_t s_hang_limit_ms = 10000;
+uint32_t s_hang_limit_ms = default_hang_limit_ms;
 bool s_has_handlers = false;
 
 // How often a wait looks whether its peer still lives.
@@ -77,14 +78,20 @@ void answer_query(ConnectionId connection, uint32_t serial, const MessageBody& m
     send_on_connection(connection, PacketKind::Reply, serial, &reply, sizeof reply);
 }
 
-void finish_exchange(uint32_t serial, uint32_t peer_slot, const Packet& packet)
+Exchange* open_exchange(uint32_t serial, uint32_t peer_slot)
 {
     for (Exchange* e : s_waits)
-        if (e->serial == serial && e->slot == peer_slot && e->end == WaitEnd::Open) {
-            e->reply.assign(packet.body, packet.body + packet.body_size);
-            e->end = WaitEnd::Replied;
-            return;
-        }
+        if (e->serial == serial && e->slot == peer_slot && e->end == WaitEnd::Open)
+            return e;
+    return nullptr;
+}
+
+void finish_exchange(uint32_t serial, uint32_t peer_slot, const Packet& packet)
+{
+    if (Exchange* e = open_exchange(serial, peer_slot)) {
+        e->reply.assign(packet.body, packet.body + packet.body_size);
+        e->end = WaitEnd::Replied;
+    }
 }
 
 bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet) noexcept
@@ -97,8 +104,12 @@ bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet
         if (packet.body_size != sizeof m)
             return false;
         std::memcpy(&m, packet.body, sizeof m);
-        if (packet.kind == PacketKind::Send)
+        if (packet.kind == PacketKind::Send) {
+            // The sender learns that the message was taken: a wait in a
+            // nested message loop while handling it is then no hang.
+            send_on_connection(connection, PacketKind::Taken, packet.serial, nullptr, 0);
             answer_send(connection, packet.serial, m);
+        }
         else if (packet.kind == PacketKind::WindowQuery)
             answer_query(connection, packet.serial, m);
         else if (s_delivery.post)
@@ -108,6 +119,12 @@ bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet
     case PacketKind::Reply:
     case PacketKind::InstanceDataReply:
         finish_exchange(packet.serial, peer_slot, packet);
+        return true;
+    case PacketKind::Taken:
+        if (packet.body_size != 0)
+            return false;
+        if (Exchange* e = open_exchange(packet.serial, peer_slot))
+            e->is_taken = true;
         return true;
     case PacketKind::InstanceDataRequest: {
         std::vector<uint8_t> answer = answer_instance_data_request(packet.body, packet.body_size);
@@ -139,14 +156,16 @@ bool ready()
 }
 
 // A program is hung when it has not looked at its messages for the hang
-// limit since `since`; one that took a message since and now waits in its
-// message loop is in a nested loop and answers in its time.
-bool is_hung(uint32_t slot, uint64_t since)
+// limit since `since`. One that took the message and now waits in its
+// message loop is in a nested loop and answers in its time. Only its word
+// that it took the message tells: a wait it began after the message was
+// sent, but before it read it, says nothing (it may have been stopped there).
+bool is_hung(uint32_t slot, uint64_t since, bool is_taken)
 {
     const ProgramSlot& p = state().programs[slot];
     uint16_t is_waiting = __atomic_load_n(&p.is_waiting, __ATOMIC_ACQUIRE);
     uint64_t last = __atomic_load_n(&p.last_poll_ms, __ATOMIC_RELAXED);
-    if (is_waiting && last >= since)
+    if (is_taken && is_waiting)
         return false;
     return monotonic_ms() - std::max(since, last) > s_hang_limit_ms;
 }
@@ -181,7 +200,7 @@ WaitEnd exchange(uint32_t slot, PacketKind kind, const void* body, size_t size, 
         checked_at = now;
         if (reap_if_dead(slot)) {
             e.end = WaitEnd::Lost;
-        } else if (is_hung(slot, sent_at)) {
+        } else if (is_hung(slot, sent_at, e.is_taken)) {
             *has_hung = true;
             e.end = WaitEnd::Lost;
         }

@@ -84,7 +84,8 @@ bool wait_for_messages(int timeout_ms);
 int message_event_fd();
 
 // How long a receiver may go without looking at its messages before a wait
-// for it ends as hung (milliseconds; 10 seconds unless set).
+// for it ends as hung (milliseconds; the default unless set).
+inline constexpr uint32_t default_hang_limit_ms = 10000;
 void set_hang_limit(uint32_t ms);
 
 // Asks the program in slot for bytes (its instance data) and waits as a sent

@@ -225,7 +225,7 @@ void read_connection(ConnectionId id)
                 drop_connection(id);
             continue;
         }
-        if (kind == PacketKind::Hello || header.kind > static_cast<uint16_t>(PacketKind::WindowQuery)) {
+        if (kind == PacketKind::Hello || !is_packet_kind(header.kind)) {
             drop_connection(id);
             return;
         }
@@ -269,12 +269,19 @@ void set_transport_handlers(PacketHandler on_packet, LossHandler on_loss)
 
 ConnectionId send_to_program(uint32_t slot, PacketKind kind, uint32_t serial, const void* body, size_t size)
 {
+    // A connection kept from a program that has ended since is stale: its
+    // slot may hold another program by now, which gets a connection of its
+    // own. (The pid is one word that only a join or a reaping changes.)
+    int slot_pid = __atomic_load_n(&state().programs[slot].pid, __ATOMIC_RELAXED);
     ConnectionId id = 0;
+    std::vector<ConnectionId> stale;
     for (const Connection& c : s_connections)
-        if (c.peer_slot == slot) {
+        if (c.peer_slot == slot && c.peer_pid != slot_pid)
+            stale.push_back(c.id);
+        else if (c.peer_slot == slot && !id)
             id = c.id;
-            break;
-        }
+    for (ConnectionId gone : stale)
+        drop_connection(gone);
     if (!id)
         id = connect_to(slot);
     if (!id)

@@ -25,13 +25,25 @@ namespace platform::desktop {
     X(Reply, 4)                 \
     X(InstanceDataRequest, 5)   \
     X(InstanceDataReply, 6)     \
-    X(WindowQuery, 7)
+    X(WindowQuery, 7)           \
+    X(Taken, 8)
 
 enum class PacketKind : uint16_t {
 #define X(name, code) name = code,
     FOR_EACH_PACKET_KIND(X)
 #undef X
 };
+
+constexpr bool is_packet_kind(uint16_t number)
+{
+    switch (number) {
+#define X(name, code) case code:
+        FOR_EACH_PACKET_KIND(X)
+#undef X
+        return true;
+    }
+    return false;
+}
 
 // The largest packet body (instance data travels in one piece).
 inline constexpr size_t max_packet_body = 0x10000 + 512;

@@ -78,6 +78,8 @@ void PeerProcess::kill_now()
 
 void PeerProcess::stop() { kill(m_pid, SIGSTOP); }
 
+void PeerProcess::resume() { kill(m_pid, SIGCONT); }
+
 void PeerProcess::kill_later(int ms)
 {
     m_killer = fork();
@@ -86,6 +88,15 @@ void PeerProcess::kill_later(int ms)
         kill(m_pid, SIGKILL);
         _exit(0);
     }
+}
+
+void PeerProcess::cancel_kill_later()
+{
+    if (m_killer <= 0)
+        return;
+    kill(m_killer, SIGKILL);
+    waitpid(m_killer, nullptr, 0);
+    m_killer = -1;
 }
 
 int PeerProcess::wait_exit()

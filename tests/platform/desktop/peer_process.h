@@ -22,9 +22,12 @@ public:
     bool is_running() const { return m_pid > 0 && m_status < 0; }
     pid_t pid() const { return m_pid; }
     void kill_now();
-    void stop(); // SIGSTOP: alive but looking at nothing
-    // Kills the program after ms from another process, while this one waits.
+    void stop();   // SIGSTOP: alive but looking at nothing
+    void resume(); // SIGCONT after stop()
+    // Kills the program after ms from another process, while this one waits;
+    // cancel_kill_later calls that off when it has not happened yet.
     void kill_later(int ms);
+    void cancel_kill_later();
     // Waits for the exit; the exit code, or -1 when it died by a signal.
     int wait_exit();
 

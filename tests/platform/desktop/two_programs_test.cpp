@@ -35,6 +35,11 @@ protected:
         m_server = desktop::find_top_level_window("peerserver", "PEER SERVER");
         ASSERT_NE(m_server, 0);
     }
+    void TearDown() override
+    {
+        desktop::set_hang_limit(desktop::default_hang_limit_ms);
+        test_windows::destroy(m_window);
+    }
 
     LRESULT on_message(UINT msg, WPARAM wparam, LPARAM lparam)
     {
@@ -168,4 +173,43 @@ TEST_F(TwoPrograms, BroadcastWaitsForAHungProgramOnce)
     desktop::broadcast_to_other_programs(peer::count_broadcast, 0, 0, false);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000))
         << "the peer's second window is skipped";
+}
+
+TEST_F(TwoPrograms, AStoppedProgramIsFoundHungHoweverTheStopFalls)
+{
+    // The peer's loop wakes every 20 ms to wait again: stopped right after
+    // such a wake, it looks like a program waiting in a nested loop, though
+    // it never took the message. If a wait never ends, the peer is killed at
+    // the deadline, which ends it (and fails the case).
+    desktop::set_hang_limit(30);
+    m_peer.kill_later(30000);
+    for (int round = 0; round < 60 && m_peer.is_running(); ++round) {
+        SCOPED_TRACE(round);
+        m_peer.stop();
+        auto started = std::chrono::steady_clock::now();
+        desktop::broadcast_to_other_programs(peer::count_broadcast, 0, 0, false);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        m_peer.resume();
+        test_windows::run_until([] { return false; }, 5);
+    }
+    m_peer.cancel_kill_later();
+}
+
+TEST(ProgramsInTurn, TheProgramInTheSlotOfAnEndedOneIsReached)
+{
+    // The connection to the first program stays behind when it is killed;
+    // the next one takes its slot and must get a connection of its own.
+    LRESULT result = 0;
+    int first_slot = -1;
+    {
+        PeerProcess first({"serve", "0"}, true);
+        HWND server = desktop::find_top_level_window("peerserver", "PEER SERVER");
+        ASSERT_EQ(desktop::send_message(server, peer::echo, 1, 1, &result), SendStatus::Replied);
+        first_slot = desktop::window_owner_slot(server);
+    }
+    PeerProcess second({"serve", "0"}, true);
+    HWND server = desktop::find_top_level_window("peerserver", "PEER SERVER");
+    ASSERT_EQ(desktop::window_owner_slot(server), first_slot);
+    EXPECT_EQ(desktop::send_message(server, peer::echo, 20, 2, &result), SendStatus::Replied);
+    EXPECT_EQ(result, 42);
 }

@@ -53,13 +53,19 @@ bool wait_posted(size_t n)
     return s_posted.size() >= n;
 }
 
+// The test's window, of a class registered once for the whole program; the
+// replies posted to it start anew with each window.
 HWND create_test_window()
 {
-    WNDCLASS wc {};
-    wc.lpfnWndProc = TestProc;
-    wc.lpszClassName = "DesktopTest";
-    if (!RegisterClass(&wc))
+    static const bool s_is_registered = [] {
+        WNDCLASS wc {};
+        wc.lpfnWndProc = TestProc;
+        wc.lpszClassName = "DesktopTest";
+        return RegisterClass(&wc) != 0;
+    }();
+    if (!s_is_registered)
         return 0;
+    s_posted.clear();
     return CreateWindow("DesktopTest", "Desktop Test", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
 }
 
@@ -72,6 +78,12 @@ protected:
         ASSERT_TRUE(m_peer.is_running());
         s_peer_window = FindWindow("peeruser", nullptr);
         ASSERT_NE(s_peer_window, 0);
+    }
+    void TearDown() override
+    {
+        platform::desktop::set_hang_limit(platform::desktop::default_hang_limit_ms);
+        DestroyWindow(m_window);
+        s_peer_window = 0; // the test window's echo goes nowhere without a peer
     }
 
     PeerProcess m_peer {{"desktop_user_peer"}, true};
@@ -152,4 +164,5 @@ TEST(WinExecAcrossPrograms, StartedProgramReachesItsStartersWindow)
     HWND started = FindWindow("PeerUser", nullptr);
     ASSERT_NE(started, 0);
     SendMessage(started, peer::quit, 0, 0);
+    DestroyWindow(window);
 }
