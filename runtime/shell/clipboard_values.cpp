@@ -135,15 +135,18 @@ int paste_into_table(const Paste& p)
     return repaint(p);
 }
 
-// The old value goes first, so that a clipboard without a picture or text
-// leaves the box empty; the high bits of the sub-kind stay.
+// The box takes the first picture or text that the clipboard holds in place
+// of its value, keeping the high bits of the sub-kind. A clipboard with
+// nothing the box can take leaves its picture as it was, as the text kinds
+// do: a failed paste must not throw the user's picture away.
 int paste_into_picture_box(const Paste& p)
 {
-    WORD kept_bits = p.object.sub_kind & 0xF000;
-    store_value(p.record, p.index, 0, 0, kept_bits, true);
     WORD type = 0;
     DWORD value = clipboard_picture(p.form_window, &type);
-    store_value(p.record, p.index, LOWORD(value), HIWORD(value), static_cast<WORD>(kept_bits | type), true);
+    if (!value)
+        return 0;
+    WORD sub_kind = static_cast<WORD>((p.object.sub_kind & 0xF000) | type);
+    store_value(p.record, p.index, LOWORD(value), HIWORD(value), sub_kind, true);
     return repaint(p);
 }
 

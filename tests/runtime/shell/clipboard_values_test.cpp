@@ -18,7 +18,7 @@ protected:
     }
 
     // Puts the handles on the clipboard, each under its format.
-    void put(std::initializer_list<std::pair<UINT, HANDLE>> entries)
+    void put(const std::vector<std::pair<UINT, HANDLE>>& entries)
     {
         ASSERT_TRUE(OpenClipboard(m_form));
         EmptyClipboard();
@@ -99,7 +99,7 @@ TEST_F(ClipboardValues, PicturesCopyAndPasteAsBitmapsAndMetafiles)
     EXPECT_EQ(metafile_bits(header->hMF), bits);
 }
 
-TEST_F(ClipboardValues, APictureBoxTakesTheMetafileFirstAndIsClearedByNothing)
+TEST_F(ClipboardValues, APictureBoxTakesTheMetafileFirstAndKeepsItsValueWhenNothingFits)
 {
     int box = add(ObjectKind::PictureTextBox, "old text");
     put({{CF_TEXT, text_block("words")}, {CF_METAFILEPICT, metafile_picture(sample_metafile_bits())}});
@@ -112,9 +112,41 @@ TEST_F(ClipboardValues, APictureBoxTakesTheMetafileFirstAndIsClearedByNothing)
     EXPECT_EQ(stored_text(object_at(m_record, box).data), "words");
 
     put({});
-    EXPECT_EQ(paste_into_object(m_form, m_record, box), 1);
-    EXPECT_EQ(object_at(m_record, box).sub_kind, 0);
-    EXPECT_EQ(object_at(m_record, box).data, 0);
+    EXPECT_EQ(paste_into_object(m_form, m_record, box), 0);
+    EXPECT_EQ(object_at(m_record, box).sub_kind, 1);
+    EXPECT_EQ(stored_text(object_at(m_record, box).data), "words");
+}
+
+TEST_F(ClipboardValues, AClipboardWithNothingUsableLeavesPicturesInPlace)
+{
+    DWORD pair = bitmap_from_block(bmp_image(BmpHeader::Info, 2, 2, 4, four_colours, four_bit_rows));
+    int bitmap_box = add_picture(PICTURE_BITMAP, LOWORD(pair), HIWORD(pair));
+    int metafile_box = add_picture(PICTURE_METAFILE, metafile_picture(sample_metafile_bits()), 0);
+    std::vector<BYTE> dib = bmp_image(BmpHeader::Info, 2, 2, 4, four_colours, four_bit_rows);
+    dib.erase(dib.begin(), dib.begin() + 14);
+    dib.resize(dib.size() - 1);
+    UINT private_format = RegisterClipboardFormat("Csv");
+    const std::pair<const char*, std::vector<std::pair<UINT, HANDLE>>> clipboards[] = {
+        {"empty", {}},
+        {"only a DIB one byte short of its rows", {{CF_DIB, block_of(dib.data(), dib.size())}}},
+        {"only a format no object takes", {{private_format, text_block("a,b")}}},
+    };
+    for (const auto& [name, entries] : clipboards) {
+        SCOPED_TRACE(name);
+        put(entries);
+        for (int box : {bitmap_box, metafile_box}) {
+            FormObject before = object_at(m_record, box);
+            EXPECT_EQ(paste_into_object(m_form, m_record, box), 0);
+            FormObject after = object_at(m_record, box);
+            EXPECT_EQ(after.sub_kind, before.sub_kind);
+            EXPECT_EQ(after.data, before.data);
+            EXPECT_EQ(after.auxiliary, before.auxiliary);
+        }
+    }
+    EXPECT_EQ(bitmap_pixels(object_at(m_record, bitmap_box).data), expected_pixels) << "the bitmap is still alive";
+    LockedBlock<const METAFILEPICT> header(object_at(m_record, metafile_box).data);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(metafile_bits(header->hMF), sample_metafile_bits()) << "the metafile is still alive";
 }
 
 TEST_F(ClipboardValues, PastedDibsGetThePaletteOfTheirColours)
