@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr int MAX_BITMAP_SIDE = 32767;
-
 int row_bytes(int width, int bits_pixel) { return ((width * bits_pixel + 15) / 16) * 2; }
 
 // Loads the whole rows that `count` bytes hold; returns the bytes used.
@@ -65,7 +63,7 @@ size_t store_bits(const Bitmap& bitmap, uint8_t* bits, size_t count)
 
 HBITMAP create_bitmap_object(int width, int height, int planes, int bits_pixel)
 {
-    if (width <= 0 || height <= 0 || width > MAX_BITMAP_SIDE || height > MAX_BITMAP_SIDE)
+    if (width <= 0 || height <= 0 || width > BITMAP_MAX_SIDE || height > BITMAP_MAX_SIDE)
         return 0;
     Bitmap bitmap;
     bitmap.width = width;

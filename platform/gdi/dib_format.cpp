@@ -64,7 +64,7 @@ std::optional<DibShape> dib_shape(std::span<const uint8_t> header)
         return std::nullopt;
     }
     if (!is_known_bit_count(shape.bit_count) || shape.width <= 0 || shape.height <= 0 ||
-        shape.width > MAX_DIB_SIDE || shape.height > MAX_DIB_SIDE)
+        shape.width > BITMAP_MAX_SIDE || shape.height > BITMAP_MAX_SIDE)
         return std::nullopt;
     shape.header_bytes = size;
     shape.row_bytes = dword_row_bytes(shape.width, shape.bit_count);

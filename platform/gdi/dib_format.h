@@ -39,13 +39,10 @@ struct DibShape {
     }
 };
 
-// Widest or tallest DIB the layer takes.
-inline constexpr int MAX_DIB_SIDE = 32767;
-
 // The shape of the DIB whose header starts `header`; nullopt for an unknown
 // header size, a bit count other than 1, 4, 8 or 24, a compression other
 // than BI_RGB, more colours than the bit count can index, a side of 0 or
-// above MAX_DIB_SIDE, or a header that does not fit in the bytes.
+// above BITMAP_MAX_SIDE, or a header that does not fit in the bytes.
 std::optional<DibShape> dib_shape(std::span<const uint8_t> header);
 
 // Colours of the DIB's table as pixels. With DIB_PAL_COLORS each entry is an

@@ -1,5 +1,10 @@
 // Packed DIBs: their colour and size rules, reading them out of BMP file
 // images, and turning them into bitmaps and palettes and back.
+//
+// Invariant: the layer reads a DIB's rows through a bare pointer, so no DIB
+// reaches it unless its block holds the header, the colour table and every
+// row that width, height and bit count need (dib_layout); biSizeImage, which
+// files and other programs fill in as they please, never decides that.
 #include "forms/picture_files.h"
 
 #include "forms/locked_block.h"
@@ -10,6 +15,8 @@
 
 #include "byte_reader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -18,6 +25,9 @@ constexpr DWORD INFO_HEADER_SIZE = sizeof(BITMAPINFOHEADER);
 constexpr DWORD CORE_HEADER_SIZE = sizeof(BITMAPCOREHEADER);
 constexpr WORD PALETTE_VERSION = 0x300;
 constexpr int FIXED_PALETTE_SIZE = 256;
+// A 24-bit DIB's colour table only suggests a palette, and no palette holds
+// more colours than this.
+constexpr uint64_t LARGEST_24_BIT_TABLE = 256;
 
 DWORD colours_for_bits(WORD bit_count)
 {
@@ -92,6 +102,18 @@ WORD dib_bits_of_bitmap(const BITMAP& shape)
     return static_cast<WORD>(bits > 24 ? 24 : bits);
 }
 
+// The header of a packed DIB whose block holds its header, colour table and
+// rows, with their layout; nullptr for any other block.
+const BITMAPINFO* whole_dib(const LockedBlock<BYTE>& bytes, DibLayout* layout)
+{
+    if (!bytes || bytes.size() < INFO_HEADER_SIZE)
+        return nullptr;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.get());
+    if (!dib_layout(info->bmiHeader, layout) || uint64_t{layout->bits_offset} + layout->rows_size > bytes.size())
+        return nullptr;
+    return info;
+}
+
 } // namespace
 
 DWORD dib_colour_count(const void* header)
@@ -115,13 +137,30 @@ DWORD dib_colour_table_size(const void* header)
     return header_size_of(header) == CORE_HEADER_SIZE ? count * sizeof(RGBTRIPLE) : count * sizeof(RGBQUAD);
 }
 
-DWORD dib_image_size(const BITMAPINFOHEADER& header)
+BOOL dib_layout(const BITMAPINFOHEADER& header, DibLayout* layout)
 {
-    if (header.biSizeImage)
-        return header.biSizeImage;
-    DWORD width = static_cast<DWORD>(header.biWidth);
-    DWORD height = static_cast<DWORD>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
-    return (width * header.biBitCount + 31) / 32 * 4 * height;
+    // Tested as 64-bit values, so that neither -2^31 nor anything else has
+    // to be negated or multiplied in 32 bits first.
+    int64_t width = header.biWidth;
+    int64_t height = header.biHeight < 0 ? -int64_t{header.biHeight} : int64_t{header.biHeight};
+    WORD bits = header.biBitCount;
+    bool known_bits = bits == 1 || bits == 4 || bits == 8 || bits == 24;
+    if (header.biSize != INFO_HEADER_SIZE || width < 1 || width > BITMAP_MAX_SIDE || height < 1 ||
+        height > BITMAP_MAX_SIDE || !known_bits)
+        return FALSE;
+    uint64_t colours = dib_colour_count(&header);
+    uint64_t most_colours = bits == 24 ? LARGEST_24_BIT_TABLE : uint64_t{1} << bits;
+    if (colours > most_colours)
+        return FALSE;
+    uint64_t table_size = colours * sizeof(RGBQUAD);
+    uint64_t rows_size = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4 * static_cast<uint64_t>(height);
+    if (INFO_HEADER_SIZE + table_size + rows_size > GLOBAL_MAX_BLOCK)
+        return FALSE;
+    layout->colours = static_cast<DWORD>(colours);
+    layout->table_size = static_cast<DWORD>(table_size);
+    layout->rows_size = static_cast<DWORD>(rows_size);
+    layout->bits_offset = INFO_HEADER_SIZE + layout->table_size;
+    return TRUE;
 }
 
 HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image)
@@ -146,41 +185,45 @@ HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image)
     }
     header.biSize = INFO_HEADER_SIZE;
     bool core = header_size == CORE_HEADER_SIZE;
-    DWORD colours = (core ? colours_for_bits(header.biBitCount) : dib_colour_count(&header)) % 16384;
-    header.biClrUsed = colours;
-    header.biSizeImage = dib_image_size(header);
-    DWORD table_size = colours * sizeof(RGBQUAD);
-    HGLOBAL dib = GlobalAlloc(GHND, INFO_HEADER_SIZE + table_size + header.biSizeImage);
+    header.biClrUsed = (core ? colours_for_bits(header.biBitCount) : dib_colour_count(&header)) % 16384;
+    DibLayout layout;
+    if (!dib_layout(header, &layout))
+        return 0;
+    // Room for the rows, or for what biSizeImage claims when that is more.
+    DWORD bits_size = std::max(header.biSizeImage, layout.rows_size);
+    if (uint64_t{layout.bits_offset} + bits_size > GLOBAL_MAX_BLOCK)
+        return 0;
+    header.biSizeImage = bits_size;
+    HGLOBAL dib = GlobalAlloc(GHND, layout.bits_offset + bits_size);
     if (!dib)
         return 0;
     LockedBlock<BYTE> bytes(dib);
     std::memcpy(bytes.get(), &header, sizeof header);
     BYTE* table = bytes.get() + INFO_HEADER_SIZE;
-    for (DWORD i = 0; i < colours; ++i) {
+    for (DWORD i = 0; i < layout.colours; ++i) {
         RGBQUAD quad{};
         if (!reader.read(&quad, core ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD)))
             break;
         quad.rgbReserved = 0;
         std::memcpy(table + i * sizeof quad, &quad, sizeof quad);
     }
-    if (file_header.bfOffBits)
-        reader.seek(file_header.bfOffBits);
-    size_t bits = std::min<size_t>(reader.remaining(), header.biSizeImage);
-    reader.read(table + table_size, bits);
+    // Bits that lie past the end of the image are missing, as are any
+    // behind a bits offset outside it.
+    if (file_header.bfOffBits && !reader.seek(file_header.bfOffBits))
+        return dib;
+    reader.read(bytes.get() + layout.bits_offset, std::min<size_t>(reader.remaining(), bits_size));
     return dib;
 }
 
 HBITMAP bitmap_from_dib(HGLOBAL dib, HPALETTE palette)
 {
     LockedBlock<BYTE> bytes(dib);
-    if (!bytes || bytes.size() < INFO_HEADER_SIZE || header_size_of(bytes.get()) != INFO_HEADER_SIZE)
-        return 0;
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.get());
-    DWORD bits_offset = INFO_HEADER_SIZE + dib_colour_table_size(bytes.get());
-    if (bits_offset + dib_image_size(info->bmiHeader) > bytes.size())
+    DibLayout layout;
+    const BITMAPINFO* info = whole_dib(bytes, &layout);
+    if (!info)
         return 0;
     ScreenWithPalette screen(palette);
-    return CreateDIBitmap(screen.dc(), &info->bmiHeader, CBM_INIT, bytes.get() + bits_offset, info,
+    return CreateDIBitmap(screen.dc(), &info->bmiHeader, CBM_INIT, bytes.get() + layout.bits_offset, info,
                           DIB_RGB_COLORS);
 }
 
@@ -199,15 +242,13 @@ DWORD bitmap_value_from_dib(HGLOBAL dib)
 HPALETTE palette_from_dib(HGLOBAL dib)
 {
     LockedBlock<BYTE> bytes(dib);
-    if (!bytes || bytes.size() < INFO_HEADER_SIZE || header_size_of(bytes.get()) != INFO_HEADER_SIZE)
+    DibLayout layout;
+    const BITMAPINFO* info = whole_dib(bytes, &layout);
+    if (!info)
         return 0;
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.get());
-    DWORD colours = dib_colour_count(bytes.get());
-    if (colours) {
-        if (INFO_HEADER_SIZE + colours * sizeof(RGBQUAD) > bytes.size() || colours > 0xFFFF)
-            return 0;
+    if (layout.colours) {
         const BYTE* table = bytes.get() + INFO_HEADER_SIZE;
-        return make_palette(static_cast<int>(colours), [table](int i) {
+        return make_palette(static_cast<int>(layout.colours), [table](int i) {
             RGBQUAD quad;
             std::memcpy(&quad, table + i * sizeof quad, sizeof quad);
             return PALETTEENTRY{quad.rgbRed, quad.rgbGreen, quad.rgbBlue, 0};
@@ -246,13 +287,22 @@ HGLOBAL dib_from_bitmap(HBITMAP bitmap, DWORD compression, WORD bit_count, HPALE
         GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(shape.bmHeight), nullptr, info.get(), DIB_RGB_COLORS);
         header = info->bmiHeader;
     }
-    if (header.biSizeImage == 0) {
-        header.biSizeImage = dib_image_size(header);
-        if (compression != BI_RGB)
-            header.biSizeImage = header.biSizeImage * 3 / 2;
+    // The block holds at least the rows that GetDIBits writes, and is
+    // refused before it passes the block limit.
+    DibLayout layout;
+    if (!dib_layout(header, &layout)) {
+        GlobalFree(dib);
+        return 0;
     }
-    table_size = dib_colour_table_size(&header);
-    HGLOBAL grown = GlobalReAlloc(dib, INFO_HEADER_SIZE + table_size + header.biSizeImage, GHND);
+    uint64_t image_size = header.biSizeImage;
+    if (image_size == 0)
+        image_size = compression == BI_RGB ? layout.rows_size : uint64_t{layout.rows_size} * 3 / 2;
+    image_size = std::max<uint64_t>(image_size, layout.rows_size);
+    HGLOBAL grown = 0;
+    if (layout.bits_offset + image_size <= GLOBAL_MAX_BLOCK) {
+        header.biSizeImage = static_cast<DWORD>(image_size);
+        grown = GlobalReAlloc(dib, static_cast<DWORD>(layout.bits_offset + image_size), GHND);
+    }
     if (!grown) {
         GlobalFree(dib);
         return 0;
@@ -261,8 +311,8 @@ HGLOBAL dib_from_bitmap(HBITMAP bitmap, DWORD compression, WORD bit_count, HPALE
     if (LockedBlock<BYTE> bytes(grown); bytes) {
         auto* info = reinterpret_cast<BITMAPINFO*>(bytes.get());
         info->bmiHeader = header;
-        lines = GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(shape.bmHeight),
-                          bytes.get() + INFO_HEADER_SIZE + table_size, info, DIB_RGB_COLORS);
+        lines = GetDIBits(screen.dc(), bitmap, 0, static_cast<UINT>(shape.bmHeight), bytes.get() + layout.bits_offset,
+                          info, DIB_RGB_COLORS);
     }
     if (lines == 0) {
         GlobalFree(grown);
@@ -277,14 +327,12 @@ BOOL draw_dib(HDC hdc, int x, int y, int width, int height, HGLOBAL dib, int xso
     LockedBlock<BYTE> bytes(dib);
     if (!bytes)
         return PatBlt(hdc, x, y, width, height, rop);
-    if (bytes.size() < INFO_HEADER_SIZE || header_size_of(bytes.get()) != INFO_HEADER_SIZE)
-        return FALSE;
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.get());
-    DWORD bits_offset = INFO_HEADER_SIZE + dib_colour_table_size(bytes.get());
-    if (bits_offset + dib_image_size(info->bmiHeader) > bytes.size())
+    DibLayout layout;
+    const BITMAPINFO* info = whole_dib(bytes, &layout);
+    if (!info)
         return FALSE;
     return StretchDIBits(hdc, x, y, width, height, xsource, ysource, source_width, source_height,
-                         bytes.get() + bits_offset, info, DIB_RGB_COLORS, rop) != 0;
+                         bytes.get() + layout.bits_offset, info, DIB_RGB_COLORS, rop) != 0;
 }
 
 HPALETTE copy_palette(HPALETTE palette)

@@ -39,8 +39,11 @@ DWORD raw_bitmap_from_block(std::span<const BYTE> block)
     RawBitmapHeader header;
     if (!reader.record(&header))
         return 0;
-    // A header that asks for more bits than the block holds gives no picture.
-    uint64_t length = uint64_t{header.planes} * header.width_bytes * header.height;
+    // CreateBitmap reads rows as long as the width makes them (whole 16-bit
+    // words), whatever the header's bytes per row say. A header that asks
+    // for more bits than the block holds, by either count, gives no picture.
+    uint64_t word_row = (uint64_t{header.width} * header.bits_pixel + 15) / 16 * 2;
+    uint64_t length = uint64_t{header.planes} * std::max<uint64_t>(header.width_bytes, word_row) * header.height;
     std::span<const BYTE> bits;
     if (!reader.slice(sizeof header, length, &bits))
         return 0;
@@ -136,8 +139,10 @@ HGLOBAL read_dib_header(HFILE file)
     if (header_size != sizeof(BITMAPINFOHEADER) && header_size != sizeof(BITMAPCOREHEADER))
         return 0;
     // Read the headers and colour table as one BMP image, then keep the
-    // packed DIB's header and colour table.
-    DWORD table = dib_colour_table_size(info);
+    // packed DIB's header and colour table. The colour count is taken modulo
+    // 16384 first, as the image reader takes it, so the table stays small.
+    DWORD entry_size = header_size == sizeof(BITMAPINFOHEADER) ? sizeof(RGBQUAD) : sizeof(RGBTRIPLE);
+    DWORD table = dib_colour_count(info) % 16384 * entry_size;
     _llseek(file, start, 0);
     HGLOBAL image = read_file_bytes(file, sizeof(BITMAPFILEHEADER) + header_size + table);
     HGLOBAL dib = 0;

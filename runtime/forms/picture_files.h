@@ -34,28 +34,48 @@ inline DWORD picture_pair(HBITMAP bitmap, HPALETTE palette)
 DWORD dib_colour_count(const void* header);
 // The colour table's bytes: count x 4 (40-byte header) or count x 3 (core).
 DWORD dib_colour_table_size(const void* header);
-// biSizeImage when not 0, else whole 32-bit words per row times the rows.
-DWORD dib_image_size(const BITMAPINFOHEADER& header);
 
-// A packed DIB made from the image of a BMP file (file header first); 0 for
-// a short or unknown header or when memory fails. Bits that the image lacks
-// stay zero.
+// Where the parts of a packed DIB lie. The rows are what width, height and
+// bit count need (whole 32-bit words per row), whatever biSizeImage says.
+struct DibLayout {
+    DWORD colours;     // entries of the colour table
+    DWORD table_size;  // its bytes (RGBQUADs)
+    DWORD rows_size;   // bytes of the rows
+    DWORD bits_offset; // the header and the table
+};
+// The layout of a 40-byte header whose fields the layer can hold: width and
+// height (of either sign) from 1 to BITMAP_MAX_SIDE, 1, 4, 8 or 24 bits per
+// pixel, at most the colours that the bit count indexes (256 for 24 bits).
+// FALSE for any other header, and when header, table and rows together pass
+// GLOBAL_MAX_BLOCK; every size is computed in 64 bits, so none wraps.
+BOOL dib_layout(const BITMAPINFOHEADER& header, DibLayout* layout);
+
+// A packed DIB made from the image of a BMP file (file header first): room
+// for the rows that the header's fields need, or for biSizeImage bytes when
+// that is more, and biSizeImage set to that room. Bits that the image lacks
+// stay zero (black in a picture whose first colour is black). 0 for a short
+// or unknown header, one that dib_layout refuses, a biSizeImage that takes
+// the block past GLOBAL_MAX_BLOCK, or when memory fails.
 HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image);
 // The device-dependent bitmap of a packed DIB for the screen, the palette
-// (0 = none) realised while it is made; 0 for a 0 block.
+// (0 = none) realised while it is made; 0 for a 0 block, a header that
+// dib_layout refuses, or a block too short for the header, colour table and
+// rows.
 HBITMAP bitmap_from_dib(HGLOBAL dib, HPALETTE palette);
 // The bitmap value of a packed DIB, which it frees: pair (bitmap, palette
 // from its colour table), or 0.
 DWORD bitmap_value_from_dib(HGLOBAL dib);
 // A palette from the DIB's colour table; for a 24-bit DIB without one the
-// fixed 256-colour palette; otherwise 0.
+// fixed 256-colour palette; otherwise, and for a DIB that bitmap_from_dib
+// would refuse, 0.
 HPALETTE palette_from_dib(HGLOBAL dib);
 // A packed DIB of the bitmap with the given compression and bit count (0 =
 // the bitmap's planes x bits per pixel), through the palette (0 = the stock
 // default palette); 0 on failure.
 HGLOBAL dib_from_bitmap(HBITMAP bitmap, DWORD compression, WORD bit_count, HPALETTE palette);
 // StretchDIBits of a packed DIB; with a 0 block the destination gets a
-// PatBlt with the raster operation.
+// PatBlt with the raster operation. A DIB that bitmap_from_dib would refuse
+// draws nothing (FALSE).
 BOOL draw_dib(HDC hdc, int x, int y, int width, int height, HGLOBAL dib, int xsource, int ysource, int source_width,
               int source_height, DWORD rop);
 // A new palette with the same entries; 0 for 0 entries.
@@ -85,13 +105,9 @@ HBITMAP read_dib_file(HFILE file, HPALETTE* palette);
 // when nothing was written (file -1, bitmap 0, or failure).
 DWORD write_bmp_file(HFILE file, HBITMAP bitmap, HPALETTE palette);
 
-// A PCX file (run-file member or disk file) as a pair (bitmap, palette), or
-// 0 when it cannot be read or is not a PCX picture.
+// A PCX file (run-file member or disk file), decoded by ZNFILEIO, as a pair
+// (bitmap, palette), or 0 when it cannot be read or is not a PCX picture.
 DWORD load_pcx_file(const char* name);
-// The packed DIB of a PCX file's bytes; 0 when they are not a PCX picture
-// this reader knows (1, 4 or 8 bits per pixel in one plane, 1 bit in up to
-// 4 planes, 8 bits in 3 planes) or memory fails.
-HGLOBAL packed_dib_from_pcx(std::span<const BYTE> file);
 
 // Pictures in form files: a bitmap block (sub-kind 2) or a metafile picture
 // (sub-kind 3). Reading gives the data handle and, for a bitmap, its

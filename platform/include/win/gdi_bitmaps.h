@@ -119,6 +119,10 @@ typedef PALETTEENTRY* LPPALETTEENTRY;
 
 #define CBM_INIT 0x04L
 
+// The widest or tallest bitmap or DIB the layer makes: the records that carry
+// a side (BITMAP, BITMAPCOREHEADER) hold it as a signed 16-bit count.
+#define BITMAP_MAX_SIDE 32767
+
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04

@@ -82,12 +82,15 @@ TEST(PictureFiles, BlocksThatHoldNoPictureGiveNone)
     std::vector<BYTE> unknown_header = good;
     unknown_header[14] = 20;
     std::vector<BYTE> raw_asking_too_much = {1, 0, 8, 0, 2, 0, 2, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0xFF};
+    // 100 pixels wide in 1 byte per row: the bitmap's rows need 14.
+    std::vector<BYTE> raw_rows_too_narrow = {1, 0, 100, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0xFF};
     const std::pair<const char*, std::vector<BYTE>> cases[] = {
         {"empty", {}},
         {"short file header", std::vector<BYTE>(good.begin(), good.begin() + 10)},
         {"short info header", std::vector<BYTE>(good.begin(), good.begin() + 30)},
         {"unknown header size", unknown_header},
         {"raw header asking for more bits than the block holds", raw_asking_too_much},
+        {"raw header with fewer bytes per row than its width needs", raw_rows_too_narrow},
     };
     for (const auto& [name, block] : cases)
         EXPECT_EQ(bitmap_from_block(block), 0u) << name;
@@ -184,9 +187,14 @@ TEST(PictureFiles, ColourCountsAndSizesFollowTheHeader)
         EXPECT_EQ(dib_colour_table_size(header), c.table) << c.header_size << " " << c.bit_count;
     }
     BITMAPINFOHEADER info{40, 3, 5, 1, 4, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(dib_image_size(info), 20u) << "rows of whole 32-bit words";
-    info.biSizeImage = 99;
-    EXPECT_EQ(dib_image_size(info), 99u);
+    DibLayout layout{};
+    ASSERT_TRUE(dib_layout(info, &layout));
+    EXPECT_EQ(layout.rows_size, 20u) << "rows of whole 32-bit words";
+    EXPECT_EQ(layout.bits_offset, 40u + 64u);
+    info.biSizeImage = 4;
+    info.biHeight = -5;
+    ASSERT_TRUE(dib_layout(info, &layout));
+    EXPECT_EQ(layout.rows_size, 20u) << "a top-down DIB, whatever biSizeImage says";
 }
 
 TEST(PictureFiles, PalettesCopyEntryByEntry)

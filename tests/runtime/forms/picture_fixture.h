@@ -114,3 +114,51 @@ inline std::vector<BYTE> sample_metafile_bits()
 // Red, green, blue and white: the colours of the 2 x 2 test pictures.
 inline const std::vector<COLORREF> four_colours = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255),
                                                    RGB(255, 255, 255)};
+
+// Overwrites a 32-bit field of an image at its offset.
+inline void patch32(std::vector<BYTE>& image, size_t offset, DWORD value)
+{
+    std::memcpy(image.data() + offset, &value, sizeof value);
+}
+
+// Offsets of the 40-byte header's fields in a BMP file image.
+inline constexpr size_t BMP_WIDTH = 18, BMP_HEIGHT = 22, BMP_SIZE_IMAGE = 34, BMP_COLOURS_USED = 46;
+
+// A BMP image whose bits stop short: only the first `red_pixels` pixels of
+// its bottom row (the first row in the file) are there, in red over a colour
+// table whose first colour is black. Read whole, the rest of the picture
+// comes out black.
+struct ShortBitsCase {
+    const char* name;
+    std::vector<BYTE> image;
+    int width;
+    int height;
+    int red_pixels;
+
+    // The picture that the image gives when its missing bits are black.
+    std::vector<std::vector<COLORREF>> expected() const
+    {
+        std::vector<std::vector<COLORREF>> rows(height, std::vector<COLORREF>(width, RGB(0, 0, 0)));
+        for (int x = 0; x < red_pixels; ++x)
+            rows[height - 1][x] = RGB(255, 0, 0);
+        return rows;
+    }
+};
+
+inline std::vector<ShortBitsCase> short_bits_cases()
+{
+    const std::vector<COLORREF> black_red = {RGB(0, 0, 0), RGB(255, 0, 0)};
+    const std::vector<BYTE> red3_24 = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF};
+    std::vector<BYTE> claims_four = bmp_image(BmpHeader::Info, 200, 200, 24, {}, red3_24);
+    claims_four.push_back(0);
+    patch32(claims_four, BMP_SIZE_IMAGE, 4);
+    return {
+        {"core header, 4 bits", bmp_image(BmpHeader::Core, 3, 4, 4, black_red, {0x11, 0x10, 0, 0}), 3, 4, 3},
+        {"1 bit", bmp_image(BmpHeader::Info, 3, 4, 1, black_red, {0xE0, 0, 0, 0}), 3, 4, 3},
+        {"4 bits", bmp_image(BmpHeader::Info, 3, 4, 4, black_red, {0x11, 0x10, 0, 0}), 3, 4, 3},
+        {"8 bits", bmp_image(BmpHeader::Info, 3, 4, 8, black_red, {1, 1, 1, 0}), 3, 4, 3},
+        {"24 bits", bmp_image(BmpHeader::Info, 3, 4, 24, {}, red3_24), 3, 4, 3},
+        {"200 x 200 at 24 bits in 64 bytes, biSizeImage 4", claims_four, 200, 200, 3},
+    };
+}
+

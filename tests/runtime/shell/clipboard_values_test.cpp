@@ -168,6 +168,15 @@ TEST_F(ClipboardValues, PastedDibsGetThePaletteOfTheirColours)
     }
 }
 
+TEST_F(ClipboardValues, DibsTooShortForTheirRowsGiveNoPicture)
+{
+    for (const ShortBitsCase& c : short_bits_cases()) {
+        SCOPED_TRACE(c.name);
+        put({{CF_DIB, block_of(c.image.data() + 14, c.image.size() - 14)}});
+        EXPECT_EQ(get_clipboard_bitmap(m_form), 0u);
+    }
+}
+
 TEST_F(ClipboardValues, TextPastesByKind)
 {
     int plain = add(ObjectKind::EditBox, "before");
