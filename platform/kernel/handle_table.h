@@ -6,16 +6,18 @@
 // failure result, never a crash.
 //
 // References returned by get() stay valid while the handle lives, even
-// across allocations of other handles.
+// across allocations of other handles: slots live in chunks of 64 that never
+// move, so a handle reaches its slot with a shift and a mask.
 //
 // Invariants: every handle on m_free names a slot that was free when it was
 // pushed; a slot taken since (by allocate_run) is skipped when popped.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
-#include <deque>
 #include <vector>
 
 namespace platform {
@@ -36,13 +38,13 @@ public:
         while (!m_free.empty()) {
             uint16_t index = m_free.back();
             m_free.pop_back();
-            if (!m_slots[index])
+            if (!slot(index))
                 return take(index, std::move(value));
         }
-        if (m_slots.size() >= m_capacity)
+        if (m_size >= m_capacity)
             return 0;
-        m_slots.emplace_back();
-        return take(static_cast<uint16_t>(m_slots.size() - 1), std::move(value));
+        grow_to(m_size + 1);
+        return take(static_cast<uint16_t>(m_size - 1), std::move(value));
     }
 
     // `count` handles with consecutive values, the first returned; 0 when no
@@ -52,15 +54,15 @@ public:
         if (count == 1)
             return allocate(value);
         uint32_t run = 0;
-        for (uint32_t i = 0; i < m_slots.size(); ++i) {
-            run = m_slots[i] ? 0 : run + 1;
+        for (uint32_t i = 0; i < m_size; ++i) {
+            run = slot(i) ? 0 : run + 1;
             if (run == count)
                 return take_run(i + 1 - count, count, value);
         }
-        uint32_t start = static_cast<uint32_t>(m_slots.size()) - run;
+        uint32_t start = m_size - run;
         if (start + count > m_capacity)
             return 0;
-        m_slots.resize(start + count);
+        grow_to(start + count);
         return take_run(start, count, value);
     }
 
@@ -68,9 +70,9 @@ public:
     T* get(uint16_t handle)
     {
         uint32_t index = static_cast<uint32_t>(handle) - m_base;
-        if (handle < m_base || index >= m_slots.size() || !m_slots[index])
+        if (handle < m_base || index >= m_size || !slot(index))
             return nullptr;
-        return &*m_slots[index];
+        return &*slot(index);
     }
     const T* get(uint16_t handle) const { return const_cast<HandleTable*>(this)->get(handle); }
 
@@ -80,7 +82,7 @@ public:
         if (!get(handle))
             return false;
         uint16_t index = static_cast<uint16_t>(handle - m_base);
-        m_slots[index].reset();
+        slot(index).reset();
         m_free.push_back(index);
         --m_live;
         return true;
@@ -93,27 +95,42 @@ public:
     template <typename Fn>
     void for_each(Fn&& fn)
     {
-        for (uint32_t i = 0; i < m_slots.size(); ++i)
-            if (m_slots[i])
-                fn(static_cast<uint16_t>(i + m_base), *m_slots[i]);
+        for (uint32_t i = 0; i < m_size; ++i)
+            if (slot(i))
+                fn(static_cast<uint16_t>(i + m_base), *slot(i));
     }
 
 private:
+    static constexpr uint32_t chunk_bits = 6;
+    static constexpr uint32_t chunk_slots = 1u << chunk_bits;
+    using Chunk = std::array<std::optional<T>, chunk_slots>;
+
+    std::optional<T>& slot(uint32_t index) { return (*m_chunks[index >> chunk_bits])[index & (chunk_slots - 1)]; }
+
+    // Makes slots up to `size` exist (the new ones free).
+    void grow_to(uint32_t size)
+    {
+        while (m_chunks.size() * chunk_slots < size)
+            m_chunks.push_back(std::make_unique<Chunk>());
+        m_size = size;
+    }
+
     uint16_t take(uint16_t index, T value)
     {
-        m_slots[index].emplace(std::move(value));
+        slot(index).emplace(std::move(value));
         ++m_live;
         return static_cast<uint16_t>(index + m_base);
     }
     uint16_t take_run(uint32_t start, uint32_t count, const T& value)
     {
         for (uint32_t i = start; i < start + count; ++i)
-            m_slots[i].emplace(value);
+            slot(i).emplace(value);
         m_live += count;
         return static_cast<uint16_t>(start + m_base);
     }
 
-    std::deque<std::optional<T>> m_slots; // a deque: growing never moves live objects
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    uint32_t m_size = 0; // slots that exist, live or free
     std::vector<uint16_t> m_free;
     uint32_t m_capacity;
     uint16_t m_base;

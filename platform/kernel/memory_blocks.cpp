@@ -67,13 +67,13 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
         if (!data)
             return false;
         if (b.data)
-            forget_address(b);
+            m_addresses.remove(handle, b.data, b.capacity);
         b.data = data;
         b.capacity = capacity;
-        m_by_address[b.data] = handle;
+        m_addresses.add(handle, b.data, b.capacity);
     }
     if (bytes > b.size)
-        std::memset(b.data + b.size, 0, b.capacity - b.size);
+        std::memset(b.data + b.size, 0, bytes - b.size);
     if (!set_tiles(handle, b, bytes))
         return false;
     b.size = bytes;
@@ -87,6 +87,8 @@ bool BlockTable::set_tiles(uint16_t handle, Slot& b, uint32_t bytes)
     if (!m_has_tiles)
         return true;
     uint32_t wanted = tiles_for(bytes) - 1;
+    if (wanted == b.tiles.size())
+        return true;
     std::vector<uint16_t> added;
     while (b.tiles.size() + added.size() < wanted) {
         Slot tile;
@@ -109,11 +111,14 @@ bool BlockTable::set_tiles(uint16_t handle, Slot& b, uint32_t bytes)
     return true;
 }
 
-void BlockTable::forget_address(const Slot& b)
+// Frees the bytes of block b, which becomes empty.
+void BlockTable::free_storage(uint16_t handle, Slot& b)
 {
-    auto it = m_by_address.find(b.data);
-    if (it != m_by_address.end())
-        m_by_address.erase(it);
+    if (b.data)
+        m_addresses.remove(handle, b.data, b.capacity);
+    std::free(b.data);
+    b.data = nullptr;
+    b.size = b.capacity = 0;
 }
 
 uint16_t BlockTable::reallocate(uint16_t handle, uint32_t bytes, uint16_t flags)
@@ -162,9 +167,7 @@ uint16_t BlockTable::release(uint16_t handle)
     Slot* b = block(handle);
     if (!b || b->locks)
         return handle;
-    if (b->data)
-        forget_address(*b);
-    std::free(b->data);
+    free_storage(handle, *b);
     std::vector<uint16_t> tiles = std::move(b->tiles);
     m_table.release(handle);
     for (uint16_t s : tiles)
@@ -177,11 +180,7 @@ uint16_t BlockTable::discard(uint16_t handle)
     Slot* b = block(handle);
     if (!b || b->locks)
         return 0;
-    if (b->data)
-        forget_address(*b);
-    std::free(b->data);
-    b->data = nullptr;
-    b->size = b->capacity = 0;
+    free_storage(handle, *b);
     b->discarded = true;
     set_tiles(handle, *b, 0);
     return handle;
@@ -217,14 +216,10 @@ BlockTable::Slot* BlockTable::block_of_selector(uint16_t selector, uint32_t* til
 
 uint16_t BlockTable::block_at(const uint8_t* address)
 {
-    auto it = m_by_address.upper_bound(address);
-    if (it == m_by_address.begin())
-        return 0;
-    --it;
-    Slot* b = block(it->second);
-    if (!b || address > b->data + b->size)
-        return 0;
-    return it->second;
+    return m_addresses.find(address, [this](uint16_t handle, const uint8_t* a) {
+        Slot* b = block(handle);
+        return b && b->data && a >= b->data && a <= b->data + b->size;
+    });
 }
 
 uint16_t modified_block_flags(uint16_t current, uint16_t requested)

@@ -1,6 +1,7 @@
 // BlockTable: the movable blocks behind global and local memory handles.
 //
-// Each block owns its bytes (zero-filled when allocated and when grown) and
+// Each block owns its bytes (zero-filled when allocated and when grown; the
+// room kept for growth is not filled until the block grows into it) and
 // counts its locks. A block never moves while locked, so a native pointer
 // from lock() stays valid until the matching unlock(). A fixed block moves
 // only when a reallocation asks for GMEM_MOVEABLE and nothing holds it.
@@ -11,9 +12,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
+#include "kernel/block_addresses.h"
 #include "kernel/handle_table.h"
 
 namespace platform {
@@ -56,10 +57,10 @@ private:
     Slot* block(uint16_t handle);
     bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move);
     bool set_tiles(uint16_t handle, Slot& b, uint32_t bytes);
-    void forget_address(const Slot& b);
+    void free_storage(uint16_t handle, Slot& b);
 
     HandleTable<Slot> m_table;
-    std::map<const uint8_t*, uint16_t> m_by_address;
+    BlockAddresses m_addresses;
     bool m_has_tiles;
     uint32_t m_max_block;
 };
