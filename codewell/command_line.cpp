@@ -8,6 +8,7 @@
 #include "system_library.h"
 #include "trace_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -144,15 +145,28 @@ void show_compiler_message_box(const char* text, const char* caption, bool beep)
     MessageBox(GetActiveWindow(), text, caption ? caption : "", MB_OK | MB_TASKMODAL);
 }
 
+void write_compiler_message(const char* text, const char* caption, bool)
+{
+    if (caption && caption[0])
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    else
+        std::fprintf(stderr, "%s\n", text);
+}
+
 int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
 {
-    set_compiler_message_handler(show_compiler_message_box);
     char pending[name_buffer_size] = {};
     copy_text(pending, sizeof pending, command_line ? command_line : "");
     int mode = parse_command_line(pending);
+    // A batch mode has no one to press OK: a box would hold it for ever
+    // where no one sees the screen, so its messages go to standard error.
+    set_compiler_message_handler(mode == mode_editor ? show_compiler_message_box : write_compiler_message);
     HINSTANCE library = bind_system_library(instance);
-    if (!library)
+    if (!library) {
+        if (mode != mode_editor)
+            write_compiler_message("The system library is not available", nullptr, false);
         return mode == mode_editor ? 0 : 1;
+    }
     // The batch modes end with 0 only when a module was written, so a build
     // step that compiles a script stops on a broken one.
     bool has_module = false;

@@ -23,7 +23,10 @@ bool compile_from_command_line(char* name);
 // written.
 bool compile_silently(char* name);
 
-// The compiler's messages as message boxes, owned by the active window.
+// The compiler's messages as message boxes, owned by the active window (the
+// editor's), or, in the batch modes, as lines on standard error
+// ("caption: text").
 void show_compiler_message_box(const char* text, const char* caption, bool beep);
+void write_compiler_message(const char* text, const char* caption, bool beep);
 
 int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);

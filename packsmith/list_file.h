@@ -10,19 +10,34 @@
 #include <string>
 
 inline constexpr size_t LIST_LINE_MAX = 79;
+inline constexpr size_t LIST_FILE_MAX_BYTES = 65535;
+
+// Why a list file did not load.
+enum class ListFileError { None, NotFound, TooLong, Unreadable };
 
 // The whole file in a new block with a NUL behind the text (a relative name
 // is searched for as OpenFile searches); 0 when it cannot be opened, is too
-// large or memory is short.
-HGLOBAL load_list_file(const char* path);
+// long or memory is short, with the reason in *error.
+HGLOBAL load_list_file(const char* path, ListFileError* error);
+
+// Where the next line of a list text begins. A walk over the lines with
+// next_list_line reads the text once, however many lines it has.
+struct ListCursor {
+    size_t offset = 0;
+    bool is_at_end = false;
+};
+// The line at the cursor by the rules above, and the cursor moved to the
+// next one; false (and an empty line) once the last line has been read.
+bool next_list_line(HGLOBAL list, ListCursor* cursor, std::string* line);
 // Line n (from 1) by the rules above; false (and an empty line) when the
 // text has fewer than n - 1 line ends. Line 1 always exists.
 bool read_list_line(HGLOBAL list, int n, std::string* line);
 bool is_list_entry(const std::string& line);
 int count_list_entries(HGLOBAL list);
 
-// The file name of a path (mode 1: after its last '\' or ':'; mode 2: the
-// same without its last four characters, the extension). False, leaving
+// The file name of a path (mode 1: after its last '\', '/' or ':'; mode 2:
+// the same without its last four characters, the extension). A '/' counts
+// as a separator as DOS takes it for one, so no name keeps a path part. False, leaving
 // *out alone, for a path of at most five characters; else whether the
 // result is not empty.
 bool file_name_of_path(const std::string& path, std::string* out, int mode);

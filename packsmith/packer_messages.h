@@ -12,7 +12,7 @@
     X(FileCreation, 2, ".ZNR File Creation Error")                                             \
     X(DiskSpaceHeader, 3, "Not enough disk space")                                             \
     X(DiskSpaceExtra, 4, "Not enough disk space")                                              \
-    X(CopyFailed, 5, "Error while copying .ZNL File")                                          \
+    X(CopyFailed, 5, "Error while copying %s")                                                 \
     X(CopyModuleFailed, 6, "Error while copying .ZNX File")                                    \
     X(DirectoryGrowth, 7, "Memory allocation error")                                           \
     X(MainFileMissing, 8, "Main ZNL file %s not found")                                        \
@@ -24,7 +24,10 @@
     X(NameTooLong, 14, "File name %s is longer than 12 characters: it is left out")            \
     X(RunFileItself, 15, "%s is the .ZNR file being written: it is left out")                 \
     X(DiskSpaceDirectory, 16, "Not enough disk space: the .ZNR directory could not be written")   \
-    X(WindowNotAvailable, 17, "The PackSmith window is not available yet: give a list file to pack")
+    X(WindowNotAvailable, 17, "The PackSmith window is not available yet: give a list file to pack") \
+    X(ListTooLong, 18, "input file %s is longer than 65,535 bytes")                            \
+    X(NotAFile, 19, "%s is not a file that can be packed")                                     \
+    X(MemberTooLarge, 20, "%s does not fit in a .ZNR file")
 
 enum class PackerMessage : UINT {
 #define X(name, id, text) name = id,

@@ -4,6 +4,7 @@
 #include "list_file.h"
 #include "packer_messages.h"
 
+#include "file_replace.h"
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
 
@@ -59,14 +60,19 @@ HGLOBAL copy_buffer(UINT* size)
     return 0;
 }
 
-// The run file being written: its handle, full path and directory block.
+// The run file being written: the replacement that takes its name at the
+// end, its full path (OEM) and the directory block. A member that cannot be
+// copied, or a directory that cannot grow or be written, marks it failed:
+// the old run file is then kept as it was.
 struct RunFileTarget {
-    HFILE file = HFILE_ERROR;
+    FileReplacement replacement;
     std::string full_path;
     HGLOBAL header = 0;
+    bool has_failed = false;
 };
 
-// Creates the run file and writes the placeholder (and the extra block).
+// Creates the run file's new contents beside it and writes the placeholder
+// (and the extra block).
 bool begin_run_file(RunFileTarget* target, const char* path, int count, const char* text_95, const char* text_14,
                     HGLOBAL extra_block, WORD extra_size)
 {
@@ -79,17 +85,17 @@ bool begin_run_file(RunFileTarget* target, const char* path, int count, const ch
         show_error(PackerMessage::MemoryAllocation);
         return false;
     }
-    OFSTRUCT of{};
-    target->file = OpenFile(path, &of, OF_CREATE | OF_WRITE);
-    bool ok = target->file != HFILE_ERROR;
+    std::string error;
+    bool ok = begin_file_replacement(path, &target->replacement, &error) == 0;
+    HFILE file = target->replacement.file;
     if (!ok)
         show_error(PackerMessage::FileCreation);
-    else if (!(ok = write_directory(target->file, target->header)))
+    else if (!(ok = write_directory(file, target->header)))
         show_error(PackerMessage::DiskSpaceHeader);
     if (ok && extra_block) {
-        LONG offset = _llseek(target->file, 0, 1);
+        LONG offset = _llseek(file, 0, 1);
         auto* bytes = static_cast<const BYTE*>(GlobalLock(extra_block));
-        ok = bytes && _lwrite(target->file, bytes, extra_size) == extra_size;
+        ok = bytes && _lwrite(file, bytes, extra_size) == extra_size;
         GlobalUnlock(extra_block);
         if (ok) {
             auto* header = static_cast<RunFileHeader*>(GlobalLock(target->header));
@@ -100,14 +106,27 @@ bool begin_run_file(RunFileTarget* target, const char* path, int count, const ch
             show_error(PackerMessage::DiskSpaceExtra);
         }
     }
-    target->full_path = of.szPathName;
+    target->full_path = target->replacement.target;
     if (!ok) {
-        if (target->file != HFILE_ERROR)
-            _lclose(target->file);
+        abandon_file_replacement(&target->replacement);
         GlobalFree(target->header);
         target->header = 0;
     }
     return ok;
+}
+
+// Whether the source fits in the run file after what it holds: member
+// offsets and sizes are 32-bit, -1 standing for a member packed from disk.
+bool fits_in_run_file(RunFileTarget* target, const char* source)
+{
+    OFSTRUCT of{};
+    HFILE file = OpenFile(source, &of, OF_READ);
+    if (file == HFILE_ERROR)
+        return true;
+    LONG size = _llseek(file, 0, 2);
+    _lclose(file);
+    LONG start = _llseek(target->replacement.file, 0, 1);
+    return size >= 0 && start >= 0 && size < RUN_FILE_MAX_OFFSET - start;
 }
 
 // Packs one existing file (its full path, OEM, as OpenFile found it) under
@@ -128,13 +147,20 @@ bool pack_member(RunFileTarget* target, const std::string& listed, const std::st
     entry.in_use = 1;
     std::memcpy(entry.name, name.c_str(), name.size());
     entry.offset = entry.length = -1;
-    LONG start = _llseek(target->file, 0, 1);
+    HFILE file = target->replacement.file;
+    LONG start = _llseek(file, 0, 1);
     DWORD count = 0;
     char source[DOS_MAX_PATH];
     OemToAnsi(full_path.c_str(), source);
-    int copied = copy_file_into(target->file, source, &count);
+    if (!fits_in_run_file(target, source)) {
+        show_error_with_name(PackerMessage::MemberTooLarge, listed.c_str());
+        target->has_failed = true;
+        return false;
+    }
+    int copied = copy_file_into(file, source, &count);
     if (copied == 0) {
-        show_error(PackerMessage::CopyFailed);
+        show_error_with_name(PackerMessage::CopyFailed, listed.c_str());
+        target->has_failed = true;
         return false;
     }
     if (copied == 1) {
@@ -144,31 +170,44 @@ bool pack_member(RunFileTarget* target, const std::string& listed, const std::st
     HGLOBAL grown = append_run_file_entry(target->header, entry);
     if (!grown) {
         show_error(PackerMessage::DirectoryGrowth);
+        target->has_failed = true;
         return false;
     }
     target->header = grown;
     return true;
 }
 
-// Writes the header and directory again at 0 and closes the file.
+// Writes the header and directory again at 0 and puts the run file in
+// place of the old one; after a failure the new file is dropped instead.
 void finish_run_file(RunFileTarget* target)
 {
-    _llseek(target->file, 0, 0);
-    if (!write_directory(target->file, target->header))
+    HFILE file = target->replacement.file;
+    _llseek(file, 0, 0);
+    if (!target->has_failed && !write_directory(file, target->header)) {
         show_error(PackerMessage::DiskSpaceDirectory);
-    if (_lclose(target->file) == HFILE_ERROR)
+        target->has_failed = true;
+    }
+    std::string error;
+    if (target->has_failed) {
+        abandon_file_replacement(&target->replacement);
+    } else if (commit_file_replacement(&target->replacement, &error) != 0) {
         show_error(PackerMessage::DiskSpaceDirectory);
+    }
     GlobalFree(target->header);
     target->header = 0;
     close_progress_dialog();
 }
 
-// The full path (OEM) of an existing file, or false.
-bool existing_file(const std::string& name, std::string* full_path)
+// The full path (OEM) of an existing file, or false with the DOS error
+// (access denied for what is no regular file: a device, a pipe, a directory).
+bool existing_file(const std::string& name, std::string* full_path, unsigned* error = nullptr)
 {
     OFSTRUCT of{};
-    if (OpenFile(name.c_str(), &of, OF_EXIST) == HFILE_ERROR)
+    if (OpenFile(name.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+        if (error)
+            *error = of.nErrCode;
         return false;
+    }
     *full_path = of.szPathName;
     return true;
 }
@@ -177,17 +216,20 @@ bool write_list_file(const char* run_file_path)
 {
     std::string path(run_file_path);
     path = path.size() > 5 ? path.substr(0, path.size() - 4) + ".LST" : path + ".LST";
-    OFSTRUCT of{};
-    HFILE file = OpenFile(path.c_str(), &of, OF_CREATE | OF_WRITE);
-    if (file == HFILE_ERROR) {
+    FileReplacement replacement;
+    std::string error;
+    if (begin_file_replacement(path.c_str(), &replacement, &error) != 0) {
         show_error(PackerMessage::FileCreation);
         return false;
     }
     std::string text;
     for (int i = 0; i < pack_file_count; ++i)
         text += (i ? "\r\n" : "") + get_file_list_entry(i);
-    bool complete = _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
-    if (_lclose(file) == HFILE_ERROR || !complete) {
+    bool complete = _hwrite(replacement.file, text.data(), static_cast<LONG>(text.size())) ==
+                    static_cast<LONG>(text.size());
+    if (!complete)
+        abandon_file_replacement(&replacement);
+    if (!complete || commit_file_replacement(&replacement, &error) != 0) {
         show_error(PackerMessage::DiskSpaceHeader);
         return false;
     }
@@ -266,14 +308,22 @@ int copy_file_into(HFILE run_file, const char* source, DWORD* count)
         return -1;
     }
     LONG start = _llseek(run_file, 0, 1);
+    // The size the file has now bounds the copy: a file that grows while
+    // it is copied adds nothing after it.
+    LONG remaining = _llseek(file, 0, 2);
+    _llseek(file, 0, 0);
     auto* bytes = static_cast<BYTE*>(GlobalLock(buffer));
-    bool ok = true;
+    bool ok = remaining >= 0;
     UINT got = 0;
-    do {
-        got = _lread(file, bytes, size);
+    while (ok && remaining > 0) {
+        UINT wanted = remaining < static_cast<LONG>(size) ? static_cast<UINT>(remaining) : size;
+        got = _lread(file, bytes, wanted);
         ok = got != WRITE_FAILED && _lwrite(run_file, bytes, got) == got;
         *count += ok ? got : 0;
-    } while (ok && got == size);
+        remaining -= ok ? static_cast<LONG>(got) : 0;
+        if (got < wanted)
+            break;
+    }
     _lclose(file);
     GlobalUnlock(buffer);
     GlobalFree(buffer);
@@ -315,9 +365,12 @@ int write_run_file(const char* run_file_path, const char* text_95, const char* t
 
 int merge_from_list_file(const char* list_path)
 {
-    HGLOBAL list = load_list_file(list_path);
+    ListFileError list_error = ListFileError::None;
+    HGLOBAL list = load_list_file(list_path, &list_error);
     if (!list) {
-        show_error_with_name(PackerMessage::InputMissing, list_path);
+        show_error_with_name(list_error == ListFileError::TooLong ? PackerMessage::ListTooLong
+                                                                   : PackerMessage::InputMissing,
+                             list_path);
         return 0;
     }
     std::string main_line, full_path;
@@ -335,11 +388,14 @@ int merge_from_list_file(const char* list_path)
             open_progress_dialog(run_file.c_str());
             int packed = 0;
             std::string line;
-            for (int n = 1; read_list_line(list, n, &line); ++n) {
+            for (ListCursor cursor; next_list_line(list, &cursor, &line);) {
                 if (!is_list_entry(line))
                     continue;
-                if (!existing_file(line, &full_path)) {
-                    if (ask_error_with_name(PackerMessage::FileMissing, line.c_str()) == PACKER_CANCEL)
+                unsigned missing = 0;
+                if (!existing_file(line, &full_path, &missing)) {
+                    PackerMessage message = missing == DOS_ERROR_ACCESS_DENIED ? PackerMessage::NotAFile
+                                                                               : PackerMessage::FileMissing;
+                    if (ask_error_with_name(message, line.c_str()) == PACKER_CANCEL)
                         break;
                     continue;
                 }

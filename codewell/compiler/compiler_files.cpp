@@ -2,6 +2,7 @@
 // layer's DOS file calls.
 #include "compiler_files.h"
 
+#include "file_replace.h"
 #include "windows.h"
 
 #include <string>
@@ -34,41 +35,8 @@ int read_source_block(const char* path, uint32_t position, char* buffer, int cou
 
 bool write_whole_file(const char* path, const void* data, size_t size)
 {
-    HFILE file = _lcreat(path, 0);
-    if (file == HFILE_ERROR)
-        return false;
-    LONG written = size ? _hwrite(file, data, static_cast<LONG>(size)) : 0;
-    bool ok = written == static_cast<LONG>(size);
-    if (_lclose(file) == HFILE_ERROR)
-        ok = false;
-    return ok;
-}
-
-bool replace_file(const char* path, const void* data, size_t size)
-{
-    std::string temporary = std::string(path) + "$";
-    if (!write_whole_file(temporary.c_str(), data, size)) {
-        delete_compiler_file(temporary.c_str());
-        return false;
-    }
-    // The old file steps aside first and comes back when the new one cannot
-    // take its name.
-    std::string old_copy = std::string(path) + "~";
-    delete_compiler_file(old_copy.c_str());
-    bool had_old = source_file_exists(path, nullptr, nullptr);
-    if (had_old && _dos_rename(path, old_copy.c_str()) != 0) {
-        delete_compiler_file(temporary.c_str());
-        return false;
-    }
-    if (_dos_rename(temporary.c_str(), path) != 0) {
-        if (had_old)
-            _dos_rename(old_copy.c_str(), path);
-        delete_compiler_file(temporary.c_str());
-        return false;
-    }
-    if (had_old)
-        delete_compiler_file(old_copy.c_str());
-    return true;
+    std::string error;
+    return replace_file_contents(path, {static_cast<const BYTE*>(data), size}, nullptr, &error);
 }
 
 bool delete_compiler_file(const char* path)

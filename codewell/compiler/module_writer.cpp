@@ -149,7 +149,7 @@ std::vector<uint8_t> build_module_image()
 bool write_module_file(const char* path)
 {
     std::vector<uint8_t> image = build_module_image();
-    return replace_file(path, image.data(), image.size());
+    return write_whole_file(path, image.data(), image.size());
 }
 
 std::string module_file_name(const char* source)

@@ -95,13 +95,7 @@ bool entry_of(const std::string& dir, const std::string& host_name, unsigned wan
     struct stat st;
     if (stat(host.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
         return false;
-    char attributes = 0;
-    if (S_ISDIR(st.st_mode))
-        attributes |= _A_SUBDIR;
-    if (host_name.starts_with('.') && host_name != "." && host_name != "..")
-        attributes |= _A_HIDDEN;
-    if (access(host.c_str(), W_OK) != 0)
-        attributes |= _A_RDONLY;
+    char attributes = static_cast<char>(dos_attributes(st.st_mode, host_name));
     if ((attributes & (_A_SUBDIR | _A_HIDDEN)) & ~wanted)
         return false;
     out.name = oem_from_ansi(ansi_from_utf8(host_name));

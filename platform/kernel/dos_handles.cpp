@@ -1,5 +1,11 @@
 // DOS file handles and the _l file functions.
 //
+// Only regular files open: devices, pipes and sockets that a path may name
+// on the host are refused (DOS error 5), so no reader of a whole file waits
+// on a pipe or reads a device without end. A file without write permission
+// is a file with the DOS read-only attribute: opening it for writing, or
+// creating it anew, is refused with DOS error 5 whoever runs the program.
+//
 // Sharing: an exclusive or deny-read/deny-write open takes an exclusive lock
 // on the file, any other open a shared one, both refused at once (DOS error
 // 32) when they conflict, so two programs cannot both hold a file exclusive.
@@ -133,7 +139,7 @@ unsigned dos_error_of_errno(int error)
     case EXDEV: return DOS_ERROR_NOT_SAME_DEVICE;
     case EEXIST: return DOS_ERROR_FILE_EXISTS;
     case EWOULDBLOCK: return DOS_ERROR_SHARING_VIOLATION;
-    case ENOSPC: case EIO: return DOS_ERROR_WRITE_FAULT;
+    case ENOSPC: case EIO: case EFBIG: case EDQUOT: return DOS_ERROR_WRITE_FAULT;
     }
     return DOS_ERROR_ACCESS_DENIED;
 }
@@ -148,14 +154,18 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
         flags = O_RDWR | O_CREAT;
     else if (creation == Creation::CreateNew)
         flags = O_RDWR | O_CREAT | O_EXCL;
-    flags |= O_CLOEXEC;
+    // Opened without blocking, so that a named pipe (which DOS does not
+    // know) is refused at once instead of waiting for a writer.
+    flags |= O_CLOEXEC | O_NONBLOCK;
     int fd = open(host.c_str(), flags, 0666);
     if (fd < 0) {
         *error = dos_error_of_errno(errno);
         return HFILE_ERROR;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    bool writes = creates || (style & 3) != OF_READ;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writes && is_read_only(st.st_mode)) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
         *error = DOS_ERROR_ACCESS_DENIED;
         return HFILE_ERROR;
@@ -177,6 +187,20 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
     if (file == HFILE_ERROR)
         *error = DOS_ERROR_TOO_MANY_OPEN_FILES;
     return file;
+}
+
+bool is_read_only(unsigned mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+unsigned dos_attributes(unsigned mode, std::string_view host_name)
+{
+    unsigned attributes = 0;
+    if (S_ISDIR(mode))
+        attributes |= _A_SUBDIR;
+    if (host_name.starts_with('.') && host_name != "." && host_name != "..")
+        attributes |= _A_HIDDEN;
+    if (is_read_only(mode))
+        attributes |= _A_RDONLY;
+    return attributes;
 }
 
 unsigned copy_string_out(std::string_view text, char* buffer, unsigned size)

@@ -27,12 +27,20 @@ unsigned dos_error_of_errno(int error);
 
 // Opens a host file with the access (OF_READ, OF_WRITE, OF_READWRITE) and
 // sharing bits of an OpenFile style, creating or truncating it when asked.
+// Only regular files open; a read-only one only for reading.
 // Returns the DOS handle, or HFILE_ERROR with the DOS error code in *error.
 // CreateNew fails with DOS_ERROR_FILE_EXISTS when the name is taken, even
 // by a file another process creates at the same moment.
 enum class Creation { OpenExisting, CreateOrTruncate, CreateNew };
 HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
                      unsigned* error);
+
+// Whether a host file mode stands for the DOS read-only attribute (no one
+// may write).
+bool is_read_only(unsigned mode);
+// The DOS attributes of a host file of that mode and name: directory,
+// read-only, and hidden for a name that starts with ".".
+unsigned dos_attributes(unsigned mode, std::string_view host_name);
 
 // The DOS date and time of a host time (local time, from 1980 on).
 void pack_dos_time(time_t when, unsigned* date, unsigned* time);

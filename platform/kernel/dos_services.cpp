@@ -157,6 +157,29 @@ unsigned _dos_creatnew(const char* path, unsigned attributes, HFILE* file)
     return *file == HFILE_ERROR ? error : 0;
 }
 
+unsigned _dos_getfileattr(const char* path, unsigned* attributes)
+{
+    ResolvedPath resolved;
+    if (unsigned error = resolve_oem(path, resolved))
+        return error;
+    struct stat st;
+    if (!resolved.exists || stat(resolved.host.c_str(), &st) != 0)
+        return missing_error(resolved);
+    if (attributes) {
+        size_t slash = resolved.host.rfind('/');
+        *attributes = dos_attributes(st.st_mode, std::string_view(resolved.host).substr(slash + 1));
+    }
+    return 0;
+}
+
+unsigned _dos_commit(HFILE file)
+{
+    int fd = host_file_of(file);
+    if (fd < 0)
+        return DOS_ERROR_INVALID_HANDLE;
+    return fsync(fd) == 0 ? 0 : DOS_ERROR_WRITE_FAULT;
+}
+
 unsigned _dos_getdiskfree(unsigned drive, diskfree_t* space)
 {
     int index = drive == 0 ? current_drive() : static_cast<int>(drive) - 1;

@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,22 +89,51 @@ std::optional<std::string> profile_host_path(LPCSTR file)
     return path.host;
 }
 
+// The largest INI file read: settings files are a few kilobytes; one of
+// many megabytes is damaged or no INI file at all.
+constexpr off_t max_ini_bytes = 4 << 20;
+
+// Tells once per file why its settings are not read.
+void report_unread_ini(const std::string& host, const char* why)
+{
+    static std::set<std::string> s_reported;
+    if (s_reported.insert(host).second)
+        std::fprintf(stderr, "%s: %s: its settings are not read\n", host.c_str(), why);
+}
+
 // Reads the file into lines. A missing file reads as empty; a file that
-// exists but cannot be read gives nothing, so that no write replaces it.
+// exists but cannot be read gives nothing, so that no write replaces it:
+// so do what is no regular file (a device, a pipe: never waited on) and a
+// file larger than max_ini_bytes.
 std::optional<IniFile> read_ini(const std::string& host)
 {
     IniFile ini;
-    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? std::optional<IniFile>(ini) : std::nullopt;
+    struct stat st;
+    const char* refusal = nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        refusal = "not a regular file";
+    else if (st.st_size > max_ini_bytes)
+        refusal = "larger than 4 MB";
+    if (refusal) {
+        close(fd);
+        report_unread_ini(host, refusal);
+        return std::nullopt;
+    }
     std::string text;
     char chunk[8192];
     ssize_t got;
-    while ((got = read(fd, chunk, sizeof chunk)) > 0)
+    while ((got = read(fd, chunk, sizeof chunk)) > 0 && text.size() <= static_cast<size_t>(max_ini_bytes))
         text.append(chunk, static_cast<size_t>(got));
     close(fd);
     if (got < 0)
         return std::nullopt;
+    if (text.size() > static_cast<size_t>(max_ini_bytes)) {
+        report_unread_ini(host, "larger than 4 MB");
+        return std::nullopt;
+    }
     ini.line_end = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos ? "\r\n" : "\n";
     size_t start = 0;
     while (start < text.size()) {
@@ -121,12 +152,16 @@ bool write_ini(const std::string& host, const IniFile& ini)
     std::string text;
     for (const auto& line : ini.lines)
         text += line + ini.line_end;
+    // DOS does not overwrite a read-only file, whoever runs the program.
+    struct stat st;
+    bool exists = stat(host.c_str(), &st) == 0;
+    if (exists && is_read_only(st.st_mode))
+        return false;
     std::string temp = host + ".XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;
-    struct stat st;
-    if (stat(host.c_str(), &st) == 0)
+    if (exists)
         fchmod(fd, st.st_mode & 07777);
     size_t done = 0;
     while (done < text.size()) {

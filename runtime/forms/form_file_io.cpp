@@ -1,6 +1,6 @@
 // Form files on disk and in the run file: load_form_file and save_form_file
 // over the image reader and writer. Messages go to the user; the callers only see 0.
-#include "forms/file_replace.h"
+#include "file_replace.h"
 #include "forms/form_file.h"
 #include "forms/file_errors.h"
 #include "forms/form_model.h"

@@ -65,6 +65,8 @@ inline constexpr WORD RUN_FILE_FORMAT_MEMBERS = 1; // "2.1"
 inline constexpr WORD RUN_FILE_FORMAT_FORMS = 0;   // "1.10"
 inline constexpr WORD RUN_FILE_MAX_ENTRIES = (0xFFFF - RUN_FILE_HEADER_SIZE) / sizeof(RunFileEntry);
 inline constexpr size_t RUN_FILE_MAX_MEMBER_NAME = 12;
+// Member offsets and sizes are signed 32-bit: no member ends beyond this.
+inline constexpr LONG RUN_FILE_MAX_OFFSET = 0x7FFFFFFF;
 static_assert(RUN_FILE_MAX_ENTRIES == 2616);
 
 inline RunFileEntry* run_file_entries(RunFileHeader* header)

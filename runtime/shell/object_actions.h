@@ -90,10 +90,11 @@ inline constexpr int PROMPT_EXECUTE = 3;
 
 // A plain name (one with a blank, or without "*" and "?") is checked
 // without a dialog: Load answers whether it exists (completing the name),
-// Save As creates it and answers the file handle (or -1), Execute answers
-// OpenFile's OF_EXIST result, Open answers 1. A pattern runs the open-file
-// dialog; a chosen name is copied into `name` (ACTION_TEXT_SIZE bytes) and
-// the dialog's result is answered (0 when cancelled).
+// Save As answers 1 when it is a valid file name (-1 otherwise) and creates
+// nothing, Execute answers OpenFile's OF_EXIST result, Open answers 1. A
+// pattern runs the open-file dialog; a chosen name is copied into `name`
+// (ACTION_TEXT_SIZE bytes) and the dialog's result is answered (0 when
+// cancelled; 1 for any name chosen in Save As).
 int prompt_file_name(HWND form_window, int mode, char* name);
 
 // Loads a file as an object's value: a picture for a Picture/Text Box or a

@@ -5,33 +5,19 @@
 
 #include "forms/forms.h"
 
-#include "win/kernel_files.h"
+#include "file_replace.h"
 
-namespace {
-
-BOOL write_all(HFILE file, const void* bytes, size_t size, std::string* error)
-{
-    if (size == 0)
-        return TRUE;
-    if (_hwrite(file, bytes, static_cast<LONG>(size)) != static_cast<LONG>(size)) {
-        *error = "the file could not be written";
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
-BOOL save_form_fields(HGLOBAL record, HFILE file, std::string* error)
+BOOL save_form_fields(HGLOBAL record, const char* file_name, std::string* error)
 {
     HGLOBAL line = get_form_fields_text(record);
     std::string text = text_of_handle(line);
     if (line)
         GlobalFree(line);
-    return write_all(file, text.data(), text.size(), error);
+    return replace_file_contents(file_name, {reinterpret_cast<const BYTE*>(text.data()), text.size()}, nullptr,
+                                 error);
 }
 
-BOOL save_object_value(HGLOBAL record, int index, HFILE file, std::string* error)
+BOOL save_object_value(HGLOBAL record, int index, const char* file_name, std::string* error)
 {
     FormObject object{};
     if (!read_object(record, index, &object)) {
@@ -41,5 +27,5 @@ BOOL save_object_value(HGLOBAL record, int index, HFILE file, std::string* error
     ByteWriter out;
     if (!write_object_data_block(out, object, false, error))
         return FALSE;
-    return write_all(file, out.bytes().data(), out.size(), error);
+    return replace_file_contents(file_name, out.bytes(), nullptr, error);
 }

@@ -74,7 +74,8 @@ void strip_line_end(char* text);
 // The files of SAVE and LOAD. The field-line file holds exactly the bytes
 // of get_form_fields_text; the object file holds the object's data block as
 // the form file writes it (a text value followed by one NUL byte). Both
-// write to an open file and return FALSE, with the reason, when they could
-// not write it all.
-BOOL save_form_fields(HGLOBAL record, HFILE file, std::string* error);
-BOOL save_object_value(HGLOBAL record, int index, HFILE file, std::string* error);
+// replace the named file whole (a new file beside it takes its name once
+// complete) and return FALSE, with the reason, when they could not: the old
+// file is then as it was.
+BOOL save_form_fields(HGLOBAL record, const char* file_name, std::string* error);
+BOOL save_object_value(HGLOBAL record, int index, const char* file_name, std::string* error);

@@ -99,14 +99,12 @@ void save_command(HWND form_window, NameOrId target, const char* file_name)
     char name[ACTION_TEXT_SIZE];
     if (!file_name_with_extension(file_name, is_whole_form(target) ? ".TXT" : saved_extension(kind, sub_kind), name))
         return;
-    int file = prompt_file_name(form_window, PROMPT_SAVE_AS, name);
-    if (file <= 0)
+    if (prompt_file_name(form_window, PROMPT_SAVE_AS, name) <= 0)
         return;
     std::string error;
     HGLOBAL record = form_window_record(form_window);
-    BOOL saved = is_whole_form(target) ? save_form_fields(record, static_cast<HFILE>(file), &error)
-                                       : save_object_value(record, index, static_cast<HFILE>(file), &error);
-    _lclose(static_cast<HFILE>(file));
+    BOOL saved = is_whole_form(target) ? save_form_fields(record, name, &error)
+                                       : save_object_value(record, index, name, &error);
     if (!saved)
         report_file_error(std::string(name) + ": " + error);
 }

@@ -7,10 +7,14 @@
 
 #include "runtime/forms/form_fixture.h"
 #include "forms/forms.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -189,6 +193,103 @@ TEST_F(Packing, ListsThatCannotBePackedWriteNoRunFile)
         EXPECT_FALSE(exists(run_file)) << run_file;
 }
 
+// A run file is written beside the old one and takes its name only when
+// it is complete: a member that does not fit on the disk, or an old run
+// file with the read-only attribute, leaves the old run file byte for byte
+// and nothing beside it; the message names what failed.
+TEST_F(Packing, AFailedPackKeepsTheOldRunFile)
+{
+    write_file("MAIN.ZNL", "main");
+    write_file("LOGO.BMP", std::string(40000, 'b'));
+    write_file("MAIN.LST", "MAIN.ZNL\r\nLOGO.BMP");
+    const std::string old_run_file = "the old run file";
+    const struct {
+        const char* name;
+        bool is_read_only;
+        const char* message;
+    } cases[] = {
+        {"full disk", false, "Error while copying LOGO.BMP"},
+        {"read-only run file", true, ".ZNR File Creation Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir.file("MAIN.ZNR"));
+        write_file("MAIN.ZNR", old_run_file);
+        if (c.is_read_only)
+            std::filesystem::permissions(m_dir.file("MAIN.ZNR"), std::filesystem::perms::owner_read);
+        {
+            testing_support::FullDisk full(c.is_read_only ? 1 << 20 : 20000);
+            merge_from_list_file("MAIN.LST");
+        }
+        EXPECT_EQ(last_packer_message(), c.message);
+        EXPECT_EQ(contents("MAIN.ZNR"), old_run_file);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"LOGO.BMP", "MAIN.LST", "MAIN.ZNL", "MAIN.ZNR"}));
+        std::filesystem::permissions(m_dir.file("MAIN.ZNR"), std::filesystem::perms::owner_all);
+    }
+}
+
+// Only regular files are packed: a device or a named pipe on a line is
+// refused at once with a message (OK goes on), never read without end or
+// waited on; a list file itself must be a regular file of at most 65,535
+// bytes.
+TEST_F(Packing, WhatIsNoRegularFileIsRefused)
+{
+    write_file("MAIN.ZNL", "main");
+    write_file("ONE.TXT", "one");
+    ASSERT_EQ(mkfifo(m_dir.file("PIPE.TXT").c_str(), 0600), 0);
+    for (const std::string& line : {std::string("C:\\dev\\zero"), dos_name("PIPE.TXT")}) {
+        SCOPED_TRACE(line);
+        write_file("MAIN.LST", "MAIN.ZNL\r\n" + line + "\r\nONE.TXT");
+        merge_from_list_file("MAIN.LST");
+        EXPECT_EQ(last_packer_message(), line + " is not a file that can be packed");
+        HGLOBAL directory = load("MAIN.ZNR");
+        ASSERT_NE(directory, 0);
+        EXPECT_EQ(members(directory), (std::vector<std::string>{"MAIN.ZNL", "ONE.TXT"}));
+    }
+    ASSERT_EQ(mkfifo(m_dir.file("PIPE.LST").c_str(), 0600), 0);
+    merge_from_list_file("PIPE.LST");
+    EXPECT_EQ(last_packer_message(), "input file PIPE.LST not found");
+    write_file("LONG.LST", "MAIN.ZNL\r\n" + std::string(65535, ' '));
+    merge_from_list_file("LONG.LST");
+    EXPECT_EQ(last_packer_message(), "input file LONG.LST is longer than 65,535 bytes");
+}
+
+// A list is read once, line by line: a list of tens of thousands of blank
+// lines packs what it names.
+TEST_F(Packing, AListOfManyBlankLinesPacksItsEntries)
+{
+    write_file("MAIN.ZNL", "main");
+    write_file("ONE.TXT", "one");
+    std::string list = "MAIN.ZNL";
+    for (int i = 0; i < 32000; ++i)
+        list += "\r\n";
+    write_file("MAIN.LST", list + "ONE.TXT");
+    merge_from_list_file("MAIN.LST");
+    HGLOBAL directory = load("MAIN.ZNR");
+    ASSERT_NE(directory, 0) << last_packer_message();
+    EXPECT_EQ(members(directory), (std::vector<std::string>{"MAIN.ZNL", "ONE.TXT"}));
+}
+
+// The run file is named after the main form and lies in the current
+// directory, whatever path the main line takes; the main form is a member
+// under its own name.
+TEST_F(Packing, TheRunFileStaysInTheCurrentDirectory)
+{
+    write_file("MAIN.ZNL", "main");
+    write_file("work/MAIN.LST", "X/../../MAIN.ZNL");
+    _dos_chdir(dos_name("work").c_str());
+    merge_from_list_file("MAIN.LST");
+    EXPECT_FALSE(exists("MAIN.ZNR"));
+    ASSERT_TRUE(exists("work/MAIN.ZNR")) << last_packer_message();
+    HGLOBAL directory = load("work/MAIN.ZNR");
+    ASSERT_NE(directory, 0);
+    EXPECT_EQ(members(directory), std::vector<std::string>{"MAIN.ZNL"});
+}
+
 TEST_F(Packing, WriteRunFileWritesTheListAndTheRunFile)
 {
     write_file("MAIN.ZNL", "main form");
@@ -239,6 +340,8 @@ TEST(ListFile, LinesFollowTheListRules)
     EXPECT_EQ(name, "MAIN.ZNL");
     EXPECT_TRUE(file_name_of_path("C:MAIN.ZNL", &name, 2));
     EXPECT_EQ(name, "MAIN");
+    EXPECT_TRUE(file_name_of_path("X/../../ESCAPE.ZNL", &name, 2));
+    EXPECT_EQ(name, "ESCAPE") << "a '/' separates as a '\\' does";
 }
 
 TEST(PackerCommandLine, ListFilesAndOptions)

@@ -149,6 +149,14 @@ unsigned _dos_unlink(const char* name);
 // taken. Two programs creating one name at once: exactly one succeeds.
 unsigned _dos_creatnew(const char* path, unsigned attributes, HFILE* file);
 
+// The attributes of a file or directory (_A_RDONLY, _A_SUBDIR, ...; see
+// below) into *attributes.
+unsigned _dos_getfileattr(const char* path, unsigned* attributes);
+// Writes what the file's buffers hold to the disk (DOS function 68h): a
+// file that has been committed survives the program and the machine
+// stopping. DOS_ERROR_WRITE_FAULT when the disk cannot take it.
+unsigned _dos_commit(HFILE file);
+
 struct diskfree_t {
     unsigned total_clusters;
     unsigned avail_clusters;

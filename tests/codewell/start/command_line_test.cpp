@@ -3,11 +3,13 @@
 #include "command_line.h"
 #include "compile_errors.h"
 #include "compiler_strings.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,11 +140,56 @@ TEST(CommandLine, BatchModesEndWithOneWhenNoModuleIsWritten)
         SCOPED_TRACE(std::string(c.name) + c.option);
         if (!c.text.empty())
             write_file(dir.file(c.name), c.text);
-        if (std::string(c.name) == "LOCKED.ZNS" && std::string(c.option) == " /C")
-            platform::queue_message_box_answer(IDOK); // "Cannot write"
         EXPECT_EQ(run(dos(dir.file(c.name)) + c.option), c.status);
     }
     EXPECT_FALSE(exists(dir.file("OTHER.ZNX")));
+}
+
+// A module, error file or trace file that cannot be written whole (a full
+// disk, a read-only module) leaves the old one as it was and nothing beside
+// it; the batch mode says so on standard error and ends with 1 (after a
+// read-only module the trace file tells it).
+TEST(CommandLine, AFailedWriteLeavesTheOldFilesAndNothingElse)
+{
+    testing_support::TempDir dir;
+    ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
+    write_file(dir.file("GOOD.ZNS"), "DECLARE SUB Main()\nSUB Main()\n x = 1\nEND SUB\n");
+    write_file(dir.file("BAD.ZNS"), "SUB Main()\nEND SUB\n");
+    write_file(dir.file("GOOD.ZNX"), "old module");
+    write_file(dir.file("Codewell.trc"), "old trace");
+    const struct { const char* name; bool is_read_only; const char* option; const char* message; } cases[] = {
+        {"GOOD", false, " /C", "Cannot write"},
+        {"GOOD", false, " /VELOR", ""},
+        {"BAD", false, " /C", ""},
+        {"GOOD", true, " /C", "Cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + c.option + (c.is_read_only ? " read-only" : ""));
+        if (std::string(c.option) == " /VELOR")
+            write_file(dir.file("~Q.ZNS"), read_file(dir.file(std::string(c.name) + ".ZNS")));
+        if (c.is_read_only)
+            std::filesystem::permissions(dir.file("GOOD.ZNX"), std::filesystem::perms::owner_read);
+        testing::internal::CaptureStderr();
+        int status;
+        {
+            testing_support::FullDisk full(c.is_read_only ? 1 << 20 : 64);
+            status = std::string(c.option) == " /VELOR" ? run(dos(dir.file("~Q.ZNS")) + c.option)
+                                                        : run(dos(dir.file(c.name)) + c.option);
+        }
+        std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(read_file(dir.file("GOOD.ZNX")), "old module");
+        if (!c.is_read_only) {
+            EXPECT_EQ(read_file(dir.file("Codewell.trc")), "old trace");
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"BAD.ZNS", "Codewell.trc", "GOOD.ZNS", "GOOD.ZNX"}));
+        std::filesystem::permissions(dir.file("GOOD.ZNX"), std::filesystem::perms::owner_all);
+    }
 }
 
 TEST(CommandLine, QuietModeDeletesTheSource)
@@ -168,9 +215,24 @@ TEST(CommandLine, QuietModeDeletesTheSource)
 
 namespace {
 
-TEST(CommandLine, CompilerMessagesBecomeMessageBoxes)
+// The batch modes have no one to answer a box: their messages are lines on
+// standard error.
+TEST(CommandLine, BatchModesWriteTheirMessagesToStandardError)
 {
     run("/C");
+    size_t before = platform::shown_message_boxes().size();
+    testing::internal::CaptureStderr();
+    show_compiler_message("Array size exceeds 32 K Bytes", true);
+    show_compiler_message_captioned("Error 2 opening Y.ZNS.", nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(compiler_string(CompilerString::CompilerCaption)) +
+                  ": Array size exceeds 32 K Bytes\nError 2 opening Y.ZNS.\n");
+    EXPECT_EQ(platform::shown_message_boxes().size(), before);
+}
+
+TEST(CommandLine, TheEditorsMessagesAreMessageBoxes)
+{
+    run("");
     // Boxes and beeps of tests before this one stay in the logs.
     size_t before = platform::shown_message_boxes().size();
     size_t beeps_before = platform::message_beeps().size();

@@ -77,13 +77,35 @@ TEST(OpenFile, FailuresGiveTheirDosErrorCodes)
         {base + "\\FILE.TXT\\A.TXT", OF_READ, DOS_ERROR_PATH_NOT_FOUND},
         {base + "\\FOLDER", OF_READ, DOS_ERROR_ACCESS_DENIED},
         {"Q:\\A.TXT", OF_READ, DOS_ERROR_INVALID_DRIVE},
+        // Only regular files open: a device would read without end, a named
+        // pipe would wait for a writer.
+        {"C:\\DEV\\ZERO", OF_READ, DOS_ERROR_ACCESS_DENIED},
+        {"C:\\DEV\\NULL", OF_WRITE, DOS_ERROR_ACCESS_DENIED},
+        {base + "\\PIPE", OF_READ, DOS_ERROR_ACCESS_DENIED},
+        {base + "\\PIPE", OF_EXIST, DOS_ERROR_ACCESS_DENIED},
+        // A file without write permission has the read-only attribute: it is
+        // not opened for writing or created anew, whoever runs the program.
+        {base + "\\LOCKED.TXT", OF_WRITE, DOS_ERROR_ACCESS_DENIED},
+        {base + "\\LOCKED.TXT", OF_CREATE | OF_WRITE, DOS_ERROR_ACCESS_DENIED},
     };
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::ofstream(dir.file("locked.txt")) << "kept";
+    chmod(dir.file("locked.txt").c_str(), 0444);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OFSTRUCT of{};
         EXPECT_EQ(OpenFile(c.name.c_str(), &of, c.style), HFILE_ERROR);
         EXPECT_EQ(of.nErrCode, c.error);
     }
+    EXPECT_EQ(contents(dir.file("locked.txt")), "kept");
+    unsigned attributes = 0;
+    EXPECT_EQ(_dos_getfileattr((base + "\\LOCKED.TXT").c_str(), &attributes), 0u);
+    EXPECT_EQ(attributes, static_cast<unsigned>(_A_RDONLY));
+    OFSTRUCT of{};
+    HFILE readable = OpenFile((base + "\\LOCKED.TXT").c_str(), &of, OF_READ);
+    EXPECT_NE(readable, HFILE_ERROR) << "it still opens for reading";
+    EXPECT_EQ(_dos_commit(readable), 0u);
+    _lclose(readable);
 }
 
 TEST(OpenFile, ReadWriteAndCreateWithPromptAndCancel)

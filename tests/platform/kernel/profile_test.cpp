@@ -8,6 +8,9 @@
 
 #include "support/temp_dir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using testing_support::dos_path_of;
 using testing_support::TempDir;
 
@@ -108,4 +111,26 @@ TEST(Profile, BareNamesLiveInTheWindowsDirectoryAndNewFilesAreMade)
     char buffer[8];
     GetProfileString("extra", "K", "", buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer), "v");
+}
+
+// What is no INI file is neither read nor replaced: a named pipe is not
+// waited on, a link to a device not read without end, a file of many
+// megabytes not taken in; the defaults are read and writes fail. A
+// read-only INI file keeps its contents.
+TEST(Profile, FilesThatAreNoIniFilesGiveTheDefaults)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe.ini").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero.ini").c_str()), 0);
+    std::ofstream(dir.file("huge.ini"), std::ios::binary) << "[A]\r\nx=1\r\n" << std::string(5 << 20, ';');
+    std::ofstream(dir.file("locked.ini"), std::ios::binary) << "[A]\r\nx=1\r\n";
+    chmod(dir.file("locked.ini").c_str(), 0444);
+    for (const char* name : {"pipe.ini", "zero.ini", "huge.ini", "locked.ini"}) {
+        SCOPED_TRACE(name);
+        std::string file = dos_path_of(dir.file(name));
+        bool is_ini = std::string(name) == "locked.ini";
+        EXPECT_EQ(value("A", "x", "default", file), is_ini ? "1" : "default");
+        EXPECT_FALSE(WritePrivateProfileString("A", "x", "2", file.c_str()));
+    }
+    EXPECT_EQ(contents(dir.file("locked.ini")), "[A]\r\nx=1\r\n");
 }

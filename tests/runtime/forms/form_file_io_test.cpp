@@ -113,6 +113,17 @@ TEST_F(FormFileOnDisk, AFailedSaveKeepsTheOldFile)
     free_form_record(empty);
     EXPECT_EQ(files(), (std::vector<std::string>{"BUSY.ZNL", "ORDERS.ZNL"}));
     EXPECT_EQ(save_form_file(0, name), 0);
+
+    // DOS does not overwrite a file with the read-only attribute.
+    write_file("LOCKED.ZNL", "a read-only form");
+    std::filesystem::permissions(m_dir.file("LOCKED.ZNL"), std::filesystem::perms::owner_read);
+    std::strcpy(name, dos_name("LOCKED.ZNL").c_str());
+    HGLOBAL plain = new_form_record();
+    EXPECT_EQ(save_form_file(plain, name), 0);
+    free_form_record(plain);
+    EXPECT_EQ(messages().back(), std::string(name) + ": the file is read-only (DOS error 5)");
+    EXPECT_EQ(contents("LOCKED.ZNL"), "a read-only form");
+    std::filesystem::permissions(m_dir.file("LOCKED.ZNL"), std::filesystem::perms::owner_all);
     free_form_record(record);
 }
 

@@ -140,10 +140,9 @@ TEST_F(ActionValues, PlainNamesAreCheckedWithoutADialog)
     EXPECT_EQ(prompt(PROMPT_OPEN, "anything at all"), 1);
     EXPECT_GT(prompt(PROMPT_EXECUTE, dir.dos_file("HERE.TXT")), 0);
     EXPECT_LE(prompt(PROMPT_EXECUTE, dir.dos_file("GONE.TXT")), 0);
-    int file = prompt(PROMPT_SAVE_AS, dir.dos_file("NEW.TXT"));
-    EXPECT_GT(file, 4) << "an open file handle";
-    _lclose(static_cast<HFILE>(file));
-    EXPECT_TRUE(std::ifstream(dir.file("NEW.TXT")));
+    EXPECT_EQ(prompt(PROMPT_SAVE_AS, dir.dos_file("NEW.TXT")), 1);
+    EXPECT_FALSE(std::ifstream(dir.file("NEW.TXT"))) << "the save makes the file, not the prompt";
+    EXPECT_EQ(prompt(PROMPT_SAVE_AS, "C:\\NEW.TXT"), 1) << "a file of the root";
     EXPECT_EQ(prompt(PROMPT_SAVE_AS, dir.dos_file("NO\\SUCH\\DIR.TXT")), -1);
 
     // A pattern opens the dialog; Escape cancels it.

@@ -350,10 +350,8 @@ TEST_F(RecordingControls, AnOptionListTakesItsItemsWithTabsForSemicolons)
     EXPECT_EQ(value(index), "first\r\nsecond");
 
     testing_support::TempDir dir;
-    HFILE file = _lcreat(dir.dos_file("OPTIONS.TXT").c_str(), 0);
     std::string error;
-    EXPECT_TRUE(save_object_value(m_record, index, file, &error)) << error;
-    _lclose(file);
+    EXPECT_TRUE(save_object_value(m_record, index, dir.dos_file("OPTIONS.TXT").c_str(), &error)) << error;
     std::ifstream saved(dir.file("OPTIONS.TXT"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), std::string("first\r\nsecond", 14))
         << "the whole block the control gives";

@@ -6,10 +6,18 @@
 #include "controls/controls.h"
 #include "runtime_messages.h"
 #include "shell/file_loaders.h"
+#include "shell/action_commands.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
+#include "user/message_box_answers.h"
 
+#include "win/dialogs.h"
 #include "win/kernel_files.h"
 
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -45,14 +53,20 @@ protected:
     // returns the file's bytes.
     std::string save(const std::string& name, int index)
     {
-        HFILE file = _lcreat(m_dir.dos_file(name).c_str(), 0);
-        EXPECT_NE(file, HFILE_ERROR);
         std::string error;
-        BOOL saved = index < 0 ? save_form_fields(m_record, file, &error)
-                               : save_object_value(m_record, index, file, &error);
+        std::string file = m_dir.dos_file(name);
+        BOOL saved = index < 0 ? save_form_fields(m_record, file.c_str(), &error)
+                               : save_object_value(m_record, index, file.c_str(), &error);
         EXPECT_TRUE(saved) << error;
-        _lclose(file);
         return bytes_of(name);
+    }
+    std::vector<std::string> files_in_directory() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     // What LOAD assigns: the file read as text.
     void load(const std::string& name, int index)
@@ -143,16 +157,48 @@ TEST_F(ValueFiles, ATableFileHoldsTheContentAsStored)
     EXPECT_EQ(table_content, content) << "the whole content, rows and cells unchanged";
 }
 
-TEST_F(ValueFiles, AFailedWriteIsReported)
+// SAVE replaces its file only when the new one is complete: a disk that
+// fills up half way, or a file with the read-only attribute, leaves the
+// old file byte for byte and nothing beside it, and the command reports the
+// failure in a message box.
+TEST_F(ValueFiles, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
 {
-    int edit = add(ObjectKind::EditBox, "text");
-    std::ofstream(m_dir.file("READONLY.TXT")) << "";
-    HFILE file = _lopen(m_dir.dos_file("READONLY.TXT").c_str(), OF_READ);
+    const std::string old_contents = "the old file\r\n" + std::string(5000, 'o');
+    const struct {
+        const char* name;
+        bool is_whole_form;
+        bool is_read_only;
+        const char* reason;
+    } cases[] = {
+        {"object, full disk", false, false, "bytes"},
+        {"field line, full disk", true, false, "bytes"},
+        {"object, read-only file", false, true, "DOS error 5"},
+        {"field line, read-only file", true, true, "DOS error 5"},
+    };
+    int edit = add(ObjectKind::EditBox, std::string(20000, 'n'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir.file("KEPT.TXT"));
+        std::ofstream(m_dir.file("KEPT.TXT"), std::ios::binary) << old_contents;
+        if (c.is_read_only)
+            std::filesystem::permissions(m_dir.file("KEPT.TXT"), std::filesystem::perms::owner_read);
+        size_t boxes = platform::shown_message_boxes().size();
+        platform::queue_message_box_answer(IDOK);
+        {
+            testing_support::FullDisk full(c.is_read_only ? 1 << 20 : 8192);
+            save_command(m_form, c.is_whole_form ? NameOrId("") : NameOrId::object_id(object_at(m_record, edit).id),
+                         m_dir.dos_file("KEPT.TXT").c_str());
+        }
+        EXPECT_EQ(bytes_of("KEPT.TXT"), old_contents);
+        EXPECT_EQ(files_in_directory(), std::vector<std::string>{"KEPT.TXT"});
+        ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+        EXPECT_THAT(platform::shown_message_boxes().back().text, testing::HasSubstr(c.reason));
+        std::filesystem::permissions(m_dir.file("KEPT.TXT"), std::filesystem::perms::owner_all);
+    }
+    platform::clear_message_box_answers();
     std::string error;
-    EXPECT_FALSE(save_object_value(m_record, edit, file, &error));
+    EXPECT_FALSE(save_object_value(m_record, edit + 1, m_dir.dos_file("NONE.TXT").c_str(), &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(save_object_value(m_record, edit + 1, file, &error));
-    _lclose(file);
 }
 
 } // namespace

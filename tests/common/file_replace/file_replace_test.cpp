@@ -1,4 +1,4 @@
-#include "forms/file_replace.h"
+#include "file_replace.h"
 
 #include <gtest/gtest.h>
 
