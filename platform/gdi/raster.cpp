@@ -1,6 +1,9 @@
 // Painting rows of pixels. Every entry point cuts its area to the DC's
 // clipping rectangles and then paints whole rows: the ROP2 mode is chosen
 // once per row (a template per mode), so the inner loops carry no switch.
+// Each row loop is built for the widest vector stores of the processors it
+// may run on, and the one that fits the processor at hand is picked when
+// the layer is loaded (function multi-versioning).
 #include "gdi/raster.h"
 
 #include <algorithm>
@@ -12,8 +15,14 @@
 namespace platform {
 namespace {
 
+#if defined(__x86_64__) && !defined(__clang__)
+#define WIDEST_STORES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define WIDEST_STORES
+#endif
+
 template <int MODE>
-void rop_row(uint32_t* row, int x0, int x1, const Paint& paint, int y)
+WIDEST_STORES void rop_row(uint32_t* row, int x0, int x1, const Paint& paint, int y)
 {
     if (!paint.is_pattern) {
         uint32_t p = paint.color;

@@ -144,7 +144,8 @@ unsigned dos_error_of_errno(int error)
     return DOS_ERROR_ACCESS_DENIED;
 }
 
-HFILE open_host_file(const std::string& host, unsigned style, Creation creation, unsigned* error)
+HFILE open_host_file(const std::string& host, unsigned style, Creation creation, unsigned* error,
+                     struct stat* opened)
 {
     // A file being created is cut to nothing only once it is locked, so
     // that a create refused for sharing leaves the other program's file.
@@ -186,6 +187,8 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
     HFILE file = adopt_host_file(fd);
     if (file == HFILE_ERROR)
         *error = DOS_ERROR_TOO_MANY_OPEN_FILES;
+    else if (opened)
+        *opened = st;
     return file;
 }
 

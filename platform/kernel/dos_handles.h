@@ -6,6 +6,8 @@
 
 #include "win/types.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -30,10 +32,11 @@ unsigned dos_error_of_errno(int error);
 // Only regular files open; a read-only one only for reading.
 // Returns the DOS handle, or HFILE_ERROR with the DOS error code in *error.
 // CreateNew fails with DOS_ERROR_FILE_EXISTS when the name is taken, even
-// by a file another process creates at the same moment.
+// by a file another process creates at the same moment. The file's stat as
+// it was opened, before any truncation, goes to *opened when asked for.
 enum class Creation { OpenExisting, CreateOrTruncate, CreateNew };
 HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
-                     unsigned* error);
+                     unsigned* error, struct stat* opened = nullptr);
 
 // Whether a host file mode stands for the DOS read-only attribute (no one
 // may write).

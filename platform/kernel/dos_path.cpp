@@ -2,6 +2,7 @@
 #include "kernel/dos_path.h"
 
 #include "kernel/codepage.h"
+#include "kernel/directory_cache.h"
 #include "kernel/name_codec.h"
 #include "win/kernel_files.h"
 
@@ -110,36 +111,80 @@ std::string join_host(const std::string& dir, const std::string& name)
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-} // namespace
-
-std::optional<std::string> find_part(const std::string& dir, const std::string& part)
-{
-    std::string exact = utf8_from_ansi(part);
-    struct stat st;
-    if (lstat(join_host(dir, exact).c_str(), &st) == 0)
-        return exact;
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (ansi_equal_nocase(ansi_from_utf8(name), part) && (!found || name < *found))
-            found = name;
-    }
-    closedir(d);
-    return found;
-}
-
-namespace {
-
 bool host_is_directory(const std::string& host)
 {
     struct stat st;
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A part found on disk: its spelling there (UTF-8), whether it took a scan
+// of the directory (the written spelling is not there), and, when the
+// lstat that found it saw no symbolic link, whether it is a directory.
+struct FoundPart {
+    std::string name;
+    bool by_scan = false;
+    std::optional<bool> is_directory;
+};
+
+// The part `part` (ANSI) in host directory `dir`, preferring the exact
+// spelling, else the least name equal to it without regard to case. Before a
+// scan the directory's stamp goes to *stamp, when asked for.
+std::optional<FoundPart> look_for_part(const std::string& dir, const std::string& part,
+                                       std::optional<DirectoryStamp>* stamp)
+{
+    std::string exact = utf8_from_ansi(part);
+    struct stat st;
+    if (lstat(join_host(dir, exact).c_str(), &st) == 0) {
+        FoundPart found{exact, false, std::nullopt};
+        if (!S_ISLNK(st.st_mode))
+            found.is_directory = S_ISDIR(st.st_mode);
+        return found;
+    }
+    if (stamp)
+        *stamp = stamp_for_scan(dir);
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return std::nullopt;
+    std::optional<FoundPart> found;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (ansi_equal_nocase(ansi_from_utf8(name), part) && (!found || name < found->name))
+            found = FoundPart{name, true, std::nullopt};
+    }
+    closedir(d);
+    return found;
+}
+
+bool found_directory(const std::string& host, const FoundPart& found)
+{
+    return found.is_directory ? *found.is_directory : host_is_directory(host);
+}
+
+// Directories resolved before, by drive and parts in upper case.
+DirectoryCache& resolved_directories()
+{
+    static DirectoryCache cache;
+    return cache;
+}
+
+std::string directory_key(int drive, const std::vector<std::string>& parts, size_t count)
+{
+    std::string key(1, static_cast<char>('A' + drive));
+    for (size_t i = 0; i < count; ++i) {
+        key += '\\';
+        for (char c : parts[i])
+            key += static_cast<char>(ansi_to_upper(static_cast<uint8_t>(c)));
+    }
+    return key;
+}
+
 } // namespace
+
+std::optional<std::string> find_part(const std::string& dir, const std::string& part)
+{
+    std::optional<FoundPart> found = look_for_part(dir, part, nullptr);
+    return found ? std::optional<std::string>(found->name) : std::nullopt;
+}
 
 bool has_wildcards(std::string_view name)
 {
@@ -203,6 +248,7 @@ std::string current_host_directory()
 unsigned resolve_dos_path(std::string_view name, ResolvedPath& out, Wildcards wildcards)
 {
     Namespace& ns = the_namespace();
+    std::string_view as_written = name;
     out = ResolvedPath{};
     if (name.empty())
         return DOS_ERROR_FILE_NOT_FOUND;
@@ -244,24 +290,59 @@ unsigned resolve_dos_path(std::string_view name, ResolvedPath& out, Wildcards wi
     out.host = d.root;
     bool existing = true;
     out.parent_exists = true;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        std::optional<std::string> found;
+    // The directory part comes from the cache when it holds there; else it is
+    // resolved part by part, and remembered when every part of it exists.
+    size_t directories = parts.empty() ? 0 : parts.size() - 1;
+    std::string key = directory_key(drive, parts, directories);
+    size_t first = 0;
+    bool from_cache = false;
+    if (directories > 0) {
+        if (const CachedDirectory* cached = resolved_directories().look_up(key)) {
+            out.host = cached->host;
+            std::copy(cached->parts.begin(), cached->parts.end(), parts.begin());
+            first = directories;
+            from_cache = true;
+        }
+    }
+    CachedDirectory resolved;
+    bool can_remember = first == 0 && directories > 0;
+    std::optional<bool> last_is_directory;
+    for (size_t i = first; i < parts.size(); ++i) {
+        bool is_directory_part = i < directories;
+        std::optional<DirectoryStamp> stamp;
+        std::optional<FoundPart> found;
         if (existing && !has_wildcards(parts[i]))
-            found = find_part(out.host, parts[i]);
-        if (i + 1 < parts.size() && found && !host_is_directory(join_host(out.host, *found)))
+            found = look_for_part(out.host, parts[i], is_directory_part ? &stamp : nullptr);
+        if (found && found->by_scan && is_directory_part) {
+            if (stamp)
+                resolved.scanned.push_back(std::move(*stamp));
+            else
+                can_remember = false;
+        }
+        if (is_directory_part && found && !found_directory(join_host(out.host, found->name), *found))
             found.reset();
         if (found) {
-            out.host = join_host(out.host, *found);
-            parts[i] = ansi_from_utf8(*found);
+            out.host = join_host(out.host, found->name);
+            parts[i] = ansi_from_utf8(found->name);
+            last_is_directory = found->is_directory;
         } else {
             out.host = join_host(out.host, utf8_from_ansi(parts[i]));
-            if (i + 1 < parts.size())
+            if (is_directory_part)
                 out.parent_exists = false;
             existing = false;
         }
+        if (can_remember && i + 1 == directories && existing) {
+            resolved.host = out.host;
+            resolved.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(directories));
+            resolved_directories().remember(key, std::move(resolved));
+        }
     }
+    // A name found in the cached directory shows that it is still there;
+    // when none is, the directory is checked, and resolved afresh if it went.
+    if (from_cache && !existing && !resolved_directories().confirm(key))
+        return resolve_dos_path(as_written, out, wildcards);
     out.exists = existing;
-    out.is_directory = existing && host_is_directory(out.host);
+    out.is_directory = existing && (last_is_directory && !parts.empty() ? *last_is_directory : host_is_directory(out.host));
     out.dos = std::string(1, static_cast<char>('A' + drive)) + ":";
     for (const auto& part : parts)
         out.dos += "\\" + part;

@@ -57,16 +57,16 @@ HFILE fail(OFSTRUCT* of, unsigned error)
     return HFILE_ERROR;
 }
 
-// The DOS date and time of a file, packed as OFSTRUCT.reserved keeps them.
-void store_file_time(OFSTRUCT* of, HFILE file)
+// The DOS date and time of a file's last change, packed as OFSTRUCT.reserved
+// keeps them.
+void store_file_time(OFSTRUCT* of, time_t modified)
 {
     unsigned date = 0, time = 0;
-    if (_dos_getftime(file, &date, &time) == 0) {
-        of->reserved[0] = LOBYTE(static_cast<WORD>(date));
-        of->reserved[1] = HIBYTE(static_cast<WORD>(date));
-        of->reserved[2] = LOBYTE(static_cast<WORD>(time));
-        of->reserved[3] = HIBYTE(static_cast<WORD>(time));
-    }
+    pack_dos_time(modified, &date, &time);
+    of->reserved[0] = LOBYTE(static_cast<WORD>(date));
+    of->reserved[1] = HIBYTE(static_cast<WORD>(date));
+    of->reserved[2] = LOBYTE(static_cast<WORD>(time));
+    of->reserved[3] = HIBYTE(static_cast<WORD>(time));
 }
 
 } // namespace
@@ -108,11 +108,14 @@ HFILE WINAPI OpenFile(LPCSTR name, OFSTRUCT* of, UINT style)
     if (creates && !path.parent_exists)
         return fail(of, DOS_ERROR_PATH_NOT_FOUND);
     unsigned error = 0;
+    struct stat opened {};
     HFILE file = open_host_file(path.host, style, creates ? Creation::CreateOrTruncate : Creation::OpenExisting,
-                                &error);
+                                &error, &opened);
     if (file == HFILE_ERROR)
         return fail(of, error);
-    store_file_time(of, file);
+    // A file just cut to nothing has changed since it was opened.
+    if (!creates || fstat(host_file_of(file), &opened) == 0)
+        store_file_time(of, opened.st_mtime);
     if ((style & OF_VERIFY) && std::memcmp(saved_time, of->reserved, 4) != 0) {
         close_dos_file(file);
         return fail(of, DOS_ERROR_INVALID_DATA);

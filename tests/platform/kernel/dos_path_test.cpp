@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 
 #include "support/temp_dir.h"
@@ -141,4 +143,36 @@ TEST(DosPath, TheHostFileOfADosPath)
         EXPECT_EQ(file.exists, c.exists);
         EXPECT_EQ(file.is_directory, c.is_directory);
     }
+}
+
+// Directories are resolved from what earlier paths found, but only where the
+// disk still shows the same: a directory replaced under its name, and a
+// directory of the exact spelling appearing beside one found without regard
+// to case, are seen at once.
+TEST(DosPath, DirectoriesFoundBeforeFollowChangesOnDisk)
+{
+    TempDir dir;
+    std::string base = dos_path_of(dir.path());
+    mkdir(dir.file("Data").c_str(), 0777);
+    make_file(dir.file("Data/a.txt"));
+    mkdir(dir.file("Keep").c_str(), 0777);
+    mkdir(dir.file("Keep/lower").c_str(), 0777);
+    make_file(dir.file("Keep/lower/f.txt"));
+    // Directories changed within the file system's time step are not relied
+    // on: let the test directory's times age past it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    OFSTRUCT of{};
+    EXPECT_NE(OpenFile((base + "\\Data\\a.txt").c_str(), &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(parsed(base + "\\Keep\\LOWER\\F.TXT"), base + "\\Keep\\lower\\f.txt");
+
+    ASSERT_EQ(rename(dir.file("Data").c_str(), dir.file("Old").c_str()), 0);
+    mkdir(dir.file("Data").c_str(), 0777);
+    make_file(dir.file("Data/b.txt"));
+    EXPECT_EQ(OpenFile((base + "\\Data\\a.txt").c_str(), &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_NE(OpenFile((base + "\\Data\\b.txt").c_str(), &of, OF_EXIST), HFILE_ERROR);
+
+    mkdir(dir.file("Keep/LOWER").c_str(), 0777);
+    make_file(dir.file("Keep/LOWER/F.TXT"));
+    EXPECT_EQ(parsed(base + "\\Keep\\LOWER\\F.TXT"), base + "\\Keep\\LOWER\\F.TXT")
+        << "the exact spelling comes first";
 }
