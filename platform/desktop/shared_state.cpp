@@ -268,6 +268,22 @@ bool try_join(std::string* why)
 }
 } // namespace
 
+namespace {
+void reap(uint32_t slot);
+
+// A program that ends releases at once what it holds of the desktop (its
+// windows, atoms, blocks and clipboard, its slot and socket), as the reaping
+// of a dead program would later.
+void leave_at_exit()
+{
+    if (!s_is_joined)
+        return;
+    StateLock lock;
+    reap(s_slot);
+    s_is_joined = false;
+}
+} // namespace
+
 bool join()
 {
     if (s_has_tried)
@@ -276,6 +292,8 @@ bool join()
     std::string why;
     if (!try_join(&why))
         std::fprintf(stderr, "desktop %s: cannot join: %s\n", desktop_directory_path().c_str(), why.c_str());
+    else
+        std::atexit(leave_at_exit);
     return s_is_joined;
 }
 

@@ -1,6 +1,7 @@
 // The SDL2 backend: each visible top-level window is a borderless host
 // window at the same place, showing the window's surface; host mouse,
-// keyboard and text input become the window manager's input events.
+// keyboard and text input become the window manager's input events, and
+// SDL's quit event (SIGTERM, SIGINT) ends the session of the program.
 //
 // The backend opens only with a real video driver (not SDL's dummy or
 // offscreen ones): without a display, open_sdl_display answers nullptr and
@@ -16,6 +17,7 @@
 
 #include "gdi/surface.h"
 #include "user/input_events.h"
+#include "user/session_end.h"
 #include "user/window.h"
 
 namespace platform {
@@ -233,6 +235,8 @@ private:
             if (BYTE ch = latin1_char(e.text.text))
                 queue_char(ch);
             break;
+        // SIGTERM and SIGINT arrive as SDL's quit event.
+        case SDL_QUIT: end_session_at_host_request(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 present(hwnd_of(e.window.windowID), Rect{});
@@ -259,6 +263,9 @@ DisplayBackend* open_sdl_display()
 {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return nullptr;
+    // The host's close of the last window is that window's close, which the
+    // program may refuse; only a signal or a logout ends the session.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     if (!is_real_video_driver(SDL_GetCurrentVideoDriver())) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/virtual_screen.h"
 
 extern char** environ;
 
@@ -35,14 +37,23 @@ using Clock = std::chrono::steady_clock;
 
 std::string program(const char* name) { return std::string(ZENDREL_BINARY_DIR) + "/bin/" + name; }
 
-pid_t start(const std::string& path, const std::vector<std::string>& arguments)
+// Starts the program with the test's environment, the entries "NAME=value"
+// of `extra` taking the place of the test's own.
+pid_t start(const std::string& path, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& extra = {})
 {
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const auto& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : extra)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
 }
 
 // The exit code, or nothing when the program still runs after `limit`.
@@ -105,6 +116,23 @@ protected:
         RegisterClass(&wc); // an earlier test of this process may have registered it
         ASSERT_NE(CreateWindow("ProgramStartTest", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr), 0);
     }
+
+    // ORDERS.ZNL in the current directory: one empty form captioned "Orders".
+    bool write_orders_form()
+    {
+        create_runtime_heaps();
+        screen_dpi_x = screen_dpi_y = 96;
+        HGLOBAL record = new_form_record();
+        if (LockedBlock<FormRecord> form(record); form)
+            std::strcpy(form->caption, "Orders");
+        char name[128] = {};
+        std::strcpy(name, m_dir.dos_file("ORDERS.ZNL").c_str());
+        bool is_saved = record && save_form_file(record, name) == 1;
+        free_form_record(record);
+        destroy_runtime_heaps();
+        return is_saved;
+    }
+
     TempDir m_dir;
 };
 
@@ -173,18 +201,7 @@ TEST_F(ProgramStart, TheGenericRuntimeWithoutAnApplicationShowsItsMainWindowUnti
 
 TEST_F(ProgramStart, TheGenericRuntimeOpensTheFormFileItIsGivenAndEndsWithItsLastForm)
 {
-    create_runtime_heaps();
-    screen_dpi_x = screen_dpi_y = 96;
-    HGLOBAL record = new_form_record();
-    ASSERT_NE(record, 0);
-    if (LockedBlock<FormRecord> form(record); form)
-        std::strcpy(form->caption, "Orders");
-    char name[128] = {};
-    std::strcpy(name, m_dir.dos_file("ORDERS.ZNL").c_str());
-    ASSERT_EQ(save_form_file(record, name), 1);
-    free_form_record(record);
-    destroy_runtime_heaps();
-
+    ASSERT_TRUE(write_orders_form());
     pid_t pid = start(program("zendrel"), {"orders"});
     ASSERT_GT(pid, 0);
     HWND form = wait_window(pid, "ZneTst", true);
@@ -193,6 +210,23 @@ TEST_F(ProgramStart, TheGenericRuntimeOpensTheFormFileItIsGivenAndEndsWithItsLas
     EXPECT_NE(wait_window(pid, "ZendrelRT", false), 0) << "the main window stays hidden";
     PostMessage(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(wait_exit(pid), 0);
+}
+
+TEST_F(ProgramStart, OnAScreenTheGenericRuntimeEndsOnSigtermAndSigint)
+{
+    testing_support::VirtualScreen screen;
+    if (screen.display().empty())
+        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
+    ASSERT_TRUE(write_orders_form());
+    for (int number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
+        pid_t pid = start(program("zendrel"), {"orders"}, screen.environment());
+        ASSERT_GT(pid, 0);
+        ASSERT_NE(wait_window(pid, "ZneTst", true), 0);
+        kill(pid, number);
+        EXPECT_EQ(wait_exit(pid, std::chrono::seconds(1)), 0);
+        EXPECT_FALSE(has_window(pid)) << "its windows left the desktop with it";
+    }
 }
 
 TEST_F(ProgramStart, AStartFormThatCannotBeLoadedEndsTheRun)

@@ -1,0 +1,168 @@
+// SIGTERM and SIGINT end a program on the SDL2 display as Windows ends a
+// session: its windows are asked, then told, and its message loop ends;
+// one refusal keeps it running until the next signal, and what it held of
+// the desktop goes with it. The program runs on an X server of the test's
+// own.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/virtual_screen.h"
+
+extern char** environ;
+
+using testing_support::VirtualScreen;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// session_peer with its output on a pipe, read line by line.
+class SessionPeer {
+public:
+    SessionPeer(const VirtualScreen& screen, const char* answer)
+    {
+        std::string program = std::string(ZENDREL_BINARY_DIR) + "/bin/session_peer";
+        char* argv[] = {program.data(), const_cast<char*>(answer), nullptr};
+        std::vector<std::string> env = screen.environment();
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        for (char** e = environ; *e; ++e)
+            envp.push_back(*e);
+        envp.push_back(nullptr);
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_out = fds[0];
+    }
+    ~SessionPeer()
+    {
+        if (m_pid > 0 && !m_status) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            close(m_out);
+    }
+
+    // The next line of its output; empty when none comes within the time.
+    std::string next_line(std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        auto end = Clock::now() + limit;
+        for (;;) {
+            size_t cut = m_pending.find('\n');
+            if (cut != std::string::npos) {
+                std::string line = m_pending.substr(0, cut);
+                m_pending.erase(0, cut + 1);
+                return line;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            pollfd p{m_out, POLLIN, 0};
+            char buffer[256];
+            ssize_t n = 0;
+            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || (n = read(m_out, buffer, sizeof buffer)) <= 0)
+                return "";
+            m_pending.append(buffer, static_cast<size_t>(n));
+        }
+    }
+
+    void signal(int number) { kill(m_pid, number); }
+
+    // The exit code (-1 for a death by a signal), or nothing while it still
+    // runs after `limit`.
+    std::optional<int> wait_exit(std::chrono::milliseconds limit)
+    {
+        auto end = Clock::now() + limit;
+        int status = 0;
+        while (!m_status && Clock::now() < end) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return m_status;
+    }
+
+    bool is_started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_pending;
+    std::optional<int> m_status;
+};
+
+constexpr auto within_a_second = std::chrono::seconds(1);
+
+// What programs leave in the desktop directory: sockets and block files.
+std::vector<std::string> desktop_leftovers()
+{
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::directory_iterator(std::getenv("ZENDREL_DESKTOP"), ignored)) {
+        std::string name = e.path().filename().string();
+        if (name != "state" && (name[0] == 's' || name[0] == 'b'))
+            found.push_back(name);
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(SessionEnd, ASignalAsksTheWindowsAndEndsTheMessageLoop)
+{
+    VirtualScreen screen;
+    if (screen.display().empty())
+        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
+    for (int number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
+        SessionPeer peer(screen, "agree");
+        ASSERT_TRUE(peer.is_started());
+        ASSERT_EQ(peer.next_line(), "ready sdl2");
+        peer.signal(number);
+        EXPECT_EQ(peer.next_line(within_a_second), "query");
+        EXPECT_EQ(peer.next_line(within_a_second), "end 1");
+        EXPECT_EQ(peer.next_line(within_a_second), "quit");
+        EXPECT_EQ(peer.wait_exit(within_a_second), 0);
+        EXPECT_EQ(desktop_leftovers(), std::vector<std::string>{}) << "its socket and its block went with it";
+    }
+}
+
+TEST(SessionEnd, ARefusalHoldsOnlyUntilTheNextSignal)
+{
+    VirtualScreen screen;
+    if (screen.display().empty())
+        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
+    SessionPeer peer(screen, "refuse");
+    ASSERT_TRUE(peer.is_started());
+    ASSERT_EQ(peer.next_line(), "ready sdl2");
+    peer.signal(SIGTERM);
+    EXPECT_EQ(peer.next_line(within_a_second), "query");
+    EXPECT_EQ(peer.next_line(within_a_second), "end 0") << "told that the session goes on";
+    EXPECT_EQ(peer.wait_exit(std::chrono::milliseconds(300)), std::nullopt) << "still running";
+    peer.signal(SIGINT);
+    EXPECT_EQ(peer.next_line(within_a_second), "end 1") << "not asked again";
+    EXPECT_EQ(peer.next_line(within_a_second), "quit");
+    EXPECT_EQ(peer.wait_exit(within_a_second), 0);
+}

@@ -1,0 +1,65 @@
+// The program of the session tests.
+//   session_peer agree|refuse   shows a window that answers the question of
+//                               the session's end so, and reports on stdout:
+//                               "ready <display backend>" once the window is
+//                               shown (it holds a shareable block),
+//                               "query", "end <wParam>" for each message of
+//                               the session's end, and "quit" after its loop
+#include <cstdio>
+#include <cstring>
+
+#include "display/display_control.h"
+#include "win/kernel_memory.h"
+#include "win/modules.h"
+#include "win/user.h"
+
+namespace {
+
+bool s_agrees = true;
+
+void report(const char* text)
+{
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+}
+
+LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (msg) {
+    case WM_QUERYENDSESSION: report("query"); return s_agrees;
+    case WM_ENDSESSION: report(wparam ? "end 1" : "end 0"); return 0;
+    }
+    return DefWindowProc(hwnd, msg, wparam, lparam);
+}
+
+} // namespace
+
+int WINAPI SessionPeerMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
+{
+    s_agrees = std::strcmp(command_line, "refuse") != 0;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = SessionProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = "SessionPeer";
+    if (!RegisterClass(&wc))
+        return 2;
+    HWND hwnd = CreateWindow("SessionPeer", "Session Peer", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, 0, 0,
+                             instance, nullptr);
+    if (!hwnd)
+        return 2;
+    // A block that other programs could lock: the desktop must not keep it
+    // once the program has ended.
+    if (!GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 64))
+        return 2;
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    std::printf("ready %s\n", platform::display_backend_name());
+    std::fflush(stdout);
+    MSG m;
+    while (GetMessage(&m, 0, 0, 0))
+        DispatchMessage(&m);
+    report("quit");
+    return static_cast<int>(m.wParam);
+}
+
+int main(int argc, char** argv) { return run_win_main(argc, argv, SessionPeerMain); }
