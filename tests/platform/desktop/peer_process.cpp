@@ -1,17 +1,15 @@
 // PeerProcess: posix_spawn of desktop_peer with its output on a pipe.
 #include "peer_process.h"
 
-#include <fcntl.h>
+#include "support/child_process.h"
+
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -19,30 +17,8 @@ PeerProcess::PeerProcess(const std::vector<std::string>& args, bool wait_ready, 
 {
     bool names_program = !args.empty() && args[0].rfind("desktop_", 0) == 0;
     std::string program = std::string(ZENDREL_BINARY_DIR) + "/bin/" + (names_program ? args[0] : "desktop_peer");
-    std::vector<char*> argv {program.data()};
-    std::vector<std::string> arg_copies(args.begin() + (names_program ? 1 : 0), args.end());
-    for (std::string& a : arg_copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_copies = env;
-    std::vector<char*> envp;
-    for (std::string& e : env_copies)
-        envp.push_back(e.data());
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
-    envp.push_back(nullptr);
-
-    int pipe_fds[2];
-    if (pipe2(pipe_fds, O_CLOEXEC) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-        m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_fds[1]);
-    m_out = pipe_fds[0];
+    std::vector<std::string> arguments(args.begin() + (names_program ? 1 : 0), args.end());
+    m_pid = start_program(program, arguments, env, &m_out);
     if (m_pid <= 0 || !wait_ready)
         return;
     std::string seen;

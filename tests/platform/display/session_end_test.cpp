@@ -5,10 +5,8 @@
 // own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,9 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/virtual_screen.h"
-
-extern char** environ;
 
 using testing_support::VirtualScreen;
 
@@ -35,26 +32,8 @@ class SessionPeer {
 public:
     SessionPeer(const VirtualScreen& screen, const char* answer)
     {
-        std::string program = std::string(ZENDREL_BINARY_DIR) + "/bin/session_peer";
-        char* argv[] = {program.data(), const_cast<char*>(answer), nullptr};
-        std::vector<std::string> env = screen.environment();
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        for (char** e = environ; *e; ++e)
-            envp.push_back(*e);
-        envp.push_back(nullptr);
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        m_out = fds[0];
+        m_pid = testing_support::start_program(std::string(ZENDREL_BINARY_DIR) + "/bin/session_peer", {answer},
+                                               screen.environment(), &m_out);
     }
     ~SessionPeer()
     {
@@ -113,7 +92,9 @@ private:
     std::optional<int> m_status;
 };
 
-constexpr auto within_a_second = std::chrono::seconds(1);
+// Well above what each step takes (a tenth of a second or so, sanitized,
+// under load): a program that ignores the signal never gets there.
+constexpr auto promptly = std::chrono::seconds(2);
 
 // What programs leave in the desktop directory: sockets and block files.
 std::vector<std::string> desktop_leftovers()
@@ -141,10 +122,10 @@ TEST(SessionEnd, ASignalAsksTheWindowsAndEndsTheMessageLoop)
         ASSERT_TRUE(peer.is_started());
         ASSERT_EQ(peer.next_line(), "ready sdl2");
         peer.signal(number);
-        EXPECT_EQ(peer.next_line(within_a_second), "query");
-        EXPECT_EQ(peer.next_line(within_a_second), "end 1");
-        EXPECT_EQ(peer.next_line(within_a_second), "quit");
-        EXPECT_EQ(peer.wait_exit(within_a_second), 0);
+        EXPECT_EQ(peer.next_line(promptly), "query");
+        EXPECT_EQ(peer.next_line(promptly), "end 1");
+        EXPECT_EQ(peer.next_line(promptly), "quit");
+        EXPECT_EQ(peer.wait_exit(promptly), 0);
         EXPECT_EQ(desktop_leftovers(), std::vector<std::string>{}) << "its socket and its block went with it";
     }
 }
@@ -158,11 +139,11 @@ TEST(SessionEnd, ARefusalHoldsOnlyUntilTheNextSignal)
     ASSERT_TRUE(peer.is_started());
     ASSERT_EQ(peer.next_line(), "ready sdl2");
     peer.signal(SIGTERM);
-    EXPECT_EQ(peer.next_line(within_a_second), "query");
-    EXPECT_EQ(peer.next_line(within_a_second), "end 0") << "told that the session goes on";
+    EXPECT_EQ(peer.next_line(promptly), "query");
+    EXPECT_EQ(peer.next_line(promptly), "end 0") << "told that the session goes on";
     EXPECT_EQ(peer.wait_exit(std::chrono::milliseconds(300)), std::nullopt) << "still running";
     peer.signal(SIGINT);
-    EXPECT_EQ(peer.next_line(within_a_second), "end 1") << "not asked again";
-    EXPECT_EQ(peer.next_line(within_a_second), "quit");
-    EXPECT_EQ(peer.wait_exit(within_a_second), 0);
+    EXPECT_EQ(peer.next_line(promptly), "end 1") << "not asked again";
+    EXPECT_EQ(peer.next_line(promptly), "quit");
+    EXPECT_EQ(peer.wait_exit(promptly), 0);
 }

@@ -17,18 +17,17 @@
 #include <fstream>
 #include <optional>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/virtual_screen.h"
 
-extern char** environ;
-
+using testing_support::start_program;
 using testing_support::TempDir;
 
 namespace {
@@ -36,25 +35,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string program(const char* name) { return std::string(ZENDREL_BINARY_DIR) + "/bin/" + name; }
-
-// Starts the program with the test's environment, the entries "NAME=value"
-// of `extra` taking the place of the test's own.
-pid_t start(const std::string& path, const std::vector<std::string>& arguments,
-            const std::vector<std::string>& extra = {})
-{
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& e : extra)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
-}
 
 // The exit code, or nothing when the program still runs after `limit`.
 std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10))
@@ -169,7 +149,7 @@ TEST_F(ProgramStart, TheBuildersUnderTheirOwnNamesEndAtOnceWithoutTheirApplicati
 {
     for (const char* name : {"querypad", "formlink"}) {
         SCOPED_TRACE(name);
-        pid_t pid = start(program(name), {"orders"});
+        pid_t pid = start_program(program(name), {"orders"});
         ASSERT_GT(pid, 0);
         EXPECT_EQ(wait_exit(pid), 0);
         EXPECT_FALSE(has_window(pid));
@@ -188,7 +168,7 @@ TEST_F(ProgramStart, TheGenericRuntimeWithoutAnApplicationShowsItsMainWindowUnti
     };
     for (const auto& e : endings) {
         SCOPED_TRACE(e.how);
-        pid_t pid = start(program("zendrel"), {"missing", "/d"});
+        pid_t pid = start_program(program("zendrel"), {"missing", "/d"});
         ASSERT_GT(pid, 0);
         HWND main = wait_window(pid, "ZendrelRT", true);
         ASSERT_NE(main, 0);
@@ -202,7 +182,7 @@ TEST_F(ProgramStart, TheGenericRuntimeWithoutAnApplicationShowsItsMainWindowUnti
 TEST_F(ProgramStart, TheGenericRuntimeOpensTheFormFileItIsGivenAndEndsWithItsLastForm)
 {
     ASSERT_TRUE(write_orders_form());
-    pid_t pid = start(program("zendrel"), {"orders"});
+    pid_t pid = start_program(program("zendrel"), {"orders"});
     ASSERT_GT(pid, 0);
     HWND form = wait_window(pid, "ZneTst", true);
     ASSERT_NE(form, 0);
@@ -220,11 +200,16 @@ TEST_F(ProgramStart, OnAScreenTheGenericRuntimeEndsOnSigtermAndSigint)
     ASSERT_TRUE(write_orders_form());
     for (int number : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(number));
-        pid_t pid = start(program("zendrel"), {"orders"}, screen.environment());
+        pid_t pid = start_program(program("zendrel"), {"orders"}, screen.environment());
         ASSERT_GT(pid, 0);
-        ASSERT_NE(wait_window(pid, "ZneTst", true), 0);
+        HWND form = wait_window(pid, "ZneTst", true);
+        ASSERT_NE(form, 0);
+        // Answered once the runtime waits in its message loop, its start done.
+        SendMessage(form, WM_NULL, 0, 0);
         kill(pid, number);
-        EXPECT_EQ(wait_exit(pid, std::chrono::seconds(1)), 0);
+        // Well above what it takes (a tenth of a second or so, sanitized,
+        // under load): a runtime that ignores the signal never ends.
+        EXPECT_EQ(wait_exit(pid, std::chrono::seconds(2)), 0);
         EXPECT_FALSE(has_window(pid)) << "its windows left the desktop with it";
     }
 }
@@ -233,7 +218,7 @@ TEST_F(ProgramStart, AStartFormThatCannotBeLoadedEndsTheRun)
 {
     std::ofstream(m_dir.file("orders.znl")) << "x";
     setenv("ZENDREL_MESSAGE_BOX_ANSWERS", "1", 1);
-    pid_t pid = start(program("zendrel"), {"orders"});
+    pid_t pid = start_program(program("zendrel"), {"orders"});
     ASSERT_GT(pid, 0);
     EXPECT_EQ(wait_exit(pid), 0) << "the damaged form is reported and nothing is left running";
 }
@@ -258,11 +243,11 @@ TEST(MainWindow, ItsClassCarriesTheFileMenu)
 
 TEST_F(ProgramStart, ASecondInstanceThatIsNotAllowedBringsTheFirstStartFormUpAndEnds)
 {
-    pid_t first = start(program("runtime_instance_probe"), {"first"});
+    pid_t first = start_program(program("runtime_instance_probe"), {"first"});
     ASSERT_GT(first, 0);
     HWND form = wait_window(first, "ProbeForm", false);
     ASSERT_NE(form, 0);
-    pid_t second = start(program("runtime_instance_probe"), {"single"});
+    pid_t second = start_program(program("runtime_instance_probe"), {"single"});
     ASSERT_GT(second, 0);
     EXPECT_EQ(wait_exit(second), 0);
     EXPECT_FALSE(has_window(second));
@@ -273,11 +258,11 @@ TEST_F(ProgramStart, ASecondInstanceThatIsNotAllowedBringsTheFirstStartFormUpAnd
 
 TEST_F(ProgramStart, ASecondInstanceThatIsAllowedRunsOnItsOwn)
 {
-    pid_t first = start(program("runtime_instance_probe"), {"first"});
+    pid_t first = start_program(program("runtime_instance_probe"), {"first"});
     ASSERT_GT(first, 0);
     HWND form = wait_window(first, "ProbeForm", false);
     ASSERT_NE(form, 0);
-    pid_t second = start(program("runtime_instance_probe"), {"multiple", "missing"});
+    pid_t second = start_program(program("runtime_instance_probe"), {"multiple", "missing"});
     ASSERT_GT(second, 0);
     HWND main = wait_window(second, "ZendrelRT", true);
     ASSERT_NE(main, 0) << "the second instance registers its own classes";

@@ -1,0 +1,17 @@
+// Starting the programs a test runs beside itself.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+// Starts the program with the arguments and the test's environment, the
+// entries "NAME=value" of `extra` taking the place of the test's own. With
+// `output`, the program's standard output goes to a pipe whose reading end
+// is put there. The pid, or -1 when the program could not be started.
+pid_t start_program(const std::string& path, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& extra = {}, int* output = nullptr);
+
+} // namespace testing_support
