@@ -9,6 +9,7 @@
 #include "win/kernel_files.h"
 #include "win/metafile.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -209,6 +210,25 @@ TEST_F(ActionValues, SavedPicturesLoadBack)
         }
     }
     DeleteDC(dc);
+}
+
+TEST_F(ActionValues, ASavedMetafileIsAcceptedByAnIndependentReader)
+{
+    int source = add_plain(ObjectKind::PictureTextBox, "Source");
+    HDC recorder = CreateMetaFile(nullptr);
+    SetWindowExt(recorder, 400, 300);
+    Rectangle(recorder, 10, 20, 300, 200);
+    Ellipse(recorder, 50, 60, 250, 180);
+    TextOut(recorder, 20, 250, "Saved", 5);
+    METAFILEPICT picture{MM_ANISOTROPIC, 0, 0, CloseMetaFile(recorder)};
+    FormObject o = object(source);
+    o.sub_kind = PICTURE_METAFILE;
+    o.data = block_of(&picture, sizeof picture);
+    set_object(m_record, source, o);
+    execute(code_of(ActionCode::Save), "Source", dir.dos_file("SHAPES").c_str());
+    std::string command = "wmf2svg -o '" + dir.file("shapes.svg") + "' '" + dir.file("SHAPES.WMF") + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(file_bytes(dir.file("shapes.svg")).find("<svg"), std::string::npos);
 }
 
 } // namespace
