@@ -4,64 +4,22 @@
 #include "form_fixture.h"
 #include "picture_fixture.h"
 
+#include "support/ppm_files.h"
 #include "support/temp_dir.h"
 #include "win/kernel_files.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
 
-using Pixels = std::vector<std::vector<COLORREF>>;
+using testing_support::read_ppm;
+using testing_support::run_tool;
+using testing_support::write_ppm;
+using Pixels = testing_support::PixelRows;
 
 constexpr int WIDTH = 21, HEIGHT = 11; // odd, so every row of every depth is padded
 
-// A picture of `colours` distinct colours (all of them used), or, for more
-// than 256, a field of many colours.
-Pixels source_picture(int colours)
-{
-    Pixels rows(HEIGHT, std::vector<COLORREF>(WIDTH));
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) {
-            int i = (x + y * WIDTH) % colours;
-            rows[y][x] = colours > 256 ? RGB(x * 12, y * 23, (x * 7 + y * 13) % 256)
-                                       : RGB((i * 37) % 256, (i * 91 + 50) % 256, (i * 53 + 20) % 256);
-        }
-    return rows;
-}
-
-void write_ppm(const std::string& path, const Pixels& rows)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << rows[0].size() << " " << rows.size() << "\n255\n";
-    for (const auto& row : rows)
-        for (COLORREF colour : row)
-            out << static_cast<char>(GetRValue(colour)) << static_cast<char>(GetGValue(colour))
-                << static_cast<char>(GetBValue(colour));
-}
-
-// The pixels of a binary PPM (P6 with 255 levels); empty when it is none.
-Pixels read_ppm(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, levels = 0;
-    if (!(in >> magic >> width >> height >> levels) || magic != "P6" || levels != 255)
-        return {};
-    in.get(); // the one blank after the header
-    Pixels rows(height, std::vector<COLORREF>(width));
-    for (auto& row : rows)
-        for (COLORREF& colour : row) {
-            unsigned char rgb[3];
-            if (!in.read(reinterpret_cast<char*>(rgb), 3))
-                return {};
-            colour = RGB(rgb[0], rgb[1], rgb[2]);
-        }
-    return rows;
-}
-
-bool run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
+Pixels source_picture(int colours) { return testing_support::sample_picture(colours, WIDTH, HEIGHT); }
 
 // A colour bitmap of the screen's depth holding the pixels.
 HBITMAP bitmap_of(const Pixels& rows)
@@ -93,7 +51,7 @@ TEST_F(PictureTools, BmpFilesOfPpmtobmpReadToTheirSourcePixels)
         write_ppm(m_dir.file("source.ppm"), source);
         for (const char* header : {"-windows", "-os2"}) {
             SCOPED_TRACE(std::string(header) + " " + std::to_string(depth.bits) + " bits");
-            ASSERT_TRUE(run("ppmtobmp " + std::string(header) + " -bpp " + std::to_string(depth.bits) + " '" +
+            ASSERT_TRUE(run_tool("ppmtobmp " + std::string(header) + " -bpp " + std::to_string(depth.bits) + " '" +
                             m_dir.file("source.ppm") + "' > '" + m_dir.file("PIC.BMP") + "'"));
             HFILE file = _lopen(m_dir.dos_file("PIC.BMP").c_str(), OF_READ);
             HPALETTE palette = 0;
@@ -119,9 +77,9 @@ TEST_F(PictureTools, PcxFilesOfPpmtopcxReadToThePixelsOfPcxtoppm)
     for (const auto& layout : layouts) {
         SCOPED_TRACE(std::string(layout.options) + ", " + std::to_string(layout.colours) + " colours");
         write_ppm(m_dir.file("source.ppm"), source_picture(layout.colours));
-        ASSERT_TRUE(run("ppmtopcx " + std::string(layout.options) + " '" + m_dir.file("source.ppm") + "' > '" +
+        ASSERT_TRUE(run_tool("ppmtopcx " + std::string(layout.options) + " '" + m_dir.file("source.ppm") + "' > '" +
                         m_dir.file("PIC.PCX") + "'"));
-        ASSERT_TRUE(run("pcxtoppm '" + m_dir.file("PIC.PCX") + "' > '" + m_dir.file("back.ppm") + "'"));
+        ASSERT_TRUE(run_tool("pcxtoppm '" + m_dir.file("PIC.PCX") + "' > '" + m_dir.file("back.ppm") + "'"));
         Pixels expected = read_ppm(m_dir.file("back.ppm"));
         ASSERT_FALSE(expected.empty());
         DWORD pair = load_pcx_file(m_dir.dos_file("PIC.PCX").c_str());
@@ -144,7 +102,7 @@ TEST_F(PictureTools, BmpFilesWrittenHereGiveBmptopnmTheSamePixels)
         HFILE file = _lcreat(m_dir.dos_file("OUT.BMP").c_str(), 0);
         ASSERT_NE(write_bmp_file(file, bitmap, 0), 0u);
         _lclose(file);
-        ASSERT_TRUE(run("bmptopnm '" + m_dir.file("OUT.BMP") + "' | ppmtoppm > '" + m_dir.file("out.ppm") + "'"));
+        ASSERT_TRUE(run_tool("bmptopnm '" + m_dir.file("OUT.BMP") + "' | ppmtoppm > '" + m_dir.file("out.ppm") + "'"));
         EXPECT_EQ(read_ppm(m_dir.file("out.ppm")), bitmap_pixels(bitmap));
         DeleteObject(bitmap);
     }
