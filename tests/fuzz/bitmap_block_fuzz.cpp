@@ -4,6 +4,7 @@
 // made into a bitmap and a palette and drawn onto a small canvas. Whatever
 // bitmap comes out is written back as a BMP image and read again.
 #include "forms/forms.h"
+#include "fuzz_canvas.h"
 
 #include <windows.h>
 
@@ -23,13 +24,7 @@ void free_picture(DWORD pair)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static HDC canvas = [] {
-        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        SelectObject(dc, CreateCompatibleBitmap(screen, 32, 24));
-        DeleteDC(screen);
-        return dc;
-    }();
+    static HDC canvas = fuzz_canvas(32, 24);
     std::span<const BYTE> bytes(data, size);
     DWORD pair = bitmap_from_block(bytes);
     if (LOWORD(pair)) {

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the metafile reader and plays whatever it
 // accepts onto a small colour bitmap, so every record handler meets damaged
 // parameters, objects and DIBs.
+#include "fuzz_canvas.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -9,13 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static HDC canvas = [] {
-        HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        SelectObject(dc, CreateCompatibleBitmap(screen, 64, 48));
-        DeleteDC(screen);
-        return dc;
-    }();
+    static HDC canvas = fuzz_canvas(64, 48);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(size ? size : 1));
     if (!block)
         return 0;

@@ -7,6 +7,8 @@
 
 #include "win/gdi.h"
 
+#include "support/bench_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,24 +20,9 @@ namespace {
 
 constexpr int SIDE = 2048;
 
-std::string host_file(const char* name)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/" + name;
-}
-
-std::string dos_path(const std::string& host)
-{
-    std::string path = "C:" + host;
-    for (char& c : path)
-        c = c == '/' ? '\\' : c;
-    return path;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::dos_path_of;
+using bench_support::host_temp_file;
+using bench_support::seconds_since;
 
 // The picture (a gradient through four corner colours) written by netpbm
 // with the converter's options; false when the tools fail.
@@ -51,12 +38,12 @@ bool make_picture(const std::string& file, const std::string& converter)
 void read_against_tool(benchmark::State& state, const char* name, const char* converter, DWORD (*read)(const char*),
                        const char* tool, const char* counter)
 {
-    std::string file = host_file(name);
+    std::string file = host_temp_file(name);
     if (!make_picture(file, converter)) {
         state.SkipWithError("netpbm cannot write the picture");
         return;
     }
-    std::string dos_file = dos_path(file);
+    std::string dos_file = dos_path_of(file);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         DWORD pair = read(dos_file.c_str());

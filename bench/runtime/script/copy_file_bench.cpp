@@ -3,6 +3,8 @@
 // slow).
 #include "script/script_services.h"
 
+#include "support/bench_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,37 +16,22 @@
 
 namespace {
 
-std::string host_file(const char* name)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/" + name;
-}
-
-std::string dos_path(const std::string& host)
-{
-    std::string path = "C:" + host;
-    for (char& c : path)
-        c = c == '/' ? '\\' : c;
-    return path;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::dos_path_of;
+using bench_support::host_temp_file;
+using bench_support::seconds_since;
 
 void BM_CopyFile100MB(benchmark::State& state)
 {
-    std::string source = host_file("zcopysrc.bin");
-    std::string target = host_file("zcopydst.bin");
+    std::string source = host_temp_file("zcopysrc.bin");
+    std::string target = host_temp_file("zcopydst.bin");
     {
         std::vector<char> block(1 << 20, 'z');
         std::ofstream out(source, std::ios::binary);
         for (int i = 0; i < 100; ++i)
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
-    std::string dos_source = dos_path(source);
-    std::string dos_target = dos_path(target);
+    std::string dos_source = dos_path_of(source);
+    std::string dos_target = dos_path_of(target);
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         benchmark::DoNotOptimize(copy_file(dos_source.c_str(), dos_target.c_str()));

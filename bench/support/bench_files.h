@@ -1,0 +1,32 @@
+// Files of benchmarks: where they go on the host, their DOS names for the
+// system's own functions, and the wall time since a start.
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace bench_support {
+
+// `name` in $TMPDIR (when it is an absolute path), else in /tmp.
+inline std::string host_temp_file(const char* name)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/" + name;
+}
+
+// The DOS path of a host path on drive C:, which stands for the host's root.
+inline std::string dos_path_of(const std::string& host)
+{
+    std::string path = "C:" + host;
+    for (char& c : path)
+        c = c == '/' ? '\\' : c;
+    return path;
+}
+
+inline double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace bench_support
