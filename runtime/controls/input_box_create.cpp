@@ -110,7 +110,7 @@ void fill_state(InputBoxState& s, HWND form_window, const InputBoxDescription& d
     s.procedure_kind = d.procedure_kind;
     copy_text(s.procedure_text, sizeof s.procedure_text, d.procedure_text);
     copy_text(s.help_text, sizeof s.help_text, d.help_text);
-    char template_text[31];
+    char template_text[edit_templates::TEMPLATE_TEXT_LIMIT + 1];
     copy_text(template_text, sizeof template_text, d.template_text);
     if (input_kind(s) == InputKind::Template)
         build_template_pairs(s, template_text);

@@ -69,17 +69,14 @@ void delete_plain(InputBoxState& s, int count)
 
 char converted_case(const InputBoxState& s, char ch)
 {
+    using edit_templates::TypedCase;
     DWORD type = s.input_control_on ? s.input_type : 0;
-    bool escaped = false;
-    char tc = is_template_box(s) ? template_character(s, s.caret, &escaped) : 0;
-    if (escaped)
-        tc = 0;
-    char buffer[2] = {ch, 0};
-    if ((type & INPUT_LOWER_CASE) || tc == 'l' || tc == 'L')
-        AnsiLowerBuff(buffer, 1);
-    else if ((type & INPUT_UPPER_CASE) || tc == 'u' || tc == 'U')
-        AnsiUpperBuff(buffer, 1);
-    return buffer[0];
+    TypedCase by_template = is_template_box(s) ? edit_templates::typed_case(s.template_pairs, s.caret) : TypedCase::Unchanged;
+    if ((type & INPUT_LOWER_CASE) || by_template == TypedCase::Lower)
+        return edit_templates::in_typed_case(ch, TypedCase::Lower);
+    if ((type & INPUT_UPPER_CASE) || by_template == TypedCase::Upper)
+        return edit_templates::in_typed_case(ch, TypedCase::Upper);
+    return ch;
 }
 
 // Typing the separator of a date lays the group before it out as two digits.

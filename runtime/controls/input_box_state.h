@@ -8,6 +8,7 @@
 
 #include "controls/input_box.h"
 
+#include "edit_templates.h"
 #include "win/kernel_memory.h"
 
 // One movable global block per box, zero-filled at creation, in window
@@ -26,7 +27,7 @@ struct InputBoxState {
     DWORD input_type;
     char fill_character;
     WORD input_control_on;
-    char template_pairs[63]; // (character, marker) pairs, NUL-terminated
+    char template_pairs[edit_templates::TEMPLATE_PAIRS_SIZE]; // (character, marker) pairs, NUL-terminated
     WORD procedure_kind;
     char procedure_text[129];
     char help_text[129];

@@ -1,14 +1,12 @@
 // Input types, templates and the layouts of numbers and dates: which
 // characters a position of an input box accepts, which positions are fixed,
-// and how a box's text is normalised.
-//
-// Template pairs: a backslash makes the next character a literal (marker
-// '\\'); every other character stands as itself (marker ' '). Positions
-// beyond the pairs take the character of the template's last input position.
+// and how a box's text is normalised. The template rules themselves are the
+// ones every template edit shares (edit_templates.h).
 #include "controls/input_box_state.h"
 
 #include "shell/shell.h"
 
+#include "edit_templates.h"
 #include "win/kernel_text.h"
 
 #include <algorithm>
@@ -16,31 +14,12 @@
 
 namespace {
 
-constexpr char MASK_CHARACTERS[] = "aA9nNxXuUlL#";
 constexpr char LOGIC_CHARACTERS[] = "01yYnNtTfF";
-constexpr char ANY_TEMPLATE_CHARACTER = 'X';
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 bool is_ascii_letter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 bool is_sign(char ch) { return ch == '+' || ch == '-'; }
-bool is_mask_character(char ch) { return ch != 0 && std::strchr(MASK_CHARACTERS, ch) != nullptr; }
 bool is_letter(char ch) { return IsCharAlpha(ch) != 0; }
-
-int pair_count(const InputBoxState& s) { return static_cast<int>(std::strlen(s.template_pairs) / 2); }
-
-bool accepts_by_template(char tc, bool escaped, char ch)
-{
-    if (escaped)
-        return ch == tc;
-    switch (tc) {
-    case '9': return is_digit(ch) || ch == ' ';
-    case '#': return is_digit(ch) || ch == ' ' || is_sign(ch);
-    case 'A': case 'a': case 'L': case 'l': case 'U': case 'u': return is_letter(ch) || ch == ' ';
-    case 'N': case 'n': return is_ascii_letter(ch) || is_digit(ch) || ch == ' ';
-    case 'X': case 'x': return true;
-    }
-    return ch == tc;
-}
 
 // Every character before the insertion point is a blank.
 bool only_blanks_before(const InputBoxState& s, int point)
@@ -120,23 +99,12 @@ int effective_max_length(const InputBoxState& s) { return s.input_control_on ? s
 
 char template_character(const InputBoxState& s, int index, bool* escaped)
 {
-    int count = pair_count(s);
-    if (index < count) {
-        *escaped = s.template_pairs[2 * index + 1] == '\\';
-        return s.template_pairs[2 * index];
-    }
-    *escaped = false;
-    for (int i = count - 1; i >= 0; --i)
-        if (is_input_position(s, i))
-            return s.template_pairs[2 * i];
-    return ANY_TEMPLATE_CHARACTER;
+    return edit_templates::template_character(s.template_pairs, index, escaped);
 }
 
 bool is_input_position(const InputBoxState& s, int index)
 {
-    if (index >= pair_count(s))
-        return true;
-    return is_mask_character(s.template_pairs[2 * index]) && s.template_pairs[2 * index + 1] != '\\';
+    return edit_templates::is_input_position(s.template_pairs, index);
 }
 
 bool is_fixed_position(const InputBoxState& s, int index)
@@ -164,11 +132,7 @@ bool accepts_character(const InputBoxState& s, char ch, int index, int insertion
         return is_digit(ch) || ch == ' ' || ch == s.fill_character;
     case InputKind::Date: return is_digit(ch) || ch == ' ' || ch == s.fill_character;
     case InputKind::Logic: return std::strchr(LOGIC_CHARACTERS, ch) != nullptr && ch != 0;
-    case InputKind::Template: {
-        bool escaped = false;
-        char tc = template_character(s, index, &escaped);
-        return accepts_by_template(tc, escaped, ch);
-    }
+    case InputKind::Template: return edit_templates::position_accepts(s.template_pairs, index, ch);
     case InputKind::Any: return true;
     }
     return true;
@@ -184,17 +148,7 @@ int first_input_position(const InputBoxState& s)
 
 void build_template_pairs(InputBoxState& s, const char* template_text)
 {
-    std::memset(s.template_pairs, 0, sizeof s.template_pairs);
-    int pairs = 0;
-    for (const char* p = template_text; *p && pairs < 31; ++p, ++pairs) {
-        char marker = ' ';
-        if (*p == '\\' && p[1]) {
-            marker = '\\';
-            ++p;
-        }
-        s.template_pairs[2 * pairs] = *p;
-        s.template_pairs[2 * pairs + 1] = marker;
-    }
+    edit_templates::build_template_pairs(s.template_pairs, template_text);
 }
 
 void normalise_template(InputBoxState& s)
@@ -202,7 +156,7 @@ void normalise_template(InputBoxState& s)
     for (int i = 0; i < s.length; ++i) {
         bool escaped = false;
         char tc = template_character(s, i, &escaped);
-        if (accepts_by_template(tc, escaped, s.text[i]))
+        if (edit_templates::accepts_by_template(tc, escaped, s.text[i]))
             continue;
         s.text[i] = is_input_position(s, i) ? ' ' : tc;
     }
