@@ -1,19 +1,13 @@
-// Option-list objects: controls of the class "ZNLOptionList", a list box
-// that takes its items from a block handed over with OPTION_LIST_TAKE_ITEMS
-// (runtime_messages.h) and reports as a list box does (selection change,
-// double click, focus gained and lost).
+// Option-list objects: controls of ZNLDLL's class "ZNLOptionList", a list
+// box that takes its items from a block handed over with
+// OPTION_LIST_TAKE_ITEMS (runtime_messages.h) and reports as a list box does
+// (selection change, double click, focus gained and lost).
 #pragma once
 
 #include "form_record.h"
 #include "runtime_messages.h"
 
 #include "win/user.h"
-
-inline constexpr char OPTION_LIST_CLASS[] = "ZNLOptionList";
-
-// Registers "ZNLOptionList" for every module of the program; TRUE when it is
-// registered (also when it already was).
-BOOL register_option_list_class(HINSTANCE instance);
 
 // Creates the object's option list hidden at the rectangle, subclasses it,
 // hands it the object's data block (the object keeps no data block after

@@ -15,14 +15,16 @@
 
 #include "win/messages.h"
 #include "win/types.h"
+#include "znldll.h"
 
 #include <cstddef>
 #include <iterator>
 
 // The windows that receive the messages: the runtime's main window
-// ("ZendrelRT"), its form windows ("ZneTst"), option-list controls
-// ("ZNLOptionList") and the table controls of Table objects.
-enum class MessageReceiver { MainWindow, FormWindow, OptionList, TableControl };
+// ("ZendrelRT"), its form windows ("ZneTst") and the table controls of
+// Table objects. The messages of the classes of ZNLDLL are that library's
+// own (znldll.h); the runtime uses them by the names below.
+enum class MessageReceiver { MainWindow, FormWindow, TableControl };
 
 #define FOR_EACH_RUNTIME_MESSAGE(X)                                             \
     /* The ExitWindows action, or a peer ending the session: the runtime ends   \
@@ -55,13 +57,6 @@ enum class MessageReceiver { MainWindow, FormWindow, OptionList, TableControl };
     X(WM_DROP_RECORD, 404, FormWindow)                                          \
     /* A closing popup to its caller (0, 0): ends the caller's wait for it. */  \
     X(WM_POPUP_CLOSED, 999, FormWindow)                                         \
-    /* Object values, reading an option list: answers a new block holding the   \
-       control's text. */                                                       \
-    X(OPTION_LIST_GET_TEXT, 75, OptionList)                                     \
-    /* Object values and the creation of the control: wParam 0, lParam an item  \
-       block (NUL-terminated texts one after another, ended by an empty text or \
-       the block's end), which the control owns from then on. */                \
-    X(OPTION_LIST_TAKE_ITEMS, 76, OptionList)                                   \
     /* The table's owner (object values): lParam MAKELONG(handle, command),     \
        one of the TABLE_* commands of controls/controls.h. */                   \
     X(TABLE_COMMAND, 0, TableControl)
@@ -69,6 +64,12 @@ enum class MessageReceiver { MainWindow, FormWindow, OptionList, TableControl };
 #define X(name, number, receiver) inline constexpr UINT name = WM_USER + number;
 FOR_EACH_RUNTIME_MESSAGE(X)
 #undef X
+
+// Option lists (ZNLDLL's "ZNLOptionList"): object values read the list's
+// items as one text, and object values and the creation of the control hand
+// it an item block, which the control owns from then on.
+using znldll::OPTION_LIST_GET_TEXT;
+using znldll::OPTION_LIST_TAKE_ITEMS;
 
 // The negative object indexes of WM_RUN_OBJECT_ACTION:
 //   RUN_EVALUATIONS: the form's Evaluation procedures, lParam the field

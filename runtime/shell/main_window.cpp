@@ -20,6 +20,7 @@
 #include "win/gdi.h"
 #include "win/modules.h"
 #include "win/user.h"
+#include "znldll.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void init_runtime(HWND)
 void shutdown_runtime()
 {
     free_gdi_cache();
-    release_spreadsheet_library();
+    znldll::release_task_resources();
     exit_custom_controls();
     if (is_module(kctl_library)) {
         FreeLibrary(kctl_library);

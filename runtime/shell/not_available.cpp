@@ -12,5 +12,4 @@ void hide_field_editor(HWND) {}
 HFONT layout_field_value(HDC, FieldValue&, HGLOBAL, RECT*, RECT*) { return 0; }
 HeapBlock field_display_text(const FieldValue&) { return 0; }
 
-void release_spreadsheet_library() {}
 void unload_graphics_server() {}

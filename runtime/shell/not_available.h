@@ -1,8 +1,7 @@
 // What the shell answers for the pieces this build does not have: DDE
 // conversations, the in-place editor and value layout of Data Fields, and
-// the outside libraries of the spreadsheet grid and of charts. Each answer
-// is the one its callers take as "nothing there": no window, nothing taken,
-// nothing to release.
+// the chart server. Each answer is the one its callers take as "nothing
+// there": no window, nothing taken, nothing to release.
 #pragma once
 
 #include "object_styles.h"
@@ -44,10 +43,8 @@ HFONT layout_field_value(HDC hdc, FieldValue& field, HGLOBAL label_text, RECT* v
 // caller frees. Answers 0.
 HeapBlock field_display_text(const FieldValue& field);
 
-// ---- Outside libraries not in this build: the spreadsheet library and the
-// chart server are never loaded, so there is nothing to release
+// ---- The chart server is not in this build: it is never loaded, so there
+// is nothing to release
 
-// The spreadsheet library's resources of the task.
-void release_spreadsheet_library();
 // The chart server, when one was loaded.
 void unload_graphics_server();

@@ -5,6 +5,7 @@
 #include "controls_fixture.h"
 #include "controls/custom_control.h"
 #include "controls/option_list.h"
+#include "shell/object_values.h"
 
 #include "win/kernel_text.h"
 #include "win/profile.h"
@@ -81,6 +82,29 @@ TEST_F(ControlKinds, AnOptionListOwnsItsItemBlockAfterCreation)
     SendMessage(list, WM_LBUTTONUP, 0, MAKELPARAM(5, 3));
     pump();
     EXPECT_FALSE(commands_with(LBN_SELCHANGE).empty());
+}
+
+TEST_F(ControlKinds, AnOptionListsValueIsItsItemsAndAnAssignedValueReplacesThem)
+{
+    int index = add(ObjectKind::OptionList, rect_of(10, 10, 200, 100));
+    FormObject object = object_at(m_record, index);
+    object.data = block_of("red\0green\0", 11);
+    set_object(m_record, index, object);
+    HWND list = make_control(index);
+    ASSERT_NE(list, 0);
+    auto value = [&] {
+        HGLOBAL text = get_object_value_text(m_record, index, 0);
+        std::string result = text ? static_cast<const char*>(GlobalLock(text)) : "(none)";
+        if (text) {
+            GlobalUnlock(text);
+            GlobalFree(text);
+        }
+        return result;
+    };
+    EXPECT_EQ(value(), "red\r\ngreen");
+    assign_object_value(m_form, index, new_text_block("small;S\r\nlarge;L"), VALUE_TEXT, FALSE);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(value(), "small\tS\r\nlarge\tL");
 }
 
 class CustomControls : public ControlsTest {

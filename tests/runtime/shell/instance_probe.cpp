@@ -6,6 +6,8 @@
 //   single ...   the runtime's start-up as a program that allows no second
 //                instance, with the rest of the command line
 //   multiple ... the same as a program that allows any number
+//   classes      ends with 0 when the window classes of the outside
+//                libraries are registered as its WinMain begins, else 4
 #include <windows.h>
 
 #include "shell/runtime_state.h"
@@ -50,6 +52,10 @@ LPSTR rest_of(LPSTR command_line)
 
 int WINAPI ProbeMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
 {
+    if (std::strcmp(command_line, "classes") == 0) {
+        WNDCLASS wc{};
+        return GetClassInfo(instance, "tbpic", &wc) && GetClassInfo(instance, "ZNLOptionList", &wc) ? 0 : 4;
+    }
     if (std::strcmp(command_line, "first") == 0)
         return run_first(instance);
     if (std::strncmp(command_line, "single", 6) == 0)

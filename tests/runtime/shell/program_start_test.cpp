@@ -156,6 +156,13 @@ TEST_F(ProgramStart, TheBuildersUnderTheirOwnNamesEndAtOnceWithoutTheirApplicati
     }
 }
 
+TEST_F(ProgramStart, TheOutsideLibrariesClassesAreThereBeforeWinMainBegins)
+{
+    pid_t pid = start_program(program("runtime_instance_probe"), {"classes"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_exit(pid), 0) << "4: \"tbpic\" or \"ZNLOptionList\" was not registered";
+}
+
 TEST_F(ProgramStart, TheGenericRuntimeWithoutAnApplicationShowsItsMainWindowUntilExit)
 {
     const struct {
