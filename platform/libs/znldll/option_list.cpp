@@ -95,16 +95,10 @@ LRESULT CALLBACK option_list_proc(HWND list, UINT message, WPARAM wparam, LPARAM
 
 BOOL register_option_list_class(HINSTANCE instance)
 {
-    WNDCLASS wc{};
-    if (!GetClassInfo(0, "LISTBOX", &wc))
-        return FALSE;
-    s_list_box_proc = wc.lpfnWndProc;
-    wc.style |= CS_GLOBALCLASS;
-    wc.lpfnWndProc = option_list_proc;
-    wc.hInstance = instance;
-    wc.lpszMenuName = nullptr;
-    wc.lpszClassName = OPTION_LIST_CLASS;
-    return RegisterClass(&wc) != 0;
+    WNDCLASS list_box{};
+    BOOL is_registered = register_superclass(instance, "LISTBOX", OPTION_LIST_CLASS, option_list_proc, 0, &list_box);
+    s_list_box_proc = list_box.lpfnWndProc;
+    return is_registered;
 }
 
 } // namespace znldll

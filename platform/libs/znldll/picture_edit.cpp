@@ -282,18 +282,12 @@ void show_selection(HWND edit, const PictureEditState& s)
 
 BOOL register_picture_edit_class(HINSTANCE instance)
 {
-    WNDCLASS wc{};
-    if (!GetClassInfo(0, "EDIT", &wc))
-        return FALSE;
-    s_edit_proc = wc.lpfnWndProc;
-    s_state_word = wc.cbWndExtra;
-    wc.cbWndExtra += static_cast<int>(sizeof(HGLOBAL));
-    wc.style |= CS_GLOBALCLASS;
-    wc.lpfnWndProc = picture_edit_proc;
-    wc.hInstance = instance;
-    wc.lpszMenuName = nullptr;
-    wc.lpszClassName = PICTURE_EDIT_CLASS;
-    return RegisterClass(&wc) != 0;
+    WNDCLASS edit{};
+    BOOL is_registered = register_superclass(instance, "EDIT", PICTURE_EDIT_CLASS, picture_edit_proc,
+                                             static_cast<int>(sizeof(HGLOBAL)), &edit);
+    s_edit_proc = edit.lpfnWndProc;
+    s_state_word = edit.cbWndExtra;
+    return is_registered;
 }
 
 } // namespace znldll

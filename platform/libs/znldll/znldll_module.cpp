@@ -1,6 +1,6 @@
 // ZNLDLL's module definition: its exports by ordinal, and the init hook
-// that registers its window classes as global classes before the program's
-// WinMain runs. This file must be part of every program that uses the
+// that registers its window classes as global classes (superclasses of the
+// layer's controls) before the program's WinMain runs. This file must be part of every program that uses the
 // library, which the library being a shared object makes sure of.
 #include "znldll.h"
 
@@ -34,5 +34,20 @@ const ModuleExport s_exports[] = {
 ZENDREL_MODULE("ZNLDLL", s_exports, init_znldll, nullptr);
 
 } // namespace
+
+BOOL register_superclass(HINSTANCE instance, LPCSTR base_class, LPCSTR class_name, WNDPROC proc, int extra_bytes,
+                         WNDCLASS* base)
+{
+    if (!GetClassInfo(0, base_class, base))
+        return FALSE;
+    WNDCLASS wc = *base;
+    wc.style |= CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra += extra_bytes;
+    wc.hInstance = instance;
+    wc.lpszMenuName = nullptr;
+    wc.lpszClassName = class_name;
+    return RegisterClass(&wc) != 0;
+}
 
 } // namespace znldll

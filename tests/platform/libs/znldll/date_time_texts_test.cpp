@@ -26,16 +26,26 @@ std::string text_of(TimeValue time, BOOL shows_seconds, BOOL is_24_hour, char se
     return text;
 }
 
+// The morning and afternoon texts are "am" and "pm" in each test; the run's
+// WIN.INI gets its own back afterwards.
 class TimeTexts : public testing::Test {
 protected:
-    // WIN.INI of the test run has no [intl] yet: "am" and "pm".
-    void SetUp() override { release_task_resources(); }
-    void TearDown() override
+    void SetUp() override
     {
-        WriteProfileString("intl", "s1159", nullptr);
-        WriteProfileString("intl", "s2359", nullptr);
+        GetProfileString("intl", "s1159", "", m_morning, sizeof m_morning);
+        GetProfileString("intl", "s2359", "", m_afternoon, sizeof m_afternoon);
+        WriteProfileString("intl", "s1159", "am");
+        WriteProfileString("intl", "s2359", "pm");
         release_task_resources();
     }
+    void TearDown() override
+    {
+        WriteProfileString("intl", "s1159", m_morning[0] ? m_morning : nullptr);
+        WriteProfileString("intl", "s2359", m_afternoon[0] ? m_afternoon : nullptr);
+        release_task_resources();
+    }
+    char m_morning[8] = "";
+    char m_afternoon[8] = "";
 };
 
 TEST(DateValidity, KnowsLeapYearsAndMonthLengths)

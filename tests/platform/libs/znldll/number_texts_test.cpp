@@ -1,5 +1,7 @@
-// Integers and reals to and from text.
+// Integers and reals to and from text, and the ordinals that reach them.
 #include <znldll.h>
+
+#include "win/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,16 @@ TEST(RealTexts, UnreadableTextsGiveZero)
         EXPECT_FALSE(text_to_real(text, &read));
         EXPECT_EQ(read, 0.0);
     }
+}
+
+TEST(ZnldllModule, ItsOrdinalsReachTheConversions)
+{
+    HMODULE module = GetModuleHandle("ZNLDLL");
+    ASSERT_NE(module, 0);
+    auto to_integer = proc_cast<LONG (*)(LPCSTR, BOOL*)>(GetProcAddress(module, MAKEINTRESOURCE(806)));
+    ASSERT_NE(to_integer, nullptr);
+    EXPECT_EQ(to_integer("-12", nullptr), -12);
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCE(807)), nullptr);
 }
 
 } // namespace
