@@ -1,9 +1,8 @@
-// Display texts of dates, and dates read back from typed text.
-//
-// Typed years: one or two digits name a year of the window 1950 to 2049, so
-// dates of this century can be typed in the short form; three or four digits
-// are the year itself.
+// Display texts of dates, and dates read back from typed text. Typed years
+// follow the layer's rule (typed_year, win/kernel_system.h).
 #include "shell/date_formats.h"
+
+#include "win/kernel_system.h"
 
 #include <cstdio>
 
@@ -12,7 +11,6 @@ namespace {
 constexpr const char* month_abbreviations[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-constexpr int window_start = 1950;
 constexpr int max_field_digits = 2;
 constexpr int max_year_digits = 4;
 
@@ -40,15 +38,6 @@ int format_with_month_name(const DateRecord& date, char* out, size_t out_size, c
     std::snprintf(out, out_size, "%02u%c%s%c%02u", unsigned{date.day}, format.separator,
                   month_abbreviations[date.month - 1], format.separator, shown_year(date, format));
     return 1;
-}
-
-// The year a typed year field names.
-WORD typed_year(int value, int digits)
-{
-    if (digits > max_field_digits)
-        return static_cast<WORD>(value);
-    int century = value < window_start % 100 ? window_start / 100 + 1 : window_start / 100;
-    return static_cast<WORD>(century * 100 + value);
 }
 
 int digit_run(const char* p)
@@ -123,7 +112,7 @@ int parse_date(const char* text, DateRecord* date, const DateFormatDescriptor& f
             int run = digit_run(p);
             int max_digits = i == 0 && (run == 5 || run == 6) ? max_field_digits : max_year_digits;
             int value = read_field(p, max_digits, &digits);
-            date->year = typed_year(value, digits);
+            date->year = static_cast<WORD>(typed_year(value, digits));
             break;
         }
         }

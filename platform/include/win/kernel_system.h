@@ -1,4 +1,4 @@
-// System services: tick count, version, environment, MulDiv.
+// System services: tick count, version, environment, MulDiv, typed years.
 #pragma once
 
 #include "win/types.h"
@@ -22,3 +22,9 @@ LPSTR WINAPI GetDOSEnvironment();
 // result is a 16-bit int: -1 when it falls outside -32768..32767 or the
 // denominator is 0.
 int WINAPI MulDiv(int number, int numerator, int denominator);
+
+// The layer's own (not Windows API): the year a typed year field of
+// `digits` digits names. One or two digits name a year of the window 1950
+// to 2049, so dates of this century can be typed in the short form; three
+// or more digits are the year itself.
+int typed_year(int value, int digits);

@@ -3,6 +3,7 @@
 
 #include "win/kernel_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 LockedBlock::LockedBlock(HGLOBAL handle)
@@ -32,19 +33,18 @@ std::optional<std::string> text_of_block(HGLOBAL handle)
     return std::string(reinterpret_cast<const char*>(bytes.data()), length);
 }
 
-HGLOBAL new_text_block(std::string_view text)
+HGLOBAL new_block_of(std::string_view bytes, size_t size)
 {
-    if (text.size() >= GLOBAL_MAX_BLOCK)
+    size = std::max({size, bytes.size(), size_t{1}});
+    if (size > GLOBAL_MAX_BLOCK)
         return 0;
-    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(text.size() + 1));
-    if (handle == 0)
-        return 0;
-    void* bytes = GlobalLock(handle);
-    if (!bytes) {
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(size));
+    void* at = handle ? GlobalLock(handle) : nullptr;
+    if (!at) {
         GlobalFree(handle);
         return 0;
     }
-    std::memcpy(bytes, text.data(), text.size());
+    std::memcpy(at, bytes.data(), bytes.size());
     GlobalUnlock(handle);
     return handle;
 }

@@ -31,6 +31,10 @@ private:
 // when no NUL comes first; nothing for a handle that names no block.
 std::optional<std::string> text_of_block(HGLOBAL handle);
 
-// A new movable, zero-filled block holding the text and a NUL; 0 when
-// memory is short or the text is longer than a block can hold.
-HGLOBAL new_text_block(std::string_view text);
+// A new movable, zero-filled block of `size` bytes (at least one) that
+// begins with the bytes; 0 when memory is short or the block would be larger
+// than a block can be.
+HGLOBAL new_block_of(std::string_view bytes, size_t size);
+
+// A new block holding the text and a NUL; 0 as new_block_of.
+inline HGLOBAL new_text_block(std::string_view text) { return new_block_of(text, text.size() + 1); }

@@ -34,7 +34,7 @@ bool read_parameter_block(HGLOBAL handle, Statement* out)
     out->host_variables.clear();
     for (size_t k = 1; k < handles.size(); ++k) {
         std::optional<std::string> value = text_of_block(handles[k]);
-        out->host_variables.push_back(value ? std::optional<std::string>(ansi_to_utf8(*value)) : std::nullopt);
+        out->host_variables.push_back(value ? std::optional<HostValue>(HostValue{ansi_to_utf8(*value)}) : std::nullopt);
     }
     return true;
 }

@@ -35,6 +35,18 @@ void append_value(std::string& out, std::string_view ansi)
 
 } // namespace
 
+void append_hex(std::string& out, std::string_view bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    size_t at = out.size();
+    out.resize(at + 2 * bytes.size());
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        out[at++] = digits[b >> 4];
+        out[at++] = digits[b & 15];
+    }
+}
+
 void RowText::separate()
 {
     if (m_row_has_cells)
@@ -42,7 +54,16 @@ void RowText::separate()
     m_row_has_cells = true;
 }
 
-void RowText::text_cell(std::string_view utf8)
+void RowText::add(const CellView& cell)
+{
+    switch (cell.kind) {
+    case CellKind::Null: separate(); return;
+    case CellKind::Text: add_text(cell.bytes); return;
+    case CellKind::Blob: add_blob(cell.bytes); return;
+    }
+}
+
+void RowText::add_text(std::string_view utf8)
 {
     separate();
     if (is_plain(utf8))
@@ -51,16 +72,10 @@ void RowText::text_cell(std::string_view utf8)
         append_value(m_text, utf8_to_ansi(utf8));
 }
 
-void RowText::blob_cell(std::span<const uint8_t> bytes)
+void RowText::add_blob(std::string_view bytes)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
     separate();
-    size_t at = m_text.size();
-    m_text.resize(at + 2 * bytes.size());
-    for (uint8_t b : bytes) {
-        m_text[at++] = digits[b >> 4];
-        m_text[at++] = digits[b & 15];
-    }
+    append_hex(m_text, bytes);
 }
 
 void RowText::end_row()

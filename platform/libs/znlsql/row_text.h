@@ -6,18 +6,19 @@
 // in the text ends a row.
 #pragma once
 
+#include "backend.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class RowText {
 public:
-    void text_cell(std::string_view utf8);
-    void null_cell() { separate(); }
-    void blob_cell(std::span<const uint8_t> bytes);
+    // The next cell of the row: NULL empty, a text converted, a BLOB in hex.
+    void add(const CellView& cell);
+    void add_text(std::string_view utf8);
     void end_row();
 
     size_t row_count() const { return m_rows; }
@@ -25,6 +26,7 @@ public:
 
 private:
     void separate();
+    void add_blob(std::string_view bytes);
 
     std::string m_text;
     size_t m_rows = 0;
@@ -33,3 +35,6 @@ private:
 
 // The column names (UTF-8) as one line separated by TAB, without a line end.
 std::string titles_line(const std::vector<std::string>& names);
+
+// Appends the bytes as upper-case hexadecimal, as BLOBs are written.
+void append_hex(std::string& out, std::string_view bytes);

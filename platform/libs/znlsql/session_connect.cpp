@@ -64,7 +64,7 @@ LRESULT connect_sqlite_file(Session& session, const std::string& database)
         return 0;
     }
     BackendError error;
-    session.backend = connect_sqlite(file.host, busy_time_out_ms(), &error);
+    session.backend = connect_sqlite(file.host, backend_options(session), &error);
     if (!session.backend) {
         fail(session, error);
         return 0;
@@ -88,6 +88,7 @@ LRESULT connect(Session& session, const ConnectRequest& request)
 
 void disconnect(Session& session)
 {
+    drop_all_results(session);
     session.backend.reset();
     session.kind = 0;
     session.database.clear();

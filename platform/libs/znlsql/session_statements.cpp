@@ -1,35 +1,52 @@
-// Running statements on a session: with rows (SESSION_EXECUTE), without
-// (SESSION_EXECUTE_STATEMENT), and the transaction steps.
+// Running statements on a session: with rows (SESSION_EXECUTE), leaving a
+// query's result open on a cursor (SESSION_EXECUTE_STATEMENT), and the
+// transaction steps.
 #include "session.h"
 
-#include "global_blocks.h"
 #include "parameter_block.h"
 #include "row_text.h"
 #include "znlsql/znlsql.h"
 
-#include "win/kernel_memory.h"
-
-#include <vector>
-
 namespace {
 
-// The statement of the block, run on the cursor. False with the status set
-// when nothing ran; *result then stays empty.
-bool run_statement(Session& session, WPARAM cursor, HGLOBAL block, std::unique_ptr<QueryResult>* result)
+// Drops what the cursor held and runs the statement of the block. False
+// with the status set when nothing ran; *result then stays empty.
+bool run_on_cursor(Session& session, Cursor& cursor, HGLOBAL block, std::unique_ptr<QueryResult>* result)
 {
-    if (!session.backend) {
-        fail_with(session, ZNLSQL_NOT_CONNECTED);
-        return false;
-    }
-    if (cursor != 0) {
-        fail_with(session, ZNLSQL_NO_SUCH_CURSOR, std::to_string(cursor));
-        return false;
-    }
+    cursor.result.reset();
+    cursor.is_at_end = false;
+    cursor.current_row.clear();
     Statement statement;
     if (!read_parameter_block(block, &statement)) {
         fail_with(session, ZNLSQL_BAD_PARAMETER_BLOCK);
         return false;
     }
+    return run_own_statement(session, statement, result);
+}
+
+} // namespace
+
+Backend* backend_for_work(Session& session)
+{
+    if (!session.backend) {
+        fail_with(session, ZNLSQL_NOT_CONNECTED);
+        return nullptr;
+    }
+    session.backend->start_time_out();
+    return session.backend.get();
+}
+
+Cursor* open_cursor_of(Session& session, WPARAM cursor)
+{
+    if (cursor >= cursor_count || !session.cursors[cursor].is_open) {
+        fail_with(session, ZNLSQL_NO_SUCH_CURSOR, std::to_string(cursor));
+        return nullptr;
+    }
+    return &session.cursors[cursor];
+}
+
+bool run_own_statement(Session& session, const Statement& statement, std::unique_ptr<QueryResult>* result)
+{
     BackendError error;
     session.rows_changed = 0;
     if (!session.backend->execute(statement, result, &error)) {
@@ -39,78 +56,30 @@ bool run_statement(Session& session, WPARAM cursor, HGLOBAL block, std::unique_p
     return true;
 }
 
-// Reads up to `maximum_rows` rows (0: all) into `rows`; false with the
-// status set when a row cannot be read or the text outgrows a block.
-bool read_rows(Session& session, QueryResult& result, WORD maximum_rows, RowText& rows)
-{
-    BackendError error;
-    while (maximum_rows == 0 || rows.row_count() < maximum_rows) {
-        FetchOutcome outcome = result.fetch_row(rows, &error);
-        if (outcome == FetchOutcome::End)
-            return true;
-        if (outcome == FetchOutcome::Failed) {
-            fail(session, error);
-            return false;
-        }
-        if (rows.text().size() >= GLOBAL_MAX_BLOCK) {
-            fail_with(session, ZNLSQL_RESULT_TOO_LARGE);
-            return false;
-        }
-    }
-    return true;
-}
-
-std::vector<std::string> column_names(const QueryResult& result)
-{
-    std::vector<std::string> names;
-    for (int column = 0; column < result.column_count(); ++column)
-        names.push_back(result.column_name(column));
-    return names;
-}
-
-} // namespace
-
 LRESULT execute_into_rows(Session& session, WPARAM cursor, HGLOBAL block, WORD maximum_rows)
 {
+    Cursor* on = backend_for_work(session) ? open_cursor_of(session, cursor) : nullptr;
     std::unique_ptr<QueryResult> result;
-    if (!run_statement(session, cursor, block, &result))
+    if (!on || !run_on_cursor(session, *on, block, &result))
         return 0;
     RowText rows;
-    if (result && !read_rows(session, *result, maximum_rows, rows))
+    bool at_end = false;
+    if (result && !read_rows(session, *result, maximum_rows, rows, nullptr, &at_end))
         return 0;
     std::vector<std::string> names = result ? column_names(*result) : std::vector<std::string>{};
     result.reset();
     session.rows_changed = session.backend->rows_changed();
     succeed(session);
-    if (names.empty())
-        return 0;
-    HGLOBAL rows_block = rows.row_count() > 0 ? new_text_block(rows.text()) : 0;
-    HGLOBAL titles_block = new_text_block(titles_line(names));
-    if (titles_block == 0 || (rows.row_count() > 0 && rows_block == 0)) {
-        GlobalFree(rows_block);
-        GlobalFree(titles_block);
-        fail_with(session, ZNLSQL_OUT_OF_MEMORY);
-        return 0;
-    }
-    return MAKELONG(rows_block, titles_block);
+    return names.empty() ? 0 : reply_rows(session, rows, names, true);
 }
 
-LRESULT execute_without_rows(Session& session, WPARAM cursor, HGLOBAL block)
+LRESULT execute_on_cursor(Session& session, WPARAM cursor, HGLOBAL block)
 {
+    Cursor* on = backend_for_work(session) ? open_cursor_of(session, cursor) : nullptr;
     std::unique_ptr<QueryResult> result;
-    if (!run_statement(session, cursor, block, &result))
+    if (!on || !run_on_cursor(session, *on, block, &result))
         return 0;
-    // A query runs to its end; its rows are read and dropped one at a time.
-    for (RowText row; result; row = RowText{}) {
-        BackendError error;
-        FetchOutcome outcome = result->fetch_row(row, &error);
-        if (outcome == FetchOutcome::Failed) {
-            fail(session, error);
-            return 0;
-        }
-        if (outcome == FetchOutcome::End)
-            result.reset();
-    }
+    on->result = std::move(result);
     session.rows_changed = session.backend->rows_changed();
     succeed(session);
     return 1;
@@ -118,10 +87,8 @@ LRESULT execute_without_rows(Session& session, WPARAM cursor, HGLOBAL block)
 
 LRESULT run_transaction_step(Session& session, TransactionStep step)
 {
-    if (!session.backend) {
-        fail_with(session, ZNLSQL_NOT_CONNECTED);
+    if (!backend_for_work(session))
         return 0;
-    }
     bool wants_open = step == TransactionStep::Begin;
     if (session.backend->in_transaction() == wants_open) {
         succeed(session);
@@ -130,11 +97,11 @@ LRESULT run_transaction_step(Session& session, TransactionStep step)
     Statement statement;
     statement.text = step == TransactionStep::Begin ? "BEGIN" : step == TransactionStep::Commit ? "COMMIT" : "ROLLBACK";
     std::unique_ptr<QueryResult> result;
-    BackendError error;
-    if (!session.backend->execute(statement, &result, &error)) {
-        fail(session, error);
+    long rows_changed = session.rows_changed;
+    bool ran = run_own_statement(session, statement, &result);
+    session.rows_changed = rows_changed;
+    if (!ran)
         return 0;
-    }
     succeed(session);
     return 1;
 }

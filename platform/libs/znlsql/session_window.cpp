@@ -44,36 +44,48 @@ bool is_session_message(UINT message)
     return false;
 }
 
-// A session message that this build does not serve: 0, and a status that
-// says so.
-LRESULT not_available(Session& session, UINT message)
-{
-    fail_with(session, ZNLSQL_NOT_AVAILABLE, std::to_string(message - WM_USER));
-    return 0;
-}
-
 char* buffer_of(LPARAM lparam) { return static_cast<char*>(lparam_to_pointer(lparam)); }
 
 LRESULT dispatch(Session& session, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    WORD low = LOWORD(lparam), high = HIWORD(lparam);
     switch (message) {
     case SESSION_CONNECT_DEFAULT: return connect_default(session);
     case SESSION_CONNECT: return connect_from_block(session, buffer_of(lparam));
-    case SESSION_EXECUTE: return execute_into_rows(session, wparam, LOWORD(lparam), HIWORD(lparam)); // block, rows
+    case SESSION_EXECUTE: return execute_into_rows(session, wparam, low, high); // block, rows
+    case SESSION_FETCH_ROWS: return fetch_from_cursor(session, wparam, high, FetchReply::RowsWithTitles);
     case SESSION_GET_DATABASE_NAME: return copy_database_name(session, buffer_of(lparam));
+    case SESSION_FETCH_ALL_ROWS: return fetch_from_cursor(session, wparam, 0, FetchReply::AllWithTitles);
     case SESSION_GET_STATUS: return session.status;
     case SESSION_ROWS_CHANGED: return session.rows_changed;
-    case SESSION_CHOOSE_DATA_SOURCE: return choose_data_source(session, static_cast<int16_t>(LOWORD(lparam)));
+    case SESSION_CHOOSE_DATA_SOURCE: return choose_data_source(session, static_cast<int16_t>(low));
     case SESSION_IS_BUSY: return session.backend ? 1 : 0;
     case SESSION_GET_KIND: return session.kind;
-    case SESSION_EXECUTE_STATEMENT: return execute_without_rows(session, wparam, LOWORD(lparam)); // block
+    case SESSION_OPEN_CURSOR: return open_new_cursor(session);
+    case SESSION_CLOSE_CURSOR: return close_cursor(session, wparam);
+    case SESSION_EXECUTE_STATEMENT: return execute_on_cursor(session, wparam, low); // block
     case SESSION_COMMIT: return run_transaction_step(session, TransactionStep::Commit);
     case SESSION_ROLLBACK: return run_transaction_step(session, TransactionStep::Rollback);
     case SESSION_ACCEPTS_HOST_VARIABLES: return 1;
     case SESSION_BEGIN: return run_transaction_step(session, TransactionStep::Begin);
+    case SESSION_DATE_TO_DISPLAY: return date_to_display(wparam, buffer_of(lparam)); // iDate, text
+    case SESSION_DATE_FROM_DISPLAY: return date_from_display(wparam, buffer_of(lparam));
+    case SESSION_COLUMN_TEXT: return read_current_column(session, wparam, low, high, ColumnAs::Text); // column, limit
+    case SESSION_COLUMN_LONG: return read_current_column(session, wparam, low, 0, ColumnAs::Long);
+    case SESSION_COLUMN_SHORT: return read_current_column(session, wparam, low, 0, ColumnAs::Short);
+    case SESSION_COLUMN_BYTE: return read_current_column(session, wparam, low, 0, ColumnAs::Byte);
+    case SESSION_COLUMN_DOUBLE: return read_current_column(session, wparam, low, 0, ColumnAs::Double);
+    case SESSION_DESCRIBE: return describe_statement(session, low); // text block
+    case SESSION_FETCH_ROWS_WITHOUT_TITLES: return fetch_from_cursor(session, wparam, high, FetchReply::RowsOnly);
+    case SESSION_CATALOG: return answer_catalog(session, low, high); // text block, mode
+    case SESSION_DROP_RESULT: return drop_result(session, wparam);
+    case SESSION_SET_TIME_OUT: return set_statement_time_out(session, wparam); // seconds
+    case SESSION_READ_LONG_VALUE: return read_long_value(session, low);        // LongValueBlock
+    case SESSION_WRITE_LONG_VALUE: return write_long_value(session, low);
     case SESSION_GET_ERROR_TEXT: return copy_error_text(session, wparam, buffer_of(lparam)); // size, buffer
+    case SESSION_SET_OPTION: return set_named_option(session, low); // NamedValueBlock
     }
-    return not_available(session, message);
+    return 0;
 }
 
 LRESULT CALLBACK SessionWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept

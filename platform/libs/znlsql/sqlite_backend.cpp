@@ -2,12 +2,13 @@
 // SQLITE_OPEN_CREATE so that a missing file is never replaced by an empty
 // database. Statements are prepared one at a time: the text left after the
 // first statement may hold only blanks and comments. Host variables are
-// bound by name as text; a parameter that names no text of the block
-// refuses the statement. Values are read as SQLite gives them as text (so
-// numbers read as the sqlite3 tool prints them), BLOBs as bytes.
+// bound by name, texts as text and binary values as BLOBs; a parameter
+// that names no value of the block refuses the statement. Values are read
+// as SQLite gives them as text (so numbers read as the sqlite3 tool prints
+// them), BLOBs as bytes. The statement time-out is a progress handler that
+// interrupts a statement once its time has run out.
 #include "sqlite_backend.h"
 
-#include "row_text.h"
 #include "sql_text.h"
 #include "znlsql/znlsql.h"
 
@@ -16,14 +17,20 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
 
-BackendError error_of(sqlite3* db)
-{
-    return BackendError{sqlite3_extended_errcode(db), utf8_to_ansi(sqlite3_errmsg(db))};
-}
+using Clock = std::chrono::steady_clock;
+
+// Virtual-machine steps between two looks at the clock.
+constexpr int time_out_check_steps = 1000;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using PreparedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // k for a parameter named ":HVk" (letters in any case), 0 for any other.
 size_t host_variable_number(const char* name)
@@ -36,61 +43,34 @@ size_t host_variable_number(const char* name)
     return *end == '\0' ? static_cast<size_t>(k) : 0;
 }
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using PreparedStatement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+std::string text_column(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? text : "";
+}
+
+class SqliteBackend;
 
 class SqliteResult final : public QueryResult {
 public:
-    explicit SqliteResult(PreparedStatement statement)
-        : m_owned(std::move(statement)), m_statement(m_owned.get())
+    SqliteResult(PreparedStatement statement, const SqliteBackend& backend)
+        : m_statement(std::move(statement)), m_backend(backend)
     {
     }
 
-    int column_count() const override { return sqlite3_column_count(m_statement); }
+    int column_count() const override { return sqlite3_column_count(m_statement.get()); }
     std::string column_name(int column) const override
     {
-        const char* name = sqlite3_column_name(m_statement, column);
+        const char* name = sqlite3_column_name(m_statement.get(), column);
         return name ? name : "";
     }
-    FetchOutcome fetch_row(RowText& rows, BackendError* error) override;
+    FetchOutcome next_row(BackendError* error) override;
+    CellView cell(int column) const override;
 
 private:
-    PreparedStatement m_owned;
-    sqlite3_stmt* m_statement;
+    PreparedStatement m_statement;
+    const SqliteBackend& m_backend;
 };
-
-FetchOutcome SqliteResult::fetch_row(RowText& rows, BackendError* error)
-{
-    int step = sqlite3_step(m_statement);
-    if (step == SQLITE_DONE)
-        return FetchOutcome::End;
-    if (step != SQLITE_ROW) {
-        *error = error_of(sqlite3_db_handle(m_statement));
-        return FetchOutcome::Failed;
-    }
-    int columns = sqlite3_column_count(m_statement);
-    for (int column = 0; column < columns; ++column) {
-        switch (sqlite3_column_type(m_statement, column)) {
-        case SQLITE_NULL:
-            rows.null_cell();
-            break;
-        case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(m_statement, column));
-            rows.blob_cell({bytes, static_cast<size_t>(sqlite3_column_bytes(m_statement, column))});
-            break;
-        }
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-            rows.text_cell({text ? text : "", static_cast<size_t>(sqlite3_column_bytes(m_statement, column))});
-            break;
-        }
-        }
-    }
-    rows.end_row();
-    return FetchOutcome::Row;
-}
 
 class SqliteBackend final : public Backend {
 public:
@@ -108,13 +88,126 @@ public:
         return sqlite3_total_changes64(m_db) != m_total_changes_before ? static_cast<long>(sqlite3_changes64(m_db)) : 0;
     }
     bool in_transaction() const override { return sqlite3_get_autocommit(m_db) == 0; }
+    void start_time_out() override;
+    bool apply_options(const BackendOptions& options, BackendError* error) override;
+    bool list_tables(std::string_view pattern, std::vector<TableEntry>* out, BackendError* error) override;
+    bool list_columns(std::string_view owner, std::string_view table, std::vector<ColumnEntry>* out,
+                      BackendError* error) override;
+    bool describe(const Statement& statement, std::vector<ColumnEntry>* out, BackendError* error) override;
+
+    // The error of the last call, in the session's words when the
+    // statement time-out stopped it.
+    BackendError last_error() const;
 
 private:
+    bool prepare_one(const std::string& text, PreparedStatement* out, BackendError* error);
+    bool prepare_own(const char* sql, PreparedStatement* out, BackendError* error);
     bool bind_host_variables(sqlite3_stmt* prepared, const Statement& statement, BackendError* error);
+    static int on_progress(void* backend) noexcept;
 
     sqlite3* m_db;
     sqlite3_int64 m_total_changes_before = 0;
+    int m_time_out_s = 0;
+    Clock::time_point m_deadline{};
+    bool m_timed_out = false;
 };
+
+FetchOutcome SqliteResult::next_row(BackendError* error)
+{
+    int step = sqlite3_step(m_statement.get());
+    if (step == SQLITE_ROW)
+        return FetchOutcome::Row;
+    if (step == SQLITE_DONE)
+        return FetchOutcome::End;
+    *error = m_backend.last_error();
+    return FetchOutcome::Failed;
+}
+
+CellView SqliteResult::cell(int column) const
+{
+    sqlite3_stmt* statement = m_statement.get();
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return {CellKind::Null, {}};
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return {CellKind::Blob, {bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))}};
+    }
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return {CellKind::Text, {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))}};
+    }
+    }
+}
+
+BackendError SqliteBackend::last_error() const
+{
+    int code = sqlite3_extended_errcode(m_db);
+    if (code == SQLITE_INTERRUPT && m_timed_out)
+        return library_error(ZNLSQL_TIMED_OUT, std::to_string(m_time_out_s));
+    return BackendError{code, utf8_to_ansi(sqlite3_errmsg(m_db))};
+}
+
+int SqliteBackend::on_progress(void* backend) noexcept
+{
+    auto* self = static_cast<SqliteBackend*>(backend);
+    if (Clock::now() < self->m_deadline)
+        return 0;
+    self->m_timed_out = true;
+    return 1;
+}
+
+void SqliteBackend::start_time_out()
+{
+    m_timed_out = false;
+    m_deadline = Clock::now() + std::chrono::seconds(m_time_out_s);
+}
+
+bool SqliteBackend::apply_options(const BackendOptions& options, BackendError* error)
+{
+    sqlite3_busy_timeout(m_db, options.busy_time_out_ms);
+    m_time_out_s = options.statement_time_out_s;
+    sqlite3_progress_handler(m_db, m_time_out_s > 0 ? time_out_check_steps : 0, m_time_out_s > 0 ? on_progress : nullptr,
+                             this);
+    const char* query_only = options.is_read_only ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0";
+    if (sqlite3_exec(m_db, query_only, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *error = last_error();
+        return false;
+    }
+    return true;
+}
+
+// Prepares the first statement of the text; false when it does not
+// compile, is empty, or more than blanks and comments follow it.
+bool SqliteBackend::prepare_one(const std::string& text, PreparedStatement* out, BackendError* error)
+{
+    sqlite3_stmt* made = nullptr;
+    const char* tail = nullptr;
+    int outcome = sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &made, &tail);
+    out->reset(made);
+    if (outcome != SQLITE_OK) {
+        *error = last_error();
+        return false;
+    }
+    if (!made) {
+        *error = library_error(ZNLSQL_EMPTY_STATEMENT);
+        return false;
+    }
+    if (!holds_only_blanks_and_comments(tail)) {
+        *error = library_error(ZNLSQL_SEVERAL_STATEMENTS);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteBackend::prepare_own(const char* sql, PreparedStatement* out, BackendError* error)
+{
+    sqlite3_stmt* made = nullptr;
+    int outcome = sqlite3_prepare_v2(m_db, sql, -1, &made, nullptr);
+    out->reset(made);
+    if (outcome != SQLITE_OK)
+        *error = last_error();
+    return outcome == SQLITE_OK;
+}
 
 bool SqliteBackend::bind_host_variables(sqlite3_stmt* prepared, const Statement& statement, BackendError* error)
 {
@@ -126,9 +219,13 @@ bool SqliteBackend::bind_host_variables(sqlite3_stmt* prepared, const Statement&
             *error = library_error(ZNLSQL_MISSING_HOST_VARIABLE, name ? utf8_to_ansi(name) : "?" + std::to_string(i));
             return false;
         }
-        const std::string& value = *statement.host_variables[k - 1];
-        if (sqlite3_bind_text64(prepared, i, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
-            *error = error_of(m_db);
+        const HostValue& value = *statement.host_variables[k - 1];
+        int bound = value.is_binary
+                        ? sqlite3_bind_blob64(prepared, i, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT)
+                        : sqlite3_bind_text64(prepared, i, value.bytes.data(), value.bytes.size(), SQLITE_TRANSIENT,
+                                              SQLITE_UTF8);
+        if (bound != SQLITE_OK) {
+            *error = last_error();
             return false;
         }
     }
@@ -139,54 +236,107 @@ bool SqliteBackend::execute(const Statement& statement, std::unique_ptr<QueryRes
 {
     result->reset();
     m_total_changes_before = sqlite3_total_changes64(m_db);
-    sqlite3_stmt* made = nullptr;
-    const char* tail = nullptr;
-    int outcome = sqlite3_prepare_v2(m_db, statement.text.c_str(), static_cast<int>(statement.text.size()), &made, &tail);
-    PreparedStatement prepared(made);
-    if (outcome != SQLITE_OK) {
-        *error = error_of(m_db);
-        return false;
-    }
-    if (!prepared) {
-        *error = library_error(ZNLSQL_EMPTY_STATEMENT);
-        return false;
-    }
-    if (!holds_only_blanks_and_comments(tail)) {
-        *error = library_error(ZNLSQL_SEVERAL_STATEMENTS);
-        return false;
-    }
-    if (!bind_host_variables(prepared.get(), statement, error))
+    PreparedStatement prepared;
+    if (!prepare_one(statement.text, &prepared, error) || !bind_host_variables(prepared.get(), statement, error))
         return false;
     if (sqlite3_column_count(prepared.get()) > 0) {
-        *result = std::make_unique<SqliteResult>(std::move(prepared));
+        *result = std::make_unique<SqliteResult>(std::move(prepared), *this);
         return true;
     }
     if (sqlite3_step(prepared.get()) != SQLITE_DONE) {
-        *error = error_of(m_db);
+        *error = last_error();
         return false;
+    }
+    return true;
+}
+
+bool SqliteBackend::list_tables(std::string_view pattern, std::vector<TableEntry>* out, BackendError* error)
+{
+    PreparedStatement listing;
+    if (!prepare_own("SELECT name, type FROM sqlite_schema WHERE type IN ('table', 'view')"
+                     " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                     " AND (?1 = '' OR name LIKE ?1 ESCAPE '\\') ORDER BY name",
+                     &listing, error))
+        return false;
+    sqlite3_bind_text64(listing.get(), 1, pattern.data(), pattern.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    int step;
+    while ((step = sqlite3_step(listing.get())) == SQLITE_ROW)
+        out->push_back({"", text_column(listing.get(), 0), text_column(listing.get(), 1) == "view"});
+    if (step != SQLITE_DONE)
+        *error = last_error();
+    return step == SQLITE_DONE;
+}
+
+bool SqliteBackend::list_columns(std::string_view owner, std::string_view table, std::vector<ColumnEntry>* out,
+                                 BackendError* error)
+{
+    PreparedStatement listing;
+    if (!prepare_own("SELECT name, type, \"notnull\" FROM pragma_table_info(?1, ?2) ORDER BY cid", &listing, error))
+        return false;
+    sqlite3_bind_text64(listing.get(), 1, table.data(), table.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (!owner.empty())
+        sqlite3_bind_text64(listing.get(), 2, owner.data(), owner.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    int step;
+    while ((step = sqlite3_step(listing.get())) == SQLITE_ROW) {
+        ColumnEntry column = sqlite_column_type(text_column(listing.get(), 1));
+        column.owner = owner;
+        column.table = table;
+        column.name = text_column(listing.get(), 0);
+        column.nullable = sqlite3_column_int(listing.get(), 2) ? 0 : 1;
+        out->push_back(std::move(column));
+    }
+    if (step != SQLITE_DONE)
+        *error = last_error();
+    return step == SQLITE_DONE;
+}
+
+bool SqliteBackend::describe(const Statement& statement, std::vector<ColumnEntry>* out, BackendError* error)
+{
+    PreparedStatement prepared;
+    if (!prepare_one(statement.text, &prepared, error))
+        return false;
+    sqlite3_stmt* described = prepared.get();
+    for (int i = 0; i < sqlite3_column_count(described); ++i) {
+        const char* declared = sqlite3_column_decltype(described, i);
+        ColumnEntry column = sqlite_column_type(declared ? declared : "");
+        const char* table = sqlite3_column_table_name(described, i);
+        const char* origin = sqlite3_column_origin_name(described, i);
+        const char* schema = sqlite3_column_database_name(described, i);
+        int not_null = 0;
+        column.nullable = 2;
+        if (table && origin &&
+            sqlite3_table_column_metadata(m_db, schema, table, origin, nullptr, nullptr, &not_null, nullptr,
+                                          nullptr) == SQLITE_OK)
+            column.nullable = not_null ? 0 : 1;
+        column.table = table ? table : "";
+        const char* name = sqlite3_column_name(described, i);
+        column.name = name ? name : "";
+        out->push_back(std::move(column));
     }
     return true;
 }
 
 } // namespace
 
-std::unique_ptr<Backend> connect_sqlite(const std::string& host_path, int busy_time_out_ms, BackendError* error)
+std::unique_ptr<Backend> connect_sqlite(const std::string& host_path, const BackendOptions& options,
+                                        BackendError* error)
 {
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     if (sqlite3_open_v2(host_path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        *error = db ? error_of(db) : BackendError{SQLITE_NOMEM, library_error(ZNLSQL_OUT_OF_MEMORY).text};
+        *error = db ? BackendError{sqlite3_extended_errcode(db), utf8_to_ansi(sqlite3_errmsg(db))}
+                    : library_error(ZNLSQL_OUT_OF_MEMORY);
         sqlite3_close_v2(db);
         return nullptr;
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busy_time_out_ms);
+    auto backend = std::make_unique<SqliteBackend>(db);
+    if (!backend->apply_options(options, error))
+        return nullptr;
     // SQLite reads the file only when a statement needs it: read its schema
     // now, so that a file that is no database fails the connect.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        *error = error_of(db);
-        sqlite3_close_v2(db);
+        *error = backend->last_error();
         return nullptr;
     }
-    return std::make_unique<SqliteBackend>(db);
+    return backend;
 }

@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,25 @@ inline std::string sqlite3_output(const std::string& database, const std::string
     }
     std::remove(script.c_str());
     return out;
+}
+
+// The cells of a rows text, row by row.
+inline std::vector<std::vector<std::string>> cells_of(const std::string& rows)
+{
+    std::vector<std::vector<std::string>> table;
+    size_t at = 0;
+    while (at < rows.size()) {
+        size_t end = rows.find("\r\n", at);
+        std::string line = rows.substr(at, end - at);
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            cells.push_back(line.substr(start, tab - start));
+        cells.push_back(line.substr(start));
+        table.push_back(cells);
+        at = end == std::string::npos ? rows.size() : end + 2;
+    }
+    return table;
 }
 
 // A global block holding the bytes and a NUL.
@@ -91,6 +112,27 @@ private:
     HGLOBAL m_block = 0;
 };
 
+// A text block: a ParameterBlock of 514 bytes with count 0, as catalog
+// requests carry their text.
+class TextBlockOf {
+public:
+    explicit TextBlockOf(const std::string& text)
+        : m_text(text_block(text)), m_block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 514))
+    {
+        static_cast<uint16_t*>(GlobalLock(m_block))[1] = m_text;
+        GlobalUnlock(m_block);
+    }
+    ~TextBlockOf()
+    {
+        GlobalFree(m_text);
+        GlobalFree(m_block);
+    }
+    HGLOBAL handle() const { return m_block; }
+
+private:
+    HGLOBAL m_text, m_block;
+};
+
 // The four connect texts joined in the block's order.
 inline std::string connect_block(const std::string& database, const std::string& server = "",
                                  const std::string& user = "", const std::string& password = "")
@@ -139,13 +181,24 @@ public:
                   WORD maximum_rows = 0) const
     {
         ParameterBlockOf block(sql, host_variables);
-        DWORD pair = static_cast<DWORD>(send(SESSION_EXECUTE, 0, MAKELONG(block.handle(), maximum_rows)));
-        return {take_text(LOWORD(pair)), take_text(HIWORD(pair))};
+        return pair(SESSION_EXECUTE, 0, MAKELONG(block.handle(), maximum_rows));
     }
-    LRESULT run(const std::string& sql, const std::vector<std::string>& host_variables = {}) const
+    LRESULT run(const std::string& sql, const std::vector<std::string>& host_variables = {}, WPARAM cursor = 0) const
     {
         ParameterBlockOf block(sql, host_variables);
-        return send(SESSION_EXECUTE_STATEMENT, 0, MAKELONG(block.handle(), 0));
+        return send(SESSION_EXECUTE_STATEMENT, cursor, MAKELONG(block.handle(), 0));
+    }
+
+    // A reply that is a ResultPair.
+    Reply pair(UINT message, WPARAM wparam, LPARAM lparam) const
+    {
+        DWORD pair = static_cast<DWORD>(send(message, wparam, lparam));
+        return {take_text(LOWORD(pair)), take_text(HIWORD(pair))};
+    }
+    Reply catalog(WORD mode, const std::string& text) const
+    {
+        TextBlockOf block(text);
+        return pair(SESSION_CATALOG, 0, MAKELONG(block.handle(), mode));
     }
 
     int32_t status() const { return static_cast<int32_t>(send(SESSION_GET_STATUS)); }

@@ -100,11 +100,3 @@ TEST(SessionWindow, TheErrorTextFitsTheCallersBuffer)
     EXPECT_EQ(session.send(SESSION_GET_ERROR_TEXT, sizeof small, pointer_to_lparam(small)), 9);
     EXPECT_STREQ(small, "no such t");
 }
-
-TEST(SessionWindow, MessagesNotServedYetAnswerZeroAndSaySo)
-{
-    SessionDriver session;
-    EXPECT_EQ(session.send(SESSION_OPEN_CURSOR), 0);
-    EXPECT_EQ(session.status(), ZNLSQL_NOT_AVAILABLE);
-    EXPECT_EQ(session.error_text(), "The session message WM_USER+11 is not available.");
-}

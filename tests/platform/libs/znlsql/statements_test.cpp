@@ -82,7 +82,7 @@ TEST_F(Statements, AStatementWithoutResultColumnsGivesNoBlocksAndCountsItsRows)
     EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 1);
     EXPECT_NE(session.run("CREATE TABLE other(x)"), 0);
     EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 0) << "no row changed, whatever the DELETE before counted";
-    EXPECT_NE(session.run("SELECT * FROM t"), 0) << "a query runs and keeps nothing";
+    EXPECT_NE(session.run("SELECT * FROM t"), 0) << "a query is left open on the cursor";
     EXPECT_EQ(tool("SELECT id, name FROM t;"), "2\tn\r\n3\tn\r\n");
 }
 

@@ -76,16 +76,21 @@
        connected session disconnects first. wParam the owner, lParam a        \
        pointer to the block; nonzero when connected. */                        \
     X(SESSION_CONNECT, 1)                                                      \
-    /* Runs one statement on a cursor and answers its rows. wParam the cursor, \
-       lParam MAKELONG(ParameterBlock handle, maximum rows: read unsigned, 0   \
-       for all); a ResultPair: the rows (0 when there are none) and the        \
-       titles; 0, 0 for a statement without result columns and on failure. */ \
+    /* Runs one statement on a cursor and answers its rows; the cursor keeps  \
+       nothing. wParam the cursor, lParam MAKELONG(ParameterBlock handle,     \
+       maximum rows: read unsigned, 0 for all); a ResultPair: the rows (0     \
+       when there are none) and the titles; 0, 0 for a statement without      \
+       result columns and on failure. */                                      \
     X(SESSION_EXECUTE, 2)                                                      \
+    /* The next n rows (lParam MAKELONG(0, n); 0: all that are left) of the   \
+       result open on the cursor (wParam), with the titles; rows 0 at the end. \
+       The last row returned becomes the cursor's current row. */              \
     X(SESSION_FETCH_ROWS, 3)                                                   \
     /* The database: wParam 0, lParam a pointer to a 256-byte buffer that gets \
        the database's name (a SQLite file as its full DOS path), at most 255   \
        characters; 1, or 0 with the buffer untouched when not connected. */    \
     X(SESSION_GET_DATABASE_NAME, 4)                                            \
+    /* The titles and every row left of the result open on the cursor. */     \
     X(SESSION_FETCH_ALL_ROWS, 5)                                               \
     /* The status of the last operation (see the top). */                      \
     X(SESSION_GET_STATUS, 6)                                                   \
@@ -102,10 +107,17 @@
     /* The session kind of the connected backend (see [Kinds]); 0 when not    \
        connected. */                                                           \
     X(SESSION_GET_KIND, 10)                                                    \
+    /* Opens the lowest free cursor of 1 to 9 and replies its number; 0 when  \
+       all are open or the session is not connected. Cursor 0 always exists. */ \
     X(SESSION_OPEN_CURSOR, 11)                                                 \
+    /* Closes the cursor of wParam and drops its result; cursor 0 only loses  \
+       its result. 1, or 0 for a cursor that is not open. */                   \
     X(SESSION_CLOSE_CURSOR, 12)                                                \
-    /* Runs one statement and keeps no rows. wParam the cursor, lParam        \
-       MAKELONG(ParameterBlock handle, 0); nonzero on success. */              \
+    /* Runs one statement on a cursor (wParam), lParam                         \
+       MAKELONG(ParameterBlock handle, 0); nonzero on success. A query's       \
+       result stays open on the cursor, unread, until it is dropped or the    \
+       cursor runs another statement; while open it may hold the database    \
+       for reading, as an unfinished query does. */                            \
     X(SESSION_EXECUTE_STATEMENT, 13)                                           \
     /* Transactions: SESSION_BEGIN opens one (inside one it goes on, as       \
        PostgreSQL does), SESSION_COMMIT and SESSION_ROLLBACK end it; outside  \
@@ -116,24 +128,82 @@
     /* 1: statements may name host variables. */                               \
     X(SESSION_ACCEPTS_HOST_VARIABLES, 16)                                      \
     X(SESSION_BEGIN, 17)                                                       \
+    /* Dates, rewritten in place in the text lParam points to; wParam the     \
+       order of WIN.INI [intl] iDate (0 month-day-year, 1 day-month-year, 2    \
+       year-month-day). SESSION_DATE_TO_DISPLAY turns the sessions' form,     \
+       "YYYY-MM-DD" and an optional time after a blank or a "T", into that    \
+       order with the [intl] "sDate" separator and four-digit years (the text  \
+       keeps its length). SESSION_DATE_FROM_DISPLAY turns a display date      \
+       (fields separated by "/", "." or "-" or sDate; one- or two-digit years  \
+       in 1950 to 2049, longer ones as typed) and what follows it after a     \
+       blank into the sessions' form, at most 255 characters and the NUL.     \
+       1 when the text was a date, else 0 with the text unchanged. */          \
     X(SESSION_DATE_TO_DISPLAY, 20)                                             \
     X(SESSION_DATE_FROM_DISPLAY, 21)                                           \
+    /* Column a (from 1) of the cursor's current row, lParam MAKELONG(a, b):  \
+       a new block of its text (Windows-1252, a BLOB in hexadecimal, NULL     \
+       empty), at most b characters (0: all). */                               \
     X(SESSION_COLUMN_TEXT, 22)                                                 \
+    /* Column n (lParam) of the current row as a number: a new 4-byte block   \
+       of a 32-bit integer (+23), the 16-bit number itself (+24), the byte    \
+       0 to 255 (+25), a new 8-byte block of a double (+26). NULL reads as 0, \
+       a real is cut toward zero; a value that is no number or does not fit   \
+       replies 0 with a status. */                                             \
     X(SESSION_COLUMN_LONG, 23)                                                 \
     X(SESSION_COLUMN_SHORT, 24)                                                \
     X(SESSION_COLUMN_BYTE, 25)                                                 \
     X(SESSION_COLUMN_DOUBLE, 26)                                               \
+    /* Describes a statement without running it, lParam MAKELONG(text block, \
+       0): a ResultPair, one row per result column in the column-catalog      \
+       layout (its table when the column comes from one; NULLABLE 2 when      \
+       unknown). */                                                            \
     X(SESSION_DESCRIBE, 28)                                                    \
+    /* As SESSION_FETCH_ROWS, without the titles. */                           \
     X(SESSION_FETCH_ROWS_WITHOUT_TITLES, 29)                                   \
+    /* A catalog, lParam MAKELONG(text block, mode); a ResultPair with        \
+       titles, in the layouts of the ODBC catalogs:                            \
+         mode 1   tables and views: TABLE_QUALIFIER, TABLE_OWNER, TABLE_NAME,  \
+                  TABLE_TYPE ("TABLE" or "VIEW"), REMARKS. The texts "O",      \
+                  "0", "%" and "" list all, any other text is a name pattern   \
+                  ("%" any text, "_" one character, "\" before either makes it \
+                  plain).                                                      \
+         mode 12  the columns of the table the text names ("owner.table"      \
+                  too): TABLE_QUALIFIER, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, \
+                  DATA_TYPE (the ODBC code), TYPE_NAME, PRECISION, LENGTH,     \
+                  SCALE, RADIX, NULLABLE, REMARKS.                             \
+         mode 10  the types (the text is not read): TYPE_NAME, DATA_TYPE,      \
+                  PRECISION, LITERAL_PREFIX, LITERAL_SUFFIX, CREATE_PARAMS     \
+                  ("MAX LENGTH", "PRECISION,SCALE" or empty), NULLABLE,        \
+                  CASE_SENSITIVE, SEARCHABLE, UNSIGNED_ATTRIBUTE, MONEY,       \
+                  AUTO_INCREMENT, LOCAL_TYPE_NAME.                             \
+       Names are bound as parameters, never spliced into SQL. */              \
     X(SESSION_CATALOG, 30)                                                     \
+    /* Posted: drops the result open on the cursor (wParam) when handled. */  \
     X(SESSION_DROP_RESULT, 31)                                                 \
+    /* The statement time-out, wParam seconds (0: none): a message that runs  \
+       or reads a statement for longer stops it, and it fails. */              \
     X(SESSION_SET_TIME_OUT, 32)                                                \
+    /* Long values, lParam MAKELONG(LongValueBlock handle, 0): column `column` \
+       of the one row of `table` that `condition` selects (see the block).    \
+       SESSION_READ_LONG_VALUE replies a new block of the value (a BLOB's     \
+       bytes, a text in Windows-1252, NULL no bytes) and writes its size into \
+       the block; SESSION_WRITE_LONG_VALUE stores the block's data as a BLOB  \
+       and replies nonzero. A condition that selects no row or several        \
+       replies 0 and changes nothing. */                                       \
     X(SESSION_READ_LONG_VALUE, 33)                                             \
     X(SESSION_WRITE_LONG_VALUE, 34)                                            \
     /* The error text of the last operation: wParam the buffer's size (at     \
        most 256 is used), lParam a pointer to the buffer; at most 255         \
        characters and the NUL. Replies the length written. */                 \
     X(SESSION_GET_ERROR_TEXT, 35)                                              \
+    /* Sets a named option, lParam MAKELONG(NamedValueBlock handle, 0): the   \
+       entry's name (any case) and, as its value, the 32-bit number at offset \
+       46 (the other two are not read). 1 for a known name with a value it   \
+       takes, else 0. The options hold for every connection of the session:  \
+         BusyTimeout       0 to 3600000 ms a statement waits for a locked     \
+                           database (the settings' BusyTimeout until set)      \
+         StatementTimeout  0 to 65535 s, as SESSION_SET_TIME_OUT               \
+         ReadOnly          1: statements may not change the database; 0 */    \
     X(SESSION_SET_OPTION, 36)
 
 #define X(name, number) inline constexpr UINT name = WM_USER + number;
@@ -142,22 +212,34 @@ FOR_EACH_SESSION_MESSAGE(X)
 
 // The library's own statuses: X(name, code, text), the text written as the
 // error text ("%s": the name or the number at fault).
-#define FOR_EACH_ZNLSQL_STATUS(X)                                                                        \
-    X(ZNLSQL_NOT_CONNECTED, -1, "The session is not connected to a database.")                          \
-    X(ZNLSQL_NO_DATA_SOURCE, -2, "The settings (ZNLSQL.INI) hold no data source %s.")                  \
-    X(ZNLSQL_BAD_CONNECT_BLOCK, -3, "The connect block is damaged.")                                    \
-    X(ZNLSQL_BAD_PATH, -4, "The database path %s is not valid.")                                        \
-    X(ZNLSQL_DATABASE_NOT_FOUND, -5, "The database %s does not exist.")                                 \
-    X(ZNLSQL_NO_POSTGRESQL, -6, "PostgreSQL sessions are not available.")                              \
-    X(ZNLSQL_BAD_PARAMETER_BLOCK, -7, "The statement's parameter block is damaged.")                    \
-    X(ZNLSQL_EMPTY_STATEMENT, -8, "The statement is empty.")                                            \
-    X(ZNLSQL_SEVERAL_STATEMENTS, -9, "Only one statement runs at a time; nothing was run.")             \
-    X(ZNLSQL_MISSING_HOST_VARIABLE, -10, "The statement names %s, which has no value; nothing was run.") \
-    X(ZNLSQL_NO_SUCH_CURSOR, -11, "There is no cursor %s.")                                             \
-    X(ZNLSQL_OUT_OF_MEMORY, -12, "There is not enough memory for the result.")                          \
-    X(ZNLSQL_RESULT_TOO_LARGE, -13, "The result is larger than one block can hold; ask for fewer rows.") \
-    X(ZNLSQL_NOT_AVAILABLE, -14, "The session message WM_USER+%s is not available.")                  \
-    X(ZNLSQL_UNEXPLAINED_FAILURE, -15, "The database engine failed without saying why.")
+#define FOR_EACH_ZNLSQL_STATUS(X)                                                                          \
+    X(ZNLSQL_NOT_CONNECTED, -1, "The session is not connected to a database.")                            \
+    X(ZNLSQL_NO_DATA_SOURCE, -2, "The settings (ZNLSQL.INI) hold no data source %s.")                    \
+    X(ZNLSQL_BAD_CONNECT_BLOCK, -3, "The connect block is damaged.")                                      \
+    X(ZNLSQL_BAD_PATH, -4, "The database path %s is not valid.")                                          \
+    X(ZNLSQL_DATABASE_NOT_FOUND, -5, "The database %s does not exist.")                                   \
+    X(ZNLSQL_NO_POSTGRESQL, -6, "PostgreSQL sessions are not available.")                                \
+    X(ZNLSQL_BAD_PARAMETER_BLOCK, -7, "The statement's parameter block is damaged.")                      \
+    X(ZNLSQL_EMPTY_STATEMENT, -8, "The statement is empty.")                                              \
+    X(ZNLSQL_SEVERAL_STATEMENTS, -9, "Only one statement runs at a time; nothing was run.")               \
+    X(ZNLSQL_MISSING_HOST_VARIABLE, -10, "The statement names %s, which has no value; nothing was run.")   \
+    X(ZNLSQL_NO_SUCH_CURSOR, -11, "There is no cursor %s.")                                               \
+    X(ZNLSQL_OUT_OF_MEMORY, -12, "There is not enough memory for the result.")                            \
+    X(ZNLSQL_RESULT_TOO_LARGE, -13, "The result is larger than one block can hold; ask for fewer rows.")  \
+    X(ZNLSQL_UNEXPLAINED_FAILURE, -14, "The database engine failed without saying why.")                  \
+    X(ZNLSQL_NO_FREE_CURSOR, -15, "All nine cursors are open.")                                           \
+    X(ZNLSQL_NO_OPEN_RESULT, -16, "No rows of a statement are open on cursor %s.")                        \
+    X(ZNLSQL_NO_CURRENT_ROW, -17, "Cursor %s has no current row.")                                        \
+    X(ZNLSQL_NO_SUCH_COLUMN, -18, "The current row has no column %s.")                                    \
+    X(ZNLSQL_NOT_A_NUMBER, -19, "Column %s of the current row is not a number.")                          \
+    X(ZNLSQL_NUMBER_OUT_OF_RANGE, -20, "Column %s of the current row does not fit the number asked for.") \
+    X(ZNLSQL_UNKNOWN_CATALOG, -21, "There is no catalog of mode %s.")                                     \
+    X(ZNLSQL_BAD_LONG_VALUE_BLOCK, -22, "The long-value block is damaged.")                               \
+    X(ZNLSQL_NOT_ONE_ROW, -23, "The condition selects %s rows; a long value needs exactly one.")          \
+    X(ZNLSQL_BAD_NAMED_VALUE_BLOCK, -24, "The named-value block is damaged.")                             \
+    X(ZNLSQL_UNKNOWN_OPTION, -25, "There is no option %s.")                                               \
+    X(ZNLSQL_BAD_OPTION_VALUE, -26, "The option %s does not take that value.")                            \
+    X(ZNLSQL_TIMED_OUT, -27, "The statement was stopped: it ran longer than its time-out (%s s).")
 
 #define X(name, code, text) inline constexpr int32_t name = code;
 FOR_EACH_ZNLSQL_STATUS(X)
@@ -191,7 +273,9 @@ struct ResultPair {
 static_assert(sizeof(ResultPair) == 4 && offsetof(ResultPair, titles) == 2);
 
 // A long value to read or write (52 bytes, movable, zero-filled); it has the
-// shape of a ParameterBlock with one handle.
+// shape of a ParameterBlock with one handle. Its three texts are the table
+// and the column, each quoted as one identifier, and a condition, SQL like
+// any statement a caller sends, that must select exactly one row.
 //   OFFSET  SIZE  DESCRIPTION
 //      0     2    1
 //      2     2    0
