@@ -104,10 +104,11 @@ const std::vector<IntRect>& clip_rects(Dc& dc)
     Surface* surface = target_surface(dc);
     if (!surface)
         return dc.clip_cache;
-    Region visible;
+    std::vector<IntRect> parts;
+    parts.reserve(dc.visible.size());
     for (const IntRect& r : dc.visible)
-        visible = combine(visible, Region::from_rect(intersect(r, {0, 0, surface->width, surface->height})),
-                          RegionOp::Or);
+        parts.push_back(intersect(r, {0, 0, surface->width, surface->height}));
+    Region visible = Region::from_rects(std::move(parts));
     if (dc.attributes.clip) {
         Region clip = *dc.attributes.clip;
         clip.offset(dc.origin_x, dc.origin_y);

@@ -5,10 +5,12 @@
 // damage and reports failure. After the play the DC gets back the pen,
 // brush, font and palette it had, and the objects the metafile created are
 // deleted.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "gdi/dc.h"
+#include "gdi/gdi_objects.h"
 #include "gdi/metafile_format.h"
 #include "win/metafile.h"
 #include "win/printer.h"
@@ -261,16 +263,19 @@ HRGN create_region(const MetaRecordView& r)
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     WORD scans = r.word(5);
     size_t at = 11;
+    std::vector<IntRect> rects;
     for (WORD s = 0; s < scans && at + 3 <= r.param_words(); ++s) {
         WORD pairs = r.word(at) / 2;
         int top = r.sword(at + 1), bottom = r.sword(at + 2);
         for (WORD p = 0; p < pairs; ++p) {
-            HRGN band = CreateRectRgn(r.sword(at + 3 + 2 * p), top, r.sword(at + 4 + 2 * p), bottom);
-            CombineRgn(region, region, band, RGN_OR);
-            DeleteObject(band);
+            int left = r.sword(at + 3 + 2 * p), right = r.sword(at + 4 + 2 * p);
+            rects.push_back({std::min(left, right), std::min(top, bottom), std::max(left, right),
+                             std::max(top, bottom)});
         }
         at += 3u + 2u * pairs + 1u;
     }
+    if (Region* area = gdi_object_as<Region>(region))
+        *area = Region::from_rects(std::move(rects));
     return region;
 }
 

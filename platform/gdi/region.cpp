@@ -1,6 +1,9 @@
-// Region arithmetic: every operation cuts both operands into the bands
-// between their rectangles' top and bottom edges and combines the x intervals
-// of each band, then merges equal touching bands.
+// Region arithmetic. Every operation sweeps the bands of both operands at
+// once, top to bottom: between two successive band edges each operand has
+// one sorted list of x intervals (perhaps empty), the two lists are merged
+// by the operation, and equal touching bands are merged. Each rectangle is
+// visited a bounded number of times, so an operation costs time linear in
+// the rectangles of its operands.
 #include "gdi/region.h"
 
 #include <algorithm>
@@ -28,43 +31,57 @@ bool op_holds(RegionOp op, bool in_a, bool in_b)
     return false;
 }
 
-// The x intervals of `region` on the band starting at y (sorted, disjoint).
-std::vector<Interval> intervals_at(const Region& region, int y)
-{
-    std::vector<Interval> out;
-    for (const IntRect& r : region.rects) {
-        if (r.top > y)
-            break;
-        if (y < r.bottom)
-            out.push_back({r.left, r.right});
-    }
-    return out;
-}
+// Walks the bands of a region downwards. Invariant: `first` is the first
+// rectangle of the lowest band that ends below the last row asked for.
+struct BandWalk {
+    const std::vector<IntRect>& rects;
+    size_t first = 0;
 
+    // The x intervals of the band covering row y (rows asked in increasing
+    // order); empty where no band covers it.
+    std::vector<Interval> intervals_at(int y)
+    {
+        while (first < rects.size() && rects[first].bottom <= y)
+            ++first;
+        std::vector<Interval> out;
+        if (first == rects.size() || rects[first].top > y)
+            return out;
+        for (size_t k = first; k < rects.size() && rects[k].top == rects[first].top; ++k)
+            out.push_back({rects[k].left, rects[k].right});
+        return out;
+    }
+};
+
+// Merges two sorted lists of disjoint intervals by the operation.
 std::vector<Interval> combine_intervals(const std::vector<Interval>& a, const std::vector<Interval>& b,
                                         RegionOp op)
 {
     std::vector<int> edges;
-    for (const Interval& i : a) {
-        edges.push_back(i.x0);
-        edges.push_back(i.x1);
-    }
-    for (const Interval& i : b) {
-        edges.push_back(i.x0);
-        edges.push_back(i.x1);
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    auto inside = [](const std::vector<Interval>& list, int x) {
-        for (const Interval& i : list)
-            if (x >= i.x0 && x < i.x1)
-                return true;
-        return false;
+    edges.reserve(2 * (a.size() + b.size()));
+    size_t i = 0, j = 0;
+    auto push = [&](int x) {
+        if (edges.empty() || edges.back() != x)
+            edges.push_back(x);
     };
+    // Both lists' edges in increasing order (each list's edges already are).
+    auto edge_of = [](const std::vector<Interval>& list, size_t k) { return k % 2 ? list[k / 2].x1 : list[k / 2].x0; };
+    while (i < 2 * a.size() || j < 2 * b.size()) {
+        if (j == 2 * b.size() || (i < 2 * a.size() && edge_of(a, i) <= edge_of(b, j)))
+            push(edge_of(a, i++));
+        else
+            push(edge_of(b, j++));
+    }
     std::vector<Interval> out;
+    size_t in_a = 0, in_b = 0;
     for (size_t k = 0; k + 1 < edges.size(); ++k) {
         int x = edges[k];
-        if (!op_holds(op, inside(a, x), inside(b, x)))
+        while (in_a < a.size() && a[in_a].x1 <= x)
+            ++in_a;
+        while (in_b < b.size() && b[in_b].x1 <= x)
+            ++in_b;
+        bool inside_a = in_a < a.size() && a[in_a].x0 <= x;
+        bool inside_b = in_b < b.size() && b[in_b].x0 <= x;
+        if (!op_holds(op, inside_a, inside_b))
             continue;
         if (!out.empty() && out.back().x1 == x)
             out.back().x1 = edges[k + 1];
@@ -98,12 +115,35 @@ void append_band(std::vector<IntRect>& rects, int y0, int y1, const std::vector<
         rects.push_back({i.x0, y0, i.x1, y1});
 }
 
-void add_edges(std::vector<int>& edges, const Region& region)
+// The band edges of both regions, in increasing order without repeats.
+std::vector<int> band_edges(const Region& a, const Region& b)
 {
-    for (const IntRect& r : region.rects) {
-        edges.push_back(r.top);
-        edges.push_back(r.bottom);
+    std::vector<int> edges;
+    edges.reserve(2 * (a.rects.size() + b.rects.size()));
+    for (const Region* region : {&a, &b})
+        for (const IntRect& r : region->rects) {
+            edges.push_back(r.top);
+            edges.push_back(r.bottom);
+        }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+}
+
+// Sorts intervals by their left edge and joins those that overlap or touch.
+std::vector<Interval> joined(std::vector<Interval> intervals)
+{
+    std::sort(intervals.begin(), intervals.end(), [](const Interval& p, const Interval& q) { return p.x0 < q.x0; });
+    std::vector<Interval> out;
+    for (const Interval& i : intervals) {
+        if (i.x0 >= i.x1)
+            continue;
+        if (!out.empty() && i.x0 <= out.back().x1)
+            out.back().x1 = std::max(out.back().x1, i.x1);
+        else
+            out.push_back(i);
     }
+    return out;
 }
 
 } // namespace
@@ -133,6 +173,29 @@ Region Region::from_rect(const IntRect& r)
     return region;
 }
 
+Region Region::from_rects(std::vector<IntRect> rects)
+{
+    std::erase_if(rects, [](const IntRect& r) { return r.is_empty(); });
+    std::sort(rects.begin(), rects.end(), [](const IntRect& p, const IntRect& q) { return p.top < q.top; });
+    Region none;
+    std::vector<int> edges = band_edges(Region{rects}, none);
+    Region region;
+    std::vector<const IntRect*> active;
+    size_t next = 0;
+    for (size_t k = 0; k + 1 < edges.size(); ++k) {
+        int y = edges[k];
+        std::erase_if(active, [y](const IntRect* r) { return r->bottom <= y; });
+        for (; next < rects.size() && rects[next].top <= y; ++next)
+            active.push_back(&rects[next]);
+        std::vector<Interval> row;
+        row.reserve(active.size());
+        for (const IntRect* r : active)
+            row.push_back({r->left, r->right});
+        append_band(region.rects, y, edges[k + 1], joined(std::move(row)));
+    }
+    return region;
+}
+
 Region Region::from_spans(std::vector<Span> spans)
 {
     std::sort(spans.begin(), spans.end(),
@@ -142,15 +205,9 @@ Region Region::from_spans(std::vector<Span> spans)
     while (k < spans.size()) {
         int y = spans[k].y;
         std::vector<Interval> row;
-        for (; k < spans.size() && spans[k].y == y; ++k) {
-            if (spans[k].x0 >= spans[k].x1)
-                continue;
-            if (!row.empty() && spans[k].x0 <= row.back().x1)
-                row.back().x1 = std::max(row.back().x1, spans[k].x1);
-            else
-                row.push_back({spans[k].x0, spans[k].x1});
-        }
-        append_band(region.rects, y, y + 1, row);
+        for (; k < spans.size() && spans[k].y == y; ++k)
+            row.push_back({spans[k].x0, spans[k].x1});
+        append_band(region.rects, y, y + 1, joined(std::move(row)));
     }
     return region;
 }
@@ -205,15 +262,12 @@ int Region::complexity() const
 
 Region combine(const Region& a, const Region& b, RegionOp op)
 {
-    std::vector<int> edges;
-    add_edges(edges, a);
-    add_edges(edges, b);
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<int> edges = band_edges(a, b);
+    BandWalk walk_a{a.rects}, walk_b{b.rects};
     Region out;
     for (size_t k = 0; k + 1 < edges.size(); ++k) {
         int y = edges[k];
-        append_band(out.rects, y, edges[k + 1], combine_intervals(intervals_at(a, y), intervals_at(b, y), op));
+        append_band(out.rects, y, edges[k + 1], combine_intervals(walk_a.intervals_at(y), walk_b.intervals_at(y), op));
     }
     return out;
 }

@@ -41,6 +41,8 @@ struct Region {
     std::vector<IntRect> rects;
 
     static Region from_rect(const IntRect& r);
+    // Rectangles in any order, overlaps allowed.
+    static Region from_rects(std::vector<IntRect> rects);
     // Spans in any order, overlaps allowed.
     static Region from_spans(std::vector<Span> spans);
 

@@ -16,13 +16,19 @@ IntRect ordered(int left, int top, int right, int bottom)
     return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
-// A region given in logical coordinates of the DC, in surface coordinates.
-Region region_on_surface(const Dc& dc, const Region& region)
+// A region given in logical coordinates of the DC, in surface coordinates,
+// cut to the surface first: a region far larger than the surface costs what
+// its visible part costs.
+Region region_on_surface(Dc& dc, const Region& region)
 {
-    Region out;
-    for (const IntRect& r : region.rects)
-        out = combine(out, Region::from_rect(rect_to_surface(dc, r.left, r.top, r.right, r.bottom)), RegionOp::Or);
-    return out;
+    Surface* surface = target_surface(dc);
+    std::vector<IntRect> rects;
+    rects.reserve(region.rects.size());
+    for (const IntRect& r : region.rects) {
+        IntRect mapped = rect_to_surface(dc, r.left, r.top, r.right, r.bottom);
+        rects.push_back(surface ? intersect(mapped, {0, 0, surface->width, surface->height}) : mapped);
+    }
+    return Region::from_rects(std::move(rects));
 }
 
 } // namespace

@@ -96,32 +96,51 @@ std::vector<Span> round_rect_spans(const IntRect& box, int ellipse_width, int el
     return spans;
 }
 
-std::vector<Span> polygon_spans(const std::vector<IntPoint>& v, bool winding)
+std::vector<Span> polygon_spans(const std::vector<IntPoint>& v, bool winding, int first_row, int end_row)
 {
     std::vector<Span> spans;
     if (v.size() < 3)
         return spans;
-    int top = v[0].y, bottom = v[0].y;
-    for (const IntPoint& p : v) {
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
+    // The edges that cross some row centre, by their top: a row meets only
+    // the edges active at it, so the scan costs the rows times the edges
+    // that cross each, not the rows times all edges.
+    struct Edge {
+        IntPoint a, b;
+        int top, bottom; // the rows whose centres the edge spans
+    };
+    std::vector<Edge> edges;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const IntPoint& a = v[i];
+        const IntPoint& b = v[(i + 1) % v.size()];
+        if (a.y == b.y)
+            continue;
+        // Row y's centre y + 0.5 lies in [min, max) for y in [min, max).
+        edges.push_back({a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
     }
+    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.top < q.top; });
+    if (edges.empty())
+        return spans;
+    int top = std::max(edges.front().top, first_row);
+    int bottom = end_row;
     struct Crossing {
         double x;
         int direction;
     };
+    std::vector<const Edge*> active;
     std::vector<Crossing> crossings;
+    size_t next = 0;
     for (int y = top; y < bottom; ++y) {
+        std::erase_if(active, [y](const Edge* e) { return e->bottom <= y; });
+        for (; next < edges.size() && edges[next].top <= y; ++next)
+            if (edges[next].bottom > y)
+                active.push_back(&edges[next]);
+        if (active.empty() && next == edges.size())
+            break;
         double sample = y + 0.5;
         crossings.clear();
-        for (size_t i = 0; i < v.size(); ++i) {
-            const IntPoint& a = v[i];
-            const IntPoint& b = v[(i + 1) % v.size()];
-            if (a.y == b.y)
-                continue;
-            double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-            if (sample < y0 || sample >= y1)
-                continue;
+        for (const Edge* e : active) {
+            const IntPoint& a = e->a;
+            const IntPoint& b = e->b;
             double x = a.x + (sample - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
             crossings.push_back({x, b.y > a.y ? 1 : -1});
         }

@@ -3,6 +3,7 @@
 // to an ellipse or polygon when its centre lies inside it.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -17,7 +18,11 @@ bool ellipse_row(const IntRect& box, int y, int& x0, int& x1);
 std::vector<Span> ellipse_spans(const IntRect& box);
 // The rectangle with corners rounded by ellipses of the given size.
 std::vector<Span> round_rect_spans(const IntRect& box, int ellipse_width, int ellipse_height);
-std::vector<Span> polygon_spans(const std::vector<IntPoint>& vertices, bool winding);
+// The polygon's spans on the rows [first_row, end_row) only: a caller that
+// draws passes its surface's rows, so a polygon far taller than the surface
+// costs what its visible rows cost.
+std::vector<Span> polygon_spans(const std::vector<IntPoint>& vertices, bool winding, int first_row = INT_MIN,
+                                int end_row = INT_MAX);
 
 // Pixels of `region` with a 4-neighbour outside it: a one-pixel outline.
 Region outline_of(const Region& region);

@@ -158,8 +158,13 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
     std::vector<IntPoint> vertices;
     for (int i = 0; i < count; ++i)
         vertices.push_back(to_surface(*dc, points[i].x, points[i].y));
-    if (std::optional<Paint> brush = brush_paint(*dc, dc->attributes.brush, dc->attributes.rop2))
-        paint_spans(*dc, polygon_spans(vertices, dc->attributes.poly_fill_mode == WINDING), *brush);
+    if (std::optional<Paint> brush = brush_paint(*dc, dc->attributes.brush, dc->attributes.rop2)) {
+        Surface* surface = target_surface(*dc);
+        paint_spans(*dc,
+                    polygon_spans(vertices, dc->attributes.poly_fill_mode == WINDING, 0,
+                                  surface ? surface->height : 0),
+                    *brush);
+    }
     stroke_polyline(*dc, stroke_pen(*dc), vertices, true);
     return TRUE;
 }

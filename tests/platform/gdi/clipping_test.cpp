@@ -2,7 +2,9 @@
 // every drawing path held inside the DC's clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 #include <set>
 
 #include "canvas.h"
@@ -40,7 +42,54 @@ RECT random_rect(std::mt19937& random)
                 static_cast<int16_t>(std::max(a, b)), static_cast<int16_t>(std::max(c, d))};
 }
 
+// Whether the centre of pixel (x, y) lies inside the polygon: crossings of
+// the row through it left of it, counted (even-odd) or summed by direction
+// (winding).
+bool centre_inside(const std::vector<POINT>& polygon, int x, int y, bool winding)
+{
+    double px = x + 0.5, py = y + 0.5;
+    int count = 0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        POINT a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        if (a.y == b.y || py < std::min(a.y, b.y) || py >= std::max(a.y, b.y))
+            continue;
+        double cross = a.x + (py - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+        if (cross <= px)
+            count += winding ? (b.y > a.y ? 1 : -1) : 1;
+    }
+    return winding ? count != 0 : count % 2 == 1;
+}
+
+std::vector<POINT> random_polygon(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> coordinate(-1, EDGE + 1), corners(3, 9);
+    std::vector<POINT> points(static_cast<size_t>(corners(random)));
+    for (POINT& p : points)
+        p = POINT{static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random))};
+    return points;
+}
+
 } // namespace
+
+// Polygon regions hold exactly the pixels whose centres lie inside, by
+// either fill mode, for polygons that cross themselves too.
+TEST(Regions, PolygonRegionsHoldThePixelsWhoseCentresLieInside)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 80; ++round) {
+        std::vector<POINT> polygon = random_polygon(random);
+        for (bool winding : {false, true}) {
+            HRGN region = CreatePolygonRgn(polygon.data(), static_cast<int>(polygon.size()), winding ? WINDING : ALTERNATE);
+            PixelSet want;
+            for (int y = -2; y < EDGE + 2; ++y)
+                for (int x = -2; x < EDGE + 2; ++x)
+                    if (centre_inside(polygon, x, y, winding))
+                        want.insert({x, y});
+            ASSERT_EQ(pixels_of(region), want) << "round " << round << (winding ? " winding" : " alternate");
+            DeleteObject(region);
+        }
+    }
+}
 
 TEST(Regions, CombineMatchesSetArithmeticOnPixels)
 {
@@ -48,6 +97,18 @@ TEST(Regions, CombineMatchesSetArithmeticOnPixels)
     for (int round = 0; round < 60; ++round) {
         HRGN a = CreateRectRgn(0, 0, 0, 0), b = CreateRectRgn(0, 0, 0, 0), out = CreateRectRgn(0, 0, 0, 0);
         PixelSet pa, pb;
+        // Polygons give regions of many bands and several intervals a band.
+        if (round % 2) {
+            std::vector<POINT> pa_shape = random_polygon(random), pb_shape = random_polygon(random);
+            HRGN polygon_a = CreatePolygonRgn(pa_shape.data(), static_cast<int>(pa_shape.size()), ALTERNATE);
+            HRGN polygon_b = CreatePolygonRgn(pb_shape.data(), static_cast<int>(pb_shape.size()), WINDING);
+            CombineRgn(a, polygon_a, 0, RGN_COPY);
+            CombineRgn(b, polygon_b, 0, RGN_COPY);
+            pa = pixels_of(polygon_a);
+            pb = pixels_of(polygon_b);
+            DeleteObject(polygon_a);
+            DeleteObject(polygon_b);
+        }
         for (int k = 0; k < 3; ++k) {
             RECT ra = random_rect(random), rb = random_rect(random);
             HRGN ta = CreateRectRgnIndirect(&ra), tb = CreateRectRgnIndirect(&rb);

@@ -207,6 +207,39 @@ TEST(Metafile, PlaysAMetafileWrittenByLibreOffice)
     DeleteMetaFile(metafile);
 }
 
+// tests/fixtures/wmf/tall_triangles.wmf (see README there): two crossing
+// triangles 4,000 pixels tall and wide, played onto a bitmap 64 by 48, fill
+// the pixels whose centres lie in exactly one of them, as the same figures
+// drawn there directly do.
+TEST(Metafile, FiguresFarLargerThanTheBitmapDrawTheirVisibleRows)
+{
+    HMETAFILE metafile = GetMetaFile(ZENDREL_SOURCE_DIR "/tests/fixtures/wmf/tall_triangles.wmf");
+    ASSERT_NE(metafile, 0);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    Canvas played(64, 48), direct(64, 48);
+    SelectObject(played.dc, red);
+    EXPECT_TRUE(PlayMetaFile(played.dc, metafile));
+    DeleteMetaFile(metafile);
+
+    POINT points[] = {{0, 0}, {4000, 4000}, {0, 4000}, {63, 0}, {-3937, 4000}, {63, 4000}};
+    HRGN first = CreatePolygonRgn(points, 3, ALTERNATE), second = CreatePolygonRgn(points + 3, 3, ALTERNATE);
+    CombineRgn(first, first, second, RGN_XOR);
+    FillRgn(direct.dc, first, red);
+    for (int k : {0, 3}) {
+        POINT outline[] = {points[k], points[k + 1], points[k + 2], points[k]};
+        Polyline(direct.dc, outline, 4);
+    }
+    EXPECT_EQ(played.grid(), direct.grid());
+    EXPECT_EQ(GetPixel(played.dc, 10, 20), RGB(255, 0, 0)) << "in the first triangle only";
+    EXPECT_EQ(GetPixel(played.dc, 50, 20), RGB(255, 0, 0)) << "in the second triangle only";
+    EXPECT_EQ(GetPixel(played.dc, 31, 40), RGB(255, 255, 255)) << "the hole where they overlap";
+    EXPECT_EQ(GetPixel(played.dc, 31, 2), RGB(255, 255, 255)) << "in neither";
+    DeleteObject(first);
+    DeleteObject(second);
+    SelectObject(played.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+}
+
 // Older programs stored blits with device-dependent bitmaps.
 TEST(Metafile, PlaysOlderDeviceDependentBlits)
 {
