@@ -11,6 +11,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_WINFONTS_H
@@ -78,6 +79,10 @@ struct FontInstance {
 namespace {
 
 constexpr const char* FONT_DIRECTORY = "/usr/share/wine/fonts/";
+// The largest glyph image a font keeps: 256 such images cost at most 16 MB
+// a font size. A larger glyph (a font thousands of pixels high) keeps only
+// its box and is rendered, part by part, where it is visible.
+constexpr long max_kept_glyph_pixels = 256 * 256;
 constexpr int DEFAULT_TRUETYPE_EM = 13; // lfHeight 0: 10 points at 96 dpi
 constexpr int truetype_point_sizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
@@ -351,30 +356,31 @@ std::unique_ptr<FontInstance> build_instance(const LOGFONT& lf)
     return font;
 }
 
-Glyph render_glyph(FontInstance& font, uint8_t character)
+FT_UInt glyph_index(const FontInstance& font, uint8_t character)
 {
-    Glyph glyph;
-    if (!font.face)
-        return glyph;
     const TEXTMETRIC& tm = font.metrics;
-    FT_UInt index = 0;
     if (font.entry->kind == FaceKind::Bitmap) {
         uint8_t code = character >= tm.tmFirstChar && character <= tm.tmLastChar ? character : tm.tmDefaultChar;
-        index = FT_Get_Char_Index(font.face, code);
-    } else {
-        index = FT_Get_Char_Index(font.face, ansi_char_to_unicode(character));
+        return FT_Get_Char_Index(font.face, code);
     }
-    FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
-    if (FT_Load_Glyph(font.face, index, flags) != 0)
-        return glyph;
-    FT_GlyphSlot slot = font.face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    glyph.left = slot->bitmap_left;
-    glyph.top = slot->bitmap_top;
+    return FT_Get_Char_Index(font.face, ansi_char_to_unicode(character));
+}
+
+constexpr FT_Int32 glyph_load_flags = FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
+
+// Loads the character's glyph into the face's slot, unrendered; false when
+// the face has none.
+bool load_glyph(FontInstance& font, uint8_t character)
+{
+    return font.face && FT_Load_Glyph(font.face, glyph_index(font, character), glyph_load_flags) == 0;
+}
+
+// The one-bit image in the slot as a glyph's ink, one byte a pixel.
+void take_bits(const FT_Bitmap& bitmap, Glyph& glyph)
+{
     glyph.width = static_cast<int>(bitmap.width);
     glyph.height = static_cast<int>(bitmap.rows);
-    glyph.bits.assign(static_cast<size_t>(glyph.width * glyph.height), 0);
+    glyph.bits.assign(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height), 0);
     for (int y = 0; y < glyph.height; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
         for (int x = 0; x < glyph.width; ++x) {
@@ -382,6 +388,35 @@ Glyph render_glyph(FontInstance& font, uint8_t character)
             glyph.bits[static_cast<size_t>(y * glyph.width + x)] = ink ? 1 : 0;
         }
     }
+}
+
+// The glyph of a character: its advance and ink box, and its image unless
+// the image would hold more than max_kept_glyph_pixels (see font_glyph).
+Glyph render_glyph(FontInstance& font, uint8_t character)
+{
+    Glyph glyph;
+    if (!load_glyph(font, character))
+        return glyph;
+    FT_GlyphSlot slot = font.face->glyph;
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        long left = box.xMin >> 6, right = (box.xMax + 63) >> 6, bottom = box.yMin >> 6, top = (box.yMax + 63) >> 6;
+        if ((right - left) * (top - bottom) > max_kept_glyph_pixels) {
+            glyph.left = static_cast<int>(left);
+            glyph.top = static_cast<int>(top);
+            glyph.width = static_cast<int>(right - left);
+            glyph.height = static_cast<int>(top - bottom);
+            glyph.is_drawn_in_parts = true;
+            return glyph;
+        }
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+            return glyph;
+    }
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    take_bits(slot->bitmap, glyph);
     return glyph;
 }
 
@@ -445,9 +480,40 @@ int font_overhang(const FontInstance& font) { return font.metrics.tmOverhang; }
 const Glyph& font_glyph(FontInstance& font, uint8_t character)
 {
     std::optional<Glyph>& slot = font.glyphs[character];
-    if (!slot)
-        slot = synthesise(font, render_glyph(font, character));
+    if (!slot) {
+        Glyph glyph = render_glyph(font, character);
+        slot = glyph.is_drawn_in_parts ? std::move(glyph) : synthesise(font, std::move(glyph));
+    }
     return *slot;
+}
+
+Glyph font_glyph_part(FontInstance& font, uint8_t character, const IntRect& part)
+{
+    Glyph piece;
+    const Glyph& whole = font_glyph(font, character);
+    IntRect visible = intersect(part, {whole.left, -whole.top, whole.left + whole.width, whole.height - whole.top});
+    if (!whole.is_drawn_in_parts || visible.is_empty() || !load_glyph(font, character) ||
+        font.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return piece;
+    piece.advance = whole.advance;
+    piece.left = visible.left;
+    piece.top = -visible.top;
+    FT_Bitmap bitmap{};
+    bitmap.width = static_cast<unsigned>(visible.right - visible.left);
+    bitmap.rows = static_cast<unsigned>(visible.bottom - visible.top);
+    bitmap.pitch = static_cast<int>((bitmap.width + 7) / 8);
+    bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+    bitmap.num_grays = 2;
+    std::vector<unsigned char> buffer(static_cast<size_t>(bitmap.pitch) * bitmap.rows, 0);
+    bitmap.buffer = buffer.data();
+    // The outline moves so that the part's bottom-left corner is the
+    // bitmap's origin; the rasteriser draws only what falls inside it.
+    FT_Outline* outline = &font.face->glyph->outline;
+    FT_Outline_Translate(outline, -static_cast<FT_Pos>(visible.left) * 64, static_cast<FT_Pos>(visible.bottom) * 64);
+    if (FT_Outline_Get_Bitmap(freetype(), outline, &bitmap) != 0)
+        return piece;
+    take_bits(bitmap, piece);
+    return piece;
 }
 
 LOGFONT stock_font_description(int index)

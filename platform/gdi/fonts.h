@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/region.h"
 #include "win/gdi.h"
 
 namespace platform {
@@ -26,6 +27,9 @@ struct Glyph {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> bits; // width * height, 1 = ink
+    // The image is too large to keep: bits is empty, and font_glyph_part
+    // renders the parts of it that are drawn.
+    bool is_drawn_in_parts = false;
 };
 
 struct FontInstance;
@@ -38,6 +42,10 @@ FontInstance* realize_font(const LOGFONT& description);
 const TEXTMETRIC& font_metrics(const FontInstance& font);
 const char* font_face_name(const FontInstance& font);
 const Glyph& font_glyph(FontInstance& font, uint8_t character);
+// The part of a glyph drawn in parts that lies in `part`, a box relative to
+// the glyph's origin (x right, y down from the baseline): its image and
+// position. An empty glyph when nothing of it is there.
+Glyph font_glyph_part(FontInstance& font, uint8_t character, const IntRect& part);
 // The file and face index of the outline face that draws the font; empty
 // for a bitmap face.
 std::string font_outline_file(const FontInstance& font, int& index);

@@ -245,12 +245,8 @@ bool Region::intersects(const IntRect& box) const
 
 void Region::offset(int dx, int dy)
 {
-    for (IntRect& r : rects) {
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
-    }
+    for (IntRect& r : rects)
+        r.offset_by(dx, dy);
 }
 
 int Region::complexity() const

@@ -21,6 +21,13 @@ struct IntRect {
 
     bool is_empty() const { return left >= right || top >= bottom; }
     bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    void offset_by(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     bool operator==(const IntRect&) const = default;
 };
 

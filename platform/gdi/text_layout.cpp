@@ -18,6 +18,37 @@ void paint_clipped(Dc& dc, IntRect r, const Paint& paint, const IntRect* clip)
     paint_rect(dc, r, paint);
 }
 
+constexpr int part_margin = 2;
+
+// Paints the glyph's ink with its origin at (x, baseline).
+void paint_glyph(Dc& dc, const Glyph& glyph, int x, int baseline, const Paint& ink, const IntRect* clip)
+{
+    int gx = x + glyph.left, gy = baseline - glyph.top;
+    for (int row = 0; row < glyph.height; ++row) {
+        const uint8_t* bits = glyph.bits.data() + static_cast<ptrdiff_t>(row) * glyph.width;
+        int col = 0;
+        while (col < glyph.width) {
+            if (!bits[col]) {
+                ++col;
+                continue;
+            }
+            int start = col;
+            while (col < glyph.width && bits[col])
+                ++col;
+            paint_clipped(dc, {gx + start, gy + row, gx + col, gy + row + 1}, ink, clip);
+        }
+    }
+}
+
+// The box that drawing on the DC can reach: its clipping cut to `clip`.
+IntRect reachable_box(Dc& dc, const IntRect* clip)
+{
+    Region reachable;
+    reachable.rects = clip_rects(dc);
+    IntRect box = reachable.bounds();
+    return clip ? intersect(box, *clip) : box;
+}
+
 int to_logical_x(const DcAttributes& a, int v) { return width_to_logical(a, v); }
 int to_logical_y(const DcAttributes& a, int v) { return height_to_logical(a, v); }
 
@@ -86,22 +117,21 @@ void draw_text_run(Dc& dc, FontInstance& font, const TextRun& run, bool opaque, 
     Paint ink = solid_paint(dc, dc.attributes.text_color, R2_COPYPEN);
     bool glyphs_drawn = dc.device && dc.device->draws_text(dc, font, run, clip);
     int x = run.x;
+    IntRect reachable = glyphs_drawn ? IntRect{} : reachable_box(dc, clip);
     for (int i = 0; i < run.count && !glyphs_drawn; ++i) {
-        const Glyph& glyph = font_glyph(font, static_cast<uint8_t>(run.text[i]));
-        int gx = x + glyph.left, gy = run.baseline - glyph.top;
-        for (int row = 0; row < glyph.height; ++row) {
-            const uint8_t* bits = glyph.bits.data() + static_cast<ptrdiff_t>(row) * glyph.width;
-            int col = 0;
-            while (col < glyph.width) {
-                if (!bits[col]) {
-                    ++col;
-                    continue;
-                }
-                int start = col;
-                while (col < glyph.width && bits[col])
-                    ++col;
-                paint_clipped(dc, {gx + start, gy + row, gx + col, gy + row + 1}, ink, clip);
-            }
+        uint8_t character = static_cast<uint8_t>(run.text[i]);
+        const Glyph& glyph = font_glyph(font, character);
+        // A glyph too large to keep is rendered only where it can be seen,
+        // with a margin: the rasteriser's dropout control looks at the
+        // pixels beside an edge, so the margin makes the seen pixels those
+        // of the whole glyph.
+        if (glyph.is_drawn_in_parts && !reachable.is_empty()) {
+            IntRect part{reachable.left - part_margin, reachable.top - part_margin, reachable.right + part_margin,
+                         reachable.bottom + part_margin};
+            part.offset_by(-x, -run.baseline);
+            paint_glyph(dc, font_glyph_part(font, character, part), x, run.baseline, ink, clip);
+        } else if (!glyph.is_drawn_in_parts) {
+            paint_glyph(dc, glyph, x, run.baseline, ink, clip);
         }
         x += (*run.advances)[static_cast<size_t>(i)];
     }

@@ -277,3 +277,44 @@ TEST(Text, ExtTextOutOpaqueRectangleClippingAndWidths)
     EXPECT_EQ(LOWORD(extent), 50 + LOWORD(GetTextExtent(t.dc, "b", 1)));
     EXPECT_EQ(TabbedTextOut(t.dc, 0, 0, "a\tb", 3, 1, tabs, 0), static_cast<LONG>(extent));
 }
+
+// A glyph too large to keep is rendered only where it is seen: drawn half
+// off a small bitmap it gives exactly the pixels it gives that part of a
+// bitmap large enough to hold all of it.
+TEST(Text, GlyphsLargerThanTheBitmapDrawTheirVisiblePart)
+{
+    HFONT font = make_font(-500, "Arial");
+    Canvas whole(600, 600), part(64, 48);
+    for (Canvas* c : {&whole, &part})
+        SelectObject(c->dc, font);
+    TextOut(whole.dc, 50, 0, "W", 1);
+    TextOut(part.dc, 50 - 200, -250, "W", 1);
+    int ink = 0;
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x) {
+            ASSERT_EQ(GetPixel(part.dc, x, y), GetPixel(whole.dc, x + 200, y + 250)) << x << ", " << y;
+            ink += GetPixel(part.dc, x, y) == RGB(0, 0, 0);
+        }
+    EXPECT_GT(ink, 0) << "the part holds some of the W";
+    EXPECT_LT(ink, part.width * part.height) << "and some of the space around it";
+    for (Canvas* c : {&whole, &part})
+        SelectObject(c->dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+
+    // A run of letters as high as a font can be: the stem of the first one
+    // fills the bitmap, the others lie beyond it and cost nothing.
+    HFONT giant = make_font(-32767, "Arial");
+    Canvas small(64, 48);
+    SelectObject(small.dc, giant);
+    SIZE stem{};
+    GetTextExtentPoint(small.dc, "l", 1, &stem);
+    SetTextAlign(small.dc, TA_BASELINE);
+    const char letters[] = "lABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    EXPECT_TRUE(TextOut(small.dc, 32 - stem.cx / 2, 10000, letters, 27));
+    std::string black;
+    for (int y = 0; y < small.height; ++y)
+        black += std::string(static_cast<size_t>(small.width), '#') + "\n";
+    EXPECT_EQ(small.grid(), black);
+    SelectObject(small.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(giant);
+}
