@@ -83,12 +83,15 @@ const link_map* program_image()
 
 Module& module_of_image(Modules& all, const link_map* image, HMODULE* handle);
 
-// Files every registration of an image into its module.
-void take_registration(Module& module, const Registration& r)
+// Files every registration of an image into its module. A library takes
+// the name its definition gives; the program keeps the name it was started
+// under (see program_module_record).
+void take_registration(Module& module, const Registration& r, bool is_program = false)
 {
     if (r.definition) {
         module.definition = r.definition;
-        module.name = ansi_upper_copy(r.definition->module_name);
+        if (!is_program)
+            module.name = ansi_upper_copy(r.definition->module_name);
     }
     if (r.resources)
         module.resources.push_back(r.resources);
@@ -124,7 +127,7 @@ void adopt_pending(Modules& all)
         pending.erase(pending.begin());
         HMODULE handle = 0;
         Module& module = module_of_image(all, r.image, &handle);
-        take_registration(module, r);
+        take_registration(module, r, handle == all.program);
         if (std::find(fresh.begin(), fresh.end(), handle) == fresh.end())
             fresh.push_back(handle);
     }

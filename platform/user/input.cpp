@@ -8,9 +8,10 @@
 // message. A second press of the same button within the double-click time
 // and distance becomes a double click: in the client area only for classes
 // with CS_DBLCLKS, in the non-client area always. When a message is taken
-// the window gets WM_SETCURSOR, and a press in a window of an inactive
-// top-level window first asks WM_MOUSEACTIVATE (MA_ACTIVATEANDEAT drops the
-// press); then the ancestors of a child window pressed hear WM_PARENTNOTIFY.
+// the window gets WM_SETCURSOR, and a press in a window that is not the
+// active window (an inactive top-level window, or any child window, which
+// is never active itself) first asks WM_MOUSEACTIVATE (MA_ACTIVATEANDEAT
+// drops the press); then the ancestors of a child window pressed hear WM_PARENTNOTIFY.
 // A disabled top-level window gets no mouse messages.
 //
 // Keys go to the focus window; with no focus, to the active window as
@@ -220,7 +221,7 @@ bool take_mouse_effects(const InputEvent& e, const MSG& m, bool is_double)
     UINT mouse_msg = m.message >= WM_MOUSEMOVE ? m.message : static_cast<UINT>(m.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE);
     bool eaten = false;
     Window* top = top_level_of(w);
-    if (e.kind == EventKind::MouseButton && e.is_down && top && top->hwnd != GetActiveWindow()) {
+    if (e.kind == EventKind::MouseButton && e.is_down && top && (top != w || top->hwnd != GetActiveWindow())) {
         LRESULT r = send_to(*w, WM_MOUSEACTIVATE, top->hwnd, MAKELONG(static_cast<WORD>(hit), mouse_msg));
         if (r != MA_NOACTIVATE && (top = top_level_of(window_of(m.hwnd))) && !(top->style & WS_DISABLED))
             activate_window(top->hwnd, true);

@@ -1,6 +1,7 @@
 // The object controls: the child windows that show a form's interactive
 // objects (Edit Boxes, Input Boxes, List and Combo Boxes, Buttons, Scroll
-// Bars, Option Lists and Custom Controls), and the content store of Tables.
+// Bars, Option Lists, Custom Controls and Tables), and the content store of
+// Tables.
 // This is the one header through which the rest of the runtime reaches
 // them; inside runtime/controls the files also include the headers of the
 // single controls.
@@ -82,10 +83,20 @@ HGLOBAL table_get_cell(HWND form_window, int index, int row, int column, BOOL ex
 // stays the caller's.
 void table_set_column_titles(HGLOBAL record, int index, HGLOBAL titles);
 
-// Not available in this build: the Table control and the spreadsheet grid
-// have no windows of their own, so no cell lies under a point and no grid
-// selection takes a colour; each answers 0.
+// The table window of Table objects, class "ZnlTable": registered once per
+// run (start-up registers it; the first table window does when start-up did
+// not). Returns the class atom, 0 when registration fails.
+ATOM register_table_class(HINSTANCE instance);
+// The table window's procedure, which the programs export by name.
+LRESULT CALLBACK TABLEWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+
+// The visible cell under a point of the table window's client area: 1 with
+// its row and column (row 0 for a title cell), else 0 with both 0.
 int table_cell_at_point(HWND table, POINT point, WORD* row, WORD* column);
+
+// Not available in this build: the spreadsheet grid has no window of its
+// own, so no grid cell lies under a point and no grid selection takes a
+// colour; each answers 0.
 int grid_cell_at_point(HWND grid, POINT point, WORD* row, WORD* column);
 COLORREF grid_set_selection_color(HWND grid, COLORREF color, int text);
 

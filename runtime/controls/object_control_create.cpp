@@ -1,15 +1,17 @@
 // Creation of object controls by kind, the style records of new objects, the
 // lookup of an object from its control and the drag mark.
 //
-// The Table control and the spreadsheet grid are not available in this
-// build, so Tables and Extended Tables get no control: create_object_control
-// answers 0 for them, as for the kinds that never have one.
+// The spreadsheet grid is not available in this build, so Extended Tables
+// get no control: create_object_control answers 0 for them, as for the
+// kinds that never have one.
 #include "controls/object_controls.h"
 
 #include "controls/custom_control.h"
 #include "controls/option_list.h"
 #include "controls/scroll_bar.h"
 #include "controls/standard_controls.h"
+#include "controls/table_store.h"
+#include "controls/table_window.h"
 #include "forms/forms.h"
 #include "shell/shell.h"
 
@@ -96,8 +98,9 @@ HWND create_control_of_kind(FormObject& object, HWND form_window, const RECT& r,
         return create_option_list(object, form_window, r.left, r.top, r.right, r.bottom, show);
     case ObjectKind::CustomControl:
         return create_custom_control(object, form_window, r.left, r.top, r.right, r.bottom, show);
-    // Their windows are not available in this build.
     case ObjectKind::Table:
+        return create_table_window(name, r.left, r.top, width, height, form_window, show, object.id, object);
+    // Its window is not available in this build.
     case ObjectKind::ExtendedTable:
     // Kinds without a control.
     case ObjectKind::Selection:
@@ -148,6 +151,10 @@ void init_object_properties(HGLOBAL record, WORD kind, int16_t index)
 {
     if (kind == static_cast<WORD>(ObjectKind::CustomControl)) {
         init_custom_control_style(record, index);
+        return;
+    }
+    if (kind == static_cast<WORD>(ObjectKind::Table)) {
+        init_table_style(record, index);
         return;
     }
     const ControlStyleDefaults* defaults = find_style_defaults(kind);

@@ -107,21 +107,12 @@ LRESULT on_set_font(const ControlContext& c, WPARAM font, LPARAM lparam)
 }
 
 // List Boxes and grids moved by a script keep their object's rectangle in
-// step: the new top-left corner in the form's own (scrolled) coordinates.
+// step.
 LRESULT on_move(const ControlContext& c, LPARAM lparam)
 {
     if (!c.is(ObjectKind::ListBox) && !c.is(ObjectKind::ExtendedTable))
         return c.pass(WM_MOVE, 0, lparam);
-    RECT window;
-    GetWindowRect(c.control, &window);
-    POINT corner{window.left, window.top};
-    ScreenToClient(c.form_window, &corner);
-    LockedBlock<FormRecord> form(c.record());
-    if (!form || c.index < 0 || c.index >= form->object_count)
-        return 0;
-    POINT origin = form_mapping_origin(*form);
-    RECT& r = form_objects(form.get())[c.index].rect;
-    OffsetRect(&r, corner.x + origin.x - r.left, corner.y + origin.y - r.top);
+    follow_control_move(c.form_window, c.index, c.control);
     return 0;
 }
 
@@ -283,6 +274,20 @@ LRESULT on_double_click(const ControlContext& c, WPARAM wparam, LPARAM lparam)
 }
 
 } // namespace
+
+void follow_control_move(HWND form_window, int index, HWND control)
+{
+    RECT window;
+    GetWindowRect(control, &window);
+    POINT corner{window.left, window.top};
+    ScreenToClient(form_window, &corner);
+    LockedBlock<FormRecord> form(form_window_record(form_window));
+    if (!form || index < 0 || index >= form->object_count)
+        return;
+    POINT origin = form_mapping_origin(*form);
+    RECT& r = form_objects(form.get())[index].rect;
+    OffsetRect(&r, corner.x + origin.x - r.left, corner.y + origin.y - r.top);
+}
 
 int focus_change_allowed(HWND form_window, int index, HWND)
 {

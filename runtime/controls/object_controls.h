@@ -32,6 +32,12 @@ DWORD control_window_style(const FormObject& object);
 // index outside the objects.
 void set_drag_mark(HGLOBAL record, int index, BOOL on);
 
+// A control moved by a script keeps its object's rectangle in step: the
+// control's new top-left corner in the form's own (scrolled) coordinates
+// becomes the rectangle's, its size stays. Nothing for an index outside the
+// objects.
+void follow_control_move(HWND form_window, int index, HWND control);
+
 // Whether a click may move the focus to the object at the index: data access
 // decides for the object's panel. On agreement the focus moves to the
 // object, on a veto it goes back to the object that had it. Returns the

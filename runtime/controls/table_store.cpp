@@ -25,80 +25,33 @@ void reset_view(HGLOBAL style)
     record->row_count = 0;
 }
 
-// Cell n (from 0) of a row: its first byte after blanks and colour code and
-// its length up to the cell's end; false when the row has fewer cells.
-bool find_cell(const char* row, int n, const char** start, DWORD* length)
-{
-    const char* p = row;
-    for (int i = 0; i < n; ++i) {
-        while (!ends_cell(*p))
-            ++p;
-        if (*p == '\0' || *p == CR)
-            return false;
-        ++p;
-    }
-    while (*p == ' ')
-        ++p;
-    if (*p == '\x1b') {
-        ++p;
-        for (int i = 0; i < 2 && *p != '\0'; ++i)
-            ++p;
-    }
-    const char* end = p;
-    while (!ends_cell(*end))
-        ++end;
-    *start = p;
-    *length = static_cast<DWORD>(end - p);
-    return true;
-}
-
-DWORD trim_trailing_blanks(const char* text, DWORD length)
-{
-    while (length > 0 && text[length - 1] == ' ')
-        --length;
-    return length;
-}
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool same_text(const char* a, const char* b)
 {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
         if (lower(*a) != lower(*b))
             return false;
     }
     return *a == *b;
 }
 
+// Whole cells are compared, however long they are; a missing cell is empty.
 bool cell_equals(const char* row, int column, const char* text)
 {
-    char cell[256];
-    get_tab_field(column - 1, row, cell, sizeof cell);
-    return same_text(cell, text);
+    const char* start = nullptr;
+    DWORD length = 0;
+    if (!find_cell(row, column - 1, true, &start, &length))
+        return text[0] == '\0';
+    length = trim_trailing_blanks(start, length);
+    if (std::strlen(text) != length)
+        return false;
+    for (DWORD i = 0; i < length; ++i) {
+        if (lower(start[i]) != lower(text[i]))
+            return false;
+    }
+    return true;
 }
-
-// A table's locked content, its length and its row addresses; empty when
-// the table has none or it is damaged.
-class TableText {
-public:
-    explicit TableText(const FormObject& table)
-        : m_text(table.data)
-        , m_index(table.auxiliary)
-        , m_intact(m_text && table_content_length(table.data, &m_length))
-    {
-    }
-    explicit operator bool() const { return m_intact; }
-    // The row's first byte; rows beyond the text give its closing NUL.
-    const char* row(LONG number) const
-    {
-        return m_text.get() + row_offset(m_text.get(), m_length, m_index, number);
-    }
-
-private:
-    LockedBlock<const char> m_text;
-    HGLOBAL m_index;
-    DWORD m_length = 0;
-    bool m_intact;
-};
 
 struct TableCounts {
     int rows = 0;
@@ -148,7 +101,7 @@ void table_set_content(HGLOBAL record, int index, HGLOBAL handle, WORD command)
         object.auxiliary = build_row_index(handle, &rows);
         LockedBlock<TableStyle> style(object.style);
         if (style_fits(style))
-            style->row_count = LOWORD(rows);
+            style->row_count = static_cast<WORD>(std::min<DWORD>(rows, MAX_STYLE_ROWS));
         break;
     }
     }
@@ -162,7 +115,7 @@ int get_tab_field(int n, const char* row, char* buffer, int size)
     buffer[0] = '\0';
     const char* start = nullptr;
     DWORD length = 0;
-    if (n < 0 || !find_cell(row, n, &start, &length))
+    if (n < 0 || !find_cell(row, n, true, &start, &length))
         return 0;
     length = trim_trailing_blanks(start, std::min<DWORD>(length, static_cast<DWORD>(size - 1)));
     std::memcpy(buffer, start, length);
@@ -209,7 +162,7 @@ HGLOBAL table_get_cell(HWND form_window, int index, int row, int column, BOOL ex
     if (!text || row < 1 || column < 1)
         return 0;
     const char* row_text = text.row(row);
-    if (*row_text == '\0' || !find_cell(row_text, column - 1, &start, &length))
+    if (*row_text == '\0' || !find_cell(row_text, column - 1, true, &start, &length))
         return 0;
     length = trim_trailing_blanks(start, length);
     std::string cell;

@@ -140,6 +140,7 @@ int set_title(TableRef& table, int column, const char* value)
     if (!add_columns(table.object.style, column))
         return -1;
     store_table(table);
+    update_window_scrollbars(table.object);
     LockedBlock<TableStyle> style(table.object.style);
     if (!style_fits(style))
         return -1;
@@ -178,21 +179,25 @@ int table_set_cell(HWND form_window, int index, int row, int column, const char*
     store_table(table);
     if (result < 0)
         return result;
-    LockedBlock<TableStyle> style(object.style);
-    if (value[0] == BS) {
-        if (style->row_count > 0)
-            --style->row_count;
-        WORD count = style->row_count;
-        if (style->selected_row > count)
-            style->selected_row = count;
-        if (count == 0)
-            style->selected_column = 0;
-        else if (style->first_visible_row > count)
-            style->first_visible_row = count;
-    } else if (value[0] == CR) {
-        ++style->row_count;
-    } else if (style->row_count < r) {
-        style->row_count = static_cast<WORD>(r);
+    {
+        LockedBlock<TableStyle> style(object.style);
+        if (value[0] == BS) {
+            if (style->row_count > 0)
+                --style->row_count;
+            WORD count = style->row_count;
+            if (style->selected_row > count)
+                style->selected_row = count;
+            if (count == 0)
+                style->selected_column = 0;
+            else if (style->first_visible_row > count)
+                style->first_visible_row = count;
+        } else if (value[0] == CR) {
+            if (style->row_count < MAX_STYLE_ROWS)
+                ++style->row_count;
+        } else if (style->row_count < r) {
+            style->row_count = static_cast<WORD>(r);
+        }
     }
+    update_window_scrollbars(object);
     return result;
 }

@@ -140,6 +140,7 @@ void table_set_column_titles(HGLOBAL record, int index, HGLOBAL titles)
         store_title(columns[c], field.data(), kept);
     }
     style->column_count = static_cast<WORD>(count);
+    update_window_scrollbars(table.object);
 }
 
 int table_insert_columns(HWND form_window, int index, int column, const char* title)
@@ -166,6 +167,7 @@ int table_insert_columns(HWND form_window, int index, int column, const char* ti
         stored = store_title(columns[column], title, std::strlen(title));
         ++style->column_count;
     }
+    update_window_scrollbars(table.object);
     if (!has_content(table))
         return stored;
     for_each_row(table, [&](DWORD r, DWORD start) {
@@ -196,6 +198,7 @@ int table_delete_columns(HWND form_window, int index, int column)
         TableColumn* columns = style_columns(style.get());
         std::memmove(&columns[column], &columns[column + 1], sizeof(TableColumn) * static_cast<size_t>(count + 1 - column));
     }
+    update_window_scrollbars(table.object);
     if (!has_content(table))
         return 1;
     for_each_row(table, [&](DWORD r, DWORD start) {

@@ -7,12 +7,45 @@
 
 #include "forms/forms.h"
 #include "controls/table_store.h"
+#include "controls/table_window.h"
 #include "shell/shell.h"
 
 namespace table_store {
 
 bool is_cell_separator(char c) { return c == TAB || c == data_separator; }
 bool ends_cell(char c) { return c == '\0' || c == CR || is_cell_separator(c); }
+
+bool find_cell(const char* row, int n, bool skip_colour_code, const char** start, DWORD* length)
+{
+    const char* p = row;
+    for (int i = 0; i < n; ++i) {
+        while (!ends_cell(*p))
+            ++p;
+        if (*p == '\0' || *p == CR)
+            return false;
+        ++p;
+    }
+    while (*p == ' ')
+        ++p;
+    if (skip_colour_code && *p == '\x1b') {
+        ++p;
+        for (int i = 0; i < 2 && *p != '\0'; ++i)
+            ++p;
+    }
+    const char* end = p;
+    while (!ends_cell(*end))
+        ++end;
+    *start = p;
+    *length = static_cast<DWORD>(end - p);
+    return true;
+}
+
+DWORD trim_trailing_blanks(const char* text, DWORD length)
+{
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
 
 bool grow_block(HGLOBAL& block, DWORD size)
 {
@@ -219,6 +252,12 @@ void store_table(const TableRef& table)
         object.auxiliary = table.object.auxiliary;
         object.style = table.object.style;
     });
+}
+
+void update_window_scrollbars(const FormObject& table)
+{
+    if (table.control)
+        update_table_scrollbars(table.control, TRUE);
 }
 
 } // namespace table_store

@@ -14,11 +14,21 @@ inline constexpr char CR = '\r';
 inline constexpr char LF = '\n';
 inline constexpr DWORD STYLE_STEP = 350;
 inline constexpr int TITLE_CHARS = 31;
+// The style's row count is a signed 16-bit word: content and index keep
+// every row of a longer text, the count stops here.
+inline constexpr DWORD MAX_STYLE_ROWS = 32767;
 
 // TAB and the current data separator both end a cell.
 bool is_cell_separator(char c);
 // Any separator, CR or NUL: the end of a cell.
 bool ends_cell(char c);
+
+// Cell n (from 0) of a row's text: its first byte after leading blanks
+// (and after a colour code when `skip_colour_code`) and its length up to
+// the cell's end; false when the row has fewer cells.
+bool find_cell(const char* row, int n, bool skip_colour_code, const char** start, DWORD* length);
+// The length without the trailing blanks.
+DWORD trim_trailing_blanks(const char* text, DWORD length);
 
 // Replaces `remove` bytes at `at` by `count` bytes of `insert`, growing the
 // block (to the new length plus `slack`) when it lacks room. False, and
@@ -39,6 +49,30 @@ void shift_rows(HGLOBAL index, DWORD row, LONG delta);
 // The offset of row `row`'s first byte; rows beyond the text give its end.
 DWORD row_offset(const char* text, DWORD length, HGLOBAL index, LONG row);
 
+// A table's locked content and its row addresses; false (and empty) when
+// the table has none or it is damaged.
+class TableText {
+public:
+    explicit TableText(const FormObject& table)
+        : m_text(table.data)
+        , m_index(table.auxiliary)
+        , m_intact(m_text && table_content_length(table.data, &m_length))
+    {
+    }
+    explicit operator bool() const { return m_intact; }
+    // The row's first byte; rows beyond the text give its closing NUL.
+    const char* row(LONG number) const
+    {
+        return m_text.get() + row_offset(m_text.get(), m_length, m_index, number);
+    }
+
+private:
+    LockedBlock<const char> m_text;
+    HGLOBAL m_index;
+    DWORD m_length = 0;
+    bool m_intact;
+};
+
 // The offset of cell c of row r, whose first byte is at `row_start`. With
 // `create` each missing cell gets a TAB (and the index follows); without it
 // a missing cell gives false, as does a block that cannot grow.
@@ -48,6 +82,10 @@ bool locate_cell(FormObject& table, DWORD r, DWORD row_start, int c, bool create
 // missing or shorter than its column count says.
 bool style_fits(const LockedBlock<TableStyle>& style);
 inline TableColumn* style_columns(TableStyle* style) { return reinterpret_cast<TableColumn*>(style + 1); }
+inline const TableColumn* style_columns(const TableStyle* style)
+{
+    return reinterpret_cast<const TableColumn*>(style + 1);
+}
 inline DWORD style_bytes(DWORD columns) { return sizeof(TableStyle) + sizeof(TableColumn) * (columns + 1); }
 // Column c's letter title: A to Z, then AA, AB and so on.
 void column_letters(int column, char* title);
@@ -73,5 +111,8 @@ bool find_table(HGLOBAL record, int index, TableRef* table);
 bool prepare_content(TableRef& table);
 // Writes the entry's data, auxiliary and style handles back.
 void store_table(const TableRef& table);
+// Sets the scroll bars of the table's window (with redraw) after its
+// counts changed; nothing when the table has no window.
+void update_window_scrollbars(const FormObject& table);
 
 } // namespace table_store

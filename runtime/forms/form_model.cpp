@@ -344,10 +344,13 @@ bool object_is_drag_source(const FormObject& object)
     return text && text.size() > 0 && text.get()[0] != '\0';
 }
 
+BOOL table_has_cells(HGLOBAL style_handle)
+{
+    LockedBlock<const TableStyle> style(style_handle);
+    return style && style.size() >= sizeof(TableStyle) && style->row_count != 0 && style->column_count != 0;
+}
+
 bool table_accepts_focus(const FormObject& object)
 {
-    if (!(object.flags & (OBJECT_EDITABLE | OBJECT_SELECTABLE)))
-        return false;
-    LockedBlock<const TableStyle> style(object.style);
-    return style && style.size() >= sizeof(TableStyle) && style->row_count != 0 && style->column_count != 0;
+    return (object.flags & (OBJECT_EDITABLE | OBJECT_SELECTABLE)) && table_has_cells(object.style);
 }

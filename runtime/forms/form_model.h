@@ -62,4 +62,8 @@ void free_object_contents(FormObject& object);
 bool object_is_clickable(const FormObject& object);
 bool object_is_drag_source(const FormObject& object);
 bool object_is_editable(const FormObject& object);
+// 1 when the Table style record exists and both its row count and its
+// column count are nonzero.
+BOOL table_has_cells(HGLOBAL style_handle);
+// A Table takes the focus when it is editable or selectable and has cells.
 bool table_accepts_focus(const FormObject& object);

@@ -112,15 +112,7 @@ int run_selection_action(HWND control, const SelectionMessages& messages, int ob
     char item[max_selection_length + 1];
     if (!selected_item(control, messages, item))
         return 0;
-    HWND form_window = GetParent(control);
-    {
-        LockedBlock<FormRecord> form(form_window_record(form_window));
-        FormObject* object = object_of(form.get(), object_index);
-        if (!object || !(object->event_mask & event) || !object->action || !set_action_argument(*object, item))
-            return 0;
-    }
-    run_object_action(form_window, object_index, event);
-    return 1;
+    return run_object_action_with_argument(GetParent(control), object_index, event, event, item);
 }
 
 } // namespace
@@ -176,6 +168,18 @@ BOOL set_action_argument(FormObject& object, const char* text)
     std::memcpy(record.get() + ACTION_ARGUMENT_OFFSET, text, length);
     std::memset(record.get() + ACTION_ARGUMENT_OFFSET + length, 0, record.size() - ACTION_ARGUMENT_OFFSET - length);
     return TRUE;
+}
+
+int run_object_action_with_argument(HWND form_window, int object_index, WORD event, WORD mask_bits, const char* text)
+{
+    {
+        LockedBlock<FormRecord> form(form_window_record(form_window));
+        FormObject* object = object_of(form.get(), object_index);
+        if (!object || !(object->event_mask & mask_bits) || !object->action || !set_action_argument(*object, text))
+            return 0;
+    }
+    run_object_action(form_window, object_index, event);
+    return 1;
 }
 
 int run_object_action_with_text(HWND form_window, int object_index, WORD event, const char* text)

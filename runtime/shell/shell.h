@@ -124,6 +124,13 @@ void run_object_action(HWND form_window, int object_index, WORD event);
 // only) and runs the action. 1 when it ran, else 0. The change stays.
 int run_object_action_with_text(HWND form_window, int object_index, WORD event, const char* text);
 
+// When the object's event mask has a bit in common with `mask_bits` and the
+// object has an action record: writes the text (at most 255 characters)
+// into the argument field of the stored record and runs the action for the
+// event. 1 when it ran, else 0. The change stays.
+int run_object_action_with_argument(HWND form_window, int object_index, WORD event, WORD mask_bits,
+                                    const char* text);
+
 // Runs one command. The result is 0 when the executor was busy and the
 // command was dropped; otherwise it carries no meaning.
 int execute_system_action(HWND form_window, int object_index, WORD code, WORD event, NameOrId first,
@@ -176,3 +183,8 @@ LRESULT fill_combo_box_from_text(HWND combo_box, HGLOBAL text);
 #include "shell/drag_records.h"
 // The DOS services of files, directories and drives.
 #include "shell/dos_services.h"
+// The screen drawing primitives of form objects, pictures and text files
+// drawn by name among them.
+#include "shell/object_drawing.h"
+// The fixed palette of colour indexes that scripts and table cells use.
+#include "shell/script_palette.h"

@@ -31,7 +31,8 @@
 // names are what GetProcAddress by name finds; a name in no table is also
 // looked up among the library's own dynamic symbols). ZENDREL_MODULE goes in
 // one .cpp file of the library, at namespace scope; either hook may be
-// nullptr. Build a run-time DLL as a CMake MODULE library with PREFIX "" and
+// nullptr. A program may describe its own exports the same way; it keeps
+// the name it was started under, whatever name its definition gives. Build a run-time DLL as a CMake MODULE library with PREFIX "" and
 // the DLL's base name in lower case as its output name (kctl.so).
 //
 // Hooks: a DLL's init hook runs inside LoadLibrary, before LoadLibrary

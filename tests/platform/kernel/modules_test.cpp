@@ -19,6 +19,11 @@ std::string profile(const char* key)
     return buffer;
 }
 
+// The test program describes exports of its own, as the programs do.
+int ProgramExport() { return 7; }
+const ModuleExport s_program_exports[] = {ZENDREL_EXPORT(1, ProgramExport)};
+ZENDREL_MODULE("OTHERNAME", s_program_exports, nullptr, nullptr);
+
 } // namespace
 
 TEST(Modules, LoadByNameCallByNameAndOrdinalFreeByCount)
@@ -108,7 +113,11 @@ TEST(Modules, TheProgramIsAModuleToo)
     char path[DOS_MAX_PATH];
     ASSERT_GT(GetModuleFileName(self, path, sizeof path), 0);
     EXPECT_TRUE(std::string(path).ends_with("\\PLATFORM_KERNEL_TESTS.EXE")) << path;
-    EXPECT_EQ(GetModuleHandle("platform_kernel_tests.exe"), self);
+    EXPECT_EQ(GetModuleHandle("platform_kernel_tests.exe"), self) << "the name it was started under stays";
+    EXPECT_EQ(GetModuleHandle("OTHERNAME"), 0);
+    auto exported = proc_cast<Get>(GetProcAddress(self, "ProgramExport"));
+    ASSERT_NE(exported, nullptr) << "its exports by name";
+    EXPECT_EQ(exported(), 7);
     EXPECT_EQ(GetModuleFileName(0, path, sizeof path), 0);
     FARPROC proc = to_farproc(&GetModuleUsage);
     EXPECT_EQ(MakeProcInstance(proc, self), proc);

@@ -5,6 +5,8 @@
 #include "display/display_control.h"
 #include "message_log.h"
 
+#include <algorithm>
+
 using namespace user_tests;
 using platform::MouseButton;
 
@@ -255,6 +257,31 @@ TEST(Input, FilteredLoopsTakeTheirKindAndLeaveTheRest)
     ASSERT_TRUE(PeekMessage(&m, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
     EXPECT_EQ(m.message, WM_KEYUP);
     DestroyWindow(w);
+}
+
+TEST(Input, APressInAChildOfTheActiveWindowAsksMouseActivate)
+{
+    HWND top = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    HWND child = create_logged(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 1);
+    pump_messages();
+    ASSERT_EQ(GetActiveWindow(), top);
+    POINT in_child{5, 5};
+    ClientToScreen(child, &in_child);
+    POINT in_top{200, 150};
+    ClientToScreen(top, &in_top);
+    auto asked = [](HWND w) {
+        std::vector<UINT> got = logged_messages(w);
+        return std::count(got.begin(), got.end(), WM_MOUSEACTIVATE);
+    };
+    message_log().clear();
+    click(in_child.x, in_child.y);
+    pump_messages();
+    EXPECT_EQ(asked(child), 1) << "a child is never the active window";
+    message_log().clear();
+    click(in_top.x, in_top.y);
+    pump_messages();
+    EXPECT_EQ(asked(top), 0) << "the active window itself is not asked";
+    DestroyWindow(top);
 }
 
 TEST(Input, RaisingActivatesUnlessAskedNot)

@@ -119,7 +119,7 @@ TEST_F(ControlsTest, WithoutAStyleRecordAControlHasItsKindsDefaultStyleAndNoFont
 
 TEST_F(ControlsTest, KindsWhoseWindowsAreNotAvailableGetNoControl)
 {
-    for (ObjectKind kind : {ObjectKind::Table, ObjectKind::ExtendedTable, ObjectKind::Rectangle}) {
+    for (ObjectKind kind : {ObjectKind::ExtendedTable, ObjectKind::Rectangle}) {
         int index = add(kind, rect_of(10, 10, 100, 100));
         EXPECT_EQ(make_control(index), 0) << kind_code(kind);
     }

@@ -150,15 +150,19 @@ TEST_F(NativeApi, ATableCellComesAsABlockTheCallerFrees)
     int index = find_object_by_name(form, "Grid", nullptr, nullptr);
     ASSERT_GE(index, 0);
     table_set_content(form_window_record(form), index, text_block("a\tline\nbreak"), TABLE_TAKE);
-    EXPECT_EQ(api_get_table_cell(form, "Grid", 1, 2), 0) << "no cell without the table's window";
     FormObject grid = object_named("Grid");
-    grid.control = CreateWindow("STATIC", "", WS_CHILD, 0, 0, 10, 10, form, grid.id, 0, nullptr);
-    set_object(form_window_record(form), index, grid);
+    ASSERT_NE(grid.control, 0) << "the table's window";
     auto cell = static_cast<HGLOBAL>(api_get_table_cell(form, "Grid", 1, 2));
     ASSERT_NE(cell, 0);
     EXPECT_STREQ(static_cast<const char*>(GlobalLock(cell)), "line\nbreak") << "line feeds stay as they are";
     GlobalUnlock(cell);
     GlobalFree(cell);
+    HWND window = grid.control;
+    grid.control = 0;
+    set_object(form_window_record(form), index, grid);
+    EXPECT_EQ(api_get_table_cell(form, "Grid", 1, 2), 0) << "no cell without the table's window";
+    grid.control = window;
+    set_object(form_window_record(form), index, grid);
     EXPECT_EQ(api_get_table_cell(form, "Notes", 1, 1), 0) << "Tables only";
 }
 

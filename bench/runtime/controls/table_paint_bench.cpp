@@ -1,0 +1,193 @@
+// Painting a full 1024 x 768 table window of short cells, one whole frame
+// (background, grid, titles, row numbers and cells) per iteration, reported
+// as a ratio to DrawText of the same cell texts into the same rectangles of
+// a memory DC in the same font, timed in the same run (counter x_drawtext;
+// 2.0 is twice as slow).
+#include "controls/controls.h"
+#include "controls/table_store.h"
+#include "controls/table_window.h"
+#include "form_record.h"
+#include "form_window_words.h"
+#include "forms/forms.h"
+#include "object_styles.h"
+
+#include "win/gdi.h"
+#include "win/modules.h"
+#include "win/user.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int WIDTH = 1024;
+constexpr int HEIGHT = 768;
+constexpr int ROWS = 200;
+constexpr int COLUMNS = 13; // 40 + 13 x 80 pixels: wider than the window
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Words and numbers, as tables of query results hold them.
+std::string cell_text(int row, int column)
+{
+    static const char* const words[] = {"Oslo", "Rome", "Paris", "Lyon", "Ann", "Bob"};
+    if (column % 2 == 0)
+        return std::to_string(row * 37 + column);
+    return words[(row + column) % 6];
+}
+
+HGLOBAL text_block(const std::string& text)
+{
+    HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(text.size() + 1));
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    return block;
+}
+
+// A form window over a record whose one Table fills it.
+struct BenchTable {
+    HGLOBAL record = 0;
+    HWND form = 0;
+    HWND table = 0;
+    int index = -1;
+
+    BenchTable()
+    {
+        setenv("ZENDREL_DISPLAY", "headless", 0);
+        create_runtime_heaps();
+        read_screen_resolution();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.cbWndExtra = FORM_WINDOW_EXTRA_BYTES;
+        wc.hInstance = GetModuleHandle(nullptr);
+        wc.lpszClassName = "TableBenchForm";
+        RegisterClass(&wc);
+        record = new_form_record();
+        index = append_form_object(&record, static_cast<WORD>(ObjectKind::Table), "Bench");
+        init_table_style(record, index);
+        form = CreateWindow("TableBenchForm", "Bench", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT, 0, 0,
+                            GetModuleHandle(nullptr), nullptr);
+        SetWindowWord(form, FORM_WORD_RECORD, record);
+        std::string content;
+        for (int r = 1; r <= ROWS; ++r) {
+            for (int c = 1; c <= COLUMNS; ++c)
+                content += cell_text(r, c) + (c < COLUMNS ? "\t" : "\r\n");
+        }
+        table_set_content(record, index, text_block(content), TABLE_TAKE);
+        table_set_cell(form, index, 0, COLUMNS, "M");
+        LockedBlock<FormRecord> form_block(record);
+        FormObject& object = form_objects(form_block.get())[index];
+        {
+            LockedBlock<TableStyle> style(object.style);
+            style->control.head.fill_color = SYSTEM_COLOR;
+            style->control.head.font.lfHeight = -160;
+            std::strcpy(style->control.head.font.lfFaceName, "MS Sans Serif");
+        }
+        SetRect(&object.rect, 0, 0, WIDTH, HEIGHT);
+        object.control = create_object_control(object, form, object.rect, TRUE);
+        table = object.control;
+    }
+    ~BenchTable()
+    {
+        DestroyWindow(form);
+        free_form_record(record);
+        destroy_runtime_heaps();
+    }
+};
+
+// The cells the window shows, in its layout: their text rectangles and
+// texts, and the format the table draws each with.
+struct ShownCell {
+    RECT rect;
+    std::string text;
+    UINT format;
+};
+
+std::vector<ShownCell> shown_cells(const BenchTable& bench)
+{
+    TableWindow table;
+    std::vector<ShownCell> cells;
+    if (!find_table_window(bench.table, &table))
+        return cells;
+    TableProperties style(table);
+    TableLayout layout = table_layout(bench.table, *style);
+    for (int r = style->first_visible_row; r <= style->row_count; ++r) {
+        for (int c = style->first_visible_column; c <= style->column_count; ++c) {
+            RECT rect;
+            if (!table_cell_rect(*style, style.columns(), layout, r, c, &rect))
+                break;
+            rect.left += 2;
+            rect.right -= 2;
+            UINT align = c % 2 == 0 ? DT_RIGHT : DT_LEFT;
+            cells.push_back({rect, cell_text(r, c), align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX});
+        }
+    }
+    return cells;
+}
+
+// A memory DC of the window's size with the table's cell font selected.
+struct PeerCanvas {
+    HDC dc;
+    HBITMAP bitmap;
+    HFONT font;
+    HGDIOBJ old_bitmap;
+    HGDIOBJ old_font;
+
+    PeerCanvas()
+    {
+        HDC screen = GetDC(0);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, WIDTH, HEIGHT);
+        ReleaseDC(0, screen);
+        old_bitmap = SelectObject(dc, bitmap);
+        LOGFONT description{};
+        description.lfHeight = static_cast<int16_t>(twips_to_pixels(-160, screen_dpi_y));
+        std::strcpy(description.lfFaceName, "MS Sans Serif");
+        font = CreateFontIndirect(&description);
+        old_font = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+    }
+    ~PeerCanvas()
+    {
+        SelectObject(dc, old_font);
+        DeleteObject(font);
+        SelectObject(dc, old_bitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+} // namespace
+
+// Each iteration paints one frame, then draws the peer's texts once, so
+// that both see the same load of the machine.
+static void BM_TablePaintFullWindow(benchmark::State& state)
+{
+    BenchTable bench;
+    std::vector<ShownCell> cells = shown_cells(bench);
+    PeerCanvas peer;
+    double painting = 0;
+    double drawing = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        InvalidateRect(bench.table, nullptr, TRUE);
+        UpdateWindow(bench.table);
+        painting += seconds_since(start);
+        start = std::chrono::steady_clock::now();
+        for (ShownCell& cell : cells)
+            DrawText(peer.dc, cell.text.c_str(), static_cast<int>(cell.text.size()), &cell.rect, cell.format);
+        benchmark::ClobberMemory();
+        drawing += seconds_since(start);
+    }
+    state.counters["cells"] = static_cast<double>(cells.size());
+    state.counters["x_drawtext"] = drawing > 0 ? painting / drawing : 0;
+}
+BENCHMARK(BM_TablePaintFullWindow)->Unit(benchmark::kMillisecond);
