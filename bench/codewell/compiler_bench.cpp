@@ -4,7 +4,10 @@
 // - whole processes: CODEWELL's "/C" mode against luac5.4 (counter x_luac);
 // - the start: "/C" of an empty source against "luac5.4 -v" (x_luac).
 // The two commands of a pair run in turn, so a drift of the machine's speed
-// weighs on both alike.
+// weighs on both alike. Whole processes are also compared by the processor
+// time they take (x_luac_cpu): CODEWELL commits the module it writes to the
+// disk before it takes the module's name, and that wait is in the elapsed
+// time only.
 #include "bench_program.h"
 #include "compile_driver.h"
 #include "system_library.h"
@@ -15,6 +18,7 @@
 
 #include "support/spawn.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,27 +65,44 @@ std::string dos_path(std::string path)
     return path;
 }
 
-// Runs the two commands in turn once per iteration and sets x_<peer> to the
-// ratio of their times.
+// Processor seconds, user and system, that ended children have taken so far.
+double children_cpu_seconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs the two commands in turn once per iteration and sets x_luac and
+// x_luac_cpu to the ratios of their elapsed and processor times.
 void run_pair(benchmark::State& state, const std::vector<std::string>& ours, const std::vector<std::string>& peer,
-              const std::string& module_file, const char* counter)
+              const std::string& module_file)
 {
     clock_type::duration our_time{}, peer_time{};
+    double our_cpu = 0, peer_cpu = 0;
     for (auto _ : state) {
+        std::filesystem::remove(module_file);
+        double c0 = children_cpu_seconds();
         auto t0 = clock_type::now();
         bool compiled = bench_support::spawn_and_wait(ours, "/dev/null") && std::filesystem::exists(module_file);
         auto t1 = clock_type::now();
+        double c1 = children_cpu_seconds();
         bool peer_ran = bench_support::spawn_and_wait(peer, "/dev/null");
         auto t2 = clock_type::now();
+        double c2 = children_cpu_seconds();
         if (!compiled || !peer_ran) {
             state.SkipWithError(compiled ? "luac5.4 cannot be run" : "codewell did not compile the program");
             return;
         }
         our_time += t1 - t0;
         peer_time += t2 - t1;
+        our_cpu += c1 - c0;
+        peer_cpu += c2 - c1;
     }
     double peer_seconds = std::chrono::duration<double>(peer_time).count();
-    state.counters[counter] = peer_seconds > 0 ? std::chrono::duration<double>(our_time).count() / peer_seconds : 0;
+    state.counters["x_luac"] = peer_seconds > 0 ? std::chrono::duration<double>(our_time).count() / peer_seconds : 0;
+    state.counters["x_luac_cpu"] = peer_cpu > 0 ? our_cpu / peer_cpu : 0;
 }
 
 } // namespace
@@ -121,7 +142,7 @@ static void BM_CompileFromCommandLine(benchmark::State& state)
 {
     const Files& f = files();
     run_pair(state, {f.program_dir + "/codewell", dos_path(f.script), "/C"}, {"luac5.4", "-o", "/dev/null", f.lua},
-             f.dir + "/PROG.ZNX", "x_luac");
+             f.dir + "/PROG.ZNX");
 }
 BENCHMARK(BM_CompileFromCommandLine)->Unit(benchmark::kMillisecond)->Iterations(40);
 
@@ -129,6 +150,6 @@ static void BM_StartEmptyCompile(benchmark::State& state)
 {
     const Files& f = files();
     run_pair(state, {f.program_dir + "/codewell", dos_path(f.empty_script), "/C"}, {"luac5.4", "-v"},
-             f.dir + "/EMPTY.ZNX", "x_luac");
+             f.dir + "/EMPTY.ZNX");
 }
 BENCHMARK(BM_StartEmptyCompile)->Unit(benchmark::kMillisecond)->Iterations(100);

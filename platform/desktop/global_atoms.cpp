@@ -78,6 +78,7 @@ ATOM add_global_atom(const char* name)
     AtomEntry* e = find_or_make_entry(name);
     if (!e || e->refs[own_slot()] == 0xFFFF)
         return 0;
+    note_holding(holds_atoms);
     ++e->refs[own_slot()];
     ++e->total;
     return atom_of(*e);
@@ -143,6 +144,8 @@ ATOM register_desktop_name(const char* name)
 
 void release_program_atoms(uint32_t slot)
 {
+    if (!may_hold(slot, holds_atoms))
+        return;
     for (AtomEntry& e : state().atoms) {
         e.total -= e.refs[slot];
         e.refs[slot] = 0;

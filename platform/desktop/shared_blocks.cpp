@@ -200,6 +200,7 @@ HGLOBAL shared_block_alloc(UINT flags, DWORD bytes)
     SharedBlockEntry& e = entry_of(handle);
     std::memset(&e, 0, sizeof e);
     e.kind = SelectorKind::Block;
+    note_holding(holds_blocks);
     e.owner = static_cast<uint8_t>(own_owner());
     e.flags = static_cast<uint16_t>((flags & ~(GMEM_ZEROINIT | GMEM_MODIFY)) | GMEM_DDESHARE);
     e.generation = ++state().header.next_generation;
@@ -254,8 +255,10 @@ void* shared_block_lock(HGLOBAL block)
     if (!e || e->is_discarded || e->size == 0)
         return nullptr;
     uint8_t* base = mapping_of(block, *e);
-    if (base)
+    if (base) {
+        note_holding(holds_blocks);
         ++e->locks[own_slot()];
+    }
     return base;
 }
 
@@ -385,6 +388,8 @@ HGLOBAL shared_block_at(const void* address)
 
 void release_program_blocks(uint32_t slot)
 {
+    if (!may_hold(slot, holds_blocks))
+        return;
     for (uint32_t i = 0; i < shared_selector_count; ++i) {
         SharedBlockEntry& e = state().blocks[i];
         if (e.kind != SelectorKind::Block)

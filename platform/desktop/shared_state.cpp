@@ -30,7 +30,7 @@ namespace platform::desktop {
 
 namespace {
 constexpr char state_magic[8] = {'Z', 'D', 'E', 'S', 'K', 'T', 'O', 'P'};
-constexpr uint32_t state_version = 1;
+constexpr uint32_t state_version = 2;
 
 std::string s_directory;
 DesktopState* s_state = nullptr;
@@ -335,6 +335,10 @@ void note_message_wait(bool is_waiting)
     __atomic_store_n(&self.last_poll_ms, monotonic_ms(), __ATOMIC_RELAXED);
     __atomic_store_n(&self.is_waiting, static_cast<uint16_t>(is_waiting), __ATOMIC_RELEASE);
 }
+
+void note_holding(uint16_t kind) { s_state->programs[s_slot].holdings |= kind; }
+
+bool may_hold(uint32_t slot, uint16_t kind) { return (s_state->programs[slot].holdings & kind) != 0; }
 
 bool is_program_alive(uint32_t slot)
 {

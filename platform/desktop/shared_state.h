@@ -52,7 +52,8 @@ struct ProgramSlot {
     uint64_t last_poll_ms;   // monotonic time of the last look at its messages (atomic)
     uint16_t instance;       // the instance handle the program runs as
     uint16_t is_waiting;     // 1 while its message loop waits (atomic)
-    uint16_t reserved[2];
+    uint16_t holdings;       // holds_ bits: the shared tables it has entries in
+    uint16_t reserved;
     char program[program_path_bytes]; // the program file, resolved
 };
 static_assert(sizeof(ProgramSlot) == 288 && offsetof(ProgramSlot, last_poll_ms) % 8 == 0);
@@ -175,6 +176,17 @@ void note_message_wait(bool is_waiting);
 
 // Monotonic milliseconds, the clock of the heartbeats.
 uint64_t monotonic_ms();
+
+// What a program has entries in, so that reaping it reads only the tables it
+// used: each table is large, and the pages of one never used are never
+// touched. A program marks a kind before it takes its first entry of it.
+inline constexpr uint16_t holds_windows = 1;
+inline constexpr uint16_t holds_atoms = 2;
+inline constexpr uint16_t holds_blocks = 4;
+// Marks that this program has entries of `kind`. Call under StateLock.
+void note_holding(uint16_t kind);
+// Whether the program in slot may have entries of `kind`. Call under StateLock.
+bool may_hold(uint32_t slot, uint16_t kind);
 
 // Hooks the parts of the desktop run when a program is reaped, in the
 // dying program's name (under StateLock).

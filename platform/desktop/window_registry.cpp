@@ -51,6 +51,7 @@ int claim_range()
     for (int pass = 0; pass < 2; ++pass) {
         for (uint32_t r = 0; r < window_range_count; ++r)
             if (st.window_range_owner[r] == 0) {
+                note_holding(holds_windows);
                 __atomic_store_n(&st.window_range_owner[r], own_owner(), __ATOMIC_RELEASE);
                 return static_cast<int>(r);
             }
@@ -126,6 +127,7 @@ bool register_top_level_window(HWND hwnd, const char* class_name, const char* ti
             entry = &e;
     if (!entry)
         return false;
+    note_holding(holds_windows);
     entry->hwnd = hwnd;
     entry->owner = own_owner();
     entry->is_visible = is_visible;
@@ -210,6 +212,8 @@ HWND find_top_level_window(const char* class_name, const char* title)
 
 void release_program_windows(uint32_t slot)
 {
+    if (!may_hold(slot, holds_windows))
+        return;
     DesktopState& st = state();
     auto owner = static_cast<uint8_t>(slot + 1);
     for (uint8_t& r : st.window_range_owner)

@@ -4,8 +4,8 @@
 // SDL's quit event (SIGTERM, SIGINT) ends the session of the program.
 //
 // The backend opens only with a real video driver (not SDL's dummy or
-// offscreen ones): without a display, open_sdl_display answers nullptr and
-// the headless backend serves. Host coordinates are turned into screen
+// offscreen ones): without a display, zendrel_open_sdl_display answers
+// nullptr and the headless backend serves. Host coordinates are turned into screen
 // coordinates through the window manager's own rectangle of the window, so
 // a host that places windows elsewhere does not confuse the hit test.
 #include "display/sdl_display.h"
@@ -259,10 +259,12 @@ bool is_real_video_driver(const char* driver)
 
 } // namespace
 
-DisplayBackend* open_sdl_display()
+} // namespace platform
+
+using namespace platform;
+
+DisplayBackend* zendrel_open_sdl_display()
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        return nullptr;
     // The host's close of the last window is that window's close, which the
     // program may refuse; only a signal or a logout ends the session.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -275,5 +277,3 @@ DisplayBackend* open_sdl_display()
     SDL_StartTextInput();
     return new SdlDisplay();
 }
-
-} // namespace platform

@@ -24,10 +24,54 @@
 #include <string>
 
 #include "kernel/codepage.h"
+#include "kernel/lazy_libraries.h"
 #include "win/kernel_system.h"
 #include "gdi/device_caps.h"
 
 namespace platform {
+
+namespace {
+
+// FreeType and fontconfig are opened when the first font is realised; when
+// they cannot be, every font is the empty one (fill_missing_metrics).
+#define FOR_EACH_FREETYPE_FUNCTION(X)                                                                      \
+    X(FT_Init_FreeType) X(FT_New_Face) X(FT_Done_Face) X(FT_Set_Pixel_Sizes) X(FT_Set_Charmap)             \
+    X(FT_Load_Glyph) X(FT_Get_Char_Index) X(FT_Get_Advance) X(FT_Get_Sfnt_Table) X(FT_Get_WinFNT_Header)      \
+    X(FT_Render_Glyph) X(FT_Outline_Get_CBox) X(FT_Outline_Translate) X(FT_Outline_Get_Bitmap)
+#define FOR_EACH_FONTCONFIG_FUNCTION(X)                                                                    \
+    X(FcInit) X(FcFini) X(FcPatternCreate) X(FcPatternAddString) X(FcPatternAddInteger)                     \
+    X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcPatternGetString)                       \
+    X(FcPatternGetInteger) X(FcPatternDestroy)
+
+struct FreeTypeFunctions {
+    FOR_EACH_FREETYPE_FUNCTION(LAZY_FUNCTION_MEMBER)
+};
+struct FontconfigFunctions {
+    FOR_EACH_FONTCONFIG_FUNCTION(LAZY_FUNCTION_MEMBER)
+};
+
+const FreeTypeFunctions* freetype_functions()
+{
+    static FreeTypeFunctions table;
+    static const FreeTypeFunctions* bound = bind_function_table(
+        host_library(ZENDREL_FREETYPE_SONAME), {FOR_EACH_FREETYPE_FUNCTION(LAZY_FUNCTION_NAME)}, table);
+    return bound;
+}
+
+const FontconfigFunctions* fontconfig_functions()
+{
+    static FontconfigFunctions table;
+    static const FontconfigFunctions* bound = bind_function_table(
+        host_library(ZENDREL_FONTCONFIG_SONAME), {FOR_EACH_FONTCONFIG_FUNCTION(LAZY_FUNCTION_NAME)}, table);
+    return bound;
+}
+
+// FreeType is called only with a face in hand, and fontconfig only once it
+// initialised, which only bound functions give.
+const FreeTypeFunctions& ft() { return *freetype_functions(); }
+const FontconfigFunctions& fc() { return *fontconfig_functions(); }
+
+} // namespace
 
 enum class FaceKind { Bitmap, TrueType };
 
@@ -72,7 +116,7 @@ struct FontInstance {
     ~FontInstance()
     {
         if (face)
-            FT_Done_Face(face);
+            ft().FT_Done_Face(face);
     }
 };
 
@@ -90,7 +134,7 @@ FT_Library freetype()
 {
     static FT_Library library = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0)
+        if (!freetype_functions() || ft().FT_Init_FreeType(&l) != 0)
             return static_cast<FT_Library>(nullptr);
         return l;
     }();
@@ -127,7 +171,7 @@ const FaceEntry& choose_entry(const LOGFONT& lf)
 FT_Face open_face(const std::string& path, long index)
 {
     FT_Face face = nullptr;
-    if (!freetype() || FT_New_Face(freetype(), path.c_str(), index, &face) != 0)
+    if (!freetype() || ft().FT_New_Face(freetype(), path.c_str(), index, &face) != 0)
         return nullptr;
     return face;
 }
@@ -140,14 +184,14 @@ FT_Face open_bitmap_strike(const FaceEntry& entry, int height)
     if (!first)
         return nullptr;
     long count = first->num_faces;
-    FT_Done_Face(first);
+    ft().FT_Done_Face(first);
     int wanted = height >= 0 ? height : -height;
     long best = -1, smallest = 0;
     int best_size = 0, smallest_size = 0;
     for (long i = 0; i < count; ++i) {
         FT_Face f = open_face(path, i);
         FT_WinFNT_HeaderRec header;
-        if (f && FT_Get_WinFNT_Header(f, &header) == 0) {
+        if (f && ft().FT_Get_WinFNT_Header(f, &header) == 0) {
             int size = height >= 0 ? header.pixel_height : header.pixel_height - header.internal_leading;
             if (i == 0 || size < smallest_size) {
                 smallest = i;
@@ -159,13 +203,13 @@ FT_Face open_bitmap_strike(const FaceEntry& entry, int height)
             }
         }
         if (f)
-            FT_Done_Face(f);
+            ft().FT_Done_Face(f);
     }
     if (best < 0)
         best = smallest;
     FT_Face face = open_face(path, best);
     if (face && face->num_charmaps > 0)
-        FT_Set_Charmap(face, face->charmaps[0]);
+        ft().FT_Set_Charmap(face, face->charmaps[0]);
     return face;
 }
 
@@ -174,41 +218,41 @@ std::string fontconfig_file(const char* family, bool bold, bool italic, int& ind
     // fontconfig's configuration lives for the process; FcFini at exit
     // hands its memory back.
     static bool initialised = [] {
-        if (!FcInit())
+        if (!fontconfig_functions() || !fc().FcInit())
             return false;
-        std::atexit(FcFini);
+        std::atexit(fc().FcFini);
         return true;
     }();
     if (!initialised)
         return {};
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = fc().FcPatternCreate();
+    fc().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    fc().FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc().FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = fc().FcFontMatch(nullptr, pattern, &result);
     std::string path;
     FcChar8* file = nullptr;
     FcChar8* matched_family = nullptr;
-    if (match && FcPatternGetString(match, FC_FAMILY, 0, &matched_family) == FcResultMatch &&
+    if (match && fc().FcPatternGetString(match, FC_FAMILY, 0, &matched_family) == FcResultMatch &&
         strcasecmp(reinterpret_cast<const char*>(matched_family), family) == 0 &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        fc().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
+        if (fc().FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
             index = 0;
     }
     if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
+        fc().FcPatternDestroy(match);
+    fc().FcPatternDestroy(pattern);
     return path;
 }
 
 void fill_bitmap_metrics(FontInstance& font, const LOGFONT& lf)
 {
     FT_WinFNT_HeaderRec h;
-    FT_Get_WinFNT_Header(font.face, &h);
+    ft().FT_Get_WinFNT_Header(font.face, &h);
     TEXTMETRIC& tm = font.metrics;
     tm.tmHeight = static_cast<int16_t>(h.pixel_height);
     tm.tmAscent = static_cast<int16_t>(h.ascent);
@@ -249,7 +293,7 @@ long weighted_average_width(FT_Face face)
     for (int i = 0; i < 27; ++i) {
         FT_ULong code = i < 26 ? static_cast<FT_ULong>('a' + i) : ' ';
         FT_Fixed advance = 0;
-        FT_Get_Advance(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_SCALE, &advance);
+        ft().FT_Get_Advance(face, ft().FT_Get_Char_Index(face, code), FT_LOAD_NO_SCALE, &advance);
         total += static_cast<long>(advance) * weights[i];
     }
     return (total + 500) / 1000;
@@ -258,8 +302,8 @@ long weighted_average_width(FT_Face face)
 void fill_truetype_metrics(FontInstance& font, int height, int width)
 {
     FT_Face face = font.face;
-    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(ft().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(ft().FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     int upem = face->units_per_EM;
     long win_ascent = os2 ? os2->usWinAscent : face->ascender;
     long win_descent = os2 ? os2->usWinDescent : -face->descender;
@@ -271,7 +315,7 @@ void fill_truetype_metrics(FontInstance& font, int height, int width)
     int ppem_x = ppem;
     if (width > 0 && average > 0)
         ppem_x = std::max(1, static_cast<int>((static_cast<long>(width) * upem + average / 2) / average));
-    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(ppem_x), static_cast<FT_UInt>(ppem));
+    ft().FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(ppem_x), static_cast<FT_UInt>(ppem));
     TEXTMETRIC& tm = font.metrics;
     // The cell is the requested height (or the em scaled to it); the
     // descent is rounded and the ascent takes the rest.
@@ -315,7 +359,7 @@ void fill_missing_metrics(FontInstance& font)
 bool strike_too_small(FT_Face strike, int height)
 {
     FT_WinFNT_HeaderRec h;
-    if (height == 0 || FT_Get_WinFNT_Header(strike, &h) != 0)
+    if (height == 0 || ft().FT_Get_WinFNT_Header(strike, &h) != 0)
         return false;
     int size = height > 0 ? h.pixel_height : h.pixel_height - h.internal_leading;
     return std::abs(height) > size + 2;
@@ -329,7 +373,7 @@ std::unique_ptr<FontInstance> build_instance(const LOGFONT& lf)
     if (entry->kind == FaceKind::Bitmap) {
         font->face = open_bitmap_strike(*entry, lf.lfHeight);
         if (font->face && entry->larger && strike_too_small(font->face, lf.lfHeight)) {
-            FT_Done_Face(font->face);
+            ft().FT_Done_Face(font->face);
             font->face = nullptr;
             entry = entry_named(entry->larger);
         }
@@ -361,9 +405,9 @@ FT_UInt glyph_index(const FontInstance& font, uint8_t character)
     const TEXTMETRIC& tm = font.metrics;
     if (font.entry->kind == FaceKind::Bitmap) {
         uint8_t code = character >= tm.tmFirstChar && character <= tm.tmLastChar ? character : tm.tmDefaultChar;
-        return FT_Get_Char_Index(font.face, code);
+        return ft().FT_Get_Char_Index(font.face, code);
     }
-    return FT_Get_Char_Index(font.face, ansi_char_to_unicode(character));
+    return ft().FT_Get_Char_Index(font.face, ansi_char_to_unicode(character));
 }
 
 constexpr FT_Int32 glyph_load_flags = FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
@@ -372,7 +416,7 @@ constexpr FT_Int32 glyph_load_flags = FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
 // the face has none.
 bool load_glyph(FontInstance& font, uint8_t character)
 {
-    return font.face && FT_Load_Glyph(font.face, glyph_index(font, character), glyph_load_flags) == 0;
+    return font.face && ft().FT_Load_Glyph(font.face, glyph_index(font, character), glyph_load_flags) == 0;
 }
 
 // The one-bit image in the slot as a glyph's ink, one byte a pixel.
@@ -401,7 +445,7 @@ Glyph render_glyph(FontInstance& font, uint8_t character)
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_BBox box;
-        FT_Outline_Get_CBox(&slot->outline, &box);
+        ft().FT_Outline_Get_CBox(&slot->outline, &box);
         long left = box.xMin >> 6, right = (box.xMax + 63) >> 6, bottom = box.yMin >> 6, top = (box.yMax + 63) >> 6;
         if ((right - left) * (top - bottom) > max_kept_glyph_pixels) {
             glyph.left = static_cast<int>(left);
@@ -411,7 +455,7 @@ Glyph render_glyph(FontInstance& font, uint8_t character)
             glyph.is_drawn_in_parts = true;
             return glyph;
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+        if (ft().FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
             return glyph;
     }
     glyph.left = slot->bitmap_left;
@@ -509,8 +553,8 @@ Glyph font_glyph_part(FontInstance& font, uint8_t character, const IntRect& part
     // The outline moves so that the part's bottom-left corner is the
     // bitmap's origin; the rasteriser draws only what falls inside it.
     FT_Outline* outline = &font.face->glyph->outline;
-    FT_Outline_Translate(outline, -static_cast<FT_Pos>(visible.left) * 64, static_cast<FT_Pos>(visible.bottom) * 64);
-    if (FT_Outline_Get_Bitmap(freetype(), outline, &bitmap) != 0)
+    ft().FT_Outline_Translate(outline, -static_cast<FT_Pos>(visible.left) * 64, static_cast<FT_Pos>(visible.bottom) * 64);
+    if (ft().FT_Outline_Get_Bitmap(freetype(), outline, &bitmap) != 0)
         return piece;
     take_bits(bitmap, piece);
     return piece;
@@ -578,17 +622,17 @@ std::vector<LOGFONT> face_sizes(const char* face, int dpi)
     FT_Face first = open_face(path, 0);
     long count = first ? first->num_faces : 0;
     if (first)
-        FT_Done_Face(first);
+        ft().FT_Done_Face(first);
     for (long i = 0; i < count; ++i) {
         FT_Face f = open_face(path, i);
         FT_WinFNT_HeaderRec header;
-        if (f && FT_Get_WinFNT_Header(f, &header) == 0) {
+        if (f && ft().FT_Get_WinFNT_Header(f, &header) == 0) {
             lf.lfHeight = static_cast<int16_t>(header.pixel_height);
             lf.lfWeight = static_cast<int16_t>(header.weight);
             sizes.push_back(lf);
         }
         if (f)
-            FT_Done_Face(f);
+            ft().FT_Done_Face(f);
     }
     return sizes;
 }

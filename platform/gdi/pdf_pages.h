@@ -1,6 +1,7 @@
-// A PDF file written page by page through cairo. A page is a raster image
-// of what was drawn, with runs of text laid over it as real PDF text in
-// their outline fonts, at the positions the raster engine gave them.
+// A PDF file written page by page through cairo (the writer of
+// pdf_writer.h). A page is a raster image of what was drawn, with runs of
+// text laid over it as real PDF text in their outline fonts, at the
+// positions the raster engine gave them.
 #pragma once
 
 #include <memory>
@@ -29,10 +30,13 @@ struct PdfText {
 // run already there, so the page shows it, and a reader finds it, once.
 void add_page_text(std::vector<PdfText>& texts, PdfText text);
 
+class PdfWriter;
+
 class PdfDocument {
 public:
     // A document of pages `width` x `height` pixels at `dpi`, written to
-    // `path`; is_open() tells whether the file could be made.
+    // `path`; is_open() tells whether the file could be made (not when the
+    // writer's module cannot be loaded).
     PdfDocument(const std::string& path, int width, int height, int dpi);
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
@@ -44,8 +48,7 @@ public:
     bool close();
 
 private:
-    struct State;
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<PdfWriter> m_writer;
 };
 
 } // namespace platform

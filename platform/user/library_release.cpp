@@ -64,12 +64,14 @@ void detach_from_library(const Window& parent, const LeavingLibrary& library)
 
 void end_library_windows(const LeavingLibrary& library) noexcept
 {
-    std::vector<HWND> found;
-    collect_library_windows(desktop_window(), library, found);
-    for (HWND hwnd : found)
-        if (Window* w = window_of(hwnd); w && !w->is_destroying)
-            DestroyWindow(hwnd);
-    detach_from_library(desktop_window(), library);
+    if (Window* desktop = desktop_window_if_made()) {
+        std::vector<HWND> found;
+        collect_library_windows(*desktop, library, found);
+        for (HWND hwnd : found)
+            if (Window* w = window_of(hwnd); w && !w->is_destroying)
+                DestroyWindow(hwnd);
+        detach_from_library(desktop_window(), library);
+    }
     kill_library_timers(library);
 }
 

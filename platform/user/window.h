@@ -89,6 +89,9 @@ Window* window_of(HWND hwnd);
 
 // The desktop window: the root of the tree, the size of the screen.
 Window& desktop_window();
+// The desktop window when something asked for it already, else nullptr: a
+// program that made no window has none, and nothing to look through.
+Window* desktop_window_if_made();
 
 // The window's rectangle and client rectangle in screen coordinates.
 Rect window_rect_on_screen(const Window& w);

@@ -10,11 +10,17 @@
 namespace platform {
 namespace {
 
-std::array<std::unique_ptr<Window>, 0x10000>& windows()
-{
-    static auto* s_windows = new std::array<std::unique_ptr<Window>, 0x10000>();
-    return *s_windows;
-}
+// The table is made at compile time (all empty), so it costs a program
+// nothing until windows are made, and it is never destroyed: windows may
+// still be looked up while the program's other statics go.
+union WindowTable {
+    std::array<std::unique_ptr<Window>, 0x10000> windows;
+    constexpr WindowTable() : windows() {}
+    ~WindowTable() {}
+};
+constinit WindowTable s_table;
+
+std::array<std::unique_ptr<Window>, 0x10000>& windows() { return s_table.windows; }
 
 bool is_free_here(HWND hwnd) { return !windows()[hwnd]; }
 

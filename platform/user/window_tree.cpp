@@ -42,10 +42,14 @@ bool enum_children(Window& parent, WNDENUMPROC proc, LPARAM lparam, bool deep)
 
 } // namespace
 
+namespace {
+HWND s_desktop = 0;
+} // namespace
+
 Window& desktop_window()
 {
-    static HWND s_desktop = [] {
-        static WindowClass s_class;
+    static WindowClass s_class;
+    if (!s_desktop) {
         s_class.name = "#32769";
         s_class.proc = DesktopWndProc;
         auto w = std::make_unique<Window>();
@@ -54,10 +58,12 @@ Window& desktop_window()
         w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
         w->rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         w->client = {0, 0, w->rect.width(), w->rect.height()};
-        return register_window(std::move(w));
-    }();
+        s_desktop = register_window(std::move(w));
+    }
     return *window_of(s_desktop);
 }
+
+Window* desktop_window_if_made() { return s_desktop ? window_of(s_desktop) : nullptr; }
 
 Rect window_rect_on_screen(const Window& w)
 {
