@@ -84,6 +84,10 @@ struct LexerState {
     double token_real = 0;
     char last_identifier[token_value_size] = {};
     char current_name[token_value_size] = {};
+    // The file and position after the last NUL byte reported, so that one
+    // read again after a step back is not reported twice.
+    int nul_file_index = -1;
+    uint32_t nul_position = 0;
 };
 
 struct CompileState {

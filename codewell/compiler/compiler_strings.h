@@ -112,6 +112,9 @@
     X(CodeSegmentTooLarge, 169, "Code segment exceeds 64 K Bytes")                         \
     X(ByteOperand, 171, "byte %d")                                                         \
     X(FunctionAddress, 172, "can not get the address of a function")                       \
+    X(IncludeAlreadyOpen, 173, "%s is already being read")                                 \
+    X(IncludeTooDeep, 174, "include files nested more than %d deep : %s")                  \
+    X(CharacterCode, 175, "character %d")                                                  \
     X(DebuggerCaption, 185, "Zendrel Debugger")                                           
 
 enum class CompilerString : int {

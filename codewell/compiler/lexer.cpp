@@ -28,10 +28,39 @@ const char* keyword_name(int place) { return s_keywords[place]; }
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+// A byte that no token begins with, recorded at its own line and column:
+// "invalid use of char : character 128".
+void report_invalid_byte(int c)
+{
+    auto& l = lex();
+    const auto& r = g_compile.reader;
+    int line = l.token_line, column = l.token_column;
+    l.token_line = r.line;
+    l.token_column = r.column - 1; // the column counts the characters read before the next
+    char text[32];
+    MessageArgument code{false, nullptr, static_cast<double>(static_cast<unsigned char>(c))};
+    format_message(text, sizeof text, compiler_string(CompilerString::CharacterCode), &code, 1);
+    record_compile_error(CompilerString::InvalidUseOfChar, text);
+    l.token_line = line;
+    l.token_column = column;
+}
+
+// The next character. A NUL byte can stand nowhere in a source, not even in
+// a string (whose text it would cut): it is reported and read as a blank.
 int get_char()
 {
     int c = read_source_char();
     auto& r = g_compile.reader;
+    if (c == 0) {
+        ++r.column;
+        auto& l = lex();
+        uint32_t position = r.window_base + static_cast<uint32_t>(r.window_position);
+        if (l.nul_file_index != r.file_index || l.nul_position != position)
+            report_invalid_byte(c);
+        l.nul_file_index = r.file_index;
+        l.nul_position = position;
+        return ' ';
+    }
     if (c == '\n') {
         auto& l = lex();
         if (l.line_token_count > 0)
@@ -250,6 +279,11 @@ int scan_token()
                 unget_char(next);
                 token = '&';
             }
+        } else if (c < 0) {
+            // Bytes 128 to 255 are Windows characters: letters begin names
+            // (above), the others belong in strings and comments only.
+            report_invalid_byte(c);
+            continue;
         } else {
             token = c;
         }

@@ -132,6 +132,20 @@ void open_include_file(const char* name)
         record_error_text(CompilerString::InvalidIncludeFileName, CompilerString::CannotOpenFile, name);
         return;
     }
+    // An include file that is already being read would include itself
+    // without end; nesting is bounded so that no chain of files does.
+    bool is_open = names_equal(full.c_str(), c.reader.path.c_str());
+    for (const IncludeEntry& e : c.include_stack)
+        is_open = is_open || names_equal(full.c_str(), e.path.c_str());
+    if (is_open) {
+        record_error_text(CompilerString::InvalidIncludeFileName, CompilerString::IncludeAlreadyOpen, name);
+        return;
+    }
+    if (c.include_stack.size() >= max_include_depth) {
+        record_error_number_text(CompilerString::InvalidIncludeFileName, CompilerString::IncludeTooDeep,
+                                 max_include_depth, name);
+        return;
+    }
     std::string upper = name;
     for (auto& ch : upper)
         ch = ansi_upper(ch);

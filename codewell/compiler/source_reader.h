@@ -4,6 +4,8 @@
 // reading and the including file resume exactly where it stopped.
 #pragma once
 
+#include <cstddef>
+
 // The next character (sign-extended), 26 at the end of the input.
 int read_source_char();
 // Steps back by one character, not before the start of the window.
@@ -11,7 +13,11 @@ void unread_source_char();
 // Starts reading a file, or a text held in memory, from its beginning.
 void reset_reader();
 void set_memory_source(const char* text);
-// The include item "$ INCLUDE : name"; errors are recorded.
+// The deepest nesting of include files: the main source and this many.
+inline constexpr size_t max_include_depth = 16;
+// The include item "$ INCLUDE : name"; errors are recorded: a name without
+// ".INC", a file that cannot be opened, one already being read (a loop) and
+// one nested deeper than max_include_depth are refused.
 void open_include_file(const char* name);
 // Returns to the file that included the one just ended.
 void resume_after_include();

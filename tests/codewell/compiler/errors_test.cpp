@@ -124,3 +124,78 @@ TEST_F(Errors, IncludeFilesNestedTwoDeep)
                                   "STOP 0"}));
     EXPECT_EQ(g_compile.source_files, (std::vector<std::string>{"MAIN.ZNS", "A.INC", "B.INC"}));
 }
+
+// An include file that is already being read (a file including itself, or
+// a loop through others) and nesting deeper than 16 files are refused, each
+// with an error at the include line of the file that names it; the
+// compilation goes on and ends.
+TEST_F(Errors, IncludeLoopsAndDeepNestingAreRefused)
+{
+    testing_support::TempDir dir;
+    write_file(dir.file("SELF.INC"), "CONST S1 = 1\n$INCLUDE: \"SELF.INC\"\n");
+    write_file(dir.file("A.INC"), "$INCLUDE: \"B.INC\"\n");
+    write_file(dir.file("B.INC"), "CONST B1 = 2\n\n$INCLUDE: \"a.inc\"\n");
+    for (int level = 1; level <= 17; ++level)
+        write_file(dir.file("L" + std::to_string(level) + ".INC"),
+                   level < 17 ? "$INCLUDE: \"L" + std::to_string(level + 1) + ".INC\"\n" : "CONST DEEP = 3\n");
+    const struct {
+        const char* include;
+        const char* message;
+        const char* file;
+        int line;
+    } cases[] = {
+        {"SELF.INC", "invalid include file name : SELF.INC is already being read", "SELF.INC", 2},
+        {"A.INC", "invalid include file name : a.inc is already being read", "B.INC", 3},
+        {"L1.INC", "invalid include file name : include files nested more than 16 deep : L17.INC", "L16.INC", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.include);
+        std::string source = dir.file("MAIN.ZNS");
+        write_file(source, std::string("$INCLUDE: \"") + c.include + "\"\nCONST M1 = 4\n");
+        std::string error_file = dir.file("ERR.TMP");
+        EXPECT_EQ(compile_source_file(source.c_str(), error_file.c_str()), 1);
+        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+        std::string bytes = read_file(error_file);
+        ASSERT_EQ(bytes.size(), sizeof(ErrorRecord));
+        ErrorRecord r;
+        std::memcpy(&r, bytes.data(), sizeof r);
+        EXPECT_EQ(r.line, c.line);
+        EXPECT_NE(std::string(r.path).find(c.file), std::string::npos) << r.path;
+    }
+}
+
+// Bytes 128 to 255 are Windows characters: letters in names, anything in
+// strings and comments, an invalid character elsewhere; a NUL byte is an
+// invalid character wherever it stands and the source goes on after it.
+// Each is reported at its own line and column.
+TEST_F(Errors, SourceBytesOutsideAscii)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<std::string> messages;
+        int line, column;
+    } cases[] = {
+        {"string", " x$ = \"caf\xE9 \x80\x9F\xFF\"\n", {}, 0, 0},
+        {"comment", " x = 1 ' \x80\xA9\n", {}, 0, 0},
+        {"name", " caf\xE9 = 1\n", {}, 0, 0},
+        {"byte 128", " x = 1 \x80\n", {"invalid use of char : character 128"}, 3, 8},
+        {"byte 215", " x = 2 \xD7\n", {"invalid use of char : character 215"}, 3, 8},
+        {"NUL", " x = 1\0\n x$ = 2\n"s, {"invalid use of char : character 0", "incompatible type : integer 2"}, 3,
+         7},
+        {"NUL in a string", " x$ = \"a\0b\"\n"s, {"invalid use of char : character 0"}, 3, 9},
+    };
+    testing_support::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string source = dir.file("BYTES.ZNS");
+        write_file(source, sub_head + c.body + "END SUB\n");
+        compile_source_file(source.c_str(), dir.file("ERR.TMP").c_str());
+        EXPECT_EQ(messages(), c.messages);
+        if (!c.messages.empty()) {
+            EXPECT_EQ(error_record(0)->line, c.line);
+            EXPECT_EQ(error_record(0)->column, c.column);
+        }
+    }
+}
