@@ -1,9 +1,20 @@
-// File errors as message boxes.
+// File errors as message boxes, or through the program's reporter.
 #include "forms/file_errors.h"
 
 #include "win/dialogs.h"
 
+namespace {
+
+FileErrorReporter s_reporter = nullptr;
+
+} // namespace
+
 void report_file_error(const std::string& message)
 {
-    MessageBox(0, message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    if (s_reporter)
+        s_reporter(message);
+    else
+        MessageBox(0, message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
+
+void set_file_error_reporter(FileErrorReporter reporter) { s_reporter = reporter; }

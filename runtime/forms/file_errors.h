@@ -3,5 +3,12 @@
 
 #include <string>
 
-// A task-modal message box with the warning icon and no caption of its own.
+// A task-modal message box with the warning icon and no caption of its own,
+// or, once a program without a user to answer boxes has set a reporter, the
+// reporter's way (a build tool writes the message to standard error).
 void report_file_error(const std::string& message);
+
+using FileErrorReporter = void (*)(const std::string& message);
+// Sends file errors to the reporter from now on; nullptr brings the boxes
+// back.
+void set_file_error_reporter(FileErrorReporter reporter);

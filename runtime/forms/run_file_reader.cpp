@@ -188,14 +188,27 @@ HGLOBAL read_run_file_directory(char* name, size_t name_size, std::string* error
     return directory;
 }
 
-HGLOBAL load_run_file(char* name, size_t name_size)
+HGLOBAL load_run_file_quietly(char* name, size_t name_size, RunFileRefusal* refusal, std::string* why)
 {
-    std::string error;
-    HGLOBAL directory = read_run_file_directory(name, name_size, &error);
-    if (!directory && !error.empty())
-        report_file_error(std::string(name) + ": " + error);
+    why->clear();
+    HGLOBAL directory = read_run_file_directory(name, name_size, why);
+    OFSTRUCT of{};
+    *refusal = directory           ? RunFileRefusal::None
+               : !why->empty()     ? RunFileRefusal::Damaged
+               : OpenFile(name, &of, OF_EXIST) == HFILE_ERROR ? RunFileRefusal::CannotOpen
+                                                              : RunFileRefusal::NotARunFile;
     free_run_file_directory();
     current_run_file = directory;
+    return directory;
+}
+
+HGLOBAL load_run_file(char* name, size_t name_size)
+{
+    RunFileRefusal refusal = RunFileRefusal::None;
+    std::string why;
+    HGLOBAL directory = load_run_file_quietly(name, name_size, &refusal, &why);
+    if (refusal == RunFileRefusal::Damaged)
+        report_file_error(std::string(name) + ": " + why);
     return directory;
 }
 

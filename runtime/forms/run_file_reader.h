@@ -25,6 +25,11 @@ HGLOBAL read_run_file_directory(char* name, size_t name_size, std::string* error
 // read_run_file_directory, and the result becomes current_run_file (the
 // directory loaded before is freed). A damaged run file is reported.
 HGLOBAL load_run_file(char* name, size_t name_size);
+// Why a run file did not load.
+enum class RunFileRefusal { None, CannotOpen, NotARunFile, Damaged };
+// load_run_file without a message: on failure 0, why it failed, and for a
+// damaged run file the damage in *why.
+HGLOBAL load_run_file_quietly(char* name, size_t name_size, RunFileRefusal* refusal, std::string* why);
 void free_run_file_directory();
 
 // The offset of a form (want_form) or compiled module of the base name, -1

@@ -5,10 +5,13 @@
 #include "shell/runtime_state.h"
 #include "forms/forms.h"
 
+#include "display/display_control.h"
+#include "win/dialogs.h"
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"
 #include "win/modules.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -92,7 +95,7 @@ BOOL compose_application_name(BOOL is_builder, LPCSTR default_name, LPCSTR comma
     return TRUE;
 }
 
-ApplicationFile resolve_application_file(LPSTR name)
+ApplicationFile resolve_application_file(LPSTR name, std::string* why)
 {
     size_t length = std::strlen(name);
     if (length == 0)
@@ -115,10 +118,25 @@ ApplicationFile resolve_application_file(LPSTR name)
     }
     char run_file[DOS_MAX_PATH] = "";
     std::memcpy(run_file, name, length + 1);
-    if (!load_run_file(run_file, sizeof run_file)) {
+    RunFileRefusal refusal = RunFileRefusal::None;
+    std::string damage;
+    if (!load_run_file_quietly(run_file, sizeof run_file, &refusal, &damage)) {
         name[0] = '\0';
-        return ApplicationFile::Missing;
+        if (refusal == RunFileRefusal::CannotOpen)
+            return ApplicationFile::Missing;
+        if (why)
+            *why = std::string(run_file) + ": " + (refusal == RunFileRefusal::Damaged ? damage : "it is not a run file");
+        return ApplicationFile::Refused;
     }
     name[length - 1] = 'L';
     return ApplicationFile::RunFile;
+}
+
+void report_unopened_application(const std::string& text)
+{
+    runtime_exit_status = 1;
+    if (std::strcmp(platform::display_backend_name(), "headless") == 0)
+        std::fprintf(stderr, "%s\n", text.c_str());
+    else
+        MessageBox(0, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }

@@ -3,6 +3,8 @@
 // the command line gives it and as the disk resolves it.
 #pragma once
 
+#include <string>
+
 #include "win/types.h"
 
 // Upper-cases the command line in place and cuts its option off: walking
@@ -30,10 +32,17 @@ enum class ApplicationFile {
     FormFile, // a form file; the name is now its full path
     Missing,  // nothing to open; the name is empty
     PathTooLong, // the form file's full path does not fit; the name is empty
+    Refused,  // a file that is no run file, or a damaged one; the name is empty
 };
 
 // Resolves the composed name on the disk (upper-cased first): a missing
 // run file ("...R") is looked for as a form file ("...L"); a name ending in
 // 'L' is a form file, whatever its extension; any other name is loaded as a
-// run file.
-ApplicationFile resolve_application_file(LPSTR name);
+// run file. A file refused as a run file gives *why (when given) the file's
+// full path and what is wrong with it.
+ApplicationFile resolve_application_file(LPSTR name, std::string* why = nullptr);
+
+// Tells that the application could not be opened (the text names the file
+// and what is wrong): a task-modal message box, or, with no screen to show
+// it on, a line on standard error; the program then ends with status 1.
+void report_unopened_application(const std::string& text);

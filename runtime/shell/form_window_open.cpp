@@ -15,11 +15,14 @@
 #include "controls/controls.h"
 #include "shell/not_available.h"
 #include "shell/mdi_forms.h"
+#include "shell/application_name.h"
 #include "shell/runtime_state.h"
 #include "script/script.h"
 #include "data/data_access.h"
 
 #include "win/controls.h"
+#include "win/kernel_files.h"
+#include "win/kernel_text.h"
 #include "win/gdi.h"
 #include "win/mdi.h"
 #include "win/menus.h"
@@ -306,8 +309,18 @@ void open_start_form(HWND main)
 {
     if (create_form_window(main, application_file_name, FORM_OPEN_START))
         return;
-    if (open_window_count == 0 && !IsWindowVisible(main))
+    // Started on an application whose start form does not open (a run file
+    // renamed, so that no member has its base name): nothing will ever show.
+    if (open_window_count == 0 && !IsWindowVisible(main)) {
+        const char* form = std::strrchr(application_file_name, '\\');
+        form = form ? form + 1 : application_file_name;
+        char run_file[DOS_MAX_PATH] = "";
+        OemToAnsi(run_file_ofstruct.szPathName, run_file);
+        report_unopened_application(current_run_file
+                                        ? std::string(run_file) + ": its start form " + std::string(form) + " cannot be opened"
+                                        : std::string(application_file_name) + ": the form cannot be opened");
         DestroyWindow(main);
+    }
 }
 
 void create_object_controls(HWND form_window, HGLOBAL record)

@@ -40,7 +40,7 @@ void on_destroy()
     unload_graphics_server();
     free_run_file_directory();
     free_input_box_fonts();
-    PostQuitMessage(0);
+    PostQuitMessage(runtime_exit_status);
 }
 
 void on_command(HWND hwnd, WPARAM id, LPARAM lparam)

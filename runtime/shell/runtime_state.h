@@ -36,3 +36,6 @@ extern WORD windows_major_version;
 extern WORD design_clipboard_format;
 // KCTL.DLL, or its load error (below 32).
 extern HINSTANCE kctl_library;
+// The exit status the program ends with: 0, or 1 after an application that
+// could not be opened.
+extern int runtime_exit_status;

@@ -134,8 +134,16 @@ int runtime_win_main(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE pr
     main_window = CreateWindow(class_name, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, 0, 0, instance, nullptr);
     debug_mode = 0;
-    if (!name_fits || resolve_application_file(application_file_name) == ApplicationFile::PathTooLong)
+    std::string refused;
+    ApplicationFile found = name_fits ? resolve_application_file(application_file_name, &refused)
+                                      : ApplicationFile::Missing;
+    if (!name_fits || found == ApplicationFile::PathTooLong)
         report_name_too_long(title);
+    if (found == ApplicationFile::Refused) {
+        report_unopened_application(refused);
+        DestroyWindow(main_window);
+        return runtime_exit_status;
+    }
 
     if (application_file_name[0]) {
         ShowWindow(main_window, SW_HIDE);

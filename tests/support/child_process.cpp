@@ -9,7 +9,7 @@ extern char** environ;
 namespace testing_support {
 
 pid_t start_program(const std::string& path, const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& extra, int* output)
+                    const std::vector<std::string>& extra, int* output, int* errors)
 {
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& a : arguments)
@@ -23,20 +23,26 @@ pid_t start_program(const std::string& path, const std::vector<std::string>& arg
         envp.push_back(*e);
     envp.push_back(nullptr);
 
-    int fds[2] = {-1, -1};
-    if (output && pipe2(fds, O_CLOEXEC) != 0)
+    int out_fds[2] = {-1, -1}, error_fds[2] = {-1, -1};
+    if ((output && pipe2(out_fds, O_CLOEXEC) != 0) || (errors && pipe2(error_fds, O_CLOEXEC) != 0))
         return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (output)
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out_fds[1], STDOUT_FILENO);
+    if (errors)
+        posix_spawn_file_actions_adddup2(&actions, error_fds[1], STDERR_FILENO);
     pid_t pid = -1;
     if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     if (output) {
-        close(fds[1]);
-        *output = fds[0];
+        close(out_fds[1]);
+        *output = out_fds[0];
+    }
+    if (errors) {
+        close(error_fds[1]);
+        *errors = error_fds[0];
     }
     return pid;
 }

@@ -10,8 +10,9 @@ namespace testing_support {
 // Starts the program with the arguments and the test's environment, the
 // entries "NAME=value" of `extra` taking the place of the test's own. With
 // `output`, the program's standard output goes to a pipe whose reading end
-// is put there. The pid, or -1 when the program could not be started.
+// is put there; with `errors`, its standard error likewise. The pid, or -1
+// when the program could not be started.
 pid_t start_program(const std::string& path, const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& extra = {}, int* output = nullptr);
+                    const std::vector<std::string>& extra = {}, int* output = nullptr, int* errors = nullptr);
 
 } // namespace testing_support

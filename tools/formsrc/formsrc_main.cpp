@@ -84,6 +84,10 @@ int print(const std::string& form_path, const char* source_path)
     return out ? 0 : 1;
 }
 
+// A tool run by the build has no one to answer a message box: the reasons
+// the runtime's file functions give go to standard error.
+void write_file_error(const std::string& message) { std::cerr << message << "\n"; }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +99,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: formsrc compile SOURCE FORM.ZNL\n       formsrc print FORM.ZNL [SOURCE]\n";
         return 2;
     }
+    set_file_error_reporter(write_file_error);
     create_runtime_heaps();
     if (!read_screen_resolution()) {
         std::cerr << "formsrc: the screen's resolution is not known\n";

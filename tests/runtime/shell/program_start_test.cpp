@@ -5,6 +5,7 @@
 
 #include "desktop/window_registry.h"
 #include "forms/forms.h"
+#include "run_file.h"
 #include "runtime_messages.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -35,6 +37,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string program(const char* name) { return std::string(ZENDREL_BINARY_DIR) + "/bin/" + name; }
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // The exit code, or nothing when the program still runs after `limit`.
 std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10))
@@ -227,7 +236,7 @@ TEST_F(ProgramStart, AStartFormThatCannotBeLoadedEndsTheRun)
     setenv("ZENDREL_MESSAGE_BOX_ANSWERS", "1", 1);
     pid_t pid = start_program(program("zendrel"), {"orders"});
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(wait_exit(pid), 0) << "the damaged form is reported and nothing is left running";
+    EXPECT_EQ(wait_exit(pid), 1) << "the damaged form is reported, nothing is left running, and the run failed";
 }
 
 TEST(MainWindow, ItsClassCarriesTheFileMenu)
@@ -278,4 +287,39 @@ TEST_F(ProgramStart, ASecondInstanceThatIsAllowedRunsOnItsOwn)
     EXPECT_EQ(wait_exit(second), 0);
     PostMessage(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(wait_exit(first), 0);
+}
+
+// An application that cannot be opened is told, naming the file and what
+// is wrong (with no screen, on standard error), and the runtime ends with 1:
+// a file that is no run file, and a run file whose start form is missing
+// (a run file renamed: no member has its new base name).
+TEST_F(ProgramStart, AnApplicationThatDoesNotOpenIsToldAndEndsWithOne)
+{
+    std::ofstream(m_dir.file("NOTRUN.ZNR")) << "just some text";
+    RunFileHeader header{};
+    header.header_size = RUN_FILE_HEADER_SIZE;
+    std::memcpy(header.signature, RUN_FILE_SIGNATURE, sizeof RUN_FILE_SIGNATURE);
+    header.format = RUN_FILE_FORMAT_MEMBERS;
+    header.extra_offset = -1;
+    std::ofstream(m_dir.file("RENAMED.ZNR"), std::ios::binary).write(reinterpret_cast<const char*>(&header), sizeof header);
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"notrun", m_dir.dos_file("NOTRUN.ZNR") + ": it is not a run file\n"},
+        {"renamed", m_dir.dos_file("RENAMED.ZNR") + ": its start form RENAMED.ZNL cannot be opened\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int errors = -1;
+        pid_t pid = start_program(program("zendrel"), {c.name}, {}, nullptr, &errors);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(wait_exit(pid), 1);
+        std::string text;
+        char chunk[256];
+        for (ssize_t n; (n = read(errors, chunk, sizeof chunk)) > 0;)
+            text.append(chunk, static_cast<size_t>(n));
+        close(errors);
+        EXPECT_EQ(upper(text), upper(c.message));
+    }
 }

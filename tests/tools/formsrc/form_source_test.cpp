@@ -1,6 +1,14 @@
 #include "form_source.h"
 
 #include "runtime/forms/sample_form.h"
+#include "support/temp_dir.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -238,6 +246,34 @@ TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
         EXPECT_EQ(result.record, 0);
         EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
     }
+}
+
+} // namespace
+
+namespace {
+
+// formsrc is a build tool: a form file it cannot write (here one with the
+// read-only attribute) is told on standard error, never in a message box
+// that no one would answer, and it ends with 1.
+TEST(FormsrcProgram, AFailureGoesToStandardErrorAndEndsWithOne)
+{
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("FORM.FRM")) << "caption \"Form\"\n";
+    std::ofstream(dir.file("FORM.ZNL")) << "old form";
+    chmod(dir.file("FORM.ZNL").c_str(), 0444);
+    std::string command = "ZENDREL_DISPLAY=headless timeout 60 " ZENDREL_BINARY_DIR "/bin/formsrc compile '" +
+                          dir.file("FORM.FRM") + "' '" + dir.file("FORM.ZNL") + "' 2>&1";
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char chunk[256];
+    while (size_t n = fread(chunk, 1, sizeof chunk, run))
+        output.append(chunk, n);
+    int status = pclose(run);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(output.find("FORM.ZNL: the file is read-only (DOS error 5)"), std::string::npos) << output;
+    std::ifstream kept(dir.file("FORM.ZNL"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old form");
 }
 
 } // namespace
