@@ -1,18 +1,37 @@
 # Helpers shared by the tree's CMakeLists files.
 
-# zendrel_test(NAME LIBS lib...)
+# zendrel_test(NAME [POSTGRESQL] LIBS lib...)
 # One test executable per folder of tests/: every *_test.cpp in the calling
 # folder, with the shared test main (fresh Windows directory and desktop,
-# headless display). Each test case runs as its own CTest test.
+# headless display). Each test case runs as its own CTest test. POSTGRESQL:
+# the tests need the test run's PostgreSQL server (the fixture below), whose
+# state file the macro ZENDREL_POSTGRESQL_STATE names.
 function(zendrel_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "POSTGRESQL" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE zendrel_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE ZENDREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                ZENDREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set(fixture)
+    if(ARG_POSTGRESQL)
+        target_compile_definitions(${name} PRIVATE ZENDREL_POSTGRESQL_STATE="${ZENDREL_POSTGRESQL_STATE}")
+        set(fixture FIXTURES_REQUIRED postgresql)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "ZENDREL_DISPLAY=headless")
+                         PROPERTIES ENVIRONMENT "ZENDREL_DISPLAY=headless" ${fixture})
+endfunction()
+
+# The test run's PostgreSQL server, a CTest fixture: `ctest` starts it once
+# before the first test that requires it and stops it after the last, also
+# when tests fail. tests/support/postgresql_server says how.
+set(ZENDREL_POSTGRESQL_STATE ${CMAKE_BINARY_DIR}/postgresql/server.state)
+function(zendrel_postgresql_fixture)
+    set(script ${CMAKE_SOURCE_DIR}/tests/support/postgresql_server)
+    add_test(NAME postgresql_server_start COMMAND ${script} start ${ZENDREL_POSTGRESQL_STATE})
+    add_test(NAME postgresql_server_stop COMMAND ${script} stop ${ZENDREL_POSTGRESQL_STATE})
+    set_tests_properties(postgresql_server_start PROPERTIES FIXTURES_SETUP postgresql)
+    set_tests_properties(postgresql_server_stop PROPERTIES FIXTURES_CLEANUP postgresql)
 endfunction()
 
 # zendrel_sources(VAR dir...): the .cpp files of the given folders (not recursive).

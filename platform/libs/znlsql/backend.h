@@ -106,6 +106,9 @@ public:
     virtual void start_time_out() = 0;
     // False with *error set when the engine refuses an option.
     virtual bool apply_options(const BackendOptions& options, BackendError* error) = 0;
+    // The name a declaration gives the type on this engine; empty when the
+    // engine has no such type.
+    virtual std::string_view written_type_name(SqlType type) const { return sql_type(type).name; }
 
     // Catalogs. Tables and views whose names match a pattern ("%" any
     // text, "_" one character, "\" makes the next character plain; empty

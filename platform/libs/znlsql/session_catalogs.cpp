@@ -54,14 +54,17 @@ void add_column_rows(RowText& rows, const std::vector<ColumnEntry>& columns)
     }
 }
 
-void add_type_rows(RowText& rows)
+void add_type_rows(const Backend& backend, RowText& rows)
 {
     for (const SqlTypeRow& type : sql_types) {
+        std::string_view name = backend.written_type_name(type.type);
+        if (name.empty())
+            continue;
         std::string quote = type.is_quoted || type.is_date ? "'" : "";
         std::string numeric_flag = type.radix ? "0" : "";
         bool is_character = type.is_quoted && type.type != SqlType::Time;
         bool is_long = type.type == SqlType::LongVarchar || type.type == SqlType::LongVarBinary;
-        add_row(rows, {std::string(type.name), number_text(type.code), number_text(type.precision), quote, quote,
+        add_row(rows, {std::string(name), number_text(type.code), number_text(type.precision), quote, quote,
                        std::string(type.create_params), "1", is_character ? "1" : "0", is_long ? "1" : "3",
                        numeric_flag, numeric_flag, numeric_flag, ""});
     }
@@ -131,7 +134,7 @@ LRESULT answer_catalog(Session& session, HGLOBAL text_block, WORD mode)
         titles = &column_titles;
         break;
     case CatalogMode::Types:
-        add_type_rows(rows);
+        add_type_rows(*session.backend, rows);
         titles = &type_titles;
         break;
     }

@@ -2,6 +2,7 @@
 // block, and choosing the data source.
 #include "session.h"
 
+#include "postgresql_backend.h"
 #include "settings.h"
 #include "sqlite_backend.h"
 #include "znlsql/znlsql.h"
@@ -75,13 +76,28 @@ LRESULT connect_sqlite_file(Session& session, const std::string& database)
     return 1;
 }
 
+LRESULT connect_postgresql_database(Session& session, const ConnectRequest& request)
+{
+    PostgresqlConnect server{request.server, request.database, request.user, request.password,
+                             connect_time_out_s()};
+    BackendError error;
+    session.backend = connect_postgresql(server, backend_options(session), &error);
+    if (!session.backend) {
+        fail(session, error);
+        return 0;
+    }
+    session.kind = session_kind_of(Engine::Postgresql);
+    session.database = request.database;
+    succeed(session);
+    return 1;
+}
+
 LRESULT connect(Session& session, const ConnectRequest& request)
 {
     disconnect(session);
     if (names_sqlite(request.server))
         return connect_sqlite_file(session, request.database);
-    fail_with(session, ZNLSQL_NO_POSTGRESQL);
-    return 0;
+    return connect_postgresql_database(session, request);
 }
 
 } // namespace

@@ -50,3 +50,9 @@ int busy_time_out_ms()
 {
     return GetPrivateProfileInt("Options", "BusyTimeout", 5000, settings_file);
 }
+
+int connect_time_out_s()
+{
+    int seconds = GetPrivateProfileInt("Options", "ConnectTimeout", 10, settings_file);
+    return seconds < 0 ? 0 : seconds;
+}

@@ -29,3 +29,6 @@ int session_kind_of(Engine engine);
 
 // Milliseconds a statement waits for a locked database (at most 65,535).
 int busy_time_out_ms();
+
+// Seconds a PostgreSQL connect waits for its server (0: no limit of ours).
+int connect_time_out_s();

@@ -1,32 +1,48 @@
-// The catalogs of a SQLite session: tables and views by name pattern, the
-// columns of a table with their SQL types, the type list, and the result
-// columns of a statement described without running it.
-#include "session_driver.h"
+// The catalogs of a session of each engine: tables and views by name
+// pattern, the columns of a table with their SQL types, the type list, and
+// the result columns of a statement described without running it.
+#include "test_databases.h"
 
 using namespace znlsql_tests;
 
 namespace {
 
-struct Catalogs : SqliteFile {
+struct Catalogs : OnEachEngine {
     SessionDriver session;
     void SetUp() override
     {
-        tool("CREATE TABLE \"O'Brien\" (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, code CHAR(4),"
-             " notes TEXT, price NUMERIC(10,2), total DECIMAL(8), qty SMALLINT, tiny TINYINT, big BIGINT,"
-             " ratio REAL, measure DOUBLE PRECISION, amount FLOAT, flag BIT, active BOOLEAN, born DATE, at TIME,"
-             " stamp DATETIME, picture BLOB, anything, guessed SOMEINTEGERLIKE, shortish varchar (  7 ));"
-             "CREATE TABLE \"50%off\"(x);"
-             "CREATE TABLE plain(a);"
+        tool(either("CREATE TABLE \"O'Brien\" (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, code CHAR(4),"
+                    " notes TEXT, price NUMERIC(10,2), total DECIMAL(8), qty SMALLINT, tiny TINYINT, big BIGINT,"
+                    " ratio REAL, measure DOUBLE PRECISION, amount FLOAT, flag BIT, active BOOLEAN, born DATE,"
+                    " at TIME, stamp DATETIME, picture BLOB, anything, guessed SOMEINTEGERLIKE,"
+                    " shortish varchar (  7 ));"
+                    "CREATE TABLE \"50%off\"(x);"
+                    "CREATE TABLE plain(a);",
+                    "CREATE TABLE \"O'Brien\" (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, code CHAR(4),"
+                    " notes TEXT, price NUMERIC(10,2), total DECIMAL(8), qty SMALLINT, big BIGINT, ratio REAL,"
+                    " measure DOUBLE PRECISION, amount FLOAT, active BOOLEAN, born DATE, at TIME,"
+                    " stamp TIMESTAMP, picture BYTEA, zoned TIMESTAMPTZ, anything JSON, shortish varchar (  7 ),"
+                    " exact NUMERIC);"
+                    "CREATE TABLE \"50%off\"(x INTEGER);"
+                    "CREATE TABLE plain(a INTEGER);") +
              "CREATE VIEW v_names AS SELECT name FROM \"O'Brien\";");
-        ASSERT_EQ(session.connect(database), 1) << session.error_text();
+        ASSERT_EQ(connect(session), 1) << session.error_text();
     }
+    // The owner the engine gives the tables of the test.
+    std::string owner() const { return either("", "public"); }
 };
+
+ON_EACH_ENGINE(Catalogs);
 
 } // namespace
 
-TEST_F(Catalogs, TablesAndViewsByNamePattern)
+TEST_P(Catalogs, TablesAndViewsByNamePattern)
 {
-    const std::string all = "\t\t50%off\tTABLE\t\r\n\t\tO'Brien\tTABLE\t\r\n\t\tplain\tTABLE\t\r\n\t\tv_names\tVIEW\t\r\n";
+    auto row = [this](const char* name, const char* type) {
+        return "\t" + owner() + "\t" + name + "\t" + type + "\t\r\n";
+    };
+    const std::string all = row("50%off", "TABLE") + row("O'Brien", "TABLE") + row("plain", "TABLE") +
+                            row("v_names", "VIEW");
     const struct {
         const char* text;
         std::string rows;
@@ -36,11 +52,11 @@ TEST_F(Catalogs, TablesAndViewsByNamePattern)
         {"%", all},
         {"", all},
         {"  O  ", all},
-        {"p%", "\t\tplain\tTABLE\t\r\n"},
-        {"_LAIN", "\t\tplain\tTABLE\t\r\n"},
-        {"O'%", "\t\tO'Brien\tTABLE\t\r\n"},
-        {"50\\%%", "\t\t50%off\tTABLE\t\r\n"},
-        {"%\\_%", "\t\tv_names\tVIEW\t\r\n"},
+        {"p%", row("plain", "TABLE")},
+        {"_LAIN", row("plain", "TABLE")},
+        {"O'%", row("O'Brien", "TABLE")},
+        {"50\\%%", row("50%off", "TABLE")},
+        {"%\\_%", row("v_names", "VIEW")},
         {"none%", "(none)"},
     };
     for (const auto& c : cases) {
@@ -51,14 +67,15 @@ TEST_F(Catalogs, TablesAndViewsByNamePattern)
     }
 }
 
-TEST_F(Catalogs, ColumnsWithTheirTypesPrecisionLengthAndScale)
+TEST_P(Catalogs, ColumnsWithTheirTypesPrecisionLengthAndScale)
 {
     Reply reply = session.catalog(12, "O'Brien");
     EXPECT_EQ(reply.titles, "TABLE_QUALIFIER\tTABLE_OWNER\tTABLE_NAME\tCOLUMN_NAME\tDATA_TYPE\tTYPE_NAME\tPRECISION"
                             "\tLENGTH\tSCALE\tRADIX\tNULLABLE\tREMARKS");
     // Fields 4 to 11: name, SQL type, type name, precision, length, scale,
     // radix, nullable.
-    const std::vector<std::vector<std::string>> expected = {
+    using Fields = std::vector<std::vector<std::string>>;
+    const Fields on_sqlite = {
         {"id", "4", "INTEGER", "19", "8", "0", "10", "1"},
         {"name", "12", "VARCHAR", "30", "30", "", "", "0"},
         {"code", "1", "CHAR", "4", "4", "", "", "1"},
@@ -81,22 +98,48 @@ TEST_F(Catalogs, ColumnsWithTheirTypesPrecisionLengthAndScale)
         {"guessed", "4", "SOMEINTEGERLIKE", "19", "8", "0", "10", "1"},
         {"shortish", "12", "VARCHAR", "7", "7", "", "", "1"},
     };
+    const Fields on_postgresql = {
+        {"id", "4", "INTEGER", "10", "4", "0", "10", "0"},
+        {"name", "12", "CHARACTER VARYING", "30", "30", "", "", "0"},
+        {"code", "1", "CHARACTER", "4", "4", "", "", "1"},
+        {"notes", "-1", "TEXT", "2147483647", "2147483647", "", "", "1"},
+        {"price", "2", "NUMERIC", "10", "12", "2", "10", "1"},
+        {"total", "2", "NUMERIC", "8", "10", "0", "10", "1"},
+        {"qty", "5", "SMALLINT", "5", "2", "0", "10", "1"},
+        {"big", "4", "BIGINT", "19", "8", "0", "10", "1"},
+        {"ratio", "7", "REAL", "7", "4", "", "10", "1"},
+        {"measure", "8", "DOUBLE PRECISION", "15", "8", "", "10", "1"},
+        {"amount", "8", "DOUBLE PRECISION", "15", "8", "", "10", "1"},
+        {"active", "-99", "BOOLEAN", "1", "1", "", "", "1"},
+        {"born", "9", "DATE", "10", "6", "", "", "1"},
+        {"at", "10", "TIME WITHOUT TIME ZONE", "8", "6", "", "", "1"},
+        {"stamp", "11", "TIMESTAMP WITHOUT TIME ZONE", "19", "16", "", "", "1"},
+        {"picture", "-4", "BYTEA", "2147483647", "2147483647", "", "", "1"},
+        {"zoned", "11", "TIMESTAMP WITH TIME ZONE", "19", "16", "", "", "1"},
+        {"anything", "-1", "JSON", "2147483647", "2147483647", "", "", "1"},
+        {"shortish", "12", "CHARACTER VARYING", "7", "7", "", "", "1"},
+        {"exact", "2", "NUMERIC", "15", "17", "0", "10", "1"},
+    };
+    const Fields& expected = either(on_sqlite, on_postgresql);
     auto rows = cells_of(reply.rows);
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(expected[i][0]);
         ASSERT_EQ(rows[i].size(), 12u);
+        EXPECT_EQ(rows[i][1], owner());
         EXPECT_EQ(rows[i][2], "O'Brien");
         EXPECT_EQ(std::vector<std::string>(rows[i].begin() + 3, rows[i].begin() + 11), expected[i]);
     }
 }
 
-TEST_F(Catalogs, ColumnsOfAnOwnersTableAViewAndAMissingTable)
+TEST_P(Catalogs, ColumnsOfAnOwnersTableAViewAndAMissingTable)
 {
-    auto rows = cells_of(session.catalog(12, "main.O'Brien").rows);
-    ASSERT_EQ(rows.size(), 21u);
-    EXPECT_EQ(rows[0][1], "main");
+    std::string schema = either("main", "public");
+    auto rows = cells_of(session.catalog(12, schema + ".O'Brien").rows);
+    ASSERT_EQ(rows.size(), either(21u, 20u));
+    EXPECT_EQ(rows[0][1], schema);
     EXPECT_EQ(rows[0][3], "id");
+    EXPECT_EQ(cells_of(session.catalog(12, "PLAIN").rows).at(0).at(3), "a") << "a name without regard to case";
 
     rows = cells_of(session.catalog(12, "v_names").rows);
     ASSERT_EQ(rows.size(), 1u);
@@ -110,7 +153,7 @@ TEST_F(Catalogs, ColumnsOfAnOwnersTableAViewAndAMissingTable)
     EXPECT_EQ(session.catalog(12, "x' OR 1=1 --").rows, "(none)") << "names are bound, never spliced";
 }
 
-TEST_F(Catalogs, TheTypeList)
+TEST_P(Catalogs, TheTypeList)
 {
     Reply reply = session.catalog(10, "O");
     EXPECT_EQ(reply.titles.substr(0, reply.titles.find("\tNULLABLE")),
@@ -122,7 +165,7 @@ TEST_F(Catalogs, TheTypeList)
     }
     // Column 1 the name, 3 the default length, 6 what a declaration takes.
     const struct {
-        const char* name;
+        std::string name;
         const char* code;
         const char* length;
         const char* create;
@@ -130,7 +173,8 @@ TEST_F(Catalogs, TheTypeList)
         {"CHAR", "1", "255", "MAX LENGTH"},   {"VARCHAR", "12", "255", "MAX LENGTH"},
         {"NUMERIC", "2", "15", "PRECISION,SCALE"}, {"DECIMAL", "3", "15", "PRECISION,SCALE"},
         {"INTEGER", "4", "10", ""},           {"DATE", "9", "10", ""},
-        {"BOOLEAN", "-99", "1", ""},          {"BLOB", "-4", "2147483647", ""},
+        {"BOOLEAN", "-99", "1", ""},          {either("BLOB", "BYTEA"), "-4", "2147483647", ""},
+        {either("DOUBLE", "DOUBLE PRECISION"), "8", "15", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,13 +183,15 @@ TEST_F(Catalogs, TheTypeList)
         EXPECT_EQ(types[c.name][2], c.length);
         EXPECT_EQ(types[c.name][5], c.create);
     }
-    std::string created = "CREATE TABLE every_type(";
+    EXPECT_EQ(types.count("TINYINT") + types.count("BIT"), either(2u, 0u)) << "PostgreSQL has neither";
+    std::string created = "CREATE TABLE every_type(c0 INTEGER";
+    int column = 0;
     for (const auto& [name, row] : types)
-        created += (created.back() == '(' ? "c_" : ", c_") + name + " " + name;
+        created += ", c" + std::to_string(++column) + " " + name;
     EXPECT_NE(session.run(created + ")"), 0) << "every name of the list declares a column: " << session.error_text();
 }
 
-TEST_F(Catalogs, AStatementIsDescribedWithoutRunningIt)
+TEST_P(Catalogs, AStatementIsDescribedWithoutRunningIt)
 {
     tool("INSERT INTO plain VALUES (1);");
     Reply reply = session.pair(SESSION_DESCRIBE, 0,
@@ -153,7 +199,8 @@ TEST_F(Catalogs, AStatementIsDescribedWithoutRunningIt)
     auto rows = cells_of(reply.rows);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(rows[0].begin() + 2, rows[0].begin() + 11),
-              (std::vector<std::string>{"O'Brien", "name", "12", "VARCHAR", "30", "30", "", "", "0"}));
+              (std::vector<std::string>{"O'Brien", "name", "12", either("VARCHAR", "CHARACTER VARYING"), "30", "30",
+                                        "", "", "0"}));
     EXPECT_EQ(rows[1][3], "doubled");
     EXPECT_EQ(rows[1][10], "2") << "an expression: nullable unknown";
     EXPECT_EQ(rows[2][4], "9");
@@ -164,7 +211,7 @@ TEST_F(Catalogs, AStatementIsDescribedWithoutRunningIt)
     EXPECT_EQ(tool("SELECT count(*) FROM plain;"), "1\r\n") << "not run";
 }
 
-TEST_F(Catalogs, AnUnknownModeAnswersNothing)
+TEST_P(Catalogs, AnUnknownModeAnswersNothing)
 {
     Reply reply = session.catalog(2, "plain");
     EXPECT_EQ(reply.titles, "(none)");

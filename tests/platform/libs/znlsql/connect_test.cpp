@@ -1,6 +1,7 @@
-// Connecting sessions to SQLite files: failures with their status and text,
-// data sources of the settings, several sessions on one file, transactions.
-#include "session_driver.h"
+// Connecting sessions: SQLite files that cannot be opened, data sources of
+// the settings, and on each engine several sessions on one database, locks
+// and transactions.
+#include "test_databases.h"
 
 #include "win/kernel_files.h"
 #include "win/profile.h"
@@ -16,10 +17,6 @@ namespace {
 
 struct Connect : SqliteFile {
     void SetUp() override { tool("CREATE TABLE t(id INTEGER PRIMARY KEY);"); }
-    int count_seen_by(const SessionDriver& session) const
-    {
-        return std::atoi(session.execute("SELECT count(*) FROM t").rows.c_str());
-    }
 };
 
 // The DOS directory of the program, with its final backslash.
@@ -53,8 +50,6 @@ TEST_F(Connect, AFileThatCannotBeOpenedFailsWithAStatusAndAText)
          "The database " + dir.dos_file("MISSING.DB") + " does not exist."},
         {"no database", connect_block(dir.dos_file("NOTES.TXT")), 26, "file is not a database"},
         {"a directory", connect_block(dir.dos_file("folder")), 14, "unable to open database file"},
-        {"PostgreSQL", connect_block("sales", "db.example:5433", "ann", "secret"), ZNLSQL_NO_POSTGRESQL,
-         "PostgreSQL sessions are not available."},
         {"damaged block", long_database + '\0', ZNLSQL_BAD_CONNECT_BLOCK, "The connect block is damaged."},
     };
     for (const auto& c : cases) {
@@ -114,42 +109,58 @@ TEST_F(Connect, TheDefaultDataSourceAndNumberedOnesComeFromTheSettings)
     EXPECT_EQ(session.error_text(), "The settings (ZNLSQL.INI) hold no data source [DataSource2].");
 }
 
-TEST_F(Connect, ALockedDatabaseFailsOnceTheBusyTimeOutHasPassed)
+namespace {
+
+struct Sessions : OnEachEngine {
+    void SetUp() override { tool("CREATE TABLE t(id INTEGER PRIMARY KEY);"); }
+    int count_seen_by(const SessionDriver& session) const
+    {
+        return std::atoi(session.execute("SELECT count(*) FROM t").rows.c_str());
+    }
+};
+
+ON_EACH_ENGINE(Sessions);
+
+} // namespace
+
+TEST_P(Sessions, ALockedRowFailsOnceTheBusyTimeOutHasPassed)
 {
     WritePrivateProfileString("Options", "BusyTimeout", "300", "ZNLSQL.INI");
+    tool("INSERT INTO t VALUES (1);");
     SessionDriver writer, other;
-    ASSERT_EQ(writer.connect(database), 1);
-    ASSERT_EQ(other.connect(database), 1);
+    ASSERT_EQ(connect(writer), 1);
+    ASSERT_EQ(connect(other), 1);
     ASSERT_NE(writer.send(SESSION_BEGIN), 0);
-    ASSERT_NE(writer.run("INSERT INTO t VALUES (1)"), 0);
+    ASSERT_NE(writer.run("UPDATE t SET id = 2"), 0);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(other.run("INSERT INTO t VALUES (2)"), 0);
+    EXPECT_EQ(other.run("UPDATE t SET id = 3"), 0);
     auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(other.status(), 5);
-    EXPECT_EQ(other.error_text(), "database is locked");
+    EXPECT_EQ(other.status(), either(5, postgresql_lock_not_available));
+    EXPECT_EQ(other.error_text(), either("database is locked", "canceling statement due to lock timeout"));
     EXPECT_GE(waited, std::chrono::milliseconds(300)) << "it waited for the lock first";
     EXPECT_NE(writer.send(SESSION_COMMIT), 0);
-    EXPECT_NE(other.run("INSERT INTO t VALUES (2)"), 0);
+    EXPECT_NE(other.run("UPDATE t SET id = 3"), 0);
 }
 
-TEST_F(Connect, NineSessionsShareOneFile)
+TEST_P(Sessions, NineSessionsShareOneDatabase)
 {
     std::vector<std::unique_ptr<SessionDriver>> sessions;
     for (int i = 1; i <= 9; ++i) {
         sessions.push_back(std::make_unique<SessionDriver>());
-        ASSERT_EQ(sessions.back()->connect(database), 1) << i;
+        ASSERT_EQ(connect(*sessions.back()), 1) << i;
         ASSERT_NE(sessions.back()->run("INSERT INTO t VALUES (:HV1)", {std::to_string(i)}), 0) << i;
     }
     for (const auto& session : sessions)
         EXPECT_EQ(count_seen_by(*session), 9);
-    EXPECT_EQ(tool("SELECT group_concat(id) FROM t;"), "1,2,3,4,5,6,7,8,9\r\n");
+    EXPECT_EQ(tool(either("SELECT group_concat(id) FROM t;", "SELECT string_agg(id::text, ',' ORDER BY id) FROM t;")),
+              "1,2,3,4,5,6,7,8,9\r\n");
 }
 
-TEST_F(Connect, ATransactionIsSeenByOthersOnlyOnceCommitted)
+TEST_P(Sessions, ATransactionIsSeenByOthersOnlyOnceCommitted)
 {
     SessionDriver writer, reader;
-    ASSERT_EQ(writer.connect(database), 1);
-    ASSERT_EQ(reader.connect(database), 1);
+    ASSERT_EQ(connect(writer), 1);
+    ASSERT_EQ(connect(reader), 1);
     EXPECT_NE(writer.send(SESSION_COMMIT), 0) << "outside a transaction: nothing to do";
     EXPECT_NE(writer.send(SESSION_ROLLBACK), 0);
 

@@ -1,7 +1,7 @@
-// Cursors of a SQLite session: a query left open on a cursor, walked by
-// batches of rows with and without titles, its current row read column by
-// column as text and as numbers, and the result dropped.
-#include "session_driver.h"
+// Cursors of a session of each engine: a query left open on a cursor,
+// walked by batches of rows with and without titles, its current row read
+// column by column as text and as numbers, and the result dropped.
+#include "test_databases.h"
 
 #include <cmath>
 
@@ -9,14 +9,21 @@ using namespace znlsql_tests;
 
 namespace {
 
-struct Cursors : SqliteFile {
+struct Cursors : OnEachEngine {
     SessionDriver session;
     void SetUp() override
     {
-        tool("CREATE TABLE t(id INTEGER, name TEXT, amount REAL, big INTEGER, word);"
-             "INSERT INTO t VALUES (1, 'one', 1.5, 70000, NULL), (2, 'two', -2.75, 3000000000, 'x'),"
-             " (3, 'three', 255.9, -40000, '  12  '), (4, 'four', 4, 4, x'0102'), (5, 'f' || char(233) || 've', 5, 5, 5);");
-        ASSERT_EQ(session.connect(database), 1) << session.error_text();
+        // On PostgreSQL the binary value of row 4 stands in a column of its own.
+        ASSERT_EQ(tool(either("CREATE TABLE t(id INTEGER, name TEXT, amount REAL, big INTEGER, word);"
+                    "INSERT INTO t VALUES (1, 'one', 1.5, 70000, NULL), (2, 'two', -2.75, 3000000000, 'x'),"
+                    " (3, 'three', 255.9, -40000, '  12  '), (4, 'four', 4, 4, x'0102'),"
+                    " (5, 'f' || char(233) || 've', 5, 5, 5);",
+                    "CREATE TABLE t(id INTEGER, name TEXT, amount REAL, big BIGINT, word TEXT, bytes BYTEA);"
+                    "INSERT INTO t VALUES (1, 'one', 1.5, 70000, NULL, NULL), (2, 'two', -2.75, 3000000000, 'x', NULL),"
+                    " (3, 'three', 255.9, -40000, '  12  ', NULL), (4, 'four', 4, 4, '0102', '\\x0102'),"
+                    " (5, 'f' || chr(233) || 've', 5, 5, '5', NULL);")),
+                  "");
+        ASSERT_EQ(connect(session), 1) << session.error_text();
     }
     Reply rows(UINT message, WPARAM cursor, WORD n) const { return session.pair(message, cursor, MAKELONG(0, n)); }
     std::string column_text(WPARAM cursor, WORD column, WORD limit = 0) const
@@ -37,9 +44,11 @@ struct Cursors : SqliteFile {
     }
 };
 
+ON_EACH_ENGINE(Cursors);
+
 } // namespace
 
-TEST_F(Cursors, AQueryIsWalkedInBatchesAndItsCurrentRowRead)
+TEST_P(Cursors, AQueryIsWalkedInBatchesAndItsCurrentRowRead)
 {
     WPARAM cursor = static_cast<WPARAM>(session.send(SESSION_OPEN_CURSOR));
     ASSERT_EQ(cursor, 1);
@@ -67,7 +76,8 @@ TEST_F(Cursors, AQueryIsWalkedInBatchesAndItsCurrentRowRead)
     EXPECT_EQ(static_cast<int16_t>(session.send(SESSION_COLUMN_SHORT, cursor, 1)), 3);
 
     Reply rest = rows(SESSION_FETCH_ALL_ROWS, cursor, 0);
-    EXPECT_EQ(rest.rows, "4\tfour\t4.0\t4\t0102\r\n5\tf\xE9ve\t5.0\t5\t5\r\n");
+    EXPECT_EQ(rest.rows, either("4\tfour\t4.0\t4\t0102\r\n5\tf\xE9ve\t5.0\t5\t5\r\n",
+                                "4\tfour\t4\t4\t0102\r\n5\tf\xE9ve\t5\t5\t5\r\n"));
     EXPECT_EQ(rest.titles, "id\tname\tamount\tbig\tword");
     EXPECT_EQ(column_text(cursor, 2), "f\xE9ve");
     Reply after = rows(SESSION_FETCH_ROWS, cursor, 5);
@@ -79,9 +89,12 @@ TEST_F(Cursors, AQueryIsWalkedInBatchesAndItsCurrentRowRead)
     EXPECT_EQ(session.error_text(), "The current row has no column 6.");
 }
 
-TEST_F(Cursors, NullsBlobsAndTheFirstCursor)
+TEST_P(Cursors, NullsBlobsAndTheFirstCursor)
 {
-    ASSERT_NE(session.run("SELECT word, big FROM t WHERE id IN (1, 4) ORDER BY id"), 0) << "cursor 0 always exists";
+    ASSERT_NE(session.run(either("SELECT word, big FROM t WHERE id IN (1, 4) ORDER BY id",
+                                 "SELECT bytes, big FROM t WHERE id IN (1, 4) ORDER BY id")),
+              0)
+        << "cursor 0 always exists";
     EXPECT_EQ(session.send(SESSION_COLUMN_TEXT, 0, MAKELONG(1, 0)), 0) << "no row read yet";
     EXPECT_EQ(session.status(), ZNLSQL_NO_CURRENT_ROW);
     EXPECT_EQ(rows(SESSION_FETCH_ROWS, 0, 1).rows, "\t70000\r\n");
@@ -92,7 +105,7 @@ TEST_F(Cursors, NullsBlobsAndTheFirstCursor)
     EXPECT_EQ(session.send(SESSION_COLUMN_DOUBLE, 0, 1), 0);
 }
 
-TEST_F(Cursors, ADroppedResultReadsNothingMore)
+TEST_P(Cursors, ADroppedResultReadsNothingMore)
 {
     ASSERT_NE(session.run("SELECT id FROM t ORDER BY id"), 0);
     EXPECT_EQ(rows(SESSION_FETCH_ROWS, 0, 1).rows, "1\r\n");
@@ -108,7 +121,7 @@ TEST_F(Cursors, ADroppedResultReadsNothingMore)
     EXPECT_NE(session.run("UPDATE t SET name = 'changed'"), 0) << "the cursor no longer holds the table";
 }
 
-TEST_F(Cursors, NineCursorsAtMostAndClosedOnesAreGone)
+TEST_P(Cursors, NineCursorsAtMostAndClosedOnesAreGone)
 {
     for (LRESULT n = 1; n <= 9; ++n)
         EXPECT_EQ(session.send(SESSION_OPEN_CURSOR), n);

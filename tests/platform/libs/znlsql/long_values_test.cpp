@@ -1,19 +1,13 @@
-// Long values of a SQLite session: a BLOB written and read whole, checked
-// against the sqlite3 tool's readfile and writefile, and conditions that do
-// not select exactly one row.
-#include "session_driver.h"
+// Long values of a session of each engine: a BLOB written and read whole,
+// checked against the engine's tool, texts, and conditions that do not
+// select exactly one row.
+#include "test_databases.h"
 
 #include <random>
 
 using namespace znlsql_tests;
 
 namespace {
-
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A LongValueBlock as a program builds it, freed with the object: the three
 // texts in a 300-byte block, the data handle and its size.
@@ -56,7 +50,7 @@ private:
     HGLOBAL m_texts = 0, m_data = 0, m_block = 0;
 };
 
-struct LongValues : SqliteFile {
+struct LongValues : OnEachEngine {
     SessionDriver session;
     std::string megabyte;
     void SetUp() override
@@ -65,9 +59,17 @@ struct LongValues : SqliteFile {
         megabyte.resize(1 << 20);
         for (char& c : megabyte)
             c = static_cast<char>(random());
-        tool("CREATE TABLE \"my \"\"blobs\"\"\"(id INTEGER PRIMARY KEY, \"the data\" BLOB, note TEXT);"
-             "INSERT INTO \"my \"\"blobs\"\"\" VALUES (1, x'AA', 'caf' || char(233)), (2, NULL, NULL);");
-        ASSERT_EQ(session.connect(database), 1) << session.error_text();
+        tool(either("CREATE TABLE \"my \"\"blobs\"\"\"(id INTEGER PRIMARY KEY, \"the data\" BLOB, note TEXT);"
+                    "INSERT INTO \"my \"\"blobs\"\"\" VALUES (1, x'AA', 'caf' || char(233)), (2, NULL, NULL);",
+                    "CREATE TABLE \"my \"\"blobs\"\"\"(id INTEGER PRIMARY KEY, \"the data\" BYTEA, note TEXT);"
+                    "INSERT INTO \"my \"\"blobs\"\"\" VALUES (1, '\\xAA', 'caf' || chr(233)), (2, NULL, NULL);"));
+        ASSERT_EQ(connect(session), 1) << session.error_text();
+    }
+    // The data of a row as the tool reads it, in hexadecimal.
+    std::string tool_hex(int id) const
+    {
+        return tool(either("SELECT hex(\"the data\")", "SELECT upper(encode(\"the data\", 'hex'))") +
+                    " FROM \"my \"\"blobs\"\"\" WHERE id = " + std::to_string(id) + ";");
     }
     // The bytes SESSION_READ_LONG_VALUE gives, with the size it wrote;
     // "(none)" when it gives nothing.
@@ -91,24 +93,41 @@ struct LongValues : SqliteFile {
     }
 };
 
+ON_EACH_ENGINE(LongValues);
+
+std::string hex_of(const std::string& bytes)
+{
+    std::string hex;
+    char digits[3];
+    for (unsigned char b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", b);
+        hex += digits;
+    }
+    return hex;
+}
+
 } // namespace
 
-TEST_F(LongValues, AMegabyteWrittenAndReadByteForByte)
+TEST_P(LongValues, AMegabyteWrittenAndReadByteForByte)
 {
     ASSERT_EQ(write("id = 1", megabyte), 1) << session.error_text();
     EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 1);
-    tool("SELECT writefile('" + dir.file("out.bin") + "', \"the data\") FROM \"my \"\"blobs\"\"\" WHERE id = 1;");
-    EXPECT_TRUE(file_bytes(dir.file("out.bin")) == megabyte) << "the tool reads back what was written";
+    EXPECT_TRUE(tool_hex(1) == hex_of(megabyte) + "\r\n") << "the tool reads back what was written";
 
     std::reverse(megabyte.begin(), megabyte.end());
-    std::ofstream(dir.file("in.bin"), std::ios::binary) << megabyte;
-    tool("UPDATE \"my \"\"blobs\"\"\" SET \"the data\" = readfile('" + dir.file("in.bin") + "') WHERE id = 2;");
+    if (on_postgresql()) {
+        tool("UPDATE \"my \"\"blobs\"\"\" SET \"the data\" = decode('" + hex_of(megabyte) + "', 'hex') WHERE id = 2;");
+    } else {
+        std::ofstream(database.dir.file("in.bin"), std::ios::binary) << megabyte;
+        tool("UPDATE \"my \"\"blobs\"\"\" SET \"the data\" = readfile('" + database.dir.file("in.bin") +
+             "') WHERE id = 2;");
+    }
     DWORD size = 0;
     EXPECT_TRUE(read("the data", "id = 2", &size) == megabyte) << "the session reads what the tool wrote";
     EXPECT_EQ(size, megabyte.size());
 }
 
-TEST_F(LongValues, TextsAndNullsRead)
+TEST_P(LongValues, TextsAndNullsRead)
 {
     DWORD size = 99;
     EXPECT_EQ(read("note", "id = 1", &size), "caf\xE9");
@@ -116,11 +135,19 @@ TEST_F(LongValues, TextsAndNullsRead)
     EXPECT_EQ(read("note", "id = 2", &size), "");
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(session.status(), 0);
+
+    const std::string naive = "na\xEFve"; // Windows-1252
+    LongValueBlockOf block("my \"blobs\"", "note", "id = 2", &naive);
+    ASSERT_NE(session.send(SESSION_WRITE_LONG_VALUE, 0, MAKELONG(block.handle(), 0)), 0) << session.error_text();
+    EXPECT_EQ(read("note", "id = 2"), "na\xEFve");
+    EXPECT_EQ(tool("SELECT note FROM \"my \"\"blobs\"\"\" WHERE id = 2;"),
+              either("na\xEFve\r\n", "na\xC3\xAFve\r\n"))
+        << "PostgreSQL keeps a text column's text, SQLite the bytes";
 }
 
-TEST_F(LongValues, AConditionMustSelectExactlyOneRow)
+TEST_P(LongValues, AConditionMustSelectExactlyOneRow)
 {
-    const std::string before = tool("SELECT id, hex(\"the data\") FROM \"my \"\"blobs\"\"\";");
+    const std::string before = tool_hex(1) + tool_hex(2);
     const struct {
         const char* condition;
         const char* rows;
@@ -134,14 +161,14 @@ TEST_F(LongValues, AConditionMustSelectExactlyOneRow)
         EXPECT_EQ(read("the data", c.condition), "(none)");
         EXPECT_EQ(session.status(), ZNLSQL_NOT_ONE_ROW);
     }
-    EXPECT_EQ(tool("SELECT id, hex(\"the data\") FROM \"my \"\"blobs\"\"\";"), before) << "no row changed";
+    EXPECT_EQ(tool_hex(1) + tool_hex(2), before) << "no row changed";
 
     ASSERT_NE(session.send(SESSION_BEGIN), 0);
     ASSERT_NE(session.run("UPDATE \"my \"\"blobs\"\"\" SET note = 'inside'"), 0);
     EXPECT_EQ(write("id > 0", "new"), 0);
     EXPECT_EQ(write("id = 2", "fits"), 1) << "inside a transaction too";
     EXPECT_NE(session.send(SESSION_ROLLBACK), 0);
-    EXPECT_EQ(tool("SELECT id, hex(\"the data\") FROM \"my \"\"blobs\"\"\";"), before);
+    EXPECT_EQ(tool_hex(1) + tool_hex(2), before);
     EXPECT_EQ(session.send(SESSION_GET_STATUS), 0);
 
     EXPECT_EQ(write("id = 1; DELETE FROM \"my \"\"blobs\"\"\"", "x"), 0);
@@ -149,7 +176,7 @@ TEST_F(LongValues, AConditionMustSelectExactlyOneRow)
     EXPECT_EQ(tool("SELECT count(*) FROM \"my \"\"blobs\"\"\";"), "2\r\n");
 }
 
-TEST_F(LongValues, DamagedBlocksAreRefused)
+TEST_P(LongValues, DamagedBlocksAreRefused)
 {
     HGLOBAL empty = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(LongValueBlock));
     EXPECT_EQ(session.send(SESSION_READ_LONG_VALUE, 0, MAKELONG(empty, 0)), 0);

@@ -1,5 +1,6 @@
-// Options of a session: the statement time-out and the named options.
-#include "session_driver.h"
+// Options of a session of each engine: the statement time-out and the
+// named options.
+#include "test_databases.h"
 
 using namespace znlsql_tests;
 
@@ -36,9 +37,9 @@ private:
     HGLOBAL m_entry = 0, m_block = 0;
 };
 
-struct Options : SqliteFile {
+struct Options : OnEachEngine {
     SessionDriver session;
-    void SetUp() override { tool("CREATE TABLE t(x);"); }
+    void SetUp() override { tool("CREATE TABLE t(x INTEGER);"); }
     LRESULT set(const std::string& name, LONG value) const
     {
         NamedValueBlockOf block(name, value);
@@ -46,18 +47,24 @@ struct Options : SqliteFile {
     }
 };
 
+ON_EACH_ENGINE(Options);
+
 } // namespace
 
-TEST_F(Options, TheStatementTimeOutStopsALongStatement)
+TEST_P(Options, TheStatementTimeOutStopsALongStatement)
 {
-    ASSERT_EQ(session.connect(database), 1);
+    ASSERT_EQ(connect(session), 1);
     session.send(SESSION_SET_TIME_OUT, 1);
     EXPECT_EQ(session.execute(endless_query).titles, "(none)");
     EXPECT_EQ(session.status(), ZNLSQL_TIMED_OUT);
     EXPECT_EQ(session.error_text(), "The statement was stopped: it ran longer than its time-out (1 s).");
 
-    ASSERT_NE(session.run(endless_query), 0) << "a query left on a cursor runs when its rows are read";
-    EXPECT_EQ(session.pair(SESSION_FETCH_ROWS, 0, MAKELONG(0, 1)).titles, "(none)");
+    if (on_postgresql()) {
+        EXPECT_EQ(session.run(endless_query), 0) << "the server runs a query to its end at once";
+    } else {
+        ASSERT_NE(session.run(endless_query), 0) << "a query left on a cursor runs when its rows are read";
+        EXPECT_EQ(session.pair(SESSION_FETCH_ROWS, 0, MAKELONG(0, 1)).titles, "(none)");
+    }
     EXPECT_EQ(session.status(), ZNLSQL_TIMED_OUT);
 
     EXPECT_EQ(session.execute("SELECT count(*) FROM t").rows, "0\r\n") << "a short statement runs";
@@ -68,12 +75,12 @@ TEST_F(Options, TheStatementTimeOutStopsALongStatement)
               "100000\r\n");
 }
 
-TEST_F(Options, NamedOptionsWithKnownAndUnknownNames)
+TEST_P(Options, NamedOptionsWithKnownAndUnknownNames)
 {
     ASSERT_EQ(set("ReadOnly", 1), 1) << "before a connect, for the connects to come";
-    ASSERT_EQ(session.connect(database), 1);
+    ASSERT_EQ(connect(session), 1);
     EXPECT_EQ(session.run("INSERT INTO t VALUES (1)"), 0);
-    EXPECT_EQ(session.status(), 8) << "SQLite refuses the write";
+    EXPECT_EQ(session.status(), either(8, postgresql_read_only_transaction)) << "the engine refuses the write";
     EXPECT_EQ(session.execute("SELECT count(*) FROM t").rows, "0\r\n");
     EXPECT_EQ(set("readonly", 0), 1) << "names in any case";
     EXPECT_NE(session.run("INSERT INTO t VALUES (1)"), 0);
@@ -106,17 +113,18 @@ TEST_F(Options, NamedOptionsWithKnownAndUnknownNames)
     GlobalFree(no_entry);
 }
 
-TEST_F(Options, TheBusyTimeOutOptionOverridesTheSettings)
+TEST_P(Options, TheBusyTimeOutOptionOverridesTheSettings)
 {
+    tool("INSERT INTO t VALUES (1);");
     SessionDriver writer;
-    ASSERT_EQ(writer.connect(database), 1);
-    ASSERT_EQ(session.connect(database), 1);
+    ASSERT_EQ(connect(writer), 1);
+    ASSERT_EQ(connect(session), 1);
     ASSERT_NE(writer.send(SESSION_BEGIN), 0);
-    ASSERT_NE(writer.run("INSERT INTO t VALUES (1)"), 0);
+    ASSERT_NE(writer.run("UPDATE t SET x = 2"), 0);
     ASSERT_EQ(set("BusyTimeout", 0), 1);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(session.run("INSERT INTO t VALUES (2)"), 0);
-    EXPECT_EQ(session.status(), 5);
+    EXPECT_EQ(session.run("UPDATE t SET x = 3"), 0);
+    EXPECT_EQ(session.status(), either(5, postgresql_lock_not_available));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5))
         << "no wait for the settings' five seconds";
 }

@@ -1,6 +1,7 @@
-// Statements on a SQLite session: the rows text against what the sqlite3
-// tool prints, row limits, host variables, one statement per call.
-#include "session_driver.h"
+// Statements on a session of each engine: the rows text against what the
+// engine's own tool prints, row limits, host variables, one statement per
+// call, and the engine's failures.
+#include "test_databases.h"
 
 #include "win/kernel_text.h"
 
@@ -8,40 +9,56 @@ using namespace znlsql_tests;
 
 namespace {
 
-struct Statements : SqliteFile {
+struct Statements : OnEachEngine {
     SessionDriver session;
     void SetUp() override
     {
-        tool("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, v);");
-        ASSERT_EQ(session.connect(database), 1) << session.error_text();
+        tool(either("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, v);",
+                    "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, v TEXT);"));
+        ASSERT_EQ(connect(session), 1) << session.error_text();
     }
     int count_rows() const { return std::atoi(tool("SELECT count(*) FROM t;").c_str()); }
 };
 
+ON_EACH_ENGINE(Statements);
+
 } // namespace
 
-TEST_F(Statements, RowsOfEveryValueKindReadAsTheToolPrintsThem)
+TEST_P(Statements, RowsOfEveryValueKindReadAsTheToolPrintsThem)
 {
-    tool("CREATE TABLE kinds(i INTEGER, r REAL, t TEXT, d DATE, b BLOB);"
-         "INSERT INTO kinds VALUES (42, 2.5, 'O''Brien''s', '2024-02-29', x'00FF41'),"
-         " (-9223372036854775808, 1e20, 'tab' || char(9) || 'and' || char(13, 10) || 'crlf', '1999-12-31 23:59:59', x''),"
-         " (NULL, 0.1, 'lone' || char(13) || 'cr' || char(10) || 'lf', NULL, NULL),"
-         " (7, -0.0, 'caf' || char(233) || ' ' || char(945) || char(8364), '', 'text in a blob column');");
+    tool(either("CREATE TABLE kinds(i INTEGER, r REAL, t TEXT, d DATE, b BLOB, f BOOLEAN);"
+                "INSERT INTO kinds VALUES (42, 2.5, 'O''Brien''s', '2024-02-29', x'00FF41', 1),"
+                " (-9223372036854775808, 1e20, 'tab' || char(9) || 'and' || char(13, 10) || 'crlf',"
+                " '1999-12-31 23:59:59', x'', 0),"
+                " (NULL, 0.1, 'lone' || char(13) || 'cr' || char(10) || 'lf', NULL, NULL, NULL),"
+                " (7, -0.0, 'caf' || char(233) || ' ' || char(945) || char(8364), '', 'text in a blob column', 1);",
+                "CREATE TABLE kinds(i BIGINT, r DOUBLE PRECISION, t TEXT, d DATE, b BYTEA, f BOOLEAN,"
+                " s TIMESTAMP, n NUMERIC(10, 2));"
+                "INSERT INTO kinds VALUES (42, 2.5, 'O''Brien''s', '2024-02-29', '\\x00FF41', true,"
+                " '1999-12-31 23:59:59', 12.5),"
+                " (-9223372036854775808, 1e20, 'tab' || chr(9) || 'and' || chr(13) || chr(10) || 'crlf',"
+                " '0099-01-01', '', false, '2024-02-29 08:30:00.25', -0.01),"
+                " (NULL, 0.1, 'lone' || chr(13) || 'cr' || chr(10) || 'lf', NULL, NULL, NULL, NULL, NULL),"
+                " (7, -0.0, 'caf' || chr(233) || ' ' || chr(945) || chr(8364), '2000-01-01', 'x', true,"
+                " NULL, 0);"));
     // The tool's own text of the same rows, with the library's rules applied
-    // in SQL: line breaks inside values as LF, TAB as a blank, BLOBs in hex.
-    std::string expected = tool(
+    // in SQL: line breaks inside values as LF, TAB as a blank, BLOBs in hex,
+    // booleans as 1 and 0.
+    std::string expected = tool(either(
         "SELECT i, r, replace(replace(replace(t, char(13, 10), char(10)), char(13), char(10)), char(9), ' '), d,"
-        " CASE typeof(b) WHEN 'blob' THEN hex(b) ELSE b END FROM kinds;");
-    Reply reply = session.execute("SELECT i, r, t, d, b FROM kinds");
+        " CASE typeof(b) WHEN 'blob' THEN hex(b) ELSE b END, f FROM kinds;",
+        "SELECT i, r, replace(replace(replace(t, E'\\r\\n', E'\\n'), E'\\r', E'\\n'), E'\\t', ' '), d,"
+        " upper(encode(b, 'hex')), CASE WHEN f THEN 1 WHEN NOT f THEN 0 END, s, n FROM kinds;"));
+    Reply reply = session.execute(either("SELECT i, r, t, d, b, f FROM kinds", "SELECT * FROM kinds"));
     EXPECT_EQ(reply.rows, utf8_to_ansi(expected));
-    EXPECT_EQ(reply.titles, "i\tr\tt\td\tb");
+    EXPECT_EQ(reply.titles, either("i\tr\tt\td\tb\tf", "i\tr\tt\td\tb\tf\ts\tn"));
     EXPECT_NE(reply.rows.find("caf\xE9 ?\x80"), std::string::npos)
         << "Windows-1252 characters as themselves, others as ?";
     EXPECT_EQ(session.status(), 0);
     EXPECT_EQ(session.error_text(), "");
 }
 
-TEST_F(Statements, TheRowLimitIsTheHighWordReadUnsigned)
+TEST_P(Statements, TheRowLimitIsTheHighWordReadUnsigned)
 {
     tool("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 5)"
          " INSERT INTO t(id) SELECT k FROM n;");
@@ -62,14 +79,15 @@ TEST_F(Statements, TheRowLimitIsTheHighWordReadUnsigned)
     EXPECT_EQ(none.titles, "id");
 }
 
-TEST_F(Statements, ARowLongerThanSixtyFourKilobytesStaysWhole)
+TEST_P(Statements, ARowLongerThanSixtyFourKilobytesStaysWhole)
 {
-    tool("INSERT INTO t VALUES (1, 'a', printf('%.70000c', 'x'));");
+    tool(either("INSERT INTO t VALUES (1, 'a', printf('%.70000c', 'x'));",
+                "INSERT INTO t VALUES (1, 'a', repeat('x', 70000));"));
     Reply reply = session.execute("SELECT name, v FROM t");
     EXPECT_EQ(reply.rows, "a\t" + std::string(70000, 'x') + "\r\n");
 }
 
-TEST_F(Statements, AStatementWithoutResultColumnsGivesNoBlocksAndCountsItsRows)
+TEST_P(Statements, AStatementWithoutResultColumnsGivesNoBlocksAndCountsItsRows)
 {
     tool("INSERT INTO t(id) VALUES (1), (2), (3);");
     Reply update = session.execute("UPDATE t SET name = 'n' WHERE id >= 2");
@@ -80,13 +98,13 @@ TEST_F(Statements, AStatementWithoutResultColumnsGivesNoBlocksAndCountsItsRows)
 
     EXPECT_NE(session.run("DELETE FROM t WHERE id = 1"), 0);
     EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 1);
-    EXPECT_NE(session.run("CREATE TABLE other(x)"), 0);
+    EXPECT_NE(session.run("CREATE TABLE other(x INTEGER)"), 0);
     EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 0) << "no row changed, whatever the DELETE before counted";
     EXPECT_NE(session.run("SELECT * FROM t"), 0) << "a query is left open on the cursor";
     EXPECT_EQ(tool("SELECT id, name FROM t;"), "2\tn\r\n3\tn\r\n");
 }
 
-TEST_F(Statements, HostVariablesAreBoundAsTextNeverSpliced)
+TEST_P(Statements, HostVariablesAreBoundAsTextNeverSpliced)
 {
     std::string long_text;
     while (long_text.size() < 300)
@@ -99,32 +117,38 @@ TEST_F(Statements, HostVariablesAreBoundAsTextNeverSpliced)
     EXPECT_EQ(tool("SELECT v FROM t;"), sly + "\r\n");
 
     EXPECT_NE(session.run("INSERT INTO t(id, name) VALUES (2, :HV1)", {"caf\xE9"}), 0);
-    EXPECT_EQ(tool("SELECT hex(name) FROM t WHERE id = 2;"), "636166C3A9\r\n") << "UTF-8 in the file";
+    EXPECT_EQ(tool(either("SELECT hex(name) FROM t WHERE id = 2;",
+                          "SELECT upper(encode(convert_to(name, 'UTF8'), 'hex')) FROM t WHERE id = 2;")),
+              "636166C3A9\r\n")
+        << "UTF-8 in the database";
     EXPECT_EQ(session.execute("SELECT name FROM t WHERE name = :HV1", {"caf\xE9"}).rows, "caf\xE9\r\n");
 }
 
-TEST_F(Statements, AParameterWithoutAValueRunsNothing)
+TEST_P(Statements, AParameterWithoutAValueRunsNothing)
 {
     const struct {
-        const char* sql;
+        std::string sql;
         std::vector<std::string> values;
-        const char* named;
+        std::string named;
     } cases[] = {
         {"INSERT INTO t(id, name) VALUES (1, :HV2)", {"one"}, ":HV2"},
-        {"INSERT INTO t(id, name) VALUES (1, ?)", {"one"}, "?1"},
-        {"INSERT INTO t(id, name) VALUES (1, :other)", {}, ":other"},
+        {"INSERT INTO t(id, name) VALUES (1, :hv0)", {"one"}, ":hv0"},
+        {either("INSERT INTO t(id, name) VALUES (1, ?)", "INSERT INTO t(id, name) VALUES (1, $1)"), {"one"},
+         either("?1", "$1")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(session.run(c.sql, c.values), 0);
         EXPECT_EQ(session.status(), ZNLSQL_MISSING_HOST_VARIABLE);
         EXPECT_EQ(session.error_text(),
-                  std::string("The statement names ") + c.named + ", which has no value; nothing was run.");
+                  "The statement names " + c.named + ", which has no value; nothing was run.");
     }
+    EXPECT_EQ(session.run("INSERT INTO t(id, name) VALUES (1, :other)"), 0);
+    EXPECT_EQ(session.status(), either(ZNLSQL_MISSING_HOST_VARIABLE, postgresql_syntax_error));
     EXPECT_EQ(count_rows(), 0);
 }
 
-TEST_F(Statements, OnlyOneStatementRunsInACall)
+TEST_P(Statements, OnlyOneStatementRunsInACall)
 {
     const struct {
         const char* sql;
@@ -135,7 +159,7 @@ TEST_F(Statements, OnlyOneStatementRunsInACall)
         {"INSERT INTO t(id) VALUES (1); /* unterminated", true},
         {"INSERT INTO t(id) VALUES (1) -- a comment; DELETE FROM t", true},
         {"INSERT INTO t(id) VALUES (1) ;  -- note\r\n  /* and */  ", true},
-        {"INSERT INTO t(name) VALUES ('a;b')", true},
+        {"INSERT INTO t(id, name) VALUES (1, 'a;b')", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -152,15 +176,18 @@ TEST_F(Statements, OnlyOneStatementRunsInACall)
     EXPECT_EQ(count_rows(), 1);
 }
 
-TEST_F(Statements, FailuresGiveTheEnginesStatusAndText)
+TEST_P(Statements, FailuresGiveTheEnginesStatusAndText)
 {
     EXPECT_EQ(session.execute("SELECT * FROM missing").titles, "(none)");
-    EXPECT_EQ(session.status(), 1);
-    EXPECT_EQ(session.error_text(), "no such table: missing");
+    EXPECT_EQ(session.status(), either(1, postgresql_undefined_table));
+    EXPECT_EQ(session.error_text(), either("no such table: missing", "relation \"missing\" does not exist"));
 
     tool("INSERT INTO t(id) VALUES (1);");
     EXPECT_EQ(session.run("INSERT INTO t(id) VALUES (1)"), 0);
-    EXPECT_EQ(session.status(), 1555) << "SQLite's extended code of a primary key conflict";
+    EXPECT_EQ(session.status(), either(1555, postgresql_unique_violation)) << "the engine's code of a key conflict";
+    EXPECT_EQ(session.error_text(), either("UNIQUE constraint failed: t.id",
+                                           "duplicate key value violates unique constraint \"t_pkey\""
+                                           " Key (id)=(1) already exists."));
     EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 0);
 
     EXPECT_EQ(session.run("  -- nothing but a comment"), 0);
@@ -171,7 +198,7 @@ TEST_F(Statements, FailuresGiveTheEnginesStatusAndText)
     EXPECT_EQ(session.error_text(), "") << "success clears the text";
 }
 
-TEST_F(Statements, DamagedBlocksAndCursorsRunNothing)
+TEST_P(Statements, DamagedBlocksAndCursorsRunNothing)
 {
     HGLOBAL negative = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 6);
     static_cast<int16_t*>(GlobalLock(negative))[0] = -1;

@@ -8,8 +8,9 @@
 // in SQL. This header knows nothing of the programs that use the library.
 //
 // Texts. Every text that crosses a message is Windows-1252, NUL-terminated.
-// The backends keep UTF-8 (SQLite files stay readable by other tools); a
-// character without a Windows-1252 form reads as "?".
+// The backends keep UTF-8 (SQLite files stay readable by other tools, and a
+// PostgreSQL connection's client encoding is UTF8); a character without a
+// Windows-1252 form reads as "?".
 //
 // Blocks. Pointers in lParam travel as made by pointer_to_lparam
 // (win/messages.h); handles are global blocks. The caller frees every block
@@ -20,7 +21,8 @@
 // Rows. A data reply is the table-content text: cells separated by TAB,
 // every row ended by CR LF, NULL as an empty cell. Inside a value CR LF and
 // a lone CR become LF and a TAB or a NUL becomes a blank, so that no value
-// breaks a row; BLOBs are written as upper-case hexadecimal. Values are
+// breaks a row; BLOBs (bytea) are written as upper-case hexadecimal and
+// booleans as "1" and "0"; PostgreSQL's dates read as ISO. Values are
 // never cut, so a row may be longer than 65,535 bytes. The titles are one
 // line of the column names separated by TAB, without a line end.
 //
@@ -30,7 +32,17 @@
 // are bound by name as text, never spliced into the statement. A statement
 // that names a host variable the block does not hold (or any other
 // parameter) runs nothing. Outside a transaction every statement commits by
-// itself.
+// itself. On PostgreSQL a host variable becomes a numbered parameter ($1 ...)
+// wherever it stands outside literals, quoted identifiers, comments and
+// dollar quotes; a "$1" that the statement writes itself is refused like a
+// host variable without a value.
+//
+// Transactions on PostgreSQL: a statement that fails inside a transaction
+// leaves the whole transaction failed, as PostgreSQL does: every statement
+// after it fails (SQLSTATE 25P02) until SESSION_ROLLBACK. SESSION_COMMIT of
+// a failed transaction rolls it back and fails with ZNLSQL_ROLLED_BACK. On
+// SQLite a failed statement undoes only itself and the transaction goes
+// on.
 //
 // Settings: ZNLSQL.INI in the Windows directory (its defaults ship in the
 // Windows directory's default files):
@@ -42,18 +54,28 @@
 //                    leading backslash lies in the program's directory), or
 //                    the PostgreSQL database
 //       User=        the user name (PostgreSQL)
-//                    Passwords are never read from the settings.
+//                    Passwords are never read from the settings: a
+//                    PostgreSQL data source takes its password from libpq's
+//                    password file (~/.pgpass, or the file $PGPASSFILE names).
 //   [Kinds]          SQLite=1, PostgreSQL=3: the session kinds the backends
 //                    report. A kind of 0, 2, 9 or beyond 32767 is not taken
 //                    (the default stands): callers give kinds 2 and 9
 //                    meanings that neither engine serves.
 //   [Options]        BusyTimeout=5000: milliseconds a statement waits for a
-//                    database that another connection holds locked.
+//                    database (SQLite) or a row or table (PostgreSQL's
+//                    lock_timeout) that another connection holds locked.
+//                    ConnectTimeout=10: seconds a PostgreSQL connect waits
+//                    for its server (0: as long as the system does).
 //
 // Statuses (SESSION_GET_STATUS): 0 after success; otherwise the backend's
-// error code (positive: SQLite's extended result codes) or one of the
-// library's own below (negative). The error text (SESSION_GET_ERROR_TEXT)
-// goes with it; it never holds a password and is empty after success.
+// error code or one of the library's own below (negative). The backends'
+// codes are positive: SQLite's extended result codes (below 65,536), or a
+// PostgreSQL SQLSTATE read as a number in base 36, its characters 0-9 and
+// A-Z standing for 0 to 35 (SQLSTATE 23505, a unique key violated, is
+// 3,505,685: 2 x 36^4 + 3 x 36^3 + 5 x 36^2 + 0 x 36 + 5; every error is
+// 93,312 or more). The error text (SESSION_GET_ERROR_TEXT) goes with it:
+// the engine's message (on PostgreSQL its primary message and detail); it
+// never holds a password and is empty after success.
 #pragma once
 
 #include "win/messages.h"
@@ -87,7 +109,8 @@
        The last row returned becomes the cursor's current row. */              \
     X(SESSION_FETCH_ROWS, 3)                                                   \
     /* The database: wParam 0, lParam a pointer to a 256-byte buffer that gets \
-       the database's name (a SQLite file as its full DOS path), at most 255   \
+       the database's name (a SQLite file as its full DOS path, a PostgreSQL  \
+       database as its name), at most 255                                      \
        characters; 1, or 0 with the buffer untouched when not connected. */    \
     X(SESSION_GET_DATABASE_NAME, 4)                                            \
     /* The titles and every row left of the result open on the cursor. */     \
@@ -161,7 +184,9 @@
     /* As SESSION_FETCH_ROWS, without the titles. */                           \
     X(SESSION_FETCH_ROWS_WITHOUT_TITLES, 29)                                   \
     /* A catalog, lParam MAKELONG(text block, mode); a ResultPair with        \
-       titles, in the layouts of the ODBC catalogs:                            \
+       titles, in the layouts of the ODBC catalogs (TABLE_OWNER is empty on   \
+       SQLite and the schema on PostgreSQL, whose system schemas are left    \
+       out):                                                                   \
          mode 1   tables and views: TABLE_QUALIFIER, TABLE_OWNER, TABLE_NAME,  \
                   TABLE_TYPE ("TABLE" or "VIEW"), REMARKS. The texts "O",      \
                   "0", "%" and "" list all, any other text is a name pattern   \
@@ -171,7 +196,8 @@
                   too): TABLE_QUALIFIER, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, \
                   DATA_TYPE (the ODBC code), TYPE_NAME, PRECISION, LENGTH,     \
                   SCALE, RADIX, NULLABLE, REMARKS.                             \
-         mode 10  the types (the text is not read): TYPE_NAME, DATA_TYPE,      \
+         mode 10  the types (the text is not read), named as the engine       \
+                  declares them and without those it lacks: TYPE_NAME, DATA_TYPE, \
                   PRECISION, LITERAL_PREFIX, LITERAL_SUFFIX, CREATE_PARAMS     \
                   ("MAX LENGTH", "PRECISION,SCALE" or empty), NULLABLE,        \
                   CASE_SENSITIVE, SEARCHABLE, UNSIGNED_ATTRIBUTE, MONEY,       \
@@ -188,7 +214,8 @@
        SESSION_READ_LONG_VALUE replies a new block of the value (a BLOB's     \
        bytes, a text in Windows-1252, NULL no bytes) and writes its size into \
        the block; SESSION_WRITE_LONG_VALUE stores the block's data as a BLOB  \
-       and replies nonzero. A condition that selects no row or several        \
+       (on PostgreSQL as bytea, or as Windows-1252 text in a column of a      \
+       text type) and replies nonzero. A condition that selects no row or several        \
        replies 0 and changes nothing. */                                       \
     X(SESSION_READ_LONG_VALUE, 33)                                             \
     X(SESSION_WRITE_LONG_VALUE, 34)                                            \
@@ -203,7 +230,8 @@
          BusyTimeout       0 to 3600000 ms a statement waits for a locked     \
                            database (the settings' BusyTimeout until set)      \
          StatementTimeout  0 to 65535 s, as SESSION_SET_TIME_OUT               \
-         ReadOnly          1: statements may not change the database; 0 */    \
+         ReadOnly          1: statements may not change the database (on    \
+                           PostgreSQL from the next transaction on); 0 */      \
     X(SESSION_SET_OPTION, 36)
 
 #define X(name, number) inline constexpr UINT name = WM_USER + number;
@@ -218,7 +246,7 @@ FOR_EACH_SESSION_MESSAGE(X)
     X(ZNLSQL_BAD_CONNECT_BLOCK, -3, "The connect block is damaged.")                                      \
     X(ZNLSQL_BAD_PATH, -4, "The database path %s is not valid.")                                          \
     X(ZNLSQL_DATABASE_NOT_FOUND, -5, "The database %s does not exist.")                                   \
-    X(ZNLSQL_NO_POSTGRESQL, -6, "PostgreSQL sessions are not available.")                                \
+    X(ZNLSQL_CONNECTION_FAILED, -6, "No connection to the PostgreSQL server: %s")                         \
     X(ZNLSQL_BAD_PARAMETER_BLOCK, -7, "The statement's parameter block is damaged.")                      \
     X(ZNLSQL_EMPTY_STATEMENT, -8, "The statement is empty.")                                              \
     X(ZNLSQL_SEVERAL_STATEMENTS, -9, "Only one statement runs at a time; nothing was run.")               \
@@ -239,7 +267,9 @@ FOR_EACH_SESSION_MESSAGE(X)
     X(ZNLSQL_BAD_NAMED_VALUE_BLOCK, -24, "The named-value block is damaged.")                             \
     X(ZNLSQL_UNKNOWN_OPTION, -25, "There is no option %s.")                                               \
     X(ZNLSQL_BAD_OPTION_VALUE, -26, "The option %s does not take that value.")                            \
-    X(ZNLSQL_TIMED_OUT, -27, "The statement was stopped: it ran longer than its time-out (%s s).")
+    X(ZNLSQL_TIMED_OUT, -27, "The statement was stopped: it ran longer than its time-out (%s s).")       \
+    X(ZNLSQL_ROLLED_BACK, -28, "The transaction had failed, so it was rolled back; nothing was committed.") \
+    X(ZNLSQL_COPY_NOT_AVAILABLE, -29, "COPY from or to the client is not available; nothing was copied.")
 
 #define X(name, code, text) inline constexpr int32_t name = code;
 FOR_EACH_ZNLSQL_STATUS(X)
