@@ -55,12 +55,24 @@ bool s_has_handlers = false;
 // How often a wait looks whether its peer still lives.
 constexpr int liveness_interval_ms = 100;
 
+// The sent messages this program is answering, innermost last, and whether
+// their senders were told that they were taken. A message answered without
+// a wait in between needs no word but the reply.
+struct Answering {
+    ConnectionId connection;
+    uint32_t serial;
+    bool is_told;
+};
+std::vector<Answering> s_answering;
+
 void answer_send(ConnectionId connection, uint32_t serial, const MessageBody& m)
 {
     bool is_delivered = false;
     LRESULT result = 0;
+    s_answering.push_back({connection, serial, false});
     if (s_delivery.send)
         result = s_delivery.send(m.hwnd, m.msg, m.wparam, m.lparam, &is_delivered);
+    s_answering.pop_back();
     ReplyBody reply {is_delivered ? 1u : 0u, is_delivered ? result : 0};
     send_on_connection(connection, PacketKind::Reply, serial, &reply, sizeof reply);
 }
@@ -104,12 +116,8 @@ bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet
         if (packet.body_size != sizeof m)
             return false;
         std::memcpy(&m, packet.body, sizeof m);
-        if (packet.kind == PacketKind::Send) {
-            // The sender learns that the message was taken: a wait in a
-            // nested message loop while handling it is then no hang.
-            send_on_connection(connection, PacketKind::Taken, packet.serial, nullptr, 0);
+        if (packet.kind == PacketKind::Send)
             answer_send(connection, packet.serial, m);
-        }
         else if (packet.kind == PacketKind::WindowQuery)
             answer_query(connection, packet.serial, m);
         else if (s_delivery.post)
@@ -189,6 +197,10 @@ WaitEnd exchange(uint32_t slot, PacketKind kind, const void* body, size_t size, 
     s_waits.push_back(&e);
     uint64_t sent_at = monotonic_ms();
     uint64_t checked_at = sent_at;
+    // Most answers come at once, on the connection the request went out on:
+    // one read takes them. Whatever else comes, the wait below handles.
+    note_message_poll();
+    await_packet_on(e.connection);
     while (e.end == WaitEnd::Open) {
         note_message_poll();
         poll_transport(liveness_interval_ms);
@@ -319,20 +331,31 @@ void pump_messages()
     if (!ready())
         return;
     note_message_poll();
-    while (poll_transport(0)) {
-    }
+    poll_transport(0);
 }
 
 bool wait_for_messages(int timeout_ms)
 {
     if (!ready())
         return false;
-    note_message_wait(true);
+    begin_message_wait();
     bool has_arrived = poll_transport(timeout_ms);
-    note_message_wait(false);
+    end_message_wait();
     pump_messages();
     return has_arrived;
 }
+
+void begin_message_wait()
+{
+    for (Answering& a : s_answering)
+        if (!a.is_told) {
+            send_on_connection(a.connection, PacketKind::Taken, a.serial, nullptr, 0);
+            a.is_told = true;
+        }
+    note_message_wait(true);
+}
+
+void end_message_wait() { note_message_wait(false); }
 
 int message_event_fd() { return ready() ? transport_event_fd() : -1; }
 

@@ -72,12 +72,20 @@ bool post_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // the window manager's to reach.
 void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is_post);
 
-// Handles the traffic that waits, without blocking.
+// Handles the traffic that waits, without blocking (what arrives meanwhile
+// keeps its descriptor readable for the next wait).
 void pump_messages();
 
 // Waits up to timeout_ms (-1: without limit) for traffic from other programs
 // and handles it; true when something arrived.
 bool wait_for_messages(int timeout_ms);
+
+// Marks the start and the end of a wait of this program's message loop.
+// Before it waits while it answers messages that other programs sent, their
+// senders learn that it took them: such a wait is a nested message loop, not
+// a hang (a sender that hears nothing judges by the time alone).
+void begin_message_wait();
+void end_message_wait();
 
 // Readable while traffic from other programs waits: for a message loop that
 // also waits on other things. -1 when the desktop cannot be joined.

@@ -3,8 +3,15 @@
 // A packet is an 8-byte header (kind, reserved, serial) and its body. The
 // first packet on a connection is the connector's hello; until it arrives
 // and passes the checks, nothing else is accepted.
+//
+// Connection sockets are blocking, with a short receive time-out; every
+// read and write but one passes MSG_DONTWAIT. The one is the wait of a
+// sender for the answer on the connection it just sent on
+// (await_packet_on): one read that sleeps until the packet comes, as a
+// socket round trip takes.
 #include "desktop/transport.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -13,6 +20,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "desktop/shared_state.h"
@@ -36,6 +44,8 @@ static_assert(sizeof(PacketHeader) == 8 && sizeof(HelloBody) == 16);
 
 constexpr uint32_t no_slot = 0xFFFFFFFF;
 constexpr uint64_t listener_tag = 0;
+// How long await_packet_on sleeps on one connection at most.
+constexpr int await_limit_ms = 5;
 
 struct Connection {
     ConnectionId id = 0;
@@ -81,8 +91,22 @@ int same_user_peer(int fd)
     return cred.pid;
 }
 
+// Makes a connection's socket blocking, with the receive time-out of
+// await_packet_on; false when it cannot be.
+bool set_connection_mode(int fd)
+{
+    timeval limit {0, await_limit_ms * 1000};
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 &&
+           setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0;
+}
+
 ConnectionId add_connection(int fd, uint32_t peer_slot, int peer_pid)
 {
+    if (!set_connection_mode(fd)) {
+        close(fd);
+        return 0;
+    }
     Connection c;
     c.id = s_next_id++;
     c.fd = fd;
@@ -200,41 +224,65 @@ bool accept_hello(Connection& c, const uint8_t* body, size_t size)
     return true;
 }
 
-// Reads and handles the packets waiting on one connection.
-void read_connection(ConnectionId id)
-{
-    std::vector<uint8_t> buffer(sizeof(PacketHeader) + max_packet_body);
-    for (;;) {
-        Connection* c = find_connection(id);
-        if (!c)
-            return;
-        ssize_t n = recv(c->fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR))
-            return;
-        if (n < static_cast<ssize_t>(sizeof(PacketHeader))) {
-            drop_connection(id);
-            return;
-        }
-        PacketHeader header;
-        std::memcpy(&header, buffer.data(), sizeof header);
-        const uint8_t* body = buffer.data() + sizeof header;
-        size_t body_size = static_cast<size_t>(n) - sizeof header;
-        auto kind = static_cast<PacketKind>(header.kind);
-        if (c->peer_slot == no_slot) {
-            if (kind != PacketKind::Hello || !accept_hello(*c, body, body_size))
-                drop_connection(id);
-            continue;
-        }
-        if (kind == PacketKind::Hello || !is_packet_kind(header.kind)) {
-            drop_connection(id);
-            return;
-        }
-        uint32_t peer = c->peer_slot;
-        if (s_on_packet && !s_on_packet(id, peer, Packet {kind, header.serial, body, body_size})) {
-            drop_connection(id);
-            return;
-        }
+// The buffers packets are read into, one for each depth of handlers in
+// progress: a handler may read further packets while its own packet's body
+// is in use. Kept for the program's life, so a packet costs no allocation.
+constexpr size_t receive_buffer_size = sizeof(PacketHeader) + max_packet_body;
+std::vector<std::unique_ptr<uint8_t[]>> s_receive_buffers;
+size_t s_receive_depth = 0;
+
+class ReceiveBuffer {
+public:
+    ReceiveBuffer()
+    {
+        if (s_receive_buffers.size() <= s_receive_depth)
+            s_receive_buffers.push_back(std::make_unique_for_overwrite<uint8_t[]>(receive_buffer_size));
+        m_bytes = s_receive_buffers[s_receive_depth++].get();
     }
+    ~ReceiveBuffer() { --s_receive_depth; }
+    ReceiveBuffer(const ReceiveBuffer&) = delete;
+    ReceiveBuffer& operator=(const ReceiveBuffer&) = delete;
+    uint8_t* data() const { return m_bytes; }
+
+private:
+    uint8_t* m_bytes;
+};
+
+// Reads and handles the next packet of one connection, waiting for it when
+// `flags` let the read sleep; false when none was there (or it came only to
+// close the connection). One packet a call: a connection that holds more
+// stays readable, and the next look at the sockets takes the next.
+bool read_connection(ConnectionId id, int flags = MSG_DONTWAIT)
+{
+    Connection* c = find_connection(id);
+    if (!c)
+        return false;
+    ReceiveBuffer buffer;
+    ssize_t n = recv(c->fd, buffer.data(), receive_buffer_size, flags);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return false;
+    if (n < static_cast<ssize_t>(sizeof(PacketHeader))) {
+        drop_connection(id);
+        return false;
+    }
+    PacketHeader header;
+    std::memcpy(&header, buffer.data(), sizeof header);
+    const uint8_t* body = buffer.data() + sizeof header;
+    size_t body_size = static_cast<size_t>(n) - sizeof header;
+    auto kind = static_cast<PacketKind>(header.kind);
+    if (c->peer_slot == no_slot) {
+        if (kind != PacketKind::Hello || !accept_hello(*c, body, body_size))
+            drop_connection(id);
+        return true;
+    }
+    if (kind == PacketKind::Hello || !is_packet_kind(header.kind)) {
+        drop_connection(id);
+        return false;
+    }
+    uint32_t peer = c->peer_slot;
+    if (s_on_packet && !s_on_packet(id, peer, Packet {kind, header.serial, body, body_size}))
+        drop_connection(id);
+    return true;
 }
 } // namespace
 
@@ -317,6 +365,8 @@ bool poll_transport(int timeout_ms)
     }
     return true;
 }
+
+bool await_packet_on(ConnectionId connection) { return read_connection(connection, 0); }
 
 int transport_event_fd() { return s_epoll_fd; }
 

@@ -78,8 +78,15 @@ ConnectionId send_to_program(uint32_t slot, PacketKind kind, uint32_t serial, co
 bool send_on_connection(ConnectionId connection, PacketKind kind, uint32_t serial, const void* body, size_t size);
 
 // Waits up to timeout_ms (0: not at all, -1: without limit) for traffic and
-// handles everything that arrived. Returns false when nothing arrived.
+// handles the next packet of each connection that has one (and takes new
+// connections). Returns false when nothing arrived.
 bool poll_transport(int timeout_ms);
+
+// Waits a few milliseconds at most on one connection for its next packet
+// and handles it: the quick way for a sender to take its answer, with one
+// read. False when nothing came in that time (the caller then waits on
+// every connection) or the connection went.
+bool await_packet_on(ConnectionId connection);
 
 // A descriptor that is readable while traffic waits (for the message loop's
 // own wait); -1 before the transport started.

@@ -123,13 +123,13 @@ bool desktop_is_remote_window(HWND hwnd)
 void desktop_wait_begins()
 {
     if (s_is_linked)
-        desktop::note_message_wait(true);
+        desktop::begin_message_wait();
 }
 
 void desktop_wait_ends()
 {
     if (s_is_linked)
-        desktop::note_message_wait(false);
+        desktop::end_message_wait();
 }
 
 LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)

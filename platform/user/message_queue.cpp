@@ -3,8 +3,10 @@
 // The queue holds at most the number of messages SetMessageQueue granted
 // (8 until it is called, as on Windows 3.x); PostMessage fails when it is
 // full. GetMessage waits in wait_for_events; PeekMessage only gathers what
-// has already arrived. PM_NOYIELD changes nothing: each program is a process
-// of its own, so there is no other task to yield to.
+// has already arrived. A message already in the queue is taken without
+// gathering first, unless the last gathering is a few milliseconds old
+// (has_gathered_lately). PM_NOYIELD changes nothing: each program is a
+// process of its own, so there is no other task to yield to.
 #include "user/message_queue.h"
 
 #include <algorithm>
@@ -157,14 +159,28 @@ void WINAPI PostQuitMessage(int exit_code)
     queue().quit_code = exit_code;
 }
 
+namespace {
+
+// Takes a message: one already queued at once, else after gathering what
+// has arrived (see the top).
+bool gather_and_take(MSG* out, const MessageFilter& filter, bool remove)
+{
+    if (has_gathered_lately() && take_message(out, filter, remove))
+        return true;
+    wait_for_events(0);
+    return take_message(out, filter, remove);
+}
+
+} // namespace
+
 BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     MessageFilter filter{hwnd, first, last};
     MSG local;
     MSG* out = msg ? msg : &local;
-    wait_for_events(0);
-    while (!take_message(out, filter, true))
-        wait_for_events(time_to_next_event());
+    if (!gather_and_take(out, filter, true))
+        while (!take_message(out, filter, true))
+            wait_for_events(time_to_next_event());
     return out->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -172,16 +188,15 @@ BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags)
 {
     MessageFilter filter{hwnd, first, last};
     MSG local;
-    wait_for_events(0);
-    return take_message(msg ? msg : &local, filter, (flags & PM_REMOVE) != 0) ? TRUE : FALSE;
+    return gather_and_take(msg ? msg : &local, filter, (flags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 void WINAPI WaitMessage()
 {
     MSG m;
-    wait_for_events(0);
-    while (!take_message(&m, MessageFilter{}, false))
-        wait_for_events(time_to_next_event());
+    if (!gather_and_take(&m, MessageFilter{}, false))
+        while (!take_message(&m, MessageFilter{}, false))
+            wait_for_events(time_to_next_event());
 }
 
 BOOL WINAPI SetMessageQueue(int size)

@@ -3,6 +3,7 @@
 #include "user/message_wait.h"
 
 #include <algorithm>
+#include <chrono>
 #include <poll.h>
 #include <vector>
 
@@ -26,6 +27,12 @@ std::vector<WaitDescriptor>& descriptors()
 }
 
 bool s_has_waited = false;
+
+// How often a program busy with queued messages still gathers: other
+// programs' sent messages and the host's input wait no longer than this, and
+// other programs see it alive (its heartbeat, desktop/shared_state.h).
+constexpr auto gather_interval = std::chrono::milliseconds(10);
+std::chrono::steady_clock::time_point s_last_gathered{};
 
 // The first time the program waits for messages, the program that started it
 // may go on: its WinExec returns.
@@ -68,8 +75,11 @@ void remove_wait_descriptor(int fd)
                list.end());
 }
 
+bool has_gathered_lately() { return std::chrono::steady_clock::now() - s_last_gathered < gather_interval; }
+
 void wait_for_events(int timeout_ms)
 {
+    s_last_gathered = std::chrono::steady_clock::now();
     if (timeout_ms != 0 && !s_has_waited)
         on_first_wait();
     // Other programs see a program that blocks here as waiting, not hung.

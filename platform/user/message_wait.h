@@ -17,4 +17,9 @@ void remove_wait_descriptor(int fd);
 // negative: until something arrives).
 void wait_for_events(int timeout_ms);
 
+// Whether wait_for_events gathered within the last few milliseconds: a
+// message loop that finds a message queued takes it without gathering first
+// unless this is false.
+bool has_gathered_lately();
+
 } // namespace platform

@@ -4,10 +4,13 @@
 // round trip's time over the ping-pong's.
 //
 // The other program is a child process with an echo window and a message
-// loop that answers both the desktop and its end of a socket pair.
+// loop that answers both the desktop and its end of a socket pair. Both
+// processes run on one processor, so each round trip, of either kind, hands
+// the processor from one to the other and back.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -66,6 +69,11 @@ const Peer& peer()
         setenv("ZENDREL_DESKTOP", dir.c_str(), 1);
         int fds[2];
         socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds);
+        // The child inherits the benchmark's processor.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
         made.pid = fork();
         if (made.pid == 0) {
             close(fds[0]);

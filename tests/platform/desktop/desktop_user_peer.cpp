@@ -6,6 +6,7 @@
 //                              window and posts it the result as posted_reply
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +25,16 @@ LRESULT modal_wait(HWND hwnd)
     return 77;
 }
 
+// A program busy with messages of its own: each step posts the next.
+std::chrono::steady_clock::time_point s_busy_until;
+
+LRESULT busy_step(HWND hwnd)
+{
+    if (std::chrono::steady_clock::now() < s_busy_until)
+        PostMessage(hwnd, peer::busy_step, 0, 0);
+    return 0;
+}
+
 LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (msg) {
@@ -37,6 +48,10 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noe
     case peer::quit: PostQuitMessage(0); return 0;
     case peer::show_window: return ShowWindow(hwnd, wparam ? SW_SHOW : SW_HIDE);
     case peer::modal_wait: return modal_wait(hwnd);
+    case peer::keep_busy:
+        s_busy_until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        return busy_step(hwnd);
+    case peer::busy_step: return busy_step(hwnd);
     case peer::child_window: return CreateWindow("PeerUser", "", WS_CHILD, 0, 0, 5, 5, hwnd, 5, 0, nullptr);
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);

@@ -27,5 +27,7 @@ inline constexpr UINT die = base + 16;         // ends the program at once, in t
 inline constexpr UINT show_window = base + 17; // shows (wparam 1) or hides (0) the receiving window
 inline constexpr UINT child_window = base + 18; // returns a child window of the receiving window
 inline constexpr UINT modal_wait = base + 19;  // runs a nested message loop for 1.5 seconds, then returns 77
+inline constexpr UINT keep_busy = base + 20;   // keeps its own queue full for 1 second (busy_step posted to itself)
+inline constexpr UINT busy_step = base + 21;
 
 } // namespace peer

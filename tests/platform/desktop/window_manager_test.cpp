@@ -142,6 +142,16 @@ TEST_F(WindowManagerAcrossPrograms, PeerInANestedLoopIsNotHung)
     EXPECT_EQ(SendMessage(s_peer_window, peer::modal_wait, 0, 0), 77);
 }
 
+// A program whose own queue never runs dry still looks at what other
+// programs send it, often enough that a short hang limit does not pass.
+TEST_F(WindowManagerAcrossPrograms, PeerBusyWithItsOwnMessagesAnswersInTime)
+{
+    platform::desktop::set_hang_limit(300);
+    SendMessage(s_peer_window, peer::keep_busy, 0, 0);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(SendMessage(s_peer_window, peer::echo, i, 1), i * 2 + 1);
+}
+
 TEST_F(WindowManagerAcrossPrograms, KilledPeerEndsTheSendWithZero)
 {
     auto started = std::chrono::steady_clock::now();
