@@ -77,6 +77,11 @@ struct ColumnEntry {
     int nullable = 1; // 0 no, 1 yes, 2 unknown
 };
 
+// A column of the type, declared with a size (characters, or digits of a
+// number; 0 or less: none) and the scale of a number (none: 0). Without a
+// size the column has the type's own precision and length.
+ColumnEntry column_of_declared_type(SqlType type, long size, int scale);
+
 struct TableEntry {
     std::string owner, name;
     bool is_view = false;

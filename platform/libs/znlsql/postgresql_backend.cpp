@@ -116,8 +116,9 @@ bool bind_values(const PostgresqlText& text, const Statement& statement, BoundVa
 }
 
 // With binary values the server says first what each parameter is: bytea
-// takes the bytes as they are, any other type the bytes as Windows-1252
-// text.
+// takes the bytes as they are, any other type the bytes read as
+// Windows-1252 text (in text form, which every type reads; a NUL, which no
+// text holds, goes as it is, for the server to refuse).
 PgResult run_with_binary_values(PGconn* connection, const std::string& text, BoundValues& bound)
 {
     int count = static_cast<int>(bound.values.size());
@@ -133,6 +134,7 @@ PgResult run_with_binary_values(PGconn* connection, const std::string& text, Bou
         bound.owned[i] = ansi_to_utf8(bound.owned[i]);
         bound.values[i] = bound.owned[i].c_str();
         bound.lengths[i] = static_cast<int>(bound.owned[i].size());
+        bound.formats[i] = bound.owned[i].find('\0') == std::string::npos ? 0 : 1;
     }
     return PgResult(
         PQexecPrepared(connection, "", count, bound.values.data(), bound.lengths.data(), bound.formats.data(), 0));

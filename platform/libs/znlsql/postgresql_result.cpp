@@ -7,38 +7,14 @@
 
 namespace {
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of a bytea value in its text form: hex ("\x...") as the
-// session asks for, or the older escape form when a caller changed
-// bytea_output.
-void decode_bytea(const char* text, size_t length, std::string& out)
+// session asks for, or the older escape form should a caller have changed
+// bytea_output; libpq reads both.
+void decode_bytea(const char* text, std::string& out)
 {
-    out.clear();
-    if (length >= 2 && text[0] == '\\' && text[1] == 'x') {
-        out.reserve((length - 2) / 2);
-        for (size_t i = 2; i + 1 < length; i += 2) {
-            int high = hex_digit(text[i]);
-            int low = hex_digit(text[i + 1]);
-            if (high < 0 || low < 0)
-                break;
-            out += static_cast<char>(high << 4 | low);
-        }
-        return;
-    }
     size_t size = 0;
     unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
-    if (bytes)
-        out.assign(reinterpret_cast<const char*>(bytes), size);
+    out.assign(bytes ? reinterpret_cast<const char*>(bytes) : "", bytes ? size : 0);
     PQfreemem(bytes);
 }
 
@@ -87,7 +63,7 @@ CellView PostgresqlResult::cell(int column) const
     case ValueReading::Boolean: return {CellKind::Text, text[0] == 't' ? "1" : "0"};
     case ValueReading::Bytes: {
         std::string& bytes = m_decoded[static_cast<size_t>(column)];
-        decode_bytea(text, length, bytes);
+        decode_bytea(text, bytes);
         return {CellKind::Blob, bytes};
     }
     case ValueReading::Text: break;

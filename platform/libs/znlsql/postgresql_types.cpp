@@ -5,6 +5,7 @@
 #include "postgresql_connection.h"
 
 #include <cctype>
+#include <cstdint>
 
 namespace {
 
@@ -60,45 +61,11 @@ ColumnEntry postgresql_column_type(Oid oid, int modifier)
 {
     const PostgresqlType* known = find_type(oid);
     SqlType type = known ? known->type : SqlType::LongVarchar;
-    const SqlTypeRow& row = sql_type(type);
-    ColumnEntry entry;
-    entry.type = &row;
-    entry.precision = row.precision;
-    entry.length = row.length;
-    if (is_exact_number(row))
-        entry.scale = 0;
-    bool has_size = modifier >= modifier_offset;
-    switch (type) {
-    case SqlType::Char:
-    case SqlType::Varchar:
-        if (has_size && oid != 19)
-            entry.precision = entry.length = modifier - modifier_offset;
-        break;
-    case SqlType::Numeric:
-        if (has_size) {
-            int packed = modifier - modifier_offset;
-            entry.precision = (packed >> 16) & 0xFFFF;
-            entry.length = entry.precision + 2;
-            entry.scale = static_cast<int16_t>(packed & 0xFFFF);
-        }
-        break;
-    case SqlType::LongVarchar:
-    case SqlType::Decimal:
-    case SqlType::Integer:
-    case SqlType::BigInt:
-    case SqlType::SmallInt:
-    case SqlType::Float:
-    case SqlType::Real:
-    case SqlType::Double:
-    case SqlType::TinyInt:
-    case SqlType::Bit:
-    case SqlType::Date:
-    case SqlType::Time:
-    case SqlType::Timestamp:
-    case SqlType::LongVarBinary:
-    case SqlType::Logical: break;
-    }
-    return entry;
+    // A modifier holds the declared size; numeric packs precision and scale.
+    long size = modifier >= modifier_offset ? modifier - modifier_offset : 0;
+    if (type == SqlType::Numeric)
+        return column_of_declared_type(type, (size >> 16) & 0xFFFF, static_cast<int16_t>(size & 0xFFFF));
+    return column_of_declared_type(type, size, 0);
 }
 
 ValueReading value_reading_of(Oid oid)

@@ -53,6 +53,22 @@ std::string database_of_settings(const std::string& name)
     return std::string(program, last ? last + 1 - program : 0) + name;
 }
 
+// The session takes the backend a connect made: 1, or 0 with the status of
+// the connect's error when it made none.
+LRESULT take_connection(Session& session, std::unique_ptr<Backend> backend, const BackendError& error, Engine engine,
+                        const std::string& database)
+{
+    if (!backend) {
+        fail(session, error);
+        return 0;
+    }
+    session.backend = std::move(backend);
+    session.kind = session_kind_of(engine);
+    session.database = database;
+    succeed(session);
+    return 1;
+}
+
 LRESULT connect_sqlite_file(Session& session, const std::string& database)
 {
     HostFile file;
@@ -65,15 +81,8 @@ LRESULT connect_sqlite_file(Session& session, const std::string& database)
         return 0;
     }
     BackendError error;
-    session.backend = connect_sqlite(file.host, backend_options(session), &error);
-    if (!session.backend) {
-        fail(session, error);
-        return 0;
-    }
-    session.kind = session_kind_of(Engine::Sqlite);
-    session.database = file.dos;
-    succeed(session);
-    return 1;
+    std::unique_ptr<Backend> backend = connect_sqlite(file.host, backend_options(session), &error);
+    return take_connection(session, std::move(backend), error, Engine::Sqlite, file.dos);
 }
 
 LRESULT connect_postgresql_database(Session& session, const ConnectRequest& request)
@@ -81,15 +90,8 @@ LRESULT connect_postgresql_database(Session& session, const ConnectRequest& requ
     PostgresqlConnect server{request.server, request.database, request.user, request.password,
                              connect_time_out_s()};
     BackendError error;
-    session.backend = connect_postgresql(server, backend_options(session), &error);
-    if (!session.backend) {
-        fail(session, error);
-        return 0;
-    }
-    session.kind = session_kind_of(Engine::Postgresql);
-    session.database = request.database;
-    succeed(session);
-    return 1;
+    std::unique_ptr<Backend> backend = connect_postgresql(server, backend_options(session), &error);
+    return take_connection(session, std::move(backend), error, Engine::Postgresql, request.database);
 }
 
 LRESULT connect(Session& session, const ConnectRequest& request)

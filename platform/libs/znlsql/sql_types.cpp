@@ -1,5 +1,8 @@
-// Looking up the type table, and the column-type tests of ordinals 6 and 7.
+// Looking up the type table, columns of a declared type, and the
+// column-type tests of ordinals 6 and 7.
 #include "sql_types.h"
+
+#include "backend.h"
 
 #include "znlsql/znlsql.h"
 
@@ -34,6 +37,44 @@ bool is_exact_number(const SqlTypeRow& row)
     case SqlType::Logical: return false;
     }
     return false;
+}
+
+ColumnEntry column_of_declared_type(SqlType type, long size, int scale)
+{
+    const SqlTypeRow& row = sql_type(type);
+    ColumnEntry entry;
+    entry.type = &row;
+    entry.precision = row.precision;
+    entry.length = row.length;
+    if (is_exact_number(row))
+        entry.scale = 0;
+    if (size <= 0)
+        return entry;
+    switch (type) {
+    case SqlType::Char:
+    case SqlType::Varchar: entry.precision = entry.length = size; break;
+    case SqlType::Numeric:
+    case SqlType::Decimal:
+        entry.precision = size;
+        entry.length = size + 2;
+        entry.scale = scale;
+        break;
+    case SqlType::LongVarchar:
+    case SqlType::Integer:
+    case SqlType::BigInt:
+    case SqlType::SmallInt:
+    case SqlType::Float:
+    case SqlType::Real:
+    case SqlType::Double:
+    case SqlType::TinyInt:
+    case SqlType::Bit:
+    case SqlType::Date:
+    case SqlType::Time:
+    case SqlType::Timestamp:
+    case SqlType::LongVarBinary:
+    case SqlType::Logical: break;
+    }
+    return entry;
 }
 
 BOOL WINAPI znlsql_type_is_quoted_text(int session_kind, int sql_type) noexcept

@@ -123,43 +123,9 @@ ColumnEntry sqlite_column_type(std::string_view declared)
             if (known.name == name)
                 type = known.type;
     }
-    const SqlTypeRow& row = sql_type(type);
-    ColumnEntry entry;
-    entry.type = &row;
-    entry.type_name = name;
-    entry.precision = row.precision;
-    entry.length = row.length;
-    if (is_exact_number(row))
-        entry.scale = 0;
     bool has_size = !numbers.empty() && numbers[0] > 0;
-    switch (type) {
-    case SqlType::Char:
-    case SqlType::Varchar:
-        if (has_size)
-            entry.precision = entry.length = numbers[0];
-        break;
-    case SqlType::Numeric:
-    case SqlType::Decimal:
-        if (has_size) {
-            entry.precision = numbers[0];
-            entry.length = numbers[0] + 2;
-            entry.scale = numbers.size() > 1 ? static_cast<int>(numbers[1]) : 0;
-        }
-        break;
-    case SqlType::LongVarchar:
-    case SqlType::Integer:
-    case SqlType::BigInt:
-    case SqlType::SmallInt:
-    case SqlType::Float:
-    case SqlType::Real:
-    case SqlType::Double:
-    case SqlType::TinyInt:
-    case SqlType::Bit:
-    case SqlType::Date:
-    case SqlType::Time:
-    case SqlType::Timestamp:
-    case SqlType::LongVarBinary:
-    case SqlType::Logical: break;
-    }
+    ColumnEntry entry = column_of_declared_type(type, has_size ? numbers[0] : 0,
+                                                numbers.size() > 1 ? static_cast<int>(numbers[1]) : 0);
+    entry.type_name = name;
     return entry;
 }

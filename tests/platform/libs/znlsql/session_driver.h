@@ -23,15 +23,9 @@
 
 namespace znlsql_tests {
 
-// What the sqlite3 tool prints for an SQL script run on a database (which
-// it creates when it is missing), with TAB between cells and CR LF after
-// each row.
-inline std::string sqlite3_output(const std::string& database, const std::string& sql)
+// What a command prints, standard error too.
+inline std::string command_output(const std::string& command)
 {
-    static int s_scripts = 0;
-    std::string script = database + ".script" + std::to_string(++s_scripts);
-    std::ofstream(script, std::ios::binary) << sql;
-    std::string command = "sqlite3 -batch -separator \"\t\" -newline \"\r\n\" '" + database + "' < '" + script + "' 2>&1";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -40,6 +34,19 @@ inline std::string sqlite3_output(const std::string& database, const std::string
             out.append(buffer, n);
         pclose(pipe);
     }
+    return out;
+}
+
+// What the sqlite3 tool prints for an SQL script run on a database (which
+// it creates when it is missing), with TAB between cells and CR LF after
+// each row.
+inline std::string sqlite3_output(const std::string& database, const std::string& sql)
+{
+    static int s_scripts = 0;
+    std::string script = database + ".script" + std::to_string(++s_scripts);
+    std::ofstream(script, std::ios::binary) << sql;
+    std::string out = command_output("sqlite3 -batch -separator \"\t\" -newline \"\r\n\" '" + database + "' < '" +
+                                     script + "' 2>&1");
     std::remove(script.c_str());
     return out;
 }

@@ -69,20 +69,6 @@ inline const PostgresqlServer* postgresql_server()
     return &s_server;
 }
 
-// What a command prints, standard error too.
-inline std::string command_output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 // One database of the engine, made for one test and gone with it.
 class TestDatabase {
 public:
