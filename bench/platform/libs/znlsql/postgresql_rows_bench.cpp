@@ -71,8 +71,8 @@ Server::Server()
     std::ofstream(password_file) << "*:*:*:*:" << password << "\n";
     chmod(password_file.c_str(), 0600);
     setenv("PGPASSFILE", password_file.c_str(), 1);
-    std::string fill = "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, qty INTEGER, price DOUBLE PRECISION, day DATE);"
-                       " INSERT INTO t SELECT k, 'customer ' || k, k % 97, k * 1.25, DATE '2000-01-01' + k % 9000"
+    std::string fill = "CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, qty INTEGER, price DOUBLE PRECISION,"
+                       " day DATE); INSERT INTO t SELECT k, 'customer ' || k, k % 97, k * 1.25, DATE '2000-01-01' + k % 9000"
                        " FROM generate_series(1, " +
                        std::to_string(row_count) + ") AS k; ANALYZE t;";
     is_running = bench_support::spawn_and_wait(psql("postgres", {"-c", std::string("CREATE DATABASE ") + database})) &&

@@ -139,8 +139,9 @@ TEST_F(PostgresqlSession, BooleansAreLogicalColumnsOfOneAndZero)
 TEST_F(PostgresqlSession, TwoUsersSeeEachOthersRowsOnlyOnceCommitted)
 {
     std::string ann = database.name() + "_ann";
-    tool("CREATE ROLE " + ann + " LOGIN PASSWORD 'ann-secret'; CREATE TABLE notes(author TEXT DEFAULT current_user, body TEXT);"
-         "GRANT SELECT, INSERT ON notes TO " + ann + ";");
+    tool("CREATE ROLE " + ann + " LOGIN PASSWORD 'ann-secret';"
+         " CREATE TABLE notes(author TEXT DEFAULT current_user, body TEXT); GRANT SELECT, INSERT ON notes TO " +
+         ann + ";");
     SessionDriver writer, reader;
     ASSERT_EQ(writer.connect_with(database.connect_block(ann, "ann-secret")), 1) << writer.error_text();
     ASSERT_EQ(connect(reader), 1);

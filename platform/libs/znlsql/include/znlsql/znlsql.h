@@ -109,9 +109,9 @@
        The last row returned becomes the cursor's current row. */              \
     X(SESSION_FETCH_ROWS, 3)                                                   \
     /* The database: wParam 0, lParam a pointer to a 256-byte buffer that gets \
-       the database's name (a SQLite file as its full DOS path, a PostgreSQL  \
-       database as its name), at most 255                                      \
-       characters; 1, or 0 with the buffer untouched when not connected. */    \
+       the database's name (a SQLite file as its full DOS path, a PostgreSQL   \
+       database as its name), at most 255 characters; 1, or 0 with the         \
+       buffer untouched when not connected. */                                 \
     X(SESSION_GET_DATABASE_NAME, 4)                                            \
     /* The titles and every row left of the result open on the cursor. */     \
     X(SESSION_FETCH_ALL_ROWS, 5)                                               \
@@ -184,8 +184,8 @@
     /* As SESSION_FETCH_ROWS, without the titles. */                           \
     X(SESSION_FETCH_ROWS_WITHOUT_TITLES, 29)                                   \
     /* A catalog, lParam MAKELONG(text block, mode); a ResultPair with        \
-       titles, in the layouts of the ODBC catalogs (TABLE_OWNER is empty on   \
-       SQLite and the schema on PostgreSQL, whose system schemas are left    \
+       titles, in the layouts of the ODBC catalogs (TABLE_OWNER is empty on    \
+       SQLite and the schema on PostgreSQL, whose system schemas are left      \
        out):                                                                   \
          mode 1   tables and views: TABLE_QUALIFIER, TABLE_OWNER, TABLE_NAME,  \
                   TABLE_TYPE ("TABLE" or "VIEW"), REMARKS. The texts "O",      \
@@ -196,9 +196,10 @@
                   too): TABLE_QUALIFIER, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, \
                   DATA_TYPE (the ODBC code), TYPE_NAME, PRECISION, LENGTH,     \
                   SCALE, RADIX, NULLABLE, REMARKS.                             \
-         mode 10  the types (the text is not read), named as the engine       \
-                  declares them and without those it lacks: TYPE_NAME, DATA_TYPE, \
-                  PRECISION, LITERAL_PREFIX, LITERAL_SUFFIX, CREATE_PARAMS     \
+         mode 10  the types (the text is not read), named as the engine        \
+                  declares them and without those it lacks: TYPE_NAME,         \
+                  DATA_TYPE, PRECISION, LITERAL_PREFIX, LITERAL_SUFFIX,        \
+                  CREATE_PARAMS                                                \
                   ("MAX LENGTH", "PRECISION,SCALE" or empty), NULLABLE,        \
                   CASE_SENSITIVE, SEARCHABLE, UNSIGNED_ATTRIBUTE, MONEY,       \
                   AUTO_INCREMENT, LOCAL_TYPE_NAME.                             \
@@ -214,9 +215,9 @@
        SESSION_READ_LONG_VALUE replies a new block of the value (a BLOB's     \
        bytes, a text in Windows-1252, NULL no bytes) and writes its size into \
        the block; SESSION_WRITE_LONG_VALUE stores the block's data as a BLOB  \
-       (on PostgreSQL as bytea, or as Windows-1252 text in a column of a      \
-       text type) and replies nonzero. A condition that selects no row or several        \
-       replies 0 and changes nothing. */                                       \
+       (on PostgreSQL as bytea, or as Windows-1252 text in a column of a       \
+       text type) and replies nonzero. A condition that selects no row or      \
+       several replies 0 and changes nothing. */                               \
     X(SESSION_READ_LONG_VALUE, 33)                                             \
     X(SESSION_WRITE_LONG_VALUE, 34)                                            \
     /* The error text of the last operation: wParam the buffer's size (at     \
@@ -230,7 +231,7 @@
          BusyTimeout       0 to 3600000 ms a statement waits for a locked     \
                            database (the settings' BusyTimeout until set)      \
          StatementTimeout  0 to 65535 s, as SESSION_SET_TIME_OUT               \
-         ReadOnly          1: statements may not change the database (on    \
+         ReadOnly          1: statements may not change the database (on       \
                            PostgreSQL from the next transaction on); 0 */      \
     X(SESSION_SET_OPTION, 36)
 
