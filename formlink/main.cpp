@@ -11,6 +11,7 @@ namespace {
 // The window procedures that the program exports by name.
 const ModuleExport s_exports[] = {
     ZENDREL_EXPORT(1, TABLEWNDPROC),
+    ZENDREL_EXPORT(2, TBEDPROC),
 };
 ZENDREL_MODULE("FORMLINK", s_exports, nullptr, nullptr);
 

@@ -12,6 +12,7 @@ namespace {
 // The window procedures that the program exports by name.
 const ModuleExport s_exports[] = {
     ZENDREL_EXPORT(1, TABLEWNDPROC),
+    ZENDREL_EXPORT(2, TBEDPROC),
 };
 ZENDREL_MODULE("QUERYPAD", s_exports, nullptr, nullptr);
 

@@ -87,8 +87,18 @@ void table_set_column_titles(HGLOBAL record, int index, HGLOBAL titles);
 // run (start-up registers it; the first table window does when start-up did
 // not). Returns the class atom, 0 when registration fails.
 ATOM register_table_class(HINSTANCE instance);
-// The table window's procedure, which the programs export by name.
+// The table window's procedure and its cell editor's subclass procedure,
+// which the programs export by name.
 LRESULT CALLBACK TABLEWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+LRESULT CALLBACK TBEDPROC(HWND editor, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+
+// The rectangle of a row of a table window: the low word of `row` is the
+// row (the row just above the first visible one answers with that one; a
+// row past the row count gives the area below the last row), 0 with a
+// nonzero high word the title row. The rectangle spans the client width,
+// one row high with `row_only`, else down to the client's bottom. 1 when
+// the row is in the window, else 0.
+BOOL get_table_row_rect(HWND table, DWORD row, RECT* rect, BOOL row_only);
 
 // The visible cell under a point of the table window's client area: 1 with
 // its row and column (row 0 for a title cell), else 0 with both 0.

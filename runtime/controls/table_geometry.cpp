@@ -120,3 +120,35 @@ int table_cell_at_point(HWND window, POINT point, WORD* row, WORD* column)
     }
     return 0;
 }
+
+BOOL get_table_row_rect(HWND window, DWORD row, RECT* rect, BOOL row_only)
+{
+    TableWindow table;
+    if (!find_table_window(window, &table))
+        return FALSE;
+    TableProperties style(table);
+    if (!style)
+        return FALSE;
+    TableLayout layout = table_layout(window, *style);
+    const RECT& client = layout.client;
+    int wanted = static_cast<int16_t>(LOWORD(row));
+    if (wanted == 0 && HIWORD(row) != 0) {
+        SetRect(rect, 0, 0, client.right, layout.title_height);
+        return layout.title_height > 0;
+    }
+    int first = style->first_visible_row;
+    int count = static_cast<int16_t>(style->row_count);
+    if (wanted == first - 1)
+        wanted = first;
+    for (int r = first, y = layout.title_height; y < client.bottom; ++r, y += layout.row_height) {
+        if (r > count && wanted > count) {
+            SetRect(rect, 0, y, client.right, client.bottom);
+            return TRUE;
+        }
+        if (r == wanted) {
+            SetRect(rect, 0, y, client.right, row_only ? y + layout.row_height : client.bottom);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -1,7 +1,8 @@
 // The class "ZnlTable" and TABLEWNDPROC: the creation of a table window over
 // its object, the object's rectangle kept in step with the window, the
-// background, the selection marks on focus changes and the owner commands;
-// painting, scrolling and the mouse have files of their own.
+// background, the focus with the selection marks and the cell editor, and
+// the owner commands; painting, scrolling, the mouse, the keyboard and the
+// cell editor have files of their own.
 #include "controls/table_window.h"
 
 #include "controls/object_controls.h"
@@ -9,6 +10,7 @@
 #include "forms/forms.h"
 #include "shell/shell.h"
 
+#include "win/controls.h"
 #include "win/gdi.h"
 #include "win/modules.h"
 #include "win/resources.h"
@@ -65,6 +67,34 @@ void on_focus_change(const TableWindow& table)
         invert_table_marks(table.window, *style, style.columns(), false, true);
 }
 
+// A table's own open editor takes the focus on. Another table's editor is
+// closed, storing, with the focus left here: it came here on purpose. With
+// none open, a Shift key-down makes the keyboard select the current cell
+// and scroll it into view.
+void on_set_focus(const TableWindow& table)
+{
+    if (HWND editor = cell_editor_window()) {
+        HWND owner = GetParent(editor);
+        if (owner == table.window)
+            SetFocus(editor);
+        else
+            close_cell_editor(owner, TRUE, TRUE);
+    }
+    if (!cell_editor_window())
+        PostMessage(table.window, WM_KEYDOWN, VK_SHIFT, 1);
+    on_focus_change(table);
+}
+
+// The editor reports that it lost the focus: it closes storing, and the
+// focus stays where it went.
+LRESULT on_command(const TableWindow& table, HWND notifier, WORD code)
+{
+    HWND editor = cell_editor_window();
+    if (editor && notifier == editor && code == EN_KILLFOCUS)
+        close_cell_editor(table.window, TRUE, TRUE);
+    return 0;
+}
+
 LRESULT on_erase_background(const TableWindow& table, HDC dc, WPARAM wparam, LPARAM lparam)
 {
     TableProperties style(table);
@@ -81,6 +111,8 @@ LRESULT on_erase_background(const TableWindow& table, HDC dc, WPARAM wparam, LPA
 
 void on_mouse_activate(const TableWindow& table)
 {
+    if (HWND editor = cell_editor_window())
+        close_cell_editor(GetParent(editor), TRUE, FALSE);
     if (table_accepts_focus(table.object))
         set_focus_to_object(table.form_window, NameOrId::object_id(table.object.id));
 }
@@ -141,16 +173,24 @@ LRESULT CALLBACK TABLEWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM l
 {
     if (message == WM_CREATE)
         return on_create(window);
+    if (message == WM_DESTROY) {
+        table_window_destroyed(window);
+        return 0;
+    }
     TableWindow table;
     if (!find_table_window(window, &table))
         return DefWindowProc(window, message, wparam, lparam);
     switch (message) {
     case WM_MOVE: follow_control_move(table.form_window, table.index, window); return 0;
-    case WM_SETFOCUS: on_focus_change(table); return 0;
+    case WM_SETFOCUS: on_set_focus(table); return 0;
     case WM_KILLFOCUS: on_focus_change(table); return 0;
     case WM_PAINT: paint_table(table); return 0;
     case WM_ERASEBKGND: return on_erase_background(table, static_cast<HDC>(wparam), wparam, lparam);
     case WM_MOUSEACTIVATE: on_mouse_activate(table); break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR: return table_keyboard(table, message, wparam);
+    case WM_COMMAND: return on_command(table, LOWORD(lparam), HIWORD(lparam)); // notifier, code
     case WM_HSCROLL: scroll_table(table, SB_HORZ, static_cast<WORD>(wparam), LOWORD(lparam)); return 0; // code, thumb
     case WM_VSCROLL: scroll_table(table, SB_VERT, static_cast<WORD>(wparam), LOWORD(lparam)); return 0;
     case TABLE_COMMAND: return on_owner_command(table, LOWORD(lparam), HIWORD(lparam));

@@ -107,6 +107,31 @@ void paint_table(const TableWindow& table);
 // the form window.
 LRESULT table_mouse(const TableWindow& table, UINT message, WPARAM wparam, LPARAM lparam);
 
+// WM_KEYDOWN, WM_KEYUP and WM_CHAR: keys move the selected cell, Insert,
+// Delete, Backspace and printable characters open the cell editor, Space
+// clicks, Ctrl+letter clicks the form's accelerator object. 0 when the table
+// had nothing to work on or the focus left it, else 1.
+LRESULT table_keyboard(const TableWindow& table, UINT message, WPARAM key);
+
+// The cell editor over the selected cell of an editable table, after event
+// 17 (which may make the table not editable): with a printable first
+// character holding just it, with Backspace empty, with
+// OPEN_WITH_CELL_TEXT the cell's text; a cell of more than 255 characters
+// beeps and gets no editor that would cut it. Another table's open editor
+// is closed first. Nothing when the editor cannot be made.
+inline constexpr WORD OPEN_WITH_CELL_TEXT = 0;
+void create_cell_editor(HWND table, WORD first_character);
+// Closes the open editor of the table: with store its text goes into the
+// selected cell; the cell is repainted; unless leave_focus the focus returns
+// to the table; with store event 16 runs. Returns the action's result when
+// storing, else 0.
+int close_cell_editor(HWND table, BOOL store, BOOL leave_focus);
+// The open editor, 0 when none is.
+HWND cell_editor_window();
+// A table window going away takes its open editor along, storing its text
+// (no action runs while the form goes).
+void table_window_destroyed(HWND table);
+
 // The creator of kind 56: the window over the object, with a caption when
 // the frame options ask for one, indexed (TABLE_REINDEX) and, when `show`,
 // shown at the top of its siblings. 0 when it cannot be made.

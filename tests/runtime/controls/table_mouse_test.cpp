@@ -45,22 +45,22 @@ TEST_F(TableMouse, ATitleSelectsItsColumnACellItselfAndAPointOutsideNothing)
     set_flags(index, OBJECT_SELECTABLE);
     open_form();
     HWND window = window_of(index);
-    click_at(in_form(window, cell(0, 2).left + 20, 5));
-    EXPECT_EQ(selection(index), std::make_pair(0, 2)) << "the whole column B";
-    EXPECT_EQ(GetFocus(), window) << "the click gave the table the focus";
-    capture();
-    EXPECT_NE(pixel(window, cell(0, 2).left + 5, 5), button_face()) << "the title's mark shows";
-
     click_cell(window, 2, 1);
     EXPECT_EQ(selection(index), std::make_pair(2, 1));
+    EXPECT_EQ(GetFocus(), window) << "the click gave the table the focus";
     capture();
     EXPECT_EQ(pixel(window, cell(2, 1).left + 3, cell(2, 1).top + 3), BLACK) << "the cell's mark";
-    EXPECT_EQ(pixel(window, cell(0, 2).left + 5, 5), button_face()) << "the column's mark is gone";
+
+    click_at(in_form(window, cell(0, 2).left + 20, 5));
+    EXPECT_EQ(selection(index), std::make_pair(0, 2)) << "the whole column B";
+    capture();
+    EXPECT_NE(pixel(window, cell(0, 2).left + 5, 5), button_face()) << "the title's mark shows";
+    EXPECT_EQ(pixel(window, cell(2, 1).left + 3, cell(2, 1).top + 3), WHITE) << "the cell's mark is gone";
 
     click_cell(window, 5, 1);
     EXPECT_EQ(selection(index), std::make_pair(0, 0)) << "below the last row";
     capture();
-    EXPECT_EQ(pixel(window, cell(2, 1).left + 3, cell(2, 1).top + 3), WHITE);
+    EXPECT_EQ(pixel(window, cell(0, 2).left + 5, 5), button_face()) << "no mark is left";
     click_at(in_form(window, 10, cell(2, 1).top + 5));
     EXPECT_EQ(selection(index), std::make_pair(0, 0)) << "a row number is no cell";
 }
