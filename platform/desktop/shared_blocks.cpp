@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -90,6 +91,14 @@ uint8_t* mapping_of(uint16_t handle, const SharedBlockEntry& e)
     int fd = open(block_file(handle, e.generation).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return nullptr;
+    // Bytes past the end of the file would fault when touched: a file
+    // shorter than its entry says (cut by hand, or a damaged entry) is not
+    // mapped.
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(e.size)) {
+        close(fd);
+        return nullptr;
+    }
     void* p = mmap(nullptr, reservation_bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_NORESERVE, fd, 0);
     close(fd);
     if (p == MAP_FAILED)

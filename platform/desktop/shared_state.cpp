@@ -9,6 +9,8 @@
 //   state        the shared state (DesktopState)
 //   s<slot>      the message socket of the program in that slot
 //   b<selector>.<generation>   the bytes of a shareable block
+//   damaged-state.<time>.<pid>  a state file that failed the consistency
+//                check, kept as it was for whoever wants to look at it
 #include "desktop/shared_state.h"
 
 #include <dirent.h>
@@ -172,9 +174,45 @@ bool map_whole_state(std::string* why)
     return true;
 }
 
+// Puts a fresh state file in place of a damaged one, which keeps its bytes
+// under the name damaged-state.<time>.<pid>: made aside, locked and filled
+// first, the fresh file takes the name in one rename, so a program starting
+// meanwhile finds one complete file or the other (and one that locked the
+// damaged file sees that it is no longer named "state" and opens it again).
+// Programs that have the damaged file mapped keep it; they are left alone.
+// Called under the file lock, which moves to the fresh file.
+bool replace_damaged_state(const std::string& what, std::string* why)
+{
+    std::string path = s_directory + "/state";
+    std::string suffix = "." + std::to_string(std::time(nullptr)) + "." + std::to_string(getpid());
+    std::string aside = s_directory + "/damaged-state" + suffix;
+    std::string fresh_path = s_directory + "/new-state" + suffix;
+    munmap(s_state, sizeof(DesktopState));
+    s_state = nullptr;
+    int fresh = open(fresh_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool is_made = fresh >= 0 && flock(fresh, LOCK_EX) == 0 && ftruncate(fresh, sizeof(DesktopState)) == 0 &&
+                   link(path.c_str(), aside.c_str()) == 0;
+    if (!is_made || rename(fresh_path.c_str(), path.c_str()) != 0) {
+        *why = "the state file is damaged (" + what + ") and cannot be replaced: " + std::strerror(errno);
+        if (fresh >= 0)
+            close(fresh);
+        unlink(fresh_path.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "desktop %s: the state file is damaged (%s): it is kept as %s and a fresh desktop is made\n",
+                 s_directory.c_str(), what.c_str(), aside.c_str());
+    close(s_state_fd);
+    s_state_fd = fresh;
+    if (!map_whole_state(why))
+        return false;
+    initialise_state();
+    return hold_state_file(why);
+}
+
 // Maps the state file, rebuilding it when it is new or of another layout
 // and no other program holds it; a file of another layout that programs of
-// another build are using is refused. Called under the file lock.
+// another build are using is refused, and a damaged one is replaced. Called
+// under the file lock.
 bool map_state(std::string* why)
 {
     struct stat st {};
@@ -186,8 +224,10 @@ bool map_state(std::string* why)
     if (has_our_size) {
         if (!map_whole_state(why))
             return false;
+        std::string damage;
         if (header_is_valid(*s_state))
-            return hold_state_file(why);
+            return state_is_consistent(*s_state, &damage) ? hold_state_file(why)
+                                                          : replace_damaged_state(damage, why);
     }
     if (is_held_by_others()) {
         if (s_state)
@@ -237,19 +277,34 @@ bool take_slot(std::string* why)
     return false;
 }
 
+// Whether the open file is the one the path names now.
+bool is_named(int fd, const std::string& path)
+{
+    struct stat open_file {}, named {};
+    return fstat(fd, &open_file) == 0 && stat(path.c_str(), &named) == 0 && open_file.st_ino == named.st_ino &&
+           open_file.st_dev == named.st_dev;
+}
+
 bool try_join(std::string* why)
 {
     s_directory = desktop_directory_path();
     if (!make_private_directory(s_directory, why))
         return false;
     std::string state_path = s_directory + "/state";
-    s_state_fd = open(state_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (s_state_fd < 0) {
-        *why = state_path + ": " + std::strerror(errno);
-        return false;
-    }
-    {
+    for (bool is_locked = false; !is_locked;) {
+        s_state_fd = open(state_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (s_state_fd < 0) {
+            *why = state_path + ": " + std::strerror(errno);
+            return false;
+        }
         StateLock lock;
+        // A damaged file replaced while this program waited for its lock
+        // is no longer named "state": the fresh one is opened instead.
+        if (!is_named(s_state_fd, state_path)) {
+            close(s_state_fd);
+            continue;
+        }
+        is_locked = true;
         if (!map_state(why))
             return false;
         reap_dead_programs();

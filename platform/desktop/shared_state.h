@@ -132,6 +132,12 @@ struct DesktopState {
     ClipboardState clipboard;
 };
 
+// Whether every count, index, owner and text of the state lies inside the
+// layout (a program reads them without further checks); false with what is
+// out of place in *what. A state file that fails it is damaged: join sets it
+// aside and makes a fresh desktop.
+bool state_is_consistent(const DesktopState& st, std::string* what);
+
 // Joins the desktop (once per process; later calls return the first result):
 // makes or checks the private directory, maps the state, recovers it from a
 // crashed run, takes a program slot and opens the message socket. False when

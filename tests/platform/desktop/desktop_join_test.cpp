@@ -1,12 +1,14 @@
 // Joining the desktop: the private directory and recovery of a stale one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -101,4 +103,131 @@ TEST(DesktopJoin, RebuildsAStateFileOfAnotherLayoutOnlyWhenNobodyHoldsIt)
     }
     EXPECT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0) << "once it has ended";
     EXPECT_EQ(size_of_state(), sizeof(desktop::DesktopState));
+}
+
+namespace {
+
+std::vector<char> file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+desktop::DesktopState& as_state(std::vector<char>& bytes) { return *reinterpret_cast<desktop::DesktopState*>(bytes.data()); }
+
+// What the program's standard error gets while it runs: the test's own is
+// handed down to the programs it starts.
+class StandardErrorToFile {
+public:
+    explicit StandardErrorToFile(const std::string& path)
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    ~StandardErrorToFile()
+    {
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+
+private:
+    int m_saved;
+};
+
+} // namespace
+
+// A state file whose counts, indexes, owners or texts lie outside its
+// layout is damaged: the program that finds it keeps it aside under a name
+// of its own, says so on standard error and makes a fresh desktop, instead
+// of reading or writing outside the state (a dead program's clipboard of
+// 65,535 formats crashed the next program that reaped it).
+TEST(DesktopJoin, SetsADamagedStateFileAsideAndMakesAFreshDesktop)
+{
+    const struct {
+        const char* name;
+        void (*damage)(desktop::DesktopState&);
+        const char* what;
+    } cases[] = {
+        {"clipboard of a dead program with 65535 formats",
+         [](desktop::DesktopState& st) {
+             st.programs[3].pid = 0x7FFFFFF0; // no such process: reaped at the next join
+             st.clipboard.owner = 4;
+             st.clipboard.format_count = 0xFFFF;
+         },
+         "the clipboard"},
+        {"clipboard data that is no block",
+         [](desktop::DesktopState& st) {
+             st.clipboard.format_count = 1;
+             st.clipboard.formats[0] = {1, 0x1234};
+         },
+         "the data of a clipboard format"},
+        {"window of slot 199", [](desktop::DesktopState& st) { st.windows[0] = {0x1234, 200, 1, 1, "C", "T"}; },
+         "a window entry"},
+        {"window-range owner", [](desktop::DesktopState& st) { st.window_range_owner[7] = 33; },
+         "the owner of a window-handle range"},
+        {"tile of no block",
+         [](desktop::DesktopState& st) {
+             st.blocks[5].kind = desktop::SelectorKind::Tile;
+             st.blocks[5].base = desktop::first_shared_selector + 9;
+             st.blocks[5].tile_index = 1;
+         },
+         "a tile of a shareable block"},
+        {"block larger than its file",
+         [](desktop::DesktopState& st) {
+             st.blocks[2].kind = desktop::SelectorKind::Block;
+             st.blocks[2].size = 70000;
+             st.blocks[2].file_size = 4096;
+         },
+         "the size of a shareable block"},
+        {"atom name without its end",
+         [](desktop::DesktopState& st) {
+             st.atoms[0].total = 1;
+             std::memset(st.atoms[0].name, 'a', sizeof st.atoms[0].name);
+         },
+         "a global atom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string desk = dir.file("desktop");
+        mkdir(desk.c_str(), 0700);
+        std::vector<std::string> env {"ZENDREL_DESKTOP=" + desk};
+        ASSERT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0);
+        std::string state = desk + "/state";
+        std::vector<char> bytes = file_bytes(state);
+        ASSERT_EQ(bytes.size(), sizeof(desktop::DesktopState));
+        std::string what;
+        ASSERT_TRUE(desktop::state_is_consistent(as_state(bytes), &what)) << what;
+        c.damage(as_state(bytes));
+        EXPECT_FALSE(desktop::state_is_consistent(as_state(bytes), &what));
+        EXPECT_EQ(what, c.what);
+        std::ofstream(state, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+        int status;
+        {
+            StandardErrorToFile errors(dir.file("errors"));
+            status = PeerProcess({"join"}, false, env).wait_exit();
+        }
+        EXPECT_EQ(status, 0);
+        std::vector<char> said = file_bytes(dir.file("errors"));
+        EXPECT_NE(std::string(said.begin(), said.end()).find("the state file is damaged (" + what + ")"),
+                  std::string::npos);
+        std::vector<std::string> kept;
+        for (const auto& e : std::filesystem::directory_iterator(desk))
+            if (e.path().filename().string().rfind("damaged-state.", 0) == 0)
+                kept.push_back(e.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(file_bytes(kept[0]), bytes) << "the damaged file is kept as it was";
+        std::vector<char> fresh = file_bytes(state);
+        ASSERT_EQ(fresh.size(), sizeof(desktop::DesktopState));
+        EXPECT_TRUE(desktop::state_is_consistent(as_state(fresh), &what)) << what;
+        EXPECT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0) << "the fresh desktop takes the next program";
+    }
 }
