@@ -2,12 +2,61 @@
 // the sizes of a constants and a variables area (two bytes), the constants,
 // and instructions; every jump is made to point forward and RETURN becomes
 // STOP, so each run ends within as many steps as there are instructions.
+//
+// The harness stands in for the user and the clock, so that a run that
+// waits ends at once and a timeout is the interpreter's own: this program
+// defines the layer's MessageBox (answered with the box's first button),
+// GetTickCount (a clock that runs ten seconds a reading, so DELAY ends at
+// its first look at the time) and WinExec (no program starts), which the
+// runtime, linked into this program, calls in place of the layer's. The
+// DOS drive C: stands for a directory of its own, so the file built-ins
+// touch nothing outside it.
 #include "script/interpreter.h"
 #include "script/reference_stack.h"
 
+#include "win/dialogs.h"
+#include "win/kernel_system.h"
+#include "win/modules.h"
+
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+int WINAPI MessageBox(HWND, LPCSTR, LPCSTR, UINT style)
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return IDYES;
+    case MB_RETRYCANCEL: return IDRETRY;
+    }
+    return IDOK;
+}
+
+DWORD WINAPI GetTickCount()
+{
+    static DWORD s_now = 0;
+    return s_now += 10000;
+}
+
+UINT WINAPI WinExec(LPCSTR, UINT) { return 2; } // "file not found"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char sandbox[] = "/tmp/zendrel-interpreter-fuzz-XXXXXX";
+    if (!mkdtemp(sandbox))
+        std::abort();
+    std::string windows = std::string(sandbox) + "/windows";
+    setenv("ZENDREL_DRIVES", ("C:=" + std::string(sandbox)).c_str(), 1);
+    setenv("ZENDREL_WINDIR", windows.c_str(), 1);
+    setenv("ZENDREL_DESKTOP", (std::string(sandbox) + "/desktop").c_str(), 1);
+    setenv("ZENDREL_DISPLAY", "headless", 1);
+    return 0;
+}
 
 namespace {
 

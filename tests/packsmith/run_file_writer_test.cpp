@@ -223,11 +223,7 @@ TEST_F(Packing, AFailedPackKeepsTheOldRunFile)
         }
         EXPECT_EQ(last_packer_message(), c.message);
         EXPECT_EQ(contents("MAIN.ZNR"), old_run_file);
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"LOGO.BMP", "MAIN.LST", "MAIN.ZNL", "MAIN.ZNR"}));
+        EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"LOGO.BMP", "MAIN.LST", "MAIN.ZNL", "MAIN.ZNR"}));
         std::filesystem::permissions(m_dir.file("MAIN.ZNR"), std::filesystem::perms::owner_all);
     }
 }

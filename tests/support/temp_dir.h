@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -20,6 +21,8 @@ public:
     std::string file(const std::string& name) const { return m_path + "/" + name; }
     // file(name) as the layer's DOS path (drive C: is the host's root).
     std::string dos_file(const std::string& name) const { return dos_path_of(file(name)); }
+    // The names of what the directory holds, sorted.
+    std::vector<std::string> names() const;
 
 private:
     std::string m_path;

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,11 +182,7 @@ TEST(CommandLine, AFailedWriteLeavesTheOldFilesAndNothingElse)
         if (!c.is_read_only) {
             EXPECT_EQ(read_file(dir.file("Codewell.trc")), "old trace");
         }
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"BAD.ZNS", "Codewell.trc", "GOOD.ZNS", "GOOD.ZNX"}));
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"BAD.ZNS", "Codewell.trc", "GOOD.ZNS", "GOOD.ZNX"}));
         std::filesystem::permissions(dir.file("GOOD.ZNX"), std::filesystem::perms::owner_all);
     }
 }

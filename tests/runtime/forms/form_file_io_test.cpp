@@ -37,14 +37,7 @@ protected:
 
     std::string dos_name(const std::string& name) const { return m_dir.dos_file(name); }
 
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> files() const { return m_dir.names(); }
 
     std::string contents(const std::string& name) const
     {

@@ -16,7 +16,6 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,14 +59,7 @@ protected:
         EXPECT_TRUE(saved) << error;
         return bytes_of(name);
     }
-    std::vector<std::string> files_in_directory() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+
     // What LOAD assigns: the file read as text.
     void load(const std::string& name, int index)
     {
@@ -190,7 +182,7 @@ TEST_F(ValueFiles, AFailedSaveKeepsTheOldFileAndLeavesNothingBehind)
                          m_dir.dos_file("KEPT.TXT").c_str());
         }
         EXPECT_EQ(bytes_of("KEPT.TXT"), old_contents);
-        EXPECT_EQ(files_in_directory(), std::vector<std::string>{"KEPT.TXT"});
+        EXPECT_EQ(m_dir.names(), std::vector<std::string>{"KEPT.TXT"});
         ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
         EXPECT_THAT(platform::shown_message_boxes().back().text, testing::HasSubstr(c.reason));
         std::filesystem::permissions(m_dir.file("KEPT.TXT"), std::filesystem::perms::owner_all);
