@@ -1,37 +1,53 @@
-// Data access: the SQL sessions of the runtime, the default records of new
-// objects, and the data panels and dBASE tables, which this build does not
-// have.
+// Data access: the SQL session client and its statement texts, the default
+// records of new objects, and the data panels and dBASE tables, which this
+// build does not have.
 //
 // The runtime never talks to a database itself: every session is a window
-// of the outside SQL library, driven by the session messages WM_USER+0 to
-// WM_USER+36. The runtime keeps at most nine such windows, sessions 1 to 9.
+// of the outside SQL library, driven by its session messages (message
+// numbers and block layouts are those of znlsql/znlsql.h). The runtime keeps
+// at most nine such windows, sessions 1 to 9. Scripts and native handlers
+// name a session or one of its cursors by an SQL handle:
+//   1 to 9     session 1 to 9, cursor 0
+//   10 to 99   session handle / 10, cursor handle % 10
+//   any other  invalid: the operation sends nothing and gives 0
+// A handle or session number whose slot is free counts as invalid too. No
+// operation of the client shows a message: failures are results.
 #pragma once
 
 #include "runtime_messages.h"
+#include "shell/shell.h"
 #include "win/types.h"
 #include "znlsql/znlsql.h"
 
 #include <cstddef>
+#include <cstdint>
 
 inline constexpr int max_sql_sessions = 9;
 
+// The row limit of SQLREQUEST and of the built-in and C API twins that
+// fetch at most this many rows.
+inline constexpr DWORD SQL_REQUEST_ROW_LIMIT = 32000;
+
+// ---- The session table
+
 // The session windows: entry n - 1 holds the window of session n, 0 for a
 // free slot. A slot is filled when a session window is created for it and
-// emptied when the session is closed; every slot is cleared when the
-// application's first form window is created, as the session windows belong
-// to that window.
+// emptied when the session is closed or the table is cleared.
 extern HWND session_windows[max_sql_sessions];
 
-// The connect block: four NUL-terminated texts one after the other, the last
-// text of the call first. The limits below are those of the texts in that
-// order.
-inline constexpr size_t connect_text_limits[4] = {80, 30, 30, 80};
-inline constexpr size_t connect_block_bytes = 80 + 1 + 30 + 1 + 30 + 1 + 80 + 1;
+// Empties all nine slots. The form window calls it when it creates the
+// application's first form window: the session windows belong to that
+// window, which owns every session window created afterwards.
+void clear_session_table();
+
+// The session (1 to 9) that an SQL handle names, with its cursor (0 to 9)
+// in *cursor (may be null); 0, cursor 0, for an invalid handle.
+int decode_sql_handle(int handle, int* cursor);
 
 // Joins the four connect texts, given in the order of the call, into
-// `block` (at least connect_block_bytes long, zero-filled first): the fourth
-// cut to 80 characters, the third and the second to 30, the first to 80,
-// each followed by its NUL. Returns the bytes written.
+// `block` (at least znlsql::connect_block_bytes long, zero-filled first):
+// the fourth cut to 80 characters, the third and the second to 30, the
+// first to 80, each followed by its NUL. Returns the bytes written.
 size_t build_connect_block(const char* const texts[4], char* block);
 
 // Opens a session with the connect block: among sessions 1 to 9 the first
@@ -42,6 +58,163 @@ size_t build_connect_block(const char* const texts[4], char* block);
 // session window could be created (a failed connect leaves its window in
 // the slot). `unused` is not read.
 int open_session(HWND form_window, WORD unused, const char* connect_block);
+// Destroys the window of session n, which ends its connection, and frees
+// the slot: 1 when a window was destroyed.
+int close_session(HWND form_window, int session);
+// Opens a cursor on session n: the handle n * 10 + the cursor the session
+// replies; 0 when the session replies 0 (all cursors open, not connected).
+int open_cursor(HWND form_window, int session);
+// Closes the cursor of the handle: the session's reply.
+LRESULT close_cursor(HWND form_window, int handle);
+
+// The database name of the handle's session into the 256-byte buffer: the
+// session's reply, 0 with the buffer as it was when the handle is invalid.
+LRESULT session_get_text(HWND form_window, int handle, char* buffer);
+
+// ---- Statements and requests into objects
+//
+// A statement argument is read by the rules of prepare_sql_text. The target
+// object (a name, or an id from the C API) is looked up in the form window;
+// an empty name names none. The rows that come back become the target's
+// value, which owns them from then on (an Edit Box gets CR LF line ends
+// first); the column titles become a Table's column headers while
+// data_display_enabled is on, and are freed. Without a target both replies
+// are freed, but the request is still sent.
+
+// Runs the statement (SESSION_EXECUTE with at most `maximum_rows` rows, 0
+// for all; the low 16 bits are sent): 1 when titles came back. The rows,
+// even none, become the target's value.
+int execute_sql(HWND form_window, int handle, NameOrId target, const char* statement, DWORD maximum_rows);
+// Runs a statement on the handle's cursor (SESSION_EXECUTE_STATEMENT): 1 when
+// the session reports success.
+int execute_statement(HWND form_window, int handle, const char* statement);
+// The next n rows open on the cursor (SESSION_FETCH_ROWS) into the target: 1
+// when rows came back; the target keeps its value when none did.
+int session_request_3_into_object(HWND form_window, int handle, NameOrId target, int n);
+// Every row left on the cursor (SESSION_FETCH_ALL_ROWS): 1 when titles came
+// back. The rows, even none, become the target's value.
+int session_request_5_into_object(HWND form_window, int handle, NameOrId target);
+// As request 3 without titles (SESSION_FETCH_ROWS_WITHOUT_TITLES).
+int session_request_29_into_object(HWND form_window, int handle, NameOrId target, int n);
+// A request whose text goes as it is in a text block: SESSION_DESCRIBE
+// (mode 0) or SESSION_CATALOG (mode 2 is sent as 12). 1 when titles came
+// back; they become the target's headers whatever data_display_enabled says.
+int session_text_request_into_object(HWND form_window, int handle, const char* text, NameOrId target,
+                                     UINT message, WORD mode);
+
+// Whether the session takes host variables (SESSION_ACCEPTS_HOST_VARIABLES):
+// its reply, 0 for a free slot.
+LRESULT session_accepts_host_variables(HWND form_window, int session);
+
+// ---- Requests of one session
+
+// SESSION_COMMIT, SESSION_ROLLBACK and SESSION_BEGIN to session n: the reply.
+LRESULT session_commit(HWND form_window, int session);
+LRESULT session_request_15(HWND form_window, int session);
+LRESULT session_request_17(HWND form_window, int session);
+// To the open session with the lowest number, the window as wParam: its
+// status (SESSION_GET_STATUS) and its rows changed (SESSION_ROWS_CHANGED); 0
+// when no session is open.
+LRESULT first_session_status(HWND window);
+LRESULT first_session_request_7(HWND window);
+// SESSION_CHOOSE_DATA_SOURCE with n, sign-extended, to the first open
+// session; with none open a session window is made for session 1 first.
+LRESULT first_session_request_8(HWND window, int16_t n);
+// The error text of the first open session (SESSION_GET_ERROR_TEXT) into the
+// 256-byte buffer: 1 when sent, 0 when no session is open.
+int first_session_text_35(HWND form_window, char* buffer);
+// The session kind (SESSION_GET_KIND, the window as wParam; 0 allowed).
+LRESULT get_session_kind(HWND window, int handle);
+
+// Dates rewritten in place through the handle's session in the date order
+// (WIN.INI [intl] iDate): a fetched date into the display order, and a
+// display date into the session's own form. The text (of `size` bytes,
+// NUL-terminated) travels in a 256-byte block and comes back cut to fit.
+// The reply; 0 with the text unchanged when the handle is invalid.
+LRESULT session_date_to_display(HWND form_window, int handle, int date_order, char* text, size_t size);
+LRESULT session_date_from_display(HWND form_window, int handle, int date_order, char* text, size_t size);
+
+// The current row of the handle's cursor: column a as a new text block of
+// at most b characters (SESSION_COLUMN_TEXT), column n as a new 4-byte block
+// of a 32-bit number, the 16-bit number, the byte, a new 8-byte block of a
+// double (SESSION_COLUMN_LONG to SESSION_COLUMN_DOUBLE). The blocks are the
+// caller's. 0 without sending for a or n below 1, b below 0 or an invalid
+// handle.
+HGLOBAL session_request_22(int handle, int a, int b);
+HGLOBAL session_request_23(int handle, int n);
+LRESULT session_request_24(int handle, int n);
+LRESULT session_request_25(int handle, int n);
+HGLOBAL session_request_26(int handle, int n);
+// Posts SESSION_DROP_RESULT to the handle's cursor: 1 when posted.
+int session_post_31(HWND form_window, int handle);
+// Sends SESSION_SET_TIME_OUT with the value: 1 when sent.
+int session_request_32(HWND form_window, int handle, int value);
+// Sends a named value (SESSION_SET_OPTION): the NamedValueEntry holds the
+// name (cut to 39 characters), `number` as its 16-bit word, `first` at
+// offset 46 and `second` at offset 0. The 16-bit reply; 0 when the block
+// could not be built or the handle is invalid.
+int session_send_named_value(int handle, int number, const char* name, LONG first, LONG second);
+
+// Long values (SESSION_WRITE_LONG_VALUE, SESSION_READ_LONG_VALUE), named by
+// three texts that must fit with their NULs in the 300-byte text block (a
+// longer set is refused: 0, nothing sent). Writing stores `size` bytes of
+// the data block, which stays the caller's: 1 when stored. Reading gives a
+// new data block (the caller's) and its size: 1 when one came back.
+int sql_write_long_value(HWND form_window, int handle, const char* text1, const char* text2, const char* text3,
+                         HGLOBAL data, DWORD size);
+int sql_read_long_value(HWND form_window, int handle, const char* text1, const char* text2, const char* text3,
+                        HGLOBAL* data, DWORD* size);
+// The same through a file: the whole file (a run-file member or a disk file)
+// is written, 1 when stored; the value read is written to the file, its size
+// returned, 0 when nothing came back or the file could not be written.
+int sql_write_long_value_from_file(HWND form_window, int handle, const char* text1, const char* text2,
+                                   const char* text3, const char* file_name);
+DWORD sql_read_long_value_to_file(HWND form_window, int handle, const char* text1, const char* text2,
+                                  const char* text3, const char* file_name);
+
+// Every LF of the text that does not follow a CR gets a CR before it; CR LF
+// and a lone CR stay. The block grows as needed and *text may change; when
+// it cannot grow the text stays as it was (FALSE).
+BOOL convert_lf_to_crlf(HGLOBAL* text);
+
+// ---- Statement texts: ParameterBlocks (znlsql.h)
+
+// The statement of an argument: the value of the form's object of that
+// name, else a quoted text without its quotes, else a text with a blank as
+// written, else the whole file that a single word names (run-file member or
+// disk file); then its object references are substituted. The block, 0 when
+// there is no statement, it is empty, or memory is short.
+HGLOBAL prepare_sql_text(HWND form_window, const char* statement, int session);
+// Replaces every "~name~", "~name(row,column)~" and "~name(row)~" of the text
+// by that object's value; a value of 256 characters or more, or one of
+// several lines, becomes host variable ":HVk" when the session takes host
+// variables. Takes the text over: it becomes handle 0 when it holds no "~",
+// otherwise it is freed. The block, 0 when memory is short (nothing to send).
+HGLOBAL substitute_object_references(HWND form_window, HGLOBAL text, int session);
+// Row and column of "row,column" or "row" (column 1); blanks are skipped and
+// what is no number reads as 0.
+void parse_cell_reference(const char* text, int* row, int* column);
+// Stores the handle at the index (0 the statement, k host variable k) of the
+// block, making the block when *block is 0 and growing it; the count rises
+// to the index. FALSE when memory is short (the handle stays the caller's).
+BOOL set_parameter_handle(HGLOBAL* block, int index, HGLOBAL text);
+// A text block of 514 bytes holding a copy of the text as handle 0 (0 when
+// the copy cannot be made); 0 when the block cannot be made.
+HGLOBAL build_text_block(const char* text);
+// Frees every handle of the block from index 0 to its count, then the block.
+void free_parameter_block(HGLOBAL block);
+
+// ---- The SQL commands of actions
+
+// SQLCONNECT, SQLREQUEST and SQLCONNECT2 of the form window's action (the
+// object index is not read). Returns 1.
+int run_sql_action(HWND form_window, int object_index, WORD code, NameOrId first, const char* second);
+// FORMUPDATE, FORMDELETE and FORMINSERT with their statement option: the
+// first argument "<session digit> /B" runs the second as a statement on that
+// session before the panel command, "/A" after it. Returns 1.
+int run_panel_command_with_statement(HWND form_window, WORD command, const char* first, const char* second);
+
+// ---- New object records
 
 // Appends an object of the kind to the form record (which may move) with
 // the next id, the rectangle, the name (none: an empty one), the hidden
@@ -54,9 +227,8 @@ int open_session(HWND form_window, WORD unused, const char* connect_block);
 int create_object_record(HGLOBAL* record, WORD kind, const char* name, POINT top_left, POINT bottom_right,
                          BOOL hidden, int* index_out);
 
-// ---- Data panels, dBASE tables and the dates of sessions: not available in
-// this build (not_available.cpp). Each answers as "nothing
-// bound, nothing open".
+// ---- Data panels and dBASE tables: not available in this build
+// (not_available.cpp). Each answers as "nothing bound, nothing open".
 
 // Whether the focus may enter the object `object_id` of the panel
 // `panel_id` held by `panel_window`; 0 refuses. No panel is concerned:
@@ -73,6 +245,3 @@ void free_form_panels(HWND form_window, int full);
 // Closes every dBASE table and every index slot. There are none.
 void dbf_close_all();
 void dbf_close_all_indexes();
-// Converts a date fetched from the session into the display order, in
-// place. Leaves the text as it is.
-void session_date_to_display(int session, int order, char* text);

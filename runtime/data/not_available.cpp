@@ -1,11 +1,28 @@
 // Data access's answers for the pieces this build does not have: data
-// panels, dBASE tables and the date conversion of sessions (see
-// data_access.h).
+// panels and dBASE tables (see data_access.h and panel_commands.h).
 #include "data/data_access.h"
+#include "data/panel_commands.h"
 
 int track_panel_focus(WORD, HWND, WORD) { return 1; }
 int note_bound_object_changed(WORD, HWND, WORD, int) { return 0; }
 void free_form_panels(HWND, int) {}
 void dbf_close_all() {}
 void dbf_close_all_indexes() {}
-void session_date_to_display(int, int, char*) {}
+
+int panel_form_update(HWND form_window)
+{
+    report_not_available(form_window, "The data panel's update");
+    return 0;
+}
+
+int panel_form_delete(HWND form_window)
+{
+    report_not_available(form_window, "The data panel's delete");
+    return 0;
+}
+
+int panel_form_insert(HWND form_window)
+{
+    report_not_available(form_window, "The data panel's insert");
+    return 0;
+}

@@ -1,13 +1,12 @@
-// The table of session windows and the opening of sessions.
+// The table of session windows, SQL handles, and the opening and closing of
+// sessions and cursors.
 //
 // Session windows come from the outside SQL library ZNLSQL: its ordinal 3
 // creates one for an owner window. The owner of every session window is the
 // application's first form window, which is also the wParam of the connect
 // and idle questions.
-#include "data/data_access.h"
+#include "data/session_windows.h"
 
-#include "shell/shell.h"
-#include "win/messages.h"
 #include "win/modules.h"
 #include "win/resources.h"
 #include "win/user.h"
@@ -19,11 +18,67 @@ HWND session_windows[max_sql_sessions] = {};
 namespace {
 
 constexpr WORD session_window_constructor = 3;
+constexpr int cursors_per_session = 10;
+constexpr int highest_sql_handle = max_sql_sessions * cursors_per_session + cursors_per_session - 1;
 
-// A new session window of the SQL library for the owner; 0 when the library
-// refuses, and 0 with a "not available" report while it is not there.
-HWND create_session_window(HWND owner)
+// The length of a connect block: its four NUL-terminated texts, never more
+// than the block's largest size.
+size_t connect_block_length(const char* block)
 {
+    size_t at = 0;
+    for (int text = 0; text < 4 && at < znlsql::connect_block_bytes; ++text)
+        at += strnlen(block + at, znlsql::connect_block_bytes - at) + 1;
+    return at < znlsql::connect_block_bytes ? at : znlsql::connect_block_bytes;
+}
+
+} // namespace
+
+void clear_session_table()
+{
+    for (HWND& slot : session_windows)
+        slot = 0;
+}
+
+int decode_sql_handle(int handle, int* cursor)
+{
+    int session = 0, cursor_number = 0;
+    if (handle >= 1 && handle <= max_sql_sessions) {
+        session = handle;
+    } else if (handle >= cursors_per_session && handle <= highest_sql_handle) {
+        session = handle / cursors_per_session;
+        cursor_number = handle % cursors_per_session;
+    }
+    if (cursor)
+        *cursor = cursor_number;
+    return session;
+}
+
+HWND session_window(int session)
+{
+    return session >= 1 && session <= max_sql_sessions ? session_windows[session - 1] : 0;
+}
+
+HWND handle_window(int handle, WPARAM* cursor)
+{
+    int cursor_number = 0;
+    HWND window = session_window(decode_sql_handle(handle, &cursor_number));
+    *cursor = window ? static_cast<WPARAM>(cursor_number) : 0;
+    return window;
+}
+
+int first_open_session()
+{
+    for (int session = 1; session <= max_sql_sessions; ++session)
+        if (session_windows[session - 1])
+            return session;
+    return 0;
+}
+
+HWND session_owner() { return start_form_window; }
+
+HWND create_session_window()
+{
+    HWND owner = session_owner();
     HMODULE library = GetModuleHandle("ZNLSQL");
     FARPROC constructor = library ? GetProcAddress(library, MAKEINTRESOURCE(session_window_constructor)) : nullptr;
     if (constructor == nullptr) {
@@ -33,15 +88,13 @@ HWND create_session_window(HWND owner)
     return proc_cast<HWND(WINAPI*)(HWND)>(constructor)(owner);
 }
 
-} // namespace
-
 size_t build_connect_block(const char* const texts[4], char* block)
 {
-    std::memset(block, 0, connect_block_bytes);
+    std::memset(block, 0, znlsql::connect_block_bytes);
     size_t at = 0;
     for (int i = 0; i < 4; ++i) {
         const char* text = texts[3 - i];
-        size_t length = strnlen(text, connect_text_limits[i]);
+        size_t length = strnlen(text, znlsql::connect_text_limits[i]);
         std::memcpy(block + at, text, length);
         at += length + 1;
     }
@@ -50,12 +103,12 @@ size_t build_connect_block(const char* const texts[4], char* block)
 
 int open_session(HWND, WORD, const char* connect_block)
 {
-    HWND owner = start_form_window;
+    HWND owner = session_owner();
     int chosen = 0;
     for (int session = 1; session <= max_sql_sessions && chosen == 0; ++session) {
         HWND& slot = session_windows[session - 1];
         if (slot == 0) {
-            slot = create_session_window(owner);
+            slot = create_session_window();
             chosen = session;
         } else if (SendMessage(slot, SESSION_IS_BUSY, owner, 0) == 0) {
             chosen = session;
@@ -63,6 +116,35 @@ int open_session(HWND, WORD, const char* connect_block)
     }
     if (chosen == 0 || session_windows[chosen - 1] == 0)
         return 0;
-    LRESULT connected = SendMessage(session_windows[chosen - 1], SESSION_CONNECT, owner, pointer_to_lparam(connect_block));
+    size_t length = connect_block_length(connect_block);
+    CallBlock block(znlsql::connect_block_bytes);
+    if (!block.get())
+        return 0;
+    std::memcpy(block.get(), connect_block, length);
+    LRESULT connected = SendMessage(session_windows[chosen - 1], SESSION_CONNECT, owner, block.lparam());
     return connected != 0 ? chosen : 0;
+}
+
+int close_session(HWND, int session)
+{
+    HWND window = session_window(session);
+    if (!window)
+        return 0;
+    session_windows[session - 1] = 0;
+    return DestroyWindow(window) ? 1 : 0;
+}
+
+int open_cursor(HWND, int session)
+{
+    HWND window = session_window(session);
+    WORD cursor = window ? LOWORD(SendMessage(window, SESSION_OPEN_CURSOR, 0, 0)) : 0;
+    // A reply that names no cursor of a handle would alias another session.
+    return cursor != 0 && cursor < cursors_per_session ? session * cursors_per_session + cursor : 0;
+}
+
+LRESULT close_cursor(HWND, int handle)
+{
+    WPARAM cursor = 0;
+    HWND window = handle_window(handle, &cursor);
+    return window ? SendMessage(window, SESSION_CLOSE_CURSOR, cursor, 0) : 0;
 }

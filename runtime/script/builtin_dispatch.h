@@ -14,6 +14,7 @@
 #include "ferrovat/builtin_table.h"
 #include "script/interpreter.h"
 #include "script/reference_stack.h"
+#include "script/script.h"
 
 
 inline constexpr int builtin_text_slot = 256;
@@ -63,10 +64,6 @@ void set_number_result(BuiltinCall* call, int32_t value);
 void set_real_result(BuiltinCall* call, double value);
 // The result is the text in slot 1.
 char* text_result(BuiltinCall* call);
-
-// The process-wide switch of EnableDataDisplay, initially 1 (EnableZoom
-// switches the form windows' zoom_enabled).
-extern WORD data_display_enabled;
 
 // Reports through the action executor that the built-in is not available
 // and sets the failure value of its result type: 0, an empty text or 0.0.

@@ -3,6 +3,7 @@
 #include "script/builtin_dispatch.h"
 
 #include "data/data_access.h"
+#include "forms/forms.h"
 #include "script/global_vars.h"
 #include "script/object_builtins.h"
 #include "script/reference_stack.h"
@@ -235,6 +236,50 @@ void open_session_with_texts(BuiltinCall* call)
     set_number_result(call, open_session(call->run->window, 0, call->slots[2]));
 }
 
+// SqlGetText$ and SqlSessionText35$: the text the session writes into the
+// result slot, empty when nothing is sent.
+void session_text_result(BuiltinCall* call, bool first_session)
+{
+    char* out = text_result(call);
+    out[0] = '\0';
+    if (first_session)
+        first_session_text_35(form(call), out);
+    else
+        session_get_text(form(call), number(call, 0), out);
+}
+
+// The blocks of the column requests: the result is what the block holds
+// (0 or an empty text for none), and the block is freed.
+void column_text_result(BuiltinCall* call, HGLOBAL block)
+{
+    result_text(call, text_of_handle(block).c_str());
+    if (block)
+        GlobalFree(block);
+}
+
+template <typename T>
+T take_block_value(HGLOBAL block)
+{
+    T value{};
+    if (LockedBlock<const T> held(block); held && held.size() >= sizeof(T))
+        std::memcpy(&value, held.get(), sizeof(T));
+    if (block)
+        GlobalFree(block);
+    return value;
+}
+
+// SqlReadLongToFile and SqlWriteLongFromFile: the handle, the three texts
+// that name the value and the file.
+void long_value_file(BuiltinCall* c)
+{
+    if (builtin_code(c) == BuiltinCode::SqlReadLongToFile)
+        set_number_result(c, static_cast<int32_t>(sql_read_long_value_to_file(form(c), number(c, 0), text(c, 1),
+                                                                             text(c, 2), text(c, 3), text(c, 4))));
+    else
+        set_number_result(c, sql_write_long_value_from_file(form(c), number(c, 0), text(c, 1), text(c, 2),
+                                                            text(c, 3), text(c, 4)));
+}
+
 // MoveObject to GetObjectSize name an object; MoveForm to GetScreenSize work
 // on the form window.
 void change_object_geometry(BuiltinCall* c)
@@ -397,6 +442,80 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::CurDir,
      [](BuiltinCall* c) { file_system_operation(c->run->window, BuiltinCode::CurDir, text(c, 0), text_result(c)); }},
     {BuiltinCode::SqlOpenSession, open_session_with_texts},
+    {BuiltinCode::SqlGetText, [](BuiltinCall* c) { session_text_result(c, false); }},
+    {BuiltinCode::SqlExecuteAll,
+     [](BuiltinCall* c) { set_number_result(c, execute_sql(form(c), number(c, 0), text(c, 1), text(c, 2), 0)); }},
+    {BuiltinCode::SqlExecute,
+     [](BuiltinCall* c) {
+         set_number_result(c, execute_sql(form(c), number(c, 0), text(c, 1), text(c, 2), SQL_REQUEST_ROW_LIMIT));
+     }},
+    {BuiltinCode::SqlFetchInto,
+     [](BuiltinCall* c) {
+         set_number_result(c, session_request_3_into_object(form(c), number(c, 0), text(c, 1), number(c, 2)));
+     }},
+    {BuiltinCode::SqlCloseSession, [](BuiltinCall* c) { set_number_result(c, close_session(form(c), number(c, 0))); }},
+    {BuiltinCode::SqlFirstStatus,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(first_session_status(form(c)))); }},
+    {BuiltinCode::SqlFirstRequest8,
+     [](BuiltinCall* c) {
+         set_number_result(c, static_cast<int32_t>(first_session_request_8(form(c), static_cast<int16_t>(number(c, 0)))));
+     }},
+    {BuiltinCode::SqlFirstRequest7,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(first_session_request_7(form(c)))); }},
+    {BuiltinCode::SqlExecStatement,
+     [](BuiltinCall* c) { set_number_result(c, execute_statement(form(c), number(c, 0), text(c, 1))); }},
+    {BuiltinCode::SqlFetchIntoObject,
+     [](BuiltinCall* c) { set_number_result(c, session_request_5_into_object(form(c), number(c, 0), text(c, 1))); }},
+    {BuiltinCode::SqlOpenCursor, [](BuiltinCall* c) { set_number_result(c, open_cursor(form(c), number(c, 0))); }},
+    {BuiltinCode::SqlCloseCursor,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(close_cursor(form(c), number(c, 0)))); }},
+    {BuiltinCode::SqlCommit,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(session_commit(form(c), number(c, 0)))); }},
+    {BuiltinCode::SqlRollback,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(session_request_15(form(c), number(c, 0)))); }},
+    {BuiltinCode::SqlBegin,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(session_request_17(form(c), number(c, 0)))); }},
+    {BuiltinCode::SqlSendNamedValue,
+     [](BuiltinCall* c) {
+         set_number_result(c, session_send_named_value(number(c, 0), number(c, 1), text(c, 2), number(c, 3),
+                                                       number(c, 4)));
+     }},
+    {BuiltinCode::SqlRequest22,
+     [](BuiltinCall* c) { column_text_result(c, session_request_22(number(c, 0), number(c, 1), number(c, 2))); }},
+    {BuiltinCode::SqlRequest23,
+     [](BuiltinCall* c) {
+         set_number_result(c, take_block_value<int32_t>(session_request_23(number(c, 0), number(c, 1))));
+     }},
+    {BuiltinCode::SqlRequest24,
+     [](BuiltinCall* c) {
+         set_number_result(c, static_cast<int16_t>(LOWORD(session_request_24(number(c, 0), number(c, 1)))));
+     }},
+    {BuiltinCode::SqlRequest26,
+     [](BuiltinCall* c) { set_real_result(c, take_block_value<double>(session_request_26(number(c, 0), number(c, 1)))); }},
+    {BuiltinCode::SqlRequest25,
+     [](BuiltinCall* c) { set_number_result(c, LOBYTE(LOWORD(session_request_25(number(c, 0), number(c, 1))))); }},
+    {BuiltinCode::SqlTextRequest,
+     [](BuiltinCall* c) {
+         set_number_result(c, session_text_request_into_object(form(c), number(c, 0), text(c, 1), text(c, 2),
+                                                               SESSION_CATALOG, static_cast<WORD>(number(c, 3))));
+     }},
+    {BuiltinCode::SqlTextRequestInto,
+     [](BuiltinCall* c) {
+         set_number_result(c, session_text_request_into_object(form(c), number(c, 0), text(c, 1), text(c, 2),
+                                                               SESSION_DESCRIBE, 0));
+     }},
+    {BuiltinCode::SqlRequest29Into,
+     [](BuiltinCall* c) {
+         set_number_result(c, session_request_29_into_object(form(c), number(c, 0), text(c, 1), number(c, 2)));
+     }},
+    {BuiltinCode::SqlSessionKind,
+     [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(get_session_kind(form(c), number(c, 0)))); }},
+    {BuiltinCode::SqlRequest32,
+     [](BuiltinCall* c) { set_number_result(c, session_request_32(form(c), number(c, 0), number(c, 1))); }},
+    {BuiltinCode::SqlPost31, [](BuiltinCall* c) { set_number_result(c, session_post_31(form(c), number(c, 0))); }},
+    {BuiltinCode::SqlSessionText35, [](BuiltinCall* c) { session_text_result(c, true); }},
+    {BuiltinCode::SqlReadLongToFile, long_value_file},
+    {BuiltinCode::SqlWriteLongFromFile, long_value_file},
     {BuiltinCode::PadText, [](BuiltinCall* c) { pad_text(text(c, 0), number(c, 1), text(c, 2), text_result(c)); }},
     {BuiltinCode::FindInRow,
      [](BuiltinCall* c) {

@@ -58,6 +58,14 @@ int32_t trim_both(const char* text, char* out);
 // (when a script loaded it), which keeps it for the rows it reads.
 void report_engine_set_data_separator(char separator);
 
+// ---- The column-title switch
+
+// The process-wide switch of EnableDataDisplay, initially 1: while it is on,
+// the column titles that a data request brings become the target Table's
+// headers (the data panels turn it on around their requests). EnableZoom
+// switches the form windows' zoom_enabled.
+extern WORD data_display_enabled;
+
 // ---- What the end of a run of forms frees (when the last form window goes)
 
 // The global variables: frees their table and the blocks of block variables.

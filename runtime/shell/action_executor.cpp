@@ -8,6 +8,7 @@
 // the flag clear and the released section sets it again.
 #include "shell/action_commands.h"
 
+#include "data/data_access.h"
 #include "runtime_messages.h"
 #include "script/script.h"
 #include "shell/object_operations.h"
@@ -81,7 +82,7 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::DdeExecute:
     case ActionCode::WordRequest:
     case ActionCode::WordPoke:
-    // Data access: dBASE tables, SQL sessions and data panels.
+    // Data access that this build does not have: dBASE tables and data panels.
     case ActionCode::DbAccess:
     case ActionCode::DbOpen:
     case ActionCode::DbClose:
@@ -92,8 +93,6 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::DbWrite:
     case ActionCode::DbAppend:
     case ActionCode::DbCur:
-    case ActionCode::SqlConnect:
-    case ActionCode::SqlRequest:
     case ActionCode::FormRequest:
     case ActionCode::FormUpdate:
     case ActionCode::FormDelete:
@@ -103,8 +102,13 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::SqlAccess:
     case ActionCode::FormFirst:
     case ActionCode::FormLast:
-    case ActionCode::FormInsert:
-    case ActionCode::SqlConnect2: return command_not_available(form_window, static_cast<WORD>(code));
+    case ActionCode::FormInsert: return command_not_available(form_window, static_cast<WORD>(code));
+    // SQL sessions.
+    case ActionCode::SqlConnect:
+    case ActionCode::SqlRequest:
+    case ActionCode::SqlConnect2:
+        run_sql_action(form_window, object_index, static_cast<WORD>(code), first, second);
+        return;
     }
 }
 

@@ -2,6 +2,7 @@
 // metafile or a bitmap by name from the run file or the disk.
 #pragma once
 
+#include "shell/shell.h"
 #include "win/types.h"
 
 #include <cstddef>
@@ -23,10 +24,6 @@ HGLOBAL new_empty_form();
 // Frees a form window's record and clears its words 0 and 2.
 void detach_form_record(HWND form_window);
 
-// A whole member or file, NUL-terminated, without the Ctrl-Z and NUL
-// characters at its end (the first character stays); 0 when it is empty,
-// cannot be opened or memory is short.
-HGLOBAL load_text_file(const char* name);
 // A metafile picture block or a bitmap (bitmap in the low word, palette in
 // the high word) of a member or file; 0 on failure.
 HGLOBAL load_metafile_picture(const char* name);

@@ -151,11 +151,11 @@ void on_scroll(HWND form_window, UINT message, WORD scroll_code, LPARAM lparam)
 
 // The deferred date conversion owns its text block, so the text lives until
 // the message is handled, whatever became of the poster's buffers.
-void convert_session_date(HGLOBAL text_block)
+void convert_session_date(HWND form_window, HGLOBAL text_block)
 {
     if (LockedBlock<char> text(text_block); text && text.size() > 0) {
         text.get()[text.size() - 1] = '\0';
-        session_date_to_display(DATE_SESSION, date_order, text.get());
+        session_date_to_display(form_window, DATE_SESSION, date_order, text.get(), text.size());
     }
     if (text_block)
         GlobalFree(text_block);
@@ -176,7 +176,7 @@ void on_run_object_action(HWND form_window, WPARAM wparam, LPARAM lparam)
     if (wparam == RUN_EVALUATIONS)
         return run_evaluations(form_window, lparam);
     if (wparam == CONVERT_SESSION_DATE)
-        return convert_session_date(LOWORD(lparam));
+        return convert_session_date(form_window, LOWORD(lparam));
     run_object_action(form_window, static_cast<int16_t>(wparam), LOWORD(lparam));
 }
 

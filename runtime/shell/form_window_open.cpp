@@ -93,13 +93,6 @@ HWND finish_opening(HWND hwnd)
     return hwnd;
 }
 
-// The session windows of sessions 1 to 8 belong to the start form window.
-void clear_session_windows()
-{
-    for (int session = 1; session <= 8; ++session)
-        session_windows[session - 1] = 0;
-}
-
 // A record that never reached a window, and the menu built for it.
 HWND discard(HGLOBAL record, HMENU menu)
 {
@@ -129,7 +122,8 @@ HWND open_start_form_window(HWND caller, const char* file_name, HGLOBAL record)
                              form.height, 0, menu, instance, &record);
     if (!hwnd)
         return discard(record, menu);
-    clear_session_windows();
+    // The session windows of every slot belong to the start form window.
+    clear_session_table();
     start_form_window = hwnd;
     attach_mdi_client(hwnd, form.options);
     reset_form_view(hwnd);

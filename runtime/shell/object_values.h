@@ -21,19 +21,12 @@
 
 struct FormObject;
 
-// Sets the value of the object at the index of the form window's record
-// from a typed value; notify asks for event 64 when the object's event mask
-// selects it. The caller must not use the handle afterwards.
-void assign_object_value(HWND form_window, int index, HGLOBAL data, WORD type, BOOL notify);
-// The same with a palette: the data handle in the low word, the palette of
-// a bitmap in the high word.
+// assign_object_value (shell.h) with a palette: the data handle in the low
+// word, the palette of a bitmap in the high word.
 void assign_object_value_ex(HWND form_window, int index, DWORD data_and_palette, WORD type, BOOL notify);
 
-// The object's value as a new text block, each data separator changed into
-// the replacement character (0: none). 0 when the object has no text value
-// or memory is short.
-HGLOBAL get_object_value_text(HGLOBAL record, int index, char replacement);
-// The same, changing the character `replaced` into the replacement.
+// get_object_value_text (shell.h), changing the character `replaced` into
+// the replacement.
 HGLOBAL get_object_value_text_sep(HGLOBAL record, int index, char replacement, char replaced);
 
 // Spreads one line of fields over the form's Edit Boxes and Input Boxes in
@@ -43,9 +36,6 @@ void set_form_fields_from_text(HGLOBAL record, HGLOBAL text);
 // line end; 0 when the form has none or memory fails at the first field.
 HGLOBAL get_form_fields_text(HGLOBAL record);
 
-// Gives a Table or an Extended Table its column titles from a TAB-separated
-// line; the handle stays the caller's. Other kinds: nothing.
-void set_table_column_headers(HWND form_window, int index, HGLOBAL titles);
 
 // The FILELIST and DIRLIST commands: the names that the pattern matches,
 // listed with the attributes (LB_DIR's DDL_ flags), become the object's text.

@@ -152,6 +152,29 @@ void report_not_available(HWND window, const char* service);
 // The last such report, empty when there was none.
 const std::string& last_not_available_report();
 
+// ---- Object values as text (see object_values.h)
+
+// Sets the value of the object at the index of the form window's record
+// from a typed value; notify asks for event 64 when the object's event mask
+// selects it. The caller must not use the handle afterwards.
+void assign_object_value(HWND form_window, int index, HGLOBAL data, WORD type, BOOL notify);
+
+// The object's value as a new text block, each data separator changed into
+// the replacement character (0: none). 0 when the object has no text value
+// or memory is short.
+HGLOBAL get_object_value_text(HGLOBAL record, int index, char replacement);
+
+// Gives a Table or an Extended Table its column titles from a TAB-separated
+// line; the handle stays the caller's. Other kinds: nothing.
+void set_table_column_headers(HWND form_window, int index, HGLOBAL titles);
+
+// ---- Files
+
+// A whole member or file, NUL-terminated, without the Ctrl-Z and NUL
+// characters at its end (the first character stays); 0 when it is empty,
+// cannot be opened or memory is short.
+HGLOBAL load_text_file(const char* name);
+
 // ---- List and combo boxes filled from a text
 
 // Empties the control and adds the text's non-empty lines, each cut to 255

@@ -1,23 +1,55 @@
-// A stand-in for the SQL library's session windows: it answers the idle
-// question as told, records every connect block it is sent and answers the
-// connect as told.
+// A stand-in for the SQL library's session windows: it records every
+// message it is sent, with the texts of the blocks that travel with it, and
+// answers as told (the idle question and the connect among them).
 #pragma once
 
 #include "data/data_access.h"
+#include "win/kernel_memory.h"
 #include "win/messages.h"
 #include "win/user.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
+// One message as the stand-in received it. `texts` holds what its block
+// carried: the statement and host variables of a ParameterBlock, the text
+// of a text block, the text a far pointer points to, the three texts of a
+// long value, the name of a named value. `global` is set when that far
+// pointer lay in a global block.
+struct SentMessage {
+    UINT message = 0;
+    WPARAM wparam = 0;
+    LPARAM lparam = 0;
+    std::vector<std::string> texts;
+    bool global = false;
+    NamedValueEntry named{};
+    // The last "not available" report when the message arrived.
+    std::string report_then;
+};
+
 struct SessionStandIn {
     bool busy = false;
     LRESULT connect_answer = 1;
     HWND owner_seen = 0;
-    std::vector<std::string> connect_blocks;  // connect_block_bytes each
+    std::vector<std::string> connect_blocks;  // znlsql::connect_block_bytes each
+    // Replies to the other messages (0 when not given); a text written into
+    // the buffer of the far-pointer messages.
+    std::map<UINT, LRESULT> answers;
+    std::string text_answer;
+    std::vector<SentMessage> sent;
+
+    // The messages received, in order.
+    std::vector<UINT> messages() const
+    {
+        std::vector<UINT> list;
+        for (const SentMessage& m : sent)
+            list.push_back(m.message);
+        return list;
+    }
 };
 
 inline std::map<HWND, SessionStandIn*>& stand_ins()
@@ -26,21 +58,100 @@ inline std::map<HWND, SessionStandIn*>& stand_ins()
     return s_stand_ins;
 }
 
+inline std::string block_text(HGLOBAL handle)
+{
+    const char* text = static_cast<const char*>(GlobalLock(handle));
+    std::string copy = text ? std::string(text, strnlen(text, GlobalSize(handle))) : "(none)";
+    if (text)
+        GlobalUnlock(handle);
+    return copy;
+}
+
+// The statement and host-variable texts of a ParameterBlock.
+inline std::vector<std::string> parameter_texts(HGLOBAL block)
+{
+    std::vector<std::string> texts;
+    const auto* words = static_cast<const uint16_t*>(GlobalLock(block));
+    if (!words)
+        return texts;
+    int16_t count = static_cast<int16_t>(words[0]);
+    for (int i = 0; i <= count && static_cast<DWORD>(4 + 2 * i) <= GlobalSize(block); ++i)
+        texts.push_back(block_text(words[1 + i]));
+    GlobalUnlock(block);
+    return texts;
+}
+
+// The messages whose lParam points to a text that the session may rewrite.
+inline bool carries_buffer(UINT message)
+{
+    return message == SESSION_GET_DATABASE_NAME || message == SESSION_DATE_TO_DISPLAY ||
+           message == SESSION_DATE_FROM_DISPLAY || message == SESSION_GET_ERROR_TEXT;
+}
+
+inline void record_blocks(UINT message, LPARAM lparam, SentMessage* sent)
+{
+    HGLOBAL low = LOWORD(lparam);
+    switch (message) {
+    case SESSION_EXECUTE:
+    case SESSION_EXECUTE_STATEMENT:
+    case SESSION_DESCRIBE:
+    case SESSION_CATALOG: sent->texts = parameter_texts(low); break;
+    case SESSION_READ_LONG_VALUE:
+    case SESSION_WRITE_LONG_VALUE:
+        if (const auto* block = static_cast<const LongValueBlock*>(GlobalLock(low))) {
+            const char* texts = static_cast<const char*>(GlobalLock(block->texts));
+            for (size_t at = 0; texts && sent->texts.size() < 3; at += sent->texts.back().size() + 1)
+                sent->texts.emplace_back(texts + at);
+            if (texts)
+                GlobalUnlock(block->texts);
+            GlobalUnlock(low);
+        }
+        break;
+    case SESSION_SET_OPTION:
+        if (const auto* block = static_cast<const NamedValueBlock*>(GlobalLock(low))) {
+            if (const auto* entry = static_cast<const NamedValueEntry*>(GlobalLock(block->entry))) {
+                sent->named = *entry;
+                GlobalUnlock(block->entry);
+            }
+            GlobalUnlock(low);
+        }
+        break;
+    }
+    if (carries_buffer(message)) {
+        if (const char* text = static_cast<const char*>(lparam_to_pointer(lparam))) {
+            sent->texts.emplace_back(text);
+            sent->global = native_to_far(text) != 0;
+        }
+    }
+}
+
 inline LRESULT CALLBACK session_stand_in_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     auto found = stand_ins().find(window);
     SessionStandIn* stand_in = found == stand_ins().end() ? nullptr : found->second;
-    if (stand_in && message == SESSION_IS_BUSY) {
+    if (!stand_in || message < WM_USER || message > SESSION_SET_OPTION)
+        return DefWindowProc(window, message, wparam, lparam);
+    SentMessage sent;
+    sent.message = message;
+    sent.wparam = wparam;
+    sent.lparam = lparam;
+    sent.report_then = last_not_available_report();
+    record_blocks(message, lparam, &sent);
+    stand_in->sent.push_back(sent);
+    if (message == SESSION_IS_BUSY) {
         stand_in->owner_seen = wparam;
         return stand_in->busy ? 1 : 0;
     }
-    if (stand_in && message == SESSION_CONNECT) {
+    if (message == SESSION_CONNECT) {
         stand_in->owner_seen = wparam;
         const char* block = static_cast<const char*>(lparam_to_pointer(lparam));
-        stand_in->connect_blocks.emplace_back(block, block + connect_block_bytes);
+        stand_in->connect_blocks.emplace_back(block, block + znlsql::connect_block_bytes);
         return stand_in->connect_answer;
     }
-    return DefWindowProc(window, message, wparam, lparam);
+    if (carries_buffer(message) && !stand_in->text_answer.empty())
+        std::strcpy(static_cast<char*>(lparam_to_pointer(lparam)), stand_in->text_answer.c_str());
+    auto answer = stand_in->answers.find(message);
+    return answer == stand_in->answers.end() ? 0 : answer->second;
 }
 
 // A session window of the stand-in in the slot of the session.

@@ -17,7 +17,7 @@ using testing_support::SessionStandIn;
 namespace {
 
 struct SessionTable : testing::Test {
-    char block[connect_block_bytes] = {};
+    char block[znlsql::connect_block_bytes] = {};
     SessionTable()
     {
         const char* const texts[4] = {"server", "user", "secret", "sales"};
@@ -39,13 +39,13 @@ TEST(ConnectBlock, TextsInReverseOrderCutToTheirLimits)
 {
     std::string server(100, 's'), user(40, 'u'), password(40, 'p'), database(100, 'd');
     const char* const texts[4] = {server.c_str(), user.c_str(), password.c_str(), database.c_str()};
-    char block[connect_block_bytes + 8];
+    char block[znlsql::connect_block_bytes + 8];
     std::memset(block, 0x55, sizeof block);
-    EXPECT_EQ(build_connect_block(texts, block), connect_block_bytes);
+    EXPECT_EQ(build_connect_block(texts, block), znlsql::connect_block_bytes);
     std::string expected = std::string(80, 'd') + '\0' + std::string(30, 'p') + '\0' + std::string(30, 'u') + '\0' +
                            std::string(80, 's') + '\0';
-    EXPECT_EQ(std::string(block, connect_block_bytes), expected);
-    EXPECT_EQ(block[connect_block_bytes], 0x55) << "nothing is written past the block";
+    EXPECT_EQ(std::string(block, znlsql::connect_block_bytes), expected);
+    EXPECT_EQ(block[znlsql::connect_block_bytes], 0x55) << "nothing is written past the block";
 
     const char* const short_texts[4] = {"a", "", "bc", "d"};
     EXPECT_EQ(build_connect_block(short_texts, block), 8u);
@@ -63,7 +63,7 @@ TEST_F(SessionTable, TheLowestIdleSlotIsReusedBeforeAFreeOne)
     EXPECT_EQ(open_session(0, 0, block), 2);
     EXPECT_TRUE(busy.connect_blocks.empty());
     ASSERT_EQ(idle.connect_blocks.size(), 1u);
-    EXPECT_EQ(idle.connect_blocks[0], std::string(block, connect_block_bytes));
+    EXPECT_EQ(idle.connect_blocks[0], std::string(block, znlsql::connect_block_bytes));
     EXPECT_EQ(idle.owner_seen, start_form_window);
     EXPECT_TRUE(later.connect_blocks.empty());
     start_form_window = 0;

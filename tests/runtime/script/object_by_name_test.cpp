@@ -132,21 +132,7 @@ protected:
 
     // Compiles the statements as the SUB Main() of a module and runs them on
     // behalf of the form window.
-    Outcome run_in_form(const std::string& statements)
-    {
-        std::string path =
-            compile_script(m_dir, "BYNAME", "DECLARE SUB Main()\nSUB Main()\n" + statements + "\nEND SUB\n", true);
-        ScriptModule module;
-        Outcome out;
-        if (!read_znx_file(path.c_str(), &module)) {
-            out.fault = "the module was not loaded";
-            return out;
-        }
-        out = run_module(module, event_entry(module, "MAIN"), form, 0, {-1});
-        free_script_module(&module);
-        out.symbols = debug_symbols(read_bytes(path));
-        return out;
-    }
+    Outcome run_in_form(const std::string& statements) { return run_main(m_dir, statements, form); }
 
     HWND form = 0;
 };

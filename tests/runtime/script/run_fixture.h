@@ -174,7 +174,9 @@ inline int event_entry(const ScriptModule& module, const char* name)
 
 // Runs the SUB Main() of a compiled module file the way an event runs it:
 // the return marker -1 below, from the procedure's entry.
-inline Outcome run_main_of(const std::string& path)
+// Runs the SUB Main() of a module file, on behalf of the window when one is
+// given.
+inline Outcome run_main_of(const std::string& path, HWND window = 0)
 {
     ScriptModule module;
     Outcome out;
@@ -183,17 +185,18 @@ inline Outcome run_main_of(const std::string& path)
         return out;
     }
     int entry = event_entry(module, "MAIN");
-    out = run_module(module, entry, 0, 0, {-1});
+    out = run_module(module, entry, window, 0, {-1});
     free_script_module(&module);
     out.symbols = debug_symbols(read_bytes(path));
     return out;
 }
 
-// Compiles a program and runs its SUB Main().
-inline Outcome run_main(const testing_support::TempDir& dir, const std::string& source)
+// Compiles a program and runs its SUB Main(), on behalf of the window when
+// one is given.
+inline Outcome run_main(const testing_support::TempDir& dir, const std::string& source, HWND window = 0)
 {
     return run_main_of(
-        compile_script(dir, "RUN", "DECLARE SUB Main()\nSUB Main()\n" + source + "\nEND SUB\n", true));
+        compile_script(dir, "RUN", "DECLARE SUB Main()\nSUB Main()\n" + source + "\nEND SUB\n", true), window);
 }
 
 } // namespace script_test

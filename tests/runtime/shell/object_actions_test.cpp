@@ -146,7 +146,7 @@ TEST_F(ActionTest, NestedActionsRunOnlyInReleasedSections)
     DestroyWindow(other);
 }
 
-// Data access, DDE, printing and object lists are not built: each of their
+// dBASE tables, data panels, DDE and printing are not built: each of their
 // commands reports so and changes nothing.
 TEST_F(ActionTest, NotAvailableCommandsReport)
 {
@@ -155,10 +155,9 @@ TEST_F(ActionTest, NotAvailableCommandsReport)
         ActionCode::WordRequest, ActionCode::WordPoke,     ActionCode::DbAccess,
         ActionCode::DbOpen,      ActionCode::DbClose,      ActionCode::DbFirst,     ActionCode::DbLast,
         ActionCode::DbPrior,     ActionCode::DbNext,       ActionCode::DbWrite,     ActionCode::DbAppend,
-        ActionCode::DbCur,       ActionCode::SqlConnect,   ActionCode::SqlRequest,  ActionCode::FormRequest,
-        ActionCode::FormUpdate,  ActionCode::FormDelete,   ActionCode::FormNext,    ActionCode::FormPrior,
-        ActionCode::FormClear,   ActionCode::SqlAccess,    ActionCode::FormFirst,   ActionCode::FormLast,
-        ActionCode::FormInsert,  ActionCode::SqlConnect2,
+        ActionCode::DbCur,       ActionCode::FormRequest,  ActionCode::FormUpdate,  ActionCode::FormDelete,
+        ActionCode::FormNext,    ActionCode::FormPrior,    ActionCode::FormClear,   ActionCode::SqlAccess,
+        ActionCode::FormFirst,   ActionCode::FormLast,     ActionCode::FormInsert,
     };
     int edit = add_plain(ObjectKind::EditBox, "A", true);
     for (ActionCode code : not_built) {

@@ -128,14 +128,14 @@
     X(1099, InsertColumn, "InsertColumn", "SSN", 'N')                    \
     X(1100, DeleteColumn, "DeleteColumn", "SN", 'N')                     \
     X(1101, FileCopy, "FileCopy", "SS", 'N')                             \
-    X(1102, SqlExecute, "SqlExecute", "NSS", 'N')                        \
+    X(1102, SqlExecuteAll, "SqlExecuteAll", "NSS", 'N')                  \
     X(1103, SqlFetchInto, "SqlFetchInto", "NSN", 'N')                    \
     X(1104, HiWord, "HIWORD", "N", 'N')                                  \
     X(1105, LoWord, "LOWORD", "N", 'N')                                  \
     X(1106, MakeLong, "MAKELONG", "NN", 'N')                             \
     X(1107, ModulePath, "ModulePath$", "", 'S')                          \
     X(1108, SqlCloseSession, "SqlCloseSession", "N", 'N')                \
-    X(1109, SqlExecuteAll, "SqlExecuteAll", "NSS", 'N')                  \
+    X(1109, SqlExecute, "SqlExecute", "NSS", 'N')                        \
     X(1110, StoreGlobal, "StoreGlobal", "SV", 'N')                       \
     X(1111, LoadGlobal, "LoadGlobal", "SV", 'N')                         \
     X(1112, DiskFree, "DiskFree", "S", 'N')                              \
@@ -227,7 +227,7 @@
     X(1198, SqlOpenCursor, "SqlOpenCursor", "N", 'N')                    \
     X(1199, SqlCloseCursor, "SqlCloseCursor", "N", 'N')                  \
     X(1200, SqlCommit, "SqlCommit", "N", 'N')                            \
-    X(1201, SqlRequest15, "SqlRequest15", "N", 'N')                      \
+    X(1201, SqlRollback, "SqlRollback", "N", 'N')                        \
     X(1202, RefuseClose, "RefuseClose", "", 'N')                         \
     X(1203, FormGotoRow, "FormGotoRow", "N", 'N')                        \
     X(1204, ReportCall9, "ReportCall9", "SNNN", 'N')                     \
@@ -275,7 +275,7 @@
     X(1246, DeselectItem, "DeselectItem", "SN", 'N')                     \
     X(1247, IsItemSelected, "IsItemSelected", "SN", 'N')                 \
     X(1248, SelectedCount, "SelectedCount", "S", 'N')                    \
-    X(1249, SqlRequest17, "SqlRequest17", "N", 'N')                      \
+    X(1249, SqlBegin, "SqlBegin", "N", 'N')                              \
     X(1250, DrawChart, "DrawChart", "SSSNSS", 'N')                       \
     X(1251, PanelAccess, "PanelAccess", "NNSNSS", 'N')                   \
     X(1252, PanelLink, "PanelLink", "NNSS", 'N')                         \

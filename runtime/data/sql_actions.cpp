@@ -1,0 +1,96 @@
+// The SQL commands of object actions: connecting a session to the default
+// data source (SQLCONNECT, SQLCONNECT2), a statement into an object
+// (SQLREQUEST), and the statement option of the panel commands FORMUPDATE,
+// FORMDELETE and FORMINSERT.
+#include "data/panel_commands.h"
+#include "data/session_windows.h"
+
+#include "ferrovat/builtin_table.h"
+
+#include "win/user.h"
+
+namespace {
+
+// Creates the slot's window when it is free, then connects it to the
+// default data source (or the one chosen before).
+void connect_default(int session)
+{
+    HWND& slot = session_windows[session - 1];
+    if (slot == 0)
+        slot = create_session_window();
+    if (slot)
+        SendMessage(slot, SESSION_CONNECT_DEFAULT, session_owner(), 0);
+}
+
+// SQLCONNECT2: the session number of the second argument, else of the
+// first, kept within 1 to 9.
+int session_of_arguments(NameOrId first, const char* second)
+{
+    const char* text = *second != '\0' || first.is_id() ? second : first.text;
+    int session = leading_integer(text);
+    return session < 1 ? 1 : session > max_sql_sessions ? max_sql_sessions : session;
+}
+
+enum class StatementTime { None, Before, After };
+
+const char* skip_blanks(const char* text)
+{
+    while (*text == ' ')
+        ++text;
+    return text;
+}
+
+// "<digit> /B" or "<digit>/a": the session and when its statement runs.
+StatementTime parse_statement_option(const char* option, int* session)
+{
+    if (*option < '0' || *option > '9')
+        return StatementTime::None;
+    *session = *option - '0';
+    const char* p = skip_blanks(option + 1);
+    if (*p != '/')
+        return StatementTime::None;
+    switch (p[1]) {
+    case 'B':
+    case 'b': return StatementTime::Before;
+    case 'A':
+    case 'a': return StatementTime::After;
+    }
+    return StatementTime::None;
+}
+
+void run_panel_command(HWND form_window, WORD command)
+{
+    if (command == code_of(ActionCode::FormUpdate))
+        panel_form_update(form_window);
+    else if (command == code_of(ActionCode::FormDelete))
+        panel_form_delete(form_window);
+    else if (command == code_of(ActionCode::FormInsert))
+        panel_form_insert(form_window);
+}
+
+} // namespace
+
+int run_sql_action(HWND form_window, int, WORD code, NameOrId first, const char* second)
+{
+    if (code == code_of(ActionCode::SqlConnect))
+        connect_default(1);
+    else if (code == code_of(ActionCode::SqlConnect2))
+        connect_default(session_of_arguments(first, second));
+    else if (code == code_of(ActionCode::SqlRequest))
+        execute_sql(form_window, 1, first, second, SQL_REQUEST_ROW_LIMIT);
+    return 1;
+}
+
+int run_panel_command_with_statement(HWND form_window, WORD command, const char* first, const char* second)
+{
+    first = skip_blanks(first);
+    second = skip_blanks(second);
+    int session = 0;
+    StatementTime time = *first && *second ? parse_statement_option(first, &session) : StatementTime::None;
+    if (time == StatementTime::Before)
+        execute_sql(form_window, session, "", second, 0);
+    run_panel_command(form_window, command);
+    if (time == StatementTime::After)
+        execute_sql(form_window, session, "", second, 0);
+    return 1;
+}
