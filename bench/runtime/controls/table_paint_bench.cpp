@@ -10,6 +10,7 @@
 #include "form_window_words.h"
 #include "forms/forms.h"
 #include "object_styles.h"
+#include "support/table_form.h"
 
 #include "win/gdi.h"
 #include "win/modules.h"
@@ -52,30 +53,12 @@ HGLOBAL text_block(const std::string& text)
     return block;
 }
 
-// A form window over a record whose one Table fills it.
-struct BenchTable {
-    HGLOBAL record = 0;
-    HWND form = 0;
-    HWND table = 0;
-    int index = -1;
-
+// A form window whose one Table fills it, with the cells and style the
+// frame paints.
+struct BenchTable : bench_support::TableForm {
     BenchTable()
+        : TableForm("Bench", WIDTH, HEIGHT)
     {
-        setenv("ZENDREL_DISPLAY", "headless", 0);
-        create_runtime_heaps();
-        read_screen_resolution();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.cbWndExtra = FORM_WINDOW_EXTRA_BYTES;
-        wc.hInstance = GetModuleHandle(nullptr);
-        wc.lpszClassName = "TableBenchForm";
-        RegisterClass(&wc);
-        record = new_form_record();
-        index = append_form_object(&record, static_cast<WORD>(ObjectKind::Table), "Bench");
-        init_table_style(record, index);
-        form = CreateWindow("TableBenchForm", "Bench", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT, 0, 0,
-                            GetModuleHandle(nullptr), nullptr);
-        SetWindowWord(form, FORM_WORD_RECORD, record);
         std::string content;
         for (int r = 1; r <= ROWS; ++r) {
             for (int c = 1; c <= COLUMNS; ++c)
@@ -83,23 +66,14 @@ struct BenchTable {
         }
         table_set_content(record, index, text_block(content), TABLE_TAKE);
         table_set_cell(form, index, 0, COLUMNS, "M");
-        LockedBlock<FormRecord> form_block(record);
-        FormObject& object = form_objects(form_block.get())[index];
         {
-            LockedBlock<TableStyle> style(object.style);
+            LockedBlock<FormRecord> form_block(record);
+            LockedBlock<TableStyle> style(form_objects(form_block.get())[index].style);
             style->control.head.fill_color = SYSTEM_COLOR;
             style->control.head.font.lfHeight = -160;
             std::strcpy(style->control.head.font.lfFaceName, "MS Sans Serif");
         }
-        SetRect(&object.rect, 0, 0, WIDTH, HEIGHT);
-        object.control = create_object_control(object, form, object.rect, TRUE);
-        table = object.control;
-    }
-    ~BenchTable()
-    {
-        DestroyWindow(form);
-        free_form_record(record);
-        destroy_runtime_heaps();
+        show_table();
     }
 };
 
