@@ -9,6 +9,7 @@ namespace znldll {
 // registering fails.
 BOOL register_picture_edit_class(HINSTANCE instance);
 BOOL register_option_list_class(HINSTANCE instance);
+BOOL register_grid_class(HINSTANCE instance);
 
 // Registers `class_name` as a global class of the instance built on the
 // layer's class `base_class`, with the window procedure `proc` and

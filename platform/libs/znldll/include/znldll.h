@@ -1,6 +1,8 @@
 // ZNLDLL: the conversions between Data Field values and their texts, the
 // display texts of edit templates, and the window classes of the picture-
-// template edit ("tbpic") and of option lists ("ZNLOptionList").
+// template edit ("tbpic") and of option lists ("ZNLOptionList"). The
+// spreadsheet grid "TBSpreadSheet" has its own header, znldll_grid.h, which
+// this one includes.
 //
 // The programs import these functions by ordinal; the ordinal of each is
 // given beside it. The library's init hook registers both classes as global
@@ -20,6 +22,8 @@
 #pragma once
 
 #include <windows.h>
+
+#include "znldll_grid.h"
 
 #include <cstdint>
 

@@ -1,0 +1,292 @@
+// The grid's data block (ordinals 3301 and 3303), which form files keep.
+// Little-endian, read through the one bounded reader; a block is taken only
+// when every field is sound and it ends exactly where its last cell ends.
+//
+//   OFFSET  SIZE  DESCRIPTION
+//      0     4    signature "ZGRD"
+//      4     2    version, 1
+//      6     2    column count, 1 to 500
+//      8     2    row count, 1 to 32,767
+//     10     4    default background colour (0xFFFFFFFF: the system colour)
+//     14     4    default text colour
+//     18     2    default cell font: 0 none, else 1 to the font count
+//     20     2    font count F, then F LOGFONT records of 50 bytes
+//   then     2    size count S, then S sizes:
+//                   1 axis (0 columns, 1 rows), 2 number (0 the header,
+//                   else 1 to the count), 8 size (double, grid units, >= 0)
+//   then     4    title count T, then T titles:
+//                   1 axis, 2 number (1 to the count), 4 length, the text
+//   then     4    cell count C, then C cells in order of row, then column,
+//                 each (column, row) once:
+//                   2 column, 2 row (1 to the counts), 1 flags (CELL_ bits,
+//                   at least one), then as the flags say: 4 background,
+//                   4 text colour, 2 font (1 to the font count), 4 length
+//                   and the text
+#include "grid_state.h"
+
+#include "byte_reader.h"
+
+#include "win/kernel_memory.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace znldll {
+
+namespace {
+
+constexpr char SIGNATURE[4] = {'Z', 'G', 'R', 'D'};
+constexpr uint16_t VERSION = 1;
+
+constexpr uint8_t CELL_TEXT = 1;
+constexpr uint8_t CELL_BACKGROUND = 2;
+constexpr uint8_t CELL_FOREGROUND = 4;
+constexpr uint8_t CELL_FONT = 8;
+constexpr uint8_t CELL_FLAGS = CELL_TEXT | CELL_BACKGROUND | CELL_FOREGROUND | CELL_FONT;
+
+constexpr uint8_t AXIS_COLUMNS = 0;
+constexpr uint8_t AXIS_ROWS = 1;
+
+static_assert(sizeof(LOGFONT) == 50);
+
+void write_text(ByteWriter& out, const std::string& text)
+{
+    out.u32(static_cast<uint32_t>(text.size()));
+    out.append(text.data(), text.size());
+}
+
+void write_lines(ByteWriter& out, const GridContent& g, bool is_sizes)
+{
+    size_t count_at = out.size();
+    uint32_t count = 0;
+    if (is_sizes)
+        out.u16(0);
+    else
+        out.u32(0);
+    for (uint8_t axis : {AXIS_COLUMNS, AXIS_ROWS}) {
+        Axis which = axis == AXIS_ROWS ? Axis::Rows : Axis::Columns;
+        for (int n = is_sizes ? HEADER : 1; n <= count_of(g, which); ++n) {
+            const GridLine* line = find_line(g, which, n);
+            if (!line)
+                break;
+            if (is_sizes ? line->size < 0 : line->title.empty())
+                continue;
+            out.u8(axis);
+            out.u16(static_cast<uint16_t>(n));
+            if (is_sizes)
+                out.append(&line->size, sizeof line->size);
+            else
+                write_text(out, line->title);
+            ++count;
+        }
+    }
+    if (is_sizes) {
+        uint16_t sizes = static_cast<uint16_t>(count);
+        out.patch(count_at, &sizes, sizeof sizes);
+    } else {
+        out.patch(count_at, &count, sizeof count);
+    }
+}
+
+void write_cells(ByteWriter& out, const GridContent& g)
+{
+    size_t count_at = out.size();
+    uint32_t count = 0;
+    out.u32(0);
+    for (int row = 1; row <= g.row_count && row <= static_cast<int>(g.rows.size()); ++row) {
+        for (const GridCell& cell : g.rows[static_cast<size_t>(row - 1)].cells) {
+            if (cell.column > g.column_count)
+                break;
+            uint8_t flags = (cell.text.empty() ? 0 : CELL_TEXT) |
+                            (cell.background != GRID_DEFAULT_COLOR ? CELL_BACKGROUND : 0) |
+                            (cell.foreground != GRID_DEFAULT_COLOR ? CELL_FOREGROUND : 0) |
+                            (cell.font ? CELL_FONT : 0);
+            out.u16(cell.column);
+            out.u16(static_cast<uint16_t>(row));
+            out.u8(flags);
+            if (flags & CELL_BACKGROUND)
+                out.u32(cell.background);
+            if (flags & CELL_FOREGROUND)
+                out.u32(cell.foreground);
+            if (flags & CELL_FONT)
+                out.u16(cell.font);
+            if (flags & CELL_TEXT)
+                write_text(out, cell.text);
+            ++count;
+        }
+    }
+    out.patch(count_at, &count, sizeof count);
+}
+
+bool read_text(ByteReader& in, std::string* text)
+{
+    uint32_t length = 0;
+    std::span<const uint8_t> bytes;
+    if (!in.u32(&length) || !in.slice(in.position(), length, &bytes))
+        return false;
+    text->assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return in.seek(in.position() + length);
+}
+
+bool read_number(ByteReader& in, Axis axis, int low, const GridContent& g, int* number)
+{
+    uint16_t value = 0;
+    if (!in.u16(&value) || value < low || value > count_of(g, axis))
+        return false;
+    *number = value;
+    return true;
+}
+
+bool read_axis(ByteReader& in, Axis* axis)
+{
+    uint8_t value = 0;
+    if (!in.u8(&value) || value > AXIS_ROWS)
+        return false;
+    *axis = value == AXIS_ROWS ? Axis::Rows : Axis::Columns;
+    return true;
+}
+
+bool read_head(ByteReader& in, GridContent* g)
+{
+    char signature[4];
+    uint16_t version = 0, columns = 0, rows = 0, font = 0, font_count = 0;
+    if (!in.read(signature, sizeof signature) || std::memcmp(signature, SIGNATURE, sizeof signature) != 0)
+        return false;
+    if (!in.u16(&version) || version != VERSION || !in.u16(&columns) || !in.u16(&rows))
+        return false;
+    if (!set_count(*g, Axis::Columns, columns) || !set_count(*g, Axis::Rows, rows))
+        return false;
+    if (!in.u32(&g->background) || !in.u32(&g->foreground) || !in.u16(&font) || !in.u16(&font_count))
+        return false;
+    if (font_count > in.remaining() / sizeof(LOGFONT) || font > font_count)
+        return false;
+    g->font = font;
+    g->fonts.resize(font_count);
+    for (LOGFONT& description : g->fonts) {
+        if (!in.record(&description))
+            return false;
+        description = normal_font(description);
+    }
+    return true;
+}
+
+bool read_sizes(ByteReader& in, GridContent* g)
+{
+    uint16_t count = 0;
+    if (!in.u16(&count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        Axis axis;
+        int number = 0;
+        double size = 0;
+        if (!read_axis(in, &axis) || !read_number(in, axis, HEADER, *g, &number) || !in.read(&size, sizeof size))
+            return false;
+        if (!std::isfinite(size) || size < 0)
+            return false;
+        line_for_change(*g, axis, number).size = size;
+    }
+    return true;
+}
+
+bool read_titles(ByteReader& in, GridContent* g)
+{
+    uint32_t count = 0;
+    if (!in.u32(&count) || count > in.remaining() / 7) // axis, number and length at the least
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        Axis axis;
+        int number = 0;
+        if (!read_axis(in, &axis) || !read_number(in, axis, 1, *g, &number))
+            return false;
+        if (!read_text(in, &line_for_change(*g, axis, number).title))
+            return false;
+    }
+    return true;
+}
+
+bool read_cell(ByteReader& in, GridContent* g, GridCell* cell, int* row)
+{
+    int column = 0;
+    uint8_t flags = 0;
+    if (!read_number(in, Axis::Columns, 1, *g, &column) || !read_number(in, Axis::Rows, 1, *g, row))
+        return false;
+    if (!in.u8(&flags) || flags == 0 || (flags & ~CELL_FLAGS))
+        return false;
+    cell->column = static_cast<uint16_t>(column);
+    if ((flags & CELL_BACKGROUND) && !in.u32(&cell->background))
+        return false;
+    if ((flags & CELL_FOREGROUND) && !in.u32(&cell->foreground))
+        return false;
+    if ((flags & CELL_FONT) && (!in.u16(&cell->font) || cell->font == 0 || cell->font > g->fonts.size()))
+        return false;
+    return !(flags & CELL_TEXT) || read_text(in, &cell->text);
+}
+
+bool read_cells(ByteReader& in, GridContent* g)
+{
+    uint32_t count = 0;
+    if (!in.u32(&count) || count > in.remaining() / 5) // column, row and flags at the least
+        return false;
+    int last_row = 0, last_column = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        GridCell cell;
+        int row = 0;
+        if (!read_cell(in, g, &cell, &row))
+            return false;
+        if (row < last_row || (row == last_row && cell.column <= last_column))
+            return false;
+        last_row = row;
+        last_column = cell.column;
+        if (row > static_cast<int>(g->rows.size()))
+            g->rows.resize(static_cast<size_t>(row));
+        if (!cell.is_empty())
+            g->rows[static_cast<size_t>(row - 1)].cells.push_back(std::move(cell));
+    }
+    return true;
+}
+
+} // namespace
+
+HGLOBAL write_grid_data(const GridContent& g, DWORD* size)
+{
+    ByteWriter out;
+    out.append(SIGNATURE, sizeof SIGNATURE);
+    out.u16(VERSION);
+    out.u16(static_cast<uint16_t>(g.column_count));
+    out.u16(static_cast<uint16_t>(g.row_count));
+    out.u32(g.background);
+    out.u32(g.foreground);
+    out.u16(g.font);
+    out.u16(static_cast<uint16_t>(g.fonts.size()));
+    for (const LOGFONT& description : g.fonts)
+        out.record(description);
+    write_lines(out, g, true);
+    write_lines(out, g, false);
+    write_cells(out, g);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(out.size()));
+    void* bytes = block ? GlobalLock(block) : nullptr;
+    if (!bytes) {
+        if (block)
+            GlobalFree(block);
+        *size = 0;
+        return 0;
+    }
+    std::memcpy(bytes, out.bytes().data(), out.size());
+    GlobalUnlock(block);
+    *size = static_cast<DWORD>(out.size());
+    return block;
+}
+
+bool read_grid_data(const void* data, size_t size, GridContent* g)
+{
+    ByteReader in(std::span<const uint8_t>(static_cast<const uint8_t*>(data), size));
+    GridContent read;
+    if (!read_head(in, &read) || !read_sizes(in, &read) || !read_titles(in, &read) || !read_cells(in, &read))
+        return false;
+    if (in.remaining() != 0)
+        return false;
+    *g = std::move(read);
+    return true;
+}
+
+} // namespace znldll
