@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include "support/bench_files.h"
 #include "support/spawn.h"
 
 #include <sys/resource.h>
@@ -39,7 +40,7 @@ const Files& files()
 {
     static Files f = [] {
         Files made;
-        made.dir = "/tmp/zendrel-bench-compiler-" + std::to_string(getpid());
+        made.dir = bench_support::host_temp_file(("zendrel-bench-compiler-" + std::to_string(getpid())).c_str());
         std::filesystem::create_directories(made.dir);
         made.script = made.dir + "/PROG.ZNS";
         made.empty_script = made.dir + "/EMPTY.ZNS";
@@ -55,14 +56,6 @@ const Files& files()
         return made;
     }();
     return f;
-}
-
-std::string dos_path(std::string path)
-{
-    for (auto& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
 }
 
 // Processor seconds, user and system, that ended children have taken so far.
@@ -141,15 +134,15 @@ BENCHMARK(BM_CompileInProcess)->Unit(benchmark::kMillisecond);
 static void BM_CompileFromCommandLine(benchmark::State& state)
 {
     const Files& f = files();
-    run_pair(state, {f.program_dir + "/codewell", dos_path(f.script), "/C"}, {"luac5.4", "-o", "/dev/null", f.lua},
-             f.dir + "/PROG.ZNX");
+    run_pair(state, {f.program_dir + "/codewell", bench_support::dos_path_of(f.script), "/C"},
+             {"luac5.4", "-o", "/dev/null", f.lua}, f.dir + "/PROG.ZNX");
 }
 BENCHMARK(BM_CompileFromCommandLine)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 static void BM_StartEmptyCompile(benchmark::State& state)
 {
     const Files& f = files();
-    run_pair(state, {f.program_dir + "/codewell", dos_path(f.empty_script), "/C"}, {"luac5.4", "-v"},
-             f.dir + "/EMPTY.ZNX");
+    run_pair(state, {f.program_dir + "/codewell", bench_support::dos_path_of(f.empty_script), "/C"},
+             {"luac5.4", "-v"}, f.dir + "/EMPTY.ZNX");
 }
 BENCHMARK(BM_StartEmptyCompile)->Unit(benchmark::kMillisecond)->Iterations(100);
