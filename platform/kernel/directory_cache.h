@@ -10,8 +10,8 @@
 //   under its own spelling is found so again (that spelling comes first).
 //   A name found in it proves that much, so the caller confirms this with a
 //   stat only when the name it looks for is not there;
-// - each directory in which a part was found only without regard to case
-//   (by a scan) still has the identity and the change times it had when it
+// - each directory in which a part was found under another spelling than
+//   the written one (in lower case, or by a scan) still has the identity and the change times it had when it
 //   was scanned: which of its names matches depends on nothing else. This is
 //   checked, one stat each, before the entry is used. A directory changed
 //   less than two seconds before its scan is not relied on, since a further

@@ -117,31 +117,44 @@ bool host_is_directory(const std::string& host)
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A part found on disk: its spelling there (UTF-8), whether it took a scan
-// of the directory (the written spelling is not there), and, when the
-// lstat that found it saw no symbolic link, whether it is a directory.
+// A part found on disk: its spelling there (UTF-8), whether it was found
+// under another spelling than the written one (a name spelt as written,
+// made later, would come first), and, when the lstat that found it saw no
+// symbolic link, whether it is a directory.
 struct FoundPart {
     std::string name;
-    bool by_scan = false;
+    bool not_as_written = false;
     std::optional<bool> is_directory;
 };
 
 // The part `part` (ANSI) in host directory `dir`, preferring the exact
-// spelling, else the least name equal to it without regard to case. Before a
-// scan the directory's stamp goes to *stamp, when asked for.
+// spelling, then the spelling in lower case (how host files are mostly
+// named, while the system upper-cases names), else the least name equal to
+// it without regard to case. When the exact spelling is not there, the
+// directory's stamp goes to *stamp, when asked for.
 std::optional<FoundPart> look_for_part(const std::string& dir, const std::string& part,
                                        std::optional<DirectoryStamp>* stamp)
 {
-    std::string exact = utf8_from_ansi(part);
-    struct stat st;
-    if (lstat(join_host(dir, exact).c_str(), &st) == 0) {
-        FoundPart found{exact, false, std::nullopt};
+    auto found_as = [&dir](const std::string& spelling, bool as_written) -> std::optional<FoundPart> {
+        std::string host_name = utf8_from_ansi(spelling);
+        struct stat st;
+        if (lstat(join_host(dir, host_name).c_str(), &st) != 0)
+            return std::nullopt;
+        FoundPart found{host_name, !as_written, std::nullopt};
         if (!S_ISLNK(st.st_mode))
             found.is_directory = S_ISDIR(st.st_mode);
         return found;
-    }
+    };
+    if (auto exact = found_as(part, true))
+        return exact;
     if (stamp)
         *stamp = stamp_for_scan(dir);
+    std::string lower = part;
+    for (char& c : lower)
+        c = static_cast<char>(ansi_to_lower(static_cast<uint8_t>(c)));
+    if (lower != part)
+        if (auto in_lower_case = found_as(lower, false))
+            return in_lower_case;
     DIR* d = opendir(dir.c_str());
     if (!d)
         return std::nullopt;
@@ -313,7 +326,7 @@ unsigned resolve_dos_path(std::string_view name, ResolvedPath& out, Wildcards wi
         std::optional<FoundPart> found;
         if (existing && !has_wildcards(parts[i]))
             found = look_for_part(out.host, parts[i], is_directory_part ? &stamp : nullptr);
-        if (found && found->by_scan && is_directory_part) {
+        if (found && found->not_as_written && is_directory_part) {
             if (stamp)
                 resolved.scanned.push_back(std::move(*stamp));
             else

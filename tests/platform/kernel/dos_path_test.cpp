@@ -41,6 +41,9 @@ TEST(DosPath, ExistingPartsMatchWithoutRegardToCaseNewPartsKeepTheirSpelling)
     EXPECT_EQ(parsed(base + "/data/orders.ZNL"), base + "\\Data\\Orders.znl") << "/ taken as \\";
     EXPECT_EQ(parsed(base + "\\DATA\\New File.txt"), base + "\\Data\\New File.txt");
     EXPECT_EQ(parsed(base + "\\DATA\\.\\SUB\\..\\..\\Data\\ORDERS.ZNL"), base + "\\Data\\Orders.znl");
+    make_file(dir.file("Data/Notes.txt"));
+    make_file(dir.file("Data/notes.txt"));
+    EXPECT_EQ(parsed(base + "\\DATA\\NOTES.TXT"), base + "\\Data\\notes.txt") << "lower case before other spellings";
 
     OFSTRUCT of{};
     EXPECT_NE(OpenFile((base + "\\dAtA\\oRdErS.zNl").c_str(), &of, OF_READ | OF_EXIST), HFILE_ERROR);
