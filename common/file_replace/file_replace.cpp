@@ -110,7 +110,10 @@ void abandon_file_replacement(FileReplacement* replacement)
 
 unsigned commit_file_replacement(FileReplacement* replacement, std::string* error)
 {
-    unsigned committed = _dos_commit(replacement->file);
+    // The commit to the disk guards an old file against a new one whose
+    // bytes a crash would lose after it took the name; a new name needs none.
+    bool had_old = file_exists(replacement->target);
+    unsigned committed = had_old ? _dos_commit(replacement->file) : 0;
     bool closed = _lclose(replacement->file) != HFILE_ERROR;
     replacement->file = HFILE_ERROR;
     if (committed != 0 || !closed) {
@@ -119,7 +122,6 @@ unsigned commit_file_replacement(FileReplacement* replacement, std::string* erro
         return committed ? committed : DOS_ERROR_WRITE_FAULT;
     }
     std::string backup;
-    bool had_old = file_exists(replacement->target);
     if (had_old) {
         if (unsigned failure = move_aside(replacement->target, replacement->directory, &backup)) {
             abandon_file_replacement(replacement);

@@ -1,7 +1,7 @@
 // Writing a whole file so that a failure never costs the old one: the new
 // contents go to a temporary file in the same directory, which takes the
 // old file's name only once every byte of it is written and committed to
-// the disk. The runtime's saves, CODEWELL's module and message files and
+// the disk (a file of a new name is not committed: no old one is at stake). The runtime's saves, CODEWELL's module and message files and
 // PACKSMITH's run and list files all replace files this way.
 //
 // A file with the DOS read-only attribute is not replaced: the save fails
