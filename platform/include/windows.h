@@ -23,3 +23,4 @@
 #include "win/clipboard.h"
 #include "win/controls.h"
 #include "win/desktop.h"
+#include "win/shell.h"

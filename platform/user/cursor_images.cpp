@@ -1,14 +1,18 @@
 // Cursors and icons: the system's standard ones, LoadCursor, LoadIcon,
-// SetCursor, ShowCursor, DrawIcon.
+// SetCursor, ShowCursor, DrawIcon, and the icons ExtractIcon makes, which
+// DestroyIcon frees.
 //
 // An image is 32x32 ARGB pixels (alpha 0 transparent, 0xFF opaque) with a
 // hot spot; the standard ones are drawn here from small pictures in the
 // Windows 3.x style. A program's own cursors and icons come from its
-// resources (resource_images.cpp); each is loaded once per instance and name.
+// resources (resource_images.cpp); each is loaded once per instance and name
+// and lives as long as the program. An icon made from a file belongs to the
+// caller and goes with DestroyIcon.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -186,6 +190,13 @@ HANDLE load_program_image(HINSTANCE instance, LPCSTR name, bool is_cursor)
     return handle;
 }
 
+// The icons create_icon_object made and DestroyIcon has not freed.
+std::set<HANDLE>& extracted_icons()
+{
+    static std::set<HANDLE> s_extracted;
+    return s_extracted;
+}
+
 HCURSOR s_cursor = 0;
 int s_show_count = 0;
 
@@ -222,6 +233,16 @@ bool set_cursor_for_hit(Window& w, int hit)
     return true;
 }
 
+HICON create_icon_object(CursorImage image)
+{
+    HICON icon = images().allocate(std::move(image));
+    if (icon)
+        extracted_icons().insert(icon);
+    return icon;
+}
+
+int extracted_icon_count() { return static_cast<int>(extracted_icons().size()); }
+
 void draw_window_icon(Window& w, HDC hdc)
 {
     if (HICON icon = w.window_class->icon)
@@ -242,6 +263,14 @@ HICON WINAPI LoadIcon(HINSTANCE instance, LPCSTR name)
 {
     static HANDLE s_loaded[std::size(standard_icons)] = {};
     return instance == 0 ? load_standard(standard_icons, s_loaded, name) : load_program_image(instance, name, false);
+}
+
+BOOL WINAPI DestroyIcon(HICON icon)
+{
+    if (extracted_icons().erase(icon) == 0)
+        return FALSE;
+    images().release(icon);
+    return TRUE;
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR cursor)

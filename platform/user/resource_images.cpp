@@ -13,9 +13,11 @@
 // padded to four bytes, bottom row first), a set bit leaving the screen.
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "byte_reader.h"
 #include "gdi/dib_format.h"
+#include "kernel/module_table.h"
 #include "user/cursors.h"
 #include "win/resources.h"
 
@@ -60,7 +62,9 @@ std::optional<WORD> pick_image(std::span<const uint8_t> directory, bool is_curso
     return chosen;
 }
 
-std::optional<CursorImage> decode_image(std::span<const uint8_t> bytes, bool is_cursor)
+} // namespace
+
+std::optional<CursorImage> decode_image_bytes(std::span<const uint8_t> bytes, bool is_cursor)
 {
     CursorImage image;
     if (is_cursor) {
@@ -99,8 +103,6 @@ std::optional<CursorImage> decode_image(std::span<const uint8_t> bytes, bool is_
     return image;
 }
 
-} // namespace
-
 std::optional<CursorImage> load_image_resource(HINSTANCE instance, LPCSTR name, bool is_cursor)
 {
     std::span<const uint8_t> directory = resource_bytes(instance, name, is_cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
@@ -110,7 +112,24 @@ std::optional<CursorImage> load_image_resource(HINSTANCE instance, LPCSTR name, 
     std::span<const uint8_t> bytes = resource_bytes(instance, MAKEINTRESOURCE(*number), is_cursor ? RT_CURSOR : RT_ICON);
     if (bytes.empty())
         return std::nullopt;
-    return decode_image(bytes, is_cursor);
+    return decode_image_bytes(bytes, is_cursor);
+}
+
+std::optional<CursorImage> load_indexed_icon_resource(HINSTANCE instance, UINT index)
+{
+    const Module* module = find_module(instance);
+    if (!module)
+        return std::nullopt;
+    UINT seen = 0;
+    for (const ResourceTable* table : module->resources)
+        for (size_t i = 0; i < table->count; ++i) {
+            const ResourceEntry& entry = table->entries[i];
+            if (entry.type_name || entry.type_id != RESOURCE_ID(RT_GROUP_ICON) || seen++ != index)
+                continue;
+            std::string number = "#" + std::to_string(entry.name_id);
+            return load_image_resource(instance, entry.name ? entry.name : number.c_str(), false);
+        }
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -188,8 +188,10 @@ HGLOBAL free_form_record(HGLOBAL record)
             if (block)
                 GlobalFree(block);
         }
-        // The icon is not destroyed: the layer makes icons only by LoadIcon,
-        // and those belong to their module.
+        // An icon extracted from a file goes with its form; DestroyIcon leaves
+        // the icons of modules alone.
+        if (form->icon)
+            DestroyIcon(form->icon);
         FormObject* objects = form_objects(form);
         for (WORD i = 0; i < form->object_count; ++i)
             free_object_contents(objects[i]);

@@ -9,7 +9,8 @@
 // so both reach the controls by the same roads.
 //
 // Conventions: `form` is a form window; `name` names an object by its name
-// or by its id written as text; texts hold at most 255 characters; every
+// (compared without regard to case) or by its id, given as API_OBJECT_ID(id)
+// (see below); texts hold at most 255 characters; every
 // `buffer` holds 256 bytes unless said otherwise. `int16_t` results are the
 // 16-bit results, `int32_t` the long ones; 0 means failure unless said
 // otherwise. A function whose operation this build does not have reports it
@@ -20,6 +21,13 @@
 
 #include <cstddef>
 #include <cstdint>
+
+// An object named by its id (1 to 65535) where a function takes a `name`:
+// a pointer whose value is the id, below 0x10000. It is the native form of
+// a far pointer whose selector is 0, which carries a number in its offset;
+// no text of a Linux process lies that low, so a real text is never taken
+// for an id. The id 0 makes a null pointer, which is the empty name.
+#define API_OBJECT_ID(id) (reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<uint16_t>(id))))
 
 // The call of the dispatcher, in this order: the form window; the object's
 // id (a negative pseudo-object number, such as the timer's 0x810C, passes
@@ -179,7 +187,13 @@ int16_t api_mdi_close_all(HWND form) noexcept;
 // Mode 1 restores a visible child, else shows it; 2 shows it minimized; 3
 // shows it when hidden and maximizes it; 0 for other modes and non-windows.
 int16_t api_mdi_show(HWND form, int16_t child, int32_t mode) noexcept;
+// The icon at the index of a file (a member of the loaded run file is
+// extracted through a temporary copy): the icon, which the caller owns; 0
+// when the member cannot be opened; otherwise ExtractIcon's answer (1 for a
+// file that holds no icons of a kind the layer reads, 0 for none there).
 int16_t api_extract_icon(HWND form, const char* file, int16_t index) noexcept;
+// Property 128 of the form for an icon handle above 1 (the previous icon is
+// destroyed); else 0.
 int32_t api_set_form_icon(HWND form, int16_t icon) noexcept;
 
 } // extern "C"

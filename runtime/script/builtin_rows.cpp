@@ -2,6 +2,7 @@
 // available in this build and answer so; every code appears at most once.
 #include "script/builtin_dispatch.h"
 
+#include "native_api.h"
 #include "data/data_access.h"
 #include "forms/forms.h"
 #include "script/global_vars.h"
@@ -53,6 +54,13 @@ void result_text(BuiltinCall* call, const char* value)
     out[strnlen(value, builtin_text_slot - 1)] = '\0';
 }
 
+// The script memory at the address argument when `size` bytes from there
+// lie inside one block; nullptr otherwise.
+void* script_bytes(BuiltinCall* call, int index, DWORD size)
+{
+    return far_to_native(static_cast<FarPtr>(number(call, index)), size);
+}
+
 // A form window given by number; 0 for any other window.
 HWND form_argument(BuiltinCall* call, int index)
 {
@@ -65,9 +73,8 @@ HWND form_argument(BuiltinCall* call, int index)
 void add_object_builtin(BuiltinCall* call)
 {
     HWND window = form_argument(call, 0);
-    auto address = static_cast<FarPtr>(number(call, 3));
-    const auto* definition = static_cast<const ObjectDefinition*>(far_to_native(address, sizeof(ObjectDefinition)));
-    bool readable = address == 0 || definition;
+    const auto* definition = static_cast<const ObjectDefinition*>(script_bytes(call, 3, sizeof(ObjectDefinition)));
+    bool readable = number(call, 3) == 0 || definition;
     set_number_result(call, window && readable ? add_object_from_definition(window, text(call, 1),
                                                                             static_cast<WORD>(number(call, 2)),
                                                                             definition)
@@ -106,9 +113,60 @@ void copy_value_between_forms(BuiltinCall* call)
 // GetDropRecord: the last drag record received, into a script buffer.
 void get_drop_record(BuiltinCall* call)
 {
-    auto* buffer = static_cast<DragRecord*>(far_to_native(static_cast<FarPtr>(number(call, 0)), sizeof(DragRecord)));
+    auto* buffer = static_cast<DragRecord*>(script_bytes(call, 0, sizeof(DragRecord)));
     set_number_result(call, buffer ? get_last_drop_record(form(call), buffer) : 0);
 }
+
+// GetPaintStruct: the paint block kept at the last paint event, written only
+// when its 32 bytes fit in the script block.
+void get_paint_struct(BuiltinCall* call)
+{
+    auto* buffer = static_cast<char*>(script_bytes(call, 0, sizeof(PAINTSTRUCT)));
+    set_number_result(call, buffer ? api_get_paint_struct(form(call), buffer) : 0);
+}
+
+// SetValueFromBuffer: `length` bytes of script memory become the object's
+// text, read only when they all lie in one block.
+void set_value_from_buffer(BuiltinCall* call)
+{
+    HWND window = form_argument(call, 0);
+    int32_t length = number(call, 3);
+    const char* bytes = length == 0 ? "" : static_cast<const char*>(script_bytes(call, 2, static_cast<DWORD>(length)));
+    bool readable = length >= 0 && bytes;
+    set_number_result(call, window && readable ? api_set_value_from_buffer(window, text(call, 1), bytes, length) : 0);
+}
+
+// GetValueToBuffer: the object's text and its NUL go to script memory only
+// when they fit in the block from the address on; otherwise nothing is
+// written and the result is 0.
+void get_value_to_buffer(BuiltinCall* call)
+{
+    HWND window = form_argument(call, 0);
+    int needed = window ? api_get_value_length(window, text(call, 1)) : 0;
+    auto* buffer = window ? static_cast<char*>(script_bytes(call, 2, static_cast<DWORD>(needed > 0 ? needed : 1)))
+                          : nullptr;
+    set_number_result(call, buffer ? api_get_value_text(window, text(call, 1), buffer) : 0);
+}
+
+// SetTextProperty: the write cuts the text it is given, here a copy.
+void set_text_property(BuiltinCall* call)
+{
+    char value[builtin_text_slot];
+    std::snprintf(value, sizeof value, "%s", text(call, 2));
+    set_number_result(call, api_set_text_property(form(call), text(call, 0), number(call, 1), value));
+}
+
+// SaveForm: the form of a form window written to the file named.
+void save_form_builtin(BuiltinCall* call)
+{
+    HWND window = form_argument(call, 0);
+    char name[builtin_text_slot];
+    std::snprintf(name, sizeof name, "%s", text(call, 1));
+    set_number_result(call, window ? save_window_form(window, name) : 0);
+}
+
+// A window handle as scripts see it: the unsigned 16-bit number.
+int32_t handle_result(int16_t handle) { return static_cast<WORD>(handle); }
 
 void switch_word(BuiltinCall* call, WORD* word)
 {
@@ -700,9 +758,68 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::CopyObject, copy_object_builtin},
     {BuiltinCode::ParseRecord,
      [](BuiltinCall* c) {
-         auto* record = static_cast<TabRecord*>(far_to_native(static_cast<FarPtr>(number(c, 1)), sizeof(TabRecord)));
+         auto* record = static_cast<TabRecord*>(script_bytes(c, 1, sizeof(TabRecord)));
          set_number_result(c, parse_tab_record(text(c, 0), record));
      }},
+    {BuiltinCode::CopyToClipboard,
+     [](BuiltinCall* c) { set_number_result(c, copy_named_object_to_clipboard(form(c), text(c, 0))); }},
+    {BuiltinCode::PasteFromClipboard,
+     [](BuiltinCall* c) { set_number_result(c, paste_into_named_object(form(c), text(c, 0))); }},
+    {BuiltinCode::RefuseClose,
+     [](BuiltinCall* c) {
+         api_cancel_close(form(c));
+         set_number_result(c, 1);
+     }},
+    {BuiltinCode::Command, [](BuiltinCall* c) { result_text(c, startup_command_line); }},
+    {BuiltinCode::GetPaintStruct, get_paint_struct},
+    {BuiltinCode::SetValueFromBuffer, set_value_from_buffer},
+    {BuiltinCode::GetValueLength,
+     [](BuiltinCall* c) {
+         HWND window = form_argument(c, 0);
+         set_number_result(c, window ? api_get_value_length(window, text(c, 1)) : 0);
+     }},
+    {BuiltinCode::GetValueToBuffer, get_value_to_buffer},
+    {BuiltinCode::SendMessage,
+     [](BuiltinCall* c) {
+         set_number_result(c, api_send_to_window(static_cast<int16_t>(number(c, 0)), static_cast<int16_t>(number(c, 1)),
+                                                 static_cast<int16_t>(number(c, 2)), number(c, 3)));
+     }},
+    {BuiltinCode::SendObjectMessage,
+     [](BuiltinCall* c) {
+         set_number_result(c, api_send_to_object(form(c), text(c, 0), static_cast<int16_t>(number(c, 1)),
+                                                 static_cast<int16_t>(number(c, 2)), number(c, 3)));
+     }},
+    {BuiltinCode::SetScrollRange,
+     [](BuiltinCall* c) {
+         set_number_result(c, api_set_scroll_range(form(c), text(c, 0), static_cast<int16_t>(number(c, 1)),
+                                                   static_cast<int16_t>(number(c, 2))));
+     }},
+    {BuiltinCode::GetScrollRange, [](BuiltinCall* c) { set_number_result(c, api_get_scroll_range(form(c), text(c, 0))); }},
+    {BuiltinCode::GetProperty,
+     [](BuiltinCall* c) { set_number_result(c, api_get_property(form(c), text(c, 0), number(c, 1))); }},
+    {BuiltinCode::SetProperty,
+     [](BuiltinCall* c) { set_number_result(c, api_set_property(form(c), text(c, 0), number(c, 1), number(c, 2))); }},
+    {BuiltinCode::GetTextProperty,
+     [](BuiltinCall* c) { api_get_text_property(form(c), text(c, 0), number(c, 1), text_result(c)); }},
+    {BuiltinCode::SetTextProperty, set_text_property},
+    {BuiltinCode::MdiCloseAll, [](BuiltinCall* c) { set_number_result(c, api_mdi_close_all(form(c))); }},
+    {BuiltinCode::MdiCloseActive, [](BuiltinCall* c) { set_number_result(c, api_mdi_close_active(form(c))); }},
+    {BuiltinCode::MdiGetActive, [](BuiltinCall* c) { set_number_result(c, handle_result(api_mdi_get_active(form(c)))); }},
+    {BuiltinCode::MdiActivate,
+     [](BuiltinCall* c) { set_number_result(c, api_mdi_activate(form(c), static_cast<int16_t>(number(c, 0)))); }},
+    {BuiltinCode::MdiShow,
+     [](BuiltinCall* c) { set_number_result(c, api_mdi_show(form(c), static_cast<int16_t>(number(c, 0)), number(c, 1))); }},
+    {BuiltinCode::CloseForm,
+     [](BuiltinCall* c) {
+         set_number_result(c, api_close_if_window(static_cast<HWND>(static_cast<WORD>(number(c, 0)))));
+     }},
+    {BuiltinCode::ExtractIcon,
+     [](BuiltinCall* c) {
+         set_number_result(c, handle_result(api_extract_icon(form(c), text(c, 0), static_cast<int16_t>(number(c, 1)))));
+     }},
+    {BuiltinCode::SetFormIcon,
+     [](BuiltinCall* c) { set_number_result(c, api_set_form_icon(form(c), static_cast<int16_t>(number(c, 0)))); }},
+    {BuiltinCode::SaveForm, save_form_builtin},
 };
 
 constexpr int builtin_count = last_builtin_function - first_builtin_function + 1;

@@ -23,7 +23,7 @@ constexpr WORD refuses_focus_bit = OBJECT_REFUSES_FOCUS;
 bool is(WORD kind, ObjectKind expected) { return kind == static_cast<WORD>(expected); }
 
 // The object named so, copied out with its index; -1 when there is none.
-int find_named(HWND form_window, const char* name, FormObject* object)
+int find_named(HWND form_window, NameOrId name, FormObject* object)
 {
     int index = find_object_by_name(form_window, name, nullptr, nullptr);
     if (index < 0 || !read_object(form_window_record(form_window), index, object))
@@ -80,7 +80,7 @@ int enable_window_of(const FormObject& object, bool enable)
     return control ? EnableWindow(control, enable ? TRUE : FALSE) : 0;
 }
 
-int set_object_enabled(HWND form_window, const char* name, bool enable)
+int set_object_enabled(HWND form_window, NameOrId name, bool enable)
 {
     FormObject object;
     int index = find_named(form_window, name, &object);
@@ -101,7 +101,7 @@ int set_object_enabled(HWND form_window, const char* name, bool enable)
 // The control of a named object whose kind has that control window, 0 for
 // another kind or when it has none; the object's kind goes to *kind (0 when
 // it is not found).
-HWND control_of(HWND form_window, const char* name, ControlWindow window, WORD* kind)
+HWND control_of(HWND form_window, NameOrId name, ControlWindow window, WORD* kind)
 {
     FormObject object;
     *kind = 0;
@@ -112,14 +112,14 @@ HWND control_of(HWND form_window, const char* name, ControlWindow window, WORD* 
 }
 
 // The control of a named Edit Box or Input Box.
-HWND edit_control(HWND form_window, const char* name, WORD* kind)
+HWND edit_control(HWND form_window, NameOrId name, WORD* kind)
 {
     return control_of(form_window, name, ControlWindow::Edit, kind);
 }
 
 // The control of a named List Box or option list; `known` tells whether
 // the name is an object of one of these kinds.
-HWND list_control(HWND form_window, const char* name, bool* known)
+HWND list_control(HWND form_window, NameOrId name, bool* known)
 {
     WORD kind = 0;
     HWND list = control_of(form_window, name, ControlWindow::ListBox, &kind);
@@ -163,7 +163,7 @@ int get_focus_object_name(HWND form_window, char* out)
     return 0;
 }
 
-int select_edit_text(HWND form_window, const char* name, int line, int column, int length)
+int select_edit_text(HWND form_window, NameOrId name, int line, int column, int length)
 {
     WORD kind = 0;
     HWND control = edit_control(form_window, name, &kind);
@@ -180,7 +180,7 @@ int select_edit_text(HWND form_window, const char* name, int line, int column, i
     return 1;
 }
 
-int replace_edit_selection(HWND form_window, const char* name, const char* text)
+int replace_edit_selection(HWND form_window, NameOrId name, const char* text)
 {
     WORD kind = 0;
     HWND control = edit_control(form_window, name, &kind);
@@ -197,17 +197,17 @@ int set_key_event_switch(HWND, int on)
     return previous;
 }
 
-int enable_named_object(HWND form_window, const char* name)
+int enable_named_object(HWND form_window, NameOrId name)
 {
     return set_object_enabled(form_window, name, true);
 }
 
-int disable_named_object(HWND form_window, const char* name)
+int disable_named_object(HWND form_window, NameOrId name)
 {
     return set_object_enabled(form_window, name, false);
 }
 
-int select_list_item(HWND form_window, const char* name, int32_t item, int select)
+int select_list_item(HWND form_window, NameOrId name, int32_t item, int select)
 {
     bool known = false;
     HWND list = list_control(form_window, name, &known);
@@ -217,7 +217,7 @@ int select_list_item(HWND form_window, const char* name, int32_t item, int selec
     return answer == LB_ERR ? 0 : 1;
 }
 
-int is_list_item_selected(HWND form_window, const char* name, int32_t item)
+int is_list_item_selected(HWND form_window, NameOrId name, int32_t item)
 {
     bool known = false;
     HWND list = list_control(form_window, name, &known);
@@ -227,7 +227,7 @@ int is_list_item_selected(HWND form_window, const char* name, int32_t item)
     return answer == LB_ERR ? 0 : static_cast<int>(answer);
 }
 
-int count_selected_items(HWND form_window, const char* name)
+int count_selected_items(HWND form_window, NameOrId name)
 {
     bool known = false;
     HWND list = list_control(form_window, name, &known);

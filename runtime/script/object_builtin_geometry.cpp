@@ -21,7 +21,7 @@ int rect_width(const RECT& r) { return r.right - r.left; }
 int rect_height(const RECT& r) { return r.bottom - r.top; }
 
 // The object named so, copied out with its index; -1 when there is none.
-int find_named(HWND form_window, const char* name, FormObject* object)
+int find_named(HWND form_window, NameOrId name, FormObject* object)
 {
     int index = find_object_by_name(form_window, name, nullptr, nullptr);
     if (index < 0 || !read_object(form_window_record(form_window), index, object))
@@ -75,7 +75,7 @@ RECT window_rect(HWND window)
 
 } // namespace
 
-DWORD move_object(HWND form_window, const char* name, int x, int y)
+DWORD move_object(HWND form_window, NameOrId name, int x, int y)
 {
     FormObject object;
     int index = find_named(form_window, name, &object);
@@ -96,7 +96,7 @@ DWORD move_object(HWND form_window, const char* name, int x, int y)
     return pack(object.rect.left, object.rect.top);
 }
 
-DWORD resize_object(HWND form_window, const char* name, int width, int height)
+DWORD resize_object(HWND form_window, NameOrId name, int width, int height)
 {
     FormObject object;
     int index = find_named(form_window, name, &object);
@@ -122,7 +122,7 @@ DWORD resize_object(HWND form_window, const char* name, int width, int height)
     return pack(rect_width(object.rect), rect_height(object.rect));
 }
 
-DWORD get_object_position(HWND form_window, const char* name)
+DWORD get_object_position(HWND form_window, NameOrId name)
 {
     FormObject object;
     if (find_named(form_window, name, &object) < 0)
@@ -130,7 +130,7 @@ DWORD get_object_position(HWND form_window, const char* name)
     return pack(object.rect.left, object.rect.top);
 }
 
-DWORD get_object_size(HWND form_window, const char* name)
+DWORD get_object_size(HWND form_window, NameOrId name)
 {
     FormObject object;
     if (find_named(form_window, name, &object) < 0)
@@ -181,7 +181,7 @@ DWORD get_screen_size()
     return pack(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 }
 
-DWORD query_geometry(HWND form_window, const char* name, BuiltinCode code)
+DWORD query_geometry(HWND form_window, NameOrId name, BuiltinCode code)
 {
     switch (code) {
     case BuiltinCode::GetObjectPos: return get_object_position(form_window, name);
@@ -194,7 +194,7 @@ DWORD query_geometry(HWND form_window, const char* name, BuiltinCode code)
     }
 }
 
-DWORD change_geometry(HWND form_window, const char* name, BuiltinCode code, int a, int b)
+DWORD change_geometry(HWND form_window, NameOrId name, BuiltinCode code, int a, int b)
 {
     switch (code) {
     case BuiltinCode::MoveObject: return move_object(form_window, name, a, b);

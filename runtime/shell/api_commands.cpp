@@ -1,14 +1,16 @@
 // The system commands of the native handlers' C API: each function runs one
 // command through the executor with object index 0 and event 0, and answers
-// the executor's result (0 when the executor was busy and dropped it).
+// the executor's result (0 when the executor was busy and dropped it). The
+// object a command works on may be named by its name or by its id.
 #include "native_api.h"
 
-
+#include "shell/api_parts.h"
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"
 #include "win/user.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,24 +19,34 @@ int16_t command(HWND form, ActionCode code, NameOrId first = "", const char* sec
     return static_cast<int16_t>(execute_system_action(form, 0, static_cast<WORD>(code), 0, first, second));
 }
 
-// LOAD takes a copy of the file name of at most 80 characters.
-constexpr size_t load_name_size = 81;
+int16_t object_command(HWND form, ActionCode code, const char* name, const char* second = "")
+{
+    return command(form, code, api_object_name(name), second ? second : "");
+}
+
+// LOAD takes the file name only when it has at most 80 characters: a longer
+// one, cut, would name another file.
+constexpr size_t load_name_length = 80;
 
 } // namespace
 
-int16_t api_hide(HWND form, const char* name) noexcept { return command(form, ActionCode::Hide, name); }
-int16_t api_show(HWND form, const char* name) noexcept { return command(form, ActionCode::Show, name); }
+int16_t api_hide(HWND form, const char* name) noexcept { return object_command(form, ActionCode::Hide, name); }
+int16_t api_show(HWND form, const char* name) noexcept { return object_command(form, ActionCode::Show, name); }
 int16_t api_setcheck(HWND form, const char* name, const char* others) noexcept
 {
-    return command(form, ActionCode::SetCheck, name, others ? others : "");
+    char others_text[ACTION_TEXT_SIZE];
+    return object_command(form, ActionCode::SetCheck, name, api_name_text(form, others, others_text));
 }
-int16_t api_uncheck(HWND form, const char* name) noexcept { return command(form, ActionCode::Uncheck, name); }
+int16_t api_uncheck(HWND form, const char* name) noexcept { return object_command(form, ActionCode::Uncheck, name); }
 int16_t api_display(HWND form, const char* name, const char* file) noexcept
 {
-    return command(form, ActionCode::Display, name, file ? file : "");
+    return object_command(form, ActionCode::Display, name, file);
 }
-int16_t api_click(HWND form, const char* name) noexcept { return command(form, ActionCode::Click, name); }
-int16_t api_sendclick(HWND form, const char* name) noexcept { return command(form, ActionCode::SendClick, name); }
+int16_t api_click(HWND form, const char* name) noexcept { return object_command(form, ActionCode::Click, name); }
+int16_t api_sendclick(HWND form, const char* name) noexcept
+{
+    return object_command(form, ActionCode::SendClick, name);
+}
 int16_t api_close(HWND form) noexcept { return command(form, ActionCode::Close); }
 int16_t api_close_if_window(HWND form) noexcept { return IsWindow(form) ? api_close(form) : 0; }
 int16_t api_print_form(HWND form) noexcept { return command(form, ActionCode::Print); }
@@ -42,10 +54,10 @@ int16_t api_message(HWND form, const char* caption, const char* message) noexcep
 {
     return command(form, ActionCode::Message, caption, message ? message : "");
 }
-int16_t api_clear(HWND form, const char* name) noexcept { return command(form, ActionCode::Clear, name); }
+int16_t api_clear(HWND form, const char* name) noexcept { return object_command(form, ActionCode::Clear, name); }
 int16_t api_setfocus(HWND form, const char* name) noexcept
 {
-    return static_cast<int16_t>(set_focus_to_object(form, name));
+    return static_cast<int16_t>(set_focus_to_object(form, api_object_name(name)));
 }
 int16_t api_run(HWND form, const char* first, const char* second) noexcept
 {
@@ -53,21 +65,21 @@ int16_t api_run(HWND form, const char* first, const char* second) noexcept
 }
 int16_t api_filelist(HWND form, const char* first, const char* second) noexcept
 {
-    return command(form, ActionCode::FileList, first, second ? second : "");
+    return object_command(form, ActionCode::FileList, first, second);
 }
 int16_t api_dirlist(HWND form, const char* first, const char* second) noexcept
 {
-    return command(form, ActionCode::DirList, first, second ? second : "");
+    return object_command(form, ActionCode::DirList, first, second);
 }
 int16_t api_save(HWND form, const char* name, const char* file) noexcept
 {
-    return command(form, ActionCode::Save, name, file ? file : "");
+    return object_command(form, ActionCode::Save, name, file);
 }
 int16_t api_load(HWND form, const char* name, const char* file) noexcept
 {
-    char copy[load_name_size];
-    std::snprintf(copy, sizeof copy, "%s", file ? file : "");
-    return command(form, ActionCode::Load, name, copy);
+    if (file && std::strlen(file) > load_name_length)
+        return 0;
+    return object_command(form, ActionCode::Load, name, file);
 }
 int16_t api_beep(HWND form, int16_t type) noexcept
 {
@@ -86,7 +98,8 @@ int16_t api_settitle(HWND form, const char* title) noexcept
 // ZOOMEFFECT zooms from its second argument's object to its first's.
 int16_t api_zoomeffect(HWND form, const char* from, const char* to) noexcept
 {
-    return command(form, ActionCode::ZoomEffect, to, from ? from : "");
+    char from_text[ACTION_TEXT_SIZE];
+    return object_command(form, ActionCode::ZoomEffect, to, api_name_text(form, from, from_text));
 }
 int16_t api_command(HWND form, int16_t code) noexcept
 {
@@ -94,7 +107,7 @@ int16_t api_command(HWND form, int16_t code) noexcept
 }
 int16_t api_objectlist(HWND form, const char* first, const char* second) noexcept
 {
-    return command(form, ActionCode::ObjectList, first, second ? second : "");
+    return object_command(form, ActionCode::ObjectList, first, second);
 }
 int16_t api_delay(HWND form, int32_t milliseconds) noexcept
 {

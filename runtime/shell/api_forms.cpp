@@ -3,6 +3,7 @@
 // refusing a close, the saved paint block and the MDI children of a frame.
 #include "shell/api_forms.h"
 
+#include "shell/api_parts.h"
 #include "shell/drag_records.h"
 #include "shell/form_events.h"
 #include "shell/form_window.h"
@@ -92,7 +93,8 @@ int16_t api_modalpopup(HWND form, int16_t id, const char* file) noexcept
 int16_t api_popin(HWND form, const char* name, const char* text) noexcept
 {
     return static_cast<int16_t>(
-        execute_system_action(form, 0, static_cast<WORD>(ActionCode::Popin), 0, name, text ? text : ""));
+        execute_system_action(form, 0, static_cast<WORD>(ActionCode::Popin), 0, api_object_name(name),
+                              text ? text : ""));
 }
 
 int16_t api_chain(HWND form, const char* file) noexcept
@@ -108,7 +110,7 @@ int16_t api_open_form_at_object(HWND form, int16_t id, const char* file) noexcep
 
 int16_t api_open_form_at_named_object(HWND form, const char* name, const char* file) noexcept
 {
-    return static_cast<int16_t>(open_form_at_named_object(form, name, file));
+    return static_cast<int16_t>(open_form_at_named_object(form, api_object_name(name), file));
 }
 
 int16_t api_set_zoom_switch(int16_t on) noexcept

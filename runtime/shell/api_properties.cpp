@@ -1,6 +1,6 @@
 // Properties of objects and forms by number, for the native handlers' C API
 // (and the built-ins that read and write them the same way), and the
-// form's icon.
+// form's icon. Objects are named by their name or their id.
 //
 // Numbers with a nonzero high word are unknown. An object not found by a
 // name that is empty means the form itself. Getters answer the value (0 for
@@ -59,23 +59,24 @@ constexpr DWORD new_action_size = 255;
 constexpr int32_t border_width_limit = 50;
 constexpr int32_t fill_pattern_limit = 500;
 
-// The object named, or the form for an empty name that finds none.
+// The object named, or the form for the empty name when it finds none.
 struct Target {
     bool found = false;   // an object or the form
     int index = -1;       // -1: the form
     FormObject object{};  // a copy of the object's entry
-    const char* name = "";  // the name it was found by
+    NameOrId name = "";   // the name or id it was found by
 };
 
 Target find_target(HWND form, const char* name)
 {
     Target target;
-    int index = find_object_by_name(form, name, nullptr, nullptr);
+    NameOrId named = api_object_name(name);
+    int index = find_object_by_name(form, named, nullptr, nullptr);
     if (index >= 0 && copy_form_object(form, index, &target.object)) {
         target.found = true;
         target.index = index;
-        target.name = name;
-    } else if ((!name || name[0] == '\0') && form_window_record(form)) {
+        target.name = named;
+    } else if (named.is_empty_text() && form_window_record(form)) {
         target.found = true;
     }
     return target;
@@ -219,16 +220,20 @@ bool set_object_property(HWND form, const Target& target, Property property, int
     return false;
 }
 
+// The form's new icon; the one it replaces is destroyed (DestroyIcon leaves
+// the icons of modules alone, which LoadIcon gives).
 void set_form_icon(HWND form, HICON icon)
 {
+    HICON previous = 0;
     {
         LockedBlock<FormRecord> record(form_window_record(form));
         if (!record)
             return;
-        // The icon it replaces is not destroyed: the layer makes icons only
-        // by LoadIcon, and those belong to their module.
+        previous = record->icon;
         record->icon = icon;
     }
+    if (previous && previous != icon)
+        DestroyIcon(previous);
     if (IsIconic(form))
         InvalidateRect(form, nullptr, TRUE);
 }
@@ -395,11 +400,6 @@ int32_t api_set_text_property(HWND form, const char* name, int32_t number, char*
     if (target.index < 0)
         return property == Property::FormTitle && set_form_title(form, text) ? 1 : 0;
     return is_text_property(property) && set_object_text(form, target.index, property, text) ? 1 : 0;
-}
-
-int16_t api_extract_icon(HWND form, const char*, int16_t) noexcept
-{
-    return static_cast<int16_t>(api_not_available(form, "api_extract_icon"));
 }
 
 int32_t api_set_form_icon(HWND form, int16_t icon) noexcept

@@ -22,8 +22,6 @@ namespace {
 // The classes whose windows show forms: this runtime's and the designer's.
 constexpr const char* form_window_classes[] = {"ZnsTst", "ZneTst", "ZnsForm"};
 
-constexpr const char* MAIN_OBJECT_NAME = "Main";
-
 // The copy of the last record received, for the drop queries.
 HGLOBAL kept_record = 0;
 

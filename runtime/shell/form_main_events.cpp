@@ -25,8 +25,6 @@ constexpr MainEventInfo main_events[] = {
 #undef X
 };
 
-constexpr const char* MAIN_OBJECT_NAME = "Main";
-
 // The Main object's index and a copy of its entry; -1 without one.
 int find_main_object(HWND form_window, FormObject* main)
 {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* MAIN_OBJECT_NAME = "Main";
-
 // The index of the first menu item object named `name` (any case), -1 for
 // none.
 int find_menu_object(const FormRecord* form, const char* name)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "form_record.h"
+#include "shell/shell.h"
 #include "win/types.h"
 
 #include <string>
@@ -16,9 +17,9 @@ struct NamedObject {
     FormObject object;
 };
 
-// Finds the object by name (or id as text) and copies its entry; false when
+// Finds the object by name or id and copies its entry; false when
 // the window has no record or no object of that name.
-bool find_named_object(HWND form_window, const char* name, NamedObject* found);
+bool find_named_object(HWND form_window, NameOrId name, NamedObject* found);
 
 inline bool is_kind(const FormObject& object, ObjectKind kind) { return object.kind == static_cast<WORD>(kind); }
 

@@ -179,7 +179,7 @@ TableColumn* table_column(const LockedBlock<TableStyle>& table, int column)
     return reinterpret_cast<TableColumn*>(reinterpret_cast<BYTE*>(table.get()) + sizeof(TableStyle)) + column;
 }
 
-bool find_table(HWND form_window, const char* name, NamedObject* named)
+bool find_table(HWND form_window, NameOrId name, NamedObject* named)
 {
     if (!find_named_object(form_window, name, named))
         return false;
@@ -216,7 +216,7 @@ void move_edit_caret(HWND edit, int row, int column)
     SendMessage(edit, EM_SETSEL, 0, MAKELONG(at, at));
 }
 
-int query_object_position(HWND form_window, const char* name, BuiltinCode query)
+int query_object_position(HWND form_window, NameOrId name, BuiltinCode query)
 {
     NamedObject named{};
     if (!find_named_object(form_window, name, &named))
@@ -239,7 +239,7 @@ int query_object_position(HWND form_window, const char* name, BuiltinCode query)
     return 0;
 }
 
-int set_object_position(HWND form_window, const char* name, int row, int column)
+int set_object_position(HWND form_window, NameOrId name, int row, int column)
 {
     NamedObject named{};
     if (!find_named_object(form_window, name, &named))
@@ -269,7 +269,7 @@ int set_object_position(HWND form_window, const char* name, int row, int column)
     return 1;
 }
 
-int edit_object_items(HWND form_window, const char* name, int position, int column, const char* text,
+int edit_object_items(HWND form_window, NameOrId name, int position, int column, const char* text,
                       BuiltinCode operation)
 {
     NamedObject named{};
@@ -296,7 +296,7 @@ int edit_object_items(HWND form_window, const char* name, int position, int colu
     return set_object_value(form_window, name, position, column, value);
 }
 
-int edit_object_columns(HWND form_window, const char* name, int, const char*, BuiltinCode)
+int edit_object_columns(HWND form_window, NameOrId name, int, const char*, BuiltinCode)
 {
     NamedObject named{};
     if (find_table(form_window, name, &named))
@@ -304,7 +304,7 @@ int edit_object_columns(HWND form_window, const char* name, int, const char*, Bu
     return 0;
 }
 
-int set_column_width(HWND form_window, const char* name, int column, int width)
+int set_column_width(HWND form_window, NameOrId name, int column, int width)
 {
     NamedObject named{};
     if (!find_table(form_window, name, &named))
@@ -321,7 +321,7 @@ int set_column_width(HWND form_window, const char* name, int column, int width)
     return stored;
 }
 
-int get_column_width(HWND form_window, const char* name, int column)
+int get_column_width(HWND form_window, NameOrId name, int column)
 {
     NamedObject named{};
     if (!find_table(form_window, name, &named))
@@ -331,7 +331,7 @@ int get_column_width(HWND form_window, const char* name, int column)
     return entry ? entry->width : 0;
 }
 
-int set_row_height(HWND form_window, const char* name, int, int height)
+int set_row_height(HWND form_window, NameOrId name, int, int height)
 {
     NamedObject named{};
     if (!find_table(form_window, name, &named))
@@ -347,7 +347,7 @@ int set_row_height(HWND form_window, const char* name, int, int height)
     return stored;
 }
 
-int get_row_height(HWND form_window, const char* name, int)
+int get_row_height(HWND form_window, NameOrId name, int)
 {
     NamedObject named{};
     if (!find_table(form_window, name, &named))
@@ -356,7 +356,7 @@ int get_row_height(HWND form_window, const char* name, int)
     return table && table.size() >= sizeof(TableStyle) ? table->row_height : 0;
 }
 
-int find_in_row(HWND form_window, const char* name, int, int, const char*)
+int find_in_row(HWND form_window, NameOrId name, int, int, const char*)
 {
     NamedObject named{};
     if (find_table(form_window, name, &named))
@@ -364,7 +364,7 @@ int find_in_row(HWND form_window, const char* name, int, int, const char*)
     return 0;
 }
 
-int find_in_column(HWND form_window, const char* name, int start_row, int column, const char* text)
+int find_in_column(HWND form_window, NameOrId name, int start_row, int column, const char* text)
 {
     NamedObject named{};
     if (find_table(form_window, name, &named)) {

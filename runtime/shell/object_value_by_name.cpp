@@ -1,7 +1,8 @@
 // Reading and setting object values by name, check states, the hidden bit,
-// object windows and events raised by name.
+// object windows, events raised by name and the clipboard of one object.
 #include "shell/object_value_by_name.h"
 
+#include "shell/clipboard_values.h"
 #include "shell/form_events.h"
 #include "forms/forms.h"
 #include "shell/form_view.h"
@@ -305,7 +306,7 @@ bool is_form_window_class(HWND window)
 
 } // namespace
 
-bool find_named_object(HWND form_window, const char* name, NamedObject* found)
+bool find_named_object(HWND form_window, NameOrId name, NamedObject* found)
 {
     found->form_window = form_window;
     found->record = form_window_record(form_window);
@@ -368,7 +369,7 @@ void pick_tab_field(const char* text, int field, char* out)
     out[part.size()] = '\0';
 }
 
-void get_object_value(HWND form_window, const char* name, char* out, int row, int column)
+void get_object_value(HWND form_window, NameOrId name, char* out, int row, int column)
 {
     out[0] = '\0';
     NamedObject named{};
@@ -380,7 +381,7 @@ void get_object_value(HWND form_window, const char* name, char* out, int row, in
         read_by_kind(named, row, column, out);
 }
 
-int set_object_value(HWND form_window, const char* name, int row, int column, const char* text)
+int set_object_value(HWND form_window, NameOrId name, int row, int column, const char* text)
 {
     NamedObject named{};
     if (!find_named_object(form_window, name, &named))
@@ -393,7 +394,7 @@ int set_object_value(HWND form_window, const char* name, int row, int column, co
     return set_by_kind(named, row, column, text);
 }
 
-int get_object_check(HWND form_window, const char* name)
+int get_object_check(HWND form_window, NameOrId name)
 {
     NamedObject named{};
     if (!find_named_object(form_window, name, &named))
@@ -407,21 +408,21 @@ int get_object_check(HWND form_window, const char* name)
     return state != static_cast<UINT>(-1) && (state & MF_CHECKED) ? 1 : 0;
 }
 
-int is_object_hidden(HWND form_window, const char* name)
+int is_object_hidden(HWND form_window, NameOrId name)
 {
     NamedObject named{};
     return find_named_object(form_window, name, &named) ? named.object.flags & 1 : 0;
 }
 
-HWND get_object_window(HWND form_window, const char* name)
+HWND get_object_window(HWND form_window, NameOrId name)
 {
-    if (name == nullptr || name[0] == '\0')
+    if (name.is_empty_text())
         return form_window;
     NamedObject named{};
     return find_named_object(form_window, name, &named) ? named.object.control : 0;
 }
 
-int post_object_event(HWND window, const char* name, WORD event, int post)
+int post_object_event(HWND window, NameOrId name, WORD event, int post)
 {
     if (!IsWindow(window) || !is_form_window_class(window) || !form_window_record(window))
         return 0;
@@ -433,4 +434,29 @@ int post_object_event(HWND window, const char* name, WORD event, int post)
     else
         run_object_action(window, index, event);
     return 1;
+}
+
+namespace {
+
+// The index of the named object for the clipboard, which refuses Menu
+// Items; -1 when there is none.
+int clipboard_object(HWND form_window, NameOrId name)
+{
+    WORD kind = 0;
+    int index = find_object_by_name(form_window, name, &kind, nullptr);
+    return kind == static_cast<WORD>(ObjectKind::MenuItem) ? -1 : index;
+}
+
+} // namespace
+
+int copy_named_object_to_clipboard(HWND form_window, NameOrId name)
+{
+    int index = clipboard_object(form_window, name);
+    return index < 0 ? 0 : copy_object_to_clipboard(form_window, index);
+}
+
+int paste_into_named_object(HWND form_window, NameOrId name)
+{
+    int index = clipboard_object(form_window, name);
+    return index < 0 ? 0 : paste_into_object(form_window, form_window_record(form_window), index);
 }

@@ -108,6 +108,9 @@ struct NameOrId {
         return value;
     }
     bool is_id() const { return text == nullptr; }
+    // The empty text, which names no object (commands and built-ins take it
+    // for the whole form).
+    bool is_empty_text() const { return text != nullptr && text[0] == '\0'; }
 
     const char* text;  // nullptr: the object is named by `id`
     WORD id = 0;
@@ -135,6 +138,9 @@ int run_object_action_with_argument(HWND form_window, int object_index, WORD eve
 // command was dropped; otherwise it carries no meaning.
 int execute_system_action(HWND form_window, int object_index, WORD code, WORD event, NameOrId first,
                           const char* second);
+
+// The hidden object of kind 500 that receives the form-level events.
+inline constexpr const char* MAIN_OBJECT_NAME = "Main";
 
 // The index of the first object (in form order) named so (without regard to
 // case), or with that id; -1 when there is none. The object's kind and

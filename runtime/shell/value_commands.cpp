@@ -13,7 +13,7 @@ namespace {
 
 constexpr WORD text_value = 1;
 
-bool is_whole_form(NameOrId target) { return !target.is_id() && target.text[0] == '\0'; }
+bool is_whole_form(NameOrId target) { return target.is_empty_text(); }
 
 // The target's index, and its kind and sub-kind; -1 when it does not exist.
 int find_target(HWND form_window, NameOrId target, WORD* kind = nullptr, WORD* sub_kind = nullptr)

@@ -495,3 +495,6 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor);
 HCURSOR WINAPI GetCursor();
 int WINAPI ShowCursor(BOOL show);
 BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon);
+// Frees an icon that ExtractIcon made; FALSE, and the icon stays, for one
+// that LoadIcon gave (it belongs to its module) and for any other handle.
+BOOL WINAPI DestroyIcon(HICON icon);
