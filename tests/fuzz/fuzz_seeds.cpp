@@ -5,11 +5,14 @@
 //   pcx/            PCX files of every layout ppmtopcx writes
 //   picture_block/  a bitmap and a metafile picture block (kind byte first)
 //   form_file/      a form holding both pictures
-// The BMP and PCX files come from netpbm, so the fuzzers start from what
+//   icon_file/      an icon file of 16 x 16 and 32 x 32 images at 1, 4 and
+//                   8 bits, as ppmtowinicon writes it
+// The BMP, PCX and icon files come from netpbm, so the fuzzers start from what
 // other programs write. Usage: fuzz_seeds <directory>; it ends with 1 when
 // a seed cannot be made.
 #include "forms/forms.h"
 #include "shell/shell.h"
+#include "support/icon_files.h"
 #include "support/ppm_files.h"
 
 #include <windows.h>
@@ -70,7 +73,8 @@ bool netpbm_seeds(const fs::path& seeds, const fs::path& scratch)
         if (!run_tool("ppmtopcx " + std::string(seed.options) + " '" + source_picture(scratch, seed.colours).string() +
                       "' > '" + (seeds / "pcx" / seed.name).string() + "'"))
             return false;
-    return true;
+    return testing_support::write_icon_file((seeds / "icon_file" / "depths.ico").string(),
+                                            {{16, 2}, {16, 16}, {16, 256}, {32, 2}, {32, 16}, {32, 256}});
 }
 
 // The old raw format: the 16-byte header, then the bitmap's bits.
@@ -159,7 +163,7 @@ int main(int argc, char** argv)
     create_runtime_heaps();
     screen_dpi_x = screen_dpi_y = 96;
     fs::path seeds = argv[1];
-    for (const char* target : {"bitmap_block", "pcx", "picture_block", "form_file"})
+    for (const char* target : {"bitmap_block", "pcx", "picture_block", "form_file", "icon_file"})
         fs::create_directories(seeds / target);
     fs::path scratch = seeds / "sources";
     fs::create_directories(scratch);

@@ -2,7 +2,8 @@
 // registers the global class "TestControl" and nothing ever unregisters it,
 // as a careless control DLL does. It can subclass a window and start a
 // timer, both with procedures of its own, and it tells an observer of the
-// test each message its procedures take and its exit hook ('x').
+// test each message its procedures take and its exit hook ('x'). Its one
+// icon resource is the icon tests extract from a library.
 #include <windows.h>
 
 namespace {

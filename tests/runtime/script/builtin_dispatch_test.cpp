@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace script_test;
 
@@ -88,6 +89,48 @@ TEST(BuiltinDispatch, UnbuiltCodesReportNotAvailableAndPushTheirFailureValue)
     EXPECT_EQ(real.type, 'D');
     EXPECT_EQ(value_double(real), 0.0);
     EXPECT_EQ(d.stack.count, 0);
+}
+
+TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
+{
+    struct Range {
+        int first, last;
+    };
+    const struct {
+        const char* piece;
+        std::vector<Range> codes;
+    } unbuilt[] = {
+        {"the DDE client", {{1021, 1030}}},
+        {"dBASE tables and indexes",
+         {{1020, 1020}, {1062, 1076}, {1080, 1081}, {1085, 1094}, {1114, 1116}, {1173, 1177}, {1180, 1180}}},
+        {"forms generated from tables and definitions", {{1077, 1077}, {1131, 1131}, {1307, 1307}}},
+        {"SQL sessions",
+         {{1082, 1082}, {1102, 1103}, {1108, 1109}, {1158, 1160}, {1196, 1201}, {1230, 1238}, {1249, 1249},
+          {1300, 1303}, {1309, 1310}}},
+        {"data panels", {{1136, 1137}, {1203, 1203}, {1251, 1276}, {1304, 1306}}},
+        {"reports of queries and objects", {{1138, 1139}}},
+        {"printing of text files", {{1117, 1117}}},
+        {"charts", {{1250, 1250}}},
+        {"field Control and Evaluation procedures", {{1132, 1135}}},
+        {"rows moved between tables and fields", {{1189, 1190}}},
+        {"the spreadsheet grid", {{1288, 1290}}},
+        {"the FOLDEX compressor", {{1178, 1179}}},
+        {"the file dialog of scripts", {{1079, 1079}}},
+    };
+    auto unbuilt_piece = [&](int code) -> const char* {
+        for (const auto& piece : unbuilt)
+            for (const Range& range : piece.codes)
+                if (code >= range.first && code <= range.last)
+                    return piece.piece;
+        return nullptr;
+    };
+    for (const BuiltinFunction& function : builtin_functions) {
+        if (function.code == code_of(BuiltinCode::SetCurrentForm))
+            continue;
+        if (!find_builtin_implementation(function.code)) {
+            EXPECT_NE(unbuilt_piece(function.code), nullptr) << function.code << " " << function.name;
+        }
+    }
 }
 
 TEST(BuiltinDispatch, CharacterArgumentsByTheirEntryType)

@@ -173,9 +173,8 @@ inline int event_entry(const ScriptModule& module, const char* name)
 }
 
 // Runs the SUB Main() of a compiled module file the way an event runs it:
-// the return marker -1 below, from the procedure's entry.
-// Runs the SUB Main() of a module file, on behalf of the window when one is
-// given.
+// the return marker -1 below, from the procedure's entry, on behalf of the
+// window.
 inline Outcome run_main_of(const std::string& path, HWND window = 0)
 {
     ScriptModule module;

@@ -1,6 +1,6 @@
 // The C API of native handlers on real form windows: commands, values and
-// properties of objects, forms opened at objects, MDI children, and the
-// functions whose operations are not built yet.
+// properties of objects named by name and by id, forms opened at objects,
+// MDI children, and the functions whose operations are not built yet.
 #include "form_window_fixture.h"
 
 #include "controls/controls.h"
@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,8 @@ protected:
                 {ObjectKind::DataField, "Amount", {300, 10, 380, 30}},
                 {ObjectKind::Table, "Grid", {300, 100, 450, 200}},
                 {ObjectKind::ScrollBar, "Level", {300, 250, 450, 270}},
+                {ObjectKind::Button, "Agree", {200, 250, 280, 270}},
+                {ObjectKind::Rectangle, "2", {10, 300, 40, 330}},  // a name of digits, not the id 2
             };
             for (const auto& entry : objects) {
                 int index = add_object(record, entry.kind, entry.name);
@@ -45,8 +50,11 @@ protected:
                 FormObject object = object_at(*record, index);
                 object.rect = entry.rect;
                 set_object(*record, index, object);
+                if (std::string(entry.name) == "Agree")
+                    LockedBlock<ControlStyle>(object.style)->window_style |= BS_CHECKBOX;
             }
         });
+        m_file = file;
         m_popup_file = write_form("POPUP.ZNL", {0, 0, 120, 80});
         form = create_form_window(main_window, file.c_str(), FORM_OPEN_START);
         ASSERT_NE(form, 0);
@@ -64,9 +72,21 @@ protected:
         return object;
     }
 
+    // A fresh window of the same form.
+    void reopen()
+    {
+        DestroyWindow(form);
+        form = create_form_window(main_window, m_file.c_str(), FORM_OPEN_START);
+        ASSERT_NE(form, 0);
+    }
+
     HWND form = 0;
+    std::string m_file;
     std::string m_popup_file;
 };
+
+// How a case names an object: by its name, or by its id.
+using Naming = std::function<const char*(const char* name)>;
 
 TEST_F(NativeApi, CommandsDriveTheObjectsAndTheWindowOfAForm)
 {
@@ -306,6 +326,144 @@ TEST_F(NativeApi, MdiShowModes)
     DestroyWindow(child);
 }
 
+TEST_F(NativeApi, ObjectsNamedByIdAnswerAsByName)
+{
+    auto number = [](int32_t value) { return std::to_string(value); };
+    char buffer[256] = "";
+    auto text = [&] { return std::string(buffer); };
+    auto visible = [&](const char* name) { return number(IsWindowVisible(object_named(name).control) != 0); };
+    // Each case answers what its calls returned and what the form showed.
+    const struct {
+        const char* what;
+        std::function<std::vector<std::string>(const Naming&)> run;
+    } cases[] = {
+        {"values", [&](const Naming& n) {
+             return std::vector{number(api_set_value(form, n("Frame"), "first order", 1, 1)),
+                                number(api_get_value(form, n("Frame"), buffer, 1, 1)), text(),
+                                number(api_get_value(form, n("Frame"), buffer, 0, 0)), text(),
+                                number(api_get_value_length(form, n("Frame")))};
+         }},
+        {"items and positions", [&](const Naming& n) {
+             api_add_item(form, n("Fruit"), "pear");
+             api_add_item(form, n("Fruit"), "plum");
+             api_insert_item(form, n("Fruit"), "apple", 1);
+             return std::vector{number(api_set_position(form, n("Fruit"), 2, 1)),
+                                number(api_get_current_row(form, n("Fruit"))),
+                                number(api_get_row_count(form, n("Fruit"))),
+                                number(api_find_in_column(form, n("Fruit"), "PLUM", 1, 1)),
+                                number(api_delete_item(form, n("Fruit"), 1)),
+                                number(api_get_row_count(form, n("Fruit")))};
+         }},
+        {"checks", [&](const Naming& n) {
+             std::vector<std::string> seen{number(api_setcheck(form, n("Agree"), "") != 0),
+                                           number(api_get_check(form, n("Agree")))};
+             api_uncheck(form, n("Agree"));
+             seen.push_back(number(api_get_check(form, n("Agree"))));
+             return seen;
+         }},
+        {"geometry", [&](const Naming& n) {
+             return std::vector{number(api_set_object_size(form, n("Frame"), 70, 20)),
+                                number(api_get_object_size(form, n("Frame"))),
+                                number(api_move_object(form, n("Frame"), 15, 25)),
+                                number(api_get_object_position(form, n("Frame")))};
+         }},
+        {"colours", [&](const Naming& n) {
+             api_set_back_color(form, n("Frame"), RGB(1, 2, 3));
+             api_set_text_color(form, n("Frame"), RGB(4, 5, 6));
+             return std::vector{number(api_set_back_color(form, n("Frame"), RGB(7, 8, 9))),
+                                number(api_set_text_color(form, n("Frame"), RGB(9, 8, 7))),
+                                number(api_get_property(form, n("Frame"), 16))};
+         }},
+        {"properties by number", [&](const Naming& n) {
+             std::vector<std::string> seen{number(api_get_property(form, n("Notes"), 3)),
+                                           number(api_set_property(form, n("Ok"), 20, 7)),
+                                           number(api_get_property(form, n("Ok"), 20)),
+                                           number(api_get_text_property(form, n("Notes"), 1, buffer)), text()};
+             char keyword[] = "SETTITLE";
+             seen.push_back(number(api_set_text_property(form, n("Ok"), 11, keyword)));
+             seen.push_back(number(api_get_text_property(form, n("Ok"), 11, buffer)));
+             seen.push_back(text());
+             return seen;
+         }},
+        {"hide and show", [&](const Naming& n) {
+             ShowWindow(form, SW_SHOW);
+             std::vector<std::string> seen{number(api_hide(form, n("Notes")) != 0), visible("Notes"),
+                                           number(api_is_hidden(form, n("Notes")))};
+             seen.push_back(number(api_show(form, n("Notes")) != 0));
+             seen.push_back(visible("Notes"));
+             return seen;
+         }},
+        {"clipboard", [&](const Naming& n) {
+             return std::vector{number(api_set_value_from_buffer(form, n("Notes"), "clipped", 7)),
+                                number(api_copy_to_clipboard(form, n("Notes"))),
+                                number(api_paste(form, n("Frame"))),
+                                number(api_get_value_text(form, n("Frame"), buffer)), text()};
+         }},
+        {"focus", [&](const Naming& n) {
+             ShowWindow(form, SW_SHOW);
+             return std::vector{number(api_setfocus(form, n("Notes"))),
+                                number(GetFocus() == object_named("Notes").control),
+                                number(api_get_focus_object(form, buffer)), text()};
+         }},
+    };
+    const Naming by_name = [](const char* name) { return name; };
+    const Naming by_id = [&](const char* name) { return API_OBJECT_ID(object_named(name).id); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> named = c.run(by_name);
+        reopen();
+        EXPECT_EQ(c.run(by_id), named);
+        reopen();
+    }
+
+    // CLICK by name toggles a Button; by id it sets it checked.
+    const struct {
+        const Naming& naming;
+        std::vector<int> checks;
+    } clicks[] = {{by_name, {1, 0}}, {by_id, {1, 1}}};
+    for (const auto& click : clicks) {
+        std::vector<int> checks;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_NE(api_click(form, click.naming("Agree")), 0);
+            checks.push_back(api_get_check(form, "Agree"));
+        }
+        EXPECT_EQ(checks, click.checks);
+        api_uncheck(form, "Agree");
+    }
+
+    // An id that no object has names nothing; a text of digits is a name.
+    const char* nobody = API_OBJECT_ID(999);
+    EXPECT_EQ(api_get_value(form, nobody, buffer, 0, 0), 0);
+    EXPECT_EQ(api_set_whole_value(form, nobody, "x"), 0);
+    EXPECT_EQ(api_get_property(form, nobody, 2), 0);
+    EXPECT_EQ(api_set_property(form, nobody, 17, 0), 0) << "an id is never the form's empty name";
+    EXPECT_EQ(api_get_object_hwnd(form, nobody), 0);
+    EXPECT_EQ(api_get_property(form, "2", 2), object_named("2").id);
+    EXPECT_EQ(api_get_text_property(form, API_OBJECT_ID(2), 1, buffer), 1);
+    EXPECT_STREQ(buffer, "Notes");
+    EXPECT_EQ(api_get_object_hwnd(form, nullptr), static_cast<int16_t>(form)) << "null is the empty name";
+}
+
+TEST_F(NativeApi, LoadRefusesAFileNameLongerThanEightyCharacters)
+{
+    // The 80 characters of the long name would name this file.
+    std::string directory = m_dir.dos_file("");
+    ASSERT_LT(directory.size(), 70u);
+    std::string cut = std::string(80 - directory.size() - 4, 'B') + ".TXT";
+    std::ofstream(m_dir.file(cut)) << "the wrong file";
+    std::string name = directory + cut + "XXXXX";
+    ASSERT_EQ(name.size(), 85u);
+
+    char buffer[256] = "";
+    EXPECT_EQ(api_set_value_from_buffer(form, "Frame", "kept", 4), 1);
+    EXPECT_EQ(api_load(form, "Frame", name.c_str()), 0);
+    EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 5);
+    EXPECT_STREQ(buffer, "kept") << "nothing was loaded";
+    EXPECT_NE(api_load(form, "Frame", (directory + cut).c_str()), 0);
+    EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 15);
+    EXPECT_STREQ(buffer, "the wrong file") << "an 80-character name loads";
+}
+
 TEST_F(NativeApi, OperationsNotBuiltYetReportThemselves)
 {
     const struct {
@@ -313,7 +471,7 @@ TEST_F(NativeApi, OperationsNotBuiltYetReportThemselves)
         std::function<int32_t()> call;
     } cases[] = {
         {"api_list_row_to_fields", [&] { return api_list_row_to_fields(form, "Fruit", 1); }},
-        {"api_extract_icon", [&] { return api_extract_icon(form, "A.ICO", 0); }},
+        {"api_grid_block_start", [&] { return api_grid_block_start(form, "Grid"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
