@@ -9,8 +9,8 @@
 // so both reach the controls by the same roads.
 //
 // Conventions: `form` is a form window; `name` names an object by its name
-// (compared without regard to case) or by its id, given as API_OBJECT_ID(id)
-// (see below); texts hold at most 255 characters; every
+// (compared without regard to case) or by its id, given as
+// API_OBJECT_ID(id) (see below); texts hold at most 255 characters; every
 // `buffer` holds 256 bytes unless said otherwise. `int16_t` results are the
 // 16-bit results, `int32_t` the long ones; 0 means failure unless said
 // otherwise. A function whose operation this build does not have reports it

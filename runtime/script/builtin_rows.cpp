@@ -794,7 +794,8 @@ constexpr ImplementedRow implemented_rows[] = {
          set_number_result(c, api_set_scroll_range(form(c), text(c, 0), static_cast<int16_t>(number(c, 1)),
                                                    static_cast<int16_t>(number(c, 2))));
      }},
-    {BuiltinCode::GetScrollRange, [](BuiltinCall* c) { set_number_result(c, api_get_scroll_range(form(c), text(c, 0))); }},
+    {BuiltinCode::GetScrollRange,
+     [](BuiltinCall* c) { set_number_result(c, api_get_scroll_range(form(c), text(c, 0))); }},
     {BuiltinCode::GetProperty,
      [](BuiltinCall* c) { set_number_result(c, api_get_property(form(c), text(c, 0), number(c, 1))); }},
     {BuiltinCode::SetProperty,
@@ -804,11 +805,14 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::SetTextProperty, set_text_property},
     {BuiltinCode::MdiCloseAll, [](BuiltinCall* c) { set_number_result(c, api_mdi_close_all(form(c))); }},
     {BuiltinCode::MdiCloseActive, [](BuiltinCall* c) { set_number_result(c, api_mdi_close_active(form(c))); }},
-    {BuiltinCode::MdiGetActive, [](BuiltinCall* c) { set_number_result(c, handle_result(api_mdi_get_active(form(c)))); }},
+    {BuiltinCode::MdiGetActive,
+     [](BuiltinCall* c) { set_number_result(c, handle_result(api_mdi_get_active(form(c)))); }},
     {BuiltinCode::MdiActivate,
      [](BuiltinCall* c) { set_number_result(c, api_mdi_activate(form(c), static_cast<int16_t>(number(c, 0)))); }},
     {BuiltinCode::MdiShow,
-     [](BuiltinCall* c) { set_number_result(c, api_mdi_show(form(c), static_cast<int16_t>(number(c, 0)), number(c, 1))); }},
+     [](BuiltinCall* c) {
+         set_number_result(c, api_mdi_show(form(c), static_cast<int16_t>(number(c, 0)), number(c, 1)));
+     }},
     {BuiltinCode::CloseForm,
      [](BuiltinCall* c) {
          set_number_result(c, api_close_if_window(static_cast<HWND>(static_cast<WORD>(number(c, 0)))));

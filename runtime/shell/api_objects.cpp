@@ -89,17 +89,23 @@ int16_t api_set_position(HWND form, const char* name, int16_t row, int16_t colum
 }
 int16_t api_add_item(HWND form, const char* name, const char* text) noexcept
 {
-    return static_cast<int16_t>(edit_object_items(form, api_object_name(name), 1, 1, text ? text : "", BuiltinCode::AddLine));
+    return static_cast<int16_t>(
+        edit_object_items(form, api_object_name(name), 1, 1, text ? text : "", BuiltinCode::AddLine));
 }
 int16_t api_insert_item(HWND form, const char* name, const char* text, int16_t position) noexcept
 {
-    return static_cast<int16_t>(edit_object_items(form, api_object_name(name), position, 1, text ? text : "", BuiltinCode::InsertLine));
+    return static_cast<int16_t>(
+        edit_object_items(form, api_object_name(name), position, 1, text ? text : "", BuiltinCode::InsertLine));
 }
 int16_t api_delete_item(HWND form, const char* name, int16_t position) noexcept
 {
-    return static_cast<int16_t>(edit_object_items(form, api_object_name(name), position, 1, "", BuiltinCode::DeleteLine));
+    return static_cast<int16_t>(
+        edit_object_items(form, api_object_name(name), position, 1, "", BuiltinCode::DeleteLine));
 }
-int16_t api_get_check(HWND form, const char* name) noexcept { return static_cast<int16_t>(get_object_check(form, api_object_name(name))); }
+int16_t api_get_check(HWND form, const char* name) noexcept
+{
+    return static_cast<int16_t>(get_object_check(form, api_object_name(name)));
+}
 int16_t api_set_column_width(HWND form, const char* name, int16_t column, int16_t width) noexcept
 {
     return static_cast<int16_t>(set_column_width(form, api_object_name(name), column, width));
@@ -124,10 +130,14 @@ int16_t api_find_in_column(HWND form, const char* name, const char* text, int16_
 {
     return static_cast<int16_t>(find_in_column(form, api_object_name(name), start_row, column, text ? text : ""));
 }
-int16_t api_is_hidden(HWND form, const char* name) noexcept { return static_cast<int16_t>(is_object_hidden(form, api_object_name(name))); }
+int16_t api_is_hidden(HWND form, const char* name) noexcept
+{
+    return static_cast<int16_t>(is_object_hidden(form, api_object_name(name)));
+}
 int16_t api_add_column(HWND form, const char* name, const char* title) noexcept
 {
-    return static_cast<int16_t>(edit_object_columns(form, api_object_name(name), 0, title ? title : "", BuiltinCode::AddColumn));
+    return static_cast<int16_t>(
+        edit_object_columns(form, api_object_name(name), 0, title ? title : "", BuiltinCode::AddColumn));
 }
 int16_t api_insert_column(HWND form, const char* name, const char* title, int16_t position) noexcept
 {
@@ -136,7 +146,8 @@ int16_t api_insert_column(HWND form, const char* name, const char* title, int16_
 }
 int16_t api_delete_column(HWND form, const char* name, int16_t position) noexcept
 {
-    return static_cast<int16_t>(edit_object_columns(form, api_object_name(name), position, "", BuiltinCode::DeleteColumn));
+    return static_cast<int16_t>(
+        edit_object_columns(form, api_object_name(name), position, "", BuiltinCode::DeleteColumn));
 }
 int16_t api_set_text_format(HWND form, const char* name, int16_t flags) noexcept
 {

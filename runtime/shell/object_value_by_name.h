@@ -2,8 +2,9 @@
 // in a form's objects, kind by kind: texts, list items, check states,
 // positions, column widths and row heights.
 //
-// Every function takes the form window and the object's name or id and works on the object's control when its kind has one and it
-// exists, otherwise on the object's data text (CR-LF separated lines).
+// Every function takes the form window and the object's name or id and
+// works on the object's control when its kind has one and it exists,
+// otherwise on the object's data text (CR-LF separated lines).
 // Positions count from 1; row and column -1 mean the current one; row 0 with
 // column 0 names the object itself. An unknown name gives 0 (an empty text
 // for reads) and nothing is shown to the user. Texts read are at most 255

@@ -122,7 +122,8 @@ TEST(ExtractIcon, ModulesGiveTheirIconResourcesAndOtherFilesAnswerAsWindowsDoes)
     std::ofstream(dir.file("NOTES.TXT")) << "no icon in here\r\n";
     char program[260] = "";
     ASSERT_GT(GetModuleFileName(GetModuleHandle(nullptr), program, sizeof program), 0);
-    std::string cursor = testing_support::dos_path_of(std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/resources/tiny.cur");
+    std::string cursor =
+        testing_support::dos_path_of(std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/resources/tiny.cur");
 
     HICON own = ExtractIcon(0, program, 0);
     ASSERT_GT(own, 1) << program;

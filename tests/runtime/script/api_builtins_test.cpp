@@ -48,7 +48,8 @@ protected:
         int index = find_object_by_name(form, "Level", nullptr, nullptr);
         FormObject level = object_at(form_window_record(form), index);
         if (!IsWindow(level.control)) {
-            level.control = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_HORZ, 0, 0, 100, 20, form, level.id, 0, nullptr);
+            level.control =
+                CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_HORZ, 0, 0, 100, 20, form, level.id, 0, nullptr);
             set_object(form_window_record(form), index, level);
         }
         std::strcpy(startup_command_line, "ORDERS.ZNR");
@@ -56,8 +57,8 @@ protected:
 
     Outcome run(const std::string& statements)
     {
-        return run_main_of(
-            compile_script(m_dir, "TWINS", "DECLARE SUB Main()\nSUB Main()\n" + statements + "\nEND SUB\n", true), form);
+        std::string source = "DECLARE SUB Main()\nSUB Main()\n" + statements + "\nEND SUB\n";
+        return run_main_of(compile_script(m_dir, "TWINS", source, true), form);
     }
 
     HWND form = 0;

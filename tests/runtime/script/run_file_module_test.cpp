@@ -34,7 +34,8 @@ TEST_F(RunFileModules, LoadsAMemberAtItsOffset)
     std::vector<uint8_t> compiled = read_bytes(compile_script(dir, "SRC", "DECLARE SUB Main()\nSUB Main()\n x = 5\nEND SUB\n"));
     ModuleListing other;
     other.code = {op(Opcode::STOP)};
-    open(run_file_bytes({{"README.TXT", std::vector<uint8_t>(37, 'r')}, {"APP.ZNX", compiled}, {"B.ZNX", other.image()}}));
+    open(run_file_bytes(
+        {{"README.TXT", std::vector<uint8_t>(37, 'r')}, {"APP.ZNX", compiled}, {"B.ZNX", other.image()}}));
 
     ASSERT_EQ(read_znx_file("APP.ZNX", &module), 1);
     ModuleFileHeader header;

@@ -44,5 +44,18 @@ protected:
         return m_dir.dos_file(name);
     }
 
+    // That the window lies over the object's rectangle (client pixels of the
+    // form window) with the object's width.
+    static void expect_over_object(HWND form_window, HWND window, const RECT& object)
+    {
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        POINT corner{object.left, object.top};
+        ClientToScreen(form_window, &corner);
+        EXPECT_EQ(placed.left, corner.x);
+        EXPECT_EQ(placed.top, corner.y);
+        EXPECT_EQ(placed.right - placed.left, object.right - object.left) << "it covers the object";
+    }
+
     testing_support::TempDir m_dir;
 };

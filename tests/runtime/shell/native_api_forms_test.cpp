@@ -137,13 +137,7 @@ TEST_F(NativeApiForms, ChainAndPopinOpenFormsInTheWindowAndOverAnObject)
         EXPECT_NE(api_popin(form, naming.name, m_popup_file.c_str()), 0);
         HWND popin = FindWindow(nullptr, "The popup");
         ASSERT_NE(popin, 0);
-        RECT placed{};
-        GetWindowRect(popin, &placed);
-        POINT corner{notes_rect.left, notes_rect.top};
-        ClientToScreen(form, &corner);
-        EXPECT_EQ(placed.left, corner.x);
-        EXPECT_EQ(placed.top, corner.y);
-        EXPECT_EQ(placed.right - placed.left, notes_rect.right - notes_rect.left) << "it covers the object";
+        expect_over_object(form, popin, notes_rect);
         DestroyWindow(popin);
     }
 

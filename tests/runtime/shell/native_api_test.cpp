@@ -289,13 +289,7 @@ TEST_F(NativeApi, FormsOpenAtObjects)
 
     HWND over = static_cast<HWND>(api_open_form_at_named_object(form, "Notes", m_popup_file.c_str()));
     ASSERT_NE(over, 0);
-    RECT placed{};
-    GetWindowRect(over, &placed);
-    POINT corner{target_rect.left, target_rect.top};
-    ClientToScreen(form, &corner);
-    EXPECT_EQ(placed.left, corner.x);
-    EXPECT_EQ(placed.top, corner.y);
-    EXPECT_EQ(placed.right - placed.left, target_rect.right - target_rect.left) << "it covers the object";
+    expect_over_object(form, over, target_rect);
     DestroyWindow(over);
 
     // An id that no object has opens the popup for object index 0.
@@ -355,7 +349,7 @@ TEST_F(NativeApi, ObjectsNamedByIdAnswerAsByName)
                                 number(api_get_row_count(form, n("Fruit")))};
          }},
         {"checks", [&](const Naming& n) {
-             std::vector<std::string> seen{number(api_setcheck(form, n("Agree"), "") != 0),
+             std::vector<std::string> seen{number(api_setcheck(form, n("Agree"), n("Ok")) != 0),
                                            number(api_get_check(form, n("Agree")))};
              api_uncheck(form, n("Agree"));
              seen.push_back(number(api_get_check(form, n("Agree"))));
