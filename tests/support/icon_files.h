@@ -49,22 +49,31 @@ inline bool write_icon_file(const std::string& path, const std::vector<IconPictu
     return made;
 }
 
-// Image `index` of an icon file as ImageMagick reads it: `side` x `side`
-// pixels 0xAARRGGBB, rows from the top; empty when it cannot.
-inline std::vector<uint32_t> icon_pixels_by_imagemagick(const std::string& path, int index, int side)
+// An image as ImageMagick reads it (a file name, with "[index]" for one
+// image of several): `side` x `side` pixels, rows from the top, 0xAARRGGBB
+// with its transparency, or 0x00RRGGBB with transparency ignored; empty when
+// it cannot.
+inline std::vector<uint32_t> pixels_by_imagemagick(const std::string& image, int side, bool with_alpha)
 {
-    std::string command = "convert '" + path + "[" + std::to_string(index) + "]' -depth 8 rgba:- 2>/dev/null";
+    std::string format = with_alpha ? " -depth 8 rgba:-" : " -alpha off -depth 8 rgb:-";
+    size_t channels = with_alpha ? 4 : 3;
     std::vector<uint32_t> pixels;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(("convert '" + image + "'" + format + " 2>/dev/null").c_str(), "r");
     if (!pipe)
         return pixels;
-    unsigned char rgba[4];
-    while (pixels.size() < static_cast<size_t>(side * side) && std::fread(rgba, 1, 4, pipe) == 4)
-        pixels.push_back((static_cast<uint32_t>(rgba[3]) << 24) | (rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
+    unsigned char c[4] = {0, 0, 0, 0};
+    while (pixels.size() < static_cast<size_t>(side * side) && std::fread(c, 1, channels, pipe) == channels)
+        pixels.push_back((static_cast<uint32_t>(with_alpha ? c[3] : 0) << 24) | (c[0] << 16) | (c[1] << 8) | c[2]);
     pclose(pipe);
     if (pixels.size() != static_cast<size_t>(side * side))
         pixels.clear();
     return pixels;
+}
+
+// Image `index` of an icon file as ImageMagick reads it, with transparency.
+inline std::vector<uint32_t> icon_pixels_by_imagemagick(const std::string& path, int index, int side)
+{
+    return pixels_by_imagemagick(path + "[" + std::to_string(index) + "]", side, true);
 }
 
 } // namespace testing_support

@@ -6,6 +6,7 @@
 
 #include "display/display_control.h"
 #include "message_log.h"
+#include "support/icon_files.h"
 
 using namespace user_tests;
 
@@ -16,21 +17,6 @@ std::vector<uint32_t> capture(HWND hwnd, int* width)
     std::vector<uint32_t> pixels;
     int height = 0;
     EXPECT_TRUE(platform::capture_window_pixels(hwnd, &pixels, width, &height));
-    return pixels;
-}
-
-// The pixels of an image file as ImageMagick reads them, 0x00RRGGBB.
-std::vector<uint32_t> decoded_by_imagemagick(const std::string& file, int size)
-{
-    std::string command = "convert '" + file + "' -alpha off -depth 8 rgb:-";
-    std::vector<uint32_t> pixels;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return pixels;
-    unsigned char rgb[3];
-    while (pixels.size() < static_cast<size_t>(size * size) && std::fread(rgb, 1, 3, pipe) == 3)
-        pixels.push_back((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
-    pclose(pipe);
     return pixels;
 }
 
@@ -65,7 +51,8 @@ TEST(Cursors, ProgramIconDrawsAsItsFileShowsIt)
     int width = 0;
     std::vector<uint32_t> shown = capture(w, &width);
     std::vector<uint32_t> expected =
-        decoded_by_imagemagick(std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/resources/tiny.ico[1]", 32);
+        testing_support::pixels_by_imagemagick(
+            std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/resources/tiny.ico[1]", 32, false);
     ASSERT_EQ(expected.size(), 32u * 32u);
     int differences = 0;
     for (int y = 0; y < 32; ++y)
