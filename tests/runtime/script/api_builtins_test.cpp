@@ -55,11 +55,7 @@ protected:
         std::strcpy(startup_command_line, "ORDERS.ZNR");
     }
 
-    Outcome run(const std::string& statements)
-    {
-        std::string source = "DECLARE SUB Main()\nSUB Main()\n" + statements + "\nEND SUB\n";
-        return run_main_of(compile_script(m_dir, "TWINS", source, true), form);
-    }
+    Outcome run(const std::string& statements) { return run_main(m_dir, statements, form); }
 
     HWND form = 0;
     HWND m_child = 0;

@@ -104,9 +104,6 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         {"dBASE tables and indexes",
          {{1020, 1020}, {1062, 1076}, {1080, 1081}, {1085, 1094}, {1114, 1116}, {1173, 1177}, {1180, 1180}}},
         {"forms generated from tables and definitions", {{1077, 1077}, {1131, 1131}, {1307, 1307}}},
-        {"SQL sessions",
-         {{1082, 1082}, {1102, 1103}, {1108, 1109}, {1158, 1160}, {1196, 1201}, {1230, 1238}, {1249, 1249},
-          {1300, 1303}, {1309, 1310}}},
         {"data panels", {{1136, 1137}, {1203, 1203}, {1251, 1276}, {1304, 1306}}},
         {"reports of queries and objects", {{1138, 1139}}},
         {"printing of text files", {{1117, 1117}}},
@@ -127,9 +124,10 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
     for (const BuiltinFunction& function : builtin_functions) {
         if (function.code == code_of(BuiltinCode::SetCurrentForm))
             continue;
-        if (!find_builtin_implementation(function.code)) {
-            EXPECT_NE(unbuilt_piece(function.code), nullptr) << function.code << " " << function.name;
-        }
+        const char* piece = unbuilt_piece(function.code);
+        EXPECT_EQ(find_builtin_implementation(function.code) == nullptr, piece != nullptr)
+            << function.code << " " << function.name << (piece ? " is built but listed under " : " is not available")
+            << (piece ? piece : "");
     }
 }
 
