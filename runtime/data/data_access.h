@@ -206,7 +206,8 @@ void free_parameter_block(HGLOBAL block);
 
 // ---- The SQL commands of actions
 
-// SQLCONNECT, SQLREQUEST and SQLCONNECT2 of the form window's action (the
+// SQLCONNECT, SQLREQUEST and SQLCONNECT2 of the form window's action, and
+// FORMUPDATE, FORMDELETE and FORMINSERT through their statement option (the
 // object index is not read). Returns 1.
 int run_sql_action(HWND form_window, int object_index, WORD code, NameOrId first, const char* second);
 // FORMUPDATE, FORMDELETE and FORMINSERT with their statement option: the

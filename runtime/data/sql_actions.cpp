@@ -78,6 +78,9 @@ int run_sql_action(HWND form_window, int, WORD code, NameOrId first, const char*
         connect_default(session_of_arguments(first, second));
     else if (code == code_of(ActionCode::SqlRequest))
         execute_sql(form_window, 1, first, second, SQL_REQUEST_ROW_LIMIT);
+    else if (code == code_of(ActionCode::FormUpdate) || code == code_of(ActionCode::FormDelete) ||
+             code == code_of(ActionCode::FormInsert))
+        run_panel_command_with_statement(form_window, code, first.is_id() ? "" : first.text, second);
     return 1;
 }
 

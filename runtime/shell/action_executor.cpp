@@ -94,16 +94,17 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::DbAppend:
     case ActionCode::DbCur:
     case ActionCode::FormRequest:
-    case ActionCode::FormUpdate:
-    case ActionCode::FormDelete:
     case ActionCode::FormNext:
     case ActionCode::FormPrior:
     case ActionCode::FormClear:
     case ActionCode::SqlAccess:
     case ActionCode::FormFirst:
     case ActionCode::FormLast:
-    case ActionCode::FormInsert: return command_not_available(form_window, static_cast<WORD>(code));
-    // SQL sessions.
+        return command_not_available(form_window, static_cast<WORD>(code));
+    // SQL sessions, and the statement option of the panel commands.
+    case ActionCode::FormUpdate:
+    case ActionCode::FormDelete:
+    case ActionCode::FormInsert:
     case ActionCode::SqlConnect:
     case ActionCode::SqlRequest:
     case ActionCode::SqlConnect2:

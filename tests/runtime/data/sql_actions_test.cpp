@@ -110,7 +110,7 @@ TEST_F(SqlActions, ThePanelCommandsRunTheirStatementBeforeOrAfterWhenTheOptionSa
         for (SessionStandIn& stand_in : stand_ins)
             stand_in.sent.clear();
         report_not_available(form, "Nothing");
-        EXPECT_EQ(run_panel_command_with_statement(form, code_of(c.command), c.first, c.second), 1);
+        EXPECT_EQ(run(c.command, c.first, c.second), 1);
         const char* report = c.command == ActionCode::FormUpdate   ? reports[0]
                              : c.command == ActionCode::FormDelete ? reports[1]
                                                                    : reports[2];
