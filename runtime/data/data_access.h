@@ -28,6 +28,11 @@ inline constexpr int max_sql_sessions = 9;
 // fetch at most this many rows.
 inline constexpr DWORD SQL_REQUEST_ROW_LIMIT = 32000;
 
+// An SQL handle (see above). It is kept as the caller's whole number, so
+// that a script's number beyond 16 bits stays invalid instead of wrapping
+// onto a session.
+using SqlHandle = int32_t;
+
 // ---- The session table
 
 // The session windows: entry n - 1 holds the window of session n, 0 for a
@@ -42,7 +47,7 @@ void clear_session_table();
 
 // The session (1 to 9) that an SQL handle names, with its cursor (0 to 9)
 // in *cursor (may be null); 0, cursor 0, for an invalid handle.
-int decode_sql_handle(int handle, int* cursor);
+int decode_sql_handle(SqlHandle handle, int* cursor);
 
 // Joins the four connect texts, given in the order of the call, into
 // `block` (at least znlsql::connect_block_bytes long, zero-filled first):
@@ -65,11 +70,11 @@ int close_session(HWND form_window, int session);
 // replies; 0 when the session replies 0 (all cursors open, not connected).
 int open_cursor(HWND form_window, int session);
 // Closes the cursor of the handle: the session's reply.
-LRESULT close_cursor(HWND form_window, int handle);
+LRESULT close_cursor(HWND form_window, SqlHandle handle);
 
 // The database name of the handle's session into the 256-byte buffer: the
 // session's reply, 0 with the buffer as it was when the handle is invalid.
-LRESULT session_get_text(HWND form_window, int handle, char* buffer);
+LRESULT session_get_text(HWND form_window, SqlHandle handle, char* buffer);
 
 // ---- Statements and requests into objects
 //
@@ -84,22 +89,22 @@ LRESULT session_get_text(HWND form_window, int handle, char* buffer);
 // Runs the statement (SESSION_EXECUTE with at most `maximum_rows` rows, 0
 // for all; the low 16 bits are sent): 1 when titles came back. The rows,
 // even none, become the target's value.
-int execute_sql(HWND form_window, int handle, NameOrId target, const char* statement, DWORD maximum_rows);
+int execute_sql(HWND form_window, SqlHandle handle, NameOrId target, const char* statement, DWORD maximum_rows);
 // Runs a statement on the handle's cursor (SESSION_EXECUTE_STATEMENT): 1 when
 // the session reports success.
-int execute_statement(HWND form_window, int handle, const char* statement);
+int execute_statement(HWND form_window, SqlHandle handle, const char* statement);
 // The next n rows open on the cursor (SESSION_FETCH_ROWS) into the target: 1
 // when rows came back; the target keeps its value when none did.
-int session_request_3_into_object(HWND form_window, int handle, NameOrId target, int n);
+int session_request_3_into_object(HWND form_window, SqlHandle handle, NameOrId target, int n);
 // Every row left on the cursor (SESSION_FETCH_ALL_ROWS): 1 when titles came
 // back. The rows, even none, become the target's value.
-int session_request_5_into_object(HWND form_window, int handle, NameOrId target);
+int session_request_5_into_object(HWND form_window, SqlHandle handle, NameOrId target);
 // As request 3 without titles (SESSION_FETCH_ROWS_WITHOUT_TITLES).
-int session_request_29_into_object(HWND form_window, int handle, NameOrId target, int n);
+int session_request_29_into_object(HWND form_window, SqlHandle handle, NameOrId target, int n);
 // A request whose text goes as it is in a text block: SESSION_DESCRIBE
 // (mode 0) or SESSION_CATALOG (mode 2 is sent as 12). 1 when titles came
 // back; they become the target's headers whatever data_display_enabled says.
-int session_text_request_into_object(HWND form_window, int handle, const char* text, NameOrId target,
+int session_text_request_into_object(HWND form_window, SqlHandle handle, const char* text, NameOrId target,
                                      UINT message, WORD mode);
 
 // Whether the session takes host variables (SESSION_ACCEPTS_HOST_VARIABLES):
@@ -124,15 +129,15 @@ LRESULT first_session_request_8(HWND window, int16_t n);
 // 256-byte buffer: 1 when sent, 0 when no session is open.
 int first_session_text_35(HWND form_window, char* buffer);
 // The session kind (SESSION_GET_KIND, the window as wParam; 0 allowed).
-LRESULT get_session_kind(HWND window, int handle);
+LRESULT get_session_kind(HWND window, SqlHandle handle);
 
 // Dates rewritten in place through the handle's session in the date order
 // (WIN.INI [intl] iDate): a fetched date into the display order, and a
 // display date into the session's own form. The text (of `size` bytes,
 // NUL-terminated) travels in a 256-byte block and comes back cut to fit.
 // The reply; 0 with the text unchanged when the handle is invalid.
-LRESULT session_date_to_display(HWND form_window, int handle, int date_order, char* text, size_t size);
-LRESULT session_date_from_display(HWND form_window, int handle, int date_order, char* text, size_t size);
+LRESULT session_date_to_display(HWND form_window, SqlHandle handle, int date_order, char* text, size_t size);
+LRESULT session_date_from_display(HWND form_window, SqlHandle handle, int date_order, char* text, size_t size);
 
 // The current row of the handle's cursor: column a as a new text block of
 // at most b characters (SESSION_COLUMN_TEXT), column n as a new 4-byte block
@@ -140,36 +145,36 @@ LRESULT session_date_from_display(HWND form_window, int handle, int date_order, 
 // double (SESSION_COLUMN_LONG to SESSION_COLUMN_DOUBLE). The blocks are the
 // caller's. 0 without sending for a or n below 1, b below 0 or an invalid
 // handle.
-HGLOBAL session_request_22(int handle, int a, int b);
-HGLOBAL session_request_23(int handle, int n);
-LRESULT session_request_24(int handle, int n);
-LRESULT session_request_25(int handle, int n);
-HGLOBAL session_request_26(int handle, int n);
+HGLOBAL session_request_22(SqlHandle handle, int a, int b);
+HGLOBAL session_request_23(SqlHandle handle, int n);
+LRESULT session_request_24(SqlHandle handle, int n);
+LRESULT session_request_25(SqlHandle handle, int n);
+HGLOBAL session_request_26(SqlHandle handle, int n);
 // Posts SESSION_DROP_RESULT to the handle's cursor: 1 when posted.
-int session_post_31(HWND form_window, int handle);
+int session_post_31(HWND form_window, SqlHandle handle);
 // Sends SESSION_SET_TIME_OUT with the value: 1 when sent.
-int session_request_32(HWND form_window, int handle, int value);
+int session_request_32(HWND form_window, SqlHandle handle, int value);
 // Sends a named value (SESSION_SET_OPTION): the NamedValueEntry holds the
 // name (cut to 39 characters), `number` as its 16-bit word, `first` at
 // offset 46 and `second` at offset 0. The 16-bit reply; 0 when the block
 // could not be built or the handle is invalid.
-int session_send_named_value(int handle, int number, const char* name, LONG first, LONG second);
+int session_send_named_value(SqlHandle handle, int number, const char* name, LONG first, LONG second);
 
 // Long values (SESSION_WRITE_LONG_VALUE, SESSION_READ_LONG_VALUE), named by
 // three texts that must fit with their NULs in the 300-byte text block (a
 // longer set is refused: 0, nothing sent). Writing stores `size` bytes of
 // the data block, which stays the caller's: 1 when stored. Reading gives a
 // new data block (the caller's) and its size: 1 when one came back.
-int sql_write_long_value(HWND form_window, int handle, const char* text1, const char* text2, const char* text3,
+int sql_write_long_value(HWND form_window, SqlHandle handle, const char* text1, const char* text2, const char* text3,
                          HGLOBAL data, DWORD size);
-int sql_read_long_value(HWND form_window, int handle, const char* text1, const char* text2, const char* text3,
+int sql_read_long_value(HWND form_window, SqlHandle handle, const char* text1, const char* text2, const char* text3,
                         HGLOBAL* data, DWORD* size);
 // The same through a file: the whole file (a run-file member or a disk file)
 // is written, 1 when stored; the value read is written to the file, its size
 // returned, 0 when nothing came back or the file could not be written.
-int sql_write_long_value_from_file(HWND form_window, int handle, const char* text1, const char* text2,
+int sql_write_long_value_from_file(HWND form_window, SqlHandle handle, const char* text1, const char* text2,
                                    const char* text3, const char* file_name);
-DWORD sql_read_long_value_to_file(HWND form_window, int handle, const char* text1, const char* text2,
+DWORD sql_read_long_value_to_file(HWND form_window, SqlHandle handle, const char* text1, const char* text2,
                                   const char* text3, const char* file_name);
 
 // Every LF of the text that does not follow a CR gets a CR before it; CR LF

@@ -12,7 +12,7 @@
 HWND session_window(int session);
 // The window of the session that the handle names, with its cursor in
 // *cursor; 0 for an invalid handle or a free slot.
-HWND handle_window(int handle, WPARAM* cursor);
+HWND handle_window(SqlHandle handle, WPARAM* cursor);
 // The lowest session whose slot is occupied; 0 when none is.
 int first_open_session();
 // The owner of every session window: the application's first form window

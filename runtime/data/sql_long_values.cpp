@@ -50,7 +50,7 @@ HGLOBAL build_long_value_block(const char* text1, const char* text2, const char*
 
 } // namespace
 
-int sql_write_long_value(HWND, int handle, const char* text1, const char* text2, const char* text3, HGLOBAL data,
+int sql_write_long_value(HWND, SqlHandle handle, const char* text1, const char* text2, const char* text3, HGLOBAL data,
                          DWORD size)
 {
     WPARAM cursor = 0;
@@ -63,7 +63,7 @@ int sql_write_long_value(HWND, int handle, const char* text1, const char* text2,
     return reply != 0 ? 1 : 0;
 }
 
-int sql_read_long_value(HWND, int handle, const char* text1, const char* text2, const char* text3, HGLOBAL* data,
+int sql_read_long_value(HWND, SqlHandle handle, const char* text1, const char* text2, const char* text3, HGLOBAL* data,
                         DWORD* size)
 {
     *data = 0;
@@ -83,7 +83,7 @@ int sql_read_long_value(HWND, int handle, const char* text1, const char* text2, 
     return reply != 0 ? 1 : 0;
 }
 
-int sql_write_long_value_from_file(HWND form_window, int handle, const char* text1, const char* text2,
+int sql_write_long_value_from_file(HWND form_window, SqlHandle handle, const char* text1, const char* text2,
                                    const char* text3, const char* file_name)
 {
     DWORD length = 0;
@@ -95,7 +95,7 @@ int sql_write_long_value_from_file(HWND form_window, int handle, const char* tex
     return stored;
 }
 
-DWORD sql_read_long_value_to_file(HWND form_window, int handle, const char* text1, const char* text2,
+DWORD sql_read_long_value_to_file(HWND form_window, SqlHandle handle, const char* text1, const char* text2,
                                   const char* text3, const char* file_name)
 {
     HGLOBAL data = 0;

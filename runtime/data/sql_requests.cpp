@@ -62,7 +62,7 @@ int store_reply(HWND form_window, const Target& target, LRESULT reply, ReplyUse 
 }
 
 // A request that sends no block: the number in the high word of lParam.
-int request_into_object(HWND form_window, int handle, NameOrId name, UINT message, int n, ReplyUse use)
+int request_into_object(HWND form_window, SqlHandle handle, NameOrId name, UINT message, int n, ReplyUse use)
 {
     Target target = find_target(form_window, name);
     WPARAM cursor = 0;
@@ -76,7 +76,7 @@ int request_into_object(HWND form_window, int handle, NameOrId name, UINT messag
 // Sends the statement's ParameterBlock with the message, lParam
 // MAKELONG(block, high), and frees the block; false when nothing was sent
 // (an invalid handle, no statement, memory short).
-bool send_statement(HWND form_window, int handle, const char* statement, UINT message, WORD high, LRESULT* reply)
+bool send_statement(HWND form_window, SqlHandle handle, const char* statement, UINT message, WORD high, LRESULT* reply)
 {
     WPARAM cursor = 0;
     HWND window = handle_window(handle, &cursor);
@@ -98,7 +98,7 @@ LRESULT session_accepts_host_variables(HWND form_window, int session)
     return window ? SendMessage(window, SESSION_ACCEPTS_HOST_VARIABLES, form_window, 0) : 0;
 }
 
-int execute_sql(HWND form_window, int handle, NameOrId target_name, const char* statement, DWORD maximum_rows)
+int execute_sql(HWND form_window, SqlHandle handle, NameOrId target_name, const char* statement, DWORD maximum_rows)
 {
     Target target = find_target(form_window, target_name);
     LRESULT reply = 0;
@@ -107,28 +107,28 @@ int execute_sql(HWND form_window, int handle, NameOrId target_name, const char* 
     return store_reply(form_window, target, reply, ReplyUse::Titles);
 }
 
-int execute_statement(HWND form_window, int handle, const char* statement)
+int execute_statement(HWND form_window, SqlHandle handle, const char* statement)
 {
     LRESULT reply = 0;
     return send_statement(form_window, handle, statement, SESSION_EXECUTE_STATEMENT, 0, &reply) && reply != 0 ? 1 : 0;
 }
 
-int session_request_3_into_object(HWND form_window, int handle, NameOrId target, int n)
+int session_request_3_into_object(HWND form_window, SqlHandle handle, NameOrId target, int n)
 {
     return request_into_object(form_window, handle, target, SESSION_FETCH_ROWS, n, ReplyUse::Rows);
 }
 
-int session_request_5_into_object(HWND form_window, int handle, NameOrId target)
+int session_request_5_into_object(HWND form_window, SqlHandle handle, NameOrId target)
 {
     return request_into_object(form_window, handle, target, SESSION_FETCH_ALL_ROWS, 0, ReplyUse::Titles);
 }
 
-int session_request_29_into_object(HWND form_window, int handle, NameOrId target, int n)
+int session_request_29_into_object(HWND form_window, SqlHandle handle, NameOrId target, int n)
 {
     return request_into_object(form_window, handle, target, SESSION_FETCH_ROWS_WITHOUT_TITLES, n, ReplyUse::Rows);
 }
 
-int session_text_request_into_object(HWND form_window, int handle, const char* text, NameOrId target_name,
+int session_text_request_into_object(HWND form_window, SqlHandle handle, const char* text, NameOrId target_name,
                                      UINT message, WORD mode)
 {
     constexpr WORD COLUMN_CATALOG_MODE = 2;

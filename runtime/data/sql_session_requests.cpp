@@ -29,7 +29,7 @@ LRESULT send_to_first_session(HWND window, UINT message)
 
 // A column request of the current row: 0 without sending for a column
 // below 1 or an invalid handle.
-LRESULT send_column_request(int handle, UINT message, int column, int limit)
+LRESULT send_column_request(SqlHandle handle, UINT message, int column, int limit)
 {
     WPARAM cursor = 0;
     HWND window = handle_window(handle, &cursor);
@@ -54,7 +54,7 @@ LRESULT rewrite_text(HWND window, UINT message, WPARAM wparam, char* text, size_
     return reply;
 }
 
-LRESULT convert_date(int handle, UINT message, int date_order, char* text, size_t size)
+LRESULT convert_date(SqlHandle handle, UINT message, int date_order, char* text, size_t size)
 {
     WPARAM cursor = 0;
     HWND window = handle_window(handle, &cursor);
@@ -87,52 +87,55 @@ int first_session_text_35(HWND, char* buffer)
     return 1;
 }
 
-LRESULT get_session_kind(HWND window, int handle)
+LRESULT get_session_kind(HWND window, SqlHandle handle)
 {
     WPARAM cursor = 0;
     HWND session = handle_window(handle, &cursor);
     return session ? SendMessage(session, SESSION_GET_KIND, window, 0) : 0;
 }
 
-LRESULT session_get_text(HWND, int handle, char* buffer)
+LRESULT session_get_text(HWND, SqlHandle handle, char* buffer)
 {
     WPARAM cursor = 0;
     HWND window = handle_window(handle, &cursor);
     return window ? rewrite_text(window, SESSION_GET_DATABASE_NAME, 0, buffer, SESSION_TEXT_BUFFER_SIZE) : 0;
 }
 
-LRESULT session_date_to_display(HWND, int handle, int date_order, char* text, size_t size)
+LRESULT session_date_to_display(HWND, SqlHandle handle, int date_order, char* text, size_t size)
 {
     return convert_date(handle, SESSION_DATE_TO_DISPLAY, date_order, text, size);
 }
 
-LRESULT session_date_from_display(HWND, int handle, int date_order, char* text, size_t size)
+LRESULT session_date_from_display(HWND, SqlHandle handle, int date_order, char* text, size_t size)
 {
     return convert_date(handle, SESSION_DATE_FROM_DISPLAY, date_order, text, size);
 }
 
-HGLOBAL session_request_22(int handle, int a, int b)
+HGLOBAL session_request_22(SqlHandle handle, int a, int b)
 {
     return LOWORD(send_column_request(handle, SESSION_COLUMN_TEXT, a, b));
 }
 
-HGLOBAL session_request_23(int handle, int n) { return LOWORD(send_column_request(handle, SESSION_COLUMN_LONG, n, 0)); }
-LRESULT session_request_24(int handle, int n) { return send_column_request(handle, SESSION_COLUMN_SHORT, n, 0); }
-LRESULT session_request_25(int handle, int n) { return send_column_request(handle, SESSION_COLUMN_BYTE, n, 0); }
+HGLOBAL session_request_23(SqlHandle handle, int n)
+{
+    return LOWORD(send_column_request(handle, SESSION_COLUMN_LONG, n, 0));
+}
+LRESULT session_request_24(SqlHandle handle, int n) { return send_column_request(handle, SESSION_COLUMN_SHORT, n, 0); }
+LRESULT session_request_25(SqlHandle handle, int n) { return send_column_request(handle, SESSION_COLUMN_BYTE, n, 0); }
 
-HGLOBAL session_request_26(int handle, int n)
+HGLOBAL session_request_26(SqlHandle handle, int n)
 {
     return LOWORD(send_column_request(handle, SESSION_COLUMN_DOUBLE, n, 0));
 }
 
-int session_post_31(HWND, int handle)
+int session_post_31(HWND, SqlHandle handle)
 {
     WPARAM cursor = 0;
     HWND window = handle_window(handle, &cursor);
     return window && PostMessage(window, SESSION_DROP_RESULT, cursor, 0) ? 1 : 0;
 }
 
-int session_request_32(HWND, int handle, int value)
+int session_request_32(HWND, SqlHandle handle, int value)
 {
     WPARAM cursor = 0;
     HWND window = handle_window(handle, &cursor);
@@ -142,7 +145,7 @@ int session_request_32(HWND, int handle, int value)
     return 1;
 }
 
-int session_send_named_value(int handle, int number, const char* name, LONG first, LONG second)
+int session_send_named_value(SqlHandle handle, int number, const char* name, LONG first, LONG second)
 {
     WPARAM cursor = 0;
     HWND window = handle_window(handle, &cursor);

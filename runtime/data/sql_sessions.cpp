@@ -39,7 +39,7 @@ void clear_session_table()
         slot = 0;
 }
 
-int decode_sql_handle(int handle, int* cursor)
+int decode_sql_handle(SqlHandle handle, int* cursor)
 {
     int session = 0, cursor_number = 0;
     if (handle >= 1 && handle <= max_sql_sessions) {
@@ -58,7 +58,7 @@ HWND session_window(int session)
     return session >= 1 && session <= max_sql_sessions ? session_windows[session - 1] : 0;
 }
 
-HWND handle_window(int handle, WPARAM* cursor)
+HWND handle_window(SqlHandle handle, WPARAM* cursor)
 {
     int cursor_number = 0;
     HWND window = session_window(decode_sql_handle(handle, &cursor_number));
@@ -142,7 +142,7 @@ int open_cursor(HWND, int session)
     return cursor != 0 && cursor < cursors_per_session ? session * cursors_per_session + cursor : 0;
 }
 
-LRESULT close_cursor(HWND, int handle)
+LRESULT close_cursor(HWND, SqlHandle handle)
 {
     WPARAM cursor = 0;
     HWND window = handle_window(handle, &cursor);

@@ -36,6 +36,20 @@ protected:
         for (int session = 1; session <= max_sql_sessions; ++session)
             place_session_stand_in(session, &stand_ins[session - 1]);
     }
+    void forget_sent()
+    {
+        for (SessionStandIn& stand_in : stand_ins)
+            stand_in.sent.clear();
+    }
+    // No session but the one given (none for 0) was sent anything.
+    void expect_nothing_sent_but(int session)
+    {
+        for (int other = 1; other <= max_sql_sessions; ++other) {
+            if (other != session) {
+                EXPECT_TRUE(stand_ins[other - 1].sent.empty()) << other;
+            }
+        }
+    }
 };
 
 } // namespace
@@ -60,18 +74,12 @@ TEST_F(SqlActions, SqlConnect2TakesItsSessionFromTheSecondArgumentElseTheFirst)
     } cases[] = {{"0", "0", 1}, {"", "12", 9}, {"12", "", 9}, {"3", "5", 5}, {"4", "", 4}, {"", "-3", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + "|" + c.second);
-        for (SessionStandIn& stand_in : stand_ins)
-            stand_in.sent.clear();
+        forget_sent();
         EXPECT_EQ(run(ActionCode::SqlConnect2, c.first, c.second), 1);
-        for (int session = 1; session <= max_sql_sessions; ++session) {
-            const SessionStandIn& stand_in = stand_ins[session - 1];
-            if (session != c.session) {
-                EXPECT_TRUE(stand_in.sent.empty()) << session;
-                continue;
-            }
-            ASSERT_EQ(stand_in.messages(), std::vector<UINT>{SESSION_CONNECT_DEFAULT});
-            EXPECT_EQ(stand_in.sent[0].wparam, form) << "the owner";
-        }
+        expect_nothing_sent_but(c.session);
+        const SessionStandIn& stand_in = stand_ins[c.session - 1];
+        ASSERT_EQ(stand_in.messages(), std::vector<UINT>{SESSION_CONNECT_DEFAULT});
+        EXPECT_EQ(stand_in.sent[0].wparam, form) << "the owner";
     }
 }
 
@@ -107,25 +115,21 @@ TEST_F(SqlActions, ThePanelCommandsRunTheirStatementBeforeOrAfterWhenTheOptionSa
                                    "The data panel's insert is not available."};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        for (SessionStandIn& stand_in : stand_ins)
-            stand_in.sent.clear();
+        forget_sent();
         report_not_available(form, "Nothing");
         EXPECT_EQ(run(c.command, c.first, c.second), 1);
         const char* report = c.command == ActionCode::FormUpdate   ? reports[0]
                              : c.command == ActionCode::FormDelete ? reports[1]
                                                                    : reports[2];
         EXPECT_EQ(last_not_available_report(), report);
-        for (int session = 1; session <= max_sql_sessions; ++session) {
-            const SessionStandIn& stand_in = stand_ins[session - 1];
-            if (session != c.session) {
-                EXPECT_TRUE(stand_in.sent.empty()) << session;
-                continue;
-            }
-            ASSERT_EQ(stand_in.messages(), std::vector<UINT>{SESSION_EXECUTE});
-            EXPECT_EQ(stand_in.sent[0].texts, std::vector<std::string>{c.second});
-            EXPECT_EQ(HIWORD(stand_in.sent[0].lparam), 0) << "all rows";
-            EXPECT_EQ(stand_in.sent[0].report_then, c.before ? "Nothing is not available." : report);
-        }
+        expect_nothing_sent_but(c.session);
+        if (c.session == 0)
+            continue;
+        const SessionStandIn& stand_in = stand_ins[c.session - 1];
+        ASSERT_EQ(stand_in.messages(), std::vector<UINT>{SESSION_EXECUTE});
+        EXPECT_EQ(stand_in.sent[0].texts, std::vector<std::string>{c.second});
+        EXPECT_EQ(HIWORD(stand_in.sent[0].lparam), 0) << "all rows";
+        EXPECT_EQ(stand_in.sent[0].report_then, c.before ? "Nothing is not available." : report);
     }
 }
 
