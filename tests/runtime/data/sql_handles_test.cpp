@@ -133,3 +133,19 @@ TEST_F(SqlHandles, AFreeSlotCountsAsNoSession)
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(session_windows[3], HWND{0});
 }
+
+// A new cursor's handle is the session's number times ten plus the cursor
+// replied; a reply that names no cursor (0: none was free) gives no handle
+// rather than one that would name cursor 0 or another session.
+TEST_F(SqlHandles, OpeningACursorGivesItsHandleOrNone)
+{
+    const struct {
+        LRESULT reply;
+        int handle;
+    } cases[] = {{3, 43}, {9, 49}, {0, 0}, {10, 0}, {0x10003, 43}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        stand_ins[3].answers[SESSION_OPEN_CURSOR] = c.reply;
+        EXPECT_EQ(open_cursor(0, 4), c.handle);
+    }
+}
