@@ -64,13 +64,12 @@ function(zendrel_resources target script)
 endfunction()
 
 # The environment of the system's own programs when the build runs them:
-# the headless display, a Windows directory of the build's own, and OK for
-# the message boxes they show (their exit code then fails the step). Each
+# the headless display and a Windows directory of the build's own (they tell
+# what went wrong on standard error, and their exit code fails the step). Each
 # step also gets a desktop of its own (zendrel_step_desktop): on a shared
 # desktop a second PACKSMITH sees the first one running and leaves at once,
 # and parallel steps, or builds of several trees, would meet there.
-set(ZENDREL_BUILD_ENV ZENDREL_DISPLAY=headless ZENDREL_WINDIR=${CMAKE_BINARY_DIR}/windir
-                      ZENDREL_MESSAGE_BOX_ANSWERS=1,1,1,1,1,1,1,1)
+set(ZENDREL_BUILD_ENV ZENDREL_DISPLAY=headless ZENDREL_WINDIR=${CMAKE_BINARY_DIR}/windir)
 
 # The desktop directory of the build step that makes `output`.
 function(zendrel_step_desktop output variable)

@@ -5,6 +5,7 @@
 #include "packer_messages.h"
 #include "run_file_writer.h"
 
+#include "display/display_control.h"
 #include "win/kernel_text.h"
 
 #include <cstring>
@@ -37,7 +38,13 @@ int WINAPI PacksmithMain(HINSTANCE, HINSTANCE previous, LPSTR command_line, int)
     if (previous)
         return 0;
     std::string name;
-    if (parse_packer_command_line(command_line, &name) != PACKER_MERGE_LIST) {
+    int command = parse_packer_command_line(command_line, &name);
+    // Packing a list file is a command-line mode, run by builds where no
+    // one sees the screen: a box would hold it for ever. Without a screen
+    // the other modes cannot show one either.
+    set_packer_messages_to_standard_error(command == PACKER_MERGE_LIST ||
+                                          std::strcmp(platform::display_backend_name(), "headless") == 0);
+    if (command != PACKER_MERGE_LIST) {
         show_error(PackerMessage::WindowNotAvailable);
         return 1;
     }

@@ -1,15 +1,18 @@
 // The packer's messages and progress window. Messages are message boxes
-// without an owner or caption, task-modal, with the stop icon. The progress
-// window comes with the packer's dialogs; until then it is not shown.
+// without an owner or caption, task-modal, with the stop icon, or lines on
+// standard error when no one is there to answer a box. The progress window
+// comes with the packer's dialogs; until then it is not shown.
 #include "packer_messages.h"
 
 #include "win/dialogs.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace {
 
 std::string s_last_message;
+bool s_is_to_standard_error = false;
 
 std::string_view message_text(PackerMessage message)
 {
@@ -35,6 +38,12 @@ std::string formatted(PackerMessage message, const char* name)
 int show(const std::string& text, UINT buttons)
 {
     s_last_message = text;
+    // Without a box the question takes its default button, OK: packing goes
+    // on, and the message makes the program end with 1.
+    if (s_is_to_standard_error) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return PACKER_OK;
+    }
     int answer = MessageBox(0, text.c_str(), nullptr, buttons | MB_ICONSTOP | MB_TASKMODAL);
     return answer == IDCANCEL ? PACKER_CANCEL : PACKER_OK;
 }
@@ -48,6 +57,10 @@ int ask_error_with_name(PackerMessage message, const char* name)
     return show(formatted(message, name), MB_OKCANCEL);
 }
 const std::string& last_packer_message() { return s_last_message; }
+void set_packer_messages_to_standard_error(bool is_to_standard_error)
+{
+    s_is_to_standard_error = is_to_standard_error;
+}
 
 void open_progress_dialog(const char*) {}
 void update_progress(int, int, const char*) {}

@@ -48,6 +48,10 @@ int ask_error_with_name(PackerMessage message, const char* name);
 
 // The text of the last message shown, empty before the first.
 const std::string& last_packer_message();
+// Whether messages go to standard error instead of message boxes (no one
+// answers a box in a command-line mode); a question then answers
+// PACKER_OK. Boxes until this is set.
+void set_packer_messages_to_standard_error(bool is_to_standard_error);
 
 // The progress window "Building .ZNR": the file being merged and a bar.
 void open_progress_dialog(const char* caption);

@@ -362,6 +362,28 @@ TEST(PackerCommandLine, ListFilesAndOptions)
     }
 }
 
+// Packing a list file from the command line shows no box, which would hold
+// a build without a screen for ever: each message goes to standard error, a
+// missing member is passed over as OK would, and the program ends with 1.
+TEST_F(Packing, TheListModeTellsOnStandardErrorAndEndsWithOne)
+{
+    write_file("MAIN.ZNL", "main");
+    write_file("ONE.TXT", "one");
+    write_file("MAIN.LST", "MAIN.ZNL\r\nGONE.TXT\r\nONE.TXT");
+    size_t boxes = platform::shown_message_boxes().size();
+    std::string line = "MAIN.LST";
+    testing::internal::CaptureStderr();
+    int status = PacksmithMain(GetModuleHandle(nullptr), 0, line.data(), SW_SHOWNORMAL);
+    std::string errors = testing::internal::GetCapturedStderr();
+    set_packer_messages_to_standard_error(false);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "ZNL file GONE.TXT not found\n");
+    EXPECT_EQ(platform::shown_message_boxes().size(), boxes);
+    HGLOBAL directory = load("MAIN.ZNR");
+    ASSERT_NE(directory, 0);
+    EXPECT_EQ(members(directory), (std::vector<std::string>{"MAIN.ZNL", "ONE.TXT"}));
+}
+
 } // namespace
 
 namespace {
