@@ -9,6 +9,7 @@
 inline constexpr WORD NOTIFY_ENTER = 0x80;
 inline constexpr WORD NOTIFY_TAB = 0x81;
 inline constexpr WORD NOTIFY_SHIFT_TAB = 0x82;
+inline constexpr WORD NOTIFY_ESCAPE = 0x83;
 
 // Runs the form's "KeyBEvent" procedure with the event while key events are
 // switched on.

@@ -1,14 +1,18 @@
 // The object controls: the child windows that show a form's interactive
 // objects (Edit Boxes, Input Boxes, List and Combo Boxes, Buttons, Scroll
-// Bars, Option Lists, Custom Controls and Tables), and the content store of
-// Tables.
+// Bars, Option Lists, Custom Controls and Tables), the typed values and
+// in-place editor of Data Fields, and the content store of Tables.
 // This is the one header through which the rest of the runtime reaches
 // them; inside runtime/controls the files also include the headers of the
 // single controls.
 #pragma once
 
 #include "form_record.h"
+#include "object_styles.h"
 
+#include "forms/forms.h"
+
+#include "win/gdi.h"
 #include "win/user.h"
 
 #include <cstdint>
@@ -62,6 +66,69 @@ extern WORD key_events_enabled;
 // click notification caused by the focus alone runs no action. The form
 // window clears it when it ignores a click.
 extern WORD button_ignore_next_click;
+
+// ---- Data Fields
+//
+// A Data Field has no window while it is only shown: the form painter draws
+// its label and value. Entering it opens the form window's one in-place
+// editor over its value area. Texts of values are heap-1 texts (HeapBlock);
+// the release of a field's record before its object goes is
+// release_data_field (forms/form_window_services.h).
+
+// The value as text, in display form (display set: as the painter shows it)
+// or edit form (as the editor edits it and reads it back); a new heap-1 text
+// that the caller frees, 0 when memory is short. A null value gives an
+// empty text.
+HeapBlock field_value_to_text(const FieldValue& field, BOOL display);
+// The edit form in a new shareable block (DDE, the clipboard, values read as
+// text); 0 when the value has no text or the record is unusable.
+HGLOBAL field_value_to_shared_text(HGLOBAL field_record);
+
+// Takes a heap-1 text into the record (the text is the field's from then
+// on; 0 or an empty text stand for the null value): as typed, it becomes the
+// raw text, which the field shows until a value is set; otherwise it is read
+// by the field's type, and an existing raw text goes. 1 when the field
+// changed, 0 when not; a text that is no value of the field's type (an
+// integer, real or time that cannot be read whole, a date that is no day of
+// the calendar) changes nothing and gives 0.
+int set_field_value_from_text(HGLOBAL field_record, HeapBlock text, BOOL as_typed);
+// The same for the object at the index, set from outside the editor: when
+// the field changed and not as typed, its value-changed event runs at once
+// (when its mask has 16) and its data panel hears of it; an editor open on
+// it is reloaded. 1 when it changed; 0 for an index below 0 or no change.
+int set_data_field_from_text(HWND form_window, int index, const FormObject& object, HeapBlock text,
+                             BOOL as_typed);
+// Gives the record another value type: frees its text value and raw text,
+// clears the value and the format block and sets the type's null value.
+void set_field_value_type(FieldValue& field, WORD value_type);
+
+// Opens (or moves) the form window's editor over the Data Field at the
+// index, loads its text and gives it the focus. Returns the editor, 0 when
+// the object is no Data Field or no editor can be made.
+HWND open_field_editor(HWND form_window, int index);
+// Hides the form window's editor, when it has one.
+void hide_field_editor(HWND form_window);
+// Takes a pending edit of the object into it: the editor's modified text
+// into a Data Field, or an edited Input Box's or Edit Box's change into its
+// data panel (panel_binding: panel id in the low word, the form window that
+// holds the panel in the high word; 0 for panel 0 of this form). 1 when
+// something was taken; 0 for an index below 0 or nothing to take;
+// FIELD_COMMIT_REFUSED when the editor's text is no value of the field's
+// type: the editor beeps and keeps its text, and the field stays as it was.
+inline constexpr int FIELD_COMMIT_REFUSED = -1;
+int commit_field_editor(HWND form_window, DWORD panel_binding, int index, WORD object_id);
+
+// The layout of a Data Field: the value rectangle (in place; the inside of
+// the object's frame on the way in) and the label rectangle. The screen
+// layout returns the value font from the GdiCache, which the caller
+// releases there; the printer layout makes its fonts for a DC of
+// `units_per_inch` logical units per inch and returns the value font, which
+// the caller deletes. 0, with the rectangles left alone, when no font can
+// be had.
+HFONT layout_field_text(HDC hdc, const FieldValue& field, RECT* value_rect, RECT* label_rect, HGLOBAL label_text);
+void layout_field_value_rect(HDC hdc, const FieldValue& field, RECT* value_rect, HGLOBAL label_text);
+HFONT layout_field_text_for_print(HDC hdc, const FieldValue& field, RECT* value_rect, RECT* label_rect,
+                                  HGLOBAL label_text, int units_per_inch);
 
 // ---- Tables
 

@@ -41,6 +41,15 @@ FormObject remove_entry(FormRecord* form, int index)
 }
 
 
+// Frees a removed entry; a Data Field of a shown form first leaves the
+// form's editor.
+void free_removed(HWND form_window, FormObject& removed)
+{
+    if (form_window && is_kind(removed, ObjectKind::DataField))
+        release_data_field(form_window, removed);
+    free_object_contents(removed);
+}
+
 void delete_companion(HWND form_window, HGLOBAL record, int16_t companion)
 {
     if (companion < 0)
@@ -70,7 +79,7 @@ void delete_single_object(HWND form_window, HGLOBAL record, int index)
             InvalidateRect(form_window, &area, TRUE);
         }
     }
-    free_object_contents(removed);
+    free_removed(form_window, removed);
     delete_companion(form_window, record, removed.companion);
 }
 
@@ -97,7 +106,7 @@ void delete_group(HWND form_window, HGLOBAL record, int index)
                 continue;
             removed = remove_entry(form.get(), member);
         }
-        free_object_contents(removed);
+        free_removed(form_window, removed);
         delete_companion(form_window, record, removed.companion);
     }
     LockedBlock<FormRecord> form(record);
@@ -112,7 +121,7 @@ void delete_group(HWND form_window, HGLOBAL record, int index)
     FormObject removed = remove_entry(form.get(), group_index);
     if (was_last && removed.id == form->last_id)
         --form->last_id;
-    free_object_contents(removed);
+    free_removed(form_window, removed);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // What the form model asks of the form windows that show its records: the
-// shell (form window, view and selection) implements these, and the form
-// model calls them when it deletes objects from a shown record or saves a
-// window's form with its option list's items.
+// shell (form window, view and selection) and the object controls implement
+// these, and the form model calls them when it deletes objects from a shown
+// record or saves a window's form with its option list's items.
 #pragma once
 
 #include "form_record.h"
@@ -20,3 +20,8 @@ void invalidate_object(HWND form_window, int index);
 // The items of an option list control as a new text block (the caller owns
 // it; the block may be larger than its text); 0 when it gives none.
 HGLOBAL option_list_text(HWND control);
+
+// Before a Data Field of a shown record is freed: hides the form window's
+// editor when it serves this field, then frees the record's heap texts
+// (value, raw, procedure, further and help texts).
+void release_data_field(HWND form_window, const FormObject& object);

@@ -13,9 +13,9 @@ std::string text_of_handle(HGLOBAL text)
     return std::string(bytes.get(), strnlen(bytes.get(), bytes.size()));
 }
 
-HGLOBAL new_text_block(std::string_view text)
+HGLOBAL new_text_block(std::string_view text, UINT extra_flags)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | extra_flags, static_cast<DWORD>(text.size() + 1));
     LockedBlock<char> bytes(block);
     if (!bytes) {
         if (block)

@@ -12,4 +12,6 @@
 // handle that is no live block.
 std::string text_of_handle(HGLOBAL text);
 // A new movable block holding the text and its NUL; 0 when memory is short.
-HGLOBAL new_text_block(std::string_view text);
+// Extra allocation flags (GMEM_DDESHARE for a block other programs read) go
+// with GMEM_MOVEABLE.
+HGLOBAL new_text_block(std::string_view text, UINT extra_flags = 0);

@@ -134,8 +134,22 @@ inline constexpr WORD FIELD_LAYOUT_LABEL_RIGHT = 128;
 inline constexpr WORD FIELD_LAYOUT_VALUE_ONLY = 4096;
 
 // Data Field value types; text and picture text hold a heap text at `value`.
-inline constexpr WORD FIELD_TEXT = 0;
-inline constexpr WORD FIELD_PICTURE_TEXT = 3;
+#define FOR_EACH_FIELD_VALUE_TYPE(X) \
+    X(Text, 0)                       \
+    X(Integer, 1)                    \
+    X(Real, 2)                       \
+    X(PictureText, 3)                \
+    X(Date, 4)                       \
+    X(Time, 5)
+
+enum class FieldValueType : WORD {
+#define X(name, code) name = code,
+    FOR_EACH_FIELD_VALUE_TYPE(X)
+#undef X
+};
+
+inline constexpr WORD FIELD_TEXT = static_cast<WORD>(FieldValueType::Text);
+inline constexpr WORD FIELD_PICTURE_TEXT = static_cast<WORD>(FieldValueType::PictureText);
 inline constexpr bool field_value_is_text(WORD value_type)
 {
     return value_type == FIELD_TEXT || value_type == FIELD_PICTURE_TEXT;

@@ -54,6 +54,10 @@ UINT run_program_checked(HWND window, int mode, const char* program, const char*
 // kept, 0 when the result is empty.
 int32_t trim_both(const char* text, char* out);
 
+// A real as built-in 1006 writes it ("%.15lg") into `out` (256 bytes), so
+// that a real reads back the same wherever the runtime writes one.
+void format_real(double value, char* out);
+
 // Hands the field separator of data rows to the report engine ZNREPORT
 // (when a script loaded it), which keeps it for the rows it reads.
 void report_engine_set_data_separator(char separator);

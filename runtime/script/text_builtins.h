@@ -18,7 +18,6 @@ void char_from_code(int32_t code, char* out);
 void left_text(const char* text, int32_t count, char* out);
 void right_text(const char* text, int32_t count, char* out);
 void mid_text(const char* text, int32_t start, int32_t length, char* out);
-void format_real(double value, char* out);
 void format_integer(int32_t value, char* out);
 // The longest decimal prefix after leading white space; 0 without one.
 double text_to_real(const char* text);

@@ -38,6 +38,10 @@ enum class DateFormatCode : WORD {
     YearMonthDay = 'g',     // 93/01/07
 };
 
+// The longest text format_date_value writes, with its NUL: three fields of
+// up to five digits (or a day, a month name and a year) and two separators.
+inline constexpr size_t DATE_TEXT_SIZE = 18;
+
 // Writes the date in the descriptor's format; returns 1. An unknown format
 // code gives an empty text; a month outside 1 to 12 in the month-name format
 // gives an empty text and 0.

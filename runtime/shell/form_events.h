@@ -22,21 +22,6 @@
 #include "win/types.h"
 #include "win/user.h"
 
-// Object events. The mask bit that admits an object event is the code
-// itself for 1 to 64; Enter is admitted by bit 2, Tab and Shift+Tab by bit 1.
-inline constexpr WORD EVENT_CLICK = 1;
-inline constexpr WORD EVENT_DOUBLE_CLICK = 2;
-inline constexpr WORD EVENT_FOCUS_GAINED = 4;
-inline constexpr WORD EVENT_FOCUS_LOST = 8;
-inline constexpr WORD EVENT_VALUE_CHANGED = 16;
-inline constexpr WORD EVENT_DROP = 32;
-inline constexpr WORD EVENT_VALUE_ASSIGNED = 64;
-inline constexpr WORD EVENT_ENTER = 0x80;
-inline constexpr WORD EVENT_TAB = 0x81;
-inline constexpr WORD EVENT_SHIFT_TAB = 0x82;
-inline constexpr WORD EVENT_ESCAPE = 0x83;
-inline constexpr WORD EVENT_DRAG_RECEIVED = 512;
-
 // The form-level events of the "Main" object: the code, the mask bit that
 // admits it, and how it is delivered (1 posted, 0 direct).
 //   X(identifier, code, mask, posted)

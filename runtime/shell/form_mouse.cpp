@@ -10,7 +10,6 @@
 #include "shell/form_event_parts.h"
 #include "shell/form_events.h"
 #include "shell/drag_records.h"
-#include "shell/not_available.h"
 
 #include "controls/controls.h"
 #include "forms/forms.h"

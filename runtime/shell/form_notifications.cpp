@@ -7,7 +7,6 @@
 #include "shell/form_event_parts.h"
 #include "shell/form_events.h"
 #include "data/data_access.h"
-#include "shell/not_available.h"
 
 #include "controls/controls.h"
 #include "forms/forms.h"
@@ -127,9 +126,12 @@ bool evaluates(const Notification& n) { return (n.object.field_options & 1) != 0
 
 bool is_kind(const Notification& n, ObjectKind kind) { return n.object.kind == static_cast<WORD>(kind); }
 
-void commit(const Notification& n)
+// Takes a pending edit into the object; false when a Data Field's editor
+// holds a text that is no value of the field, which then stays for
+// correction.
+bool commit(const Notification& n)
 {
-    commit_field_editor(n.form_window, n.object.panel_link, n.index, n.object.id);
+    return commit_field_editor(n.form_window, n.object.panel_link, n.index, n.object.id) != FIELD_COMMIT_REFUSED;
 }
 
 void focus_object_id(HWND form_window, int id)
@@ -154,8 +156,8 @@ void on_field_enter(const NotificationRule& rule, const Notification& n)
 {
     post_when_admitted(rule, n);
     if (is_kind(n, ObjectKind::DataField)) {
-        commit(n);
-        focus_object_id(n.form_window, n.object.id);
+        if (commit(n))
+            focus_object_id(n.form_window, n.object.id);
     } else if (is_kind(n, ObjectKind::InputBox)) {
         if (is_modified(n)) {
             note_change(n, evaluates(n));
@@ -168,9 +170,8 @@ void on_field_enter(const NotificationRule& rule, const Notification& n)
 void on_field_tab(const NotificationRule& rule, const Notification& n)
 {
     post_when_admitted(rule, n);
-    if (!is_kind(n, ObjectKind::DataField))
+    if (!is_kind(n, ObjectKind::DataField) || !commit(n))
         return;
-    commit(n);
     focus_object_id(n.form_window, find_tab_object(n.form_window, n.index, n.code == EVENT_TAB));
 }
 

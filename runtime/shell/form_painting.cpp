@@ -11,7 +11,6 @@
 #include "shell/gdi_cache.h"
 #include "shell/object_drawing.h"
 #include "controls/controls.h"
-#include "shell/not_available.h"
 #include "shell/runtime_state.h"
 
 #include "win/gdi_bitmaps.h"
@@ -173,9 +172,6 @@ WORD field_layout_code(UINT label_format)
     return FIELD_LAYOUT_LABEL_LEFT;
 }
 
-constexpr WORD FIELD_INTEGER = 1;
-constexpr WORD FIELD_REAL = 2;
-
 } // namespace
 
 void stack_object_control(FormObject* objects, int count, int index)
@@ -200,7 +196,7 @@ BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, 
 {
     field.layout = field_layout_code(field.label.draw_text_format);
     int saved = SaveDC(hdc);
-    HFONT font = layout_field_value(hdc, field, label_text, rect, label_rect);
+    HFONT font = layout_field_text(hdc, field, rect, label_rect, label_text);
     if (!font) {
         RestoreDC(hdc, saved);
         return FALSE;
@@ -210,11 +206,12 @@ BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, 
     if (field.layout != FIELD_LAYOUT_VALUE_ONLY)
         format = DT_SINGLELINE;
     format |= DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK;
-    if (field.value_type == FIELD_INTEGER || field.value_type == FIELD_REAL)
+    auto type = static_cast<FieldValueType>(field.value_type);
+    if (type == FieldValueType::Integer || type == FieldValueType::Real)
         format |= DT_RIGHT;
     SetBkMode(hdc, field.value_style.text_bk_mode);
     SetBkColor(hdc, field.value_style.text_bk_color);
-    if (HeapBlock text = field_display_text(field)) {
+    if (HeapBlock text = field_value_to_text(field, TRUE)) {
         const char* chars = heap_text(text);
         if (chars && chars[0])
             draw_text_with_effects(hdc, chars, *rect, format, field.value_style);

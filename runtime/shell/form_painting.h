@@ -23,8 +23,8 @@ int draw_button_item(HWND form_window, const DRAWITEMSTRUCT* item);
 void draw_picture_object(HWND form_window, HDC hdc, int index, const RECT& rect);
 
 // Draws a Data Field's value into `rect` (the value area is taken out of it)
-// and yields the label rectangle; FALSE, drawing nothing, while the field's
-// value layout is not available.
+// and yields the label rectangle; FALSE, drawing nothing, when the value
+// font cannot be had.
 BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, HGLOBAL label_text);
 
 // Puts a newly made control into the z-order after the control of the first

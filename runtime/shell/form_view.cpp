@@ -3,8 +3,7 @@
 
 #include "object_styles.h"
 #include "forms/forms.h"
-#include "shell/gdi_cache.h"
-#include "shell/not_available.h"
+#include "controls/controls.h"
 
 #include "win/gdi.h"
 #include "win/messages.h"
@@ -181,11 +180,8 @@ void redraw_object_text(HWND form_window, int index)
     RECT area = form_rect_to_device(form_window, object.rect);
     int inset = field->label.border_pen.lopnWidth.x + 2;
     InflateRect(&area, -inset, -inset);
-    // Without the field's value layout the whole inside stands for the value.
-    RECT label{};
     HDC screen = GetDC(form_window);
-    if (HFONT font = layout_field_value(screen, *field, object.data, &area, &label))
-        release_cached_gdi_object(font, GdiTable::Fonts);
+    layout_field_value_rect(screen, *field, &area, object.data);
     ReleaseDC(form_window, screen);
     InvalidateRect(form_window, &area, field->label.fill_pattern == 41);
 }

@@ -41,9 +41,9 @@ int run_list_selection_action(HWND list_box, int object_index, WORD event);
 // is short.
 BOOL set_action_argument(FormObject& object, const char* text);
 
-// The busy flag: enter answers 0 when it is set, else sets it and answers 1.
+// The busy flag: enter answers 0 when it is set, else sets it and answers 1
+// (leave_action_guard in shell.h clears it).
 int enter_action_guard(HWND form_window);
-void leave_action_guard();
 
 // The ActionCode of a keyword (compared without regard to case);
 // ActionCode::ProcedureName for any word that is no keyword.

@@ -3,7 +3,7 @@
 
 #include "form_record.h"
 #include "data/data_access.h"
-#include "shell/not_available.h"
+#include "controls/controls.h"
 #include "forms/forms.h"
 #include "win/user.h"
 
@@ -13,8 +13,16 @@ bool is_kind(const FormObject& object, ObjectKind kind) { return object.kind == 
 
 bool has_tab_stop(HWND control) { return (GetWindowLong(control, GWL_STYLE) & WS_TABSTOP) != 0; }
 
+// A Data Field has no control of its own: the form's editor comes to it.
+bool field_can_take_focus(const FormObject& object)
+{
+    return !(object.flags & (OBJECT_HIDDEN | OBJECT_REFUSES_FOCUS)) && !(object.id & 0x8000);
+}
+
 bool can_take_focus(const FormObject& object)
 {
+    if (is_kind(object, ObjectKind::DataField))
+        return field_can_take_focus(object);
     if (!object.control || (object.flags & OBJECT_HIDDEN) || !IsWindowEnabled(object.control))
         return false;
     if (is_kind(object, ObjectKind::Table))
@@ -100,7 +108,7 @@ int focus_record_object(HWND form_window, int index)
             return 0;
         object = form_objects(form.get())[index];
     }
-    if ((object.flags & (OBJECT_HIDDEN | OBJECT_REFUSES_FOCUS)) || (object.id & 0x8000))
+    if (!field_can_take_focus(object))
         return 0;
     int remembered = get_focused_object_id(form_window);
     int answer = ask_panel_focus(form_window, object);

@@ -11,7 +11,9 @@
 
 // The id of the next object after the one at current_index (forward) or
 // before it (backward) that can take the focus, wrapping round the form and
-// ending with the current object itself; -1 when there is none.
+// ending with the current object itself; -1 when there is none. Data Fields
+// stand in the tab order like controls, unless hidden, refusing the focus or
+// of a negative id.
 int find_tab_object(HWND form_window, int current_index, BOOL forward);
 
 // The id of the object whose control window (or, for a Data Field, whose

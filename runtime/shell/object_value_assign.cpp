@@ -214,6 +214,21 @@ void assign_button(const Assignment& value, const FormObject& object)
         SetWindowText(control, text_of_handle(value.data).c_str());
 }
 
+// A Data Field reads the text into its value; a 0 handle passes no text
+// (the null value). A text too long for a heap text changes nothing.
+void assign_data_field(const Assignment& value, const FormObject& object)
+{
+    HeapBlock text = 0;
+    if (value.data) {
+        std::string chars = take_text(value.data);
+        strip_line_end(chars.data());
+        text = heap_strdup(0, chars.c_str());
+        if (!text && chars[0])
+            return;
+    }
+    set_data_field_from_text(value.form_window, value.index, object, text, FALSE);
+}
+
 // Pictures go to a Picture/Text Box and to an owner-drawn button; every
 // other kind takes texts alone.
 bool takes_value(const FormObject& object, WORD type)
@@ -251,9 +266,7 @@ void assign_by_kind(const Assignment& value, const FormObject& object)
     case ObjectKind::Ellipse:
     case ObjectKind::Line:
     case ObjectKind::Group: return replace_data(value, true);
-    // The value of a Data Field lives in its field record, whose text
-    // conversions are not available in this build: the value stays as it was.
-    case ObjectKind::DataField:
+    case ObjectKind::DataField: return assign_data_field(value, object);
     // The spreadsheet grid is not available: the value stays as it was.
     case ObjectKind::ExtendedTable:
     // A locked group has no value; the handle is freed rather than lost.

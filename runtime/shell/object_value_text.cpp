@@ -2,6 +2,7 @@
 // text edits the value functions share.
 #include "shell/object_values.h"
 
+#include "controls/controls.h"
 #include "runtime_messages.h"
 #include "shell/intl_settings.h"
 #include "forms/forms.h"
@@ -49,9 +50,7 @@ HGLOBAL value_text(HGLOBAL record, int index)
         return 0;
     HWND control = object.control;
     switch (static_cast<ObjectKind>(object.kind)) {
-    case ObjectKind::DataField:
-        // The value texts of Data Fields are not available in this build.
-        return 0;
+    case ObjectKind::DataField: return field_value_to_shared_text(object.style);
     case ObjectKind::ScrollBar:
         return control ? scroll_position_text(control) : 0;
     case ObjectKind::OptionList:

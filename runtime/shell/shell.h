@@ -116,6 +116,25 @@ struct NameOrId {
     WORD id = 0;
 };
 
+// Object events. The mask bit that admits an object event is the code
+// itself for 1 to 64; Enter is admitted by bit 2, Tab and Shift+Tab by bit 1.
+inline constexpr WORD EVENT_CLICK = 1;
+inline constexpr WORD EVENT_DOUBLE_CLICK = 2;
+inline constexpr WORD EVENT_FOCUS_GAINED = 4;
+inline constexpr WORD EVENT_FOCUS_LOST = 8;
+inline constexpr WORD EVENT_VALUE_CHANGED = 16;
+inline constexpr WORD EVENT_DROP = 32;
+inline constexpr WORD EVENT_VALUE_ASSIGNED = 64;
+inline constexpr WORD EVENT_ENTER = 0x80;
+inline constexpr WORD EVENT_TAB = 0x81;
+inline constexpr WORD EVENT_SHIFT_TAB = 0x82;
+inline constexpr WORD EVENT_ESCAPE = 0x83;
+inline constexpr WORD EVENT_DRAG_RECEIVED = 512;
+
+// Clears the executor's busy flag, so that an action sent from inside
+// another (a value-changed event, say) runs rather than being dropped.
+void leave_action_guard();
+
 // Runs the action of the object at the index for the event. Does nothing for
 // a negative index, an event mask of 0, an object without action record or
 // an empty keyword.
@@ -195,8 +214,11 @@ LRESULT fill_combo_box_from_text(HWND combo_box, HGLOBAL text);
 #include "shell/win_main.h"
 // The process-wide state that start-up fills.
 #include "shell/runtime_state.h"
-// The international settings of WIN.INI.
+// The international settings of WIN.INI, and the display texts of numbers
+// and dates that follow them.
 #include "shell/intl_settings.h"
+#include "shell/value_formats.h"
+#include "shell/date_formats.h"
 // The shared, counted cache of fonts and brushes.
 #include "shell/gdi_cache.h"
 // Moving the keyboard focus between the objects of a form window.

@@ -71,13 +71,7 @@ Value whole_value(LONG value)
 
 Value real_value(double value) { return {true, 0, std::fabs(value), value < 0}; }
 
-int row_decimals(int fixed, int caller, size_t out_size)
-{
-    if (fixed != caller_decimals)
-        return fixed;
-    // More decimals than the buffer holds could never be shown.
-    return static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(caller, 0)), out_size));
-}
+int row_decimals(int fixed, int caller) { return fixed != caller_decimals ? fixed : std::max(caller, 0); }
 
 std::string printf_fixed(double value, int decimals)
 {
@@ -141,39 +135,43 @@ void copy_out(const std::string& text, char* out, size_t out_size)
     out[length] = '\0';
 }
 
-void format_number(const Value& value, int code, char* out, size_t out_size, int decimals)
+// The builders below answer false, leaving the text alone, for a code
+// outside their category.
+bool number_text(const Value& value, int code, int decimals, std::string* out)
 {
     int row = code / number_styles_per_row;
     if (code < 0 || row >= row_count)
-        return;
+        return false;
     const NumberStyle& style = number_styles[code % number_styles_per_row];
     const int* rows = value.is_real ? real_row_decimals : integer_row_decimals;
-    std::string text = magnitude_text(value, style.digits, row_decimals(rows[row], decimals, out_size));
-    copy_out(marked(text, value.is_negative, style.negative), out, out_size);
+    std::string text = magnitude_text(value, style.digits, row_decimals(rows[row], decimals));
+    *out = marked(text, value.is_negative, style.negative);
+    return true;
 }
 
-void format_currency(const Value& value, int code, char* out, size_t out_size, int decimals)
+bool currency_text(const Value& value, int code, int decimals, std::string* out)
 {
     int row = code / currency_styles_per_row;
     if (code < 0 || row >= row_count)
-        return;
+        return false;
     const CurrencyStyle& style = currency_styles[code % currency_styles_per_row];
     const int* rows = value.is_real ? real_row_decimals : integer_row_decimals;
-    std::string text = magnitude_text(value, Digits::Grouped, row_decimals(rows[row], decimals, out_size));
+    std::string text = magnitude_text(value, Digits::Grouped, row_decimals(rows[row], decimals));
     switch (style.place) {
     case SymbolPlace::Before: text = currency_symbol + text; break;
     case SymbolPlace::After: text += currency_symbol; break;
     }
-    copy_out(marked(text, value.is_negative, style.negative), out, out_size);
+    *out = marked(text, value.is_negative, style.negative);
+    return true;
 }
 
 // Percentages are the value times 100 with printf's own minus sign; the
 // integer product is taken in 64 bits, so no 32-bit value overflows.
-void format_percent(const Value& value, int code, char* out, size_t out_size, int decimals)
+bool percent_text(const Value& value, int code, int decimals, std::string* out)
 {
     if (code < 0 || code >= row_count)
-        return;
-    int count = row_decimals(percent_row_decimals[code], decimals, out_size);
+        return false;
+    int count = row_decimals(percent_row_decimals[code], decimals);
     std::string text;
     if (value.is_real) {
         text = printf_fixed((value.is_negative ? -value.real : value.real) * 100.0, count);
@@ -183,16 +181,31 @@ void format_percent(const Value& value, int code, char* out, size_t out_size, in
         if (count > 0)
             text += decimal_separator + std::string(static_cast<size_t>(count), '0');
     }
-    copy_out(text + "%", out, out_size);
+    *out = text + "%";
+    return true;
+}
+
+bool value_text(const Value& value, int category, int code, int decimals, std::string* out)
+{
+    switch (static_cast<Category>(category)) {
+    case Category::Number: return number_text(value, code, decimals, out);
+    case Category::Currency: return currency_text(value, code, decimals, out);
+    case Category::Percent: return percent_text(value, code, decimals, out);
+    }
+    return false;
+}
+
+// More decimals than the buffer holds could never be shown.
+int decimals_for(int decimals, size_t out_size)
+{
+    return static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(decimals, 0)), out_size));
 }
 
 void format_value(const Value& value, int category, int code, char* out, size_t out_size, int decimals)
 {
-    switch (static_cast<Category>(category)) {
-    case Category::Number: format_number(value, code, out, out_size, decimals); return;
-    case Category::Currency: format_currency(value, code, out, out_size, decimals); return;
-    case Category::Percent: format_percent(value, code, out, out_size, decimals); return;
-    }
+    std::string text;
+    if (value_text(value, category, code, decimals_for(decimals, out_size), &text))
+        copy_out(text, out, out_size);
 }
 
 } // namespace
@@ -205,4 +218,18 @@ void format_long_value(LONG value, int category, int code, char* out, size_t out
 void format_double_value(double value, int category, int code, char* out, size_t out_size, int decimals)
 {
     format_value(real_value(value), category, code, out, out_size, decimals);
+}
+
+std::string long_value_text(LONG value, int category, int code, int decimals)
+{
+    std::string text;
+    value_text(whole_value(value), category, code, decimals, &text);
+    return text;
+}
+
+std::string double_value_text(double value, int category, int code, int decimals)
+{
+    std::string text;
+    value_text(real_value(value), category, code, decimals, &text);
+    return text;
 }

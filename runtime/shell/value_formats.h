@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "win/types.h"
 
@@ -16,3 +17,9 @@
 // caller's count (negative counts as 0).
 void format_long_value(LONG value, int category, int code, char* out, size_t out_size, int decimals);
 void format_double_value(double value, int category, int code, char* out, size_t out_size, int decimals);
+
+// The whole text of the same formats, however long the decimals make it (a
+// real of 1e308 with 300 decimals runs past 600 characters); an empty text
+// for an unknown category or code.
+std::string long_value_text(LONG value, int category, int code, int decimals);
+std::string double_value_text(double value, int category, int code, int decimals);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "painted_form.h"
+#include "runtime/controls/data_field_fixture.h"
 #include "shell/object_drawing.h"
 #include "win/gdi_bitmaps.h"
 #include "win/metafile.h"
@@ -313,6 +314,76 @@ TEST_F(FormPainting, DataFieldsDrawTheirFrameAndKeepTheirLayoutCode)
         EXPECT_EQ(pixel(x + 35, 40), YELLOW);
         LockedBlock<FieldValue> field(object_at(m_record, static_cast<int>(i)).style);
         EXPECT_EQ(field->layout, cases[i].layout);
+    }
+}
+
+// Fields of every layout code (chosen by the label's format) with a red value
+// and a blue label: the pixels of each lie in the rectangles that the layout
+// rules give from the fonts' metrics (L the value line, U the dialog base
+// unit, W the label's width); a centred value shows no label.
+TEST_F(FormPainting, DataFieldsDrawValueAndLabelWhereTheLayoutPutsThem)
+{
+    const struct {
+        UINT label_format;
+        WORD layout;
+    } cases[] = {
+        {0, FIELD_LAYOUT_VALUE_BELOW},
+        {DT_BOTTOM, FIELD_LAYOUT_VALUE_ABOVE},
+        {DT_VCENTER, FIELD_LAYOUT_LABEL_LEFT},
+        {DT_VCENTER | DT_RIGHT, FIELD_LAYOUT_LABEL_RIGHT},
+        {DT_VCENTER | DT_CENTER, FIELD_LAYOUT_VALUE_ONLY},
+    };
+    auto object_rect = [](size_t i) {
+        int x = 10 + static_cast<int>(i % 2) * 195, y = 10 + static_cast<int>(i / 2) * 95;
+        return rect_of(x, y, x + 185, y + 85);
+    };
+    FieldValue field = field_of_layout(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        field.label = solid_style(WHITE, 1);
+        field.label.text_color = BLUE;
+        field.label.draw_text_format = static_cast<WORD>(cases[i].label_format | DT_SINGLELINE);
+        field.value_style = solid_style(WHITE, 1);
+        field.value_style.text_color = RED;
+        set_field_value_type(field, FIELD_TEXT);
+        FarPtr value = heap_strdup(0, "8888");
+        std::memcpy(field.value, &value, sizeof value);
+        add(ObjectKind::DataField, object_rect(i), &field, sizeof field, text_block("Name"));
+    }
+    show();
+
+    HDC screen = GetDC(m_form);
+    FieldMetrics m = measure_field(screen, field, "Name");
+    ReleaseDC(m_form, screen);
+    const int L = m.line, U = m.unit, W = m.label_width;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].layout);
+        RECT outer = object_rect(i);
+        // Inside the one-pixel frame and the gap of two, the right edge one less.
+        RECT inner = rect_of(outer.left + 3, outer.top + 3, outer.right - 4, outer.bottom - 3);
+        int middle = inner.top + (inner.bottom - inner.top - L) / 2;
+        RECT value = inner, label = inner;
+        switch (cases[i].layout) {
+        case FIELD_LAYOUT_VALUE_BELOW: value.top = static_cast<int16_t>(inner.bottom - L); break;
+        case FIELD_LAYOUT_VALUE_ABOVE: value.bottom = static_cast<int16_t>(inner.top + L); break;
+        case FIELD_LAYOUT_LABEL_LEFT:
+            value = rect_of(inner.left + W + U, middle, inner.right, middle + L);
+            label.right = static_cast<int16_t>(inner.left + W);
+            break;
+        case FIELD_LAYOUT_LABEL_RIGHT:
+            value = rect_of(inner.left, middle, inner.right - W - U, middle + L);
+            label.left = static_cast<int16_t>(inner.right - W);
+            break;
+        default: value = rect_of(inner.left, middle, inner.right, middle + L);
+        }
+        RECT red = bounds_of(RED, outer), blue = bounds_of(BLUE, outer), inside;
+        ASSERT_FALSE(IsRectEmpty(&red));
+        EXPECT_TRUE(IntersectRect(&inside, &red, &value) && EqualRect(&inside, &red)) << "the value in its place";
+        if (cases[i].layout == FIELD_LAYOUT_VALUE_ONLY) {
+            EXPECT_TRUE(IsRectEmpty(&blue)) << "no label";
+            continue;
+        }
+        ASSERT_FALSE(IsRectEmpty(&blue));
+        EXPECT_TRUE(IntersectRect(&inside, &blue, &label) && EqualRect(&inside, &blue)) << "the label in its place";
     }
 }
 

@@ -150,18 +150,30 @@ TEST_F(FormView, InvalidationCoversTheObjectInDeviceCoordinates)
     EXPECT_FALSE(GetUpdateRect(m_form, &pending, FALSE));
 }
 
+// The label above (its format has no DT_VCENTER): the value is the last line
+// of the inside of the border.
 TEST_F(FormView, ADataFieldsValueAreaLiesInsideItsBorder)
 {
     FieldValue field{};
     field.label = solid_style(WHITE, 2);
+    field.value_style = solid_style(WHITE, 2);
     int index = add(ObjectKind::DataField, rect_of(30, 150, 130, 190), &field, sizeof field);
     show(BOTH_BARS);
     set_positions(1, 0);
     redraw_object_text(m_form, index);
     RECT pending{};
     ASSERT_TRUE(GetUpdateRect(m_form, &pending, FALSE));
+    HDC screen = GetDC(m_form);
+    HGDIOBJ font = get_cached_gdi_object(&field.value_style.font, GdiTable::Fonts);
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(screen, &metrics);
+    SelectObject(screen, old);
+    release_cached_gdi_object(font, GdiTable::Fonts);
+    ReleaseDC(m_form, screen);
+    int line = metrics.tmHeight + metrics.tmExternalLeading + 1;
     EXPECT_EQ(pending.left, 34);
-    EXPECT_EQ(pending.top, 154 - 96);
+    EXPECT_EQ(pending.top, 186 - 96 - line);
     EXPECT_EQ(pending.right, 126);
     EXPECT_EQ(pending.bottom, 186 - 96);
 }

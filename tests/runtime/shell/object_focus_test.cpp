@@ -43,6 +43,8 @@ protected:
     HWND control_of(int index) { return object_at(m_record, index).control; }
 };
 
+// Data Fields, which have no control of their own, stand in the tab order
+// unless hidden or refusing the focus.
 TEST_F(ObjectFocus, TabOrderSkipsObjectsThatCannotTakeTheFocus)
 {
     int rectangle = add(ObjectKind::Rectangle, WS_VISIBLE, 0, false);
@@ -53,16 +55,18 @@ TEST_F(ObjectFocus, TabOrderSkipsObjectsThatCannotTakeTheFocus)
     add(ObjectKind::ListBox, WS_VISIBLE | WS_DISABLED);
     int custom = add(ObjectKind::CustomControl, WS_VISIBLE | WS_TABSTOP);
     add(ObjectKind::Table);
-    add(ObjectKind::DataField, WS_VISIBLE, 0, false);
+    int field = add(ObjectKind::DataField, WS_VISIBLE, 0, false);
+    add(ObjectKind::DataField, WS_VISIBLE, OBJECT_HIDDEN, false);
+    add(ObjectKind::DataField, WS_VISIBLE, OBJECT_REFUSES_FOCUS, false);
 
     const struct {
         int current;
         BOOL forward;
         int expected;
     } cases[] = {
-        {edit, TRUE, tab_scroll},  {tab_scroll, TRUE, custom}, {custom, TRUE, edit},
-        {edit, FALSE, custom},     {tab_scroll, FALSE, edit},  {rectangle, TRUE, edit},
-        {-1, TRUE, edit},          {-1, FALSE, custom},        {99, TRUE, edit},
+        {edit, TRUE, tab_scroll}, {tab_scroll, TRUE, custom}, {custom, TRUE, field}, {field, TRUE, edit},
+        {edit, FALSE, field},     {tab_scroll, FALSE, edit},  {rectangle, TRUE, edit}, {-1, TRUE, edit},
+        {-1, FALSE, field},       {99, TRUE, edit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.current << (c.forward ? " forward" : " backward"));

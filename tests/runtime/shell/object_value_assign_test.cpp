@@ -213,7 +213,28 @@ TEST_F(Values, KindsWithoutATextValueFreeTheHandleAndKeepTheirValue)
         assign(index, "new value");
         EXPECT_EQ(data_text(index), "label");
     }
-    EXPECT_EQ(value(add(ObjectKind::DataField, "label")), "(none)");
+    EXPECT_EQ(value(add(ObjectKind::DataField, "label")), "(none)") << "a Data Field without its record";
+}
+
+// A Data Field reads the text into its value (a trailing CR-LF cut) and
+// gives back the value's edit form; its data stays the label. A text that is
+// no integer leaves the value, and no text is the null value.
+TEST_F(Values, ADataFieldTakesTheTextIntoItsValue)
+{
+    int index = add(ObjectKind::DataField, "Amount:");
+    FieldValue record{};
+    record.value_type = static_cast<WORD>(FieldValueType::Integer);
+    FormObject object = object_at(m_record, index);
+    object.style = block_of(&record, sizeof record);
+    set_object(m_record, index, object);
+
+    assign(index, "1234\r\n");
+    EXPECT_EQ(value(index), "1234");
+    assign(index, "12 apples");
+    EXPECT_EQ(value(index), "1234");
+    assign_object_value(m_form, index, 0, VALUE_TEXT, FALSE);
+    EXPECT_EQ(value(index), "(none)");
+    EXPECT_EQ(data_text(index), "Amount:");
 }
 
 TEST_F(Values, NotificationPostsEvent64WhenTheMaskAsksForIt)

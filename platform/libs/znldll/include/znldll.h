@@ -39,7 +39,9 @@ namespace znldll {
 LONG text_to_integer(LPCSTR text, BOOL* is_whole);
 
 // Ordinal 808: the integer in decimal ("-" before a negative one) into the
-// buffer of `size` bytes, cut to fit; returns the length written.
+// buffer of `size` bytes, cut to fit; returns the length written. A buffer
+// of INTEGER_TEXT_SIZE bytes holds every integer.
+inline constexpr int INTEGER_TEXT_SIZE = 12;
 int integer_to_text(LONG value, LPSTR buffer, int size);
 
 // Ordinal 809: reads a real number into *value: an optional sign, digits
@@ -87,9 +89,12 @@ BOOL text_to_time(LPCSTR text, char separator, WORD parameter, TimeValue* time);
 //                  13 to 23 count from 1, hour 0 stays 00, and the morning
 //                  text (s1159) or, from 12:00 on, the afternoon text
 //                  (s2359) follows directly ("09:30am", "01:05:09pm")
-// Every number has two digits. The Data Field passes shows_seconds 1 for
-// its odd time variants and is_24_hour 1 for variants 0 and 1, both 0 for
-// the text it edits.
+// Every number has two digits, so a buffer of TIME_TEXT_SIZE bytes holds
+// every text (eight characters and a day-half text of at most seven, as
+// WIN.INI's are read). The Data Field passes shows_seconds 1 for
+// its odd time variants and is_24_hour 1 for variants 0 and 1; the text it
+// edits has both 1, so that it reads back the same under any [intl] texts.
+inline constexpr int TIME_TEXT_SIZE = 16;
 int time_to_text(const TimeValue& time, char separator, WORD parameter, BOOL shows_seconds, BOOL is_24_hour,
                  LPSTR buffer, int size);
 

@@ -1,0 +1,156 @@
+// A Data Field's value as text: the display form that the painter shows and
+// the edit form that the editor edits, DDE and the clipboard carry and a
+// script reads back.
+//
+// The display form follows the field's format (number, currency or percent
+// of the [intl] settings, a date format, a clock) and shows the raw text in
+// place of the value while there is one. The edit form is the one that
+// reads back to the same value: integers in plain decimal, reals as built-in
+// 1006 writes them, dates in the [intl] order with four-digit years, times
+// on the 24-hour clock with their seconds. Texts are built whole and copied
+// into blocks of their own length, so no format is cut.
+#include "controls/data_field.h"
+
+#include "script/script.h"
+
+#include "znldll.h"
+
+
+namespace {
+
+// Date variants 0 to 7 choose the format code 'd' + variant / 2; odd ones
+// show four-digit years. Time variants 0 and 1 use the 24-hour clock, odd
+// ones show the seconds.
+constexpr WORD DATE_FORMAT_CODE_BASE = static_cast<WORD>(DateFormatCode::DayMonthNameYear);
+constexpr WORD VARIANT_SHOWS_MORE = 1;
+constexpr WORD FIRST_TWELVE_HOUR_VARIANT = 2;
+constexpr WORD FOUR_DIGIT_YEARS = 1;
+// The buffer format_real writes into.
+constexpr size_t REAL_TEXT_SIZE = 256;
+
+std::string text_of(FarPtr text)
+{
+    const char* chars = heap_text(text);
+    return chars ? chars : "";
+}
+
+bool is_odd(WORD variant) { return (variant & VARIANT_SHOWS_MORE) != 0; }
+
+DateRecord date_of(const FieldValue& field) { return field_value_as<DateRecord>(field); }
+
+bool is_shown_date(const DateRecord& date)
+{
+    return static_cast<int16_t>(date.day) > 0 &&
+           znldll::is_valid_date(static_cast<int16_t>(date.day), static_cast<int16_t>(date.month),
+                                 static_cast<int16_t>(date.year));
+}
+
+std::string date_text(const FieldValue& field, WORD format_code, WORD year_digits)
+{
+    DateRecord date = date_of(field);
+    if (!is_shown_date(date))
+        return {};
+    char text[DATE_TEXT_SIZE] = "";
+    format_date_value(date, text, sizeof text, {year_digits, date_separator, format_code, field.datetime_parameter});
+    return text;
+}
+
+std::string time_text(const FieldValue& field, bool shows_seconds, bool is_24_hour)
+{
+    char text[znldll::TIME_TEXT_SIZE] = "";
+    znldll::time_to_text(field_value_as<znldll::TimeValue>(field), time_separator, field.datetime_parameter,
+                         shows_seconds, is_24_hour, text, sizeof text);
+    return text;
+}
+
+std::string display_text(const FieldValue& field)
+{
+    if (field.raw_text)
+        return text_of(field.raw_text);
+    WORD variant = field.format_variant;
+    switch (field_type(field)) {
+    case FieldValueType::Text: {
+        std::string text = text_of(field_value_as<FarPtr>(field));
+        if (text_family(field) == TextFamily::Password)
+            text.assign(text.size(), '#');
+        return text;
+    }
+    case FieldValueType::PictureText: return text_of(field_value_as<FarPtr>(field));
+    case FieldValueType::Integer: {
+        LONG value = field_value_as<LONG>(field);
+        if (value == NULL_INTEGER)
+            return {};
+        return long_value_text(value, field.format_family, variant, field.format_parameter);
+    }
+    case FieldValueType::Real: {
+        double value = field_value_as<double>(field);
+        if (value == NULL_REAL)
+            return {};
+        return double_value_text(value, field.format_family, variant, field.format_parameter);
+    }
+    case FieldValueType::Date:
+        return date_text(field, static_cast<WORD>(DATE_FORMAT_CODE_BASE + variant / 2), is_odd(variant) ? 1 : 0);
+    case FieldValueType::Time:
+        if (field_value_as<znldll::TimeValue>(field).hour >= NULL_HOUR)
+            return {};
+        return time_text(field, is_odd(variant), variant < FIRST_TWELVE_HOUR_VARIANT);
+    }
+    return {};
+}
+
+std::string edit_text(const FieldValue& field)
+{
+    switch (field_type(field)) {
+    case FieldValueType::Text:
+    case FieldValueType::PictureText: return text_of(field_value_as<FarPtr>(field));
+    case FieldValueType::Integer: {
+        LONG value = field_value_as<LONG>(field);
+        if (value == NULL_INTEGER)
+            return {};
+        char text[znldll::INTEGER_TEXT_SIZE] = "";
+        znldll::integer_to_text(value, text, sizeof text);
+        return text;
+    }
+    case FieldValueType::Real: {
+        double value = field_value_as<double>(field);
+        if (value == NULL_REAL)
+            return {};
+        char text[REAL_TEXT_SIZE] = "";
+        format_real(value, text);
+        return text;
+    }
+    case FieldValueType::Date:
+        return date_text(field, static_cast<WORD>(edited_date_order()), FOUR_DIGIT_YEARS);
+    case FieldValueType::Time: {
+        znldll::TimeValue time = field_value_as<znldll::TimeValue>(field);
+        if (time.hour >= NULL_HOUR || time.minute >= 60 || time.second >= 60)
+            return {};
+        return time_text(field, true, true);
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string field_text(const FieldValue& field, bool display)
+{
+    return display ? display_text(field) : edit_text(field);
+}
+
+HeapBlock field_value_to_text(const FieldValue& field, BOOL display)
+{
+    return heap_strdup(0, field_text(field, display != FALSE).c_str());
+}
+
+HGLOBAL field_value_to_shared_text(HGLOBAL field_record)
+{
+    std::string text;
+    {
+        LockedBlock<const FieldValue> field(field_record);
+        if (!field || field.size() < sizeof(FieldValue))
+            return 0;
+        text = edit_text(*field);
+    }
+    return text.empty() ? 0 : new_text_block(text, GMEM_DDESHARE);
+}
