@@ -35,6 +35,7 @@ protected:
             init_object_properties(*record, kind_code(ObjectKind::ScrollBar), static_cast<int16_t>(level));
             int notes = add_object(record, ObjectKind::EditBox, "Notes");
             init_object_properties(*record, kind_code(ObjectKind::EditBox), static_cast<int16_t>(notes));
+            add_object(record, ObjectKind::MenuItem, "Quit");
             LockedBlock<FormRecord>(*record)->form_options = FORM_OPTION_MDI_FRAME;
         });
         std::string child = write_form("CHILD.ZNL", {0, 0, 200, 150}, [](HGLOBAL* record) {
@@ -109,12 +110,29 @@ TEST_F(ApiBuiltins, AScriptGetsWhatTheCApiGives)
     HGLOBAL reread = load_form_file(saved.c_str());
     ASSERT_NE(reread, 0) << "the saved form reads back";
     WORD objects = LockedBlock<FormRecord>(reread)->object_count;
-    EXPECT_EQ(objects, 2);
+    EXPECT_EQ(objects, 3);
     free_form_record(reread);
     EXPECT_GT(out.long_of("I"), 1);
     EXPECT_EQ(out.long_of("E"), 0) << "the file has one icon";
     EXPECT_EQ(out.long_of("O"), 1);
     EXPECT_EQ(api_get_property(form, "", 128), out.long_of("I"));
+}
+
+TEST_F(ApiBuiltins, ObjectsGoToTheClipboardAndBackButMenuItemsDoNot)
+{
+    ASSERT_EQ(api_set_whole_value(form, "Notes", "copied"), 1);
+    Outcome out = run(" c = CopyToClipboard(\"Notes\")\n"
+                      " s = SetText(\"Notes\", \"replaced\")\n"
+                      " m = CopyToClipboard(\"Quit\")\n"
+                      " q = PasteFromClipboard(\"Quit\")\n"
+                      " p = PasteFromClipboard(\"Notes\")\n"
+                      " v$ = GetCurText$(\"Notes\")\n");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("C"), 1);
+    EXPECT_EQ(out.long_of("M"), 0) << "a Menu Item is not copied";
+    EXPECT_EQ(out.long_of("Q"), 0) << "nor pasted into";
+    EXPECT_EQ(out.long_of("P"), 1);
+    EXPECT_EQ(out.string_of("V$"), "copied") << "the copy made before the Menu Item was refused";
 }
 
 TEST_F(ApiBuiltins, ScriptMemoryIsWrittenOnlyWhenAllThatIsWrittenFits)
