@@ -54,6 +54,7 @@
     X(DOS_ERROR_NO_MORE_FILES, 18) \
     X(DOS_ERROR_WRITE_FAULT, 29)   \
     X(DOS_ERROR_SHARING_VIOLATION, 32) \
+    X(DOS_ERROR_LOCK_VIOLATION, 33)    \
     X(DOS_ERROR_FILE_EXISTS, 80)
 #define X(name, code) inline constexpr unsigned name = code;
 FOR_EACH_DOS_ERROR(X)
@@ -156,6 +157,21 @@ unsigned _dos_getfileattr(const char* path, unsigned* attributes);
 // file that has been committed survives the program and the machine
 // stopping. DOS_ERROR_WRITE_FAULT when the disk cannot take it.
 unsigned _dos_commit(HFILE file);
+
+// Locks or unlocks `length` bytes at `offset` of an open file (DOS function
+// 5Ch), to keep programs of one desktop apart. A range that another handle
+// holds, of this program or another, is refused at once with
+// DOS_ERROR_LOCK_VIOLATION; the range may lie past the end of the file.
+// DOS_LOCK_SHARED, the layer's addition, takes a range that other shared
+// locks may overlap but no exclusive one. Locking a range the handle holds
+// already changes its kind; unlocking frees exactly the bytes named. A lock
+// belongs to its handle: closing another handle of the same file leaves it,
+// closing this one frees it. DOS_ERROR_INVALID_HANDLE, or
+// DOS_ERROR_INVALID_FUNCTION for another function or a length of 0.
+#define DOS_LOCK_EXCLUSIVE 0
+#define DOS_UNLOCK 1
+#define DOS_LOCK_SHARED 2
+unsigned _dos_lock(HFILE file, unsigned function, DWORD offset, DWORD length);
 
 struct diskfree_t {
     unsigned total_clusters;
