@@ -42,14 +42,20 @@ int check_record(Table& table, DWORD record)
     return XB_OK;
 }
 
-int write_mark(WORD handle, DWORD record, char mark)
+// The table of a handle that may be written, or null with the reason.
+Table* table_to_write(WORD handle, int* result)
 {
     Table* table = open_tables().find(handle);
-    if (!table)
-        return XB_BAD_HANDLE;
-    if (table->is_read_only)
-        return XB_READ_ONLY;
-    int result = check_record(*table, record);
+    *result = !table ? XB_BAD_HANDLE : table->is_read_only ? XB_READ_ONLY : XB_OK;
+    return *result == XB_OK ? table : nullptr;
+}
+
+int write_mark(WORD handle, DWORD record, char mark)
+{
+    int result;
+    Table* table = table_to_write(handle, &result);
+    if (table)
+        result = check_record(*table, record);
     if (result != XB_OK)
         return result;
     return table->locks.under_short_lock(table->file, record, 1, true, [&] {
@@ -179,16 +185,15 @@ int WINAPI xb_read_record(WORD handle, DWORD record, LPSTR buffer, WORD FAR* del
 
 int WINAPI xb_append_record(WORD handle, DWORD record, LPCSTR buffer) noexcept
 {
-    Table* table = open_tables().find(handle);
+    int result;
+    Table* table = table_to_write(handle, &result);
     if (!table)
-        return XB_BAD_HANDLE;
+        return result;
     if (!buffer)
         return XB_BAD_ARGUMENT;
-    if (table->is_read_only)
-        return XB_READ_ONLY;
     TableLayout& layout = table->layout;
     return table->locks.under_short_lock(table->file, 0, 1, true, [&] {
-        int result = read_record_count(table->file, layout, &layout.record_count);
+        result = read_record_count(table->file, layout, &layout.record_count);
         if (result != XB_OK)
             return result;
         if (record != layout.record_count + 1)
@@ -210,14 +215,13 @@ int WINAPI xb_append_record(WORD handle, DWORD record, LPCSTR buffer) noexcept
 
 int WINAPI xb_rewrite_record(WORD handle, DWORD record, LPCSTR buffer) noexcept
 {
-    Table* table = open_tables().find(handle);
+    int result;
+    Table* table = table_to_write(handle, &result);
     if (!table)
-        return XB_BAD_HANDLE;
+        return result;
     if (!buffer)
         return XB_BAD_ARGUMENT;
-    if (table->is_read_only)
-        return XB_READ_ONLY;
-    int result = check_record(*table, record);
+    result = check_record(*table, record);
     if (result != XB_OK)
         return result;
     const TableLayout& layout = table->layout;
