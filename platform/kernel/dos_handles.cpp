@@ -156,7 +156,8 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
     else if (creation == Creation::CreateNew)
         flags = O_RDWR | O_CREAT | O_EXCL;
     // Opened without blocking, so that a named pipe (which DOS does not
-    // know) is refused at once instead of waiting for a writer.
+    // know) is refused at once instead of waiting for a writer. The flag
+    // stays: on the regular files that alone are kept it changes nothing.
     flags |= O_CLOEXEC | O_NONBLOCK;
     int fd = open(host.c_str(), flags, 0666);
     if (fd < 0) {
@@ -165,8 +166,7 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
     }
     struct stat st;
     bool writes = creates || (style & 3) != OF_READ;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writes && is_read_only(st.st_mode)) ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writes && is_read_only(st.st_mode))) {
         close(fd);
         *error = DOS_ERROR_ACCESS_DENIED;
         return HFILE_ERROR;

@@ -20,13 +20,12 @@ namespace {
 
 bool is_bare_name(std::string_view name) { return file_part_offset(name) == 0; }
 
-// The directories OpenFile searches for a bare name, in order: current,
-// Windows, program, then PATH. Host directories outside every drive are left
-// out, since no DOS path can name them.
-std::vector<std::string> search_directories()
+// The directories OpenFile searches for a bare name after the current one,
+// in order: Windows, program, then PATH. Host directories outside every
+// drive are left out, since no DOS path can name them.
+std::vector<std::string> further_search_directories()
 {
-    std::vector<std::string> dirs{current_directory(current_drive())};
-    dirs.front().insert(0, std::string(1, static_cast<char>('A' + current_drive())) + ":");
+    std::vector<std::string> dirs;
     for (const std::string* host : {&windows_directory_host(), &program_directory_host()})
         if (auto dos = dos_path_of_host(*host))
             dirs.push_back(*dos);
@@ -37,16 +36,23 @@ std::vector<std::string> search_directories()
 }
 
 // Resolves the name OpenFile was given; a bare name of a file to be opened is
-// searched for, and when no directory has it, it names the current one.
+// searched for, and when no directory has it, it names the current one. The
+// further directories are listed only when the current one lacks the file.
 unsigned locate(std::string_view name, UINT style, ResolvedPath& out)
 {
     bool searches = is_bare_name(name) && !(style & (OF_CREATE | OF_PARSE));
     if (searches) {
-        for (const auto& dir : search_directories()) {
+        auto is_in = [&](const std::string& dir) {
             std::string candidate = dir + (dir.ends_with('\\') ? "" : "\\") + std::string(name);
-            if (resolve_dos_path(candidate, out) == 0 && out.exists && !out.is_directory)
+            return resolve_dos_path(candidate, out) == 0 && out.exists && !out.is_directory;
+        };
+        std::string current = std::string(1, static_cast<char>('A' + current_drive())) + ":" +
+                              current_directory(current_drive());
+        if (is_in(current))
+            return 0;
+        for (const auto& dir : further_search_directories())
+            if (is_in(dir))
                 return 0;
-        }
     }
     return resolve_dos_path(name, out);
 }
