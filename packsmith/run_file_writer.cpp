@@ -115,31 +115,36 @@ bool begin_run_file(RunFileTarget* target, const char* path, int count, const ch
     return ok;
 }
 
-// Whether the source fits in the run file after what it holds: member
+// Whether the open source fits in the run file after what it holds: member
 // offsets and sizes are 32-bit, -1 standing for a member packed from disk.
-bool fits_in_run_file(RunFileTarget* target, const char* source)
+bool fits_in_run_file(RunFileTarget* target, HFILE source)
 {
-    OFSTRUCT of{};
-    HFILE file = OpenFile(source, &of, OF_READ);
-    if (file == HFILE_ERROR)
-        return true;
-    LONG size = _llseek(file, 0, 2);
-    _lclose(file);
+    LONG size = _llseek(source, 0, 2);
+    _llseek(source, 0, 0);
     LONG start = _llseek(target->replacement.file, 0, 1);
     return size >= 0 && start >= 0 && size < RUN_FILE_MAX_OFFSET - start;
 }
 
-// Packs one existing file (its full path, OEM, as OpenFile found it) under
-// the name of the listed path. Returns false when packing must stop.
-bool pack_member(RunFileTarget* target, const std::string& listed, const std::string& full_path)
+// Packs one file (its full path, OEM, as OpenFile found it, and the file
+// open for reading, HFILE_ERROR when it could not be opened) under the name
+// of the listed path; the source is closed. Returns false when packing must
+// stop.
+bool pack_member(RunFileTarget* target, const std::string& listed, const std::string& full_path, HFILE source_file)
 {
+    auto close_source = [&source_file] {
+        if (source_file != HFILE_ERROR)
+            _lclose(source_file);
+        source_file = HFILE_ERROR;
+    };
     if (lstrcmpi(full_path.c_str(), target->full_path.c_str()) == 0) {
+        close_source();
         show_error_with_name(PackerMessage::RunFileItself, listed.c_str());
         return true;
     }
     std::string name;
     file_name_of_path(listed, &name, 1);
     if (name.size() > RUN_FILE_MAX_MEMBER_NAME) {
+        close_source();
         show_error_with_name(PackerMessage::NameTooLong, name.c_str());
         return true;
     }
@@ -150,14 +155,14 @@ bool pack_member(RunFileTarget* target, const std::string& listed, const std::st
     HFILE file = target->replacement.file;
     LONG start = _llseek(file, 0, 1);
     DWORD count = 0;
-    char source[DOS_MAX_PATH];
-    OemToAnsi(full_path.c_str(), source);
-    if (!fits_in_run_file(target, source)) {
+    if (source_file != HFILE_ERROR && !fits_in_run_file(target, source_file)) {
+        close_source();
         show_error_with_name(PackerMessage::MemberTooLarge, listed.c_str());
         target->has_failed = true;
         return false;
     }
-    int copied = copy_file_into(file, source, &count);
+    int copied = source_file == HFILE_ERROR ? -1 : copy_open_file_into(file, source_file, &count);
+    close_source();
     if (copied == 0) {
         show_error_with_name(PackerMessage::CopyFailed, listed.c_str());
         target->has_failed = true;
@@ -198,17 +203,29 @@ void finish_run_file(RunFileTarget* target)
     close_progress_dialog();
 }
 
-// The full path (OEM) of an existing file, or false with the DOS error
-// (access denied for what is no regular file: a device, a pipe, a directory).
-bool existing_file(const std::string& name, std::string* full_path, unsigned* error = nullptr)
+// An existing file opened for reading, with its full path (OEM), or
+// HFILE_ERROR with the DOS error (access denied for what is no regular file:
+// a device, a pipe, a directory).
+HFILE open_existing_file(const std::string& name, std::string* full_path, unsigned* error = nullptr)
 {
     OFSTRUCT of{};
-    if (OpenFile(name.c_str(), &of, OF_EXIST) == HFILE_ERROR) {
+    HFILE file = OpenFile(name.c_str(), &of, OF_READ);
+    if (file == HFILE_ERROR) {
         if (error)
             *error = of.nErrCode;
-        return false;
+        return HFILE_ERROR;
     }
     *full_path = of.szPathName;
+    return file;
+}
+
+// Whether a file exists, with its full path (OEM).
+bool existing_file(const std::string& name, std::string* full_path)
+{
+    HFILE file = open_existing_file(name, full_path);
+    if (file == HFILE_ERROR)
+        return false;
+    _lclose(file);
     return true;
 }
 
@@ -294,37 +311,30 @@ HGLOBAL append_run_file_entry(HGLOBAL header_block, const RunFileEntry& entry)
     return header_block;
 }
 
-int copy_file_into(HFILE run_file, const char* source, DWORD* count)
+int copy_open_file_into(HFILE run_file, HFILE source, DWORD* count)
 {
     *count = 0;
     UINT size = 0;
     HGLOBAL buffer = copy_buffer(&size);
     if (!buffer)
         return 0;
-    OFSTRUCT of{};
-    HFILE file = OpenFile(source, &of, OF_READ);
-    if (file == HFILE_ERROR) {
-        GlobalFree(buffer);
-        return -1;
-    }
     LONG start = _llseek(run_file, 0, 1);
     // The size the file has now bounds the copy: a file that grows while
     // it is copied adds nothing after it.
-    LONG remaining = _llseek(file, 0, 2);
-    _llseek(file, 0, 0);
+    LONG remaining = _llseek(source, 0, 2);
+    _llseek(source, 0, 0);
     auto* bytes = static_cast<BYTE*>(GlobalLock(buffer));
     bool ok = remaining >= 0;
     UINT got = 0;
     while (ok && remaining > 0) {
         UINT wanted = remaining < static_cast<LONG>(size) ? static_cast<UINT>(remaining) : size;
-        got = _lread(file, bytes, wanted);
+        got = _lread(source, bytes, wanted);
         ok = got != WRITE_FAILED && _lwrite(run_file, bytes, got) == got;
         *count += ok ? got : 0;
         remaining -= ok ? static_cast<LONG>(got) : 0;
         if (got < wanted)
             break;
     }
-    _lclose(file);
     GlobalUnlock(buffer);
     GlobalFree(buffer);
     if (!ok) {
@@ -352,9 +362,10 @@ int write_run_file(const char* run_file_path, const char* text_95, const char* t
             update_progress(i + 1, pack_file_count, name.c_str());
             // A file that cannot be opened gets an entry of offset -1 and
             // length -1: the runtime then reads it from disk.
-            if (!existing_file(path, &full_path))
+            HFILE source = open_existing_file(path, &full_path);
+            if (source == HFILE_ERROR)
                 full_path = path;
-            if (!pack_member(&target, path, full_path))
+            if (!pack_member(&target, path, full_path, source))
                 break;
         }
         finish_run_file(&target);
@@ -392,7 +403,8 @@ int merge_from_list_file(const char* list_path)
                 if (!is_list_entry(line))
                     continue;
                 unsigned missing = 0;
-                if (!existing_file(line, &full_path, &missing)) {
+                HFILE source = open_existing_file(line, &full_path, &missing);
+                if (source == HFILE_ERROR) {
                     PackerMessage message = missing == DOS_ERROR_ACCESS_DENIED ? PackerMessage::NotAFile
                                                                                : PackerMessage::FileMissing;
                     if (ask_error_with_name(message, line.c_str()) == PACKER_CANCEL)
@@ -402,7 +414,7 @@ int merge_from_list_file(const char* list_path)
                 std::string name;
                 file_name_of_path(line, &name, 1);
                 update_progress(++packed, count, name.c_str());
-                if (!pack_member(&target, line, full_path))
+                if (!pack_member(&target, line, full_path, source))
                     break;
             }
             finish_run_file(&target);

@@ -35,11 +35,11 @@ HGLOBAL new_run_file_header(const RunFileHeader& header);
 // are taken (up to the 2,616 a run file can hold). Returns the handle, which
 // may have changed, or 0 with the old block left as it was.
 HGLOBAL append_run_file_entry(HGLOBAL header, const RunFileEntry& entry);
-// Appends the whole source file at the end of the run file: 1 when copied
-// (*count the bytes written), -1 when the source cannot be opened, 0 when no
-// copy buffer can be had or a write falls short (the run file is then
-// positioned where the copy began); *count is 0 but on success.
-int copy_file_into(HFILE run_file, const char* source, DWORD* count);
+// Appends the whole of an open source file, from its start, at the end of
+// the run file: 1 when copied (*count the bytes written), 0 when no copy
+// buffer can be had or a write falls short (the run file is then positioned
+// where the copy began); *count is 0 but on success.
+int copy_open_file_into(HFILE run_file, HFILE source, DWORD* count);
 
 // Writes the list file and/or the run file of the pack list, as the save
 // format says; frees the pack list. Returns 0.

@@ -12,7 +12,9 @@
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 HGLOBAL current_run_file = 0;
@@ -34,10 +36,31 @@ std::string base_name_part(const char* name)
     return part.substr(0, part.find('.'));
 }
 
-bool same_name(const char* entry_name, const std::string& name)
+// Each character of the code page in upper case: names are compared through
+// it, a directory of many members being searched for every file looked up.
+const std::array<char, 256>& upper_case_table()
 {
-    std::string stored(entry_name, strnlen(entry_name, sizeof RunFileEntry::name));
-    return lstrcmpi(stored.c_str(), name.c_str()) == 0;
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> made{};
+        for (size_t c = 0; c < made.size(); ++c)
+            made[c] = static_cast<char>(c);
+        AnsiUpperBuff(made.data(), static_cast<UINT>(made.size()));
+        return made;
+    }();
+    return table;
+}
+
+// Whether an entry's name is `name` without regard to case.
+bool same_name(const char* entry_name, std::string_view name)
+{
+    size_t length = strnlen(entry_name, sizeof RunFileEntry::name);
+    if (length != name.size())
+        return false;
+    const std::array<char, 256>& upper = upper_case_table();
+    for (size_t i = 0; i < length; ++i)
+        if (upper[static_cast<unsigned char>(entry_name[i])] != upper[static_cast<unsigned char>(name[i])])
+            return false;
+    return true;
 }
 
 void put_name(char* buffer, size_t size, const std::string& text)
@@ -79,7 +102,7 @@ bool check_directory(std::span<const BYTE> bytes, LONG size, std::string* error)
         return false;
     }
     for (WORD i = 0; i < header.entries_used; ++i) {
-        RunFileEntry entry;
+        RunFileEntry entry{};
         reader.record(&entry);
         if (!entry.in_use)
             continue;
