@@ -104,10 +104,7 @@ uint16_t tile_selector(uint16_t handle, uint32_t tile)
         return handle;
     if (is_shared(handle))
         return desktop::shared_tile_selector(handle, tile);
-    uint32_t ignored_tile = 0;
-    uint16_t ignored_handle = 0;
-    BlockTable::Slot* b = global_blocks().block_of_selector(handle, &ignored_tile, &ignored_handle);
-    return b && b->tiles.size() >= tile ? b->tiles[tile - 1] : 0;
+    return global_blocks().tile_selector(handle, tile);
 }
 
 FarPtr far_of_offset(const SelectorView& view, uint64_t offset)

@@ -87,27 +87,33 @@ bool BlockTable::set_tiles(uint16_t handle, Slot& b, uint32_t bytes)
     if (!m_has_tiles)
         return true;
     uint32_t wanted = tiles_for(bytes) - 1;
-    if (wanted == b.tiles.size())
+    if (!b.has_tiles && wanted == 0)
         return true;
+    std::vector<uint16_t>& tiles = m_tiles[handle];
     std::vector<uint16_t> added;
-    while (b.tiles.size() + added.size() < wanted) {
+    while (tiles.size() + added.size() < wanted) {
         Slot tile;
         tile.is_tile = true;
         tile.base = handle;
-        tile.tile_index = static_cast<uint32_t>(b.tiles.size() + added.size() + 1);
+        tile.tile_index = static_cast<uint32_t>(tiles.size() + added.size() + 1);
         uint16_t selector = m_table.allocate(tile);
         if (!selector) {
             for (uint16_t s : added)
                 m_table.release(s);
+            if (tiles.empty())
+                m_tiles.erase(handle);
             return false;
         }
         added.push_back(selector);
     }
-    b.tiles.insert(b.tiles.end(), added.begin(), added.end());
-    while (b.tiles.size() > wanted) {
-        m_table.release(b.tiles.back());
-        b.tiles.pop_back();
+    tiles.insert(tiles.end(), added.begin(), added.end());
+    while (tiles.size() > wanted) {
+        m_table.release(tiles.back());
+        tiles.pop_back();
     }
+    b.has_tiles = !tiles.empty();
+    if (tiles.empty())
+        m_tiles.erase(handle);
     return true;
 }
 
@@ -168,10 +174,14 @@ uint16_t BlockTable::release(uint16_t handle)
     if (!b || b->locks)
         return handle;
     free_storage(handle, *b);
-    std::vector<uint16_t> tiles = std::move(b->tiles);
+    bool had_tiles = b->has_tiles;
     m_table.release(handle);
-    for (uint16_t s : tiles)
-        m_table.release(s);
+    if (had_tiles) {
+        auto tiles = m_tiles.find(handle);
+        for (uint16_t s : tiles->second)
+            m_table.release(s);
+        m_tiles.erase(tiles);
+    }
     return 0;
 }
 
@@ -212,6 +222,15 @@ BlockTable::Slot* BlockTable::block_of_selector(uint16_t selector, uint32_t* til
     *tile_index = s->is_tile ? s->tile_index : 0;
     *handle = s->is_tile ? s->base : selector;
     return s->is_tile ? block(s->base) : s;
+}
+
+uint16_t BlockTable::tile_selector(uint16_t handle, uint32_t tile)
+{
+    Slot* b = block(handle);
+    if (!b || !b->has_tiles || tile == 0)
+        return 0;
+    const std::vector<uint16_t>& tiles = m_tiles[handle];
+    return tiles.size() >= tile ? tiles[tile - 1] : 0;
 }
 
 uint16_t BlockTable::block_at(const uint8_t* address)

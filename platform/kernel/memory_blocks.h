@@ -8,10 +8,13 @@
 //
 // Global blocks larger than 64 KB own one extra selector per further 64 KB
 // tile (slots of kind Tile in the same table, pointing back at the block), so
-// that every byte of the block has a far address.
+// that every byte of the block has a far address. The few blocks that have
+// tiles keep their list beside the table, so that a slot is a plain record
+// that allocating and freeing copy and clear.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/block_addresses.h"
@@ -31,7 +34,7 @@ public:
         uint16_t flags = 0;
         uint32_t locks = 0;
         bool discarded = false;
-        std::vector<uint16_t> tiles; // blocks: selectors of tiles 1, 2, ...
+        bool has_tiles = false; // blocks: whether m_tiles lists tiles of it
     };
 
     BlockTable(uint32_t capacity, bool has_tiles, uint32_t max_block);
@@ -49,6 +52,8 @@ public:
     Slot* block_of_selector(uint16_t selector, uint32_t* tile_index, uint16_t* handle);
     // The block whose bytes hold address (one past the end included).
     uint16_t block_at(const uint8_t* address);
+    // The selector of tile `tile` (1 for the second 64 KB) of a block, or 0.
+    uint16_t tile_selector(uint16_t handle, uint32_t tile);
 
     uint32_t live_count() const { return m_table.live_count(); }
     uint32_t max_block() const { return m_max_block; }
@@ -61,6 +66,7 @@ private:
 
     HandleTable<Slot> m_table;
     BlockAddresses m_addresses;
+    std::unordered_map<uint16_t, std::vector<uint16_t>> m_tiles; // selectors of tiles 1, 2, ... by block
     bool m_has_tiles;
     uint32_t m_max_block;
 };

@@ -148,19 +148,25 @@ bool FormImageReader::read_names(const std::vector<std::string>& old_names, std:
     return true;
 }
 
-// A new zero-filled block holding a block of the file; 0 for an empty block
-// or when memory is short (the load goes on without it).
-HGLOBAL FormImageReader::read_block(const FileBlock& block)
+// A new movable block holding the bytes; 0 when memory is short.
+HGLOBAL block_of_bytes(std::span<const BYTE> bytes)
 {
-    std::span<const BYTE> bytes;
-    if (block.length == 0 || !m_file.slice(block.offset, block.length, &bytes))
-        return 0;
-    HGLOBAL handle = GlobalAlloc(GHND, block.length);
+    HGLOBAL handle = GlobalAlloc(GHND, static_cast<DWORD>(bytes.size()));
     if (auto* p = static_cast<BYTE*>(GlobalLock(handle))) {
         std::memcpy(p, bytes.data(), bytes.size());
         GlobalUnlock(handle);
     }
     return handle;
+}
+
+// A new block holding a block of the file; 0 for an empty block or when
+// memory is short (the load goes on without it).
+HGLOBAL FormImageReader::read_block(const FileBlock& block)
+{
+    std::span<const BYTE> bytes;
+    if (block.length == 0 || !m_file.slice(block.offset, block.length, &bytes))
+        return 0;
+    return block_of_bytes(bytes);
 }
 
 void FormImageReader::read_form_blocks(FormRecord* form)
@@ -171,16 +177,6 @@ void FormImageReader::read_form_blocks(FormRecord* form)
     form->procedures_handle = read_block(form->procedures_block);
     // Icons are never written; one found in a file has no in-memory form here.
     form->icon = 0;
-}
-
-HGLOBAL block_of_bytes(const std::vector<BYTE>& bytes)
-{
-    HGLOBAL handle = GlobalAlloc(GHND, static_cast<DWORD>(bytes.size()));
-    if (auto* p = static_cast<BYTE*>(GlobalLock(handle))) {
-        std::memcpy(p, bytes.data(), bytes.size());
-        GlobalUnlock(handle);
-    }
-    return handle;
 }
 
 // A Data Field record of version 7 is followed by its texts: the text value
@@ -227,8 +223,13 @@ bool FormImageReader::read_style(int index, FormObject& object)
     m_file.slice(object.style_block.offset, object.style_block.length, &block);
     if (block.size() < sizeof(ObjectStyle))
         return fail_object(index, "its style record of " + std::to_string(block.size()) + " bytes is shorter than 88");
-    std::vector<BYTE> record(block.begin(), block.end());
     bool is_field = object.kind == static_cast<WORD>(ObjectKind::DataField);
+    // A record of the current version needs no upgrade: it is taken as it stands.
+    if (!is_field && m_header.version >= FORM_FILE_VERSION) {
+        object.style = block_of_bytes(block);
+        return true;
+    }
+    std::vector<BYTE> record(block.begin(), block.end());
     if (is_field && m_header.version >= 7) {
         if (record.size() < sizeof(FieldValue))
             return fail_object(index, "its data field record of " + std::to_string(record.size()) +
