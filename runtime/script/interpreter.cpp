@@ -2,6 +2,7 @@
 // short cases; addressing, faults and conversions are out of line.
 #include "script/interpreter.h"
 
+#include "script/fast_code.h"
 #include "script/operators.h"
 #include "script/reference_stack.h"
 #include "script/script_invocation.h"
@@ -21,9 +22,6 @@ BYTE last_push_immediate = 0;
 
 namespace {
 
-constexpr uint8_t variables_flag = 0x08;
-constexpr uint8_t indirect_flag = 0x01;
-constexpr uint8_t immediate_flags = 0x01;
 constexpr WORD return_marker = 0xFFFF;
 
 // The data area an instruction addresses and the offset it uses.
@@ -58,10 +56,10 @@ const char* area_name(const ScriptRun* run, const BYTE* area)
 // resolved; false when the cell lies outside the area.
 bool resolve(ScriptRun* run, const Instruction& ins, Operand* out)
 {
-    bool variables = ins.aux & variables_flag;
+    bool variables = addresses_variables(ins.aux);
     *out = {variables ? run->variables : run->constants, variables ? run->variables_size : run->constants_size,
             ins.operand};
-    if ((ins.aux & indirect_flag) && ins.aux != immediate_flags) {
+    if (is_indirect(ins.aux)) {
         if (!out->area || out->offset + 4 > out->size)
             return fail(run, "the indirect cell at " + std::to_string(out->offset) + " lies outside the " +
                                  area_name(run, out->area));
@@ -349,7 +347,7 @@ bool execute(ScriptRun* run, const Instruction& ins)
     case Opcode::PUSH_SIZE:
     case Opcode::CALL_EXTERN: break;
     case Opcode::PUSH_LONG:
-        if (ins.aux == immediate_flags)
+        if (ins.aux == immediate_aux)
             break;
         [[fallthrough]];
     default:
@@ -359,7 +357,7 @@ bool execute(ScriptRun* run, const Instruction& ins)
     switch (opcode) {
     case Opcode::LABEL: return true;
     case Opcode::PUSH_LONG:
-        if (ins.aux == immediate_flags) {
+        if (ins.aux == immediate_aux) {
             last_push_kind = static_cast<BYTE>(Opcode::PUSH_LONG);
             last_push_immediate = 1;
             return vm_push_long(run->stack, ins.operand) || stack_full(run);
@@ -433,11 +431,14 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
     run->object = run->own_object = object;
     run->fault.clear();
     run->ended_by_command = false;
+    run->fast.reset();
     if ((module.code && !run->code) || (module.constants && !run->constants) ||
         (module.variables && !run->variables)) {
         close_script_run(run, module);
         return false;
     }
+    if (!debug_mode)
+        run->fast = fast_code_for(module, *run);
     return true;
 }
 
@@ -451,24 +452,43 @@ void close_script_run(ScriptRun* run, const ScriptModule& module)
         GlobalUnlock(module.variables);
     run->code = nullptr;
     run->constants = run->variables = nullptr;
+    run->fast.reset();
 }
 
+bool step_instruction(ScriptRun* run)
+{
+    if (run->index < 0 || static_cast<DWORD>(run->index) >= run->code_count) {
+        run->fault = run->module_name + ": instruction " + std::to_string(run->index) + " lies outside the code";
+        run->index = -1;
+        return false;
+    }
+    const Instruction ins = run->code[run->index];
+    run->executed = run->index++;
+    if (!execute(run, ins)) {
+        run->fault = run->module_name + ": instruction " + std::to_string(run->executed) + " (" +
+                     (ins.opcode < opcode_count ? opcode_names[ins.opcode] : "?") + "): " + run->fault;
+        run->index = -1;
+        return false;
+    }
+    return true;
+}
+
+// The translated code runs from every entry it has; where it hands the run
+// over, the next instruction goes by the loop's own code.
 int run_script_code(ScriptRun* run)
 {
     while (run->index != -1) {
-        if (run->index < 0 || static_cast<DWORD>(run->index) >= run->code_count) {
-            run->fault = run->module_name + ": instruction " + std::to_string(run->index) + " lies outside the code";
-            run->index = -1;
-            return 0;
+        if (run->fast && !debug_mode) {
+            int32_t pos = fast_entry(*run->fast, *run);
+            if (pos >= 0) {
+                if (!run_fast_code(run, run->fast.get(), pos))
+                    return 0;
+                if (run->index == -1)
+                    break;
+            }
         }
-        const Instruction ins = run->code[run->index];
-        run->executed = run->index++;
-        if (!execute(run, ins)) {
-            run->fault = run->module_name + ": instruction " + std::to_string(run->executed) + " (" +
-                         (ins.opcode < opcode_count ? opcode_names[ins.opcode] : "?") + "): " + run->fault;
-            run->index = -1;
+        if (!step_instruction(run))
             return 0;
-        }
         if (debug_mode)
             debugger_step(run);
     }

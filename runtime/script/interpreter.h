@@ -14,7 +14,24 @@
 #include "script/script_module.h"
 #include "script/value_stack.h"
 
+#include <memory>
 #include <string>
+
+struct FastCode;
+
+// What an instruction's aux byte says of its operand: bit 3 selects the
+// variables area, else the constants area; bit 0 with any other bit makes
+// the operand the address of a cell that holds the address used; exactly 1
+// makes PUSH_LONG push the operand itself.
+inline constexpr uint8_t immediate_aux = 0x01;
+inline bool addresses_variables(uint8_t aux)
+{
+    return aux & 0x08;
+}
+inline bool is_indirect(uint8_t aux)
+{
+    return (aux & 0x01) && aux != immediate_aux;
+}
 
 // The last push, kept for SIZEOF: the opcode of the last push instruction
 // and whether it pushed an immediate operand (SIZEOF clears the flag).
@@ -45,6 +62,9 @@ struct ScriptRun {
     // CHAIN or CLOSE ended the run: the runs of the modules that called this
     // one end as well.
     bool ended_by_command;
+    // The module's code as the loop runs it outside debug mode; without it
+    // the run goes instruction by instruction.
+    std::shared_ptr<FastCode> fast;
 };
 
 // Locks the module's blocks into the run (`name` names it in messages); false
@@ -57,6 +77,11 @@ void close_script_run(ScriptRun* run, const ScriptModule& module);
 // Runs from run->index until it is -1. 1 after a clean end; 0 after a fault,
 // with run->fault saying why.
 int run_script_code(ScriptRun* run);
+
+// Executes the one instruction at run->index. false after a fault, which
+// ends the run (index -1) with run->fault naming the module and the
+// instruction.
+bool step_instruction(ScriptRun* run);
 
 // 1 for a window of class "ZneTst" or "ZnsTst" whose form record is set.
 int is_script_form_window(HWND window);

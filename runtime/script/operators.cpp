@@ -1,6 +1,7 @@
 // The operators (see operators.h).
 #include "script/operators.h"
 
+#include "script/operator_rules.h"
 #include "win/kernel_text.h"
 
 #include <cmath>
@@ -13,21 +14,6 @@ int32_t as_long(const BYTE* payload)
     int32_t v;
     std::memcpy(&v, payload, 4);
     return v;
-}
-
-int32_t wrap(int64_t v)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-
-int32_t divide_longs(int32_t a, int32_t b)
-{
-    return b == 0 ? 0 : wrap(static_cast<int64_t>(a) / b);
-}
-
-int32_t modulo_longs(int32_t a, int32_t b)
-{
-    return b == 0 ? 0 : wrap(static_cast<int64_t>(a) % b);
 }
 
 bool stack_fault(ScriptRun* run, const char* what)
@@ -49,30 +35,9 @@ bool push_double(ScriptRun* run, double v)
 // The sign of a numeric comparison: integers when both are "N", else doubles.
 int compare_numbers(const BYTE* a, char type_a, const BYTE* b, char type_b)
 {
-    if (type_a == 'N' && type_b == 'N') {
-        int32_t x = as_long(a), y = as_long(b);
-        return x < y ? -1 : x > y;
-    }
-    double x = number_as_double(a, type_a), y = number_as_double(b, type_b);
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
-bool is_comparison(OperatorCode op)
-{
-    return op >= OperatorCode::Equal && op <= OperatorCode::NotEqual;
-}
-
-bool comparison_holds(OperatorCode op, int sign)
-{
-    switch (op) {
-    case OperatorCode::Equal: return sign == 0;
-    case OperatorCode::GreaterEqual: return sign >= 0;
-    case OperatorCode::Greater: return sign > 0;
-    case OperatorCode::LessEqual: return sign <= 0;
-    case OperatorCode::Less: return sign < 0;
-    case OperatorCode::NotEqual: return sign != 0;
-    default: return false;
-    }
+    if (type_a == 'N' && type_b == 'N')
+        return compare_longs(as_long(a), as_long(b));
+    return compare_doubles(number_as_double(a, type_a), number_as_double(b, type_b));
 }
 
 // An operand that is not a string counts as the empty string; the right
@@ -90,43 +55,6 @@ bool concatenate(ScriptRun* run, const ScriptValue& a, const ScriptValue& b)
            stack_fault(run, "the value stack is full");
 }
 
-bool binary_longs(ScriptRun* run, OperatorCode op, int32_t a, int32_t b)
-{
-    int64_t x = a, y = b;
-    switch (op) {
-    case OperatorCode::Add:
-    case OperatorCode::Concatenate: return push_long(run, wrap(x + y));
-    case OperatorCode::Subtract: return push_long(run, wrap(x - y));
-    case OperatorCode::Multiply: return push_long(run, wrap(x * y));
-    case OperatorCode::Divide:
-    case OperatorCode::IntegerDivide: return push_long(run, divide_longs(a, b));
-    case OperatorCode::Mod: return push_long(run, modulo_longs(a, b));
-    case OperatorCode::And: return push_long(run, a & b);
-    case OperatorCode::Or: return push_long(run, a | b);
-    case OperatorCode::Xor: return push_long(run, a ^ b);
-    case OperatorCode::Power: return push_long(run, truncate_to_long(vm_power_or_modulo(a, b, 1)));
-    default: return false;
-    }
-}
-
-bool binary_doubles(ScriptRun* run, OperatorCode op, double a, double b)
-{
-    switch (op) {
-    case OperatorCode::Add:
-    case OperatorCode::Concatenate: return push_double(run, a + b);
-    case OperatorCode::Subtract: return push_double(run, a - b);
-    case OperatorCode::Multiply: return push_double(run, a * b);
-    case OperatorCode::Divide: return push_double(run, b == 0.0 ? 0.0 : a / b);
-    case OperatorCode::IntegerDivide: return push_double(run, b == 0.0 ? 0.0 : std::trunc(a / b));
-    case OperatorCode::Mod: return push_double(run, vm_power_or_modulo(a, b, 0));
-    case OperatorCode::Power: return push_double(run, vm_power_or_modulo(a, b, 1));
-    case OperatorCode::And: return push_double(run, truncate_to_long(a) & truncate_to_long(b));
-    case OperatorCode::Or: return push_double(run, truncate_to_long(a) | truncate_to_long(b));
-    case OperatorCode::Xor: return push_double(run, truncate_to_long(a) ^ truncate_to_long(b));
-    default: return false;
-    }
-}
-
 bool unary(ScriptRun* run, OperatorCode op)
 {
     BYTE payload[8];
@@ -136,7 +64,7 @@ bool unary(ScriptRun* run, OperatorCode op)
     if (op == OperatorCode::Not)
         return push_long(run, number_as_long(payload, type) == 0 ? 1 : 0);
     if (type == 'N')
-        return push_long(run, wrap(-static_cast<int64_t>(as_long(payload))));
+        return push_long(run, wrap_to_long(-static_cast<int64_t>(as_long(payload))));
     return push_double(run, -number_as_double(payload, type));
 }
 
@@ -145,11 +73,11 @@ bool binary_numbers(ScriptRun* run, OperatorCode op, const BYTE* a, char type_a,
 {
     if (is_comparison(op))
         return push_long(run, comparison_holds(op, compare_numbers(a, type_a, b, type_b)) ? 1 : 0);
-    if (op == OperatorCode::NotEqv || op == OperatorCode::Imp || op == OperatorCode::Eqv)
+    if (is_zero_operator(op))
         return push_long(run, 0);
     if (type_a == 'N' && type_b == 'N')
-        return binary_longs(run, op, as_long(a), as_long(b));
-    return binary_doubles(run, op, number_as_double(a, type_a), number_as_double(b, type_b));
+        return push_long(run, long_operator(op, as_long(a), as_long(b)));
+    return push_double(run, double_operator(op, number_as_double(a, type_a), number_as_double(b, type_b)));
 }
 
 // At least one operand is a string: concatenation, a comparison of strings
@@ -183,15 +111,6 @@ bool binary(ScriptRun* run, OperatorCode op)
 }
 
 } // namespace
-
-double vm_power_or_modulo(double a, double b, int mode)
-{
-    if (mode == 0)
-        return b == 0.0 ? 0.0 : std::fmod(a, b);
-    if (a == 0.0 && b == 0.0)
-        return 0.0;
-    return std::pow(a, b);
-}
 
 bool execute_operator(ScriptRun* run, WORD token)
 {

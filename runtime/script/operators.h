@@ -9,7 +9,3 @@
 // 298-320 do nothing. false, with run->fault set, when its operands are
 // missing or its result does not fit.
 bool execute_operator(ScriptRun* run, WORD token);
-
-// Mode 1: a to the power b, with 0 ^ 0 = 0; mode 0: the remainder of a / b
-// with the sign of a (a divisor of 0 gives 0).
-double vm_power_or_modulo(double a, double b, int mode);

@@ -1,0 +1,581 @@
+// The loop over a module's translated operations (see fast_code.h): one
+// short case per kind, written in the order of the kinds' table. An
+// operation that cannot finish hands the run to the instruction loop at its
+// instruction, after pushing the values the translation had pending there.
+#include "script/fast_code.h"
+
+#include "script/debugger_link.h"
+#include "script/not_available.h"
+#include "script/operator_rules.h"
+#include "shell/shell.h"
+#include "win/kernel_text.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr WORD return_marker = 0xFFFF;
+
+int32_t load_long(const BYTE* p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void store_long(BYTE* p, int32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+double load_double(const BYTE* p)
+{
+    double v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+void store_double(BYTE* p, double v)
+{
+    std::memcpy(p, &v, 8);
+}
+
+const BYTE* image_pointer(const ScriptRun& run, const FastCode& fast, const PendingImage& image)
+{
+    switch (image.home) {
+    case ValueHome::Constants: return run.constants + image.offset;
+    case ValueHome::Variables: return run.variables + image.offset;
+    case ValueHome::Number: return fast.temporaries.numbers[image.offset];
+    case ValueHome::Text: return reinterpret_cast<const BYTE*>(fast.temporaries.strings[image.offset]);
+    case ValueHome::Own: return reinterpret_cast<const BYTE*>(&fast.own_constants[image.offset]);
+    }
+    return nullptr;
+}
+
+// Pushes the pending values of a snapshot. They fit: the stack's top was
+// within fast_stack_limit when they became pending.
+void push_snapshot(ScriptRun* run, const FastCode& fast, int32_t shot)
+{
+    if (shot < 0)
+        return;
+    auto [first, count] = fast.snapshots[shot];
+    for (uint32_t i = first; i < first + count; ++i) {
+        const PendingImage& image = fast.images[i];
+        const BYTE* p = image_pointer(*run, fast, image);
+        switch (image.type) {
+        case 'N': vm_push_long(run->stack, load_long(p)); break;
+        case 'D': vm_push_double(run->stack, load_double(p)); break;
+        default:
+            vm_push_string(run->stack, reinterpret_cast<const char*>(p),
+                           strnlen(reinterpret_cast<const char*>(p), image.limit));
+        }
+    }
+}
+
+// The address an indirect operand uses: the cell's low word plus the data
+// base; false when `width` bytes there leave the variables area.
+bool indirect_target(const ScriptRun& run, const BYTE* cell, DWORD width, BYTE** out)
+{
+    WORD low;
+    std::memcpy(&low, cell, 2);
+    DWORD offset = DWORD{low} + run.data_base;
+    if (offset > run.variables_size || width > run.variables_size - offset)
+        return false;
+    *out = run.variables + offset;
+    return true;
+}
+
+// A string of at most `limit` characters at p, terminated in place or
+// copied with its NUL into `spare`.
+const char* bounded_text(const BYTE* p, BYTE limit, char spare[max_script_string + 1])
+{
+    const auto* text = reinterpret_cast<const char*>(p);
+    size_t length = strnlen(text, limit);
+    if (length < limit)
+        return text;
+    std::memcpy(spare, text, length);
+    spare[length] = 0;
+    return spare;
+}
+
+bool texts_compare(const FastOp& op)
+{
+    char left[max_script_string + 1];
+    char right[max_script_string + 1];
+    int sign = lstrcmp(bounded_text(op.a, op.limit_a, left), bounded_text(op.b, op.limit_b, right));
+    return comparison_holds(static_cast<OperatorCode>(op.token), sign);
+}
+
+// The text of b (at most limit_b characters) after `length` characters
+// already at dst, cut to 255 characters in all.
+void append_text(BYTE* dst, size_t length, const BYTE* b, BYTE limit_b)
+{
+    size_t room = max_script_string - length;
+    size_t added = strnlen(reinterpret_cast<const char*>(b), limit_b < room ? limit_b : room);
+    std::memmove(dst + length, b, added);
+    dst[length + added] = 0;
+}
+
+// The number in the top entry as a 32-bit integer; false for a string.
+bool top_as_long(const ValueStack* stack, int32_t* value)
+{
+    char type = vm_type_at(stack, 0);
+    if (type == 'N')
+        *value = load_long(vm_payload_at(stack, 0));
+    else if (type == 'D')
+        *value = truncate_to_long(load_double(vm_payload_at(stack, 0)));
+    else
+        return false;
+    return true;
+}
+
+// The two top entries combined by a binary operator, when neither is a
+// string: false leaves them for the instruction loop.
+bool stack_operator(ValueStack* stack, OperatorCode op)
+{
+    char ta = vm_type_at(stack, 1), tb = vm_type_at(stack, 0);
+    if (ta == 'C' || tb == 'C')
+        return false;
+    const BYTE* a = vm_payload_at(stack, 1);
+    const BYTE* b = vm_payload_at(stack, 0);
+    bool longs = ta == 'N' && tb == 'N';
+    int32_t long_result = 0;
+    double double_result = 0;
+    bool is_long = true;
+    if (is_comparison(op)) {
+        int sign = longs ? compare_longs(load_long(a), load_long(b))
+                         : compare_doubles(number_as_double(a, ta), number_as_double(b, tb));
+        long_result = comparison_holds(op, sign);
+    } else if (is_zero_operator(op)) {
+        long_result = 0;
+    } else if (longs) {
+        long_result = long_operator(op, load_long(a), load_long(b));
+    } else {
+        double_result = double_operator(op, number_as_double(a, ta), number_as_double(b, tb));
+        is_long = false;
+    }
+    vm_drop_entry(stack);
+    vm_drop_entry(stack);
+    return is_long ? vm_push_long(stack, long_result) : vm_push_double(stack, double_result);
+}
+
+} // namespace
+
+int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
+{
+    // Each operation holds the address of its case, and each case ends with
+    // its own jump to the next one, as Lua's loop does with its jump table:
+    // the processor predicts each case's successor on its own.
+    static const void* const cases[] = {
+#define X(name) &&case_##name,
+        FOR_EACH_FAST_KIND(X)
+#undef X
+    };
+    if (!fast->cases_set) {
+        for (FastOp& each : fast->ops)
+            each.handler = cases[static_cast<int>(each.kind)];
+        fast->cases_set = true;
+    }
+    const FastOp* const ops = fast->ops.data();
+    const int32_t* const entries = fast->entries.data();
+    const auto code_count = static_cast<int32_t>(run->code_count);
+    ValueStack* const stack = run->stack;
+    const FastOp* op = ops + pos;
+
+// Leaving the stretch: the last-push kind as the instructions left it.
+#define LEAVING() \
+    if (op->push_kind) \
+        last_push_kind = op->push_kind
+// The instruction loop takes over at the operation's instruction.
+#define HAND_OVER()                                  \
+    do {                                             \
+        LEAVING();                                   \
+        push_snapshot(run, *fast, op->snapshot);     \
+        run->index = op->index;                      \
+        return 1;                                    \
+    } while (0)
+#define NEXT() goto* op->handler
+#define CASE(name) case_##name:
+// On at the entry of an instruction index, or in the instruction loop there.
+#define GO_TO_INDEX(i)                                                                                \
+    do {                                                                                              \
+        int32_t at_ = (i);                                                                            \
+        if (at_ >= 0 && at_ < code_count && entries[at_] >= 0 && stack->top <= fast_stack_limit &&   \
+            !debug_mode) {                                                                            \
+            op = ops + entries[at_];                                                                  \
+            NEXT();                                                                                   \
+        }                                                                                             \
+        run->index = at_;                                                                             \
+        return 1;                                                                                     \
+    } while (0)
+#define LONG_CASE(name)                                                                      \
+    case_Long##name:                                                               \
+        store_long(op->dst, long_operator(OperatorCode::name, load_long(op->a), load_long(op->b))); \
+        ++op;                                                                                \
+        NEXT();
+#define DOUBLE_CASE(name)                                                                             \
+    case_Double##name:                                                                      \
+        store_double(op->dst, double_operator(OperatorCode::name, load_double(op->a), load_double(op->b))); \
+        ++op;                                                                                         \
+        NEXT();
+#define COMPARE_CASES(name)                                                                              \
+    case_CompareLong##name:                                                                    \
+        store_long(op->dst, comparison_holds(OperatorCode::name, compare_longs(load_long(op->a), load_long(op->b)))); \
+        ++op;                                                                                            \
+        NEXT();                                                                                        \
+    case_CompareDouble##name:                                                                  \
+        store_long(op->dst,                                                                              \
+                   comparison_holds(OperatorCode::name, compare_doubles(load_double(op->a), load_double(op->b)))); \
+        ++op;                                                                                            \
+        NEXT();                                                                                        \
+    case_BranchLong##name:                                                                     \
+        LEAVING();                                                                                       \
+        op = ops + (comparison_holds(OperatorCode::name, compare_longs(load_long(op->a), load_long(op->b))) \
+                        ? op->next                                                                       \
+                        : op->target);                                                                   \
+        NEXT();                                                                                        \
+    case_BranchDouble##name:                                                                   \
+        LEAVING();                                                                                       \
+        op = ops + (comparison_holds(OperatorCode::name,                                                 \
+                                     compare_doubles(load_double(op->a), load_double(op->b)))            \
+                        ? op->next                                                                       \
+                        : op->target);                                                                   \
+        NEXT();
+
+    NEXT();
+    {
+        {
+        CASE(Goto)
+            op = ops + op->target;
+            NEXT();
+        CASE(Slow)
+            LEAVING();
+            run->index = op->index;
+            return 1;
+        CASE(Generic) {
+            LEAVING();
+            run->index = op->index;
+            if (!step_instruction(run))
+                return 0;
+            if (debug_mode) {
+                debugger_step(run);
+                return 1;
+            }
+            if (run->index == -1)
+                return 1;
+            if (run->index == op->index + 1 && op->next >= 0 && stack->top <= fast_stack_limit) {
+                op = ops + op->next;
+                NEXT();
+            }
+            GO_TO_INDEX(run->index);
+        }
+        CASE(Flush)
+            push_snapshot(run, *fast, op->snapshot);
+            if (stack->top > fast_stack_limit) {
+                LEAVING();
+                run->index = op->index;
+                return 1;
+            }
+            ++op;
+            NEXT();
+        CASE(Enter)
+            run->index = op->target;
+            if (!enter_control_proc(run, op->target)) {
+                LEAVING();
+                push_snapshot(run, *fast, op->snapshot);
+                run->index = -1;
+                return 1;
+            }
+            ++op;
+            NEXT();
+        CASE(Leave)
+            leave_control_proc(run);
+            ++op;
+            NEXT();
+        CASE(End)
+            LEAVING();
+            push_snapshot(run, *fast, op->snapshot);
+            run->executed = op->index;
+            run->index = -1;
+            return 1;
+        CASE(ReturnLong)
+        CASE(ReturnDouble) {
+            int32_t value =
+                op->kind == FastKind::ReturnLong ? load_long(op->a) : truncate_to_long(load_double(op->a));
+            auto word = static_cast<WORD>(value);
+            if (word != return_marker && word >= code_count) {
+                LEAVING();
+                push_snapshot(run, *fast, op->target);
+                run->index = op->index;
+                return 1;
+            }
+            leave_control_proc(run);
+            LEAVING();
+            push_snapshot(run, *fast, op->snapshot);
+            run->executed = op->index;
+            if (word == return_marker) {
+                run->index = -1;
+                return 1;
+            }
+            GO_TO_INDEX(word);
+        }
+        CASE(ReturnFromStack) {
+            if (stack->count == 0 || vm_type_at(stack, 0) != 'N')
+                HAND_OVER();
+            auto word = static_cast<WORD>(load_long(vm_payload_at(stack, 0)));
+            if (word != return_marker && word >= code_count)
+                HAND_OVER();
+            leave_control_proc(run);
+            vm_drop_entry(stack);
+            LEAVING();
+            run->executed = op->index;
+            if (word == return_marker) {
+                run->index = -1;
+                return 1;
+            }
+            GO_TO_INDEX(word);
+        }
+        CASE(JumpIfZero)
+            LEAVING();
+            op = ops + (load_long(op->a) == 0 ? op->target : op->next);
+            NEXT();
+        CASE(JumpIfZeroFromStack) {
+            if (stack->count == 0)
+                HAND_OVER();
+            // The low 32 bits of the payload, zero-filled past its end.
+            WORD length;
+            std::memcpy(&length, stack->bytes + stack->offsets[stack->count - 1], 2);
+            uint32_t low = 0;
+            std::memcpy(&low, vm_payload_at(stack, 0), length < 4 ? length : 4);
+            vm_drop_entry(stack);
+            LEAVING();
+            op = ops + (low == 0 ? op->target : op->next);
+            NEXT();
+        }
+        CASE(MoveLong)
+            std::memcpy(op->dst, op->a, 4);
+            ++op;
+            NEXT();
+        CASE(MoveDouble)
+            std::memcpy(op->dst, op->a, 8);
+            ++op;
+            NEXT();
+        CASE(LongToDouble)
+            store_double(op->dst, load_long(op->a));
+            ++op;
+            NEXT();
+        CASE(DoubleToLong)
+            store_long(op->dst, truncate_to_long(load_double(op->a)));
+            ++op;
+            NEXT();
+        CASE(LongToInt)
+            std::memcpy(op->dst, op->a, 2);
+            ++op;
+            NEXT();
+        CASE(LongToByte)
+            op->dst[0] = op->a[0];
+            ++op;
+            NEXT();
+        CASE(DoubleToInt) {
+            int32_t v = truncate_to_long(load_double(op->a));
+            std::memcpy(op->dst, &v, 2);
+            ++op;
+            NEXT();
+        }
+        CASE(DoubleToByte)
+            op->dst[0] = static_cast<BYTE>(truncate_to_long(load_double(op->a)));
+            ++op;
+            NEXT();
+        CASE(IntToLong) {
+            int16_t v;
+            std::memcpy(&v, op->a, 2);
+            store_long(op->dst, v);
+            ++op;
+            NEXT();
+        }
+        CASE(ByteToLong)
+            store_long(op->dst, op->a[0]);
+            ++op;
+            NEXT();
+        CASE(LoadLong)
+        CASE(LoadInt)
+        CASE(LoadByte)
+        CASE(LoadDouble) {
+            DWORD width = op->kind == FastKind::LoadLong ? 4 : op->kind == FastKind::LoadInt ? 2
+                                                             : op->kind == FastKind::LoadByte ? 1 : 8;
+            BYTE* at;
+            if (!indirect_target(*run, op->a, width, &at))
+                HAND_OVER();
+            if (op->kind == FastKind::LoadInt) {
+                int16_t v;
+                std::memcpy(&v, at, 2);
+                store_long(op->dst, v);
+            } else if (op->kind == FastKind::LoadByte) {
+                store_long(op->dst, at[0]);
+            } else {
+                std::memcpy(op->dst, at, width);
+            }
+            ++op;
+            NEXT();
+        }
+        CASE(LoadString) {
+            // PUSH_STRING (target 0) reads to the end of the area; a fixed
+            // field (target 1) must lie in it whole.
+            BYTE* at;
+            if (!indirect_target(*run, op->a, op->target ? op->limit_a : 0, &at))
+                HAND_OVER();
+            DWORD room = run->variables_size - static_cast<DWORD>(at - run->variables);
+            size_t limit = op->target ? op->limit_a : room < op->limit_a ? room : op->limit_a;
+            size_t length = strnlen(reinterpret_cast<const char*>(at), limit);
+            std::memcpy(op->dst, at, length);
+            op->dst[length] = 0;
+            ++op;
+            NEXT();
+        }
+        CASE(StoreLong)
+        CASE(StoreInt)
+        CASE(StoreByte)
+        CASE(StoreDouble) {
+            DWORD width = op->kind == FastKind::StoreLong ? 4 : op->kind == FastKind::StoreInt ? 2
+                                                              : op->kind == FastKind::StoreByte ? 1 : 8;
+            BYTE* at;
+            if (!indirect_target(*run, op->a, width, &at))
+                HAND_OVER();
+            std::memcpy(at, op->b, width);
+            ++op;
+            NEXT();
+        }
+        CASE(StoreString) {
+            size_t length = strnlen(reinterpret_cast<const char*>(op->b), op->limit_b);
+            if (length > static_cast<size_t>(op->target))
+                length = static_cast<size_t>(op->target);
+            BYTE* at;
+            if (!indirect_target(*run, op->a, static_cast<DWORD>(length + 1), &at))
+                HAND_OVER();
+            std::memmove(at, op->b, length);
+            at[length] = 0;
+            ++op;
+            NEXT();
+        }
+        CASE(PopLong)
+        CASE(PopInt)
+        CASE(PopByte) {
+            int32_t value;
+            if (stack->count == 0 || !top_as_long(stack, &value))
+                HAND_OVER();
+            vm_drop_entry(stack);
+            std::memcpy(op->dst, &value, op->kind == FastKind::PopLong ? 4 : op->kind == FastKind::PopInt ? 2 : 1);
+            ++op;
+            NEXT();
+        }
+        CASE(PopDouble) {
+            if (stack->count == 0 || vm_type_at(stack, 0) == 'C')
+                HAND_OVER();
+            store_double(op->dst, number_as_double(vm_payload_at(stack, 0), vm_type_at(stack, 0)));
+            vm_drop_entry(stack);
+            ++op;
+            NEXT();
+        }
+        CASE(PopString) {
+            if (stack->count == 0 || vm_type_at(stack, 0) != 'C')
+                HAND_OVER();
+            WORD length;
+            std::memcpy(&length, stack->bytes + stack->offsets[stack->count - 1], 2);
+            const BYTE* text = vm_payload_at(stack, 0);
+            size_t characters = strnlen(reinterpret_cast<const char*>(text), length);
+            std::memmove(op->dst, text, characters);
+            op->dst[characters] = 0;
+            vm_drop_entry(stack);
+            ++op;
+            NEXT();
+        }
+        CASE(IncLong)
+            store_long(op->dst, static_cast<int32_t>(static_cast<uint32_t>(load_long(op->dst)) + 1u));
+            ++op;
+            NEXT();
+        CASE(IncDouble)
+            store_double(op->dst, load_double(op->dst) + 1.0);
+            ++op;
+            NEXT();
+        CASE(IncInt) {
+            uint16_t v;
+            std::memcpy(&v, op->dst, 2);
+            v = static_cast<uint16_t>(v + 1);
+            std::memcpy(op->dst, &v, 2);
+            ++op;
+            NEXT();
+        }
+        CASE(IncByte)
+            op->dst[0] = static_cast<BYTE>(op->dst[0] + 1);
+            ++op;
+            NEXT();
+            FOR_EACH_LONG_OPERATION(LONG_CASE)
+            FOR_EACH_DOUBLE_OPERATION(DOUBLE_CASE)
+            FOR_EACH_COMPARISON(COMPARE_CASES)
+        CASE(NegateLong)
+            store_long(op->dst, wrap_to_long(-static_cast<int64_t>(load_long(op->a))));
+            ++op;
+            NEXT();
+        CASE(NegateDouble)
+            store_double(op->dst, -load_double(op->a));
+            ++op;
+            NEXT();
+        CASE(NotLong)
+            store_long(op->dst, load_long(op->a) == 0);
+            ++op;
+            NEXT();
+        CASE(NotDouble)
+            store_long(op->dst, truncate_to_long(load_double(op->a)) == 0);
+            ++op;
+            NEXT();
+        CASE(StringCopy) {
+            size_t length = strnlen(reinterpret_cast<const char*>(op->a), op->limit_a);
+            if (length > static_cast<size_t>(op->target))
+                length = static_cast<size_t>(op->target);
+            std::memmove(op->dst, op->a, length);
+            op->dst[length] = 0;
+            ++op;
+            NEXT();
+        }
+        CASE(StringConcat) {
+            size_t length = strnlen(reinterpret_cast<const char*>(op->a), op->limit_a);
+            if (op->dst != op->a)
+                std::memmove(op->dst, op->a, length);
+            append_text(op->dst, length, op->b, op->limit_b);
+            ++op;
+            NEXT();
+        }
+        CASE(StringAppend)
+            append_text(op->dst, strnlen(reinterpret_cast<const char*>(op->dst), op->limit_a), op->b, op->limit_b);
+            ++op;
+            NEXT();
+        CASE(StringCompare)
+            store_long(op->dst, texts_compare(*op));
+            ++op;
+            NEXT();
+        CASE(StringBranch)
+            LEAVING();
+            op = ops + (texts_compare(*op) ? op->next : op->target);
+            NEXT();
+        CASE(StackOperator)
+            if (stack->count < 2 || !stack_operator(stack, static_cast<OperatorCode>(op->token)))
+                HAND_OVER();
+            ++op;
+            NEXT();
+        CASE(StackPop)
+            if (stack->count == 0)
+                HAND_OVER();
+            vm_drop_entry(stack);
+            ++op;
+            NEXT();
+        }
+    }
+#undef NEXT
+#undef CASE
+#undef LEAVING
+#undef HAND_OVER
+#undef GO_TO_INDEX
+#undef LONG_CASE
+#undef DOUBLE_CASE
+#undef COMPARE_CASES
+}
