@@ -246,6 +246,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
     {
         {
         CASE(Goto)
+            LEAVING();
             op = ops + op->target;
             NEXT();
         CASE(Slow)

@@ -81,9 +81,13 @@ inline std::string value_string(const ScriptValue& v)
     return reinterpret_cast<const char*>(v.payload);
 }
 
+// How a run executes its module: from the translated code, as outside
+// debug mode, or instruction by instruction.
+enum class Execution { Translated, Stepwise };
+
 // Runs the module from `start`; the stack starts with `initial` longs.
 inline Outcome run_module(const ScriptModule& module, int start = 0, HWND window = 0, int object = 0,
-                          const std::vector<int32_t>& initial = {})
+                          const std::vector<int32_t>& initial = {}, Execution execution = Execution::Translated)
 {
     Outcome out;
     HGLOBAL block = GlobalAlloc(GHND, value_stack_bytes);
@@ -96,6 +100,8 @@ inline Outcome run_module(const ScriptModule& module, int start = 0, HWND window
     if (!open_script_run(&run, module, "TEST.ZNX", &stack, window, object)) {
         out.fault = "cannot lock the module";
     } else {
+        if (execution == Execution::Stepwise)
+            run.fast.reset();
         run.index = start;
         out.result = run_script_code(&run);
         out.fault = run.fault;
@@ -114,7 +120,7 @@ inline Outcome run_module(const ScriptModule& module, int start = 0, HWND window
 }
 
 inline Outcome run_image(const std::vector<uint8_t>& image, int start = 0, HWND window = 0, int object = 0,
-                         const std::vector<int32_t>& initial = {})
+                         const std::vector<int32_t>& initial = {}, Execution execution = Execution::Translated)
 {
     HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(image.size()));
     std::memcpy(GlobalLock(block), image.data(), image.size());
@@ -122,7 +128,7 @@ inline Outcome run_image(const std::vector<uint8_t>& image, int start = 0, HWND 
     ScriptModule module;
     Outcome out;
     if (read_znx_image_block(block, &module)) {
-        out = run_module(module, start, window, object, initial);
+        out = run_module(module, start, window, object, initial, execution);
         free_script_module(&module);
     } else {
         out.fault = "the image was refused";
@@ -175,7 +181,7 @@ inline int event_entry(const ScriptModule& module, const char* name)
 // Runs the SUB Main() of a compiled module file the way an event runs it:
 // the return marker -1 below, from the procedure's entry, on behalf of the
 // window.
-inline Outcome run_main_of(const std::string& path, HWND window = 0)
+inline Outcome run_main_of(const std::string& path, HWND window = 0, Execution execution = Execution::Translated)
 {
     ScriptModule module;
     Outcome out;
@@ -184,7 +190,7 @@ inline Outcome run_main_of(const std::string& path, HWND window = 0)
         return out;
     }
     int entry = event_entry(module, "MAIN");
-    out = run_module(module, entry, window, 0, {-1});
+    out = run_module(module, entry, window, 0, {-1}, execution);
     free_script_module(&module);
     out.symbols = debug_symbols(read_bytes(path));
     return out;
