@@ -239,6 +239,15 @@ int compare_bytes(std::string_view a, std::string_view b, CaseRule case_rule)
 
 int ansi_collate(std::string_view a, std::string_view b, CaseRule case_rule)
 {
+    // Every byte weighs the same wherever it stands, so at each level the
+    // bytes that both strings begin with give both the same elements: the
+    // comparison is that of what follows them.
+    size_t common = 0;
+    size_t shorter = a.size() < b.size() ? a.size() : b.size();
+    while (common < shorter && a[common] == b[common])
+        ++common;
+    a.remove_prefix(common);
+    b.remove_prefix(common);
     if (int d = compare_level(a, b, Level::Base))
         return d;
     if (int d = compare_level(a, b, Level::Accent))

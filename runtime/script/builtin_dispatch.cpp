@@ -3,7 +3,6 @@
 #include "script/builtin_dispatch.h"
 
 #include "shell/shell.h"
-#include "win/kernel_memory.h"
 
 #include <cstring>
 
@@ -21,54 +20,60 @@ bool stack_fault(ScriptRun* run, const BuiltinFunction& function, const char* wh
 // The character of a C argument: a string's first character, an integer's
 // code (above 255: 0, a negative one keeps its low byte), a real truncated
 // (above 255.0: 0).
-int32_t character_of(const ScriptValue& value)
+int32_t character_of(const BYTE payload[8], char type)
 {
-    if (value.type == 'C')
-        return static_cast<unsigned char>(value.payload[0]);
-    int32_t code = number_as_long(value.payload, value.type);
-    if (value.type == 'D') {
-        double real;
-        std::memcpy(&real, value.payload, sizeof real);
-        if (real > 255.0)
-            return 0;
-    }
+    if (type == 'C')
+        return payload[0];
+    int32_t code = number_as_long(payload, type);
+    if (type == 'D' && number_as_double(payload, type) > 255.0)
+        return 0;
     return code > 255 ? 0 : code & 0xFF;
+}
+
+// Pops the top entry's payload, as it stands, into a zero-filled 256-byte
+// text buffer: an integer arrives as its 4 bytes.
+bool pop_text(ValueStack* stack, char* text)
+{
+    if (stack->count == 0)
+        return false;
+    WORD length = vm_length_at(stack, 0);
+    std::memcpy(text, vm_payload_at(stack, 0), length < builtin_text_slot ? length : builtin_text_slot - 1);
+    vm_drop_entry(stack);
+    return true;
 }
 
 bool pop_argument(BuiltinCall* call, char letter, int index, char** next_text)
 {
     ValueStack* stack = call->run->stack;
     BuiltinArgument& argument = call->arguments[index];
-    ScriptValue value;
+    argument = {};
+    BYTE payload[8];
+    char type;
     switch (letter) {
     case 'A': return true;
     case 'V': return pop_reference(&argument.reference);
     case 'N': return vm_pop_long(stack, &argument.number);
     case 'S':
-        if (!vm_pop_value(stack, &value))
-            return false;
-        // The payload as it stands: an integer arrives as its 4 bytes.
-        std::memset(*next_text, 0, builtin_text_slot);
-        std::memcpy(*next_text, value.payload, value.length < builtin_text_slot ? value.length : builtin_text_slot - 1);
         argument.text = *next_text;
-        return true;
+        return pop_text(stack, *next_text);
     case 'X':
-        if (!vm_pop_value(stack, &value))
+        if (!vm_pop_number(stack, payload, &type))
             return false;
-        argument.type = value.type == 'N' ? 'N' : 'D';
-        argument.number = number_as_long(value.payload, value.type);
-        argument.real = number_as_double(value.payload, value.type);
+        argument.type = type == 'N' ? 'N' : 'D';
+        argument.number = number_as_long(payload, type);
+        argument.real = number_as_double(payload, type);
         return true;
     case 'C':
-        if (!vm_pop_value(stack, &value))
+        if (!vm_pop_number(stack, payload, &type))
             return false;
-        argument.number = character_of(value);
+        argument.number = character_of(payload, type);
         return true;
     }
     return false;
 }
 
-// The text buffers of the string arguments in script order.
+// The text buffers of the string arguments in script order, zero-filled:
+// the slots of the work block are, further buffers are cleared here.
 void assign_text_buffers(BuiltinCall* call, char* buffers[max_builtin_arguments])
 {
     int next = 0;
@@ -76,8 +81,13 @@ void assign_text_buffers(BuiltinCall* call, char* buffers[max_builtin_arguments]
     char* order[max_builtin_arguments] = {call->slots[0], call->slots[2]};
     for (int i = 2; i < max_builtin_arguments; ++i)
         order[i] = call->extra_texts[i - 2];
-    for (size_t i = 0; i < letters.size(); ++i)
-        buffers[i] = letters[i] == 'S' ? order[next++] : nullptr;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i] != 'S')
+            continue;
+        if (next >= 2)
+            std::memset(order[next], 0, builtin_text_slot);
+        buffers[i] = order[next++];
+    }
 }
 
 bool pop_arguments(BuiltinCall* call)
@@ -162,20 +172,16 @@ char* text_result(BuiltinCall* call)
 
 bool call_builtin_function(ScriptRun* run, WORD code)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, builtin_work_block_bytes);
-    char* work = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
-    if (work == nullptr) {
-        if (block)
-            GlobalFree(block);
-        run->fault = "no memory for the work block of a built-in function";
-        return false;
-    }
-    BuiltinCall call{};
+    // The run's work block, cleared as a new zero-filled block would be;
+    // the buffers of further string arguments, and each argument, are
+    // cleared when they are taken.
+    char* work = run->builtin_work;
+    std::memset(work, 0, builtin_work_block_bytes);
+    BuiltinCall call;
     call.run = run;
+    call.function = nullptr;
     for (int slot = 0; slot < 3; ++slot)
         call.slots[slot] = work + slot * builtin_text_slot;
-    bool pushed = dispatch(&call, code);
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return pushed;
+    call.result = {};
+    return dispatch(&call, code);
 }

@@ -3,8 +3,8 @@
 // For each call the dispatcher pops the arguments by the letters of the
 // table of built-ins (ferrovat/builtin_table.h), last first, runs the implementation
 // of the code and pushes exactly one result of the table's result type.
-// Texts live in a 768-byte work block of three 256-byte slots: slot 0 and
-// slot 2 receive the first two string arguments, further ones buffers of
+// Texts live in the run's 768-byte work block of three 256-byte slots
+// (interpreter.h): slot 0 and slot 2 receive the first two string arguments, further ones buffers of
 // their own; slot 1 receives a string result. An argument of letter A is
 // left on the stack for the implementation to pop. A code without an
 // implementation reports that it is not available and pushes the failure
@@ -17,8 +17,6 @@
 #include "script/script.h"
 
 
-inline constexpr int builtin_text_slot = 256;
-inline constexpr int builtin_work_block_bytes = 3 * builtin_text_slot;
 inline constexpr int max_builtin_arguments = 8;
 
 // An argument as its letter delivers it.

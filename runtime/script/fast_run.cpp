@@ -344,8 +344,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             if (stack->count == 0)
                 HAND_OVER();
             // The low 32 bits of the payload, zero-filled past its end.
-            WORD length;
-            std::memcpy(&length, stack->bytes + stack->offsets[stack->count - 1], 2);
+            WORD length = vm_length_at(stack, 0);
             uint32_t low = 0;
             std::memcpy(&low, vm_payload_at(stack, 0), length < 4 ? length : 4);
             vm_drop_entry(stack);
@@ -480,8 +479,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         CASE(PopString) {
             if (stack->count == 0 || vm_type_at(stack, 0) != 'C')
                 HAND_OVER();
-            WORD length;
-            std::memcpy(&length, stack->bytes + stack->offsets[stack->count - 1], 2);
+            WORD length = vm_length_at(stack, 0);
             const BYTE* text = vm_payload_at(stack, 0);
             size_t characters = strnlen(reinterpret_cast<const char*>(text), length);
             std::memmove(op->dst, text, characters);

@@ -38,6 +38,13 @@ inline bool is_indirect(uint8_t aux)
 extern BYTE last_push_kind;
 extern BYTE last_push_immediate;
 
+// The work block of a run's built-in calls: three 256-byte text slots,
+// zero-filled again before each call, so every built-in finds it as a fresh
+// block would be. It lives with the run: no run calls built-ins of its own
+// while one is running (a nested run has its own).
+inline constexpr int builtin_text_slot = 256;
+inline constexpr int builtin_work_block_bytes = 3 * builtin_text_slot;
+
 struct ScriptRun {
     std::string module_name;  // names the module in messages
     const Instruction* code;
@@ -65,6 +72,7 @@ struct ScriptRun {
     // The module's code as the loop runs it outside debug mode; without it
     // the run goes instruction by instruction.
     std::shared_ptr<FastCode> fast;
+    alignas(16) char builtin_work[builtin_work_block_bytes];
 };
 
 // Locks the module's blocks into the run (`name` names it in messages); false

@@ -73,6 +73,12 @@ inline BYTE* vm_payload_at(const ValueStack* stack, int depth)
 {
     return stack->bytes + stack->offsets[stack->count - 1 - depth] + entry_header_bytes;
 }
+inline WORD vm_length_at(const ValueStack* stack, int depth)
+{
+    WORD length;
+    std::memcpy(&length, stack->bytes + stack->offsets[stack->count - 1 - depth], 2);
+    return length;
+}
 
 // Writes an entry whose payload the caller fills: the payload's address, or
 // nullptr when the entry does not fit (a payload above 256 bytes never does).

@@ -131,6 +131,24 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
     }
 }
 
+// A run keeps one work block for its built-ins; each call finds it as a
+// fresh zero-filled block, whatever the call before left in it.
+TEST(BuiltinDispatch, EachCallFindsTheWorkBlockZeroFilled)
+{
+    Dispatcher d;
+    vm_push_long(&d.stack, 255);
+    EXPECT_EQ(value_string(d.call(code_of(BuiltinCode::Space))), std::string(255, ' '));
+    vm_push_long(&d.stack, 'A');
+    EXPECT_EQ(value_string(d.call(code_of(BuiltinCode::Chr))), "A");
+    const char* work = d.run.builtin_work;
+    EXPECT_EQ(work[builtin_text_slot], 'A');  // slot 1, the result
+    for (int i = 0; i < builtin_work_block_bytes; ++i) {
+        if (i != builtin_text_slot) {
+            ASSERT_EQ(work[i], 0) << "byte " << i;
+        }
+    }
+}
+
 TEST(BuiltinDispatch, CharacterArgumentsByTheirEntryType)
 {
     struct Case {
