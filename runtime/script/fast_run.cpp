@@ -16,28 +16,19 @@ namespace {
 
 constexpr WORD return_marker = 0xFFFF;
 
-int32_t load_long(const BYTE* p)
+// Operands hold their values as little-endian images, at any alignment.
+template <typename T>
+T load(const BYTE* p)
 {
-    int32_t v;
-    std::memcpy(&v, p, 4);
+    T v;
+    std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-void store_long(BYTE* p, int32_t v)
+template <typename T>
+void store(BYTE* p, T v)
 {
-    std::memcpy(p, &v, 4);
-}
-
-double load_double(const BYTE* p)
-{
-    double v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-void store_double(BYTE* p, double v)
-{
-    std::memcpy(p, &v, 8);
+    std::memcpy(p, &v, sizeof v);
 }
 
 const BYTE* image_pointer(const ScriptRun& run, const FastCode& fast, const PendingImage& image)
@@ -63,8 +54,8 @@ void push_snapshot(ScriptRun* run, const FastCode& fast, int32_t shot)
         const PendingImage& image = fast.images[i];
         const BYTE* p = image_pointer(*run, fast, image);
         switch (image.type) {
-        case 'N': vm_push_long(run->stack, load_long(p)); break;
-        case 'D': vm_push_double(run->stack, load_double(p)); break;
+        case 'N': vm_push_long(run->stack, load<int32_t>(p)); break;
+        case 'D': vm_push_double(run->stack, load<double>(p)); break;
         default:
             vm_push_string(run->stack, reinterpret_cast<const char*>(p),
                            strnlen(reinterpret_cast<const char*>(p), image.limit));
@@ -121,9 +112,9 @@ bool top_as_long(const ValueStack* stack, int32_t* value)
 {
     char type = vm_type_at(stack, 0);
     if (type == 'N')
-        *value = load_long(vm_payload_at(stack, 0));
+        *value = load<int32_t>(vm_payload_at(stack, 0));
     else if (type == 'D')
-        *value = truncate_to_long(load_double(vm_payload_at(stack, 0)));
+        *value = truncate_to_long(load<double>(vm_payload_at(stack, 0)));
     else
         return false;
     return true;
@@ -143,13 +134,13 @@ bool stack_operator(ValueStack* stack, OperatorCode op)
     double double_result = 0;
     bool is_long = true;
     if (is_comparison(op)) {
-        int sign = longs ? compare_longs(load_long(a), load_long(b))
+        int sign = longs ? compare_longs(load<int32_t>(a), load<int32_t>(b))
                          : compare_doubles(number_as_double(a, ta), number_as_double(b, tb));
         long_result = comparison_holds(op, sign);
     } else if (is_zero_operator(op)) {
         long_result = 0;
     } else if (longs) {
-        long_result = long_operator(op, load_long(a), load_long(b));
+        long_result = long_operator(op, load<int32_t>(a), load<int32_t>(b));
     } else {
         double_result = double_operator(op, number_as_double(a, ta), number_as_double(b, tb));
         is_long = false;
@@ -210,34 +201,34 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
     } while (0)
 #define LONG_CASE(name)                                                                      \
     case_Long##name:                                                               \
-        store_long(op->dst, long_operator(OperatorCode::name, load_long(op->a), load_long(op->b))); \
+        store<int32_t>(op->dst, long_operator(OperatorCode::name, load<int32_t>(op->a), load<int32_t>(op->b))); \
         ++op;                                                                                \
         NEXT();
 #define DOUBLE_CASE(name)                                                                             \
     case_Double##name:                                                                      \
-        store_double(op->dst, double_operator(OperatorCode::name, load_double(op->a), load_double(op->b))); \
+        store<double>(op->dst, double_operator(OperatorCode::name, load<double>(op->a), load<double>(op->b))); \
         ++op;                                                                                         \
         NEXT();
 #define COMPARE_CASES(name)                                                                              \
     case_CompareLong##name:                                                                    \
-        store_long(op->dst, comparison_holds(OperatorCode::name, compare_longs(load_long(op->a), load_long(op->b)))); \
+        store<int32_t>(op->dst, comparison_holds(OperatorCode::name, compare_longs(load<int32_t>(op->a), load<int32_t>(op->b)))); \
         ++op;                                                                                            \
         NEXT();                                                                                        \
     case_CompareDouble##name:                                                                  \
-        store_long(op->dst,                                                                              \
-                   comparison_holds(OperatorCode::name, compare_doubles(load_double(op->a), load_double(op->b)))); \
+        store<int32_t>(op->dst,                                                                              \
+                   comparison_holds(OperatorCode::name, compare_doubles(load<double>(op->a), load<double>(op->b)))); \
         ++op;                                                                                            \
         NEXT();                                                                                        \
     case_BranchLong##name:                                                                     \
         LEAVING();                                                                                       \
-        op = ops + (comparison_holds(OperatorCode::name, compare_longs(load_long(op->a), load_long(op->b))) \
+        op = ops + (comparison_holds(OperatorCode::name, compare_longs(load<int32_t>(op->a), load<int32_t>(op->b))) \
                         ? op->next                                                                       \
                         : op->target);                                                                   \
         NEXT();                                                                                        \
     case_BranchDouble##name:                                                                   \
         LEAVING();                                                                                       \
         op = ops + (comparison_holds(OperatorCode::name,                                                 \
-                                     compare_doubles(load_double(op->a), load_double(op->b)))            \
+                                     compare_doubles(load<double>(op->a), load<double>(op->b)))            \
                         ? op->next                                                                       \
                         : op->target);                                                                   \
         NEXT();
@@ -302,7 +293,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         CASE(ReturnLong)
         CASE(ReturnDouble) {
             int32_t value =
-                op->kind == FastKind::ReturnLong ? load_long(op->a) : truncate_to_long(load_double(op->a));
+                op->kind == FastKind::ReturnLong ? load<int32_t>(op->a) : truncate_to_long(load<double>(op->a));
             auto word = static_cast<WORD>(value);
             if (word != return_marker && word >= code_count) {
                 LEAVING();
@@ -323,7 +314,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         CASE(ReturnFromStack) {
             if (stack->count == 0 || vm_type_at(stack, 0) != 'N')
                 HAND_OVER();
-            auto word = static_cast<WORD>(load_long(vm_payload_at(stack, 0)));
+            auto word = static_cast<WORD>(load<int32_t>(vm_payload_at(stack, 0)));
             if (word != return_marker && word >= code_count)
                 HAND_OVER();
             leave_control_proc(run);
@@ -338,7 +329,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         }
         CASE(JumpIfZero)
             LEAVING();
-            op = ops + (load_long(op->a) == 0 ? op->target : op->next);
+            op = ops + (load<int32_t>(op->a) == 0 ? op->target : op->next);
             NEXT();
         CASE(JumpIfZeroFromStack) {
             if (stack->count == 0)
@@ -361,11 +352,11 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             ++op;
             NEXT();
         CASE(LongToDouble)
-            store_double(op->dst, load_long(op->a));
+            store<double>(op->dst, load<int32_t>(op->a));
             ++op;
             NEXT();
         CASE(DoubleToLong)
-            store_long(op->dst, truncate_to_long(load_double(op->a)));
+            store<int32_t>(op->dst, truncate_to_long(load<double>(op->a)));
             ++op;
             NEXT();
         CASE(LongToInt)
@@ -377,24 +368,24 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             ++op;
             NEXT();
         CASE(DoubleToInt) {
-            int32_t v = truncate_to_long(load_double(op->a));
+            int32_t v = truncate_to_long(load<double>(op->a));
             std::memcpy(op->dst, &v, 2);
             ++op;
             NEXT();
         }
         CASE(DoubleToByte)
-            op->dst[0] = static_cast<BYTE>(truncate_to_long(load_double(op->a)));
+            op->dst[0] = static_cast<BYTE>(truncate_to_long(load<double>(op->a)));
             ++op;
             NEXT();
         CASE(IntToLong) {
             int16_t v;
             std::memcpy(&v, op->a, 2);
-            store_long(op->dst, v);
+            store<int32_t>(op->dst, v);
             ++op;
             NEXT();
         }
         CASE(ByteToLong)
-            store_long(op->dst, op->a[0]);
+            store<int32_t>(op->dst, op->a[0]);
             ++op;
             NEXT();
         CASE(LoadLong)
@@ -409,9 +400,9 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             if (op->kind == FastKind::LoadInt) {
                 int16_t v;
                 std::memcpy(&v, at, 2);
-                store_long(op->dst, v);
+                store<int32_t>(op->dst, v);
             } else if (op->kind == FastKind::LoadByte) {
-                store_long(op->dst, at[0]);
+                store<int32_t>(op->dst, at[0]);
             } else {
                 std::memcpy(op->dst, at, width);
             }
@@ -471,7 +462,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         CASE(PopDouble) {
             if (stack->count == 0 || vm_type_at(stack, 0) == 'C')
                 HAND_OVER();
-            store_double(op->dst, number_as_double(vm_payload_at(stack, 0), vm_type_at(stack, 0)));
+            store<double>(op->dst, number_as_double(vm_payload_at(stack, 0), vm_type_at(stack, 0)));
             vm_drop_entry(stack);
             ++op;
             NEXT();
@@ -489,11 +480,11 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             NEXT();
         }
         CASE(IncLong)
-            store_long(op->dst, static_cast<int32_t>(static_cast<uint32_t>(load_long(op->dst)) + 1u));
+            store<int32_t>(op->dst, static_cast<int32_t>(static_cast<uint32_t>(load<int32_t>(op->dst)) + 1u));
             ++op;
             NEXT();
         CASE(IncDouble)
-            store_double(op->dst, load_double(op->dst) + 1.0);
+            store<double>(op->dst, load<double>(op->dst) + 1.0);
             ++op;
             NEXT();
         CASE(IncInt) {
@@ -512,19 +503,19 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             FOR_EACH_DOUBLE_OPERATION(DOUBLE_CASE)
             FOR_EACH_COMPARISON(COMPARE_CASES)
         CASE(NegateLong)
-            store_long(op->dst, wrap_to_long(-static_cast<int64_t>(load_long(op->a))));
+            store<int32_t>(op->dst, wrap_to_long(-static_cast<int64_t>(load<int32_t>(op->a))));
             ++op;
             NEXT();
         CASE(NegateDouble)
-            store_double(op->dst, -load_double(op->a));
+            store<double>(op->dst, -load<double>(op->a));
             ++op;
             NEXT();
         CASE(NotLong)
-            store_long(op->dst, load_long(op->a) == 0);
+            store<int32_t>(op->dst, load<int32_t>(op->a) == 0);
             ++op;
             NEXT();
         CASE(NotDouble)
-            store_long(op->dst, truncate_to_long(load_double(op->a)) == 0);
+            store<int32_t>(op->dst, truncate_to_long(load<double>(op->a)) == 0);
             ++op;
             NEXT();
         CASE(StringCopy) {
@@ -549,7 +540,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             ++op;
             NEXT();
         CASE(StringCompare)
-            store_long(op->dst, texts_compare(*op));
+            store<int32_t>(op->dst, texts_compare(*op));
             ++op;
             NEXT();
         CASE(StringBranch)

@@ -327,33 +327,15 @@ bool fast_operator(ScriptRun* run, WORD token)
     return true;
 }
 
+// One switch: each case that addresses a data area resolves its operand
+// itself, so the others pay nothing for it.
 bool execute(ScriptRun* run, const Instruction& ins)
 {
     if (ins.opcode >= opcode_count)
         return true;  // opcodes above 30 do nothing
     auto opcode = static_cast<Opcode>(ins.opcode);
     Operand operand{};
-    switch (opcode) {
-    case Opcode::LABEL:
-    case Opcode::JUMP:
-    case Opcode::JUMP_IF_FALSE:
-    case Opcode::OPERATOR:
-    case Opcode::RETURN:
-    case Opcode::CALL_FUNCTION:
-    case Opcode::CALL_COMMAND:
-    case Opcode::STOP:
-    case Opcode::POP:
-    case Opcode::CALL_DLL:
-    case Opcode::PUSH_SIZE:
-    case Opcode::CALL_EXTERN: break;
-    case Opcode::PUSH_LONG:
-        if (ins.aux == immediate_aux)
-            break;
-        [[fallthrough]];
-    default:
-        if (!resolve(run, ins, &operand))
-            return false;
-    }
+    auto addressed = [&] { return resolve(run, ins, &operand); };
     switch (opcode) {
     case Opcode::LABEL: return true;
     case Opcode::PUSH_LONG:
@@ -362,16 +344,16 @@ bool execute(ScriptRun* run, const Instruction& ins)
             last_push_immediate = 1;
             return vm_push_long(run->stack, ins.operand) || stack_full(run);
         }
-        return push_scalar<int32_t>(run, operand, opcode);
-    case Opcode::PUSH_REAL: return push_scalar<double>(run, operand, opcode);
-    case Opcode::PUSH_STRING: return push_string(run, operand, max_script_string, opcode);
-    case Opcode::PUSH_FIXSTR: return push_fixed_string(run, operand);
-    case Opcode::PUSH_RECORD: return push_record(run, operand);
-    case Opcode::STORE_LONG: return store_scalar<int32_t>(run, operand);
-    case Opcode::STORE_REAL: return store_scalar<double>(run, operand);
-    case Opcode::STORE_STRING: return store_string(run, operand);
-    case Opcode::STORE_FIXSTR: return store_fixed_string(run, operand);
-    case Opcode::STORE_RECORD: return store_record(run, operand);
+        return addressed() && push_scalar<int32_t>(run, operand, opcode);
+    case Opcode::PUSH_REAL: return addressed() && push_scalar<double>(run, operand, opcode);
+    case Opcode::PUSH_STRING: return addressed() && push_string(run, operand, max_script_string, opcode);
+    case Opcode::PUSH_FIXSTR: return addressed() && push_fixed_string(run, operand);
+    case Opcode::PUSH_RECORD: return addressed() && push_record(run, operand);
+    case Opcode::STORE_LONG: return addressed() && store_scalar<int32_t>(run, operand);
+    case Opcode::STORE_REAL: return addressed() && store_scalar<double>(run, operand);
+    case Opcode::STORE_STRING: return addressed() && store_string(run, operand);
+    case Opcode::STORE_FIXSTR: return addressed() && store_fixed_string(run, operand);
+    case Opcode::STORE_RECORD: return addressed() && store_record(run, operand);
     case Opcode::JUMP: return jump(run, ins.operand);
     case Opcode::JUMP_IF_FALSE: return jump_if_false(run, ins.operand);
     case Opcode::OPERATOR: return fast_operator(run, ins.operand) || execute_operator(run, ins.operand);
@@ -379,22 +361,19 @@ bool execute(ScriptRun* run, const Instruction& ins)
     case Opcode::CALL_FUNCTION: return call_function(run, ins.operand);
     case Opcode::CALL_COMMAND: return run_command_statement(run, ins.operand);
     case Opcode::STOP: run->index = -1; return true;
-    case Opcode::POP: {
-        ScriptValue value;
-        return vm_pop_value(run->stack, &value) || stack_empty(run);
-    }
-    case Opcode::PUSH_INT: return push_scalar<int16_t>(run, operand, opcode);
-    case Opcode::STORE_INT: return store_scalar<int16_t>(run, operand);
+    case Opcode::POP: return vm_drop_entry(run->stack) >= 0 || stack_empty(run);
+    case Opcode::PUSH_INT: return addressed() && push_scalar<int16_t>(run, operand, opcode);
+    case Opcode::STORE_INT: return addressed() && store_scalar<int16_t>(run, operand);
     case Opcode::CALL_DLL: return call_dll_procedure(run, ins.operand);
-    case Opcode::PUSH_BYTE: return push_scalar<uint8_t>(run, operand, opcode);
-    case Opcode::STORE_BYTE: return store_scalar<uint8_t>(run, operand);
-    case Opcode::PUSH_ADDRESS: return push_address(run, operand);
+    case Opcode::PUSH_BYTE: return addressed() && push_scalar<uint8_t>(run, operand, opcode);
+    case Opcode::STORE_BYTE: return addressed() && store_scalar<uint8_t>(run, operand);
+    case Opcode::PUSH_ADDRESS: return addressed() && push_address(run, operand);
     case Opcode::PUSH_SIZE: return vm_push_long(run->stack, ins.operand) || stack_full(run);
     case Opcode::CALL_EXTERN: return call_extern_procedure(run, ins.operand);
-    case Opcode::INC_LONG: return increment<int32_t>(run, operand);
-    case Opcode::INC_REAL: return increment<double>(run, operand);
-    case Opcode::INC_INT: return increment<int16_t>(run, operand);
-    case Opcode::INC_BYTE: return increment<uint8_t>(run, operand);
+    case Opcode::INC_LONG: return addressed() && increment<int32_t>(run, operand);
+    case Opcode::INC_REAL: return addressed() && increment<double>(run, operand);
+    case Opcode::INC_INT: return addressed() && increment<int16_t>(run, operand);
+    case Opcode::INC_BYTE: return addressed() && increment<uint8_t>(run, operand);
     }
     return true;
 }
