@@ -186,7 +186,10 @@ void on_field_escape(const Notification& n)
 void on_field_kill_focus(const NotificationRule& rule, const Notification& n)
 {
     if (is_kind(n, ObjectKind::DataField)) {
-        commit(n);
+        // A refused text goes with the editor that hides: no later commit
+        // takes it up again for a field the user has left.
+        if (!commit(n))
+            clear_modified(n);
         hide_field_editor(n.form_window);
     } else if (is_modified(n)) {
         commit(n);

@@ -385,6 +385,20 @@ TEST_F(DataFieldForm, UnreadableTextsBeepAndKeepTheOldValue)
         key(VK_ESCAPE);
         EXPECT_EQ(value_of(c.field), c.kept_value);
     }
+    // Leaving by a click on another object beeps once and drops the text
+    // with the hidden editor: a later commit takes nothing and is silent.
+    click_field("Count");
+    type("1-2");
+    size_t before = beeps();
+    HWND ok = control_named(m_form, "OK");
+    RECT button;
+    GetWindowRect(ok, &button);
+    click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    EXPECT_EQ(GetFocus(), ok);
+    EXPECT_EQ(beeps() - before, 1u);
+    EXPECT_EQ(commit_field_editor(m_form, 0, index_of("Count"), id_of("Count")), 0);
+    EXPECT_EQ(beeps() - before, 1u);
+    EXPECT_EQ(value_of("Count"), "42");
 }
 
 // With input control off the editor shows the display form and keeps what
