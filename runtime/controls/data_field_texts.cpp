@@ -63,17 +63,28 @@ std::string time_text(const FieldValue& field, bool shows_seconds, bool is_24_ho
     return text;
 }
 
+bool is_password(const FieldValue& field)
+{
+    return field_type(field) == FieldValueType::Text && text_family(field) == TextFamily::Password;
+}
+
+// A password shows one "#" per character, whether it is the value or the
+// raw text typed with input control off.
+std::string hidden(std::string text)
+{
+    text.assign(text.size(), '#');
+    return text;
+}
+
 std::string display_text(const FieldValue& field)
 {
     if (field.raw_text)
-        return text_of(field.raw_text);
+        return is_password(field) ? hidden(text_of(field.raw_text)) : text_of(field.raw_text);
     WORD variant = field.format_variant;
     switch (field_type(field)) {
     case FieldValueType::Text: {
         std::string text = text_of(field_value_as<FarPtr>(field));
-        if (text_family(field) == TextFamily::Password)
-            text.assign(text.size(), '#');
-        return text;
+        return is_password(field) ? hidden(text) : text;
     }
     case FieldValueType::PictureText: return text_of(field_value_as<FarPtr>(field));
     case FieldValueType::Integer: {

@@ -157,6 +157,11 @@ TEST_F(FieldValues, TheRawTextOverridesTheDisplayUntilAValueIsSet)
     EXPECT_EQ(field.shown(), "1,234");
     EXPECT_EQ(field.set("1234"), 0);
     EXPECT_EQ(field.set("", TRUE), 0) << "no raw text, none given";
+
+    // A password typed with input control off shows as "#"s too.
+    TestField password(FieldValueType::Text, {4, 0, 0});
+    EXPECT_EQ(password.set("open sesame", TRUE), 1);
+    EXPECT_EQ(password.shown(), "###########");
 }
 
 // A new type frees the text value and the raw text, clears the format block
