@@ -39,7 +39,10 @@ std::string help_text(HWND form_window, WORD id)
     int index = form ? find_object_index(form.get(), id) : -1;
     if (index < 0)
         return {};
-    LockedBlock<const FieldValue> field(form_objects(form.get())[index].style);
+    const FormObject& object = form_objects(form.get())[index];
+    if (object.kind != static_cast<WORD>(ObjectKind::DataField))
+        return {};
+    LockedBlock<const FieldValue> field(object.style);
     if (!field || field.size() < sizeof(FieldValue))
         return {};
     const char* text = heap_text(field->help_text);
