@@ -195,42 +195,25 @@ void play_poly(HDC hdc, const MetaRecordView& r, bool closed)
         Polyline(hdc, points.data(), static_cast<int>(points.size()));
 }
 
-// Polygons filled together by the fill mode (a hole where they overlap in
-// ALTERNATE mode), then outlined with the pen. One polygon is a Polygon.
+// The polygons of the record, each cut to the points the record holds.
 void play_poly_polygon(HDC hdc, const MetaRecordView& r)
 {
     WORD polygons = r.word(0);
-    if (polygons >= r.param_words())
+    if (polygons == 0 || polygons >= r.param_words())
         return;
-    if (polygons == 1) {
-        std::vector<POINT> points = points_at(r, 2, r.word(1));
-        Polygon(hdc, points.data(), static_cast<int>(points.size()));
-        return;
-    }
-    Dc* dc = dc_from_handle(hdc);
-    int mode = dc ? dc->attributes.poly_fill_mode : ALTERNATE;
-    HRGN area = CreateRectRgn(0, 0, 0, 0);
+    std::vector<POINT> points;
+    std::vector<int> counts;
     size_t at = 1u + polygons;
-    std::vector<std::vector<POINT>> shapes;
     for (WORD i = 0; i < polygons; ++i) {
-        shapes.push_back(points_at(r, at, r.word(1u + i)));
+        std::vector<POINT> shape = points_at(r, at, r.word(1u + i));
         at += 2u * r.word(1u + i);
-        // Regions are made in device coordinates.
-        std::vector<POINT> device = shapes.back();
-        LPtoDP(hdc, device.data(), static_cast<int>(device.size()));
-        HRGN one = CreatePolygonRgn(device.data(), static_cast<int>(device.size()), mode);
-        CombineRgn(area, area, one, mode == ALTERNATE ? RGN_XOR : RGN_OR);
-        DeleteObject(one);
-    }
-    if (dc)
-        FillRgn(hdc, area, dc->attributes.brush);
-    DeleteObject(area);
-    for (std::vector<POINT>& shape : shapes) {
-        if (shape.empty())
+        if (shape.size() < 2)
             continue;
-        shape.push_back(shape.front());
-        Polyline(hdc, shape.data(), static_cast<int>(shape.size()));
+        points.insert(points.end(), shape.begin(), shape.end());
+        counts.push_back(static_cast<int>(shape.size()));
     }
+    if (!counts.empty())
+        PolyPolygon(hdc, points.data(), counts.data(), static_cast<int>(counts.size()));
 }
 
 HPALETTE create_palette(const MetaRecordView& r)

@@ -31,12 +31,12 @@ const DashPattern* dash_pattern(int style)
 }
 
 // Whether the pixel at `phase` along a styled line is "on".
-bool dash_on(const DashPattern& pattern, int phase)
+bool dash_on(const DashPattern& pattern, long long phase)
 {
     int period = 0;
     for (int run : pattern.runs)
         period += run;
-    int at = phase % period;
+    int at = static_cast<int>(phase % period);
     for (int i = 0; i < 6 && pattern.runs[i]; ++i) {
         if (at < pattern.runs[i])
             return i % 2 == 0;
@@ -46,6 +46,29 @@ bool dash_on(const DashPattern& pattern, int phase)
 }
 
 void paint_pixel(Dc& dc, IntPoint p, const Paint& paint) { paint_rect(dc, {p.x, p.y, p.x + 1, p.y + 1}, paint); }
+
+// The box around what drawing on the DC may touch (its clipping rectangles),
+// in surface coordinates; empty when it draws nowhere.
+IntRect drawable_box(Dc& dc)
+{
+    IntRect box;
+    for (const IntRect& r : clip_rects(dc)) {
+        if (r.is_empty())
+            continue;
+        box = box.is_empty() ? r
+                             : IntRect{std::min(box.left, r.left), std::min(box.top, r.top),
+                                       std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+    }
+    return box;
+}
+
+// Whether the one-pixel line from a to b (b left out) has no pixel in box:
+// its pixels lie in the box spanned by a and b.
+bool line_misses(IntPoint a, IntPoint b, const IntRect& box)
+{
+    return box.is_empty() || std::max(a.x, b.x) < box.left || std::min(a.x, b.x) >= box.right ||
+           std::max(a.y, b.y) < box.top || std::min(a.y, b.y) >= box.bottom;
+}
 
 } // namespace
 
@@ -73,26 +96,33 @@ void stroke_polyline(Dc& dc, const StrokePen& pen, const std::vector<IntPoint>& 
     if (!pen.is_visible || points.empty())
         return;
     size_t segments = closed ? points.size() : points.size() - 1;
+    // Only what lies where drawing may touch is made: a line far longer
+    // than the surface costs about what its visible part costs.
+    IntRect box = drawable_box(dc);
     if (pen.width > 1) {
         std::vector<Span> spans;
         for (size_t i = 0; i < segments; ++i) {
-            std::vector<Span> line = wide_line_spans(points[i], points[(i + 1) % points.size()], pen.width);
+            std::vector<Span> line = wide_line_spans(points[i], points[(i + 1) % points.size()], pen.width, box);
             spans.insert(spans.end(), line.begin(), line.end());
         }
         if (segments == 0)
-            spans = wide_line_spans(points[0], points[0], pen.width);
+            spans = wide_line_spans(points[0], points[0], pen.width, box);
         paint_region(dc, Region::from_spans(std::move(spans)), pen.paint);
         return;
     }
     const DashPattern* pattern = dash_pattern(pen.style);
-    int phase = 0;
+    long long phase = 0;
     for (size_t i = 0; i < segments; ++i) {
-        for (const IntPoint& p : line_pixels(points[i], points[(i + 1) % points.size()])) {
-            if (!pattern || dash_on(*pattern, phase))
-                paint_pixel(dc, p, pen.paint);
-            else if (pen.paints_gaps)
-                paint_pixel(dc, p, pen.gap_paint);
-            ++phase;
+        IntPoint a = points[i], b = points[(i + 1) % points.size()];
+        if (line_misses(a, b, box)) {
+            // The dashes go on along the unseen part.
+            phase += std::max(std::abs(static_cast<long long>(b.x) - a.x), std::abs(static_cast<long long>(b.y) - a.y));
+            continue;
+        }
+        for (const IntPoint& p : line_pixels(a, b)) {
+            bool is_on = !pattern || dash_on(*pattern, phase++);
+            if (box.contains(p.x, p.y) && (is_on || pen.paints_gaps))
+                paint_pixel(dc, p, is_on ? pen.paint : pen.gap_paint);
         }
     }
 }

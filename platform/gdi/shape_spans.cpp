@@ -16,11 +16,14 @@ bool ellipse_holds(long long X, long long Y, long long W, long long H)
     return X * X * H * H + Y * Y * W * W <= W * W * H * H;
 }
 
-void disk_spans(std::vector<Span>& out, int cx, int cy, int width)
+// The disk's rows inside `within` only.
+void disk_spans(std::vector<Span>& out, int cx, int cy, int width, const IntRect& within)
 {
     IntRect box{cx - (width - 1) / 2, cy - (width - 1) / 2, cx - (width - 1) / 2 + width,
                 cy - (width - 1) / 2 + width};
-    for (int y = box.top; y < box.bottom; ++y) {
+    if (intersect(box, within).is_empty())
+        return;
+    for (int y = std::max(box.top, within.top); y < std::min(box.bottom, within.bottom); ++y) {
         int x0, x1;
         if (ellipse_row(box, y, x0, x1))
             out.push_back({y, x0, x1});
@@ -206,13 +209,13 @@ std::vector<IntPoint> line_pixels(IntPoint a, IntPoint b)
     return pixels;
 }
 
-std::vector<Span> wide_line_spans(IntPoint a, IntPoint b, int width)
+std::vector<Span> wide_line_spans(IntPoint a, IntPoint b, int width, const IntRect& within)
 {
     std::vector<Span> spans;
     std::vector<IntPoint> centres = line_pixels(a, b);
     centres.push_back(b);
     for (const IntPoint& p : centres)
-        disk_spans(spans, p.x, p.y, width);
+        disk_spans(spans, p.x, p.y, width, within);
     return spans;
 }
 

@@ -30,8 +30,10 @@ Region outline_of(const Region& region);
 // The pixels of the one-pixel line from a to b, leaving out b (as LineTo
 // draws it), in drawing order.
 std::vector<IntPoint> line_pixels(IntPoint a, IntPoint b);
-// A line `width` pixels wide from a to b, round at both ends.
-std::vector<Span> wide_line_spans(IntPoint a, IntPoint b, int width);
+// A line `width` pixels wide from a to b, round at both ends, on the pixels
+// inside `within` only: a caller that draws passes what it may draw on, so a
+// line far longer or wider than that costs little more than its visible part.
+std::vector<Span> wide_line_spans(IntPoint a, IntPoint b, int width, const IntRect& within);
 
 // The part of the ellipse in box that runs counter-clockwise (as seen on the
 // screen) from the radial through `start` to the radial through `end`; the

@@ -1,5 +1,5 @@
-// Closed figures: Rectangle, RoundRect, Ellipse, Pie, Chord, Polygon, and
-// the open Arc. A figure's interior takes the brush and its outline the pen,
+// Closed figures: Rectangle, RoundRect, Ellipse, Pie, Chord, Polygon,
+// PolyPolygon, and the open Arc. A figure's interior takes the brush and its outline the pen,
 // both through the ROP2 mode, and never the same pixel twice.
 //
 // Pen rules: a one-pixel outline is the figure's own border pixels; a pen w
@@ -166,5 +166,74 @@ BOOL Polygon(HDC hdc, const POINT* points, int count)
                     *brush);
     }
     stroke_polyline(*dc, stroke_pen(*dc), vertices, true);
+    return TRUE;
+}
+
+namespace {
+
+// PolyPolygon on a device that takes the drawing (a metafile being recorded,
+// a printer's bands): it has no call for several polygons, so it gets their
+// fill as one region, made in device coordinates, and each outline as a
+// closed polyline.
+void poly_polygon_to_device(HDC hdc, Dc& dc, std::vector<std::vector<POINT>> shapes)
+{
+    int mode = dc.attributes.poly_fill_mode;
+    HRGN area = CreateRectRgn(0, 0, 0, 0);
+    for (const std::vector<POINT>& shape : shapes) {
+        std::vector<POINT> device = shape;
+        LPtoDP(hdc, device.data(), static_cast<int>(device.size()));
+        HRGN one = CreatePolygonRgn(device.data(), static_cast<int>(device.size()), mode);
+        CombineRgn(area, area, one, mode == ALTERNATE ? RGN_XOR : RGN_OR);
+        DeleteObject(one);
+    }
+    FillRgn(hdc, area, dc.attributes.brush);
+    DeleteObject(area);
+    for (std::vector<POINT>& shape : shapes) {
+        shape.push_back(shape.front());
+        Polyline(hdc, shape.data(), static_cast<int>(shape.size()));
+    }
+}
+
+} // namespace
+
+// The polygons are filled together by the fill mode (a hole where an even
+// number of them overlap in ALTERNATE mode, their union in WINDING mode),
+// then outlined with the pen. On a surface the fill is cut to the surface's
+// rows as it is made, so polygons far larger than the surface cost what
+// their visible rows cost.
+BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons)
+{
+    Dc* dc = dc_from_handle(hdc);
+    if (!dc || !points || !counts || polygons < 1)
+        return FALSE;
+    std::vector<std::vector<POINT>> shapes;
+    for (int i = 0, at = 0; i < polygons; at += counts[i++]) {
+        if (counts[i] < 2)
+            return FALSE;
+        shapes.emplace_back(points + at, points + at + counts[i]);
+    }
+    if (polygons == 1)
+        return Polygon(hdc, points, counts[0]);
+    if (device_takes(*dc, DeviceCall::FillRegion) || device_takes(*dc, DeviceCall::Polyline)) {
+        poly_polygon_to_device(hdc, *dc, std::move(shapes));
+        return TRUE;
+    }
+    bool is_winding = dc->attributes.poly_fill_mode == WINDING;
+    Surface* surface = target_surface(*dc);
+    int rows = surface ? surface->height : 0;
+    std::vector<std::vector<IntPoint>> outlines;
+    Region area;
+    for (const std::vector<POINT>& shape : shapes) {
+        std::vector<IntPoint>& vertices = outlines.emplace_back();
+        for (const POINT& p : shape)
+            vertices.push_back(to_surface(*dc, p.x, p.y));
+        area = combine(area, Region::from_spans(polygon_spans(vertices, is_winding, 0, rows)),
+                       is_winding ? RegionOp::Or : RegionOp::Xor);
+    }
+    if (std::optional<Paint> brush = brush_paint(*dc, dc->attributes.brush, dc->attributes.rop2))
+        paint_region(*dc, area, *brush);
+    StrokePen pen = stroke_pen(*dc);
+    for (const std::vector<IntPoint>& vertices : outlines)
+        stroke_polyline(*dc, pen, vertices, true);
     return TRUE;
 }

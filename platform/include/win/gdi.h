@@ -283,6 +283,9 @@ DWORD GetCurrentPosition(HDC hdc);
 BOOL LineTo(HDC hdc, int x, int y);
 BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
+// counts[i] points (at least 2) of polygon i, the polygons' points one after
+// another; FALSE for a count below 2.
+BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipse_width, int ellipse_height);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);

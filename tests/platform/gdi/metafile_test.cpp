@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "gdi/metafile_format.h"
@@ -207,36 +209,51 @@ TEST(Metafile, PlaysAMetafileWrittenByLibreOffice)
     DeleteMetaFile(metafile);
 }
 
-// tests/fixtures/wmf/tall_triangles.wmf (see README there): two crossing
-// triangles 4,000 pixels tall and wide, played onto a bitmap 64 by 48, fill
-// the pixels whose centres lie in exactly one of them, as the same figures
-// drawn there directly do.
+// Metafiles of polygons far larger than the bitmap (tests/fixtures/wmf, see
+// the README there), played onto a bitmap 64 by 48, fill the pixels whose
+// centres lie in exactly one of their polygons and outline each, as the
+// same figures drawn there with regions do.
 TEST(Metafile, FiguresFarLargerThanTheBitmapDrawTheirVisibleRows)
 {
-    HMETAFILE metafile = GetMetaFile(ZENDREL_SOURCE_DIR "/tests/fixtures/wmf/tall_triangles.wmf");
-    ASSERT_NE(metafile, 0);
+    const struct {
+        const char* file;
+        std::vector<std::vector<POINT>> polygons;
+    } cases[] = {
+        {"tall_triangles.wmf", {{{0, 0}, {4000, 4000}, {0, 4000}}, {{63, 0}, {-3937, 4000}, {63, 4000}}}},
+        // The record says 61 points for its second polygon and holds two.
+        {"far_poly_polygon.wmf", {{{0, 0}, {4000, 4000}, {-256, -24576}}, {{16143, 0}, {-24832, -24336}}}},
+    };
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    Canvas played(64, 48), direct(64, 48);
-    SelectObject(played.dc, red);
-    EXPECT_TRUE(PlayMetaFile(played.dc, metafile));
-    DeleteMetaFile(metafile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        HMETAFILE metafile = GetMetaFile((std::string(ZENDREL_SOURCE_DIR "/tests/fixtures/wmf/") + c.file).c_str());
+        ASSERT_NE(metafile, 0);
+        Canvas played(64, 48), direct(64, 48);
+        SelectObject(played.dc, red);
+        EXPECT_TRUE(PlayMetaFile(played.dc, metafile));
+        DeleteMetaFile(metafile);
 
-    POINT points[] = {{0, 0}, {4000, 4000}, {0, 4000}, {63, 0}, {-3937, 4000}, {63, 4000}};
-    HRGN first = CreatePolygonRgn(points, 3, ALTERNATE), second = CreatePolygonRgn(points + 3, 3, ALTERNATE);
-    CombineRgn(first, first, second, RGN_XOR);
-    FillRgn(direct.dc, first, red);
-    for (int k : {0, 3}) {
-        POINT outline[] = {points[k], points[k + 1], points[k + 2], points[k]};
-        Polyline(direct.dc, outline, 4);
+        HRGN area = CreateRectRgn(0, 0, 0, 0);
+        for (const std::vector<POINT>& polygon : c.polygons) {
+            HRGN one = CreatePolygonRgn(polygon.data(), static_cast<int>(polygon.size()), ALTERNATE);
+            CombineRgn(area, area, one, RGN_XOR);
+            DeleteObject(one);
+        }
+        FillRgn(direct.dc, area, red);
+        DeleteObject(area);
+        for (std::vector<POINT> outline : c.polygons) {
+            outline.push_back(outline.front());
+            Polyline(direct.dc, outline.data(), static_cast<int>(outline.size()));
+        }
+        EXPECT_EQ(played.grid(), direct.grid());
+        if (c.file == std::string("tall_triangles.wmf")) {
+            EXPECT_EQ(GetPixel(played.dc, 10, 20), RGB(255, 0, 0)) << "in the first triangle only";
+            EXPECT_EQ(GetPixel(played.dc, 50, 20), RGB(255, 0, 0)) << "in the second triangle only";
+            EXPECT_EQ(GetPixel(played.dc, 31, 40), RGB(255, 255, 255)) << "the hole where they overlap";
+            EXPECT_EQ(GetPixel(played.dc, 31, 2), RGB(255, 255, 255)) << "in neither";
+        }
+        SelectObject(played.dc, GetStockObject(WHITE_BRUSH));
     }
-    EXPECT_EQ(played.grid(), direct.grid());
-    EXPECT_EQ(GetPixel(played.dc, 10, 20), RGB(255, 0, 0)) << "in the first triangle only";
-    EXPECT_EQ(GetPixel(played.dc, 50, 20), RGB(255, 0, 0)) << "in the second triangle only";
-    EXPECT_EQ(GetPixel(played.dc, 31, 40), RGB(255, 255, 255)) << "the hole where they overlap";
-    EXPECT_EQ(GetPixel(played.dc, 31, 2), RGB(255, 255, 255)) << "in neither";
-    DeleteObject(first);
-    DeleteObject(second);
-    SelectObject(played.dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(red);
 }
 

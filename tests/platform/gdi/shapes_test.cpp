@@ -3,6 +3,9 @@
 
 #include "canvas.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 HGDIOBJ stock(int index) { return GetStockObject(index); }
@@ -183,4 +186,72 @@ TEST(Shapes, ArcAndChordKeepTheirSideOfTheEllipse)
     Chord(chord.dc, 0, 0, 13, 13, 13, 6, 0, 6);
     EXPECT_EQ(GetPixel(chord.dc, 6, 2), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(chord.dc, 6, 9), RGB(255, 255, 255));
+}
+
+// Lines and polygons that reach far outside a small bitmap draw there what
+// they draw on the same part of a bitmap large enough to hold them whole:
+// cutting them to the bitmap changes no pixel, and dashes keep their
+// phase along the parts that are not drawn.
+TEST(Shapes, FiguresReachingFarOutsideDrawTheirPartOfTheWhole)
+{
+    // Logical coordinates; the small bitmap sees [0, 64) x [0, 48).
+    const std::vector<POINT> zigzag = {{-280, -200}, {-280, 250}, {340, 30}, {-250, 20}, {300, -210}, {10, 260}};
+    const POINT crossing[] = {{-270, -210}, {330, 250}, {-270, 250}, {330, -200}, {-100, 255}, {60, -215}};
+    const int counts[] = {3, 3};
+    const struct {
+        const char* name;
+        void (*draw)(HDC dc, const std::vector<POINT>& zigzag, const POINT* crossing, const int* counts);
+    } cases[] = {
+        {"dashed line, gaps in the background colour",
+         [](HDC dc, const std::vector<POINT>& zigzag, const POINT*, const int*) {
+             HPEN pen = CreatePen(PS_DASHDOT, 1, RGB(255, 0, 0));
+             HGDIOBJ old = SelectObject(dc, pen);
+             SetBkMode(dc, OPAQUE);
+             SetBkColor(dc, RGB(0, 0, 255));
+             Polyline(dc, zigzag.data(), static_cast<int>(zigzag.size()));
+             DeleteObject(SelectObject(dc, old));
+         }},
+        {"wide line",
+         [](HDC dc, const std::vector<POINT>& zigzag, const POINT*, const int*) {
+             HPEN pen = CreatePen(PS_SOLID, 9, RGB(255, 0, 0));
+             HGDIOBJ old = SelectObject(dc, pen);
+             Polyline(dc, zigzag.data(), static_cast<int>(zigzag.size()));
+             DeleteObject(SelectObject(dc, old));
+         }},
+        {"polygons, alternate",
+         [](HDC dc, const std::vector<POINT>&, const POINT* crossing, const int* counts) {
+             HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+             HGDIOBJ old = SelectObject(dc, brush);
+             PolyPolygon(dc, crossing, counts, 2);
+             DeleteObject(SelectObject(dc, old));
+         }},
+        {"polygons, winding, dotted outline",
+         [](HDC dc, const std::vector<POINT>&, const POINT* crossing, const int* counts) {
+             HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+             HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 0, 0));
+             HGDIOBJ old_brush = SelectObject(dc, brush), old_pen = SelectObject(dc, pen);
+             SetPolyFillMode(dc, WINDING);
+             PolyPolygon(dc, crossing, counts, 2);
+             DeleteObject(SelectObject(dc, old_brush));
+             DeleteObject(SelectObject(dc, old_pen));
+         }},
+    };
+    std::string every_pixel_same;
+    for (int y = 0; y < 48; ++y)
+        every_pixel_same += std::string(64, '.') + '\n';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas small(64, 48), whole(640, 480);
+        SetViewportOrg(whole.dc, 288, 216);
+        c.draw(small.dc, zigzag, crossing, counts);
+        c.draw(whole.dc, zigzag, crossing, counts);
+        std::string seen;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x)
+                seen += GetPixel(whole.dc, x, y) == GetPixel(small.dc, x, y) ? '.' : 'X';
+            seen += '\n';
+        }
+        EXPECT_EQ(seen, every_pixel_same);
+        EXPECT_NE(small.grid().find('r'), std::string::npos) << "the figure reaches the small bitmap";
+    }
 }
