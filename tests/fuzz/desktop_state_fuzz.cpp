@@ -33,6 +33,10 @@ namespace {
 [[noreturn]] void use_desktop(const std::string& directory)
 {
     setenv("ZENDREL_DESKTOP", directory.c_str(), 1);
+    // The child ends as a program does, leaving the desktop at exit; then
+    // this handler, made before the join's, ends it before the handler the
+    // fuzzer made in the parent would take the exit for the target's.
+    std::atexit([] { _exit(0); });
     if (!desktop::join())
         _exit(0);
     desktop::top_level_windows();
@@ -94,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         use_desktop(directory.path());
     int status = 0;
     waitpid(child, &status, 0);
-    if (WIFSIGNALED(status))
+    // A signal, or a sanitizer's report (which ends the child with 1).
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::abort(); // the program that joined crashed
     return 0;
 }
