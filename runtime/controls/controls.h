@@ -150,6 +150,32 @@ HGLOBAL table_get_cell(HWND form_window, int index, int row, int column, BOOL ex
 // stays the caller's.
 void table_set_column_titles(HGLOBAL record, int index, HGLOBAL titles);
 
+// The cells of a Table, counted from 1, by form window and object index.
+// row_column = MAKELONG(row, column); row 0 gives the title, column 0 the
+// row number. Returns the length copied.
+int get_table_cell_text(HWND form_window, int index, DWORD row_column, char* buffer, int size);
+// The selected cell (row 0 for a whole column); FALSE when none is.
+BOOL get_table_selection(HWND form_window, int index, int* row, int* column);
+// The first column from the start (row 0: the titles) or the first row from
+// the start whose whole cell equals the text, ignoring case; 0 when none.
+int table_find_in_row(HWND form_window, int index, int row, int start_column, const char* text);
+int table_find_in_column(HWND form_window, int index, int start_row, int column, const char* text);
+// Row 0 sets a title, a value starting with CR inserts a row, one starting
+// with BS deletes the row, any other replaces the cell. Returns the value's
+// (or title's) length, 1 for a deletion, -1 on failure.
+int table_set_cell(HWND form_window, int index, int row, int column, const char* value);
+// A column with the title put before `column` (columns + 1 appends), and
+// the column removed: -1 on failure.
+int table_insert_columns(HWND form_window, int index, int column, const char* title);
+int table_delete_columns(HWND form_window, int index, int column);
+
+// Makes (row, column) the current cell, the row held to 0..rows (0: the
+// whole column) and the column to 1..columns; row and column 0 clear it.
+// The first visible row or column moves to the cell only when it lies
+// outside the part shown; the window, when there is one, updates its scroll
+// bars and repaints. FALSE when the object is no Table or has no columns.
+BOOL table_set_current_cell(HWND form_window, int index, int row, int column);
+
 // The table window of Table objects, class "ZnlTable": registered once per
 // run (start-up registers it; the first table window does when start-up did
 // not). Returns the class atom, 0 when registration fails.

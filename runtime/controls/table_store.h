@@ -20,22 +20,9 @@
 // the buffer; returns its length.
 int get_tab_field(int n, const char* row, char* buffer, int size);
 
-// row_column = MAKELONG(row, column); row 0 gives the title, column 0 the
-// row number. Returns the length copied.
-int get_table_cell_text(HWND form_window, int index, DWORD row_column, char* buffer, int size);
-BOOL get_table_selection(HWND form_window, int index, int* row, int* column);
-
-int table_find_in_row(HWND form_window, int index, int row, int start_column, const char* text);
-int table_find_in_column(HWND form_window, int index, int start_row, int column, const char* text);
 // values: count NUL-terminated texts end to end; columns: count columns.
 int table_find_row_by_columns(HWND form_window, int index, int count, const char* values, const int* columns);
 
-// Row 0 sets a title, a value starting with CR inserts a row, one starting
-// with BS deletes the row, any other replaces the cell. Returns the value's
-// (or title's) length, 1 for a deletion, -1 on failure.
-int table_set_cell(HWND form_window, int index, int row, int column, const char* value);
-int table_insert_columns(HWND form_window, int index, int column, const char* title);
-int table_delete_columns(HWND form_window, int index, int column);
 HGLOBAL table_titles_to_text(HGLOBAL record, int index);
 
 // A new 722-byte style record with the creation values, stored in the

@@ -3,6 +3,7 @@
 // "from a column".
 #pragma once
 
+#include "ferrovat/builtin_table.h"
 #include "form_record.h"
 #include "shell/shell.h"
 #include "win/types.h"
@@ -51,3 +52,21 @@ void move_edit_caret(HWND edit, int row, int column);
 // into out, at most OBJECT_TEXT_SIZE - 1 characters; empty when the column
 // lies beyond the text.
 void copy_from_column(std::string_view text, int column, char* out);
+
+// ---- Tables by name: their cells, rows and columns.
+
+// The cell at (row, column): row -1 the current cell, column -1 the current
+// column, row 0 the titles, column 0 the row numbers. Empty when there is
+// no such cell or no current one.
+void read_table_cell(const NamedObject& table, int row, int column, char* out);
+// Sets that cell (a title for row 0) and repaints its row; 0 when there is
+// no current cell for -1 or the write fails, else 1.
+int set_table_cell(const NamedObject& table, int row, int column, const char* text);
+// Moves the current cell (-1: the current row or column kept); 1 when done.
+int set_table_position(const NamedObject& table, int row, int column);
+// AddLine, InsertLine and DeleteLine on the rows of a table (positions
+// 1..rows); the rows from the changed one down are repainted. 1 when done.
+int edit_table_rows(const NamedObject& table, int position, const char* text, BuiltinCode operation);
+// AddColumn, InsertColumn (beyond the last: appended) and DeleteColumn
+// (1..columns); the table repaints. 1 when done.
+int edit_table_columns(const NamedObject& table, int position, const char* title, BuiltinCode operation);

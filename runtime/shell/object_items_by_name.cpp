@@ -2,6 +2,8 @@
 // name, and finding items.
 #include "shell/object_value_by_name.h"
 
+#include "controls/controls.h"
+
 #include "shell/form_view.h"
 #include "forms/forms.h"
 #include "shell/object_actions.h"
@@ -21,7 +23,6 @@ constexpr int MAX_TABLE_COLUMN = 255;
 constexpr int MAX_COLUMN_WIDTH = 3000;
 constexpr int MAX_ROW_HEIGHT = 2000;
 
-void report_table_rows(HWND form_window) { report_not_available(form_window, "Changing the rows of tables"); }
 void report_grid(HWND form_window) { report_not_available(form_window, "The spreadsheet grid"); }
 
 int send_int(HWND control, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
@@ -245,10 +246,8 @@ int set_object_position(HWND form_window, NameOrId name, int row, int column)
     if (!find_named_object(form_window, name, &named))
         return 0;
     const FormObject& object = named.object;
-    if (is_kind(object, ObjectKind::Table)) {
-        report_not_available(form_window, "Moving the current cell of tables");
-        return 0;
-    }
+    if (is_kind(object, ObjectKind::Table))
+        return set_table_position(named, row, column);
     if (is_kind(object, ObjectKind::ExtendedTable)) {
         report_grid(form_window);
         return 0;
@@ -277,10 +276,8 @@ int edit_object_items(HWND form_window, NameOrId name, int position, int column,
         return 0;
     const FormObject& object = named.object;
     const char* value = operation == BuiltinCode::DeleteLine ? "" : text;
-    if (is_kind(object, ObjectKind::Table)) {
-        report_table_rows(form_window);
-        return 0;
-    }
+    if (is_kind(object, ObjectKind::Table))
+        return edit_table_rows(named, position, text, operation);
     if (is_kind(object, ObjectKind::ExtendedTable)) {
         report_grid(form_window);
         return 0;
@@ -296,12 +293,10 @@ int edit_object_items(HWND form_window, NameOrId name, int position, int column,
     return set_object_value(form_window, name, position, column, value);
 }
 
-int edit_object_columns(HWND form_window, NameOrId name, int, const char*, BuiltinCode)
+int edit_object_columns(HWND form_window, NameOrId name, int column, const char* title, BuiltinCode operation)
 {
     NamedObject named{};
-    if (find_table(form_window, name, &named))
-        report_not_available(form_window, "Changing the columns of tables");
-    return 0;
+    return find_table(form_window, name, &named) ? edit_table_columns(named, column, title, operation) : 0;
 }
 
 int set_column_width(HWND form_window, NameOrId name, int column, int width)
@@ -356,21 +351,19 @@ int get_row_height(HWND form_window, NameOrId name, int)
     return table && table.size() >= sizeof(TableStyle) ? table->row_height : 0;
 }
 
-int find_in_row(HWND form_window, NameOrId name, int, int, const char*)
+int find_in_row(HWND form_window, NameOrId name, int row, int start_column, const char* text)
 {
     NamedObject named{};
-    if (find_table(form_window, name, &named))
-        report_not_available(form_window, "Finding in tables");
-    return 0;
+    if (!find_table(form_window, name, &named))
+        return 0;
+    return table_find_in_row(form_window, named.index, row, start_column, text);
 }
 
 int find_in_column(HWND form_window, NameOrId name, int start_row, int column, const char* text)
 {
     NamedObject named{};
-    if (find_table(form_window, name, &named)) {
-        report_not_available(form_window, "Finding in tables");
-        return 0;
-    }
+    if (find_table(form_window, name, &named))
+        return table_find_in_column(form_window, named.index, start_row, column, text);
     const ItemMessages* messages = item_messages(named.object.kind);
     HWND control = named.object.control;
     if (named.index < 0 || !messages || !control)

@@ -30,7 +30,6 @@ constexpr ItemMessages combo_box_items{CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTE
 // The digits a scroll position is read from.
 constexpr size_t SCROLL_TEXT_DIGITS = 6;
 
-void report_table_cells(HWND form_window) { report_not_available(form_window, "Access to table cells"); }
 void report_grid_cells(HWND form_window) { report_not_available(form_window, "Access to spreadsheet cells"); }
 void report_field_values(HWND form_window) { report_not_available(form_window, "Access to Data Field values"); }
 
@@ -113,7 +112,7 @@ void read_by_kind(const NamedObject& named, int row, int column, char* out)
         else
             get_data_text_line(object.data, row, column, out);
         return;
-    case ObjectKind::Table: report_table_cells(named.form_window); return;
+    case ObjectKind::Table: read_table_cell(named, row, column, out); return;
     case ObjectKind::ExtendedTable:
         if (control)
             report_grid_cells(named.form_window);
@@ -245,7 +244,7 @@ int set_by_kind(const NamedObject& named, int row, int column, const char* text)
             move_edit_caret(control, row, column);
         SendMessage(control, EM_REPLACESEL, 0, pointer_to_lparam(text));
         return 1;
-    case ObjectKind::Table: report_table_cells(named.form_window); return 0;
+    case ObjectKind::Table: return set_table_cell(named, row, column, text);
     case ObjectKind::ExtendedTable: report_grid_cells(named.form_window); return 0;
     case ObjectKind::DataField:
         if (row == 0)

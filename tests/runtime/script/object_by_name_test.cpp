@@ -332,14 +332,9 @@ TEST_F(ObjectByName, TableColumnWidthsAndRowHeightsAreHeldToTheirLimits)
     EXPECT_EQ(set_row_height(form, "Missing", 1, 50), 0);
 }
 
-TEST_F(ObjectByName, TableCellsAnswerNotAvailable)
+TEST_F(ObjectByName, ColumnsAreTablesOnlyAndDataFieldValuesAnswerNotAvailable)
 {
-    EXPECT_EQ(value("Grid", 1, 1), "");
-    EXPECT_EQ(last_not_available_report(), "Access to table cells is not available.");
     EXPECT_EQ(value("Grid", 0, 0), "Grid");
-    EXPECT_EQ(set_object_value(form, "Grid", 1, 1, "x"), 0);
-    EXPECT_EQ(edit_object_columns(form, "Grid", 0, "Title", BuiltinCode::AddColumn), 0);
-    EXPECT_EQ(last_not_available_report(), "Changing the columns of tables is not available.");
     EXPECT_EQ(edit_object_columns(form, "Fruit", 0, "Title", BuiltinCode::AddColumn), 0);
 
     // A Data Field's label is its data text; its value is not reachable yet.
