@@ -106,6 +106,8 @@ TEST_F(ValueFiles, ObjectFilesHoldTheValueAndOneNul)
     FormObject object = object_at(m_record, data_field);
     object.style = block_of(&field, sizeof field);
     set_object(m_record, data_field, object);
+    // A Data Field's file holds its label, not its value.
+    ASSERT_EQ(set_field_value_from_text(object.style, heap_strdup(0, "the value"), FALSE), 1);
     int panel = add(ObjectKind::Panel);
     int group = add(ObjectKind::Group, member_list({7, 9}));
 
