@@ -1,6 +1,6 @@
 // Data access: the SQL session client and its statement texts, the default
-// records of new objects, and the data panels and dBASE tables, which this
-// build does not have.
+// records of new objects, dBASE tables and indexes, and the data panels,
+// which this build does not have.
 //
 // The runtime never talks to a database itself: every session is a window
 // of the outside SQL library, driven by its session messages (message
@@ -233,8 +233,8 @@ int run_panel_command_with_statement(HWND form_window, WORD command, const char*
 int create_object_record(HGLOBAL* record, WORD kind, const char* name, POINT top_left, POINT bottom_right,
                          BOOL hidden, int* index_out);
 
-// ---- Data panels and dBASE tables: not available in this build
-// (not_available.cpp). Each answers as "nothing bound, nothing open".
+// ---- Data panels: not available in this build (not_available.cpp). Each
+// answers as "nothing bound".
 
 // Whether the focus may enter the object `object_id` of the panel
 // `panel_id` held by `panel_window`; 0 refuses. No panel is concerned:
@@ -248,6 +248,155 @@ int note_bound_object_changed(WORD panel_id, HWND panel_window, WORD object_id, 
 // Frees the data panels of a form window (full = 1 also removes the objects
 // they created). There are none.
 void free_form_panels(HWND form_window, int full);
-// Closes every dBASE table and every index slot. There are none.
+
+// ---- dBASE tables and indexes, over XBLINK (xblink.h)
+//
+// Ten table slots and ten index slots, numbered 1 to 10. A table slot keeps
+// the table, a record buffer, the current record number (0 none, 1 to the
+// record count, the count + 1 for a new record being prepared) and whether
+// the current record is marked deleted. An operation on a slot number
+// outside 1 to 10, or on a slot not in use, gives its failure value (in
+// brackets where it is not 0). No operation shows a message.
+//
+// Tables hold OEM characters (code page 850) and dates as YYYYMMDD; the
+// runtime shows them in the Windows set and in the [intl] date order with
+// two-digit years, which read back in the years 1950 to 2049 (four typed
+// digits are the year itself). Text buffers are dbf_text_size bytes.
+
+inline constexpr int dbf_text_size = 256;
+
+// The open mode passed to XBLINK with every later open; the previous mode.
+WORD dbf_set_open_mode(WORD mode);
+
+// Opens the table in the first free slot: the slot, 0 when none is free or
+// the table cannot be opened. No record is current.
+int dbf_open(const char* file_name);
+// The same, then the first record not marked deleted becomes current.
+int dbf_open_first(const char* file_name);
+// Closes the slot's table and frees its record buffer.
+void dbf_close(int slot);
+// Closes every table slot, empties the pending field definitions and resets
+// the open mode to 0. Called when the last form window goes.
 void dbf_close_all();
+
+// Moves by the letter: 'F' first, 'L' last, 'N' next, 'P' prior (records
+// marked deleted are passed over), 'C' re-read the current record, 'A' a
+// new blank record. 1; -1 at an end ('N' past the last makes the count + 1
+// current with a blank buffer, 'P' before the first keeps the record
+// current); 0 on an error or another letter, and the slot stays as it was.
+int dbf_move(int slot, char letter);
+// The same, giving the new current record number; 0 when the move gave 0
+// or -1.
+int32_t dbf_move_recno(int slot, char letter);
+// Record n becomes current: n, negated when it is marked deleted; 0 re-reads
+// the current record and gives its number; -1 prepares a new record and
+// gives the count + 1. 0 for any number outside the table, and the slot
+// stays as it was.
+int32_t dbf_goto(int slot, int32_t n);
+// The first record from `first` on that is not marked deleted and whose
+// field holds the value (the shorter of the two padded with blanks; case
+// matters) becomes current: its number, 0 when none. The current record is
+// re-read in every case.
+int32_t dbf_locate(int slot, int field, const char* value, int32_t first);
+// dbf_locate on slot 1, then the record is copied into the form; 0 when slot
+// 1 is not usable.
+int32_t dbf_locate_to_form(HWND form_window, int field, const char* value, int32_t first);
+
+// Field n of the record buffer in display form into the buffer, without
+// trailing blanks and cut to 255 characters: C in the Windows set, D in the
+// display date order, M "memo", P "pict", the others as stored; its type
+// letter into *type (may be null). 1, or 0 with an empty buffer.
+int dbf_get_field(int slot, int field, char* buffer, char* type);
+// Stores the display text into field n of the record buffer: C and L in the
+// OEM set, D as YYYYMMDD (a text that is still the display of the stored
+// date keeps it), N as a number of the field's width and decimals (empty:
+// blanks); other types store nothing. 1, or 0 with the field unchanged when
+// the field does not exist or a date or number text is refused.
+int dbf_put_field(int slot, int field, const char* text);
+// Writes the record buffer: rewrites the current record, or appends it when
+// it is the count + 1. The record number, 0 on failure or with no current
+// record.
+int32_t dbf_write_record(int slot);
+// Fills every field of the record buffer with blanks.
+void dbf_blank_record(int slot);
+// Marks record n (0: the current one) deleted (code 1114) or recalls it
+// (any other code): 1 when done.
+int dbf_delete_record(int slot, int32_t n, int code);
+inline constexpr int DBF_MARK_DELETED = 1114;
+inline constexpr int DBF_RECALL = 1115;
+// The deleted flag of the current record; 1 when there is none (and for an
+// unusable slot).
+int dbf_is_deleted(int slot);
+
+// The field's name into the buffer: 1, or 0 with an empty buffer.
+int dbf_field_name(int slot, int field, char* buffer);
+// The number of the first field of that name, ignoring case; 0 when none.
+int dbf_field_number(int slot, const char* name);
+int dbf_field_count(int slot);
+int32_t dbf_record_count(int slot);
+// The field's type letter (with its NUL) into the buffer: 1, or 0.
+int dbf_field_type(int slot, int field, char* buffer);
+int dbf_field_width(int slot, int field);
+int dbf_field_decimals(int slot, int field);
+
+// Appends a field definition to the list of the next dbf_create_table: the
+// name cut to 10 characters and upper-cased (40 characters or more are
+// refused); C and N need a width of 1 to 254, N at most 12 decimals and,
+// with decimals, a width of at least decimals + 2; D is 8 wide, L 1, M 10;
+// at most 128 definitions. 1, or 0 when refused.
+int dbf_define_field(const char* name, char type, int width, int decimals);
+// Creates the table from the pending definitions, which are dropped in any
+// case: 1 when XBLINK created it, 0 without definitions or when it failed.
+int dbf_create_table(const char* file_name);
+
+// XBLINK's locks of a slot's table passed through (xblink.h): the whole
+// table, a range of records, and their release. XBLINK's result; 1 for an
+// unusable slot.
+int dbf_table_request(int slot, WORD number);
+int dbf_table_request_ext(int slot, DWORD first, DWORD count, WORD number);
+int dbf_table_release(int slot, WORD number);
+
+// Lays out a form for the table: a label and an input box per field, saved
+// as the form file `form_name`. 1 when the form file was written.
+int generate_form_from_dbf(HWND form_window, const char* form_name, const char* file_name);
+
+// Copies the record buffer of slot 1 into the form's Edit Boxes and Input
+// Boxes, taken in the order of the form record as fields 1, 2, ..., and
+// back.
+void dbf_record_to_form(HWND form_window);
+void dbf_form_to_record(HWND form_window);
+
+// DBACCESS to DBCUR of an object's action, on slot 1; the second argument
+// names the table.
+void dbf_system_command(HWND form_window, int object_index, WORD code, NameOrId first, const char* second);
+
+// ---- Indexes, of character keys only (other key types fail)
+
+// Opens the index in the first free index slot: the slot, 0 on failure.
+int dbf_open_index(const char* file_name);
+void dbf_close_index(int index);
+// Closes every index slot. Called when the last form window goes.
 void dbf_close_all_indexes();
+// Creates the index of the table over the field numbered `field` with keys
+// of the type letter: 1 when XBLINK created it.
+int dbf_create_index(const char* table_file, const char* index_file, WORD field, char key_type);
+// Adds, deletes the key (in the OEM set, padded to the key length) of the
+// record: 1 when done.
+int dbf_add_key(int index, const char* key, int32_t record);
+int dbf_delete_key(int index, const char* key, int32_t record);
+// Moves by the letter ('C' current, 'F' first, 'L' last, 'N' next, 'P'
+// prior) and gives the key reached in the Windows set without trailing
+// blanks (an all-blank key as one blank): 1, or 0 with an empty buffer.
+int dbf_index_move(int index, char* buffer, char letter);
+// The first key equal to the key or, without one, the next greater becomes
+// current and goes into the buffer without trailing blanks: 1, or 0.
+int dbf_index_seek(int index, const char* key, char* buffer);
+// The record of the current key, 0 on failure.
+int32_t dbf_index_recno(int index);
+// The key expression into the buffer: 1, or 0 with an empty buffer.
+int dbf_index_expression(int index, char* buffer);
+int dbf_index_key_length(int index);
+// XBLINK's locks of an index passed through: XBLINK's result; 1 when the
+// index slot is closed.
+int dbf_index_request(int index, WORD number);
+int dbf_index_release(int index, WORD number);

@@ -1,13 +1,11 @@
 // Data access's answers for the pieces this build does not have: data
-// panels and dBASE tables (see data_access.h and panel_commands.h).
+// panels (see data_access.h and panel_commands.h).
 #include "data/data_access.h"
 #include "data/panel_commands.h"
 
 int track_panel_focus(WORD, HWND, WORD) { return 1; }
 int note_bound_object_changed(WORD, HWND, WORD, int) { return 0; }
 void free_form_panels(HWND, int) {}
-void dbf_close_all() {}
-void dbf_close_all_indexes() {}
 
 int panel_form_update(HWND form_window)
 {

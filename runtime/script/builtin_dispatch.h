@@ -83,3 +83,5 @@ void call_report_engine(BuiltinCall* call);
 // (builtin_popups.cpp).
 void popup_at_running_object(BuiltinCall* call);
 void popup_at_named_object(BuiltinCall* call);
+// The built-ins of dBASE tables and indexes (dbf_builtins.cpp).
+void call_dbf_builtin(BuiltinCall* call);

@@ -82,7 +82,16 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::DdeExecute:
     case ActionCode::WordRequest:
     case ActionCode::WordPoke:
-    // Data access that this build does not have: dBASE tables and data panels.
+    // Data panels, which this build does not have.
+    case ActionCode::FormRequest:
+    case ActionCode::FormNext:
+    case ActionCode::FormPrior:
+    case ActionCode::FormClear:
+    case ActionCode::SqlAccess:
+    case ActionCode::FormFirst:
+    case ActionCode::FormLast:
+        return command_not_available(form_window, static_cast<WORD>(code));
+    // dBASE tables.
     case ActionCode::DbAccess:
     case ActionCode::DbOpen:
     case ActionCode::DbClose:
@@ -92,15 +101,7 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::DbNext:
     case ActionCode::DbWrite:
     case ActionCode::DbAppend:
-    case ActionCode::DbCur:
-    case ActionCode::FormRequest:
-    case ActionCode::FormNext:
-    case ActionCode::FormPrior:
-    case ActionCode::FormClear:
-    case ActionCode::SqlAccess:
-    case ActionCode::FormFirst:
-    case ActionCode::FormLast:
-        return command_not_available(form_window, static_cast<WORD>(code));
+    case ActionCode::DbCur: return dbf_system_command(form_window, object_index, static_cast<WORD>(code), first, second);
     // SQL sessions, and the statement option of the panel commands.
     case ActionCode::FormUpdate:
     case ActionCode::FormDelete:

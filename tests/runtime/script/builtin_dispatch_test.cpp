@@ -101,9 +101,7 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         std::vector<Range> codes;
     } unbuilt[] = {
         {"the DDE client", {{1021, 1030}}},
-        {"dBASE tables and indexes",
-         {{1020, 1020}, {1062, 1076}, {1080, 1081}, {1085, 1094}, {1114, 1116}, {1173, 1177}, {1180, 1180}}},
-        {"forms generated from tables and definitions", {{1077, 1077}, {1131, 1131}, {1307, 1307}}},
+        {"forms generated from SQL tables and definitions", {{1131, 1131}, {1307, 1307}}},
         {"data panels", {{1136, 1137}, {1203, 1203}, {1251, 1276}, {1304, 1306}}},
         {"reports of queries and objects", {{1138, 1139}}},
         {"printing of text files", {{1117, 1117}}},

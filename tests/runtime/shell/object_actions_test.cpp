@@ -146,17 +146,14 @@ TEST_F(ActionTest, NestedActionsRunOnlyInReleasedSections)
     DestroyWindow(other);
 }
 
-// dBASE tables, data panels, DDE and printing are not built: each of their
+// Data panels, DDE and printing are not built: each of their
 // commands reports so and changes nothing. (FORMUPDATE, FORMDELETE and
 // FORMINSERT run their statement option first; their panel command reports.)
 TEST_F(ActionTest, NotAvailableCommandsReport)
 {
     const ActionCode not_built[] = {
         ActionCode::Print,       ActionCode::ExcelRequest, ActionCode::ExcelPoke, ActionCode::DdeExecute,
-        ActionCode::WordRequest, ActionCode::WordPoke,     ActionCode::DbAccess,  ActionCode::DbOpen,
-        ActionCode::DbClose,     ActionCode::DbFirst,      ActionCode::DbLast,    ActionCode::DbPrior,
-        ActionCode::DbNext,      ActionCode::DbWrite,      ActionCode::DbAppend,  ActionCode::DbCur,
-        ActionCode::FormRequest, ActionCode::FormNext,     ActionCode::FormPrior, ActionCode::FormClear,
+        ActionCode::WordRequest, ActionCode::WordPoke,     ActionCode::FormRequest, ActionCode::FormNext,     ActionCode::FormPrior, ActionCode::FormClear,
         ActionCode::SqlAccess,   ActionCode::FormFirst,    ActionCode::FormLast,
     };
     int edit = add_plain(ObjectKind::EditBox, "A", true);

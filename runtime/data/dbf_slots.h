@@ -1,0 +1,75 @@
+// What the files of the dBASE tables share: the ten table slots and the
+// open mode, the field descriptions that XBLINK gives, and the reading of
+// records without touching a slot until the read succeeded.
+#pragma once
+
+#include "data/data_access.h"
+#include "forms/forms.h"
+
+#include <xblink.h>
+
+#include <string>
+#include <vector>
+
+inline constexpr int dbf_slot_count = 10;
+
+// One table slot. Invariant: in_use is 1 exactly while `table` is an open
+// XBLINK table and `buffer` a movable block of record_length bytes;
+// `current` lies in 0 to the record count + 1.
+struct DbfTableSlot {
+    WORD in_use;
+    WORD deleted;
+    WORD table;
+    HGLOBAL buffer;
+    DWORD current;
+    WORD record_length;
+};
+
+// The open mode passed with every table and index open.
+extern WORD dbf_open_mode;
+
+// The slot numbered 1 to 10 when it is usable (in use, with a table and a
+// record buffer); nullptr otherwise.
+DbfTableSlot* usable_dbf_slot(int slot);
+
+// The record count of the slot's table; false when XBLINK cannot read it.
+bool dbf_count_records(const DbfTableSlot& slot, DWORD* count);
+
+// A field's description, checked against the record length: the field lies
+// wholly inside the record buffer after the deletion mark.
+struct DbfField {
+    char name[11];
+    char type;
+    WORD offset;
+    WORD width;
+    WORD decimals;
+};
+// False when the field number is out of range or its description does not
+// fit the record.
+bool describe_dbf_field(const DbfTableSlot& slot, int field, DbfField* described);
+// The usable slot numbered `slot` when its field `field` is described;
+// nullptr otherwise.
+DbfTableSlot* find_dbf_field(int slot, int field, DbfField* described);
+
+// Reads record n into `record` (record_length bytes); false on a read error.
+bool read_dbf_record(const DbfTableSlot& slot, DWORD n, std::vector<char>* record, WORD* deleted);
+// Makes record n current: its bytes go into the slot's buffer with its
+// deleted flag. False on a read error, and the slot stays as it was.
+bool load_dbf_record(DbfTableSlot& slot, DWORD n);
+
+// The field's text as the record buffer holds it (all `width` bytes).
+std::string raw_dbf_field(const DbfTableSlot& slot, const DbfField& field);
+
+// The display text of a stored date (YYYYMMDD): the date order and
+// separator of the [intl] settings with two-digit years; empty for a date
+// that is empty or begins with a blank.
+std::string dbf_date_display(const std::string& stored);
+
+// Texts between the Windows set and the OEM set of the tables (up to the
+// first NUL), and trailing blanks removed.
+std::string ansi_to_oem_text(const char* ansi);
+std::string oem_to_ansi_text(const std::string& oem);
+void trim_trailing_blanks(std::string* text);
+
+// Empties the pending field definitions (dbf_definitions.cpp).
+void drop_pending_dbf_fields();

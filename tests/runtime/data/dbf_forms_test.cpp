@@ -1,0 +1,123 @@
+// Records of table slot 1 on a real form window: the DB commands run from
+// the actions of its buttons, the boxes filled in the order of the form and
+// written back.
+#include "dbf_fixture.h"
+
+using dbf_test::DbfTest;
+
+namespace {
+
+// Four field boxes (an Edit Box, an Input Box, two Edit Boxes) and a button
+// per command, each running its command on click with the table file as
+// second argument.
+std::string form_source(const std::string& table_path)
+{
+    std::string table;
+    for (char c : table_path)
+        table += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    std::string source = "caption \"Records\"\nposition 10 10\nsize 600 400\n\nobject MenuItem 1 \"Main\"\n";
+    const char* boxes[] = {"EditBox 2 \"First\"", "InputBox 3 \"Second\"", "EditBox 4 \"Third\"", "EditBox 5 \"Fourth\""};
+    int top = 10;
+    for (const char* box : boxes) {
+        source += "\nobject " + std::string(box) + "\nrect 10 " + std::to_string(top) + " 200 " +
+                  std::to_string(top + 20) + "\n";
+        source += std::string(box).starts_with("Input") ? "style 406\nstyle.option_99 255\nstyle.max_length 60\n"
+                                                        : "style 105\nstyle.window_style 0x40810080\n";
+        top += 30;
+    }
+    const char* commands[] = {"DBACCESS", "DBFIRST", "DBNEXT", "DBPRIOR", "DBLAST", "DBAPPEND", "DBWRITE", "DBCUR"};
+    int id = 6;
+    for (const char* command : commands) {
+        source += "\nobject Button " + std::to_string(id++) + " \"" + command + "\"\nrect 300 " +
+                  std::to_string(top) + " 400 " + std::to_string(top + 20) +
+                  "\nevents 1\nflags 0x2\nstyle 105\nstyle.window_style 0x40010000\naction \"" + command +
+                  "\" \"\" \"" + table + "\"\n";
+        top += 25;
+    }
+    return source;
+}
+
+class DbfForms : public DbfTest {
+protected:
+    void click(const char* command) { run_object_action(form, index_of(command), EVENT_CLICK); }
+
+    std::string box(const char* name) const
+    {
+        char text[dbf_text_size];
+        GetWindowText(find_object_window(name), text, sizeof text);
+        return text;
+    }
+    std::string boxes() const { return box("First") + "|" + box("Second") + "|" + box("Third") + "|" + box("Fourth"); }
+    void type_into(const char* name, const char* text) const { SetWindowText(find_object_window(name), text); }
+};
+
+} // namespace
+
+TEST_F(DbfForms, TheCommandsMoveThroughTheTableAndShowEachRecord)
+{
+    date_order = 1;
+    date_separator = '.';
+    open_form(form_source(make_people()));
+    type_into("First", "kept");
+    click("DBFIRST");
+    EXPECT_EQ(box("First"), "kept") << "no table is open: the move fails and the form stays";
+
+    click("DBACCESS");
+    EXPECT_EQ(boxes(), "Bob|    2|    2.25|15.03.95");
+    click("DBNEXT");
+    EXPECT_EQ(boxes(), "M\xFCller|    3|    3.00|01.06.25");
+    click("DBPRIOR");
+    click("DBPRIOR");
+    EXPECT_EQ(boxes(), "Bob|    2|    2.25|15.03.95") << "the first undeleted record stays";
+    click("DBLAST");
+    EXPECT_EQ(boxes(), "Zoe|    4|    4.75|");
+    click("DBNEXT");
+    EXPECT_EQ(boxes(), "|||") << "past the last record: a blank one";
+
+    click("DBAPPEND");
+    type_into("First", "Neu");
+    type_into("Second", "9");
+    type_into("Third", "1.5");
+    type_into("Fourth", "24.12.24");
+    click("DBWRITE");
+    EXPECT_EQ(dbf_record_count(1), 6);
+    click("DBFIRST");
+    click("DBCUR");
+    EXPECT_EQ(box("First"), "Bob");
+    dbf_goto(1, 6);
+    click("DBCUR");
+    EXPECT_EQ(boxes(), "Neu|    9|    1.50|24.12.24");
+    dbf_close_all();
+    EXPECT_NE(dbfread_rows("PEOPLE.DBF").find("['Neu', 9, 1.5, datetime.date(2024, 12, 24), None, None]"),
+              std::string::npos);
+}
+
+TEST_F(DbfForms, WritingStoresTheBoxesThatHaveFields)
+{
+    ASSERT_EQ(dbf_define_field("a", 'C', 5, 0), 1);
+    ASSERT_EQ(dbf_define_field("b", 'C', 5, 0), 1);
+    ASSERT_EQ(dbf_create_table(dos("TWO.DBF").c_str()), 1);
+    open_form(form_source(dos("TWO.DBF")));
+    click("DBACCESS");
+    click("DBAPPEND");
+    type_into("First", "one");
+    type_into("Second", "two");
+    type_into("Third", "three");
+    type_into("Fourth", "four");
+    click("DBWRITE");
+    dbf_close_all();
+    EXPECT_EQ(dbfread_rows("TWO.DBF"), "['one', 'two']\n");
+}
+
+TEST_F(DbfForms, AnUntouchedDateKeepsItsCentury)
+{
+    date_order = 1;
+    date_separator = '.';
+    open_form(form_source(make_people()));
+    click("DBACCESS");
+    EXPECT_EQ(dbf_locate_to_form(form, 1, "M\xFCller", 1), 3);
+    EXPECT_EQ(box("Fourth"), "01.06.25");
+    click("DBWRITE");
+    dbf_close_all();
+    EXPECT_NE(dbfread_rows("PEOPLE.DBF").find("datetime.date(1925, 6, 1)"), std::string::npos);
+}
