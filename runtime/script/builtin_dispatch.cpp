@@ -32,13 +32,20 @@ int32_t character_of(const BYTE payload[8], char type)
 
 // Pops the top entry's payload, as it stands, into a zero-filled 256-byte
 // text buffer: an integer arrives as its 4 bytes.
-bool pop_text(ValueStack* stack, char* text)
+bool pop_text(BuiltinCall* call, char* text)
 {
+    ValueStack* stack = call->run->stack;
     if (stack->count == 0)
         return false;
     WORD length = vm_length_at(stack, 0);
-    std::memcpy(text, vm_payload_at(stack, 0), length < builtin_text_slot ? length : builtin_text_slot - 1);
+    WORD copied = length < builtin_text_slot ? length : builtin_text_slot - 1;
+    std::memcpy(text, vm_payload_at(stack, 0), copied);
     vm_drop_entry(stack);
+    ptrdiff_t at = text - call->run->builtin_work;
+    if (at >= 0 && at < builtin_work_block_bytes) {
+        WORD& written = call->run->builtin_work_written[at / builtin_text_slot];
+        written = copied > written ? copied : written;
+    }
     return true;
 }
 
@@ -55,7 +62,7 @@ bool pop_argument(BuiltinCall* call, char letter, int index, char** next_text)
     case 'N': return vm_pop_long(stack, &argument.number);
     case 'S':
         argument.text = *next_text;
-        return pop_text(stack, *next_text);
+        return pop_text(call, *next_text);
     case 'X':
         if (!vm_pop_number(stack, payload, &type))
             return false;
@@ -170,18 +177,29 @@ char* text_result(BuiltinCall* call)
     return call->slots[1];
 }
 
+char* scratch_slot(BuiltinCall* call, int slot)
+{
+    call->run->builtin_work_written[slot] = builtin_text_slot;
+    return call->slots[slot];
+}
+
 bool call_builtin_function(ScriptRun* run, WORD code)
 {
-    // The run's work block, cleared as a new zero-filled block would be;
-    // the buffers of further string arguments, and each argument, are
-    // cleared when they are taken.
+    // The run's work block is cleared where the calls before may have
+    // written; the buffers of further string arguments, and each argument,
+    // are cleared when they are taken.
     char* work = run->builtin_work;
-    std::memset(work, 0, builtin_work_block_bytes);
     BuiltinCall call;
     call.run = run;
     call.function = nullptr;
-    for (int slot = 0; slot < 3; ++slot)
+    for (int slot = 0; slot < 3; ++slot) {
         call.slots[slot] = work + slot * builtin_text_slot;
+        std::memset(call.slots[slot], 0, run->builtin_work_written[slot]);
+        run->builtin_work_written[slot] = 0;
+    }
     call.result = {};
-    return dispatch(&call, code);
+    bool pushed = dispatch(&call, code);
+    // Slot 1 is the built-in's own to write.
+    run->builtin_work_written[1] = builtin_text_slot;
+    return pushed;
 }

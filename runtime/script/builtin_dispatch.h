@@ -62,6 +62,8 @@ void set_number_result(BuiltinCall* call, int32_t value);
 void set_real_result(BuiltinCall* call, double value);
 // The result is the text in slot 1.
 char* text_result(BuiltinCall* call);
+// A text slot that the built-in uses as a buffer of its own.
+char* scratch_slot(BuiltinCall* call, int slot);
 
 // Reports through the action executor that the built-in is not available
 // and sets the failure value of its result type: 0, an empty text or 0.0.

@@ -290,8 +290,9 @@ void open_session_with_texts(BuiltinCall* call)
     const char* const joined[4] = {texts[0], texts[1], texts[2], texts[3]};
     for (int i = 0; i < 4; ++i)
         std::memcpy(texts[i], text(call, i), builtin_text_slot);
-    build_connect_block(joined, call->slots[2]);
-    set_number_result(call, open_session(call->run->window, 0, call->slots[2]));
+    char* block = scratch_slot(call, 2);
+    build_connect_block(joined, block);
+    set_number_result(call, open_session(call->run->window, 0, block));
 }
 
 // SqlGetText$ and SqlSessionText35$: the text the session writes into the

@@ -38,10 +38,10 @@ inline bool is_indirect(uint8_t aux)
 extern BYTE last_push_kind;
 extern BYTE last_push_immediate;
 
-// The work block of a run's built-in calls: three 256-byte text slots,
-// zero-filled again before each call, so every built-in finds it as a fresh
-// block would be. It lives with the run: no run calls built-ins of its own
-// while one is running (a nested run has its own).
+// The work block of a run's built-in calls: three 256-byte text slots that
+// every built-in finds zero-filled, as a fresh block would be. It lives with
+// the run: no run calls built-ins of its own while one is running (a nested
+// run has its own).
 inline constexpr int builtin_text_slot = 256;
 inline constexpr int builtin_work_block_bytes = 3 * builtin_text_slot;
 
@@ -73,6 +73,9 @@ struct ScriptRun {
     // the run goes instruction by instruction.
     std::shared_ptr<FastCode> fast;
     alignas(16) char builtin_work[builtin_work_block_bytes];
+    // Per slot, how many of its first bytes the calls since it was last
+    // cleared may have written: the next call clears only those.
+    WORD builtin_work_written[3] = {builtin_text_slot, builtin_text_slot, builtin_text_slot};
 };
 
 // Locks the module's blocks into the run (`name` names it in messages); false

@@ -130,12 +130,19 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
 }
 
 // A run keeps one work block for its built-ins; each call finds it as a
-// fresh zero-filled block, whatever the call before left in it.
+// fresh zero-filled block, whatever the calls before left in it: long texts
+// in the argument slots and a long result.
 TEST(BuiltinDispatch, EachCallFindsTheWorkBlockZeroFilled)
 {
     Dispatcher d;
     vm_push_long(&d.stack, 255);
     EXPECT_EQ(value_string(d.call(code_of(BuiltinCode::Space))), std::string(255, ' '));
+    const std::string long_text(200, 'x');
+    push_text(&d.stack, long_text);
+    push_text(&d.stack, long_text);
+    EXPECT_EQ(value_long(d.call(code_of(BuiltinCode::InStr))), 1);
+    push_text(&d.stack, "ab");
+    EXPECT_EQ(value_long(d.call(code_of(BuiltinCode::Len))), 2);
     vm_push_long(&d.stack, 'A');
     EXPECT_EQ(value_string(d.call(code_of(BuiltinCode::Chr))), "A");
     const char* work = d.run.builtin_work;
