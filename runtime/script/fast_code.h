@@ -61,6 +61,7 @@
     X(Goto)            /* to target */                                                                  \
     X(Slow)            /* the instruction loop goes on at index */                                      \
     X(Generic)         /* the instruction at index, then on at the entry of the next index */           \
+    X(Builtin)         /* the same for the built-in function `token` called at index */                 \
     X(Flush)           /* pushes the snapshot */                                                        \
     X(Enter)           /* a jump to the procedure entry target index: the control-procedure guard */    \
     X(Leave)           /* a return: leaves the innermost control procedure */                           \

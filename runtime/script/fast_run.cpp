@@ -244,10 +244,11 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             LEAVING();
             run->index = op->index;
             return 1;
-        CASE(Generic) {
+        CASE(Generic)
+        CASE(Builtin) {
             LEAVING();
             run->index = op->index;
-            if (!step_instruction(run))
+            if (!(op->kind == FastKind::Builtin ? step_function_call(run, op->token) : step_instruction(run)))
                 return 0;
             if (debug_mode) {
                 debugger_step(run);

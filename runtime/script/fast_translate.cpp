@@ -509,10 +509,11 @@ private:
 
     // Pushes what is pending and lets the instruction loop's own code run
     // the instruction; the translation goes on at the next index's entry.
-    Flow generic(int index)
+    Flow generic(int index, FastKind kind = FastKind::Generic, WORD token = 0)
     {
         flush(index);
-        int32_t pos = emit(FastKind::Generic, index);
+        int32_t pos = emit(kind, index);
+        m_fast.ops[pos].token = token;
         m_fast.ops[pos].next = index + 1;
         m_push_kind = 0;
         m_known.clear();
@@ -1018,11 +1019,11 @@ private:
         case Opcode::INC_BYTE: return increment(ins, index, 1, FastKind::IncByte);
         case Opcode::PUSH_RECORD:
         case Opcode::STORE_RECORD:
-        case Opcode::CALL_FUNCTION:
         case Opcode::CALL_COMMAND:
         case Opcode::CALL_DLL:
         case Opcode::PUSH_ADDRESS:
         case Opcode::CALL_EXTERN: return generic(index);
+        case Opcode::CALL_FUNCTION: return generic(index, FastKind::Builtin, ins.operand);
         }
         return Flow::Continue;
     }

@@ -434,6 +434,19 @@ void close_script_run(ScriptRun* run, const ScriptModule& module)
     run->fast.reset();
 }
 
+namespace {
+
+// Ends the run after a fault of the instruction just executed, naming it.
+bool instruction_failed(ScriptRun* run, const Instruction& ins)
+{
+    run->fault = run->module_name + ": instruction " + std::to_string(run->executed) + " (" +
+                 (ins.opcode < opcode_count ? opcode_names[ins.opcode] : "?") + "): " + run->fault;
+    run->index = -1;
+    return false;
+}
+
+} // namespace
+
 bool step_instruction(ScriptRun* run)
 {
     if (run->index < 0 || static_cast<DWORD>(run->index) >= run->code_count) {
@@ -443,13 +456,13 @@ bool step_instruction(ScriptRun* run)
     }
     const Instruction ins = run->code[run->index];
     run->executed = run->index++;
-    if (!execute(run, ins)) {
-        run->fault = run->module_name + ": instruction " + std::to_string(run->executed) + " (" +
-                     (ins.opcode < opcode_count ? opcode_names[ins.opcode] : "?") + "): " + run->fault;
-        run->index = -1;
-        return false;
-    }
-    return true;
+    return execute(run, ins) || instruction_failed(run, ins);
+}
+
+bool step_function_call(ScriptRun* run, WORD code)
+{
+    run->executed = run->index++;
+    return call_function(run, code) || instruction_failed(run, run->code[run->executed]);
 }
 
 // The translated code runs from every entry it has; where it hands the run

@@ -93,6 +93,9 @@ int run_script_code(ScriptRun* run);
 // ends the run (index -1) with run->fault naming the module and the
 // instruction.
 bool step_instruction(ScriptRun* run);
+// The same for the CALL_FUNCTION of built-in `code` at run->index, which the
+// caller has checked lies inside the code.
+bool step_function_call(ScriptRun* run, WORD code);
 
 // 1 for a window of class "ZneTst" or "ZnsTst" whose form record is set.
 int is_script_form_window(HWND window);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -148,8 +149,9 @@ int32_t find_text(const char* text, const char* sought, int32_t start)
         return 0;
     if (sought_length == 0)
         return start;
-    const char* found = std::strstr(text + start - 1, sought);
-    return found ? static_cast<int32_t>(found - text) + 1 : 0;
+    size_t found = std::string_view(text, length).find(std::string_view(sought, sought_length),
+                                                        static_cast<size_t>(start - 1));
+    return found == std::string_view::npos ? 0 : static_cast<int32_t>(found) + 1;
 }
 
 void trim_leading(const char* text, char* out)
