@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_files.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -29,10 +31,7 @@ std::string member_name(int i)
 // A directory of 1,000 files and their list file, made once.
 std::string prepare_members()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir = std::string("C:") + (tmp && *tmp == '/' ? tmp : "/tmp") + "/zendrel_pack_bench";
-    for (char& c : dir)
-        c = c == '/' ? '\\' : c;
+    std::string dir = bench_support::dos_path_of(bench_support::host_temp_file("zendrel_pack_bench"));
     _dos_mkdir(dir.c_str());
     _dos_chdir(dir.c_str());
     std::vector<char> bytes(member_size, 'm');
@@ -51,10 +50,7 @@ std::string prepare_members()
     return dir;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 void pack_and_look_up()
 {

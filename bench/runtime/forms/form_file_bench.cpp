@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_files.h"
+
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -39,17 +41,10 @@ HGLOBAL thousand_object_form()
 
 std::string bench_file(const char* name)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string("C:") + (tmp && *tmp == '/' ? tmp : "/tmp") + "/" + name;
-    for (char& c : path)
-        c = c == '/' ? '\\' : c;
-    return path;
+    return bench_support::dos_path_of(bench_support::host_temp_file(name));
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench_support::seconds_since;
 
 // Writes or reads the whole file once with the layer's file functions.
 void write_raw(const std::string& name, const std::vector<BYTE>& bytes)
