@@ -339,6 +339,24 @@ TEST_F(TableByName, ScriptsAndTheCApiReachCellsRowsAndColumns)
     }
 }
 
+TEST_F(TableByName, WithoutACurrentCellNothingIsSetAndAHiddenTableRepaintsNothing)
+{
+    HWND form = open_form(1);
+    ASSERT_NE(form, 0);
+    ASSERT_EQ(api_set_position(form, "Grid", 0, 0), 1);
+    ValidateRect(m_table, nullptr);
+    EXPECT_EQ(api_set_whole_value(form, "Grid", "lost"), 0);
+    EXPECT_EQ(api_text(form, 3, 2), "r3c2");
+
+    update_object(form_window_record(form), find_object_by_name(form, "Grid", nullptr, nullptr),
+                  [](FormObject& o) { o.flags |= OBJECT_HIDDEN; });
+    EXPECT_EQ(api_set_value(form, "Grid", "quiet", 2, 1), 1);
+    EXPECT_EQ(api_text(form, 2, 1), "quiet");
+    RECT painted{};
+    EXPECT_FALSE(GetUpdateRect(m_table, &painted, FALSE)) << "the hidden table's row is not repainted";
+    DestroyWindow(form);
+}
+
 TEST_F(TableByName, RowRectanglesFollowTheRowHeightAndTheTopRow)
 {
     const int top = 5;
