@@ -108,16 +108,16 @@ void mouse_down(GridState& s, int x, int y, bool is_double)
         end_edit(s, true);
     if (GetFocus() != s.hwnd)
         SetFocus(s.hwnd);
-    int edge = 0;
-    if (int column = column_border_at(s, x, y, &edge)) {
+    // The border follows the mouse from where it grabbed it.
+    if (int column = column_border_at(s, x, y)) {
         s.sizing_number = column;
-        s.sizing_start = edge;
+        s.sizing_start = x - column_pixels(s, column);
         start_tracking(s, Tracking::ColumnBorder);
         return;
     }
-    if (int row = row_border_at(s, x, y, &edge)) {
+    if (int row = row_border_at(s, x, y)) {
         s.sizing_number = row;
-        s.sizing_start = edge;
+        s.sizing_start = y - row_pixels(s, row);
         start_tracking(s, Tracking::RowBorder);
         return;
     }

@@ -206,7 +206,7 @@ bool cell_at(GridState& s, int x, int y, int* column, int* row)
     return true;
 }
 
-int column_border_at(GridState& s, int x, int y, int* left)
+int column_border_at(GridState& s, int x, int y)
 {
     RECT client = client_of(s.hwnd);
     if (y < 0 || y >= header_row_pixels(s))
@@ -214,16 +214,14 @@ int column_border_at(GridState& s, int x, int y, int* left)
     int start = header_column_pixels(s);
     for (int c = s.first_column; c <= s.content.column_count && start < client.right; ++c) {
         int end = start + column_pixels(s, c);
-        if (x >= end - BORDER_REACH && x <= end + BORDER_REACH) {
-            *left = start;
+        if (x >= end - BORDER_REACH && x <= end + BORDER_REACH)
             return c;
-        }
         start = end;
     }
     return 0;
 }
 
-int row_border_at(GridState& s, int x, int y, int* top)
+int row_border_at(GridState& s, int x, int y)
 {
     RECT client = client_of(s.hwnd);
     if (x < 0 || x >= header_column_pixels(s))
@@ -231,10 +229,8 @@ int row_border_at(GridState& s, int x, int y, int* top)
     int start = header_row_pixels(s);
     for (int r = s.first_row; r <= s.content.row_count && start < client.bottom; ++r) {
         int end = start + row_pixels(s, r);
-        if (y >= end - BORDER_REACH && y <= end + BORDER_REACH) {
-            *top = start;
+        if (y >= end - BORDER_REACH && y <= end + BORDER_REACH)
             return r;
-        }
         start = end;
     }
     return 0;

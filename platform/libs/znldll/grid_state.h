@@ -46,7 +46,7 @@ struct GridState {
     Tracking tracking = Tracking::None;
     int anchor_column = 0, anchor_row = 0;
     int sizing_number = 0; // the column or row being sized
-    int sizing_start = 0;  // its left or top edge, in client pixels
+    int sizing_start = 0;  // where its left or top edge would be for the mouse, in client pixels
     // The editor (grid_editor.cpp): an EDIT child over the cell.
     HWND editor = 0;
     int edit_column = 0, edit_row = 0;
@@ -94,8 +94,8 @@ bool cell_rect(GridState& s, int column, int row, RECT* rect);
 bool cell_at(GridState& s, int x, int y, int* column, int* row);
 // The border that a header cell under the point ends at (within 2 pixels):
 // the column or row before it, 0 for none.
-int column_border_at(GridState& s, int x, int y, int* left);
-int row_border_at(GridState& s, int x, int y, int* top);
+int column_border_at(GridState& s, int x, int y);
+int row_border_at(GridState& s, int x, int y);
 // Whole rows or columns that fit below or beside the headers (at least 1).
 int rows_in_view(GridState& s);
 int columns_in_view(GridState& s);

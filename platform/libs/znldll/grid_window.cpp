@@ -66,12 +66,11 @@ BOOL set_cursor(GridState& s)
     POINT at;
     GetCursorPos(&at);
     ScreenToClient(s.hwnd, &at);
-    int edge = 0;
-    if (s.tracking == Tracking::ColumnBorder || column_border_at(s, at.x, at.y, &edge)) {
+    if (s.tracking == Tracking::ColumnBorder || column_border_at(s, at.x, at.y)) {
         SetCursor(LoadCursor(0, IDC_SIZEWE));
         return TRUE;
     }
-    if (s.tracking == Tracking::RowBorder || row_border_at(s, at.x, at.y, &edge)) {
+    if (s.tracking == Tracking::RowBorder || row_border_at(s, at.x, at.y)) {
         SetCursor(LoadCursor(0, IDC_SIZENS));
         return TRUE;
     }
