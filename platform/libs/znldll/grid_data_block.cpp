@@ -28,8 +28,11 @@
 
 #include "win/kernel_memory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace znldll {
 
@@ -49,13 +52,81 @@ constexpr uint8_t AXIS_ROWS = 1;
 
 static_assert(sizeof(LOGFONT) == 50);
 
-void write_text(ByteWriter& out, const std::string& text)
+// The block is built in one pass in a buffer that grows by doubling
+// (realloc, which moves large buffers without copying them), then copied
+// into a global block of its size; false from `is_complete` when memory
+// ran short on the way.
+class BlockOut {
+public:
+    BlockOut() : m_bytes(static_cast<uint8_t*>(std::malloc(INITIAL_SIZE))), m_capacity(m_bytes ? INITIAL_SIZE : 0) {}
+    ~BlockOut() { std::free(m_bytes); }
+    BlockOut(const BlockOut&) = delete;
+    BlockOut& operator=(const BlockOut&) = delete;
+
+    size_t size() const { return m_size; }
+    const uint8_t* data() const { return m_bytes; }
+    bool is_complete() const { return !m_is_short; }
+    void append(const void* data, size_t length)
+    {
+        if (length > m_capacity - m_size && !grow(length))
+            return;
+        std::memcpy(m_bytes + m_size, data, length);
+        m_size += length;
+    }
+    void u8(uint8_t value) { append(&value, 1); }
+    void u16(uint16_t value) { append(&value, 2); }
+    void u32(uint32_t value) { append(&value, 4); }
+    template <typename T>
+    void record(const T& value)
+    {
+        append(&value, sizeof value);
+    }
+    // A field written before the entries that it counts.
+    void patch(size_t offset, const void* data, size_t length)
+    {
+        if (offset <= m_size && length <= m_size - offset)
+            std::memcpy(m_bytes + offset, data, length);
+    }
+
+private:
+    static constexpr size_t INITIAL_SIZE = 0x10000;
+
+    bool grow(size_t length)
+    {
+        size_t capacity = std::max(m_capacity * 2, m_size + length);
+        auto* bytes = m_is_short ? nullptr : static_cast<uint8_t*>(std::realloc(m_bytes, capacity));
+        if (!bytes) {
+            m_is_short = true;
+            return false;
+        }
+        m_bytes = bytes;
+        m_capacity = capacity;
+        return true;
+    }
+
+    uint8_t* m_bytes;
+    size_t m_capacity;
+    size_t m_size = 0;
+    bool m_is_short = m_bytes == nullptr;
+};
+
+// The fixed head of a cell in the block.
+#pragma pack(push, 1)
+struct CellHead {
+    uint16_t column;
+    uint16_t row;
+    uint8_t flags;
+};
+#pragma pack(pop)
+static_assert(sizeof(CellHead) == 5);
+
+void write_text(BlockOut& out, const std::string& text)
 {
     out.u32(static_cast<uint32_t>(text.size()));
     out.append(text.data(), text.size());
 }
 
-void write_lines(ByteWriter& out, const GridContent& g, bool is_sizes)
+void write_lines(BlockOut& out, const GridContent& g, bool is_sizes)
 {
     size_t count_at = out.size();
     uint32_t count = 0;
@@ -88,7 +159,13 @@ void write_lines(ByteWriter& out, const GridContent& g, bool is_sizes)
     }
 }
 
-void write_cells(ByteWriter& out, const GridContent& g)
+uint8_t cell_flags(const GridCell& cell)
+{
+    return (cell.text.empty() ? 0 : CELL_TEXT) | (cell.background != GRID_DEFAULT_COLOR ? CELL_BACKGROUND : 0) |
+           (cell.foreground != GRID_DEFAULT_COLOR ? CELL_FOREGROUND : 0) | (cell.font ? CELL_FONT : 0);
+}
+
+void write_cells(BlockOut& out, const GridContent& g)
 {
     size_t count_at = out.size();
     uint32_t count = 0;
@@ -97,13 +174,8 @@ void write_cells(ByteWriter& out, const GridContent& g)
         for (const GridCell& cell : g.rows[static_cast<size_t>(row - 1)].cells) {
             if (cell.column > g.column_count)
                 break;
-            uint8_t flags = (cell.text.empty() ? 0 : CELL_TEXT) |
-                            (cell.background != GRID_DEFAULT_COLOR ? CELL_BACKGROUND : 0) |
-                            (cell.foreground != GRID_DEFAULT_COLOR ? CELL_FOREGROUND : 0) |
-                            (cell.font ? CELL_FONT : 0);
-            out.u16(cell.column);
-            out.u16(static_cast<uint16_t>(row));
-            out.u8(flags);
+            uint8_t flags = cell_flags(cell);
+            out.record(CellHead{cell.column, static_cast<uint16_t>(row), flags});
             if (flags & CELL_BACKGROUND)
                 out.u32(cell.background);
             if (flags & CELL_FOREGROUND)
@@ -116,6 +188,23 @@ void write_cells(ByteWriter& out, const GridContent& g)
         }
     }
     out.patch(count_at, &count, sizeof count);
+}
+
+void write_content(BlockOut& out, const GridContent& g)
+{
+    out.append(SIGNATURE, sizeof SIGNATURE);
+    out.u16(VERSION);
+    out.u16(static_cast<uint16_t>(g.column_count));
+    out.u16(static_cast<uint16_t>(g.row_count));
+    out.u32(g.background);
+    out.u32(g.foreground);
+    out.u16(g.font);
+    out.u16(static_cast<uint16_t>(g.fonts.size()));
+    for (const LOGFONT& description : g.fonts)
+        out.record(description);
+    write_lines(out, g, true);
+    write_lines(out, g, false);
+    write_cells(out, g);
 }
 
 bool read_text(ByteReader& in, std::string* text)
@@ -204,43 +293,54 @@ bool read_titles(ByteReader& in, GridContent* g)
     return true;
 }
 
-bool read_cell(ByteReader& in, GridContent* g, GridCell* cell, int* row)
+// The rest of a cell after its head.
+bool read_cell(ByteReader& in, const GridContent& g, const CellHead& head, GridCell* cell)
 {
-    int column = 0;
-    uint8_t flags = 0;
-    if (!read_number(in, Axis::Columns, 1, *g, &column) || !read_number(in, Axis::Rows, 1, *g, row))
+    if (head.column < 1 || head.column > g.column_count || head.flags == 0 || (head.flags & ~CELL_FLAGS))
         return false;
-    if (!in.u8(&flags) || flags == 0 || (flags & ~CELL_FLAGS))
+    cell->column = head.column;
+    if ((head.flags & CELL_BACKGROUND) && !in.u32(&cell->background))
         return false;
-    cell->column = static_cast<uint16_t>(column);
-    if ((flags & CELL_BACKGROUND) && !in.u32(&cell->background))
+    if ((head.flags & CELL_FOREGROUND) && !in.u32(&cell->foreground))
         return false;
-    if ((flags & CELL_FOREGROUND) && !in.u32(&cell->foreground))
+    if ((head.flags & CELL_FONT) && (!in.u16(&cell->font) || cell->font == 0 || cell->font > g.fonts.size()))
         return false;
-    if ((flags & CELL_FONT) && (!in.u16(&cell->font) || cell->font == 0 || cell->font > g->fonts.size()))
-        return false;
-    return !(flags & CELL_TEXT) || read_text(in, &cell->text);
+    return !(head.flags & CELL_TEXT) || read_text(in, &cell->text);
 }
 
+// Cells are read in place at the end of their row, and taken back when
+// they are out of order or empty.
 bool read_cells(ByteReader& in, GridContent* g)
 {
     uint32_t count = 0;
-    if (!in.u32(&count) || count > in.remaining() / 5) // column, row and flags at the least
+    if (!in.u32(&count) || count > in.remaining() / sizeof(CellHead))
         return false;
+    g->rows.reserve(std::min<size_t>(static_cast<size_t>(g->row_count), count));
     int last_row = 0, last_column = 0;
+    size_t last_row_cells = 0;
+    std::vector<GridCell>* cells = nullptr;
     for (uint32_t i = 0; i < count; ++i) {
-        GridCell cell;
-        int row = 0;
-        if (!read_cell(in, g, &cell, &row))
+        CellHead head;
+        if (!in.record(&head) || head.row < last_row || head.row < 1 || head.row > g->row_count)
             return false;
-        if (row < last_row || (row == last_row && cell.column <= last_column))
+        if (head.row != last_row) {
+            if (head.row > static_cast<int>(g->rows.size()))
+                g->rows.resize(head.row);
+            cells = &g->rows[head.row - 1u].cells;
+            // Rows of one grid tend to hold alike numbers of cells.
+            cells->reserve(last_row_cells);
+            last_row = head.row;
+            last_column = 0;
+        }
+        if (head.column <= last_column)
             return false;
-        last_row = row;
-        last_column = cell.column;
-        if (row > static_cast<int>(g->rows.size()))
-            g->rows.resize(static_cast<size_t>(row));
-        if (!cell.is_empty())
-            g->rows[static_cast<size_t>(row - 1)].cells.push_back(std::move(cell));
+        last_column = head.column;
+        GridCell& cell = cells->emplace_back();
+        if (!read_cell(in, *g, head, &cell))
+            return false;
+        if (cell.is_empty())
+            cells->pop_back();
+        last_row_cells = cells->size();
     }
     return true;
 }
@@ -249,29 +349,17 @@ bool read_cells(ByteReader& in, GridContent* g)
 
 HGLOBAL write_grid_data(const GridContent& g, DWORD* size)
 {
-    ByteWriter out;
-    out.append(SIGNATURE, sizeof SIGNATURE);
-    out.u16(VERSION);
-    out.u16(static_cast<uint16_t>(g.column_count));
-    out.u16(static_cast<uint16_t>(g.row_count));
-    out.u32(g.background);
-    out.u32(g.foreground);
-    out.u16(g.font);
-    out.u16(static_cast<uint16_t>(g.fonts.size()));
-    for (const LOGFONT& description : g.fonts)
-        out.record(description);
-    write_lines(out, g, true);
-    write_lines(out, g, false);
-    write_cells(out, g);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(out.size()));
+    *size = 0;
+    BlockOut out;
+    write_content(out, g);
+    HGLOBAL block = out.is_complete() ? GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(out.size())) : 0;
     void* bytes = block ? GlobalLock(block) : nullptr;
     if (!bytes) {
         if (block)
             GlobalFree(block);
-        *size = 0;
         return 0;
     }
-    std::memcpy(bytes, out.bytes().data(), out.size());
+    std::memcpy(bytes, out.data(), out.size());
     GlobalUnlock(block);
     *size = static_cast<DWORD>(out.size());
     return block;

@@ -17,7 +17,6 @@ namespace {
 constexpr int CELL_PADDING = 4;    // pixels of a default row beyond the text height
 constexpr int BORDER_REACH = 2;    // pixels on either side of a header border that grab it
 constexpr int TITLE_DIGITS = 5;    // the row numbers the header column leaves room for
-constexpr int MAX_PIXELS = 0x7FFF; // a size shown in pixels never exceeds a 16-bit coordinate
 
 void measure(GridState& s)
 {
@@ -278,6 +277,9 @@ void scroll_to(GridState& s, int column, int row)
 
 void scroll_by(GridState& s, bool is_vertical, int code, int position)
 {
+    if (s.editor)
+        end_edit(s, true); // the editor would stay where the cell was
+
     int first = is_vertical ? s.first_row : s.first_column;
     int page = is_vertical ? rows_in_view(s) : columns_in_view(s);
     switch (code) {

@@ -51,10 +51,10 @@ private:
 // or past the client edge, or after the last row or column.
 std::vector<int> shown_edges(GridState& s, bool is_rows, int client_end)
 {
-    std::vector<int> edges{is_rows ? row_pixels(s, HEADER) : column_pixels(s, HEADER)};
+    std::vector<int> edges{std::min(is_rows ? row_pixels(s, HEADER) : column_pixels(s, HEADER), MAX_PIXELS)};
     int count = is_rows ? s.content.row_count : s.content.column_count;
     for (int n = is_rows ? s.first_row : s.first_column; n <= count && edges.back() < client_end; ++n)
-        edges.push_back(edges.back() + (is_rows ? row_pixels(s, n) : column_pixels(s, n)));
+        edges.push_back(std::min(edges.back() + (is_rows ? row_pixels(s, n) : column_pixels(s, n)), MAX_PIXELS));
     return edges;
 }
 
@@ -74,40 +74,31 @@ std::string title_of(GridState& s, Axis axis, int number)
     return axis == Axis::Columns ? column_letters(number) : std::to_string(number);
 }
 
-void line(HDC dc, int x1, int y1, int x2, int y2)
+// Lines are one pixel wide or high: filled as rectangles, which the raster
+// engine fills by rows where a pen would step pixel by pixel.
+void fill_strip(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
 {
-    MoveTo(dc, x1, y1);
-    LineTo(dc, x2, y2);
+    RECT r{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+           static_cast<int16_t>(bottom)};
+    FillRect(dc, &r, brush);
 }
 
-// The pens of the header cells' lines, made while one paint lasts.
-struct HeaderPens {
-    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWFRAME));
-    ~HeaderPens()
-    {
-        DeleteObject(light);
-        DeleteObject(shadow);
-        DeleteObject(dark);
-    }
+// The brushes of a header cell.
+struct HeaderBrushes {
+    HBRUSH face, light, shadow, dark;
 };
 
 // A header cell: button face, white at its top and left, shadow and a dark
 // line at its right and bottom, the title centred.
-void paint_header(HDC dc, const RECT& r, const std::string& title, HBRUSH face, const HeaderPens& pens)
+void paint_header(HDC dc, const RECT& r, const std::string& title, const HeaderBrushes& b)
 {
-    FillRect(dc, &r, face);
-    HGDIOBJ old = SelectObject(dc, pens.light);
-    line(dc, r.left, r.bottom - 2, r.left, r.top);
-    line(dc, r.left, r.top, r.right - 1, r.top);
-    SelectObject(dc, pens.shadow);
-    line(dc, r.right - 2, r.top + 1, r.right - 2, r.bottom - 2);
-    line(dc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 2);
-    SelectObject(dc, pens.dark);
-    line(dc, r.right - 1, r.top, r.right - 1, r.bottom);
-    line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
-    SelectObject(dc, old);
+    FillRect(dc, &r, b.face);
+    fill_strip(dc, r.left, r.top, r.left + 1, r.bottom - 1, b.light);
+    fill_strip(dc, r.left, r.top, r.right - 1, r.top + 1, b.light);
+    fill_strip(dc, r.right - 2, r.top + 1, r.right - 1, r.bottom - 1, b.shadow);
+    fill_strip(dc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 1, b.shadow);
+    fill_strip(dc, r.right - 1, r.top, r.right, r.bottom, b.dark);
+    fill_strip(dc, r.left, r.bottom - 1, r.right, r.bottom, b.dark);
     RECT text = r;
     DrawText(dc, title.c_str(), static_cast<int>(title.size()), &text,
              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -125,37 +116,54 @@ void paint_headers(GridState& s, HDC dc, const PaintArea& a, Brushes& brushes)
 {
     SelectObject(dc, standard_font(s));
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    HBRUSH face = brushes.of(GetSysColor(COLOR_BTNFACE));
-    HeaderPens pens;
+    HeaderBrushes b{brushes.of(GetSysColor(COLOR_BTNFACE)), brushes.of(GetSysColor(COLOR_BTNHIGHLIGHT)),
+                    brushes.of(GetSysColor(COLOR_BTNSHADOW)), brushes.of(GetSysColor(COLOR_WINDOWFRAME))};
     RECT corner{0, 0, static_cast<int16_t>(a.xs[0]), static_cast<int16_t>(a.ys[0])};
-    paint_header(dc, corner, "", face, pens);
+    paint_header(dc, corner, "", b);
     for (size_t i = 0; i + 1 < a.xs.size(); ++i) {
         if (!meets(a.xs[i], a.xs[i + 1], a.update.left, a.update.right) || a.update.top >= a.ys[0])
             continue;
         RECT r{static_cast<int16_t>(a.xs[i]), 0, static_cast<int16_t>(a.xs[i + 1]), static_cast<int16_t>(a.ys[0])};
-        paint_header(dc, r, title_of(s, Axis::Columns, s.first_column + static_cast<int>(i)), face, pens);
+        paint_header(dc, r, title_of(s, Axis::Columns, s.first_column + static_cast<int>(i)), b);
     }
     for (size_t i = 0; i + 1 < a.ys.size(); ++i) {
         if (!meets(a.ys[i], a.ys[i + 1], a.update.top, a.update.bottom) || a.update.left >= a.xs[0])
             continue;
         RECT r{0, static_cast<int16_t>(a.ys[i]), static_cast<int16_t>(a.xs[0]), static_cast<int16_t>(a.ys[i + 1])};
-        paint_header(dc, r, title_of(s, Axis::Rows, s.first_row + static_cast<int>(i)), face, pens);
+        paint_header(dc, r, title_of(s, Axis::Rows, s.first_row + static_cast<int>(i)), b);
     }
 }
 
-// The cells of one row: the row's background was filled with the default
-// colour; cells of their own colour fill their part, then texts are drawn.
-void paint_row(GridState& s, HDC dc, const PaintArea& a, int row, int top, int bottom, Brushes& brushes)
+// The font selected into the DC while cells are drawn, and its height.
+struct SelectedFont {
+    HFONT font = 0;
+    int height = 0;
+};
+
+void select_font(HDC dc, HFONT font, SelectedFont* selected)
 {
-    COLORREF default_text = shown_color(s.content.foreground, COLOR_WINDOWTEXT);
-    const std::vector<GridCell>* cells =
-        row <= static_cast<int>(s.content.rows.size()) ? &s.content.rows[static_cast<size_t>(row - 1)].cells : nullptr;
-    if (!cells)
+    if (font == selected->font)
         return;
-    auto cell = std::lower_bound(cells->begin(), cells->end(), s.first_column,
+    SelectObject(dc, font);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    *selected = {font, metrics.tmHeight};
+}
+
+// The cells of one row: the row's background was filled with the default
+// colour; cells of their own colour fill their part, then texts are drawn,
+// centred in the height and clipped to the cell.
+void paint_row(GridState& s, HDC dc, const PaintArea& a, int row, int top, int bottom, Brushes& brushes,
+               SelectedFont* selected)
+{
+    if (row > static_cast<int>(s.content.rows.size()))
+        return;
+    const std::vector<GridCell>& cells = s.content.rows[static_cast<size_t>(row - 1)].cells;
+    COLORREF default_text = shown_color(s.content.foreground, COLOR_WINDOWTEXT);
+    auto cell = std::lower_bound(cells.begin(), cells.end(), s.first_column,
                                  [](const GridCell& c, int wanted) { return c.column < wanted; });
     int last_column = s.first_column + static_cast<int>(a.xs.size()) - 2;
-    for (; cell != cells->end() && cell->column <= last_column; ++cell) {
+    for (; cell != cells.end() && cell->column <= last_column; ++cell) {
         size_t i = static_cast<size_t>(cell->column - s.first_column);
         if (!meets(a.xs[i], a.xs[i + 1], a.update.left, a.update.right))
             continue;
@@ -165,12 +173,11 @@ void paint_row(GridState& s, HDC dc, const PaintArea& a, int row, int top, int b
             FillRect(dc, &r, brushes.of(cell->background));
         if (cell->text.empty())
             continue;
-        SelectObject(dc, cell_font(s, &*cell));
+        select_font(dc, cell_font(s, &*cell), selected);
         SetTextColor(dc, cell->foreground != GRID_DEFAULT_COLOR ? cell->foreground : default_text);
-        RECT text = r;
-        text.left = static_cast<int16_t>(text.left + TEXT_MARGIN);
-        DrawText(dc, cell->text.c_str(), static_cast<int>(cell->text.size()), &text,
-                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        int y = r.top + (r.bottom - r.top - selected->height) / 2;
+        ExtTextOut(dc, r.left + TEXT_MARGIN, y, ETO_CLIPPED, &r, cell->text.c_str(),
+                   static_cast<UINT>(std::min<size_t>(cell->text.size(), UINT16_MAX)), nullptr);
     }
 }
 
@@ -179,17 +186,15 @@ void paint_cells(GridState& s, HDC dc, const PaintArea& a, Brushes& brushes)
     RECT area{static_cast<int16_t>(a.xs.front()), static_cast<int16_t>(a.ys.front()),
               static_cast<int16_t>(a.xs.back()), static_cast<int16_t>(a.ys.back())};
     FillRect(dc, &area, brushes.of(shown_color(s.content.background, COLOR_WINDOW)));
+    SelectedFont selected;
     for (size_t i = 0; i + 1 < a.ys.size(); ++i)
         if (meets(a.ys[i], a.ys[i + 1], a.update.top, a.update.bottom))
-            paint_row(s, dc, a, s.first_row + static_cast<int>(i), a.ys[i], a.ys[i + 1], brushes);
-    HPEN pen = CreatePen(PS_SOLID, 1, s.lines == GRID_DEFAULT_COLOR ? GRID_LINE_GRAY : s.lines);
-    HGDIOBJ old = SelectObject(dc, pen);
+            paint_row(s, dc, a, s.first_row + static_cast<int>(i), a.ys[i], a.ys[i + 1], brushes, &selected);
+    HBRUSH lines = brushes.of(s.lines == GRID_DEFAULT_COLOR ? GRID_LINE_GRAY : s.lines);
     for (size_t i = 1; i < a.ys.size(); ++i)
-        line(dc, a.xs.front(), a.ys[i] - 1, a.xs.back(), a.ys[i] - 1);
+        fill_strip(dc, a.xs.front(), a.ys[i] - 1, a.xs.back(), a.ys[i], lines);
     for (size_t i = 1; i < a.xs.size(); ++i)
-        line(dc, a.xs[i] - 1, a.ys.front(), a.xs[i] - 1, a.ys.back());
-    SelectObject(dc, old);
-    DeleteObject(pen);
+        fill_strip(dc, a.xs[i] - 1, a.ys.front(), a.xs[i], a.ys.back(), lines);
 }
 
 // The client position of the edge before row or column `n` (clamped to the

@@ -22,6 +22,9 @@
 
 namespace znldll {
 
+// A size or position shown in pixels never exceeds a 16-bit coordinate.
+inline constexpr int MAX_PIXELS = 0x7FFF;
+
 enum class Tracking { None, Cells, Columns, Rows, ColumnBorder, RowBorder };
 
 struct GridState {

@@ -92,6 +92,7 @@ LRESULT CALLBACK grid_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     int16_t y = static_cast<int16_t>(HIWORD(lparam));
     switch (message) {
     case WM_CREATE: update_scroll_bars(*s); return 0;
+    case WM_DESTROY: s->editor = 0; break; // the editor goes with its parent, its text with it
     case WM_NCDESTROY: destroy_grid(hwnd); return DefWindowProc(hwnd, message, wparam, lparam);
     case WM_PAINT: paint(*s); return 0;
     case WM_ERASEBKGND: return 1; // painting covers the whole client area
