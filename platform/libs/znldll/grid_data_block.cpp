@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -52,27 +51,38 @@ constexpr uint8_t AXIS_ROWS = 1;
 
 static_assert(sizeof(LOGFONT) == 50);
 
-// The block is built in one pass in a buffer that grows by doubling
-// (realloc, which moves large buffers without copying them), then copied
-// into a global block of its size; false from `is_complete` when memory
+// The block is written in one pass straight into a global block of a
+// likely size, which grows by doubling when the content needs more and is
+// cut to what was written at the end; `take` gives it away, 0 when memory
 // ran short on the way.
 class BlockOut {
 public:
-    BlockOut() : m_bytes(static_cast<uint8_t*>(std::malloc(INITIAL_SIZE))), m_capacity(m_bytes ? INITIAL_SIZE : 0) {}
-    ~BlockOut() { std::free(m_bytes); }
+    explicit BlockOut(size_t capacity)
+        : m_block(GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(capacity))),
+          m_bytes(m_block ? static_cast<uint8_t*>(GlobalLock(m_block)) : nullptr), m_capacity(m_bytes ? capacity : 0)
+    {
+    }
+    ~BlockOut() { release(); }
     BlockOut(const BlockOut&) = delete;
     BlockOut& operator=(const BlockOut&) = delete;
 
     size_t size() const { return m_size; }
-    const uint8_t* data() const { return m_bytes; }
-    bool is_complete() const { return !m_is_short; }
     void append(const void* data, size_t length)
     {
-        if (length > m_capacity - m_size && !grow(length))
-            return;
-        std::memcpy(m_bytes + m_size, data, length);
-        m_size += length;
+        if (uint8_t* at = space(length)) {
+            std::memcpy(at, data, length);
+            m_size += length;
+        }
     }
+    // Room for `length` bytes at the end, for a caller that writes them and
+    // then calls `advance` with what it wrote; null when memory is short.
+    uint8_t* space(size_t length)
+    {
+        if (length > m_capacity - m_size && !grow(length))
+            return nullptr;
+        return m_bytes + m_size;
+    }
+    void advance(size_t length) { m_size += length; }
     void u8(uint8_t value) { append(&value, 1); }
     void u16(uint16_t value) { append(&value, 2); }
     void u32(uint32_t value) { append(&value, 4); }
@@ -84,30 +94,60 @@ public:
     // A field written before the entries that it counts.
     void patch(size_t offset, const void* data, size_t length)
     {
-        if (offset <= m_size && length <= m_size - offset)
+        if (m_bytes && offset <= m_size && length <= m_size - offset)
             std::memcpy(m_bytes + offset, data, length);
     }
 
-private:
-    static constexpr size_t INITIAL_SIZE = 0x10000;
+    HGLOBAL take()
+    {
+        if (!m_bytes) {
+            release();
+            return 0;
+        }
+        GlobalUnlock(m_block);
+        m_bytes = nullptr;
+        HGLOBAL block = GlobalReAlloc(m_block, static_cast<DWORD>(m_size), GMEM_MOVEABLE);
+        if (!block)
+            GlobalFree(m_block);
+        m_block = 0;
+        return block;
+    }
 
+private:
     bool grow(size_t length)
     {
         size_t capacity = std::max(m_capacity * 2, m_size + length);
-        auto* bytes = m_is_short ? nullptr : static_cast<uint8_t*>(std::realloc(m_bytes, capacity));
-        if (!bytes) {
-            m_is_short = true;
+        if (!m_bytes || capacity > UINT32_MAX) {
+            release();
             return false;
         }
-        m_bytes = bytes;
-        m_capacity = capacity;
-        return true;
+        GlobalUnlock(m_block);
+        HGLOBAL grown = GlobalReAlloc(m_block, static_cast<DWORD>(capacity), GMEM_MOVEABLE);
+        m_bytes = nullptr;
+        if (!grown) {
+            release();
+            return false;
+        }
+        m_block = grown;
+        m_bytes = static_cast<uint8_t*>(GlobalLock(m_block));
+        m_capacity = m_bytes ? capacity : 0;
+        return m_bytes != nullptr;
+    }
+    void release()
+    {
+        if (m_bytes)
+            GlobalUnlock(m_block);
+        if (m_block)
+            GlobalFree(m_block);
+        m_block = 0;
+        m_bytes = nullptr;
+        m_capacity = 0;
     }
 
+    HGLOBAL m_block;
     uint8_t* m_bytes;
     size_t m_capacity;
     size_t m_size = 0;
-    bool m_is_short = m_bytes == nullptr;
 };
 
 // The fixed head of a cell in the block.
@@ -165,8 +205,46 @@ uint8_t cell_flags(const GridCell& cell)
            (cell.foreground != GRID_DEFAULT_COLOR ? CELL_FOREGROUND : 0) | (cell.font ? CELL_FONT : 0);
 }
 
+// What a block of the content will take, about: enough for cells of short
+// texts, so that most blocks are written without the buffer growing.
+size_t likely_size(const GridContent& g)
+{
+    constexpr size_t FIXED = 0x1000, PER_CELL = 16;
+    size_t cells = 0;
+    for (const GridRow& row : g.rows)
+        cells += row.cells.size();
+    return FIXED + g.fonts.size() * sizeof(LOGFONT) + cells * PER_CELL;
+}
+
+// One cell: its head, then the fields its flags name.
+size_t write_cell(uint8_t* at, const GridCell& cell, int row)
+{
+    uint8_t flags = cell_flags(cell);
+    CellHead head{cell.column, static_cast<uint16_t>(row), flags};
+    uint8_t* start = at;
+    std::memcpy(at, &head, sizeof head);
+    at += sizeof head;
+    auto put = [&](const void* field, size_t length) {
+        std::memcpy(at, field, length);
+        at += length;
+    };
+    if (flags & CELL_BACKGROUND)
+        put(&cell.background, 4);
+    if (flags & CELL_FOREGROUND)
+        put(&cell.foreground, 4);
+    if (flags & CELL_FONT)
+        put(&cell.font, 2);
+    if (flags & CELL_TEXT) {
+        uint32_t length = static_cast<uint32_t>(cell.text.size());
+        put(&length, 4);
+        put(cell.text.data(), length);
+    }
+    return static_cast<size_t>(at - start);
+}
+
 void write_cells(BlockOut& out, const GridContent& g)
 {
+    constexpr size_t MOST_FIELDS = sizeof(CellHead) + 4 + 4 + 2 + 4;
     size_t count_at = out.size();
     uint32_t count = 0;
     out.u32(0);
@@ -174,16 +252,10 @@ void write_cells(BlockOut& out, const GridContent& g)
         for (const GridCell& cell : g.rows[static_cast<size_t>(row - 1)].cells) {
             if (cell.column > g.column_count)
                 break;
-            uint8_t flags = cell_flags(cell);
-            out.record(CellHead{cell.column, static_cast<uint16_t>(row), flags});
-            if (flags & CELL_BACKGROUND)
-                out.u32(cell.background);
-            if (flags & CELL_FOREGROUND)
-                out.u32(cell.foreground);
-            if (flags & CELL_FONT)
-                out.u16(cell.font);
-            if (flags & CELL_TEXT)
-                write_text(out, cell.text);
+            uint8_t* at = out.space(MOST_FIELDS + cell.text.size());
+            if (!at)
+                return;
+            out.advance(write_cell(at, cell, row));
             ++count;
         }
     }
@@ -349,19 +421,12 @@ bool read_cells(ByteReader& in, GridContent* g)
 
 HGLOBAL write_grid_data(const GridContent& g, DWORD* size)
 {
-    *size = 0;
-    BlockOut out;
+    BlockOut out(likely_size(g));
     write_content(out, g);
-    HGLOBAL block = out.is_complete() ? GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(out.size())) : 0;
-    void* bytes = block ? GlobalLock(block) : nullptr;
-    if (!bytes) {
-        if (block)
-            GlobalFree(block);
-        return 0;
-    }
-    std::memcpy(bytes, out.data(), out.size());
-    GlobalUnlock(block);
     *size = static_cast<DWORD>(out.size());
+    HGLOBAL block = out.take();
+    if (!block)
+        *size = 0;
     return block;
 }
 

@@ -54,24 +54,6 @@ int header_row_pixels(GridState& s)
     return line.size >= 0 ? row_units_to_pixels(line.size) : s.text_height + CELL_PADDING;
 }
 
-// The client position where column `column` (row `row`) begins, walking
-// from the first one shown; past the client area once it lies beyond.
-int column_left(GridState& s, int column, int client_right)
-{
-    int x = header_column_pixels(s);
-    for (int c = s.first_column; c < column && x < client_right; ++c)
-        x += column_pixels(s, c);
-    return x;
-}
-
-int row_top(GridState& s, int row, int client_bottom)
-{
-    int y = header_row_pixels(s);
-    for (int r = s.first_row; r < row && y < client_bottom; ++r)
-        y += row_pixels(s, r);
-    return y;
-}
-
 RECT client_of(HWND hwnd)
 {
     RECT client;
@@ -79,15 +61,80 @@ RECT client_of(HWND hwnd)
     return client;
 }
 
-int scroll_limit(GridState& s, bool is_vertical)
+// What the layout walks along one axis: the pixels of a row or column,
+// the first one shown and the client area's extent.
+int line_pixels(GridState& s, Axis axis, int number)
 {
-    return is_vertical ? s.content.row_count : s.content.column_count;
+    return axis == Axis::Rows ? row_pixels(s, number) : column_pixels(s, number);
 }
 
-void set_first(GridState& s, bool is_vertical, int first)
+int& first_shown(GridState& s, Axis axis) { return axis == Axis::Rows ? s.first_row : s.first_column; }
+
+int client_extent(GridState& s, Axis axis)
 {
-    int& kept = is_vertical ? s.first_row : s.first_column;
-    first = std::clamp(first, 1, scroll_limit(s, is_vertical));
+    RECT client = client_of(s.hwnd);
+    return axis == Axis::Rows ? client.bottom : client.right;
+}
+
+// The client position where row or column `number` begins, walking from
+// the first one shown; past the client area once it lies beyond.
+int line_start(GridState& s, Axis axis, int number)
+{
+    int end = client_extent(s, axis);
+    int at = line_pixels(s, axis, HEADER);
+    for (int n = first_shown(s, axis); n < number && at < end; ++n)
+        at += line_pixels(s, axis, n);
+    return at;
+}
+
+// The row or column at client position `at`: HEADER for the header, -1
+// past the last one shown.
+int line_at(GridState& s, Axis axis, int at)
+{
+    int end = client_extent(s, axis);
+    int edge = line_pixels(s, axis, HEADER);
+    if (at < edge)
+        return HEADER;
+    for (int n = first_shown(s, axis); n <= count_of(s.content, axis) && edge < end; ++n) {
+        edge += line_pixels(s, axis, n);
+        if (at < edge)
+            return n;
+    }
+    return -1;
+}
+
+// The row or column shown whose far edge lies within BORDER_REACH of
+// `at`; 0 for none.
+int border_near(GridState& s, Axis axis, int at)
+{
+    int end = client_extent(s, axis);
+    int edge = line_pixels(s, axis, HEADER);
+    for (int n = first_shown(s, axis); n <= count_of(s.content, axis) && edge < end; ++n) {
+        edge += line_pixels(s, axis, n);
+        if (at >= edge - BORDER_REACH && at <= edge + BORDER_REACH)
+            return n;
+    }
+    return 0;
+}
+
+// Whole rows or columns that fit after the header (at least 1).
+int lines_in_view(GridState& s, Axis axis)
+{
+    int room = client_extent(s, axis) - line_pixels(s, axis, HEADER);
+    int shown = 0;
+    for (int n = first_shown(s, axis); n <= count_of(s.content, axis); ++n) {
+        room -= line_pixels(s, axis, n);
+        if (room < 0)
+            break;
+        ++shown;
+    }
+    return std::max(shown, 1);
+}
+
+void set_first(GridState& s, Axis axis, int first)
+{
+    int& kept = first_shown(s, axis);
+    first = std::clamp(first, 1, count_of(s.content, axis));
     if (first == kept)
         return;
     kept = first;
@@ -97,18 +144,25 @@ void set_first(GridState& s, bool is_vertical, int first)
 
 // The first row (column) to show so that `wanted` is the last one in
 // view, or the first one when not even it fits.
-int last_first_showing(GridState& s, bool is_vertical, int wanted)
+int last_first_showing(GridState& s, Axis axis, int wanted)
 {
-    RECT client = client_of(s.hwnd);
-    int room = is_vertical ? client.bottom - header_row_pixels(s) : client.right - header_column_pixels(s);
-    auto size = [&](int n) { return is_vertical ? row_pixels(s, n) : column_pixels(s, n); };
+    int room = client_extent(s, axis) - line_pixels(s, axis, HEADER) - line_pixels(s, axis, wanted);
     int first = wanted;
-    room -= size(wanted);
-    while (first > 1 && room - size(first - 1) >= 0) {
-        room -= size(first - 1);
+    while (first > 1 && room - line_pixels(s, axis, first - 1) >= 0) {
+        room -= line_pixels(s, axis, first - 1);
         --first;
     }
     return first;
+}
+
+void show_line(GridState& s, Axis axis, int number)
+{
+    if (number < 1)
+        return;
+    if (number < first_shown(s, axis))
+        set_first(s, axis, number);
+    else if (number >= first_shown(s, axis) + lines_in_view(s, axis))
+        set_first(s, axis, last_first_showing(s, axis, number));
 }
 
 } // namespace
@@ -165,8 +219,8 @@ bool cell_rect(GridState& s, int column, int row, RECT* rect)
         return false;
     if ((column != HEADER && column < s.first_column) || (row != HEADER && row < s.first_row))
         return false;
-    int left = column == HEADER ? 0 : column_left(s, column, client.right);
-    int top = row == HEADER ? 0 : row_top(s, row, client.bottom);
+    int left = column == HEADER ? 0 : line_start(s, Axis::Columns, column);
+    int top = row == HEADER ? 0 : line_start(s, Axis::Rows, row);
     if (left >= client.right || top >= client.bottom)
         return false;
     SetRect(rect, left, top, std::min(left + column_pixels(s, column), MAX_PIXELS),
@@ -180,24 +234,8 @@ bool cell_at(GridState& s, int x, int y, int* column, int* row)
     RECT client = client_of(s.hwnd);
     if (x < 0 || y < 0 || x >= client.right || y >= client.bottom)
         return false;
-    int found_column = -1;
-    int edge = header_column_pixels(s);
-    if (x < edge)
-        found_column = HEADER;
-    for (int c = s.first_column; found_column < 0 && c <= s.content.column_count && edge < client.right; ++c) {
-        edge += column_pixels(s, c);
-        if (x < edge)
-            found_column = c;
-    }
-    int found_row = -1;
-    edge = header_row_pixels(s);
-    if (y < edge)
-        found_row = HEADER;
-    for (int r = s.first_row; found_row < 0 && r <= s.content.row_count && edge < client.bottom; ++r) {
-        edge += row_pixels(s, r);
-        if (y < edge)
-            found_row = r;
-    }
+    int found_column = line_at(s, Axis::Columns, x);
+    int found_row = line_at(s, Axis::Rows, y);
     if (found_column < 0 || found_row < 0)
         return false;
     *column = found_column;
@@ -207,90 +245,39 @@ bool cell_at(GridState& s, int x, int y, int* column, int* row)
 
 int column_border_at(GridState& s, int x, int y)
 {
-    RECT client = client_of(s.hwnd);
-    if (y < 0 || y >= header_row_pixels(s))
-        return 0;
-    int start = header_column_pixels(s);
-    for (int c = s.first_column; c <= s.content.column_count && start < client.right; ++c) {
-        int end = start + column_pixels(s, c);
-        if (x >= end - BORDER_REACH && x <= end + BORDER_REACH)
-            return c;
-        start = end;
-    }
-    return 0;
+    return y >= 0 && y < row_pixels(s, HEADER) ? border_near(s, Axis::Columns, x) : 0;
 }
 
 int row_border_at(GridState& s, int x, int y)
 {
-    RECT client = client_of(s.hwnd);
-    if (x < 0 || x >= header_column_pixels(s))
-        return 0;
-    int start = header_row_pixels(s);
-    for (int r = s.first_row; r <= s.content.row_count && start < client.bottom; ++r) {
-        int end = start + row_pixels(s, r);
-        if (y >= end - BORDER_REACH && y <= end + BORDER_REACH)
-            return r;
-        start = end;
-    }
-    return 0;
+    return x >= 0 && x < column_pixels(s, HEADER) ? border_near(s, Axis::Rows, y) : 0;
 }
 
-int rows_in_view(GridState& s)
-{
-    RECT client = client_of(s.hwnd);
-    int room = client.bottom - header_row_pixels(s);
-    int rows = 0;
-    for (int r = s.first_row; r <= s.content.row_count; ++r) {
-        room -= row_pixels(s, r);
-        if (room < 0)
-            break;
-        ++rows;
-    }
-    return std::max(rows, 1);
-}
+int rows_in_view(GridState& s) { return lines_in_view(s, Axis::Rows); }
 
-int columns_in_view(GridState& s)
-{
-    RECT client = client_of(s.hwnd);
-    int room = client.right - header_column_pixels(s);
-    int columns = 0;
-    for (int c = s.first_column; c <= s.content.column_count; ++c) {
-        room -= column_pixels(s, c);
-        if (room < 0)
-            break;
-        ++columns;
-    }
-    return std::max(columns, 1);
-}
+int columns_in_view(GridState& s) { return lines_in_view(s, Axis::Columns); }
 
 void scroll_to(GridState& s, int column, int row)
 {
-    if (row >= 1 && row < s.first_row)
-        set_first(s, true, row);
-    else if (row >= s.first_row + rows_in_view(s))
-        set_first(s, true, last_first_showing(s, true, row));
-    if (column >= 1 && column < s.first_column)
-        set_first(s, false, column);
-    else if (column >= s.first_column + columns_in_view(s))
-        set_first(s, false, last_first_showing(s, false, column));
+    show_line(s, Axis::Rows, row);
+    show_line(s, Axis::Columns, column);
 }
 
 void scroll_by(GridState& s, bool is_vertical, int code, int position)
 {
     if (s.editor)
         end_edit(s, true); // the editor would stay where the cell was
-
-    int first = is_vertical ? s.first_row : s.first_column;
-    int page = is_vertical ? rows_in_view(s) : columns_in_view(s);
+    Axis axis = is_vertical ? Axis::Rows : Axis::Columns;
+    int first = first_shown(s, axis);
     switch (code) {
-    case SB_LINEUP: set_first(s, is_vertical, first - 1); break;
-    case SB_LINEDOWN: set_first(s, is_vertical, first + 1); break;
-    case SB_PAGEUP: set_first(s, is_vertical, first - page); break;
-    case SB_PAGEDOWN: set_first(s, is_vertical, first + page); break;
+    case SB_LINEUP: set_first(s, axis, first - 1); break;
+    case SB_LINEDOWN: set_first(s, axis, first + 1); break;
+    case SB_PAGEUP: set_first(s, axis, first - lines_in_view(s, axis)); break;
+    case SB_PAGEDOWN: set_first(s, axis, first + lines_in_view(s, axis)); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: set_first(s, is_vertical, position); break;
-    case SB_TOP: set_first(s, is_vertical, 1); break;
-    case SB_BOTTOM: set_first(s, is_vertical, scroll_limit(s, is_vertical)); break;
+    case SB_THUMBTRACK: set_first(s, axis, position); break;
+    case SB_TOP: set_first(s, axis, 1); break;
+    case SB_BOTTOM: set_first(s, axis, count_of(s.content, axis)); break;
     }
 }
 

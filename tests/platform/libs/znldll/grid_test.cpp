@@ -152,6 +152,20 @@ TEST_F(GridTest, SizesRowsAndColumnsInGridUnitsWithTheirPixels)
     EXPECT_EQ(rect_of(1, 2).bottom - rect_of(1, 2).top, 40);
     EXPECT_EQ(rect_of(1, GRID_HEADER).bottom - rect_of(1, GRID_HEADER).top, 32);
 
+    // The unit follows the standard font: WM_SETFONT's, while cells have
+    // no default font of their own.
+    LOGFONT description{};
+    description.lfHeight = -30;
+    std::strcpy(description.lfFaceName, "Arial");
+    HFONT big = CreateFontIndirect(&description);
+    SendMessage(grid, WM_SETFONT, big, TRUE);
+    EXPECT_EQ(static_cast<HFONT>(SendMessage(grid, WM_GETFONT, 0, 0)), big);
+    EXPECT_GT(width_to_pixels(grid, 1.0), digit);
+    EXPECT_DOUBLE_EQ(get_column_width(grid, 3), 4.5) << "sizes stay in characters";
+    SendMessage(grid, WM_SETFONT, 0, FALSE);
+    DeleteObject(big);
+    EXPECT_EQ(width_to_pixels(grid, 1.0), digit);
+
     for (double bad : {-1.0, std::nan(""), static_cast<double>(INFINITY)})
         EXPECT_FALSE(set_column_width(grid, 1, bad)) << bad;
     EXPECT_FALSE(set_row_height(grid, GRID_MAX_ROWS + 1, 10.0));

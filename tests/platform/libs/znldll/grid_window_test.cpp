@@ -186,6 +186,17 @@ TEST_F(GridTest, TellsItsParentWhenItGainsAndLosesTheFocus)
     EXPECT_EQ(codes_from(grid), (std::vector<int>{GRID_NOTIFY_SETFOCUS, GRID_NOTIFY_KILLFOCUS}));
 }
 
+TEST_F(GridTest, PaintsNoChangeWhileRedrawIsOff)
+{
+    pump();
+    RECT cell = rect_of(2, 2);
+    set_grid_option(grid, GRID_OPTION_REDRAW, 0);
+    set_cell_colors(grid, 2, 2, RGB(255, 0, 0), GRID_DEFAULT_COLOR);
+    EXPECT_EQ(pixel(grid, cell.left + 3, cell.top + 3), rgb_pixel(255, 255, 255));
+    set_grid_option(grid, GRID_OPTION_REDRAW, 1);
+    EXPECT_EQ(pixel(grid, cell.left + 3, cell.top + 3), rgb_pixel(255, 0, 0));
+}
+
 TEST_F(GridTest, PaintsHeadersColoursFontsTheCurrentCellAndTheBlock)
 {
     set_grid_colors(grid, RGB(255, 255, 255), RGB(0x80, 0x80, 0x80));
