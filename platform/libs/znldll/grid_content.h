@@ -26,7 +26,8 @@
 namespace znldll {
 
 inline constexpr int HEADER = 0;
-inline constexpr double DEFAULT_SIZE = -1.0; // a row or column of the default size
+inline constexpr double DEFAULT_SIZE = -1.0;    // a row or column of the default size
+inline constexpr double NEW_COLUMN_WIDTH = 10.0; // characters
 inline constexpr size_t MAX_FONTS = 0xFFFF;
 
 struct GridCell {

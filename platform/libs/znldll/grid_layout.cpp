@@ -197,7 +197,7 @@ int column_pixels(GridState& s, int column)
     if (column == HEADER)
         return header_column_pixels(s);
     const GridLine* line = find_line(s.content, Axis::Columns, column);
-    double units = line && line->size >= 0 ? line->size : GRID_NEW_COUNT;
+    double units = line && line->size >= 0 ? line->size : NEW_COLUMN_WIDTH;
     return column_units_to_pixels(s, units);
 }
 
