@@ -37,20 +37,11 @@ void end_block(GridState& s)
     repaint(s);
 }
 
-// The cell under a point held within the cells shown (a drag past the edge
-// keeps the last row or column reached).
+// The cell a drag reaches: held within the cells shown.
 void cell_near(GridState& s, int x, int y, int* column, int* row)
 {
-    RECT client;
-    GetClientRect(s.hwnd, &client);
-    x = std::clamp(x, 0, std::max(0, client.right - 1));
-    y = std::clamp(y, 0, std::max(0, client.bottom - 1));
-    if (!cell_at(s, x, y, column, row)) {
-        *column = *column ? *column : s.anchor_column;
-        *row = *row ? *row : s.anchor_row;
-    }
-    *column = std::max(*column, 1);
-    *row = std::max(*row, 1);
+    *column = line_near(s, Axis::Columns, x);
+    *row = line_near(s, Axis::Rows, y);
 }
 
 void start_tracking(GridState& s, Tracking tracking)

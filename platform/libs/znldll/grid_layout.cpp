@@ -253,6 +253,16 @@ int row_border_at(GridState& s, int x, int y)
     return x >= 0 && x < column_pixels(s, HEADER) ? border_near(s, Axis::Rows, y) : 0;
 }
 
+int line_near(GridState& s, Axis axis, int at)
+{
+    int number = line_at(s, axis, at);
+    if (number == HEADER)
+        return first_shown(s, axis);
+    if (number < 0)
+        number = line_at(s, axis, client_extent(s, axis) - 1);
+    return number < 1 ? count_of(s.content, axis) : number;
+}
+
 int rows_in_view(GridState& s) { return lines_in_view(s, Axis::Rows); }
 
 int columns_in_view(GridState& s) { return lines_in_view(s, Axis::Columns); }

@@ -99,6 +99,10 @@ bool cell_at(GridState& s, int x, int y, int* column, int* row);
 // the column or row before it, 0 for none.
 int column_border_at(GridState& s, int x, int y);
 int row_border_at(GridState& s, int x, int y);
+// The row or column shown nearest to a client position along the axis: the
+// first one shown over the header and before it, the last one shown past
+// the end; what a drag reaches.
+int line_near(GridState& s, Axis axis, int at);
 // Whole rows or columns that fit below or beside the headers (at least 1).
 int rows_in_view(GridState& s);
 int columns_in_view(GridState& s);

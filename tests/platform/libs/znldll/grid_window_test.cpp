@@ -57,6 +57,21 @@ TEST_F(GridTest, MouseMakesCellsCurrentAndSelectsBlocksRowsAndColumns)
     EXPECT_EQ(block_of(grid), std::make_pair(Cell{2, 2}, Cell{4, 5}));
     EXPECT_EQ(current_of(grid), (Cell{2, 2}));
 
+    // A drag past the last column and the last row reaches the last column
+    // and the last row shown.
+    set_column_count(grid, 3);
+    RECT client;
+    GetClientRect(grid, &client);
+    int ignored = 0, last_row = 0;
+    if (!cell_at_point(grid, &ignored, &last_row, 0, client.bottom - 1))
+        last_row = get_row_count(grid);
+    from = middle_of(1, 3);
+    press(grid, from.x, from.y);
+    move_to(grid, rect_of(3, 1).right + 20, client.bottom - 1);
+    release();
+    EXPECT_EQ(block_of(grid), std::make_pair(Cell{1, 3}, Cell{3, last_row}));
+    set_column_count(grid, 10);
+
     click_cell(3, GRID_HEADER);
     EXPECT_EQ(block_of(grid), std::make_pair(Cell{3, 1}, Cell{3, -1})) << "a whole column";
 
