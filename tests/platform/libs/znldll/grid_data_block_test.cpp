@@ -115,10 +115,7 @@ TEST_F(GridTest, SavingAndLoadingGivesAnEqualGrid)
     set_cell_text(grid, GRID_HEADER, 7, "Total");
     set_cell_colors(grid, GRID_WHOLE, GRID_WHOLE, RGB(250, 250, 200), GRID_DEFAULT_COLOR);
     set_cell_colors(grid, 2, 3, RGB(255, 0, 0), RGB(0, 0, 255));
-    LOGFONT description{};
-    description.lfHeight = -20;
-    std::strcpy(description.lfFaceName, "Courier");
-    HFONT courier = CreateFontIndirect(&description);
+    HFONT courier = make_font("Courier", 20);
     set_cell_font(grid, 4, 4, courier, 0);
     DeleteObject(courier);
     set_column_width(grid, 3, 2.5);

@@ -4,7 +4,9 @@
 #include <znldll.h>
 
 #include "platform/user/controls/controls_fixture.h"
+#include "win/gdi.h"
 
+#include <cstring>
 #include <string>
 
 namespace grid_tests {
@@ -19,6 +21,17 @@ inline std::string text_at(HWND grid, int column, int row)
     std::string text(static_cast<size_t>(get_cell_text_length(grid, column, row)) + 1, '\0');
     get_cell_text(grid, column, row, text.data(), static_cast<int>(text.size()));
     return text.c_str();
+}
+
+// A font of the face, `height` pixels high (characters), bold or not; the
+// caller deletes it.
+inline HFONT make_font(const char* face, int height, bool is_bold = false)
+{
+    LOGFONT description{};
+    description.lfHeight = static_cast<int16_t>(-height);
+    description.lfWeight = is_bold ? 700 : 400;
+    std::strncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&description);
 }
 
 inline std::pair<COLORREF, COLORREF> colors_at(HWND grid, int column, int row)

@@ -98,11 +98,7 @@ TEST_F(GridTest, ColoursCellsRowsColumnsBlocksAndAllCells)
 
 TEST_F(GridTest, CellsKeepACopyOfTheirFont)
 {
-    LOGFONT description{};
-    description.lfHeight = -20;
-    description.lfWeight = 700;
-    std::strcpy(description.lfFaceName, "Courier");
-    HFONT font = CreateFontIndirect(&description);
+    HFONT font = make_font("Courier", 20, true);
     EXPECT_TRUE(set_cell_font(grid, 2, 2, font, 0));
     EXPECT_TRUE(set_block_font(grid, 1, 5, 3, 6, font, 0));
     DeleteObject(font); // the caller's handle may go at once
@@ -154,10 +150,7 @@ TEST_F(GridTest, SizesRowsAndColumnsInGridUnitsWithTheirPixels)
 
     // The unit follows the standard font: WM_SETFONT's, while cells have
     // no default font of their own.
-    LOGFONT description{};
-    description.lfHeight = -30;
-    std::strcpy(description.lfFaceName, "Arial");
-    HFONT big = CreateFontIndirect(&description);
+    HFONT big = make_font("Arial", 30);
     SendMessage(grid, WM_SETFONT, big, TRUE);
     EXPECT_EQ(static_cast<HFONT>(SendMessage(grid, WM_GETFONT, 0, 0)), big);
     EXPECT_GT(width_to_pixels(grid, 1.0), digit);

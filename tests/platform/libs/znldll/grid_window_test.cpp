@@ -222,10 +222,7 @@ TEST_F(GridTest, PaintsHeadersColoursFontsTheCurrentCellAndTheBlock)
     set_cell_text(grid, 1, GRID_HEADER, "Town");
     set_cell_colors(grid, 2, 1, RGB(255, 0, 0), RGB(255, 255, 255));
     set_cell_colors(grid, 3, 4, RGB(255, 0, 0), GRID_DEFAULT_COLOR);
-    LOGFONT description{};
-    description.lfHeight = -24;
-    std::strcpy(description.lfFaceName, "Arial");
-    HFONT big = CreateFontIndirect(&description);
+    HFONT big = make_font("Arial", 24);
     set_cell_font(grid, 1, 2, big, 0);
     DeleteObject(big);
     set_cell_text(grid, 1, 2, "Big");
