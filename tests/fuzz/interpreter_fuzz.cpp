@@ -18,7 +18,7 @@
 #include "win/kernel_system.h"
 #include "win/modules.h"
 
-#include <unistd.h>
+#include "support/temp_dir.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,13 +47,11 @@ UINT WINAPI WinExec(LPCSTR, UINT) { return 2; } // "file not found"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char sandbox[] = "/tmp/zendrel-interpreter-fuzz-XXXXXX";
-    if (!mkdtemp(sandbox))
-        std::abort();
-    std::string windows = std::string(sandbox) + "/windows";
-    setenv("ZENDREL_DRIVES", ("C:=" + std::string(sandbox)).c_str(), 1);
-    setenv("ZENDREL_WINDIR", windows.c_str(), 1);
-    setenv("ZENDREL_DESKTOP", (std::string(sandbox) + "/desktop").c_str(), 1);
+    // Removed when the run ends.
+    static testing_support::TempDir s_sandbox;
+    setenv("ZENDREL_DRIVES", ("C:=" + s_sandbox.path()).c_str(), 1);
+    setenv("ZENDREL_WINDIR", s_sandbox.file("windows").c_str(), 1);
+    setenv("ZENDREL_DESKTOP", s_sandbox.file("desktop").c_str(), 1);
     setenv("ZENDREL_DISPLAY", "headless", 1);
     return 0;
 }
