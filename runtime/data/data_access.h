@@ -360,12 +360,6 @@ int dbf_table_release(int slot, WORD number);
 // as the form file `form_name`. 1 when the form file was written.
 int generate_form_from_dbf(HWND form_window, const char* form_name, const char* file_name);
 
-// Copies the record buffer of slot 1 into the form's Edit Boxes and Input
-// Boxes, taken in the order of the form record as fields 1, 2, ..., and
-// back.
-void dbf_record_to_form(HWND form_window);
-void dbf_form_to_record(HWND form_window);
-
 // DBACCESS to DBCUR of an object's action, on slot 1; the second argument
 // names the table.
 void dbf_system_command(HWND form_window, int object_index, WORD code, NameOrId first, const char* second);
@@ -377,8 +371,8 @@ int dbf_open_index(const char* file_name);
 void dbf_close_index(int index);
 // Closes every index slot. Called when the last form window goes.
 void dbf_close_all_indexes();
-// Creates the index of the table over the field numbered `field` with keys
-// of the type letter: 1 when XBLINK created it.
+// Creates the index of the table over the field numbered `field` (1 to
+// 255) with keys of the type letter: 1 when XBLINK created it.
 int dbf_create_index(const char* table_file, const char* index_file, WORD field, char key_type);
 // Adds, deletes the key (in the OEM set, padded to the key length) of the
 // record: 1 when done.

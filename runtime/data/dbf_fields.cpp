@@ -145,13 +145,10 @@ int dbf_put_field(int number, int field_number, const char* text)
 
 int dbf_field_name(int number, int field_number, char* buffer)
 {
-    buffer[0] = '\0';
-    DbfField field;
-    DbfTableSlot* slot = find_dbf_field(number, field_number, &field);
-    if (!slot)
-        return 0;
-    std::strcpy(buffer, field.name);
-    return 1;
+    DbfField field{};
+    bool is_found = find_dbf_field(number, field_number, &field) != nullptr;
+    std::strcpy(buffer, is_found ? field.name : "");
+    return is_found ? 1 : 0;
 }
 
 int dbf_field_number(int number, const char* name)
@@ -183,14 +180,11 @@ int32_t dbf_record_count(int number)
 
 int dbf_field_type(int number, int field_number, char* buffer)
 {
-    buffer[0] = '\0';
-    DbfField field;
-    DbfTableSlot* slot = find_dbf_field(number, field_number, &field);
-    if (!slot)
-        return 0;
-    buffer[0] = field.type;
+    DbfField field{};
+    bool is_found = find_dbf_field(number, field_number, &field) != nullptr;
+    buffer[0] = is_found ? field.type : '\0';
     buffer[1] = '\0';
-    return 1;
+    return is_found ? 1 : 0;
 }
 
 int dbf_field_width(int number, int field_number)

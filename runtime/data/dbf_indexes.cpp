@@ -96,6 +96,10 @@ void dbf_close_all_indexes()
 
 int dbf_create_index(const char* table_file, const char* index_file, WORD field, char key_type)
 {
+    // XBLINK takes the field number as a byte: a larger one would name
+    // another field.
+    if (field > 0xFF)
+        return 0;
     xb_begin_operation();
     return xb_create_index(table_file, index_file, static_cast<BYTE>(field), key_type) == XB_OK ? 1 : 0;
 }

@@ -65,6 +65,12 @@ std::string raw_dbf_field(const DbfTableSlot& slot, const DbfField& field);
 // that is empty or begins with a blank.
 std::string dbf_date_display(const std::string& stored);
 
+// Copies the record buffer of slot 1 into the form's Edit Boxes and Input
+// Boxes, taken in the order of the form record as fields 1, 2, ..., and
+// back.
+void dbf_record_to_form(HWND form_window);
+void dbf_form_to_record(HWND form_window);
+
 // Texts between the Windows set and the OEM set of the tables (up to the
 // first NUL), and trailing blanks removed.
 std::string ansi_to_oem_text(const char* ansi);

@@ -94,6 +94,8 @@ TEST_F(DbfIndexes, OtherKeyTypesAndClosedSlotsAreRefused)
     EXPECT_EQ(moved(numeric, 'F'), "0:");
     EXPECT_EQ(sought(numeric, "7"), "0:");
     EXPECT_EQ(dbf_create_index(dos("NAMES.DBF").c_str(), dos("BAD.NDX").c_str(), 9, 'C'), 0);
+    EXPECT_EQ(dbf_create_index(dos("NAMES.DBF").c_str(), dos("BAD.NDX").c_str(), 257, 'C'), 0)
+        << "field 257 is not field 1";
     EXPECT_EQ(dbf_open_index(dos("MISSING.NDX").c_str()), 0);
 
     EXPECT_EQ(dbf_index_request(numeric, 1), XB_OK);
