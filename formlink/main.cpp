@@ -8,10 +8,12 @@
 
 namespace {
 
-// The window procedures that the program exports by name.
+// The window procedures that the program exports by name; the field
+// editor's subclass procedure is FORMLINK's alone.
 const ModuleExport s_exports[] = {
     ZENDREL_EXPORT(1, TABLEWNDPROC),
     ZENDREL_EXPORT(2, TBEDPROC),
+    ZENDREL_EXPORT(3, DATAFLDNEWPROC),
 };
 ZENDREL_MODULE("FORMLINK", s_exports, nullptr, nullptr);
 

@@ -130,6 +130,10 @@ void layout_field_value_rect(HDC hdc, const FieldValue& field, RECT* value_rect,
 HFONT layout_field_text_for_print(HDC hdc, const FieldValue& field, RECT* value_rect, RECT* label_rect,
                                   HGLOBAL label_text, int units_per_inch);
 
+// The subclass procedure of every field editor, which FORMLINK exports by
+// name.
+LRESULT CALLBACK DATAFLDNEWPROC(HWND editor, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+
 // ---- Tables
 
 // Owner commands that hand content to a table (also sent to its window as

@@ -102,5 +102,3 @@ FieldEditorSlot field_editor_slot(HWND form_window);
 // case first) for the field it serves: every character passes without a
 // record or with input control off.
 bool field_accepts_character(const FieldValue* field, char* character);
-
-LRESULT CALLBACK DATAFLDNEWPROC(HWND editor, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
