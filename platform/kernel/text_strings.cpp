@@ -55,6 +55,18 @@ LPSTR WINAPI lstrcpy(LPSTR destination, LPCSTR source)
     return destination;
 }
 
+LPSTR WINAPI lstrcpyn(LPSTR destination, LPCSTR source, int size)
+{
+    if (!destination || size <= 0)
+        return destination;
+    // Reads no further than it copies: the source need not end in the size.
+    std::string_view s = source ? std::string_view(source, strnlen(source, static_cast<size_t>(size - 1))) : "";
+    if (!s.empty())
+        std::memmove(destination, s.data(), s.size());
+    destination[s.size()] = '\0';
+    return destination;
+}
+
 LPSTR WINAPI lstrcat(LPSTR destination, LPCSTR source)
 {
     if (!destination)

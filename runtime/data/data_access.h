@@ -1,6 +1,6 @@
-// Data access: the SQL session client and its statement texts, the default
-// records of new objects, dBASE tables and indexes, and the data panels,
-// which this build does not have.
+// Data access: the SQL session client and its statement texts, the records
+// of new objects and the forms laid out from a field list, dBASE tables and
+// indexes, and the data panels, which this build does not have.
 //
 // The runtime never talks to a database itself: every session is a window
 // of the outside SQL library, driven by its session messages (message
@@ -16,6 +16,7 @@
 
 #include "runtime_messages.h"
 #include "shell/shell.h"
+#include "win/gdi.h"
 #include "win/types.h"
 #include "znlsql/znlsql.h"
 
@@ -220,18 +221,87 @@ int run_sql_action(HWND form_window, int object_index, WORD code, NameOrId first
 // session before the panel command, "/A" after it. Returns 1.
 int run_panel_command_with_statement(HWND form_window, WORD command, const char* first, const char* second);
 
-// ---- New object records
+// ---- New object records and forms laid out from a field list
+
+// Object names are cut to this many characters.
+inline constexpr size_t MAX_OBJECT_NAME_LENGTH = 70;
+
+// The type flags of a field list entry that choose a Data Field's value
+// kind; any other value is a text. The dBASE layout hands the flags to its
+// Input Boxes as their input types (a logical dBASE field comes as
+// INPUT_LOGIC).
+inline constexpr DWORD FIELD_LIST_NUMBER = 4;
+inline constexpr DWORD FIELD_LIST_DECIMAL = 8;
+inline constexpr DWORD FIELD_LIST_DATE = 16;
+inline constexpr DWORD FIELD_LIST_LOGICAL = 128;
+
+// The font of new objects: the ANSI variable font at 8 points on the
+// screen, its height in twips; its face "Helv" under Windows 3.0, else "MS
+// Sans Serif".
+LOGFONT make_default_font();
 
 // Appends an object of the kind to the form record (which may move) with
-// the next id, the rectangle, the name (none: an empty one), the hidden
-// flag and its kind's default properties: controls their style records with
-// the default head, Data Fields a text value record, shapes, pictures and
-// Menu Items (and every unknown kind, which becomes a Rectangle) a shape
-// style; objects without a control go before the trailing controls. The
-// object's index goes to *index_out (may be null). Returns its id, -1 when
-// memory is short or the ids are used up.
+// the next id, the rectangle and the name (cut to 70 characters; none: an
+// empty one), and its kind's properties: controls their default records
+// with the default head (an Input Box also the type flags as its input
+// type, the width as its maximum length, the decimals and the text as its
+// template), a Data Field a value record whose kind and format come from
+// the type flags (FIELD_LIST_) and whose value is null, a Menu Item event
+// bit 0, Groups and Panels nothing, every other kind an 88-byte head.
+// Objects that are neither controls, Data Fields nor Groups go before the
+// trailing controls. Returns the id, -1 when memory is short or the ids are
+// used up (nothing is added then).
+int add_object_record(HGLOBAL* record, WORD kind, const char* name, const char* text, POINT top_left,
+                      POINT bottom_right, DWORD type_flags, WORD width, WORD decimals);
+
+// The same for objects pasted or copied between forms and made by scripts:
+// the hidden flag sets the object's hidden bit; every kind keeps its code
+// but the Selection and unknown codes, which become Rectangles; an Input Box
+// and a Data Field take texts of up to 255 characters and the Data Field's
+// value is left as made. The object's index goes to *index_out (may be
+// null).
 int create_object_record(HGLOBAL* record, WORD kind, const char* name, POINT top_left, POINT bottom_right,
                          BOOL hidden, int* index_out);
+
+// Removes the object of the id from the form window's record and frees
+// what it held; an id that is not on the form removes nothing.
+void remove_object_record(HWND form_window, WORD id);
+
+// A Button whose value is the caption and whose action is the keyword with
+// its target and argument (absent texts stay empty); the id, -1 when it
+// could not be made.
+int add_action_button(HGLOBAL* record, const char* name, const char* caption, const char* keyword,
+                      const char* target, const char* argument, POINT top_left, POINT bottom_right);
+// The hidden "Main" object of a generated SQL form, at -5,-5 to 0,0, which
+// clicks "connect;access;query" (SENDCLICK); the id, -1 when it could not be
+// made.
+int add_connect_main_object(HGLOBAL* record);
+
+// The field list from which forms are laid out: one list for the program,
+// filled by the table readers and emptied by the layouts. A name keeps at
+// most 50 characters, the second text (an Input Box's template) 31, the
+// width and the decimals at most 255.
+inline constexpr size_t FIELD_NAME_SIZE = 51;
+inline constexpr size_t FIELD_TEXT_SIZE = 32;
+// Empties the list (making it when there is none).
+void reset_field_list();
+// Frees the list.
+void free_field_list();
+// Appends a field; 0 when the list cannot grow.
+int append_field(const char* name, const char* second_text, DWORD type_flags, int width, int decimals);
+// Copies field n (from 0) out; null outputs are skipped. 0 past the end.
+int get_field(int index, char* name, char* second_text, DWORD* type_flags, int* width, int* decimals);
+
+// The form of a dBASE table: per field a Picture/Text Box labelled with the
+// field name and an Input Box of the field's type, 70 fields to a column,
+// measured with the system font. The list is freed and the form saved under
+// the name (".ZNL" appended when it has not that ending). 1 when the file
+// was written; 0, writing nothing, when an object could not be added.
+int layout_field_form(HWND form_window, const char* file_name);
+// The form of an SQL table: per column a Data Field, 40 to a column, the
+// "Main" object that connects, and the buttons that page, query, change and
+// connect, Access aimed at the table. Saved as above.
+int layout_sql_field_form(HWND form_window, const char* file_name, const char* table_name);
 
 // ---- Data panels: not available in this build (not_available.cpp). Each
 // answers as "nothing bound".

@@ -16,6 +16,8 @@
 int WINAPI lstrlen(LPCSTR text);
 LPSTR WINAPI lstrcpy(LPSTR destination, LPCSTR source);
 LPSTR WINAPI lstrcat(LPSTR destination, LPCSTR source);
+// Copies at most size - 1 characters and a NUL (nothing for a size of 0).
+LPSTR WINAPI lstrcpyn(LPSTR destination, LPCSTR source, int size);
 // <0, 0 or >0; 0 only for equal strings (lstrcmpi: equal but for case).
 int WINAPI lstrcmp(LPCSTR a, LPCSTR b);
 int WINAPI lstrcmpi(LPCSTR a, LPCSTR b);

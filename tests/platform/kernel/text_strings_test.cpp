@@ -24,6 +24,16 @@ TEST(TextStrings, LengthCopyConcatenate)
     EXPECT_EQ(lstrcat(nullptr, "x"), nullptr);
 }
 
+TEST(TextStrings, CopyWithinASize)
+{
+    char buffer[8] = "junk";
+    EXPECT_STREQ(lstrcpyn(buffer, "FormLink", 5), "Form") << "size - 1 characters and the NUL";
+    EXPECT_STREQ(lstrcpyn(buffer, "ab", 5), "ab");
+    const char unterminated[3] = {'x', 'y', 'z'};
+    EXPECT_STREQ(lstrcpyn(buffer, unterminated, 3), "xy") << "reads no further than the size";
+    EXPECT_STREQ(lstrcpyn(buffer, "q", 0), "xy") << "a size of 0 writes nothing";
+}
+
 TEST(TextStrings, CaseConversionFollowsWindows1252)
 {
     // a é ÿ ß æ š × x  <->  A É Ÿ ß Æ Š × X
