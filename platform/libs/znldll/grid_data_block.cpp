@@ -29,6 +29,7 @@
 #include "win/kernel_memory.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -245,10 +246,19 @@ size_t write_cell(uint8_t* at, const GridCell& cell, int row)
 void write_cells(BlockOut& out, const GridContent& g)
 {
     constexpr size_t MOST_FIELDS = sizeof(CellHead) + 4 + 4 + 2 + 4;
+    constexpr size_t CELLS_AHEAD = 8;
     size_t count_at = out.size();
     uint32_t count = 0;
     out.u32(0);
-    for (int row = 1; row <= g.row_count && row <= static_cast<int>(g.rows.size()); ++row) {
+    int rows = std::min(g.row_count, static_cast<int>(g.rows.size()));
+    for (int row = 1; row <= rows; ++row) {
+        // Each row's cells lie in a block of their own, and waiting for them
+        // to come from memory was most of the time a save took: the next
+        // row's first cells are asked for while this row is written.
+        if (row < rows)
+            for (const GridCell& ahead : std::span(g.rows[static_cast<size_t>(row)].cells).first(
+                     std::min<size_t>(g.rows[static_cast<size_t>(row)].cells.size(), CELLS_AHEAD)))
+                __builtin_prefetch(&ahead);
         for (const GridCell& cell : g.rows[static_cast<size_t>(row - 1)].cells) {
             if (cell.column > g.column_count)
                 break;
