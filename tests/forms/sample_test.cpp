@@ -90,7 +90,7 @@ TEST(SampleApplication, ItsRunFileOpensAsTheStartFormWindowDrawnFromItsForm)
     {
         LockedBlock<FormRecord> record(GetWindowWord(form, FORM_WORD_RECORD));
         ASSERT_TRUE(record);
-        EXPECT_EQ(int{record->object_count}, 9);
+        EXPECT_EQ(int{record->object_count}, 12);
     }
     pump();
     if (const char* path = std::getenv("ZENDREL_SCREENSHOT")) {

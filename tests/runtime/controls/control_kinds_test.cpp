@@ -181,6 +181,24 @@ TEST_F(CustomControls, AClassOfALoadedControlDllMakesTheControlAndOneEntryServes
     EXPECT_STREQ(style->class_name, "ZTestMeter");
 }
 
+TEST_F(CustomControls, TheSampleDllOfTheDefaultSettingsServesTwoSwitchesWithOneEntry)
+{
+    ASSERT_EQ(init_custom_controls(), 1) << "a fresh Windows directory names KSWITCH.DLL";
+    int first = add_custom("KctlSwitch", WS_CHILD | WS_TABSTOP, "One");
+    int second = add_custom("KctlSwitch", WS_CHILD | WS_TABSTOP, "Two");
+    HWND a = make_control(first);
+    HWND b = make_control(second);
+    EXPECT_EQ(class_of(a), "kctlswitch");
+    EXPECT_EQ(GetWindowLong(a, GWL_WNDPROC), GetWindowLong(b, GWL_WNDPROC));
+    int index = find_control_class("KctlSwitch");
+    ASSERT_GE(index, 0);
+    ControlClassEntry entry{};
+    EXPECT_EQ(get_control_class_entry(index + 1, &entry), 0) << "one entry for both";
+    SendMessage(b, BM_SETCHECK, 1, 0);
+    EXPECT_EQ(SendMessage(a, BM_GETCHECK, 0, 0), 0);
+    EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), 1);
+}
+
 TEST_F(CustomControls, WithoutTheDllTheControlIsABorderedStatic)
 {
     int index = add_custom("ZTestMeter", WS_CHILD | 0x0007, "42 %");

@@ -58,7 +58,7 @@ TEST_F(MainWindowMessages, CreationSetsUpTheHeapsAndTheScreen)
     EXPECT_NE(aux_heap, 0);
     EXPECT_EQ(screen_dpi_x, 96);
     EXPECT_EQ(screen_dpi_y, 96);
-    EXPECT_LT(kctl_library, 32) << "no KCTL.DLL beside the tests";
+    EXPECT_GE(kctl_library, 32) << "KCTL.DLL beside the programs is loaded";
 }
 
 TEST_F(MainWindowMessages, TheDebuggerStartsAndEndsDebugMode)
