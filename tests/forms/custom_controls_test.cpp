@@ -7,6 +7,8 @@
 
 #include <kctl.h>
 
+#include "form_run.h"
+
 #include "display/display_control.h"
 #include "form_record.h"
 #include "forms/forms.h"
@@ -26,15 +28,6 @@
 #include <vector>
 
 namespace {
-
-void pump()
-{
-    MSG message{};
-    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-}
 
 std::string class_of(HWND window)
 {
@@ -86,35 +79,9 @@ protected:
         LockedBlock<FormRecord> record(GetWindowWord(m_form, FORM_WORD_RECORD));
         return record && index >= 0 ? form_objects(record.get())[index].control : HWND{0};
     }
-    // The colour at a client point of the form.
-    uint32_t pixel(int x, int y)
-    {
-        std::vector<uint32_t> pixels;
-        int width = 0, height = 0;
-        if (!platform::capture_window_pixels(m_form, &pixels, &width, &height))
-            return 0xFFFFFFFF;
-        POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-        ClientToScreen(m_form, &point);
-        RECT frame{};
-        GetWindowRect(m_form, &frame);
-        return pixels[static_cast<size_t>((point.y - frame.top) * width + (point.x - frame.left))];
-    }
-    void mouse(int x, int y, bool is_down)
-    {
-        POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-        ClientToScreen(m_form, &point);
-        platform::inject_mouse_move(point.x, point.y);
-        pump();
-        platform::inject_mouse_button(platform::MouseButton::Left, is_down);
-        pump();
-    }
-    void move_to(int x, int y)
-    {
-        POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-        ClientToScreen(m_form, &point);
-        platform::inject_mouse_move(point.x, point.y);
-        pump();
-    }
+    uint32_t pixel(int x, int y) { return client_pixel(m_form, x, y); }
+    void mouse(int x, int y, bool is_down) { button_at(m_form, x, y, is_down); }
+    void move_to(int x, int y) { mouse_at(m_form, x, y); }
 
     HWND m_form = 0;
 };

@@ -3,6 +3,8 @@
 // ZENDREL_SCREENSHOT to a PNG path to see it.
 #include <gtest/gtest.h>
 
+#include "form_run.h"
+
 #include "display/display_control.h"
 #include "form_record.h"
 #include "shell/file_loaders.h"
@@ -27,39 +29,6 @@ LRESULT CALLBACK stand_in_main_proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
 } // namespace
 
 namespace {
-
-void pump()
-{
-    MSG message{};
-    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-}
-
-// The colour at a client point of a top-level window, as 0x00RRGGBB.
-uint32_t client_pixel(HWND hwnd, int x, int y)
-{
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    if (!platform::capture_window_pixels(hwnd, &pixels, &width, &height))
-        return 0xFFFFFFFF;
-    POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    ClientToScreen(hwnd, &point);
-    RECT frame{};
-    GetWindowRect(hwnd, &frame);
-    return pixels[(point.y - frame.top) * width + (point.x - frame.left)];
-}
-
-void click(HWND hwnd, int x, int y)
-{
-    POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    ClientToScreen(hwnd, &point);
-    platform::inject_mouse_move(point.x, point.y);
-    platform::inject_mouse_button(platform::MouseButton::Left, true);
-    platform::inject_mouse_button(platform::MouseButton::Left, false);
-    pump();
-}
 
 HWND find_form_window(const char* title)
 {

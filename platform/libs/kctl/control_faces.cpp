@@ -44,6 +44,17 @@ void draw_control_text(HWND control, HDC dc, RECT rect, UINT format)
         SelectObject(dc, old_font);
 }
 
+void paint_control(HWND control, void (*draw)(HWND control, HDC dc, const RECT& client))
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(control, &ps);
+    RECT client;
+    GetClientRect(control, &client);
+    fill_face(dc, client);
+    draw(control, dc, client);
+    EndPaint(control, &ps);
+}
+
 bool handle_common_message(HWND control, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result)
 {
     switch (message) {

@@ -8,19 +8,13 @@ namespace {
 
 constexpr int bevel_depth = 2;
 
-void on_paint(HWND hwnd)
+void draw(HWND hwnd, HDC dc, const RECT& client)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    kctl::fill_face(dc, client);
     bool is_sunken = (GetWindowLong(hwnd, GWL_STYLE) & KPS_SUNKEN) != 0;
     kctl::draw_bevel(dc, client, is_sunken, bevel_depth);
     RECT inside = kctl::rect_of(client.left + bevel_depth, client.top + bevel_depth, client.right - bevel_depth,
                                 client.bottom - bevel_depth);
     kctl::draw_control_text(hwnd, dc, inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    EndPaint(hwnd, &ps);
 }
 
 } // namespace
@@ -31,7 +25,7 @@ LRESULT CALLBACK PanelWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     if (kctl::handle_common_message(hwnd, message, wparam, lparam, &result))
         return result;
     switch (message) {
-    case WM_PAINT: on_paint(hwnd); return 0;
+    case WM_PAINT: kctl::paint_control(hwnd, draw); return 0;
     case WM_ERASEBKGND: return 1;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);

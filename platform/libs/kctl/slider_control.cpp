@@ -67,13 +67,8 @@ void move_by(HWND hwnd, WORD code, int position)
     tell_parent(hwnd, SB_ENDSCROLL);
 }
 
-void on_paint(HWND hwnd)
+void draw(HWND hwnd, HDC dc, const RECT& client)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    kctl::fill_face(dc, client);
     int middle = (client.top + client.bottom) / 2;
     RECT groove = kctl::rect_of(thumb_width / 2, middle - groove_height / 2, client.right - thumb_width / 2,
                                 middle + groove_height / 2);
@@ -83,7 +78,6 @@ void on_paint(HWND hwnd)
     kctl::draw_bevel(dc, thumb, false, IsWindowEnabled(hwnd) ? 2 : 1);
     if (GetFocus() == hwnd)
         DrawFocusRect(dc, &client);
-    EndPaint(hwnd, &ps);
 }
 
 void on_button_down(HWND hwnd, int x)
@@ -156,7 +150,7 @@ LRESULT CALLBACK SliderWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
         set_word(hwnd, highest_word, 100);
         set_word(hwnd, grip_word, -1);
         return 0;
-    case WM_PAINT: on_paint(hwnd); return 0;
+    case WM_PAINT: kctl::paint_control(hwnd, draw); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN: on_button_down(hwnd, static_cast<int16_t>(LOWORD(lparam))); return 0;
     case WM_MOUSEMOVE: on_mouse_move(hwnd, static_cast<int16_t>(LOWORD(lparam))); return 0;

@@ -25,13 +25,8 @@ RECT lever_rect(const RECT& client)
     return kctl::rect_of(client.left + 1, top, client.left + 1 + lever_width, top + lever_height);
 }
 
-void on_paint(HWND hwnd)
+void draw(HWND hwnd, HDC dc, const RECT& client)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    kctl::fill_face(dc, client);
     bool is_on = GetWindowWord(hwnd, check_word) != 0;
     RECT lever = lever_rect(client);
     HBRUSH track = CreateSolidBrush(GetSysColor(is_on && IsWindowEnabled(hwnd) ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
@@ -50,7 +45,6 @@ void on_paint(HWND hwnd)
         RECT focus = kctl::rect_of(text.left - 2, client.top + 1, client.right - 1, client.bottom - 1);
         DrawFocusRect(dc, &focus);
     }
-    EndPaint(hwnd, &ps);
 }
 
 void set_check(HWND hwnd, WPARAM check)
@@ -84,7 +78,7 @@ LRESULT CALLBACK SwitchWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     if (kctl::handle_common_message(hwnd, message, wparam, lparam, &result))
         return result;
     switch (message) {
-    case WM_PAINT: on_paint(hwnd); return 0;
+    case WM_PAINT: kctl::paint_control(hwnd, draw); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);

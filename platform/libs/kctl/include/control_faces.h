@@ -27,6 +27,10 @@ void draw_bevel(HDC dc, const RECT& rect, bool is_sunken, int depth);
 // the control is disabled, in grey; `format` is DrawText's.
 void draw_control_text(HWND control, HDC dc, RECT rect, UINT format);
 
+// Paints the control: its client area filled with the face, then
+// draw(control, dc, client) over it.
+void paint_control(HWND control, void (*draw)(HWND control, HDC dc, const RECT& client));
+
 // WM_SETFONT, WM_GETFONT, WM_SETTEXT and WM_ENABLE, as every class answers
 // them; false for other messages.
 bool handle_common_message(HWND control, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result);
