@@ -103,9 +103,9 @@ TEST(Profile, WritingKeepsEverythingElse)
 
 TEST(Profile, BareNamesLiveInTheWindowsDirectoryAndNewFilesAreMade)
 {
-    ASSERT_TRUE(WritePrivateProfileString("CustomControl", "Grid", "KGRID.DLL", "ZENDREL.INI"));
-    EXPECT_EQ(value("customcontrol", "GRID", "", "zendrel.ini"), "KGRID.DLL");
-    EXPECT_EQ(contents(testing_support::test_windows_dir() + "/ZENDREL.INI"),
+    ASSERT_TRUE(WritePrivateProfileString("CustomControl", "Grid", "KGRID.DLL", "NEWFILE.INI"));
+    EXPECT_EQ(value("customcontrol", "GRID", "", "newfile.ini"), "KGRID.DLL");
+    EXPECT_EQ(contents(testing_support::test_windows_dir() + "/NEWFILE.INI"),
               "[CustomControl]\r\nGrid=KGRID.DLL\r\n");
     ASSERT_TRUE(WriteProfileString("Extra", "k", "v"));
     char buffer[8];
