@@ -174,6 +174,7 @@ void set_real_result(BuiltinCall* call, double value)
 char* text_result(BuiltinCall* call)
 {
     call->result.kind = ResultKind::Text;
+    call->run->builtin_work_written[1] = builtin_text_slot;
     return call->slots[1];
 }
 
@@ -186,8 +187,10 @@ char* scratch_slot(BuiltinCall* call, int slot)
 bool call_builtin_function(ScriptRun* run, WORD code)
 {
     // The run's work block is cleared where the calls before may have
-    // written; the buffers of further string arguments, and each argument,
-    // are cleared when they are taken.
+    // written: the argument texts they took, the result slot of those that
+    // asked for it and the slots taken as buffers. Built-ins reach the slots
+    // only through those. The buffers of further string arguments, and each
+    // argument, are cleared when they are taken.
     char* work = run->builtin_work;
     BuiltinCall call;
     call.run = run;
@@ -198,8 +201,5 @@ bool call_builtin_function(ScriptRun* run, WORD code)
         run->builtin_work_written[slot] = 0;
     }
     call.result = {};
-    bool pushed = dispatch(&call, code);
-    // Slot 1 is the built-in's own to write.
-    run->builtin_work_written[1] = builtin_text_slot;
-    return pushed;
+    return dispatch(&call, code);
 }
