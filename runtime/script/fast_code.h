@@ -101,12 +101,6 @@ enum class FastKind : uint8_t {
 #undef X
 };
 
-inline constexpr const char* fast_kind_names[] = {
-#define X(name) #name,
-    FOR_EACH_FAST_KIND(X)
-#undef X
-};
-
 struct FastOp {
     const void* handler;  // the loop's case for the kind, set when the loop first runs the code
     FastKind kind;

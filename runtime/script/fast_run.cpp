@@ -76,6 +76,18 @@ bool indirect_target(const ScriptRun& run, const BYTE* cell, DWORD width, BYTE**
     return true;
 }
 
+// The bytes that an indirect load or store touches in the variables area.
+DWORD indirect_width(FastKind kind)
+{
+    if (kind == FastKind::LoadInt || kind == FastKind::StoreInt)
+        return 2;
+    if (kind == FastKind::LoadByte || kind == FastKind::StoreByte)
+        return 1;
+    if (kind == FastKind::LoadDouble || kind == FastKind::StoreDouble)
+        return 8;
+    return 4;
+}
+
 // A string of at most `limit` characters at p, terminated in place or
 // copied with its NUL into `spare`.
 const char* bounded_text(const BYTE* p, BYTE limit, char spare[max_script_string + 1])
@@ -393,8 +405,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         CASE(LoadInt)
         CASE(LoadByte)
         CASE(LoadDouble) {
-            DWORD width = op->kind == FastKind::LoadLong ? 4 : op->kind == FastKind::LoadInt ? 2
-                                                             : op->kind == FastKind::LoadByte ? 1 : 8;
+            DWORD width = indirect_width(op->kind);
             BYTE* at;
             if (!indirect_target(*run, op->a, width, &at))
                 HAND_OVER();
@@ -428,8 +439,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         CASE(StoreInt)
         CASE(StoreByte)
         CASE(StoreDouble) {
-            DWORD width = op->kind == FastKind::StoreLong ? 4 : op->kind == FastKind::StoreInt ? 2
-                                                              : op->kind == FastKind::StoreByte ? 1 : 8;
+            DWORD width = indirect_width(op->kind);
             BYTE* at;
             if (!indirect_target(*run, op->a, width, &at))
                 HAND_OVER();
