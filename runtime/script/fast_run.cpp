@@ -2,6 +2,9 @@
 // short case per kind, written in the order of the kinds' table. An
 // operation that cannot finish hands the run to the instruction loop at its
 // instruction, after pushing the values the translation had pending there.
+// A move from one place of a data area to another may find the two
+// overlapping (a long stored two bytes below where it was read): moves
+// between places are memmove.
 #include "script/fast_code.h"
 
 #include "script/debugger_link.h"
@@ -357,11 +360,11 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             NEXT();
         }
         CASE(MoveLong)
-            std::memcpy(op->dst, op->a, 4);
+            std::memmove(op->dst, op->a, 4);
             ++op;
             NEXT();
         CASE(MoveDouble)
-            std::memcpy(op->dst, op->a, 8);
+            std::memmove(op->dst, op->a, 8);
             ++op;
             NEXT();
         CASE(LongToDouble)
@@ -373,7 +376,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             ++op;
             NEXT();
         CASE(LongToInt)
-            std::memcpy(op->dst, op->a, 2);
+            std::memmove(op->dst, op->a, 2);
             ++op;
             NEXT();
         CASE(LongToByte)
@@ -416,7 +419,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             } else if (op->kind == FastKind::LoadByte) {
                 store<int32_t>(op->dst, at[0]);
             } else {
-                std::memcpy(op->dst, at, width);
+                std::memmove(op->dst, at, width);
             }
             ++op;
             NEXT();
@@ -443,7 +446,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             BYTE* at;
             if (!indirect_target(*run, op->a, width, &at))
                 HAND_OVER();
-            std::memcpy(at, op->b, width);
+            std::memmove(at, op->b, width);
             ++op;
             NEXT();
         }
