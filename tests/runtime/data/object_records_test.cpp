@@ -292,10 +292,10 @@ protected:
         ObjectRecordTest::TearDown();
     }
 
-    int add_to_form(ObjectKind kind, const char* name)
+    int add_to_form(ObjectKind kind, const char* name, DWORD type_flags = FIELD_LIST_NUMBER)
     {
         HGLOBAL shown = form_window_record(form);
-        int id = add(&shown, kind, name, FIELD_LIST_NUMBER, 8, 0);
+        int id = add(&shown, kind, name, type_flags, 8, 0);
         SetWindowWord(form, FORM_WORD_RECORD, shown);
         return id;
     }
@@ -318,15 +318,25 @@ TEST_F(RemoveObjectRecordTest, FreesWhatTheObjectHeld)
     uint32_t blocks = live_global_blocks();
     int field = add_to_form(ObjectKind::DataField, "amount");
     int edit = add_to_form(ObjectKind::EditBox, "notes");
+    int note = add_to_form(ObjectKind::DataField, "note", 0);
     HGLOBAL shown = form_window_record(form);
     int button = add_action_button(&shown, "go", "Go", "FORMNEXT", "x", "y", pt(0, 0), pt(9, 9));
     SetWindowWord(form, FORM_WORD_RECORD, shown);
     ASSERT_GE(field, 1);
     ASSERT_GE(edit, 1);
     ASSERT_GE(button, 1);
+    ASSERT_GE(note, 1);
 
-    // The Data Field's heap texts, and a control window for the Edit Box.
+    // The Data Fields' heap texts, and a control window for the Edit Box.
     std::vector<HeapBlock> texts;
+    ASSERT_EQ(set_field_value_from_text(object_of(note).style, heap_strdup(0, "typed"), FALSE), 1);
+    {
+        LockedBlock<FieldValue> text_field(object_of(note).style);
+        HeapBlock value = 0;
+        std::memcpy(&value, text_field->value, sizeof value);
+        ASSERT_NE(value, 0u);
+        texts.push_back(value);
+    }
     {
         FormObject object = object_of(field);
         LockedBlock<BYTE> record_of_field(object.style);
@@ -349,9 +359,9 @@ TEST_F(RemoveObjectRecordTest, FreesWhatTheObjectHeld)
     texts.push_back(object_of(button).name);
 
     remove_object_record(form, 999);
-    EXPECT_EQ(count(), 3) << "an id that is not on the form removes nothing";
+    EXPECT_EQ(count(), 4) << "an id that is not on the form removes nothing";
 
-    for (int id : {field, edit, button})
+    for (int id : {field, edit, button, note})
         remove_object_record(form, static_cast<WORD>(id));
     EXPECT_EQ(count(), 0);
     EXPECT_FALSE(IsWindow(control));
