@@ -48,7 +48,7 @@ const Files& files()
         std::ofstream(made.script, std::ios::binary) << bench_program::script_source();
         std::ofstream(made.empty_script, std::ios::binary);
         std::ofstream(made.lua, std::ios::binary) << bench_program::lua_source();
-        made.program_dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        made.program_dir = bench_support::program_directory();
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(files().dir, ignored);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace bench_support {
@@ -22,6 +23,13 @@ inline std::string dos_path_of(const std::string& host)
     for (char& c : path)
         c = c == '/' ? '\\' : c;
     return path;
+}
+
+// The host directory of the benchmark program, where the system's programs
+// are built beside it.
+inline std::string program_directory()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
 }
 
 inline double seconds_since(std::chrono::steady_clock::time_point start)

@@ -196,4 +196,10 @@ int16_t api_extract_icon(HWND form, const char* file, int16_t index) noexcept;
 // destroyed); else 0.
 int32_t api_set_form_icon(HWND form, int16_t icon) noexcept;
 
+// Services.
+// Compresses (api_compress) or expands (api_expand) a file with the outside
+// compressor, FOLDEX; `extra` is its compression level ("1" to "9") or
+// empty. 1 when FOLDEX ended well and the destination exists, else 0.
+int16_t api_compress(const char* source, const char* destination, const char* extra) noexcept;
+int16_t api_expand(const char* source, const char* destination, const char* extra) noexcept;
 } // extern "C"

@@ -685,6 +685,9 @@ constexpr ImplementedRow implemented_rows[] = {
      }},
     {BuiltinCode::EnableDataDisplay, [](BuiltinCall* c) { switch_word(c, &data_display_enabled); }},
     {BuiltinCode::Environ, [](BuiltinCall* c) { get_environment(text(c, 0), text_result(c), builtin_text_slot); }},
+    {BuiltinCode::Compress,
+     [](BuiltinCall* c) { set_number_result(c, api_compress(text(c, 0), text(c, 1), text(c, 2))); }},
+    {BuiltinCode::Expand, [](BuiltinCall* c) { set_number_result(c, api_expand(text(c, 0), text(c, 1), text(c, 2))); }},
     {BuiltinCode::GetFocus, [](BuiltinCall* c) { get_focus_object_name(form(c), text_result(c)); }},
     {BuiltinCode::SetSelection,
      [](BuiltinCall* c) {

@@ -1,11 +1,12 @@
 // Services that scripts and native handlers call: the program's eight script
 // timers, DOS file and directory operations, file copying, the program's
-// path, free disk space, a delay that keeps the program responsive and the
-// DOS environment.
+// path, free disk space, a delay that keeps the program responsive, the
+// DOS environment and the outside compressor.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "ferrovat/builtin_table.h"
 #include "win/types.h"
@@ -35,6 +36,19 @@ int file_system_operation(HWND window, BuiltinCode code, LPCSTR path, LPSTR seco
 int copy_file(LPCSTR source, LPCSTR destination);
 // Copies the rest of an open file from its current position.
 int copy_open_file(HFILE file, LPCSTR destination);
+
+// Compresses (flag 0) or expands (any other flag) a file with FOLDEX, the
+// compressor program in the runtime program's directory, started as
+// "<directory>FOLDEX source destination [extra] /C" (or " /D"), and waits,
+// dispatching messages under the hourglass, until it has ended. 0 when it
+// ended with status 0 and the destination exists; -1 when it could not be
+// started or failed; -2 for an empty name, a source that cannot be read or
+// a command line longer than compressor_command_limit - 1 characters, which
+// starts nothing.
+int run_compressor(LPCSTR source, LPCSTR destination, LPCSTR extra, int flag);
+inline constexpr size_t compressor_command_limit = 200;
+// The command line run_compressor starts, empty when it would not fit.
+std::string compressor_command_line(LPCSTR directory, LPCSTR source, LPCSTR destination, LPCSTR extra, int flag);
 
 inline constexpr int module_path_length = 80;
 // The program file of the window's instance, into buffer of

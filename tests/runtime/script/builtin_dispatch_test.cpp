@@ -109,7 +109,6 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         {"field Control and Evaluation procedures", {{1132, 1135}}},
         {"rows moved between tables and fields", {{1189, 1190}}},
         {"the spreadsheet grid", {{1288, 1290}}},
-        {"the FOLDEX compressor", {{1178, 1179}}},
         {"the file dialog of scripts", {{1079, 1079}}},
     };
     auto unbuilt_piece = [&](int code) -> const char* {

@@ -1,0 +1,176 @@
+// The outside compressor: the command line that starts FOLDEX, and files
+// compressed and expanded by FOLDEX started as a program, through the C API
+// and a compiled script, read by gzip and from gzip's files; damaged inputs
+// and failed writes never touch the destination.
+#include "native_api.h"
+#include "run_fixture.h"
+#include "script/script_services.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+using namespace script_test;
+using testing_support::TempDir;
+
+namespace {
+
+std::string bytes_of(const std::string& host)
+{
+    std::ifstream in(host, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void write_bytes(const std::string& host, const std::string& bytes)
+{
+    std::ofstream(host, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+bool exists(const std::string& host) { return std::ifstream(host).good(); }
+
+// Bytes that compress a little: a counter mixed with a pattern.
+std::string sample_bytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>((i % 7 == 0) ? (state >> 24) : (i / 97));
+    }
+    return bytes;
+}
+
+class Compressor : public testing::Test {
+protected:
+    std::string host(const std::string& name) const { return m_dir.file(name); }
+    std::string dos(const std::string& name) const { return m_dir.dos_file(name); }
+    int compress(const std::string& from, const std::string& to, const char* extra = "")
+    {
+        return api_compress(dos(from).c_str(), dos(to).c_str(), extra);
+    }
+    int expand(const std::string& from, const std::string& to)
+    {
+        return api_expand(dos(from).c_str(), dos(to).c_str(), "");
+    }
+
+    TempDir m_dir;
+};
+
+} // namespace
+
+TEST(CompressorCommandLine, NamesTheProgramBesideTheRuntimeAndNeverCutsALine)
+{
+    const std::string long_name(150, 'N');
+    const struct {
+        const char* extra;
+        int flag;
+        std::string source;
+        std::string expected;
+    } cases[] = {
+        {"", 0, "A.TXT", "C:\\BIN\\FOLDEX A.TXT B.GZ /C"},
+        {"9", 0, "A.TXT", "C:\\BIN\\FOLDEX A.TXT B.GZ 9 /C"},
+        {"   ", 0, "A.TXT", "C:\\BIN\\FOLDEX A.TXT B.GZ     /C"},
+        {"", 1, "A.TXT", "C:\\BIN\\FOLDEX A.TXT B.GZ /D"},
+        {nullptr, 7, "A.TXT", "C:\\BIN\\FOLDEX A.TXT B.GZ /D"},
+        // 199 characters fit the 200 bytes with the NUL; 200 do not.
+        {"", 0, std::string(199 - 22, 'S'), "C:\\BIN\\FOLDEX " + std::string(199 - 22, 'S') + " B.GZ /C"},
+        {"", 0, std::string(200 - 22, 'S'), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(compressor_command_line("C:\\BIN\\", c.source.c_str(), "B.GZ", c.extra, c.flag), c.expected);
+    }
+}
+
+TEST_F(Compressor, FilesRoundTripThroughFoldexAndGzipReadsAndWritesTheSameFiles)
+{
+    std::string every_byte;
+    for (int repeat = 0; repeat < 4; ++repeat)
+        for (int b = 0; b < 256; ++b)
+            every_byte.push_back(static_cast<char>(b));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {{"EMPTY", ""}, {"BYTES.BIN", every_byte}, {"LARGE.BIN", sample_bytes(50u << 20)}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        write_bytes(host(f.name), f.bytes);
+        ASSERT_EQ(compress(f.name, "PACKED.GZ"), 1);
+        ASSERT_EQ(expand("PACKED.GZ", "BACK.BIN"), 1);
+        EXPECT_TRUE(bytes_of(host("BACK.BIN")) == f.bytes);
+        EXPECT_EQ(std::system(("gzip -dc " + host("PACKED.GZ") + " | cmp -s - " + host(f.name)).c_str()), 0);
+    }
+    ASSERT_EQ(std::system(("gzip -9c " + host("BYTES.BIN") + " > " + host("GZIP.GZ")).c_str()), 0);
+    ASSERT_EQ(expand("GZIP.GZ", "FROM_GZIP.BIN"), 1);
+    EXPECT_EQ(bytes_of(host("FROM_GZIP.BIN")), every_byte);
+
+    Outcome out = run_main(m_dir, " c = Compress(\"" + dos("BYTES.BIN") + "\", \"" + dos("SCRIPT.GZ") +
+                                      "\", \"9\")\n e = Expand(\"" + dos("SCRIPT.GZ") + "\", \"" +
+                                      dos("SCRIPT.BIN") + "\", \"\")\n");
+    ASSERT_EQ(out.fault, "");
+    EXPECT_EQ(out.long_of("C"), 1);
+    EXPECT_EQ(out.long_of("E"), 1);
+    EXPECT_EQ(bytes_of(host("SCRIPT.BIN")), every_byte);
+}
+
+TEST_F(Compressor, DamagedInputsAndFailedWritesLeaveTheDestinationAsItWas)
+{
+    write_bytes(host("PLAIN.BIN"), sample_bytes(200000));
+    ASSERT_EQ(compress("PLAIN.BIN", "GOOD.GZ"), 1);
+    const std::string good = bytes_of(host("GOOD.GZ"));
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x01;
+    std::string wrong_length = good;
+    wrong_length[good.size() - 1] ^= 0x01;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"no gzip signature", "plain text, not compressed"},
+        {"a cut header", good.substr(0, 5)},
+        {"cut data", good.substr(0, good.size() / 2)},
+        {"a flipped data byte", flipped},
+        {"a wrong length in the trailer", wrong_length},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        write_bytes(host("DAMAGED.GZ"), c.bytes);
+        write_bytes(host("KEPT.BIN"), "the old destination");
+        EXPECT_EQ(expand("DAMAGED.GZ", "KEPT.BIN"), 0);
+        EXPECT_EQ(bytes_of(host("KEPT.BIN")), "the old destination");
+        EXPECT_EQ(expand("DAMAGED.GZ", "NONE.BIN"), 0);
+        EXPECT_FALSE(exists(host("NONE.BIN")));
+    }
+
+    // A destination left by an earlier run is no success.
+    write_bytes(host("OLD.GZ"), "an earlier run's output");
+    EXPECT_EQ(api_compress(dos("PLAIN.BIN").c_str(), dos("OLD.GZ").c_str(), "12"), 0) << "no such level";
+    EXPECT_EQ(bytes_of(host("OLD.GZ")), "an earlier run's output");
+
+    // A compressor that cannot write: the limit on file sizes passes to it.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = compress("PLAIN.BIN", "OLD.GZ");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(bytes_of(host("OLD.GZ")), "an earlier run's output");
+
+    EXPECT_EQ(run_compressor("", dos("X.GZ").c_str(), "", 0), -2);
+    EXPECT_EQ(run_compressor(dos("MISSING.BIN").c_str(), dos("X.GZ").c_str(), "", 0), -2);
+    std::string too_long = dos("PLAIN.BIN") + std::string(200, ' ') + "x";
+    EXPECT_EQ(run_compressor(dos("PLAIN.BIN").c_str(), dos("X.GZ").c_str(), too_long.c_str(), 0), -2);
+    EXPECT_FALSE(exists(host("X.GZ")));
+}
