@@ -6,6 +6,7 @@
 #include "run_fixture.h"
 #include "script/script_services.h"
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,10 @@
 
 using namespace script_test;
 using testing_support::TempDir;
+using testing_support::read_file_bytes;
+using testing_support::write_file_bytes;
 
 namespace {
-
-std::string bytes_of(const std::string& host)
-{
-    std::ifstream in(host, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void write_bytes(const std::string& host, const std::string& bytes)
-{
-    std::ofstream(host, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 bool exists(const std::string& host) { return std::ifstream(host).good(); }
 
@@ -102,15 +92,15 @@ TEST_F(Compressor, FilesRoundTripThroughFoldexAndGzipReadsAndWritesTheSameFiles)
     } files[] = {{"EMPTY", ""}, {"BYTES.BIN", every_byte}, {"LARGE.BIN", sample_bytes(50u << 20)}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        write_bytes(host(f.name), f.bytes);
+        write_file_bytes(host(f.name), f.bytes);
         ASSERT_EQ(compress(f.name, "PACKED.GZ"), 1);
         ASSERT_EQ(expand("PACKED.GZ", "BACK.BIN"), 1);
-        EXPECT_TRUE(bytes_of(host("BACK.BIN")) == f.bytes);
+        EXPECT_TRUE(read_file_bytes(host("BACK.BIN")) == f.bytes);
         EXPECT_EQ(std::system(("gzip -dc " + host("PACKED.GZ") + " | cmp -s - " + host(f.name)).c_str()), 0);
     }
     ASSERT_EQ(std::system(("gzip -9c " + host("BYTES.BIN") + " > " + host("GZIP.GZ")).c_str()), 0);
     ASSERT_EQ(expand("GZIP.GZ", "FROM_GZIP.BIN"), 1);
-    EXPECT_EQ(bytes_of(host("FROM_GZIP.BIN")), every_byte);
+    EXPECT_EQ(read_file_bytes(host("FROM_GZIP.BIN")), every_byte);
 
     Outcome out = run_main(m_dir, " c = Compress(\"" + dos("BYTES.BIN") + "\", \"" + dos("SCRIPT.GZ") +
                                       "\", \"9\")\n e = Expand(\"" + dos("SCRIPT.GZ") + "\", \"" +
@@ -118,14 +108,14 @@ TEST_F(Compressor, FilesRoundTripThroughFoldexAndGzipReadsAndWritesTheSameFiles)
     ASSERT_EQ(out.fault, "");
     EXPECT_EQ(out.long_of("C"), 1);
     EXPECT_EQ(out.long_of("E"), 1);
-    EXPECT_EQ(bytes_of(host("SCRIPT.BIN")), every_byte);
+    EXPECT_EQ(read_file_bytes(host("SCRIPT.BIN")), every_byte);
 }
 
 TEST_F(Compressor, DamagedInputsAndFailedWritesLeaveTheDestinationAsItWas)
 {
-    write_bytes(host("PLAIN.BIN"), sample_bytes(200000));
+    write_file_bytes(host("PLAIN.BIN"), sample_bytes(200000));
     ASSERT_EQ(compress("PLAIN.BIN", "GOOD.GZ"), 1);
-    const std::string good = bytes_of(host("GOOD.GZ"));
+    const std::string good = read_file_bytes(host("GOOD.GZ"));
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x01;
     std::string wrong_length = good;
@@ -142,18 +132,18 @@ TEST_F(Compressor, DamagedInputsAndFailedWritesLeaveTheDestinationAsItWas)
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.name);
-        write_bytes(host("DAMAGED.GZ"), c.bytes);
-        write_bytes(host("KEPT.BIN"), "the old destination");
+        write_file_bytes(host("DAMAGED.GZ"), c.bytes);
+        write_file_bytes(host("KEPT.BIN"), "the old destination");
         EXPECT_EQ(expand("DAMAGED.GZ", "KEPT.BIN"), 0);
-        EXPECT_EQ(bytes_of(host("KEPT.BIN")), "the old destination");
+        EXPECT_EQ(read_file_bytes(host("KEPT.BIN")), "the old destination");
         EXPECT_EQ(expand("DAMAGED.GZ", "NONE.BIN"), 0);
         EXPECT_FALSE(exists(host("NONE.BIN")));
     }
 
     // A destination left by an earlier run is no success.
-    write_bytes(host("OLD.GZ"), "an earlier run's output");
+    write_file_bytes(host("OLD.GZ"), "an earlier run's output");
     EXPECT_EQ(api_compress(dos("PLAIN.BIN").c_str(), dos("OLD.GZ").c_str(), "12"), 0) << "no such level";
-    EXPECT_EQ(bytes_of(host("OLD.GZ")), "an earlier run's output");
+    EXPECT_EQ(read_file_bytes(host("OLD.GZ")), "an earlier run's output");
 
     // A compressor that cannot write: the limit on file sizes passes to it.
     rlimit saved{};
@@ -166,7 +156,7 @@ TEST_F(Compressor, DamagedInputsAndFailedWritesLeaveTheDestinationAsItWas)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(bytes_of(host("OLD.GZ")), "an earlier run's output");
+    EXPECT_EQ(read_file_bytes(host("OLD.GZ")), "an earlier run's output");
 
     EXPECT_EQ(run_compressor("", dos("X.GZ").c_str(), "", 0), -2);
     EXPECT_EQ(run_compressor(dos("MISSING.BIN").c_str(), dos("X.GZ").c_str(), "", 0), -2);

@@ -1,27 +1,17 @@
 // Tables: what XBLINK writes other dBASE readers read, what other programs
 // write XBLINK reads, and damaged or foreign files are refused.
 #include "xblink_fixture.h"
+#include "support/file_bytes.h"
 
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
 using namespace xblink_testing;
+using testing_support::read_file_bytes;
+using testing_support::write_file_bytes;
 
 namespace {
-
-std::string bytes_of(const std::string& host)
-{
-    std::ifstream in(host, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void write_bytes(const std::string& host, const std::string& bytes)
-{
-    std::ofstream(host, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 const std::vector<XbFieldDescriptor> people_fields = {
     field("NAME", 'C', 12), field("QTY", 'N', 5), field("PRICE", 'N', 8, 2),
@@ -51,7 +41,7 @@ TEST_F(Tables, DbfreadReadsEveryFieldTypeDeletedRecordsAndOemTexts)
                           "['Jones', None, 0.0, datetime.date(2001, 1, 2), None, None]\n"
                           "deleted ['Smith', 7, -1.25, None, False, None]\n");
     // The memo file is empty: its first block says block 1 is the next free.
-    std::string memo = bytes_of(host("PEOPLE.DBT"));
+    std::string memo = read_file_bytes(host("PEOPLE.DBT"));
     ASSERT_EQ(memo.size(), 512u);
     EXPECT_EQ(memo.substr(0, 4), std::string("\x01\0\0\0", 4));
 }
@@ -107,10 +97,10 @@ TEST_F(Tables, AppendsKeepTheHeaderInStepAndRewritesKeepMarksAndMemos)
 
     // Someone else's memo block number stays when the record is rewritten
     // from a buffer that holds blanks there.
-    std::string image = bytes_of(host("T.DBF"));
+    std::string image = read_file_bytes(host("T.DBF"));
     uint16_t header_length = static_cast<uint8_t>(image[8]) | static_cast<uint8_t>(image[9]) << 8;
     image.replace(header_length + 1 + 12 + 5 + 8 + 8 + 1, 10, "         7");
-    write_bytes(host("T.DBF"), image);
+    write_file_bytes(host("T.DBF"), image);
     ASSERT_EQ(xb_delete_record(table, 1), XB_OK);
     ASSERT_EQ(xb_store_text(record.data() + 1, 'L', 12, "Changed"), XB_OK);
     ASSERT_EQ(xb_rewrite_record(table, 1, record.data()), XB_OK);
@@ -125,7 +115,7 @@ TEST_F(Tables, AppendsKeepTheHeaderInStepAndRewritesKeepMarksAndMemos)
 
     append(table, {"Bob"});
     xb_close_table(table);
-    image = bytes_of(host("T.DBF"));
+    image = read_file_bytes(host("T.DBF"));
     time_t now = time(nullptr);
     struct tm today {};
     localtime_r(&now, &today);
@@ -213,10 +203,10 @@ TEST_F(Tables, NewTablesAreCheckedBeforeAnyFileIsTouched)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write_bytes(host("NEW.DBF"), "old");
+        write_file_bytes(host("NEW.DBF"), "old");
         EXPECT_EQ(xb_create_table(dos("NEW.DBF").c_str(), static_cast<BYTE>(c.fields.size()), c.fields.data()),
                   c.result);
-        EXPECT_EQ(bytes_of(host("NEW.DBF")) == "old", c.result != XB_OK);
+        EXPECT_EQ(read_file_bytes(host("NEW.DBF")) == "old", c.result != XB_OK);
     }
 }
 
@@ -226,7 +216,7 @@ TEST_F(Tables, ForeignAndDamagedTablesAreRefusedAndAMissingMemoFileIsNot)
     append(table, {"one"});
     append(table, {"two"});
     xb_close_table(table);
-    const std::string good = bytes_of(host("GOOD.DBF"));
+    const std::string good = read_file_bytes(host("GOOD.DBF"));
     auto with = [&](size_t at, std::string bytes) { return std::string(good).replace(at, bytes.size(), bytes); };
     const struct {
         const char* name;
@@ -249,7 +239,7 @@ TEST_F(Tables, ForeignAndDamagedTablesAreRefusedAndAMissingMemoFileIsNot)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write_bytes(host("BAD.DBF"), c.bytes);
+        write_file_bytes(host("BAD.DBF"), c.bytes);
         WORD handle = 0;
         EXPECT_EQ(xb_open_table(dos("BAD.DBF").c_str(), 0, &handle), c.result);
         if (handle)
@@ -262,7 +252,7 @@ TEST_F(Tables, ForeignAndDamagedTablesAreRefusedAndAMissingMemoFileIsNot)
     xb_close_table(table);
     for (std::string memo : {std::string("\x01\0\0", 3), std::string("\x00\0\0\0", 4) + std::string(508, '\0'),
                              std::string("\x05\0\0\0", 4) + std::string(1000, '\0')}) {
-        write_bytes(host("GOOD.DBT"), memo);
+        write_file_bytes(host("GOOD.DBT"), memo);
         EXPECT_EQ(xb_open_table(dos("GOOD.DBF").c_str(), 0, &table), XB_DAMAGED);
     }
     EXPECT_EQ(xb_open_table(dos("MISSING.DBF").c_str(), 0, &table), XB_CANNOT_OPEN);
