@@ -2,7 +2,7 @@
 // compresses or expands one file and ends with its status.
 #include "script/script_services.h"
 
-#include "forms/wait_cursor.h"
+#include "forms/forms.h"
 #include "win/kernel_files.h"
 #include "win/modules.h"
 #include "win/user.h"
