@@ -78,13 +78,15 @@ endfunction()
 
 # zendrel_form(OUTPUT form.znl SOURCE form.frm)
 # Compiles a form source into a form file with the form-source compiler.
+# The save compiles the form's field procedures with CODEWELL, which binds
+# its system library, so the step depends on both.
 function(zendrel_form)
     cmake_parse_arguments(ARG "" "OUTPUT;SOURCE" "" ${ARGN})
     get_filename_component(source ${ARG_SOURCE} ABSOLUTE)
     zendrel_step_desktop(${ARG_OUTPUT} desktop)
     add_custom_command(OUTPUT ${ARG_OUTPUT}
         COMMAND ${CMAKE_COMMAND} -E env ${ZENDREL_BUILD_ENV} ${desktop} $<TARGET_FILE:formsrc> compile ${source} ${ARG_OUTPUT}
-        DEPENDS formsrc ${source}
+        DEPENDS formsrc codewell ferrovat ${source}
         COMMENT "Compiling form ${ARG_SOURCE}"
         VERBATIM)
 endfunction()

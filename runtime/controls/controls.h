@@ -16,6 +16,8 @@
 #include "win/user.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // ---- Start-up and shutdown
 
@@ -208,6 +210,21 @@ int grid_cell_at_point(HWND grid, POINT point, WORD* row, WORD* column);
 COLORREF grid_set_selection_color(HWND grid, COLORREF color, int text);
 
 // ---- Field procedures
+
+// build_form_control_program, which every save calls, is declared with
+// what the form layer asks of the controls (forms/form_window_services.h).
+
+// The source of the form's field procedures with its declarations first
+// (empty when no field has one), the reference marks set; false when a
+// field's range or expression cannot be written or memory ran short.
+bool generate_form_control_source(HGLOBAL record, std::string* source);
+
+// Compiles a script source with the CODEWELL of the program directory (a
+// DOS path) in a directory of its own under the temporary directory,
+// waiting at most 60 seconds for it with the program's messages
+// dispatched. The module file's bytes and one zero byte in a new block;
+// 0 when CODEWELL cannot be started, fails or writes no module.
+HGLOBAL compile_field_procedures(std::string_view source, const char* program_directory);
 
 // Not available in this build: the Evaluation procedures of a form's fields
 // (a null or empty selector: all of them). Answers 0, "none ran".

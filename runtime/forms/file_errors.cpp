@@ -11,10 +11,15 @@ FileErrorReporter s_reporter = nullptr;
 
 void report_file_error(const std::string& message)
 {
+    report_file_message(message, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+void report_file_message(const std::string& message, UINT style)
+{
     if (s_reporter)
         s_reporter(message);
     else
-        MessageBox(0, message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+        MessageBox(0, message.c_str(), nullptr, style);
 }
 
 void set_file_error_reporter(FileErrorReporter reporter) { s_reporter = reporter; }

@@ -4,6 +4,7 @@
 #include "forms/form_file.h"
 #include "forms/file_errors.h"
 #include "forms/form_model.h"
+#include "forms/form_window_services.h"
 #include "forms/wait_cursor.h"
 #include "forms/run_file_reader.h"
 
@@ -68,6 +69,7 @@ int save_form_file(HGLOBAL record, char* file_name)
 {
     if (!record)
         return 0;
+    build_form_control_program(record);
     HCURSOR previous = show_wait_cursor();
     ByteWriter image;
     std::string error;

@@ -1,7 +1,8 @@
 // What the form model asks of the form windows that show its records: the
 // shell (form window, view and selection) and the object controls implement
 // these, and the form model calls them when it deletes objects from a shown
-// record or saves a window's form with its option list's items.
+// record, saves a window's form with its option list's items, or saves a
+// form with its field procedures.
 #pragma once
 
 #include "form_record.h"
@@ -25,3 +26,13 @@ HGLOBAL option_list_text(HWND control);
 // editor when it serves this field, then frees the record's heap texts
 // (value, raw, procedure, further and help texts).
 void release_data_field(HWND form_window, const FormObject& object);
+
+// Makes the form's field procedures anew before a save: clears the
+// reference mark of every object and frees the compiled module, writes the
+// Control and Evaluation procedures of the Input Boxes and Data Fields as
+// one script source (marking the objects they reference) and has CODEWELL
+// compile it into the form's module. A field whose range or expression
+// cannot be written, or a compile that gives no module, shows "Field
+// options are lost" and leaves the form without a module; a form without
+// field procedures starts no compiler and keeps no module.
+void build_form_control_program(HGLOBAL record);

@@ -167,6 +167,11 @@ inline constexpr WORD OBJECT_EDITABLE = 0x08;
 inline constexpr WORD OBJECT_SELECTABLE = 0x10;
 inline constexpr WORD OBJECT_REFUSES_FOCUS = 0x20;
 
+// Field options: bit 0 marks an object whose name a field's Control or
+// Evaluation procedure names, so a change of its value runs the form's
+// Evaluation procedures. Every save sets the marks anew.
+inline constexpr WORD FIELD_OPTION_REFERENCED = 0x0001;
+
 // Picture sub-kinds (the low 12 bits of the sub-kind of kinds 57 and 551).
 inline constexpr WORD PICTURE_BITMAP = 2;
 inline constexpr WORD PICTURE_METAFILE = 3;

@@ -42,6 +42,10 @@ int run_script_procedure(HWND form_window, int object_index, WORD event, const c
 // when it could not be started, after showing string 502 with the program.
 UINT run_program_checked(HWND window, int mode, const char* program, const char* parameters);
 
+// ---- The runtime's messages by string id, with the runtime's own texts
+// for programs whose string table lacks them
+#include "script/script_messages.h"
+
 // ---- Services that scripts and native handlers share: the script timers,
 // DOS files and directories, copying, the delay and the environment
 #include "script/script_services.h"

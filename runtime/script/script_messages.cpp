@@ -17,10 +17,12 @@ struct RuntimeText {
 
 // The runtime's texts, for programs whose string table lacks them.
 constexpr RuntimeText runtime_texts[] = {
+    {message_compiler_program, "CODEWELL.EXE"},
     {502, "Impossible to run %s"},
     {518, "Not enough memory"},
     {519, "Can't open file"},
     {520, "Unable to start print job"},
+    {message_field_options_lost, "Field options are lost"},
 };
 
 constexpr int message_length = 80;

@@ -4,8 +4,11 @@
 #include "win/types.h"
 
 inline constexpr UINT message_caption = 20;
+// The program file of the script compiler, in the runtime's directory.
+inline constexpr UINT message_compiler_program = 30;
 inline constexpr UINT message_cannot_run = 502;
 inline constexpr UINT message_not_enough_memory = 518;
+inline constexpr UINT message_field_options_lost = 537;
 
 // String `id` (at most 80 characters) of the string table of the window's
 // instance (the program's when window is 0), falling back to the runtime's

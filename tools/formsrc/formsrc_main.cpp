@@ -19,6 +19,8 @@
 
 namespace {
 
+bool s_has_reported = false;
+
 // The DOS name of a host path: the layer's C: drive is the host's root.
 std::string dos_name(const std::string& host_path)
 {
@@ -57,10 +59,17 @@ int compile(const std::string& source_path, const std::string& form_path)
         return 1;
     }
     name.copy(buffer, name.size());
+    s_has_reported = false;
     int saved = save_form_file(result.record, buffer);
     free_form_record(result.record);
     if (!saved) {
         std::cerr << form_path << ": the form file cannot be written\n";
+        return 1;
+    }
+    // The save goes on when the field procedures cannot be compiled; the
+    // build must not.
+    if (s_has_reported) {
+        std::cerr << form_path << ": written without its field procedures\n";
         return 1;
     }
     return 0;
@@ -86,7 +95,11 @@ int print(const std::string& form_path, const char* source_path)
 
 // A tool run by the build has no one to answer a message box: the reasons
 // the runtime's file functions give go to standard error.
-void write_file_error(const std::string& message) { std::cerr << message << "\n"; }
+void write_file_error(const std::string& message)
+{
+    s_has_reported = true;
+    std::cerr << message << "\n";
+}
 
 } // namespace
 
