@@ -11,6 +11,8 @@
 #include "script_fixture.h"
 #include "windows.h"
 
+#include <fstream>
+
 using namespace script_test;
 using testing_support::TempDir;
 
@@ -71,7 +73,7 @@ protected:
             std::memcpy(GlobalLock(record_of->procedures_handle), image.data(), image.size());
             GlobalUnlock(record_of->procedures_handle);
         }
-        save_form(record, "ORDERS.ZNL");
+        write_form(record, "ORDERS.ZNL");
         HGLOBAL popup = new_form_record();
         ASSERT_NE(popup, 0);
         std::strcpy(LockedBlock<FormRecord>(popup)->caption, "The popup");
@@ -94,6 +96,18 @@ protected:
         char name[128];
         std::strcpy(name, dir.dos_file(file).c_str());
         EXPECT_EQ(save_form_file(record, name), 1);
+        free_form_record(record);
+    }
+
+    // The image as it stands, compiled block and all: a save would make the
+    // block anew from the form's field procedures, and these objects have none.
+    void write_form(HGLOBAL record, const std::string& file)
+    {
+        ByteWriter image;
+        std::string error;
+        EXPECT_TRUE(write_form_image(record, image, &error)) << error;
+        std::ofstream(dir.file(file), std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.bytes().data()), static_cast<std::streamsize>(image.bytes().size()));
         free_form_record(record);
     }
 
