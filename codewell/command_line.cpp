@@ -4,6 +4,7 @@
 #include "compile_errors.h"
 #include "compiler_files.h"
 #include "compiler_text.h"
+#include "file_dialog_variant.h"
 #include "source_reader.h"
 #include "system_library.h"
 #include "trace_file.h"
@@ -161,6 +162,7 @@ int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
     // A batch mode has no one to press OK: a box would hold it for ever
     // where no one sees the screen, so its messages go to standard error.
     set_compiler_message_handler(mode == mode_editor ? show_compiler_message_box : write_compiler_message);
+    choose_codewell_file_dialog(instance);
     HINSTANCE library = bind_system_library(instance);
     if (!library) {
         if (mode != mode_editor)

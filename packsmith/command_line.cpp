@@ -2,6 +2,7 @@
 // window; the window and its dialogs are not built yet.
 #include "command_line.h"
 
+#include "file_dialog.h"
 #include "packer_messages.h"
 #include "run_file_writer.h"
 
@@ -33,10 +34,11 @@ int parse_packer_command_line(const char* text, std::string* name)
     return command;
 }
 
-int WINAPI PacksmithMain(HINSTANCE, HINSTANCE previous, LPSTR command_line, int)
+int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
 {
     if (previous)
         return 0;
+    set_file_dialog_variant(packsmith_file_dialog, instance);
     std::string name;
     int command = parse_packer_command_line(command_line, &name);
     // Packing a list file is a command-line mode, run by builds where no

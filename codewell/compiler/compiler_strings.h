@@ -70,6 +70,9 @@
     X(IdentifierOperand, 61, "identifier : %s")                                            \
     X(QuotedDoubleDefinition, 62, "double definition : '%s'")                              \
     X(ConstOperand, 63, "const : '%s'")                                                    \
+    X(SaveButton, 64, "&Save")                                                             \
+    X(OpenButton, 65, "&Open")                                                             \
+    X(CompileButton, 66, "&Compile")                                                       \
     X(TraceHeader, 74, "--- Zendrel Compiler ---\r\nCompilation messages for %s\r\n\r\n")         \
     X(TraceIncludeRecord, 75, "*** [Line:%d,Col:%d] in include file : %s\r\n    %s\r\n\r\n")   \
     X(TraceRecord, 76, "*** [Line:%d,Col:%d]\r\n    %s\r\n\r\n")                              \

@@ -13,15 +13,6 @@ namespace {
 // DOS's "insufficient memory", which the layer's list of codes does not name.
 constexpr WORD dos_error_not_enough_memory = 8;
 
-int drive_of_letter(char letter)
-{
-    if (letter >= 'a' && letter <= 'z')
-        return letter - 'a' + 1;
-    if (letter >= 'A' && letter <= 'Z')
-        return letter - 'A' + 1;
-    return 0;
-}
-
 // The text of a command tail (count byte, text, CR), or an empty text when
 // there is none or it does not lie inside a block.
 std::string command_tail_text(FarPtr tail)
@@ -52,24 +43,6 @@ WORD exec_program_service(LPCSTR program_path, const DosExecParameters* paramete
     if (!tail.empty())
         command_line += " " + tail;
     return dos_error_of_launch(WinExec(command_line.c_str(), SW_SHOWNORMAL));
-}
-
-int change_drive_and_directory(LPCSTR path)
-{
-    if (path[0] != '\0' && path[1] == ':') {
-        int drive = drive_of_letter(path[0]);
-        unsigned drive_count = 0;
-        unsigned current = 0;
-        if (drive != 0)
-            _dos_setdrive(static_cast<unsigned>(drive), &drive_count);
-        _dos_getdrive(&current);
-        if (drive == 0 || current != static_cast<unsigned>(drive))
-            return 0;
-        path += 2;
-        if (path[0] == '\0')
-            return 1;
-    }
-    return _dos_chdir(path) == 0 ? 1 : 0;
 }
 
 int get_current_drive()

@@ -4,6 +4,9 @@
 // the current drive), except that get_current_drive counts from 0.
 #pragma once
 
+// change_drive_and_directory, which the file dialog and the DOS services share.
+#include "file_dialog.h"
+
 #include <cstddef>
 
 #include "win/kernel_memory.h"
@@ -42,9 +45,6 @@ static_assert(sizeof(DosExecParameters) == 14 && offsetof(DosExecParameters, com
 // enough memory, 11 not a program). The environment is always the caller's.
 WORD exec_program_service(LPCSTR program_path, const DosExecParameters* parameters);
 
-// Makes the drive (when the path starts with a letter and ':') and the
-// directory of path current; 1 on success, 0 on failure.
-int change_drive_and_directory(LPCSTR path);
 // The current drive, 0 for A:.
 int get_current_drive();
 // The current directory of drive, without drive and leading '\', into a

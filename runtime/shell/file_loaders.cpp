@@ -3,7 +3,7 @@
 
 #include "form_window_words.h"
 #include "forms/forms.h"
-#include "shell/open_file_dialog.h"
+#include "file_dialog.h"
 #include "shell/runtime_state.h"
 
 #include "win/kernel_memory.h"

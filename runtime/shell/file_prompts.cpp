@@ -4,7 +4,7 @@
 #include "shell/dos_services.h"
 #include "shell/file_loaders.h"
 #include "forms/forms.h"
-#include "shell/open_file_dialog.h"
+#include "file_dialog.h"
 #include "win/kernel_files.h"
 #include "win/kernel_text.h"
 

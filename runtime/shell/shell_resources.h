@@ -24,9 +24,4 @@
 #define IDC_ABOUT_VERSION 116
 
 // The open-file dialog's controls.
-#define IDC_FILE_NAME 101
-#define IDC_FILE_LIST 102
-#define IDC_DIRECTORY_LIST 103
-#define IDC_CURRENT_DIRECTORY 104
-#define IDC_DIALOG_CUT 108
-#define IDC_DIALOG_END 107
+#include "../../common/file_dialog/file_dialog_ids.h"

@@ -6,6 +6,8 @@
 // loop and the shutdown.
 #include "shell/win_main.h"
 
+#include "file_dialog.h"
+
 #include "shell/application_name.h"
 #include "shell/form_window.h"
 #include "shell/intl_settings.h"
@@ -122,6 +124,7 @@ int runtime_win_main(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE pr
     char title[title_bytes] = "";
     LoadString(instance, IDS_MAIN_TITLE, title, sizeof title);
     runtime_instance = instance;
+    set_file_dialog_variant(runtime_file_dialog, instance);
     windows_major_version = static_cast<WORD>(GetVersion() & 0xFF);
     design_clipboard_format = static_cast<WORD>(RegisterClipboardFormat("ZnlFormat"));
 

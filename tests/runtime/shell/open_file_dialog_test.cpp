@@ -7,7 +7,8 @@
 #include "display/display_control.h"
 #include "shell/dos_services.h"
 #include "forms/forms.h"
-#include "shell/open_file_dialog.h"
+#include "file_dialog.h"
+#include "support/dialog_input.h"
 #include "support/temp_dir.h"
 
 #include <windows.h>
@@ -20,36 +21,8 @@
 
 namespace {
 
-// A key to press, or characters to type.
-struct Input {
-    BYTE key;
-    const char* text;
-};
-constexpr BYTE TYPE = 0;
-
-// Queues the inputs and an Escape after them, so that a dialog that stays
-// open against the expectation is cancelled rather than left waiting.
-void queue(std::vector<Input> inputs)
-{
-    inputs.push_back({VK_ESCAPE, nullptr});
-    for (const Input& input : inputs) {
-        if (input.key == TYPE) {
-            for (const char* c = input.text; *c; ++c)
-                platform::inject_char(static_cast<BYTE>(*c));
-            continue;
-        }
-        platform::inject_key(input.key, true);
-        platform::inject_key(input.key, false);
-    }
-}
-
-// Drops the input that the dialog left.
-void drain()
-{
-    MSG msg;
-    while (PeekMessage(&msg, 0, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
-    }
-}
+using Input = testing_support::DialogInput;
+constexpr BYTE TYPE = testing_support::TYPE_TEXT;
 
 std::string lower(std::string text)
 {
@@ -119,9 +92,9 @@ TEST_F(OpenFileDialog, KeysChooseNamesAsTheFieldAndTheOptionsSay)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(change_drive_and_directory(testing_support::dos_path_of(m_dir.path()).c_str()), 1);
         char name[FILE_DIALOG_NAME_SIZE] = "";
-        queue(c.inputs);
+        testing_support::queue_dialog_input(c.inputs);
         int result = run_file_dialog(m_owner, "Open a form", c.options, "*.ZNL", name);
-        drain();
+        testing_support::drain_dialog_input();
         EXPECT_EQ(result > 0 ? 1 : result, c.result);
         EXPECT_EQ(lower(name), c.chosen.empty() ? "" : dos(c.chosen));
     }
@@ -130,9 +103,9 @@ TEST_F(OpenFileDialog, KeysChooseNamesAsTheFieldAndTheOptionsSay)
 TEST_F(OpenFileDialog, TheStartingNameIsOfferedAndTheChosenNameFitsTheCallersBuffer)
 {
     char name[20] = "STOCK.ZNL";
-    queue({{VK_RETURN, nullptr}});
+    testing_support::queue_dialog_input({{VK_RETURN, nullptr}});
     EXPECT_GT(run_open_file_dialog(m_owner, "*.ZNL", OF_EXIST, name, sizeof name), 0);
-    drain();
+    testing_support::drain_dialog_input();
     EXPECT_EQ(lower(name), dos("STOCK.ZNL").substr(0, sizeof name - 1));
 }
 
