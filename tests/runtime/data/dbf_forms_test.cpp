@@ -121,3 +121,18 @@ TEST_F(DbfForms, AnUntouchedDateKeepsItsCentury)
     dbf_close_all();
     EXPECT_NE(dbfread_rows("PEOPLE.DBF").find("datetime.date(1925, 6, 1)"), std::string::npos);
 }
+
+TEST_F(DbfForms, TheLastFormWindowClosesEveryTableAndIndex)
+{
+    open_form();
+    std::string people = make_people();
+    dbf_set_open_mode(1);
+    int slot = dbf_open_first(people.c_str());
+    ASSERT_EQ(dbf_create_index(people.c_str(), dos("PEOPLE.NDX").c_str(), 1, 'C'), 1);
+    int index = dbf_open_index(dos("PEOPLE.NDX").c_str());
+    ASSERT_GT(index, 0);
+    DestroyWindow(form);
+    EXPECT_EQ(dbf_record_count(slot), 0);
+    EXPECT_EQ(dbf_index_key_length(index), 0);
+    EXPECT_EQ(dbf_set_open_mode(0), 0);
+}
