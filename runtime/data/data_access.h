@@ -234,6 +234,9 @@ inline constexpr DWORD FIELD_LIST_NUMBER = 4;
 inline constexpr DWORD FIELD_LIST_DECIMAL = 8;
 inline constexpr DWORD FIELD_LIST_DATE = 16;
 inline constexpr DWORD FIELD_LIST_LOGICAL = 128;
+// The input type of an Input Box of logic values (INPUT_LOGIC), which the
+// dBASE layout gives a logical field.
+inline constexpr DWORD FIELD_LIST_LOGIC_INPUT = 32;
 
 // The font of new objects: the ANSI variable font at 8 points on the
 // screen, its height in twips; its face "Helv" under Windows 3.0, else "MS

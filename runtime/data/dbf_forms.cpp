@@ -119,9 +119,3 @@ void dbf_system_command(HWND form_window, int, WORD code, NameOrId, const char* 
         if (move.code == command && dbf_move(command_slot, move.letter) != 0)
             dbf_record_to_form(form_window);
 }
-
-int generate_form_from_dbf(HWND form_window, const char*, const char*)
-{
-    report_not_available(form_window, "Laying out a form for a dBASE table");
-    return 0;
-}

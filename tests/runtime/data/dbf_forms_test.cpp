@@ -3,7 +3,14 @@
 // written back.
 #include "dbf_fixture.h"
 
+#include "controls/input_box.h"
+#include "user/message_box_answers.h"
+
+#include <filesystem>
+
 using dbf_test::DbfTest;
+using dbf_test::run_python;
+using dbf_test::ToolRun;
 
 namespace {
 
@@ -135,4 +142,55 @@ TEST_F(DbfForms, TheLastFormWindowClosesEveryTableAndIndex)
     EXPECT_EQ(dbf_record_count(slot), 0);
     EXPECT_EQ(dbf_index_key_length(index), 0);
     EXPECT_EQ(dbf_set_open_mode(0), 0);
+}
+
+TEST_F(DbfForms, AFormLaidOutForATableHasALabelAndATypedInputBoxPerField)
+{
+    open_form();
+    std::string fields = "name C(20); city C(15); zip C(5); qty N(5,0); price N(9,2); rate N(6,3); born D;"
+                         " joined D; active L; member L; notes M; remark M; code C(1); total N(12,2)";
+    ToolRun made = run_python("import dbf\nfrom datetime import date\n"
+                              "t = dbf.Table(\"" + host("WIDE14.DBF") + "\", \"" + fields +
+                              "\", dbf_type=\"db3\", codepage=\"cp850\")\nt.open(dbf.READ_WRITE)\n"
+                              "for i in range(100): t.append((\"n%d\" % i, \"c\", \"z\", i, i / 4, 0.5, date(1990, 1, 1),"
+                              " None, True, False, \"m\", \"\", \"x\", i * 2))\n"
+                              "t.close()\n");
+    ASSERT_EQ(made.status, 0) << made.output;
+    ASSERT_EQ(generate_form_from_dbf(form, dos("WIDE14").c_str(), dos("WIDE14.DBF").c_str()), 1);
+
+    HWND generated = create_form_window(form, dos("WIDE14.ZNL").c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(generated, 0);
+    const struct {
+        const char* name;
+        DWORD input_type;
+    } expected[] = {
+        {"NAME", 0}, {"CITY", 0}, {"ZIP", 0}, {"QTY", INPUT_NUMERIC}, {"PRICE", INPUT_NUMERIC},
+        {"RATE", INPUT_NUMERIC}, {"BORN", INPUT_DATE}, {"JOINED", INPUT_DATE}, {"ACTIVE", INPUT_LOGIC},
+        {"MEMBER", INPUT_LOGIC}, {"NOTES", 0}, {"REMARK", 0}, {"CODE", 0}, {"TOTAL", INPUT_NUMERIC},
+    };
+    for (const auto& field : expected) {
+        SCOPED_TRACE(field.name);
+        WORD kind = 0;
+        EXPECT_GE(find_object_by_name(generated, (std::string(field.name) + "_").c_str(), &kind, nullptr), 0);
+        EXPECT_EQ(kind, static_cast<WORD>(ObjectKind::PictureTextBox)) << "the label";
+        int index = find_object_by_name(generated, field.name, &kind, nullptr);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(kind, static_cast<WORD>(ObjectKind::InputBox));
+        FormObject box{};
+        ASSERT_TRUE(copy_form_object(generated, index, &box));
+        EXPECT_NE(box.control, 0) << "shown as a window";
+        LockedBlock<const InputBoxStyle> style(box.style);
+        ASSERT_TRUE(style);
+        DWORD input_type = style->input_type;
+        EXPECT_EQ(input_type, field.input_type);
+    }
+    DestroyWindow(generated);
+
+    // The form file cannot be written: the save reports it in a box.
+    size_t boxes = platform::shown_message_boxes().size();
+    platform::queue_message_box_answer(IDOK);
+    EXPECT_EQ(generate_form_from_dbf(form, dos("NOWHERE\\WIDE14").c_str(), dos("WIDE14.DBF").c_str()), 0);
+    EXPECT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_EQ(generate_form_from_dbf(form, dos("OTHER").c_str(), dos("MISSING.DBF").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(host("OTHER.ZNL")));
 }
