@@ -255,25 +255,63 @@ namespace {
 // formsrc is a build tool: a form file it cannot write (here one with the
 // read-only attribute) is told on standard error, never in a message box
 // that no one would answer, and it ends with 1.
+// Runs formsrc compile on the two files of the directory: its exit status
+// and what it wrote.
+int run_formsrc(const testing_support::TempDir& dir, const char* source, const char* form, std::string* output)
+{
+    std::string command = "ZENDREL_DISPLAY=headless timeout 60 " ZENDREL_BINARY_DIR "/bin/formsrc compile '" +
+                          dir.file(source) + "' '" + dir.file(form) + "' 2>&1";
+    FILE* run = popen(command.c_str(), "r");
+    if (!run)
+        return -1;
+    char chunk[256];
+    while (size_t n = fread(chunk, 1, sizeof chunk, run))
+        output->append(chunk, n);
+    int status = pclose(run);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(FormsrcProgram, AFailureGoesToStandardErrorAndEndsWithOne)
 {
     testing_support::TempDir dir;
     std::ofstream(dir.file("FORM.FRM")) << "caption \"Form\"\n";
     std::ofstream(dir.file("FORM.ZNL")) << "old form";
     chmod(dir.file("FORM.ZNL").c_str(), 0444);
-    std::string command = "ZENDREL_DISPLAY=headless timeout 60 " ZENDREL_BINARY_DIR "/bin/formsrc compile '" +
-                          dir.file("FORM.FRM") + "' '" + dir.file("FORM.ZNL") + "' 2>&1";
-    FILE* run = popen(command.c_str(), "r");
-    ASSERT_NE(run, nullptr);
     std::string output;
-    char chunk[256];
-    while (size_t n = fread(chunk, 1, sizeof chunk, run))
-        output.append(chunk, n);
-    int status = pclose(run);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(run_formsrc(dir, "FORM.FRM", "FORM.ZNL", &output), 1);
     EXPECT_NE(output.find("FORM.ZNL: the file is read-only (DOS error 5)"), std::string::npos) << output;
     std::ifstream kept(dir.file("FORM.ZNL"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old form");
+}
+
+// A form source whose fields have Control or Evaluation procedures gets
+// them compiled into its form file; one whose range cannot be written ends
+// with 1 and says so, with no box for anyone to answer.
+TEST(FormsrcProgram, FieldProceduresAreCompiledIntoTheFormFile)
+{
+    testing_support::TempDir dir;
+    const char* fields = "caption \"Form\"\n\n"
+                         "object InputBox 1 \"Qty\"\nrect 10 10 100 30\nstyle 406\n"
+                         "style.input_type 0x1004\nstyle.procedure_kind 1\nstyle.procedure_text \"%s\"\n";
+    char text[512];
+    std::snprintf(text, sizeof text, fields, "1;100");
+    std::ofstream(dir.file("GOOD.FRM")) << text;
+    std::snprintf(text, sizeof text, fields, "5");
+    std::ofstream(dir.file("BAD.FRM")) << text;
+
+    std::string output;
+    ASSERT_EQ(run_formsrc(dir, "GOOD.FRM", "GOOD.ZNL", &output), 0) << output;
+    create_runtime_heaps();
+    HGLOBAL record = load_form_file(testing_support::dos_path_of(dir.file("GOOD.ZNL")).c_str());
+    ASSERT_NE(record, 0);
+    HGLOBAL module = LockedBlock<FormRecord>(record)->procedures_handle;
+    EXPECT_NE(module, HGLOBAL(0));
+    free_form_record(record);
+    destroy_runtime_heaps();
+
+    output.clear();
+    EXPECT_EQ(run_formsrc(dir, "BAD.FRM", "BAD.ZNL", &output), 1);
+    EXPECT_NE(output.find("Field options are lost"), std::string::npos) << output;
 }
 
 } // namespace
