@@ -163,6 +163,7 @@ protected:
         add_data_field("Initial", FieldValueType::Text, EVALUATION, "STR$(Len (Name))");
         add_data_field("Order.Total", FieldValueType::Text, EVALUATION, "\"(Qty) \" + Code");
         add_input_box("Note", 0, 0, "");
+        add_input_box("Order.Code", INPUT_ALPHANUMERIC, CONTROL, "\"A\";\"ZZ\"");
         return stub("E_Price") + stub("E_Qty") + declared("E_Total") + declared("E_00007") + stub("E_Name") +
                declared("E_Initial") + stub("E_Code") + declared("E_Order_Total") +
                expected_control("C_Qty", "Qty", true, "", "1", "100") +
@@ -175,7 +176,8 @@ protected:
                expected_evaluation("E_Initial", "Initial", false, reference_calls({"E_Name"}),
                                    "STR$(Len (" + field_read(false, "Name") + "))") +
                expected_evaluation("E_Order_Total", "Order.Total", false, reference_calls({"E_Code"}),
-                                   "\"(Qty) \" + " + field_read(false, "Code"));
+                                   "\"(Qty) \" + " + field_read(false, "Code")) +
+               expected_control("C_Order_Code", "Order.Code", false, "", "\"A\"", "\"ZZ\"");
     }
     std::set<std::string> marked_objects()
     {
@@ -234,16 +236,20 @@ TEST_F(FieldProgram, WritesTheProceduresOfEveryFieldWithTheirDeclarationsFirst)
     EXPECT_EQ(marked_objects(), (std::set<std::string>{"Price", "Qty", "Name", "Code"}));
 }
 
+// One call a referenced field, whatever the case of its name, and none for
+// the field itself; a name that another one begins with is a field of its
+// own, and the letters of a number are no field.
 TEST_F(FieldProgram, AnExpressionCallsEachReferencedFieldOnce)
 {
     add_data_field("Price", FieldValueType::Real, 0, "");
-    add_data_field("Total", FieldValueType::Real, EVALUATION, "Price*price+Total");
+    add_data_field("Total", FieldValueType::Real, EVALUATION, "Price*price+Pri+Total+1.5E3");
     std::string source;
     ASSERT_TRUE(generate_form_control_source(m_record, &source));
-    EXPECT_EQ(source, stub("E_Price") + declared("E_Total") +
-                          expected_evaluation("E_Total", "Total", true, reference_calls({"E_Price"}),
+    EXPECT_EQ(source, stub("E_Price") + stub("E_Pri") + declared("E_Total") +
+                          expected_evaluation("E_Total", "Total", true, reference_calls({"E_Price", "E_Pri"}),
                                               field_read(true, "Price") + "*" + field_read(true, "price") + "+" +
-                                                  field_read(true, "Total")));
+                                                  field_read(true, "Pri") + "+" + field_read(true, "Total") +
+                                                  "+1.5E3"));
 }
 
 // A range without both sides or without its ";", a type suffix inside an
