@@ -79,18 +79,6 @@ bool indirect_target(const ScriptRun& run, const BYTE* cell, DWORD width, BYTE**
     return true;
 }
 
-// The bytes that an indirect load or store touches in the variables area.
-DWORD indirect_width(FastKind kind)
-{
-    if (kind == FastKind::LoadInt || kind == FastKind::StoreInt)
-        return 2;
-    if (kind == FastKind::LoadByte || kind == FastKind::StoreByte)
-        return 1;
-    if (kind == FastKind::LoadDouble || kind == FastKind::StoreDouble)
-        return 8;
-    return 4;
-}
-
 // A string of at most `limit` characters at p, terminated in place or
 // copied with its NUL into `spare`.
 const char* bounded_text(const BYTE* p, BYTE limit, char spare[max_script_string + 1])
@@ -248,6 +236,27 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
                         : op->target);                                                                   \
         NEXT();
 
+// Indirect loads and stores of a T in the variables area, through a
+// register: a load writes the temporary dst widened to Wide, a store reads b.
+#define INDIRECT_LOAD(name, T, Wide)                                     \
+    case_##name: {                                                       \
+        BYTE* at;                                                        \
+        if (!indirect_target(*run, op->a, sizeof(T), &at))               \
+            HAND_OVER();                                                 \
+        store<Wide>(op->dst, static_cast<Wide>(load<T>(at)));            \
+        ++op;                                                            \
+        NEXT();                                                          \
+    }
+#define INDIRECT_STORE(name, T)                                          \
+    case_##name: {                                                       \
+        BYTE* at;                                                        \
+        if (!indirect_target(*run, op->a, sizeof(T), &at))               \
+            HAND_OVER();                                                 \
+        store<T>(at, load<T>(op->b));                                    \
+        ++op;                                                            \
+        NEXT();                                                          \
+    }
+
     NEXT();
     {
         {
@@ -404,26 +413,10 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             store<int32_t>(op->dst, op->a[0]);
             ++op;
             NEXT();
-        CASE(LoadLong)
-        CASE(LoadInt)
-        CASE(LoadByte)
-        CASE(LoadDouble) {
-            DWORD width = indirect_width(op->kind);
-            BYTE* at;
-            if (!indirect_target(*run, op->a, width, &at))
-                HAND_OVER();
-            if (op->kind == FastKind::LoadInt) {
-                int16_t v;
-                std::memcpy(&v, at, 2);
-                store<int32_t>(op->dst, v);
-            } else if (op->kind == FastKind::LoadByte) {
-                store<int32_t>(op->dst, at[0]);
-            } else {
-                std::memmove(op->dst, at, width);
-            }
-            ++op;
-            NEXT();
-        }
+            INDIRECT_LOAD(LoadLong, int32_t, int32_t)
+            INDIRECT_LOAD(LoadInt, int16_t, int32_t)
+            INDIRECT_LOAD(LoadByte, uint8_t, int32_t)
+            INDIRECT_LOAD(LoadDouble, double, double)
         CASE(LoadString) {
             // PUSH_STRING (target 0) reads to the end of the area; a fixed
             // field (target 1) must lie in it whole.
@@ -438,18 +431,10 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             ++op;
             NEXT();
         }
-        CASE(StoreLong)
-        CASE(StoreInt)
-        CASE(StoreByte)
-        CASE(StoreDouble) {
-            DWORD width = indirect_width(op->kind);
-            BYTE* at;
-            if (!indirect_target(*run, op->a, width, &at))
-                HAND_OVER();
-            std::memmove(at, op->b, width);
-            ++op;
-            NEXT();
-        }
+            INDIRECT_STORE(StoreLong, int32_t)
+            INDIRECT_STORE(StoreInt, int16_t)
+            INDIRECT_STORE(StoreByte, uint8_t)
+            INDIRECT_STORE(StoreDouble, double)
         CASE(StoreString) {
             size_t length = strnlen(reinterpret_cast<const char*>(op->b), op->limit_b);
             if (length > static_cast<size_t>(op->target))
@@ -582,4 +567,6 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
 #undef LONG_CASE
 #undef DOUBLE_CASE
 #undef COMPARE_CASES
+#undef INDIRECT_LOAD
+#undef INDIRECT_STORE
 }
