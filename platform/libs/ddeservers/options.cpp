@@ -1,0 +1,90 @@
+// The command-line options of a test DDE server: behaviours that a DDE
+// client must survive, for its tests.
+//   /twice           answer every initiate with two conversation windows
+//   /noack           never acknowledge (initiates are still answered)
+//   /refuse          answer every execute, request, poke, advise and
+//                    unadvise negatively
+//   /ackdata         send data with the acknowledgement-requested bit
+//   /end:N           a conversation terminates by itself after N messages
+//   /exit:N          the program dies after N messages, in mid-conversation
+//   /damage:KIND     send damaged data blocks: nonul (text without its NUL),
+//                    short (shorter than its header), handle (a handle that
+//                    names no block)
+//   /record:PATH     write each received message as a line to the host file
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "server.h"
+
+namespace ddeserver {
+namespace {
+
+bool parse_count(const std::string& text, int* count)
+{
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || value < 1 || value > 1000000)
+        return false;
+    *count = static_cast<int>(value);
+    return true;
+}
+
+bool parse_damage(const std::string& text, Damage* damage)
+{
+    static const struct {
+        const char* name;
+        Damage damage;
+    } kinds[] = {{"nonul", Damage::NoNul}, {"short", Damage::ShortBlock}, {"handle", Damage::BadHandle}};
+    for (const auto& kind : kinds)
+        if (text == kind.name) {
+            *damage = kind.damage;
+            return true;
+        }
+    return false;
+}
+
+bool parse_option(const std::string& option, Options* options)
+{
+    auto value_of = [&](const char* prefix, std::string* value) {
+        std::string head = prefix;
+        if (option.compare(0, head.size(), head) != 0)
+            return false;
+        *value = option.substr(head.size());
+        return true;
+    };
+    std::string value;
+    if (option == "/twice")
+        return options->answer_twice = true;
+    if (option == "/noack")
+        return options->never_acknowledge = true;
+    if (option == "/refuse")
+        return options->refuse_everything = true;
+    if (option == "/ackdata")
+        return options->ask_data_ack = true;
+    if (value_of("/end:", &value))
+        return parse_count(value, &options->end_after_messages);
+    if (value_of("/exit:", &value))
+        return parse_count(value, &options->exit_after_messages);
+    if (value_of("/damage:", &value))
+        return parse_damage(value, &options->damage);
+    if (value_of("/record:", &value)) {
+        options->record_path = value;
+        return !value.empty();
+    }
+    return false;
+}
+
+} // namespace
+
+bool parse_options(int argc, char** argv, Options* options)
+{
+    for (int i = 1; i < argc; ++i)
+        if (!parse_option(argv[i], options)) {
+            std::fprintf(stderr, "%s: unknown or malformed option \"%s\"\n", argv[0], argv[i]);
+            return false;
+        }
+    return true;
+}
+
+} // namespace ddeserver
