@@ -277,7 +277,10 @@ void after_message(HWND window)
 
 LRESULT CALLBACK DdeConversationWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
 {
-    Conversation* c = msg >= WM_DDE_FIRST && msg <= WM_DDE_LAST ? conversation_of(hwnd) : nullptr;
+    // A broadcast initiate reaches these top-level windows too: only the
+    // main window answers it.
+    bool is_conversation_message = msg > WM_DDE_INITIATE && msg <= WM_DDE_LAST;
+    Conversation* c = is_conversation_message ? conversation_of(hwnd) : nullptr;
     if (!c || static_cast<HWND>(wparam) != c->client || !count_message(*c, msg))
         return DefWindowProc(hwnd, msg, wparam, lparam);
     switch (msg) {
