@@ -30,14 +30,6 @@ Conversation* conversation_of(HWND window)
     return nullptr;
 }
 
-std::string atom_text(ATOM atom)
-{
-    char name[256] = "";
-    if (atom)
-        GlobalGetAtomName(atom, name, sizeof name);
-    return name;
-}
-
 std::string topic_of(const Conversation& c)
 {
     return c.document < 0 ? "System" : server().documents[c.document].path;

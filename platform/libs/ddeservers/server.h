@@ -71,6 +71,8 @@ struct Server {
 
 Server& server();
 const char* application_name(Application application);
+// The name of a global atom, empty for 0 or an unknown atom.
+std::string atom_text(ATOM atom);
 
 // Reads the options from the command-line arguments; false with a message
 // on standard error for an unknown or malformed one.

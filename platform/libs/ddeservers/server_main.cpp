@@ -23,14 +23,6 @@ char** s_argv = nullptr;
 
 const char main_class[] = "ZendrelDdeServer";
 
-std::string atom_text(ATOM atom)
-{
-    char name[256] = "";
-    if (atom)
-        GlobalGetAtomName(atom, name, sizeof name);
-    return name;
-}
-
 bool names_match(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && lstrcmpi(a.c_str(), b.c_str()) == 0;
@@ -103,6 +95,14 @@ int WINAPI DdeServerMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 }
 
 } // namespace
+
+std::string atom_text(ATOM atom)
+{
+    char name[256] = "";
+    if (atom)
+        GlobalGetAtomName(atom, name, sizeof name);
+    return name;
+}
 
 Server& server()
 {

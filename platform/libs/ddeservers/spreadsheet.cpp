@@ -77,24 +77,26 @@ bool is_number(const std::string& text)
     return *end == 0;
 }
 
+// The cell in double quotes, with each `doubled` character written twice.
+std::string quoted(const std::string& cell, char doubled)
+{
+    std::string text = "\"";
+    for (char c : cell) {
+        text += c;
+        if (c == doubled)
+            text += c;
+    }
+    return text + "\"";
+}
+
 std::string csv_cell(const std::string& cell)
 {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos)
-        return cell;
-    std::string quoted = "\"";
-    for (char c : cell)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
+    return cell.find_first_of(",\"\r\n") == std::string::npos ? cell : quoted(cell, '"');
 }
 
 std::string sylk_cell(const std::string& cell)
 {
-    if (is_number(cell))
-        return cell;
-    std::string quoted = "\"";
-    for (char c : cell)
-        quoted += c == ';' ? std::string(";;") : std::string(1, c);
-    return quoted + "\"";
+    return is_number(cell) ? cell : quoted(cell, ';');
 }
 
 std::string dif_cell(const std::string& cell)

@@ -131,6 +131,15 @@ bool DdeClient::execute(HWND server, const std::string& commands)
     return positive;
 }
 
+HWND DdeClient::open_document(HWND system, const std::string& open_command, const char* application,
+                              const std::string& topic)
+{
+    if (!execute(system, open_command))
+        return 0;
+    std::vector<HWND> answers = initiate(application, topic.c_str());
+    return answers.size() == 1 ? answers[0] : 0;
+}
+
 bool DdeClient::poke(HWND server, const char* item, UINT format, const std::string& value)
 {
     HGLOBAL block = shared_block(DDE_FRELEASE, format, value);

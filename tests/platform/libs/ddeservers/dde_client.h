@@ -30,6 +30,12 @@ public:
     // false when none came. The message is taken out of the kept list.
     bool wait_for(UINT message, HWND server, Received* received, int timeout_ms = 10000);
 
+    // Executes the open command on the System conversation, then initiates
+    // on the document's topic: its one conversation, 0 when the command was
+    // refused or not exactly one window answered.
+    HWND open_document(HWND system, const std::string& open_command, const char* application,
+                       const std::string& topic);
+
     // Each returns whether the answer was a positive WM_DDE_ACK.
     bool execute(HWND server, const std::string& commands);
     bool poke(HWND server, const char* item, UINT format, const std::string& value);

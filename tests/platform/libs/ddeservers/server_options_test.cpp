@@ -38,9 +38,7 @@ struct Session {
     std::vector<std::string> record() const { return record_lines(dir.file("record.txt")); }
     HWND open_sheet()
     {
-        client.execute(system, "[OPEN(\"" + path + "\",0)]");
-        std::vector<HWND> answers = client.initiate("Excel", path.c_str());
-        return answers.empty() ? 0 : answers[0];
+        return client.open_document(system, "[OPEN(\"" + path + "\",0)]", "Excel", path);
     }
 
     TempDir dir;

@@ -33,11 +33,10 @@ protected:
     static HWND only(const std::vector<HWND>& answers) { return answers.size() == 1 ? answers[0] : 0; }
 
     // Opens the sheet and starts a conversation on it.
-    HWND open_sheet(DdeClient& client)
+    HWND open_sheet()
     {
         std::string path = m_dir.dos_file("sales.xls");
-        EXPECT_TRUE(m_client.execute(m_system, "[OPEN(\"" + path + "\",0)]"));
-        return only(client.initiate("Excel", path.c_str()));
+        return m_client.open_document(m_system, "[OPEN(\"" + path + "\",0)]", "Excel", path);
     }
 
     std::string request(HWND sheet, const char* item, UINT format)
@@ -62,7 +61,7 @@ TEST_F(SpreadsheetServer, AnswersItsApplicationInAnyCaseOrNoneAndItsTopicsOnly)
     EXPECT_EQ(m_client.initiate("Winword", "System").size(), 0u);
     EXPECT_EQ(m_client.initiate("Excel", "C:\\NO\\SUCH.XLS").size(), 0u);
     EXPECT_EQ(m_client.initiate("Excel", nullptr).size(), 1u) << "System alone while no document is open";
-    open_sheet(m_client);
+    open_sheet();
     EXPECT_EQ(m_client.initiate("Excel", nullptr).size(), 2u) << "System and the open sheet";
     std::string lower = m_dir.dos_file("sales.xls");
     for (char& c : lower)
@@ -107,17 +106,16 @@ TEST(SpreadsheetServerInFrench, OpensWithTheListSeparatorOfIntl)
     ASSERT_EQ(system.size(), 1u);
     std::string path = dir.dos_file("ventes.xls");
     EXPECT_FALSE(client.execute(system[0], "[OUVRIR(\"" + path + "\",0)]"));
-    EXPECT_TRUE(client.execute(system[0], "[OUVRIR(\"" + path + "\";0)]"));
-    std::vector<HWND> sheet = client.initiate("Excel", path.c_str());
-    ASSERT_EQ(sheet.size(), 1u);
+    HWND sheet = client.open_document(system[0], "[OUVRIR(\"" + path + "\";0)]", "Excel", path);
+    ASSERT_NE(sheet, 0);
     std::string value;
-    EXPECT_TRUE(client.request(sheet[0], "L1C1:L100C100", CF_TEXT, &value));
+    EXPECT_TRUE(client.request(sheet, "L1C1:L100C100", CF_TEXT, &value));
     EXPECT_EQ(value, "1;2\r\n") << "a row without TAB splits at commas only";
 }
 
 TEST_F(SpreadsheetServer, ServesRangesAndCellsInEachFormat)
 {
-    HWND sheet = open_sheet(m_client);
+    HWND sheet = open_sheet();
     ASSERT_NE(sheet, 0);
     UINT csv = RegisterClipboardFormat("Csv");
     const struct {
@@ -150,7 +148,7 @@ TEST_F(SpreadsheetServer, ServesRangesAndCellsInEachFormat)
 
 TEST_F(SpreadsheetServer, PokeChangesCellsWithinTheItem)
 {
-    HWND sheet = open_sheet(m_client);
+    HWND sheet = open_sheet();
     ASSERT_NE(sheet, 0);
     EXPECT_TRUE(m_client.poke(sheet, "R2C2", CF_TEXT, "40"));
     EXPECT_TRUE(m_client.poke(sheet, "R4C1:R4C2", CF_TEXT, "Nibs\t7\tcut\r\nbeyond\r\n"));
@@ -162,7 +160,7 @@ TEST_F(SpreadsheetServer, PokeChangesCellsWithinTheItem)
 TEST_F(SpreadsheetServer, AdvisedItemsFollowAnotherClientsPokeUntilUnadvised)
 {
     DdeClient other;
-    HWND mine = open_sheet(m_client);
+    HWND mine = open_sheet();
     HWND theirs = only(other.initiate("Excel", m_dir.dos_file("sales.xls").c_str()));
     ASSERT_NE(mine, 0);
     ASSERT_NE(theirs, 0);
@@ -188,7 +186,7 @@ TEST_F(SpreadsheetServer, AdvisedItemsFollowAnotherClientsPokeUntilUnadvised)
 
 TEST_F(SpreadsheetServer, DeferredAdviseSendsNoBlock)
 {
-    HWND sheet = open_sheet(m_client);
+    HWND sheet = open_sheet();
     ASSERT_TRUE(m_client.advise(sheet, "R2C2", CF_TEXT, DDE_FDEFERUPD));
     DdeClient other;
     HWND theirs = only(other.initiate("Excel", m_dir.dos_file("sales.xls").c_str()));
@@ -201,14 +199,14 @@ TEST_F(SpreadsheetServer, DeferredAdviseSendsNoBlock)
 
 TEST_F(SpreadsheetServer, TerminatesFromEitherSide)
 {
-    HWND sheet = open_sheet(m_client);
+    HWND sheet = open_sheet();
     m_client.terminate(sheet);
     dde_testing::Received answer;
     EXPECT_TRUE(m_client.wait_for(WM_DDE_TERMINATE, sheet, &answer));
     std::string value;
     EXPECT_FALSE(m_client.request(sheet, "R1C1", CF_TEXT, &value, nullptr, 300)) << "the conversation is gone";
     // A close ends the conversations on the document from the server's side.
-    sheet = open_sheet(m_client);
+    sheet = open_sheet();
     EXPECT_TRUE(m_client.execute(m_system, "[CLOSE()]"));
     EXPECT_TRUE(m_client.wait_for(WM_DDE_TERMINATE, sheet, &answer));
     EXPECT_EQ(m_client.initiate("Excel", m_dir.dos_file("sales.xls").c_str()).size(), 0u);
@@ -224,17 +222,16 @@ TEST(ChartServer, ServesAChartAsAMetafilePictureAndItsCellsAsText)
     std::vector<HWND> system = client.initiate("Excel", "System");
     ASSERT_EQ(system.size(), 1u);
     std::string path = dir.dos_file("bars.xlc");
-    ASSERT_TRUE(client.execute(system[0], "[OPEN(\"" + path + "\",0)]"));
-    std::vector<HWND> chart = client.initiate("Excel", path.c_str());
-    ASSERT_EQ(chart.size(), 1u);
+    HWND chart = client.open_document(system[0], "[OPEN(\"" + path + "\",0)]", "Excel", path);
+    ASSERT_NE(chart, 0);
     std::string text;
-    EXPECT_TRUE(client.request(chart[0], "R1C1:R2C2", CF_TEXT, &text));
+    EXPECT_TRUE(client.request(chart, "R1C1:R2C2", CF_TEXT, &text));
     EXPECT_EQ(text, "a\t3\r\nb\t6\r\n");
     for (UINT format : {UINT(CF_METAFILEPICT), RegisterClipboardFormat("Printer_Picture")}) {
         SCOPED_TRACE(format);
-        PostMessage(chart[0], WM_DDE_REQUEST, client.window(), dde_lparam(format, GlobalAddAtom("R1C1:R2C2")));
+        PostMessage(chart, WM_DDE_REQUEST, client.window(), dde_lparam(format, GlobalAddAtom("R1C1:R2C2")));
         dde_testing::Received data;
-        ASSERT_TRUE(client.wait_for(WM_DDE_DATA, chart[0], &data));
+        ASSERT_TRUE(client.wait_for(WM_DDE_DATA, chart, &data));
         GlobalDeleteAtom(dde_high(data.lparam));
         HGLOBAL block = dde_low(data.lparam);
         ASSERT_EQ(GlobalSize(block), DDE_BLOCK_HEADER_SIZE + sizeof(METAFILEPICT));
@@ -255,5 +252,5 @@ TEST(ChartServer, ServesAChartAsAMetafilePictureAndItsCellsAsText)
         GlobalFree(block);
     }
     std::string none;
-    EXPECT_FALSE(client.request(chart[0], "R1C1:R2C2", RegisterClipboardFormat("Printer_Bitmap"), &none));
+    EXPECT_FALSE(client.request(chart, "R1C1:R2C2", RegisterClipboardFormat("Printer_Bitmap"), &none));
 }

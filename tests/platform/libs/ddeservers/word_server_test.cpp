@@ -31,28 +31,27 @@ TEST(WordServer, OpensServesAndTakesTheWholeDocument)
     EXPECT_FALSE(client.execute(system[0], "[FileOpen \"" + dir.dos_file("nothing.doc") + "\"]"));
     EXPECT_FALSE(client.execute(system[0], "[OPEN(\"" + path + "\",0)]")) << "a spreadsheet command";
     EXPECT_TRUE(client.execute(system[0], "[FichierOuvrir \"" + path + "\"]"));
-    EXPECT_TRUE(client.execute(system[0], "[FileOpen \"" + path + "\"]")) << "already open";
-    std::vector<HWND> letter = client.initiate("Winword", path.c_str());
-    ASSERT_EQ(letter.size(), 1u);
+    HWND letter = client.open_document(system[0], "[FileOpen \"" + path + "\"]", "Winword", path);
+    ASSERT_NE(letter, 0) << "opened again while open";
 
     std::string value;
-    EXPECT_TRUE(client.request(letter[0], "\\Doc", CF_TEXT, &value));
+    EXPECT_TRUE(client.request(letter, "\\Doc", CF_TEXT, &value));
     EXPECT_EQ(value, "Dear {sir}\r\nYours");
-    EXPECT_TRUE(client.request(letter[0], "\\doc", RegisterClipboardFormat("Rich Text Format"), &value));
+    EXPECT_TRUE(client.request(letter, "\\doc", RegisterClipboardFormat("Rich Text Format"), &value));
     EXPECT_EQ(value.substr(0, 6), "{\\rtf1");
     EXPECT_NE(value.find("Dear \\{sir\\}\\par\r\nYours}"), std::string::npos) << value;
-    EXPECT_FALSE(client.request(letter[0], "R1C1", CF_TEXT, &value));
-    EXPECT_FALSE(client.request(letter[0], "\\Doc", CF_SYLK, &value));
+    EXPECT_FALSE(client.request(letter, "R1C1", CF_TEXT, &value));
+    EXPECT_FALSE(client.request(letter, "\\Doc", CF_SYLK, &value));
 
-    EXPECT_TRUE(client.poke(letter[0], "\\Doc", CF_TEXT, "New text"));
-    EXPECT_TRUE(client.request(letter[0], "\\Doc", CF_TEXT, &value));
+    EXPECT_TRUE(client.poke(letter, "\\Doc", CF_TEXT, "New text"));
+    EXPECT_TRUE(client.request(letter, "\\Doc", CF_TEXT, &value));
     EXPECT_EQ(value, "New text");
-    EXPECT_FALSE(client.poke(letter[0], "Bookmark", CF_TEXT, "x"));
+    EXPECT_FALSE(client.poke(letter, "Bookmark", CF_TEXT, "x"));
 
     EXPECT_FALSE(client.execute(system[0], "[FileClose()]"));
     EXPECT_TRUE(client.execute(system[0], "[FichierFermer]"));
     dde_testing::Received ended;
-    EXPECT_TRUE(client.wait_for(WM_DDE_TERMINATE, letter[0], &ended));
+    EXPECT_TRUE(client.wait_for(WM_DDE_TERMINATE, letter, &ended));
 }
 
 TEST(ServerStart, WinExecOfExcelExeFromTheProgramDirectoryAnswersAsExcel)
