@@ -259,6 +259,14 @@ bool count_message(Conversation& c, UINT msg)
     return !(c.terminate_sent && msg != WM_DDE_TERMINATE && msg != WM_DDE_ACK);
 }
 
+// A message that came after this side ended the conversation: nothing is
+// answered, and the item atom it brought is dropped.
+void drop_message(UINT msg, LPARAM lparam)
+{
+    if (msg != WM_DDE_EXECUTE && dde_is_string_atom(dde_high(lparam)))
+        GlobalDeleteAtom(dde_high(lparam));
+}
+
 void after_message(HWND window)
 {
     Conversation* c = conversation_of(window);
@@ -273,8 +281,12 @@ LRESULT CALLBACK DdeConversationWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPAR
     // main window answers it.
     bool is_conversation_message = msg > WM_DDE_INITIATE && msg <= WM_DDE_LAST;
     Conversation* c = is_conversation_message ? conversation_of(hwnd) : nullptr;
-    if (!c || static_cast<HWND>(wparam) != c->client || !count_message(*c, msg))
+    if (!c || static_cast<HWND>(wparam) != c->client)
         return DefWindowProc(hwnd, msg, wparam, lparam);
+    if (!count_message(*c, msg)) {
+        drop_message(msg, lparam);
+        return 0;
+    }
     switch (msg) {
     case WM_DDE_EXECUTE: on_execute(*c, dde_high(lparam)); break;
     case WM_DDE_REQUEST: on_request(*c, dde_low(lparam), dde_high(lparam)); break;
