@@ -36,11 +36,13 @@ int parse_packer_command_line(const char* text, std::string* name)
 
 int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
 {
-    if (previous)
-        return 0;
-    set_file_dialog_variant(packsmith_file_dialog, instance);
     std::string name;
     int command = parse_packer_command_line(command_line, &name);
+    // One window for the user; packing a list file needs nothing of it, so
+    // a second program packs as the first would.
+    if (previous && command != PACKER_MERGE_LIST)
+        return 0;
+    set_file_dialog_variant(packsmith_file_dialog, instance);
     // Packing a list file is a command-line mode, run by builds where no
     // one sees the screen: a box would hold it for ever. Without a screen
     // the other modes cannot show one either.

@@ -384,6 +384,26 @@ TEST_F(Packing, TheListModeTellsOnStandardErrorAndEndsWithOne)
     EXPECT_EQ(members(directory), (std::vector<std::string>{"MAIN.ZNL", "ONE.TXT"}));
 }
 
+// A second PACKSMITH packs a list file as the first would; only the window
+// and dialog modes end at once beside a running one.
+TEST_F(Packing, ASecondProgramPacksAListFileAndOnlyTheWindowModesEndAtOnce)
+{
+    write_file("MAIN.ZNL", "main");
+    write_file("MAIN.LST", "MAIN.ZNL");
+    HINSTANCE first = GetModuleHandle(nullptr);
+    std::string line = "MAIN.LST";
+    EXPECT_EQ(PacksmithMain(GetModuleHandle(nullptr), first, line.data(), SW_SHOWNORMAL), 0);
+    set_packer_messages_to_standard_error(false);
+    HGLOBAL directory = load("MAIN.ZNR");
+    ASSERT_NE(directory, 0);
+    EXPECT_EQ(members(directory), std::vector<std::string>{"MAIN.ZNL"});
+    size_t boxes = platform::shown_message_boxes().size();
+    for (std::string window_mode : {"", "/R", "/C"}) {
+        EXPECT_EQ(PacksmithMain(GetModuleHandle(nullptr), first, window_mode.data(), SW_SHOWNORMAL), 0);
+        EXPECT_EQ(platform::shown_message_boxes().size(), boxes) << "it ends at once, telling nothing";
+    }
+}
+
 } // namespace
 
 namespace {
