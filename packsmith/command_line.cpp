@@ -1,9 +1,11 @@
 // PACKSMITH's start: a list file on the command line is packed without a
-// window; the window and its dialogs are not built yet.
+// window; without one the main window opens, and /R and /C run their
+// dialog with the window hidden.
 #include "command_line.h"
 
 #include "file_dialog.h"
 #include "packer_messages.h"
+#include "packer_window.h"
 #include "run_file_writer.h"
 
 #include "display/display_control.h"
@@ -34,7 +36,7 @@ int parse_packer_command_line(const char* text, std::string* name)
     return command;
 }
 
-int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
+int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
 {
     std::string name;
     int command = parse_packer_command_line(command_line, &name);
@@ -48,12 +50,26 @@ int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_l
     // the other modes cannot show one either.
     set_packer_messages_to_standard_error(command == PACKER_MERGE_LIST ||
                                           std::strcmp(platform::display_backend_name(), "headless") == 0);
-    if (command != PACKER_MERGE_LIST) {
-        show_error(PackerMessage::WindowNotAvailable);
+    set_file_dialog_variant(packsmith_file_dialog, instance);
+    HWND window = create_packer_window(instance, name);
+    if (!window)
         return 1;
+    if (command == PACKER_INTERACTIVE) {
+        ShowWindow(window, show);
+        UpdateWindow(window);
+        MSG message;
+        while (GetMessage(&message, 0, 0, 0)) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+        return 0;
     }
-    merge_from_list_file(name.c_str());
+    // A command runs with the window hidden and ends the program.
+    SendMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    DestroyWindow(window);
+    MSG quit;
+    PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
     // A program that packs for the build tells by its exit code whether it
     // had anything to say.
-    return last_packer_message().empty() ? 0 : 1;
+    return command == PACKER_MERGE_LIST && !last_packer_message().empty() ? 1 : 0;
 }

@@ -24,7 +24,7 @@
     X(NameTooLong, 14, "File name %s is longer than 12 characters: it is left out")            \
     X(RunFileItself, 15, "%s is the .ZNR file being written: it is left out")                 \
     X(DiskSpaceDirectory, 16, "Not enough disk space: the .ZNR directory could not be written")   \
-    X(WindowNotAvailable, 17, "The PackSmith window is not available yet: give a list file to pack") \
+    X(ViewerNotAvailable, 17, "The .ZNR viewer is not available yet")                         \
     X(ListTooLong, 18, "input file %s is longer than 65,535 bytes")                            \
     X(NotAFile, 19, "%s is not a file that can be packed")                                     \
     X(MemberTooLarge, 20, "%s does not fit in a .ZNR file")
