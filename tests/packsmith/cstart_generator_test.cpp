@@ -6,6 +6,7 @@
 #include "run_file_writer.h"
 
 #include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 
@@ -13,11 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
 #include <vector>
 
 using testing_support::read_file_bytes;
@@ -130,15 +129,10 @@ TEST_F(CstartGenerator, ARunReplacesBothFilesAndAFailureLeavesTheEarlierOnes)
     EXPECT_EQ(last_packer_message(), ".ZNR File Creation Error");
     EXPECT_EQ(pack_file_list, 0);
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    generate_cstart("", select({"E.ZNL", "F.ZNL", "G.ZNL"}));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        testing_support::FullDisk full(200);
+        generate_cstart("", select({"E.ZNL", "F.ZNL", "G.ZNL"}));
+    }
     EXPECT_EQ(last_packer_message(), "Not enough disk space");
     EXPECT_EQ(file("CSTART.H"), header);
     EXPECT_EQ(file("CSTART.C"), source);

@@ -7,15 +7,14 @@
 #include "script/script_services.h"
 
 #include "support/file_bytes.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 
 using namespace script_test;
 using testing_support::TempDir;
@@ -146,15 +145,11 @@ TEST_F(Compressor, DamagedInputsAndFailedWritesLeaveTheDestinationAsItWas)
     EXPECT_EQ(read_file_bytes(host("OLD.GZ")), "an earlier run's output");
 
     // A compressor that cannot write: the limit on file sizes passes to it.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    int result = compress("PLAIN.BIN", "OLD.GZ");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    int result = 0;
+    {
+        testing_support::FullDisk full(4096);
+        result = compress("PLAIN.BIN", "OLD.GZ");
+    }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(read_file_bytes(host("OLD.GZ")), "an earlier run's output");
 
