@@ -225,12 +225,12 @@ HDC CreateCompatibleDC(HDC hdc)
     return add_dc(DcKind::Memory);
 }
 
-HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void*)
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init_data)
 {
     // "DISPLAY" gives a DC of the whole screen; any other driver names a
-    // printer.
+    // printer, which takes a DEVMODE as its init data.
     if (!driver || strcasecmp(driver, "DISPLAY") != 0)
-        return create_printer_dc(driver, device, output);
+        return create_printer_dc(driver, device, output, static_cast<const DEVMODE*>(init_data));
     return create_screen_dc(0);
 }
 

@@ -72,12 +72,14 @@ HFONT printer_default_font()
 
 } // namespace
 
-PrinterDevice::PrinterDevice(std::string directory, const PrinterSettings& settings)
+PrinterDevice::PrinterDevice(std::string directory, const PrinterSettings& settings, bool landscape)
     : m_directory(std::move(directory)),
-      m_pixels(static_cast<size_t>(PAGE_WIDTH) * PAGE_HEIGHT, 0xFFFFFF),
-      m_page{m_pixels.data(), PAGE_WIDTH, PAGE_HEIGHT, PAGE_WIDTH},
+      m_width(landscape ? PAGE_HEIGHT : PAGE_WIDTH),
+      m_height(landscape ? PAGE_WIDTH : PAGE_HEIGHT),
+      m_pixels(static_cast<size_t>(m_width) * m_height, 0xFFFFFF),
+      m_page{m_pixels.data(), m_width, m_height, m_width},
       m_settings(settings),
-      m_bands(page_bands(settings, PAGE_WIDTH, PAGE_HEIGHT))
+      m_bands(page_bands(settings, m_width, m_height))
 {
 }
 
@@ -129,7 +131,7 @@ void PrinterDevice::clear_page()
 
 void PrinterDevice::clip_to_band(Dc& dc) const
 {
-    IntRect area = m_band ? m_band->rect : IntRect{0, 0, PAGE_WIDTH, PAGE_HEIGHT};
+    IntRect area = m_band ? m_band->rect : IntRect{0, 0, m_width, m_height};
     if (dc.visible.size() == 1 && dc.visible[0] == area)
         return;
     dc.visible.assign(1, area);
@@ -152,7 +154,7 @@ int PrinterDevice::start_doc(const char* title, int length)
     }
     if (m_file.empty())
         return SP_OUTOFDISK;
-    m_document = std::make_unique<PdfDocument>(m_file, PAGE_WIDTH, PAGE_HEIGHT, PRINTER_DPI);
+    m_document = std::make_unique<PdfDocument>(m_file, m_width, m_height, PRINTER_DPI);
     if (!m_document->is_open()) {
         m_document.reset();
         m_file.clear();
@@ -200,7 +202,7 @@ int PrinterDevice::band_info(void* out) const
 {
     if (!out)
         return 1;
-    IntRect area = m_band ? m_band->rect : IntRect{0, 0, PAGE_WIDTH, PAGE_HEIGHT};
+    IntRect area = m_band ? m_band->rect : IntRect{0, 0, m_width, m_height};
     BANDINFOSTRUCT info{static_cast<int16_t>(!m_band || m_band->takes_graphics),
                         static_cast<int16_t>(!m_band || m_band->takes_text), to_rect(area)};
     std::memcpy(out, &info, sizeof(info));
@@ -278,7 +280,7 @@ int PrinterDevice::escape(Dc& dc, int code, int count, const void* in, void* out
     case GETPRINTINGOFFSET: {
         if (!out)
             return 0;
-        POINT p = code == GETPHYSPAGESIZE ? POINT{PAGE_WIDTH, PAGE_HEIGHT} : POINT{0, 0};
+        POINT p = code == GETPHYSPAGESIZE ? POINT{static_cast<int16_t>(m_width), static_cast<int16_t>(m_height)} : POINT{0, 0};
         std::memcpy(out, &p, sizeof(p));
         return 1;
     }
@@ -299,10 +301,10 @@ int PrinterDevice::device_caps(int index) const
     switch (index) {
     case DRIVERVERSION: return 0x0300;
     case TECHNOLOGY: return DT_RASPRINTER;
-    case HORZSIZE: return PAGE_WIDTH * 254 / (PRINTER_DPI * 10);
-    case VERTSIZE: return PAGE_HEIGHT * 254 / (PRINTER_DPI * 10);
-    case HORZRES: return PAGE_WIDTH;
-    case VERTRES: return PAGE_HEIGHT;
+    case HORZSIZE: return m_width * 254 / (PRINTER_DPI * 10);
+    case VERTSIZE: return m_height * 254 / (PRINTER_DPI * 10);
+    case HORZRES: return m_width;
+    case VERTRES: return m_height;
     case BITSPIXEL: return 24;
     case PLANES: return 1;
     case NUMBRUSHES: return -1;
@@ -321,7 +323,7 @@ int PrinterDevice::device_caps(int index) const
     return drawing_caps(index);
 }
 
-HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR)
+HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* mode)
 {
     if (!driver || strcasecmp(driver, "PDF") != 0)
         return 0;
@@ -331,12 +333,15 @@ HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR)
         return 0;
     // The device's WIN.INI section holds its settings.
     LPCSTR section = device ? device : "PDF Printer";
+    bool landscape = mode && (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
+    int width = landscape ? PAGE_HEIGHT : PAGE_WIDTH;
+    int height = landscape ? PAGE_WIDTH : PAGE_HEIGHT;
     auto printer = std::make_unique<PrinterDevice>(printer_directory(section),
-                                                   read_printer_settings(section, PAGE_HEIGHT));
+                                                   read_printer_settings(section, height), landscape);
     printer->set_dc(hdc);
-    dc->metrics = DeviceMetrics{DT_RASPRINTER, PAGE_WIDTH, PAGE_HEIGHT, PRINTER_DPI, PRINTER_DPI, 24};
+    dc->metrics = DeviceMetrics{DT_RASPRINTER, width, height, PRINTER_DPI, PRINTER_DPI, 24};
     dc->surface = printer->page();
-    dc->visible.assign(1, IntRect{0, 0, PAGE_WIDTH, PAGE_HEIGHT});
+    dc->visible.assign(1, IntRect{0, 0, width, height});
     dc->device = std::move(printer);
     invalidate_clip(*dc);
     SelectObject(hdc, printer_default_font());

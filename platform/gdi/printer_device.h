@@ -1,5 +1,5 @@
 // The PDF printer: a printer DC draws with the raster engine on a page of
-// 8.5 x 11 inches at 300 dpi, and each finished page goes to the job's PDF
+// 8.5 x 11 inches at 300 dpi (11 x 8.5 in landscape), and each finished page goes to the job's PDF
 // file; runs of text in outline fonts go to the PDF as text. Jobs follow the
 // banding escapes, with the bands of the device's settings (printer_bands.h).
 #pragma once
@@ -21,8 +21,9 @@ inline constexpr int PAGE_HEIGHT = 3300; // 11 inches
 
 class PrinterDevice final : public DcDevice {
 public:
-    // Pages of a job go to a new PDF file in `directory` (a host path).
-    PrinterDevice(std::string directory, const PrinterSettings& settings);
+    // Pages of a job go to a new PDF file in `directory` (a host path);
+    // landscape pages are PAGE_HEIGHT wide and PAGE_WIDTH high.
+    PrinterDevice(std::string directory, const PrinterSettings& settings, bool landscape);
     ~PrinterDevice() override;
 
     // The device takes (and drops) the drawing calls that the current band
@@ -58,6 +59,8 @@ private:
     void clear_page();
 
     std::string m_directory;
+    int m_width;
+    int m_height;
     std::vector<uint32_t> m_pixels;
     Surface m_page;
     std::vector<PdfText> m_texts;
@@ -76,8 +79,8 @@ private:
 // The printer device behind a DC, or nullptr.
 PrinterDevice* printer_of(Dc& dc);
 
-// A printer DC for the driver "PDF" (any device name and port); 0 for
-// other drivers.
-HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR port);
+// A printer DC for the driver "PDF" (any device name and port), in the
+// orientation of the DEVMODE (may be null: portrait); 0 for other drivers.
+HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODE* mode);
 
 } // namespace platform

@@ -1,9 +1,16 @@
 // The printer device: printer DCs come from CreateDC with the driver, device
 // and port of WIN.INI [windows] "device" ("PDF Printer,PDF,PDF:" writes one
 // PDF file per job). A job runs through Escape.
+//
+// Pages are 8.5 x 11 inches at 300 dpi, portrait. CreateDC's fourth
+// argument may be a DEVMODE (or null): with DM_ORIENTATION in dmFields and
+// dmOrientation DMORIENT_LANDSCAPE the DC's pages are 11 x 8.5 inches
+// (HORZRES 3300, VERTRES 2550); the printer reads no other field.
 #pragma once
 
 #include "win/types.h"
+
+#include <cstddef>
 
 #define NEWFRAME 1
 #define ABORTDOC 2
@@ -27,7 +34,31 @@
 // Called between bands and pages with the printer DC; FALSE stops the job.
 typedef BOOL(CALLBACK* ABORTPROC)(HDC hdc, int code);
 
+#define DM_ORIENTATION 0x00000001L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+
 #pragma pack(push, 1)
+struct DEVMODE {
+    char dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    int16_t dmOrientation;
+    int16_t dmPaperSize;
+    int16_t dmPaperLength;
+    int16_t dmPaperWidth;
+    int16_t dmScale;
+    int16_t dmCopies;
+    int16_t dmDefaultSource;
+    int16_t dmPrintQuality;
+    int16_t dmColor;
+    int16_t dmDuplex;
+};
+static_assert(sizeof(DEVMODE) == 64 && offsetof(DEVMODE, dmOrientation) == 44);
+
 struct BANDINFOSTRUCT {
     int16_t fGraphics;
     int16_t fText;

@@ -130,3 +130,32 @@ TEST_F(PrinterFixture, TextBackgroundsAndPrefixesAreDrawnOnThePage)
     EXPECT_TRUE(underline); // the glyphs go to the PDF as text; the prefix line to the page
     Escape(printer, ABORTDOC, 0, nullptr, nullptr);
 }
+
+TEST(PrinterOrientation, ALandscapeDevmodeTurnsThePage)
+{
+    const struct {
+        const char* name;
+        DWORD fields;
+        int16_t orientation;
+        int width, height;
+    } cases[] = {
+        {"landscape", DM_ORIENTATION, DMORIENT_LANDSCAPE, 3300, 2550},
+        {"portrait", DM_ORIENTATION, DMORIENT_PORTRAIT, 2550, 3300},
+        {"orientation not among the fields", 0, DMORIENT_LANDSCAPE, 2550, 3300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DEVMODE mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmFields = c.fields;
+        mode.dmOrientation = c.orientation;
+        HDC printer = CreateDC("PDF", "PDF Printer", "PDF:", &mode);
+        ASSERT_NE(printer, 0);
+        EXPECT_EQ(GetDeviceCaps(printer, HORZRES), c.width);
+        EXPECT_EQ(GetDeviceCaps(printer, VERTRES), c.height);
+        POINT size{};
+        Escape(printer, GETPHYSPAGESIZE, 0, nullptr, &size);
+        EXPECT_EQ(size.x, c.width);
+        DeleteDC(printer);
+    }
+}

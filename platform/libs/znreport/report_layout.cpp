@@ -1,0 +1,76 @@
+// Layouts from a description or a titles line (see report_layout.h).
+#include "report_blocks.h"
+#include "report_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* DESCRIPTION_FACE = "Arial";
+constexpr const char* LISTING_FACE = "Courier New";
+constexpr int DEFAULT_POINTS = 10;
+
+int font_slot(int number) { return number >= 1 && number <= REPORT_FONT_MAX ? number : 1; }
+
+// The data cell of a column: its number counts from 1; a column without
+// one prints the cell of its place.
+size_t column_cell(const ReportColumn& column, size_t place)
+{
+    return column.number >= 1 ? static_cast<size_t>(column.number - 1) : place;
+}
+
+} // namespace
+
+bool layout_from_description(std::string_view description, ReportLayout* layout)
+{
+    ParsedRecords records;
+    if (!parse_report_description(description, &records))
+        return false;
+    ReportLayout result;
+    for (ReportFont& font : result.fonts)
+        font = {DESCRIPTION_FACE, DEFAULT_POINTS, 0};
+    for (const ParsedFont& parsed : records.fonts) {
+        ReportFont& font = result.fonts[parsed.slot - 1];
+        if (parsed.entry.face[0])
+            font.face = parsed.entry.face;
+        if (parsed.entry.size > 0)
+            font.points = parsed.entry.size;
+        font.style = parsed.entry.style;
+    }
+    if (records.page)
+        result.page = *records.page;
+    result.page.header_font = static_cast<int16_t>(font_slot(result.page.header_font));
+    result.page.footer_font = static_cast<int16_t>(font_slot(result.page.footer_font));
+    result.title_font = font_slot(records.title_font);
+    result.title_alignment = records.title_alignment;
+    for (size_t i = 0; i < records.columns.size(); ++i) {
+        const ReportColumn& c = records.columns[i];
+        result.columns.push_back({column_cell(c, i), c.title, font_slot(c.font), c.alignment, c.width});
+    }
+    // Breaks on columns nest by the columns' order in the report.
+    std::vector<const ParsedBreak*> on_columns;
+    for (const ParsedBreak& b : records.breaks) {
+        if (b.head.column == 0)
+            result.totals.push_back({0, font_slot(b.head.font), b.items});
+        else if (b.head.column > 0)
+            on_columns.push_back(&b);
+    }
+    std::stable_sort(on_columns.begin(), on_columns.end(),
+                     [](const ParsedBreak* a, const ParsedBreak* b) { return a->head.column < b->head.column; });
+    for (const ParsedBreak* b : on_columns)
+        result.breaks.push_back({static_cast<size_t>(b->head.column - 1), font_slot(b->head.font), b->items});
+    *layout = std::move(result);
+    return true;
+}
+
+ReportLayout layout_from_titles(const ReportRow& titles)
+{
+    ReportLayout layout;
+    for (ReportFont& font : layout.fonts)
+        font = {LISTING_FACE, DEFAULT_POINTS, 0};
+    layout.page.header_font = layout.page.footer_font = 1;
+    for (size_t i = 0; i < titles.size(); ++i)
+        layout.columns.push_back(
+            {i, std::string(titles[i]), 1, REPORT_ALIGN_LEFT, static_cast<float>(titles[i].size())});
+    return layout;
+}

@@ -1,0 +1,75 @@
+// What a report prints with: its page, fonts, columns and breaks, made
+// from a description or from a line of column titles, and the pages of
+// text that the rows fill.
+#pragma once
+
+#include "report_rows.h"
+#include "znreport/znreport.h"
+
+#include <string>
+#include <vector>
+
+struct ReportFont {
+    std::string face;
+    int points = 10;
+    uint8_t style = 0; // FOR_EACH_REPORT_FONT_STYLE flags
+};
+
+struct LayoutColumn {
+    size_t cell; // the data cell the column prints (from 0)
+    std::string title;
+    int font;    // slot 1 to 4
+    uint8_t alignment;
+    float width; // in average characters of its font
+};
+
+struct LayoutBreak {
+    size_t cell; // the data cell whose change ends a group; unused for totals
+    int font;
+    std::vector<ReportBreakItem> items;
+};
+
+struct ReportLayout {
+    ReportPage page = default_report_page();
+    ReportFont fonts[REPORT_FONT_MAX];
+    int title_font = 1;
+    uint8_t title_alignment = REPORT_ALIGN_LEFT;
+    std::vector<LayoutColumn> columns;
+    std::vector<LayoutBreak> breaks; // on columns, the outermost first
+    std::vector<LayoutBreak> totals; // on the whole report, printed at its end
+};
+
+// The layout of a description: false when it cannot be read. Fonts the
+// description leaves out are Arial at 10 points; font numbers outside 1 to
+// 4 print in font 1.
+bool layout_from_description(std::string_view description, ReportLayout* layout);
+// A plain listing: one left-aligned column per title, as wide as the title
+// with its padding, in Courier New at 10 points.
+ReportLayout layout_from_titles(const ReportRow& titles);
+
+// Device measures of a font slot.
+struct FontMeasure {
+    int line_height;
+    int char_width;
+};
+
+// The printable area of a page in device units.
+struct PageArea {
+    int left, top, right, bottom;
+};
+
+// One text of a page: drawn at y in the box from left to right with its
+// alignment, clipped to the box.
+struct PageText {
+    int left, right, y;
+    uint8_t font; // slot 1 to 4
+    uint8_t alignment;
+    std::string text;
+};
+using PrintedPage = std::vector<PageText>;
+
+// The pages of the rows: header, column titles and footer on every page,
+// the rows, each break's line when its group ends and the totals at the
+// end. Empty when the area holds no row.
+std::vector<PrintedPage> lay_out_pages(const ReportLayout& layout, const std::vector<ReportRow>& rows,
+                                       const FontMeasure (&measures)[REPORT_FONT_MAX], const PageArea& area);

@@ -1,0 +1,272 @@
+// The pages of a report (see report_layout.h): the rows flow down the
+// printable area between the header and titles at the top and the footer
+// at the bottom; the groups of each break end with its line, whose
+// aggregates cover the rows of the group.
+#include "report_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// The number a cell holds, blanks around it allowed; none for any other
+// text.
+std::optional<double> cell_number(std::string_view cell)
+{
+    size_t first = cell.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    size_t last = cell.find_last_not_of(' ');
+    std::string text(cell.substr(first, last - first + 1));
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string format_number(double value)
+{
+    char text[64];
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else
+        std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// The running aggregate of one item over a group.
+struct Aggregate {
+    double sum = 0;
+    double maximum = 0;
+    double minimum = 0;
+    int numbers = 0;
+    int rows = 0;
+
+    void add(std::string_view cell)
+    {
+        ++rows;
+        std::optional<double> value = cell_number(cell);
+        if (!value)
+            return;
+        maximum = numbers ? std::max(maximum, *value) : *value;
+        minimum = numbers ? std::min(minimum, *value) : *value;
+        sum += *value;
+        ++numbers;
+    }
+    // The printed value; empty where no cell held a number.
+    std::string text(ReportItemKind kind) const
+    {
+        switch (kind) {
+        case ReportItemKind::Label: return {};
+        case ReportItemKind::Count: return std::to_string(rows);
+        case ReportItemKind::Sum: return numbers ? format_number(sum) : std::string();
+        case ReportItemKind::Average: return numbers ? format_number(sum / numbers) : std::string();
+        case ReportItemKind::Maximum: return numbers ? format_number(maximum) : std::string();
+        case ReportItemKind::Minimum: return numbers ? format_number(minimum) : std::string();
+        }
+        return {};
+    }
+};
+
+struct ColumnBox {
+    int left, right;
+};
+
+class PageWriter {
+public:
+    PageWriter(const ReportLayout& layout, const FontMeasure (&measures)[REPORT_FONT_MAX], const PageArea& area)
+        : m_layout(layout), m_measures(measures), m_area(area)
+    {
+        int x = area.left;
+        for (const LayoutColumn& column : layout.columns) {
+            int char_width = measure(column.font).char_width;
+            int width = static_cast<int>(std::max(column.width, 0.0f) * char_width);
+            m_boxes.push_back({x, x + width});
+            x += width + char_width; // one character between columns
+            m_row_height = std::max(m_row_height, measure(column.font).line_height);
+        }
+        m_row_height = std::max(m_row_height, measure(1).line_height);
+        m_body_top = area.top;
+        if (layout.page.header[0])
+            m_body_top += 2 * measure(layout.page.header_font).line_height;
+        m_body_top += measure(layout.title_font).line_height;
+        m_body_bottom = area.bottom;
+        if (layout.page.footer[0])
+            m_body_bottom -= 2 * measure(layout.page.footer_font).line_height;
+    }
+
+    // Whether a page holds at least one row.
+    bool fits() const { return m_body_top + m_row_height <= m_body_bottom && !m_boxes.empty(); }
+
+    void add_row(const ReportRow& row)
+    {
+        int y = next_line(m_row_height);
+        for (size_t i = 0; i < m_layout.columns.size(); ++i) {
+            const LayoutColumn& column = m_layout.columns[i];
+            if (column.cell < row.size())
+                put(i, y, column.font, column.alignment, std::string(row[column.cell]));
+        }
+    }
+
+    // The line of a break: its labels and the aggregates of its group, then
+    // a blank line. The items of one column share its box, joined by a
+    // blank in their order: a label keeps its alignment, aggregates alone
+    // take the column's.
+    void add_break(const LayoutBreak& group, const std::vector<Aggregate>& aggregates)
+    {
+        struct Cell {
+            std::string text;
+            uint8_t alignment;
+            bool has_label = false;
+        };
+        std::vector<std::optional<Cell>> cells(m_layout.columns.size());
+        for (size_t k = 0; k < group.items.size(); ++k) {
+            const ReportBreakItem& item = group.items[k];
+            size_t place = 0;
+            if (!column_place(item.column, &place))
+                continue;
+            auto kind = static_cast<ReportItemKind>(item.kind);
+            std::string text = kind == ReportItemKind::Label ? std::string(item.text) : aggregates[k].text(kind);
+            std::optional<Cell>& cell = cells[place];
+            if (!cell)
+                cell = Cell{{}, m_layout.columns[place].alignment};
+            if (kind == ReportItemKind::Label && !cell->has_label) {
+                cell->alignment = item.alignment;
+                cell->has_label = true;
+            }
+            if (!text.empty())
+                cell->text += (cell->text.empty() ? "" : " ") + text;
+        }
+        int y = next_line(std::max(m_row_height, measure(group.font).line_height));
+        for (size_t place = 0; place < cells.size(); ++place)
+            if (cells[place])
+                put(place, y, group.font, cells[place]->alignment, std::move(cells[place]->text));
+        m_y += m_row_height; // the blank line, dropped at the foot of a page
+    }
+
+    std::vector<PrintedPage> take_pages() { return std::move(m_pages); }
+
+private:
+    const FontMeasure& measure(int slot) const { return m_measures[slot - 1]; }
+
+    // The place of the column that an item names by its number.
+    bool column_place(int number, size_t* place) const
+    {
+        for (size_t i = 0; i < m_layout.columns.size(); ++i)
+            if (m_layout.columns[i].cell + 1 == static_cast<size_t>(number)) {
+                *place = i;
+                return true;
+            }
+        return false;
+    }
+
+    void put(size_t place, int y, int font, uint8_t alignment, std::string text)
+    {
+        if (text.empty())
+            return;
+        m_pages.back().push_back({m_boxes[place].left, m_boxes[place].right, y, static_cast<uint8_t>(font),
+                                  alignment, std::move(text)});
+    }
+
+    // The top of a new line of the height, on a new page when it does not
+    // fit on this one.
+    int next_line(int height)
+    {
+        if (m_pages.empty() || m_y + height > m_body_bottom)
+            start_page();
+        int y = m_y;
+        m_y += height;
+        return y;
+    }
+
+    void put_across(int y, int font, uint8_t alignment, const char* text)
+    {
+        m_pages.back().push_back({m_area.left, m_area.right, y, static_cast<uint8_t>(font), alignment, text});
+    }
+
+    void start_page()
+    {
+        m_pages.emplace_back();
+        const ReportPage& page = m_layout.page;
+        if (page.header[0])
+            put_across(m_area.top, page.header_font, page.header_alignment, page.header);
+        if (page.footer[0])
+            put_across(m_area.bottom - measure(page.footer_font).line_height, page.footer_font,
+                       page.footer_alignment, page.footer);
+        int titles_y = m_body_top - measure(m_layout.title_font).line_height;
+        for (size_t i = 0; i < m_layout.columns.size(); ++i)
+            put(i, titles_y, m_layout.title_font, m_layout.title_alignment, m_layout.columns[i].title);
+        m_y = m_body_top;
+    }
+
+    const ReportLayout& m_layout;
+    const FontMeasure (&m_measures)[REPORT_FONT_MAX];
+    PageArea m_area;
+    std::vector<ColumnBox> m_boxes;
+    int m_row_height = 0;
+    int m_body_top = 0;
+    int m_body_bottom = 0;
+    int m_y = 0;
+    std::vector<PrintedPage> m_pages;
+};
+
+// The aggregates of one break, one per item.
+struct OpenGroup {
+    const LayoutBreak* group;
+    std::vector<Aggregate> aggregates;
+
+    void add(const ReportRow& row)
+    {
+        static const std::string_view no_cell;
+        for (size_t k = 0; k < group->items.size(); ++k) {
+            size_t cell = static_cast<size_t>(std::max<int>(group->items[k].column, 1) - 1);
+            aggregates[k].add(cell < row.size() ? row[cell] : no_cell);
+        }
+    }
+    void restart() { aggregates.assign(group->items.size(), Aggregate{}); }
+};
+
+std::string_view cell_of(const ReportRow& row, size_t cell) { return cell < row.size() ? row[cell] : std::string_view(); }
+
+} // namespace
+
+std::vector<PrintedPage> lay_out_pages(const ReportLayout& layout, const std::vector<ReportRow>& rows,
+                                       const FontMeasure (&measures)[REPORT_FONT_MAX], const PageArea& area)
+{
+    PageWriter writer(layout, measures, area);
+    if (!writer.fits() || rows.empty())
+        return {};
+    std::vector<OpenGroup> groups; // the breaks on columns, then the totals
+    for (const LayoutBreak& b : layout.breaks)
+        groups.push_back({&b, std::vector<Aggregate>(b.items.size())});
+    for (const LayoutBreak& b : layout.totals)
+        groups.push_back({&b, std::vector<Aggregate>(b.items.size())});
+    size_t column_breaks = layout.breaks.size();
+    // Ends the groups of breaks `from` and deeper, the deepest first.
+    auto end_groups = [&](size_t from) {
+        for (size_t level = column_breaks; level-- > from;) {
+            writer.add_break(*groups[level].group, groups[level].aggregates);
+            groups[level].restart();
+        }
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0) {
+            size_t changed = column_breaks;
+            for (size_t level = 0; level < column_breaks && changed == column_breaks; ++level)
+                if (cell_of(rows[r], layout.breaks[level].cell) != cell_of(rows[r - 1], layout.breaks[level].cell))
+                    changed = level;
+            end_groups(changed);
+        }
+        writer.add_row(rows[r]);
+        for (OpenGroup& group : groups)
+            group.add(rows[r]);
+    }
+    end_groups(0);
+    for (size_t level = column_breaks; level < groups.size(); ++level)
+        writer.add_break(*groups[level].group, groups[level].aggregates);
+    return writer.take_pages();
+}

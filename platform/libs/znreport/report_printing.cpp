@@ -1,0 +1,198 @@
+// Ordinal 4: a report printed on the printer of WIN.INI [windows]
+// "device". The whole report is laid out into pages first; then each page
+// is drawn into every band that NEXTBAND hands out, so a printer that
+// prints in bands gets whole pages. A job that fails is dropped with
+// ABORTDOC, which leaves no file behind.
+#include "report_layout.h"
+#include "report_rows.h"
+#include "znreport/znreport.h"
+
+#include "win/gdi.h"
+#include "win/kernel_memory.h"
+#include "win/printer.h"
+#include "win/profile.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int POINTS_PER_INCH = 72;
+constexpr double CM_PER_INCH = 2.54;
+constexpr const char* JOB_TITLE = "Report";
+
+// A locked text block; text() is empty for a null block.
+class LockedText {
+public:
+    explicit LockedText(HGLOBAL block)
+        : m_block(block), m_chars(block ? static_cast<const char*>(GlobalLock(block)) : nullptr)
+    {
+    }
+    ~LockedText()
+    {
+        if (m_chars)
+            GlobalUnlock(m_block);
+    }
+    LockedText(const LockedText&) = delete;
+    LockedText& operator=(const LockedText&) = delete;
+    std::string_view text() const
+    {
+        return m_chars ? std::string_view(m_chars, strnlen(m_chars, GlobalSize(m_block))) : std::string_view();
+    }
+
+private:
+    HGLOBAL m_block;
+    const char* m_chars;
+};
+
+// The printer of WIN.INI [windows] "device" ("name,driver,port"), in the
+// page orientation asked for; 0 when there is none.
+HDC open_printer(bool landscape)
+{
+    char device[256] = {};
+    GetProfileString("windows", "device", "", device, sizeof device);
+    char* driver = std::strchr(device, ',');
+    if (!driver)
+        return 0;
+    *driver++ = '\0';
+    char* port = std::strchr(driver, ',');
+    if (port)
+        *port++ = '\0';
+    DEVMODE mode{};
+    std::strncpy(mode.dmDeviceName, device, sizeof mode.dmDeviceName - 1);
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_ORIENTATION;
+    mode.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    return CreateDC(driver, device, port ? port : "", &mode);
+}
+
+// The report's four fonts made for the printer, with their measures.
+class PrinterFonts {
+public:
+    PrinterFonts(HDC printer, const ReportLayout& layout) : m_printer(printer)
+    {
+        int dpi = GetDeviceCaps(printer, LOGPIXELSY);
+        HGDIOBJ old = 0;
+        for (int slot = 0; slot < REPORT_FONT_MAX; ++slot) {
+            const ReportFont& font = layout.fonts[slot];
+            m_fonts[slot] = CreateFont(-font.points * dpi / POINTS_PER_INCH, 0, 0, 0,
+                                       font.style & 1 ? FW_BOLD : FW_NORMAL, (font.style & 4) != 0,
+                                       (font.style & 2) != 0, (font.style & 8) != 0, ANSI_CHARSET, 0, 0, 0, 0,
+                                       font.face.c_str());
+            HGDIOBJ previous = SelectObject(printer, m_fonts[slot]);
+            if (!old)
+                old = previous;
+            TEXTMETRIC metrics{};
+            GetTextMetrics(printer, &metrics);
+            m_measures[slot] = {std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading),
+                                std::max<int>(1, metrics.tmAveCharWidth)};
+        }
+        m_old = old;
+    }
+    ~PrinterFonts()
+    {
+        if (m_old)
+            SelectObject(m_printer, m_old);
+        for (HFONT font : m_fonts)
+            if (font)
+                DeleteObject(font);
+    }
+    PrinterFonts(const PrinterFonts&) = delete;
+    PrinterFonts& operator=(const PrinterFonts&) = delete;
+
+    const FontMeasure (&measures() const)[REPORT_FONT_MAX] { return m_measures; }
+    HFONT font(int slot) const { return m_fonts[slot - 1]; }
+
+private:
+    HDC m_printer;
+    HFONT m_fonts[REPORT_FONT_MAX] = {};
+    FontMeasure m_measures[REPORT_FONT_MAX] = {};
+    HGDIOBJ m_old = 0;
+};
+
+PageArea printable_area(HDC printer, const ReportPage& page)
+{
+    double per_unit = page.unit == 0 ? 1.0 : 1.0 / CM_PER_INCH;
+    double dpi_x = GetDeviceCaps(printer, LOGPIXELSX) * per_unit;
+    double dpi_y = GetDeviceCaps(printer, LOGPIXELSY) * per_unit;
+    auto inset = [](float margin, double dpi) { return static_cast<int>(std::max(0.0f, margin) * dpi); };
+    return {inset(page.left_margin, dpi_x), inset(page.top_margin, dpi_y),
+            GetDeviceCaps(printer, HORZRES) - inset(page.right_margin, dpi_x),
+            GetDeviceCaps(printer, VERTRES) - inset(page.bottom_margin, dpi_y)};
+}
+
+void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)
+{
+    static constexpr UINT anchors[] = {TA_LEFT, TA_RIGHT, TA_CENTER};
+    SetBkMode(printer, TRANSPARENT);
+    int font = 0;
+    UINT anchor = TA_LEFT;
+    SetTextAlign(printer, TA_LEFT | TA_TOP);
+    for (const PageText& text : page) {
+        if (text.font != font) {
+            font = text.font;
+            SelectObject(printer, fonts.font(font));
+        }
+        UINT wanted = anchors[text.alignment < 3 ? text.alignment : REPORT_ALIGN_CENTER];
+        if (wanted != anchor) {
+            anchor = wanted;
+            SetTextAlign(printer, anchor | TA_TOP);
+        }
+        int x = anchor == TA_LEFT ? text.left : anchor == TA_RIGHT ? text.right : (text.left + text.right) / 2;
+        // The box's bottom is left open: only the sides clip.
+        RECT box{static_cast<int16_t>(text.left), static_cast<int16_t>(text.y), static_cast<int16_t>(text.right),
+                 INT16_MAX};
+        ExtTextOut(printer, x, text.y, ETO_CLIPPED, &box, text.text.data(), static_cast<UINT>(text.text.size()),
+                   nullptr);
+    }
+}
+
+// The job: every page drawn into each of its bands. The number of pages,
+// 0 when the job failed (and was dropped).
+int print_pages(HDC printer, const PrinterFonts& fonts, const std::vector<PrintedPage>& pages)
+{
+    if (Escape(printer, STARTDOC, static_cast<int>(std::strlen(JOB_TITLE)), JOB_TITLE, nullptr) <= 0)
+        return 0;
+    for (const PrintedPage& page : pages) {
+        for (;;) {
+            RECT band{};
+            if (Escape(printer, NEXTBAND, 0, nullptr, &band) <= 0) {
+                Escape(printer, ABORTDOC, 0, nullptr, nullptr);
+                return 0;
+            }
+            if (IsRectEmpty(&band))
+                break; // the empty band ended the page
+            draw_page(printer, fonts, page);
+        }
+    }
+    return Escape(printer, ENDDOC, 0, nullptr, nullptr) > 0 ? static_cast<int>(pages.size()) : 0;
+}
+
+} // namespace
+
+int WINAPI znr_print_report(HWND, HGLOBAL data, HGLOBAL second, int16_t maximum_rows, int16_t flag) noexcept
+{
+    LockedText data_text(data);
+    LockedText second_text(second);
+    std::vector<ReportRow> rows = split_report_rows(data_text.text(), maximum_rows);
+    if (rows.empty())
+        return 0;
+    ReportLayout layout;
+    if (flag == ZNREPORT_FLAG_DESCRIPTION) {
+        if (!layout_from_description(second_text.text(), &layout))
+            return 0;
+    } else
+        layout = layout_from_titles(split_titles(second_text.text()));
+    HDC printer = open_printer(layout.page.orientation != 0);
+    if (!printer)
+        return 0;
+    int printed = 0;
+    {
+        PrinterFonts fonts(printer, layout);
+        std::vector<PrintedPage> pages =
+            lay_out_pages(layout, rows, fonts.measures(), printable_area(printer, layout.page));
+        if (!pages.empty())
+            printed = print_pages(printer, fonts, pages);
+    }
+    DeleteDC(printer);
+    return printed;
+}

@@ -1,0 +1,53 @@
+// Splitting report data into rows and cells (see report_rows.h).
+#include "report_rows.h"
+
+#include "znreport/znreport.h"
+
+namespace {
+
+char s_separator = 0;
+
+ReportRow split_cells(std::string_view row, char separator)
+{
+    ReportRow cells;
+    size_t start = 0;
+    for (size_t i = 0; i <= row.size(); ++i)
+        if (i == row.size() || row[i] == '\t' || (separator && row[i] == separator)) {
+            cells.push_back(row.substr(start, i - start));
+            start = i + 1;
+        }
+    return cells;
+}
+
+} // namespace
+
+char report_data_separator() { return s_separator; }
+
+LONG WINAPI znr_set_data_separator(WORD separator) noexcept
+{
+    LONG previous = static_cast<unsigned char>(s_separator);
+    s_separator = static_cast<char>(separator & 0xFF);
+    return previous;
+}
+
+std::vector<ReportRow> split_report_rows(std::string_view text, int maximum)
+{
+    std::vector<ReportRow> rows;
+    size_t start = 0;
+    while (start < text.size() && static_cast<int>(rows.size()) < maximum) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        rows.push_back(split_cells(text.substr(start, end - start), s_separator));
+        start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return rows;
+}
+
+ReportRow split_titles(std::string_view line)
+{
+    size_t end = line.find_first_of("\r\n");
+    return split_cells(line.substr(0, end == std::string_view::npos ? line.size() : end), 0);
+}

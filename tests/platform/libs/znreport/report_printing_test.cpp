@@ -1,0 +1,216 @@
+// Reports printed through ordinal 4 to the PDF printer, read back with
+// poppler-utils: the page count and size from pdfinfo, the text of each
+// page from pdftotext -layout, with totals the tests compute themselves.
+#include "pdf_tools.h"
+#include "report_text.h"
+#include "support/temp_dir.h"
+#include "znreport/znreport.h"
+
+#include "win/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct ReportPrinting : testing::Test {
+    testing_support::TempDir out;
+
+    void SetUp() override
+    {
+        WriteProfileString("windows", "device", "PDF Printer,PDF,PDF:");
+        WriteProfileString("PDF Printer", "Directory", out.path().c_str());
+        WriteProfileString("PDF Printer", "Bands", nullptr);
+        znr_set_data_separator(';');
+    }
+
+    // Prints and gives the result; the blocks are freed.
+    int print(const std::string& data, const std::string& second, int flag, int maximum = 32000)
+    {
+        HGLOBAL data_block = text_block(data);
+        HGLOBAL second_block = text_block(second);
+        int pages = znr_print_report(0, data_block, second_block, static_cast<int16_t>(maximum),
+                                     static_cast<int16_t>(flag));
+        GlobalFree(data_block);
+        GlobalFree(second_block);
+        return pages;
+    }
+
+    // The one PDF file the job wrote.
+    std::string job_file()
+    {
+        std::vector<std::string> files = pdf_files(out.path());
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? std::string() : files[0];
+    }
+};
+
+// The text of each page.
+std::vector<std::string> page_texts(const std::string& file)
+{
+    std::string text = output_of("pdftotext -layout '" + file + "' -");
+    std::vector<std::string> pages;
+    std::string page;
+    std::istringstream in(text);
+    while (std::getline(in, page, '\f'))
+        if (page.find_first_not_of(" \n") != std::string::npos)
+            pages.push_back(page);
+    return pages;
+}
+
+std::string page_size(const std::string& file)
+{
+    std::string info = output_of("pdfinfo '" + file + "'");
+    size_t at = info.find("Page size:");
+    return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+}
+
+// The lines of a text that hold the word.
+std::vector<std::string> lines_with(const std::string& text, const std::string& word)
+{
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(word) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+// Where the word ends in the line, npos when it is missing.
+size_t end_of(const std::string& line, const std::string& word)
+{
+    size_t at = line.find(word);
+    return at == std::string::npos ? at : at + word.size();
+}
+
+// Three regions of 40 rows each; the amount of row i is i + 1.
+constexpr int ROWS = 120;
+constexpr int ROWS_PER_REGION = 40;
+
+std::string sales_rows()
+{
+    std::string data;
+    for (int i = 0; i < ROWS; ++i)
+        data += "Region" + std::to_string(i / ROWS_PER_REGION) + ";" + std::to_string(i + 1) + "\tnote" +
+                std::to_string(i) + "\r\n";
+    return data;
+}
+
+std::string sales_description(const std::string& orientation)
+{
+    std::vector<std::string> lines = description_head(orientation, "Sales \"by\" region", "Company confidential");
+    for (const char* line : {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Region\" FONT 1 LEFT WIDTH 12 ASC 1",
+                             "\t2 \"Amount\" FONT 1 RIGHT WIDTH 10 ", "\t3 \"Note\" FONT 1 LEFT WIDTH 10 ", "",
+                             "COMPUTES", "\tBREAK ON 1 FONT 1", "\t\tLABEL ON 1 \"Subtotal\" LEFT", "\t\tSUM ON 2",
+                             "\tBREAK ON 0 FONT 1", "\t\tLABEL ON 1 \"Grand total\" LEFT", "\t\tSUM ON 2",
+                             "\t\tCOUNT ON 3", "\t\tMAX ON 2", ""})
+        lines.push_back(line);
+    return join_lines(lines);
+}
+
+} // namespace
+
+TEST_F(ReportPrinting, PrintsADescribedReportWithBreaksOnEveryPage)
+{
+    int pages = print(sales_rows(), sales_description("PORTRAIT"), ZNREPORT_FLAG_DESCRIPTION);
+    std::string file = job_file();
+    ASSERT_FALSE(file.empty());
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(pdf_page_count(file), pages);
+    EXPECT_NE(page_size(file).find("612 x 792 pts"), std::string::npos) << page_size(file);
+
+    std::vector<std::string> texts = page_texts(file);
+    ASSERT_EQ(static_cast<int>(texts.size()), pages);
+    std::string all;
+    for (const std::string& text : texts) {
+        EXPECT_NE(text.find("Sales \"by\" region"), std::string::npos);
+        EXPECT_NE(text.find("Company confidential"), std::string::npos);
+        EXPECT_EQ(lines_with(text, "Amount").size(), 1u);
+        all += text;
+    }
+
+    // A subtotal per region, after its last row, then the grand totals.
+    std::vector<std::string> subtotals = lines_with(all, "Subtotal");
+    ASSERT_EQ(subtotals.size(), 3u);
+    for (int region = 0; region < 3; ++region) {
+        int first = region * ROWS_PER_REGION + 1;
+        int last = first + ROWS_PER_REGION - 1;
+        std::string sum = std::to_string((first + last) * ROWS_PER_REGION / 2);
+        EXPECT_NE(subtotals[region].find(sum), std::string::npos) << subtotals[region];
+        EXPECT_LT(all.find("note" + std::to_string(last - 1)), all.find(subtotals[region]));
+    }
+    std::vector<std::string> totals = lines_with(all, "Grand total");
+    ASSERT_EQ(totals.size(), 1u);
+    // The sum and the maximum share the amount column; the count stands
+    // under the notes, after them.
+    std::string sum_and_maximum = std::to_string(ROWS * (ROWS + 1) / 2) + " " + std::to_string(ROWS);
+    size_t amounts = totals[0].find(sum_and_maximum);
+    ASSERT_NE(amounts, std::string::npos) << totals[0];
+    EXPECT_GT(totals[0].rfind(std::to_string(ROWS)), amounts + sum_and_maximum.size()) << totals[0];
+
+    // Amounts end at one column (right-aligned); notes and regions start
+    // at one column. pdftotext places columns page by page: the rows are
+    // from one page.
+    std::string short_row = lines_with(all, "note8")[0]; // amount 9
+    std::string long_row = lines_with(all, "note9")[0];  // amount 10
+    EXPECT_EQ(end_of(short_row, " 9 "), end_of(long_row, " 10 "));
+    EXPECT_EQ(short_row.find("note"), long_row.find("note"));
+    EXPECT_EQ(short_row.find("Region"), long_row.find("Region"));
+}
+
+TEST_F(ReportPrinting, LandscapeDescriptionsPrintOnWidePages)
+{
+    int pages = print(sales_rows(), sales_description("LANDSCAPE"), ZNREPORT_FLAG_DESCRIPTION);
+    std::string file = job_file();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(pdf_page_count(file), pages);
+    EXPECT_NE(page_size(file).find("792 x 612 pts"), std::string::npos) << page_size(file);
+}
+
+TEST_F(ReportPrinting, PrintsAListingUnderItsTitlesLine)
+{
+    std::string titles = "Name      \tCity          \r\n";
+    std::string data = "Ada;London\r\nGrace;Arlington\r\nLinus;Helsinki\r\nKen";
+    EXPECT_EQ(print(data, titles, ZNREPORT_FLAG_TITLES, 3), 1);
+    std::string text = page_texts(job_file()).at(0);
+    std::vector<std::string> lines = {lines_with(text, "Name")[0], lines_with(text, "Ada")[0],
+                                      lines_with(text, "Linus")[0]};
+    EXPECT_EQ(lines[0].find("City"), lines[1].find("London"));
+    EXPECT_EQ(lines[1].find("London"), lines[2].find("Helsinki"));
+    EXPECT_EQ(text.find("Ken"), std::string::npos); // beyond the maximum of rows
+}
+
+TEST_F(ReportPrinting, BandedPrintersGetWholePages)
+{
+    WriteProfileString("PDF Printer", "Bands", "4");
+    EXPECT_EQ(print("one;1\r\ntwo;2\r\n", sales_description("PORTRAIT"), ZNREPORT_FLAG_DESCRIPTION), 1);
+    std::string text = page_texts(job_file()).at(0);
+    for (const char* word : {"Sales", "Region", "one", "two", "Grand total", "Company confidential"})
+        EXPECT_EQ(lines_with(text, word).size(), 1u) << word;
+}
+
+TEST_F(ReportPrinting, PrintsNothingWithoutRowsOrWithADamagedDescription)
+{
+    const struct {
+        const char* name;
+        std::string data, second;
+        int flag, maximum;
+    } cases[] = {
+        {"no rows", "", sales_description("PORTRAIT"), ZNREPORT_FLAG_DESCRIPTION, 100},
+        {"damaged description", "a;1\r\n", "COLUMNS\r\n\t1 \"A\r\n", ZNREPORT_FLAG_DESCRIPTION, 100},
+        {"no columns", "a;1\r\n", "FONTS\r\n\t1 \"Arial\" 10\r\n", ZNREPORT_FLAG_DESCRIPTION, 100},
+        {"margins fill the page", "a;1\r\n",
+         join_lines({"PAGE", "\tMARGINS 5 6 5 6", "\tINCH", "COLUMNS", "\t1 \"A\" FONT 1 LEFT WIDTH 4 "}),
+         ZNREPORT_FLAG_DESCRIPTION, 100},
+        {"maximum of 0 rows", "a;1\r\n", "A\r\n", ZNREPORT_FLAG_TITLES, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(print(c.data, c.second, c.flag, c.maximum), 0);
+        EXPECT_TRUE(pdf_files(out.path()).empty());
+    }
+    EXPECT_EQ(znr_print_report(0, 0, 0, 10, ZNREPORT_FLAG_TITLES), 0);
+    WriteProfileString("windows", "device", "Nothing,NOSUCH,LPT1:");
+    EXPECT_EQ(print("a;1\r\n", "A\r\n", ZNREPORT_FLAG_TITLES), 0);
+}
