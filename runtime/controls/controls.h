@@ -155,6 +155,11 @@ HGLOBAL table_get_cell(HWND form_window, int index, int row, int column, BOOL ex
 // Gives a Table its column titles from a TAB-separated line; the handle
 // stays the caller's.
 void table_set_column_titles(HGLOBAL record, int index, HGLOBAL titles);
+// The Table's column titles as one line: each title padded with blanks to
+// its column's width in characters (8 pixels each), TAB between them, CR LF
+// at the end; a new text block, 0 when the object is no Table, has no
+// columns or memory is short.
+HGLOBAL table_titles_to_text(HGLOBAL record, int index);
 
 // The cells of a Table, counted from 1, by form window and object index.
 // row_column = MAKELONG(row, column); row 0 gives the title, column 0 the

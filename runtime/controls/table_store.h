@@ -23,8 +23,6 @@ int get_tab_field(int n, const char* row, char* buffer, int size);
 // values: count NUL-terminated texts end to end; columns: count columns.
 int table_find_row_by_columns(HWND form_window, int index, int count, const char* values, const int* columns);
 
-HGLOBAL table_titles_to_text(HGLOBAL record, int index);
-
 // A new 722-byte style record with the creation values, stored in the
 // object; false when memory runs out.
 BOOL init_table_style(HGLOBAL record, int index);

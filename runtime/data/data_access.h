@@ -112,6 +112,26 @@ int session_text_request_into_object(HWND form_window, SqlHandle handle, const c
 // its reply, 0 for a free slot.
 LRESULT session_accepts_host_variables(HWND form_window, int session);
 
+// ---- Reports printed by the report engine ZNREPORT
+//
+// Both print at most `maximum_rows` rows (below 1: 32000) with the report
+// description read from the file named (none, or a file that cannot be
+// read: no description) or, without one, under a line of column titles,
+// and return the engine's result: 0 when nothing was printed (the engine
+// not loaded among them). No message is shown.
+
+// Runs the statement on the handle's session or cursor and prints its
+// rows; the titles of the result serve as the titles line. 0 for an
+// invalid handle, no statement, no rows, or rows without titles or
+// description.
+int print_query_report(HWND form_window, SqlHandle handle, const char* statement, const char* description_file,
+                       int maximum_rows);
+// Prints the value of the form's object of that name (cells split by the
+// data separator), else the whole file of that name. Without a description
+// the titles are a Table's column titles, 30 blanks for another object, and
+// "A" to "J" for a file. 0 when there is no such object or readable file.
+int print_object_report(HWND form_window, NameOrId name, const char* description_file, int maximum_rows);
+
 // ---- Requests of one session
 
 // SESSION_COMMIT, SESSION_ROLLBACK and SESSION_BEGIN to session n: the reply.

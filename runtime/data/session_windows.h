@@ -23,6 +23,13 @@ HWND session_owner();
 // library is not there.
 HWND create_session_window();
 
+// Sends the statement's ParameterBlock (prepare_sql_text) to the handle's
+// session with the message, lParam MAKELONG(block, high), and frees the
+// block; false when nothing was sent (an invalid handle, no statement,
+// memory short).
+bool send_statement(HWND form_window, SqlHandle handle, const char* statement, UINT message, WORD high,
+                    LRESULT* reply);
+
 // A zero-filled movable global block locked for the length of one call: the
 // buffers and texts that a message carries by far pointer live in global
 // memory, as the session expects of them. get() is nullptr when memory is

@@ -73,9 +73,8 @@ int request_into_object(HWND form_window, SqlHandle handle, NameOrId name, UINT 
     return store_reply(form_window, target, reply, use);
 }
 
-// Sends the statement's ParameterBlock with the message, lParam
-// MAKELONG(block, high), and frees the block; false when nothing was sent
-// (an invalid handle, no statement, memory short).
+} // namespace
+
 bool send_statement(HWND form_window, SqlHandle handle, const char* statement, UINT message, WORD high, LRESULT* reply)
 {
     WPARAM cursor = 0;
@@ -89,8 +88,6 @@ bool send_statement(HWND form_window, SqlHandle handle, const char* statement, U
     free_parameter_block(block);
     return true;
 }
-
-} // namespace
 
 LRESULT session_accepts_host_variables(HWND form_window, int session)
 {

@@ -508,6 +508,12 @@ constexpr ImplementedRow implemented_rows[] = {
      [](BuiltinCall* c) {
          set_number_result(c, execute_sql(form(c), number(c, 0), text(c, 1), text(c, 2), SQL_REQUEST_ROW_LIMIT));
      }},
+    {BuiltinCode::PrintQueryReport,
+     [](BuiltinCall* c) {
+         set_number_result(c, print_query_report(form(c), number(c, 0), text(c, 1), text(c, 2), number(c, 3)));
+     }},
+    {BuiltinCode::PrintObjectReport,
+     [](BuiltinCall* c) { set_number_result(c, print_object_report(form(c), text(c, 0), text(c, 1), number(c, 2))); }},
     {BuiltinCode::SqlFetchInto,
      [](BuiltinCall* c) {
          set_number_result(c, session_request_3_into_object(form(c), number(c, 0), text(c, 1), number(c, 2)));

@@ -8,8 +8,6 @@
 
 #include "win/types.h"
 
-// The report engine's entry of an ordinal, as scripts call it: nullptr when
-// the engine is not loaded or has no such ordinal. An entry returns LONG and
-// takes its arguments in script order: HWND for the form window, LPCSTR for a
-// text, WORD for a number.
-FARPROC report_engine_entry(WORD ordinal);
+// report_engine_entry (script.h) gives the entries that scripts call: each
+// returns LONG and takes its arguments in script order: HWND for the form
+// window, LPCSTR for a text, WORD for a number.

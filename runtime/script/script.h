@@ -63,8 +63,11 @@ int32_t trim_both(const char* text, char* out);
 void format_real(double value, char* out);
 
 // Hands the field separator of data rows to the report engine ZNREPORT
-// (when a script loaded it), which keeps it for the rows it reads.
+// (when it is loaded), which keeps it for the rows it reads.
 void report_engine_set_data_separator(char separator);
+// The report engine's entry of an ordinal: nullptr when the engine is not
+// loaded or has no such ordinal.
+FARPROC report_engine_entry(WORD ordinal);
 
 // ---- The column-title switch
 

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* DESCRIPTION_FACE = "Arial";
 constexpr const char* LISTING_FACE = "Courier New";
 constexpr int DEFAULT_POINTS = 10;
+constexpr int SMALLEST_LISTING_POINTS = 6;
+constexpr double LISTING_CHAR_WIDTH = 0.6; // of the font's size
 
 int font_slot(int number) { return number >= 1 && number <= REPORT_FONT_MAX ? number : 1; }
 
@@ -73,4 +75,17 @@ ReportLayout layout_from_titles(const ReportRow& titles)
         layout.columns.push_back(
             {i, std::string(titles[i]), 1, REPORT_ALIGN_LEFT, static_cast<float>(titles[i].size())});
     return layout;
+}
+
+void fit_listing_to_width(ReportLayout* layout, double width_points)
+{
+    double characters = 0;
+    for (const LayoutColumn& column : layout->columns)
+        characters += column.width + 1;
+    if (characters <= 1)
+        return;
+    int fitting = static_cast<int>(width_points / ((characters - 1) * LISTING_CHAR_WIDTH));
+    int points = std::clamp(fitting, SMALLEST_LISTING_POINTS, DEFAULT_POINTS);
+    for (ReportFont& font : layout->fonts)
+        font.points = points;
 }

@@ -47,6 +47,11 @@ bool layout_from_description(std::string_view description, ReportLayout* layout)
 // with its padding, in Courier New at 10 points.
 ReportLayout layout_from_titles(const ReportRow& titles);
 
+// Makes a listing's font smaller (down to 6 points) until its columns,
+// with one character between them, fit in the width in points; Courier
+// New's characters are 0.6 of its size wide.
+void fit_listing_to_width(ReportLayout* layout, double width_points);
+
 // Device measures of a font slot.
 struct FontMeasure {
     int line_height;

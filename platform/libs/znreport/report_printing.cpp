@@ -186,10 +186,13 @@ int WINAPI znr_print_report(HWND, HGLOBAL data, HGLOBAL second, int16_t maximum_
     if (!printer)
         return 0;
     int printed = 0;
+    PageArea area = printable_area(printer, layout.page);
+    if (flag != ZNREPORT_FLAG_DESCRIPTION)
+        fit_listing_to_width(&layout,
+                             (area.right - area.left) * double(POINTS_PER_INCH) / GetDeviceCaps(printer, LOGPIXELSX));
     {
         PrinterFonts fonts(printer, layout);
-        std::vector<PrintedPage> pages =
-            lay_out_pages(layout, rows, fonts.measures(), printable_area(printer, layout.page));
+        std::vector<PrintedPage> pages = lay_out_pages(layout, rows, fonts.measures(), area);
         if (!pages.empty())
             printed = print_pages(printer, fonts, pages);
     }

@@ -103,7 +103,6 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         {"the DDE client", {{1021, 1030}}},
         {"forms generated from SQL tables and definitions", {{1131, 1131}, {1307, 1307}}},
         {"data panels", {{1136, 1137}, {1203, 1203}, {1251, 1276}, {1304, 1306}}},
-        {"reports of queries and objects", {{1138, 1139}}},
         {"printing of text files", {{1117, 1117}}},
         {"charts", {{1250, 1250}}},
         {"field Control and Evaluation procedures", {{1132, 1135}}},

@@ -1,0 +1,133 @@
+// Query results and object values printed through the report engine
+// ZNREPORT: its ordinal 6 takes the data separator before every print,
+// ordinal 4 prints the data with a report description or with a line of
+// column titles. Without the engine nothing is printed (result 0).
+#include "controls/controls.h"
+#include "data/session_windows.h"
+#include "forms/forms.h"
+#include "script/script.h"
+
+#include "win/kernel_memory.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr WORD PRINT_ORDINAL = 4;
+constexpr WORD WITH_TITLES = 0;
+constexpr WORD WITH_DESCRIPTION = 1;
+// The request asks the session for its rows with this high word.
+constexpr WORD QUERY_REPORT_REQUEST = 32767;
+constexpr int DEFAULT_MAXIMUM_ROWS = 32000;
+// The titles line of an object other than a Table: 30 blanks.
+constexpr int BLANK_TITLE_WIDTH = 30;
+// The titles line of a file: "A" to "J", each followed by 9 blanks.
+constexpr int FILE_TITLE_COUNT = 10;
+constexpr int FILE_TITLE_PADDING = 9;
+
+using PrintEntry = LONG(WINAPI*)(HWND, HGLOBAL, HGLOBAL, int16_t, int16_t);
+
+// A new text block holding the text; 0 when memory is short.
+HGLOBAL text_block(const std::string& text)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(text.size() + 1));
+    char* bytes = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+    if (!bytes) {
+        if (block)
+            GlobalFree(block);
+        return 0;
+    }
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    return block;
+}
+
+// The whole description file, 0 without a name or when it cannot be read.
+HGLOBAL load_description(const char* file_name)
+{
+    return file_name && file_name[0] ? load_text_file(file_name) : 0;
+}
+
+// Hands the data to the engine with the description (or, without one, the
+// titles): the engine's result, 0 when neither is there or the engine is
+// not loaded. The blocks stay the caller's.
+int print_with_engine(HWND form_window, HGLOBAL data, HGLOBAL description, HGLOBAL titles, int maximum_rows)
+{
+    report_engine_set_data_separator(data_separator);
+    FARPROC entry = report_engine_entry(PRINT_ORDINAL);
+    HGLOBAL second = description ? description : titles;
+    if (!entry || !second)
+        return 0;
+    auto maximum = static_cast<int16_t>(maximum_rows < 1 || maximum_rows > INT16_MAX ? DEFAULT_MAXIMUM_ROWS
+                                                                                      : maximum_rows);
+    return static_cast<int>(proc_cast<PrintEntry>(entry)(form_window, data, second, maximum,
+                                                         description ? WITH_DESCRIPTION : WITH_TITLES));
+}
+
+std::string file_titles()
+{
+    std::string line;
+    for (int i = 0; i < FILE_TITLE_COUNT; ++i) {
+        if (i > 0)
+            line += '\t';
+        line += static_cast<char>('A' + i);
+        line.append(FILE_TITLE_PADDING, ' ');
+    }
+    return line + "\r\n";
+}
+
+void free_if(HGLOBAL block)
+{
+    if (block)
+        GlobalFree(block);
+}
+
+} // namespace
+
+int print_query_report(HWND form_window, SqlHandle handle, const char* statement, const char* description_file,
+                       int maximum_rows)
+{
+    LRESULT reply = 0;
+    if (!send_statement(form_window, handle, statement, SESSION_EXECUTE, QUERY_REPORT_REQUEST, &reply))
+        return 0;
+    ResultPair pair{LOWORD(reply), HIWORD(reply)};
+    int result = 0;
+    if (pair.rows) {
+        HGLOBAL description = load_description(description_file);
+        result = print_with_engine(form_window, pair.rows, description, pair.titles, maximum_rows);
+        free_if(description);
+        GlobalFree(pair.rows);
+    }
+    free_if(pair.titles);
+    return result;
+}
+
+int print_object_report(HWND form_window, NameOrId name, const char* description_file, int maximum_rows)
+{
+    WORD kind = 0;
+    int index = find_object_by_name(form_window, name, &kind, nullptr);
+    HGLOBAL record = form_window_record(form_window);
+    HGLOBAL data = 0;
+    if (index >= 0)
+        data = get_object_value_text(record, index, 0);
+    else if (!name.is_id() && !name.is_empty_text())
+        data = load_text_file(name.text);
+    if (!data)
+        return 0;
+    HGLOBAL description = load_description(description_file);
+    HGLOBAL titles = 0;
+    if (!description) {
+        if (index < 0)
+            titles = text_block(file_titles());
+        else if (kind == static_cast<WORD>(ObjectKind::Table))
+            titles = table_titles_to_text(record, index);
+        else
+            titles = text_block(std::string(BLANK_TITLE_WIDTH, ' ') + "\r\n");
+    }
+    int result = print_with_engine(form_window, data, description, titles, maximum_rows);
+    free_if(description);
+    free_if(titles);
+    GlobalFree(data);
+    return result;
+}
