@@ -28,21 +28,6 @@ constexpr int FILE_TITLE_PADDING = 9;
 
 using PrintEntry = LONG(WINAPI*)(HWND, HGLOBAL, HGLOBAL, int16_t, int16_t);
 
-// A new text block holding the text; 0 when memory is short.
-HGLOBAL text_block(const std::string& text)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(text.size() + 1));
-    char* bytes = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
-    if (!bytes) {
-        if (block)
-            GlobalFree(block);
-        return 0;
-    }
-    std::memcpy(bytes, text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    return block;
-}
-
 // The whole description file, 0 without a name or when it cannot be read.
 HGLOBAL load_description(const char* file_name)
 {
@@ -119,11 +104,11 @@ int print_object_report(HWND form_window, NameOrId name, const char* description
     HGLOBAL titles = 0;
     if (!description) {
         if (index < 0)
-            titles = text_block(file_titles());
+            titles = new_text_block(file_titles());
         else if (kind == static_cast<WORD>(ObjectKind::Table))
             titles = table_titles_to_text(record, index);
         else
-            titles = text_block(std::string(BLANK_TITLE_WIDTH, ' ') + "\r\n");
+            titles = new_text_block(std::string(BLANK_TITLE_WIDTH, ' ') + "\r\n");
     }
     int result = print_with_engine(form_window, data, description, titles, maximum_rows);
     free_if(description);

@@ -10,6 +10,10 @@ constexpr const char* DESCRIPTION_FACE = "Arial";
 constexpr const char* LISTING_FACE = "Courier New";
 constexpr int DEFAULT_POINTS = 10;
 constexpr int SMALLEST_LISTING_POINTS = 6;
+// The widest column and the largest font printed: a description may ask
+// for more than any page holds.
+constexpr float MAX_WIDTH = 1000.0f;
+constexpr int MAX_POINTS = 720;
 constexpr double LISTING_CHAR_WIDTH = 0.6; // of the font's size
 
 int font_slot(int number) { return number >= 1 && number <= REPORT_FONT_MAX ? number : 1; }
@@ -36,7 +40,7 @@ bool layout_from_description(std::string_view description, ReportLayout* layout)
         if (parsed.entry.face[0])
             font.face = parsed.entry.face;
         if (parsed.entry.size > 0)
-            font.points = parsed.entry.size;
+            font.points = std::min<int>(parsed.entry.size, MAX_POINTS);
         font.style = parsed.entry.style;
     }
     if (records.page)
@@ -47,7 +51,9 @@ bool layout_from_description(std::string_view description, ReportLayout* layout)
     result.title_alignment = records.title_alignment;
     for (size_t i = 0; i < records.columns.size(); ++i) {
         const ReportColumn& c = records.columns[i];
-        result.columns.push_back({column_cell(c, i), c.title, font_slot(c.font), c.alignment, c.width});
+        float width = c.width; // a packed field: read by value
+        result.columns.push_back(
+            {column_cell(c, i), c.title, font_slot(c.font), c.alignment, std::clamp(width, 0.0f, MAX_WIDTH)});
     }
     // Breaks on columns nest by the columns' order in the report.
     std::vector<const ParsedBreak*> on_columns;

@@ -12,6 +12,7 @@
 #include "win/printer.h"
 #include "win/profile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -114,7 +115,11 @@ PageArea printable_area(HDC printer, const ReportPage& page)
     double per_unit = page.unit == 0 ? 1.0 : 1.0 / CM_PER_INCH;
     double dpi_x = GetDeviceCaps(printer, LOGPIXELSX) * per_unit;
     double dpi_y = GetDeviceCaps(printer, LOGPIXELSY) * per_unit;
-    auto inset = [](float margin, double dpi) { return static_cast<int>(std::max(0.0f, margin) * dpi); };
+    // A margin is at most the page's longer side (11 inches).
+    constexpr float MAX_MARGIN_INCHES = 11.0f;
+    auto inset = [&](float margin, double dpi) {
+        return static_cast<int>(std::clamp(margin, 0.0f, MAX_MARGIN_INCHES / static_cast<float>(per_unit)) * dpi);
+    };
     return {inset(page.left_margin, dpi_x), inset(page.top_margin, dpi_y),
             GetDeviceCaps(printer, HORZRES) - inset(page.right_margin, dpi_x),
             GetDeviceCaps(printer, VERTRES) - inset(page.bottom_margin, dpi_y)};

@@ -258,6 +258,7 @@ TEST(ReportDescription, RefusesDamagedDescriptions)
         {"item before a break", "COMPUTES\r\n\t\tSUM ON 1\r\n"},
         {"unknown aggregate", "COMPUTES\r\n\tBREAK ON 0 FONT 1\r\n\t\tMEDIAN ON 1\r\n"},
         {"number out of range", "COLUMNS\r\n\t99999 \"A\" FONT 1 LEFT WIDTH 3\r\n"},
+        {"width beyond any page", "COLUMNS\r\n\t1 \"A\" FONT 1 LEFT WIDTH 1e300\r\n"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.name);
