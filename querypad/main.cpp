@@ -2,19 +2,10 @@
 // program file name it opens its own application; under any other name
 // (the generic runtime, ZENDREL.EXE) the application named on its command
 // line. Any number of instances may run.
-#include "controls/controls.h"
+// Its exports are in querypad_module.cpp.
 #include "shell/shell.h"
 
-#include "win/modules.h"
-
 namespace {
-
-// The window procedures that the program exports by name.
-const ModuleExport s_exports[] = {
-    ZENDREL_EXPORT(1, TABLEWNDPROC),
-    ZENDREL_EXPORT(2, TBEDPROC),
-};
-ZENDREL_MODULE("QUERYPAD", s_exports, nullptr, nullptr);
 
 constexpr RuntimeBuild querypad_build{"querypad", 1};
 

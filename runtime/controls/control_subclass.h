@@ -14,7 +14,8 @@
     X(ComboEdit, COMBOEDNEWPROC)     \
     X(Button, BUTNEWPROC)            \
     X(ScrollBar, SCROLLNEWPROC)      \
-    X(OptionList, OPTLISTNEWPROC)
+    X(OptionList, OPTLISTNEWPROC)    \
+    X(Grid, XTABLENEWPROC)
 
 enum class ControlClass {
 #define X(name, proc) name,

@@ -1,7 +1,8 @@
 // The object controls: the child windows that show a form's interactive
 // objects (Edit Boxes, Input Boxes, List and Combo Boxes, Buttons, Scroll
-// Bars, Option Lists, Custom Controls and Tables), the typed values and
-// in-place editor of Data Fields, and the content store of Tables.
+// Bars, Option Lists, Custom Controls, Tables and Extended Tables), the
+// typed values and in-place editor of Data Fields, and the content store of
+// Tables.
 // This is the one header through which the rest of the runtime reaches
 // them; inside runtime/controls the files also include the headers of the
 // single controls.
@@ -132,9 +133,13 @@ void layout_field_value_rect(HDC hdc, const FieldValue& field, RECT* value_rect,
 HFONT layout_field_text_for_print(HDC hdc, const FieldValue& field, RECT* value_rect, RECT* label_rect,
                                   HGLOBAL label_text, int units_per_inch);
 
-// The subclass procedure of every field editor, which FORMLINK exports by
-// name.
+// The subclass procedures that FORMLINK exports by name: of every field
+// editor, of the inner edit of drop-down Combo Boxes, of Scroll Bars and of
+// option lists (the grid's, XTABLENEWPROC, is with the Extended Tables).
 LRESULT CALLBACK DATAFLDNEWPROC(HWND editor, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+LRESULT CALLBACK COMBOEDNEWPROC(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+LRESULT CALLBACK SCROLLNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+LRESULT CALLBACK OPTLISTNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 // ---- Tables
 
@@ -208,11 +213,95 @@ BOOL get_table_row_rect(HWND table, DWORD row, RECT* rect, BOOL row_only);
 // its row and column (row 0 for a title cell), else 0 with both 0.
 int table_cell_at_point(HWND table, POINT point, WORD* row, WORD* column);
 
-// Not available in this build: the spreadsheet grid has no window of its
-// own, so no grid cell lies under a point and no grid selection takes a
-// colour; each answers 0.
+// ---- Extended Tables
+//
+// An Extended Table is shown by ZNLDLL's spreadsheet grid, which keeps its
+// cells. The wrappers take the row before the column, both counted from 1;
+// row or column 0 names the header row or column. A colour of SYSTEM_COLOR
+// reaches the grid as its own system colour.
+
+// The grid window of an Extended Table, subclassed with XTABLENEWPROC: 10
+// rows and 10 columns, editing in place on, the object's saved data loaded
+// (and its data handle freed and set to 0) or, without saved data, the
+// style's colours and font given to all cells. Shown on top and updated when
+// `show` is set. Returns the window, 0 when it cannot be made.
+HWND create_grid_window(FormObject& object, HWND form_window, int left, int top, int width, int height, BOOL show);
+// The subclass procedure of every grid window, which FORMLINK exports by
+// name.
+LRESULT CALLBACK XTABLENEWPROC(HWND grid, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+// Gives the object at the index its 105-byte style record (shareable, window
+// style 0x40B10080). 1, or 0 for an index outside the objects or no memory.
+int init_grid_style(HGLOBAL record, int index);
+// An Extended Table is seen only through its grid window: drawing one onto
+// a device context draws nothing. Returns 0.
+int draw_grid_object(HDC hdc, const RECT& rect);
+
+// The size of the buffer the cell readers fill: texts are cut to 255
+// characters.
+inline constexpr int GRID_CELL_TEXT_SIZE = 256;
+
+// The current cell; the grid's answer, 0 (and 0, 0) when there is none.
+BOOL grid_get_active_cell(HWND grid, int* row, int* column);
+BOOL grid_set_active_cell(HWND grid, int row, int column);
+// Copies the cell's text into the buffer of `size` bytes, cut to fit;
+// returns the number of characters copied.
+int grid_get_cell_text(HWND grid, int row, int column, char* buffer, int size);
+// Sets the cell at row_column = MAKELONG(row, column), raising the counts to
+// reach it. FALSE, nothing written, beyond the grid's largest row or column.
+BOOL grid_set_cell_text(HWND grid, DWORD row_column, const char* text);
+// The row and column counts. Returns 1.
+int grid_get_size(HWND grid, int* rows, int* columns);
+// Imports a TAB and CR text (the caller keeps the handle) into the selected
+// block, else into the whole grid from its first cell; returns 1. Without a
+// handle the grid is emptied and the result is 0.
+int grid_set_text_block(HWND grid, HGLOBAL text);
+// Every cell as TAB and CR-LF text in a new shareable block that the caller
+// frees; 0 when memory is short.
+HGLOBAL grid_export_all(HWND grid);
+// Switches the grid's repainting on or off; returns the previous state.
+int grid_set_redraw(HWND grid, BOOL on);
+// Gives the columns their titles from a TAB-separated line: one column per
+// title, as wide as the title's characters. Nothing while a block is
+// selected. 0 without a handle, else 1.
+int grid_set_column_headers(HWND grid, HGLOBAL titles);
+
+// Selects the block of the two corners; the grid's answer.
+BOOL grid_select_block(HWND grid, int row1, int column1, int row2, int column2);
+// The selected block's corners (all 0 first); 1 when a block is selected.
+int grid_get_selection(HWND grid, int* row1, int* column1, int* row2, int* column2);
+
+// Rows and columns inserted before the place, or deleted; the grid's
+// answer. A new row or column takes the colours of its neighbour below or
+// to the right. Nothing, and 0, when the last row or column would go, or
+// the grid holds all the rows or columns it can.
+BOOL grid_insert_row(HWND grid, int row);
+BOOL grid_delete_row(HWND grid, int row);
+BOOL grid_insert_column(HWND grid, int column);
+BOOL grid_delete_column(HWND grid, int column);
+
+// Sizes in pixels; a setter returns the old size.
+int grid_set_column_width(HWND grid, int column, int pixels);
+int grid_get_column_width(HWND grid, int column);
+int grid_set_row_height(HWND grid, int row, int pixels);
+int grid_get_row_height(HWND grid, int row);
+
+// The first column from the start column (or row from the start row) whose
+// whole non-empty cell equals the text, ignoring case; 0 when none or when
+// the start lies outside the grid. Row or column 0 searches the headers.
+int grid_find_in_row(HWND grid, int row, int start_column, const char* text);
+int grid_find_in_column(HWND grid, int start_row, int column, const char* text);
+
+// The background or text colour given to the selected block, else to the
+// current cell; returns the current cell's colour of that kind read back,
+// 0xFFFFFFFF when there is no current cell.
+COLORREF grid_set_back_color(HWND grid, COLORREF color);
+COLORREF grid_set_text_color(HWND grid, COLORREF color);
+// The font given to the selected block, else to the current cell; 1 when it
+// went somewhere.
+int grid_set_selection_font(HWND grid, HFONT font);
+// The cell under a client point (0 for a header); the grid's answer, 0 with
+// both 0 when no cell is there.
 int grid_cell_at_point(HWND grid, POINT point, WORD* row, WORD* column);
-COLORREF grid_set_selection_color(HWND grid, COLORREF color, int text);
 
 // ---- Field procedures
 

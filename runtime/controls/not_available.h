@@ -1,6 +1,6 @@
 // What the object controls answer for what this build does not have: the
-// Control procedures of fields and the spreadsheet grid (the answers that
-// the shell also asks for are declared in controls.h).
+// Control procedures of fields (the answers that the shell also asks for
+// are declared in controls.h).
 #pragma once
 
 #include "controls/controls.h"
@@ -11,7 +11,3 @@
 // procedure and range check agree); 0 refuses. Fields have no Control
 // procedures in this build, so nothing refuses: answers 1.
 int validate_object_on_leave(HWND form_window, HGLOBAL record, HWND control);
-
-// Applies a font to the current selection of a spreadsheet grid; 1 when it
-// went somewhere. Not available in this build: answers 0.
-int grid_set_selection_font(HWND grid, HFONT font);

@@ -1,12 +1,9 @@
 // Creation of object controls by kind, the style records of new objects, the
 // lookup of an object from its control and the drag mark.
-//
-// The spreadsheet grid is not available in this build, so Extended Tables
-// get no control: create_object_control answers 0 for them, as for the
-// kinds that never have one.
 #include "controls/object_controls.h"
 
 #include "controls/custom_control.h"
+#include "controls/grid_cells.h"
 #include "controls/option_list.h"
 #include "controls/scroll_bar.h"
 #include "controls/standard_controls.h"
@@ -32,7 +29,8 @@ namespace {
     X(ComboBox, sizeof(ComboBoxStyle), 0x40210003, 1, 1, 0, 0, 0x40210003)             \
     X(ScrollBar, sizeof(ScrollBarStyle), 0x40010000, 0, 0, 0, 0, 0x40010000)           \
     X(OptionList, sizeof(OptionListStyle), 0x40810000, 0, 0, 0, 0, 0x40810000)         \
-    X(CustomControl, sizeof(CustomControlStyle), 0x40800000, 0, 0, 0, 0, 0x40800000)
+    X(CustomControl, sizeof(CustomControlStyle), 0x40800000, 0, 0, 0, 0, 0x40800000)   \
+    X(ExtendedTable, sizeof(GridStyle), GRID_WINDOW_STYLE, 0, 0, 0, 0, GRID_WINDOW_STYLE)
 
 struct ControlStyleDefaults {
     ObjectKind kind;
@@ -100,8 +98,8 @@ HWND create_control_of_kind(FormObject& object, HWND form_window, const RECT& r,
         return create_custom_control(object, form_window, r.left, r.top, r.right, r.bottom, show);
     case ObjectKind::Table:
         return create_table_window(name, r.left, r.top, width, height, form_window, show, object.id, object);
-    // Its window is not available in this build.
     case ObjectKind::ExtendedTable:
+        return create_grid_window(object, form_window, r.left, r.top, width, height, show);
     // Kinds without a control.
     case ObjectKind::Selection:
     case ObjectKind::Rectangle:
@@ -155,6 +153,10 @@ void init_object_properties(HGLOBAL record, WORD kind, int16_t index)
     }
     if (kind == static_cast<WORD>(ObjectKind::Table)) {
         init_table_style(record, index);
+        return;
+    }
+    if (kind == static_cast<WORD>(ObjectKind::ExtendedTable)) {
+        init_grid_style(record, index);
         return;
     }
     const ControlStyleDefaults* defaults = find_style_defaults(kind);

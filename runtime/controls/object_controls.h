@@ -22,6 +22,7 @@ using ListBoxStyle = ControlStyle;
 using ComboBoxStyle = ControlStyle;
 using ScrollBarStyle = ControlStyle;
 using OptionListStyle = ControlStyle;
+using GridStyle = ControlStyle;
 
 // The window style that the object's control is created with: the one of its
 // style record, or its kind's default when it has none (0 for a kind without

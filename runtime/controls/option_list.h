@@ -16,6 +16,3 @@ HWND create_option_list(FormObject& object, HWND form_window, int left, int top,
 
 // The window style of the object's record, or the kind's default.
 DWORD get_option_list_style(const FormObject& object);
-
-// The subclass procedure of option lists.
-LRESULT CALLBACK OPTLISTNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;

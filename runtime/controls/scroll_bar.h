@@ -24,6 +24,3 @@ void subclass_scroll_bar(HWND scroll_bar, HINSTANCE instance);
 // The window style of the object's record (or the kind's default) and the
 // range of its data block.
 DWORD get_scroll_style(const FormObject& object, int* minimum, int* maximum);
-
-// The subclass procedure of Scroll Bar controls.
-LRESULT CALLBACK SCROLLNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;

@@ -46,5 +46,4 @@ LRESULT CALLBACK NEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lpara
 LRESULT CALLBACK NEWLINEPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK LISTBNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK COMBONEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
-LRESULT CALLBACK COMBOEDNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 LRESULT CALLBACK BUTNEWPROC(HWND control, UINT message, WPARAM wparam, LPARAM lparam) noexcept;

@@ -98,21 +98,21 @@ bool append_field_value(ByteWriter& out, int index, HGLOBAL style, FileBlock* bl
     return true;
 }
 
-// The bytes that an object's control keeps. The option list gives the
-// whole text block of its items; the spreadsheet grid that would give its
-// cells is not available, so its value cannot be saved.
+// The bytes that an object's control keeps: the whole text block of an
+// option list's items, the data block of a grid.
 bool write_control_bytes(ByteWriter& out, FormObject& object, bool record_position, std::string* error)
 {
-    if (object.kind != static_cast<WORD>(ObjectKind::OptionList)) {
-        *error = "the value of its control cannot be saved: the spreadsheet grid is not available";
+    bool is_grid = object.kind == static_cast<WORD>(ObjectKind::ExtendedTable);
+    HGLOBAL bytes = is_grid ? grid_save_data(object.control) : option_list_text(object.control);
+    if (is_grid && !bytes) {
+        *error = "the cells of its grid cannot be saved: out of memory";
         return false;
     }
-    HGLOBAL items = option_list_text(object.control);
-    FileBlock block = append_handle(out, items);
-    if (items)
-        GlobalFree(items);
+    FileBlock block = append_handle(out, bytes);
+    if (bytes)
+        GlobalFree(bytes);
     if (record_position)
-        object.data_block = items ? block : FileBlock{};
+        object.data_block = bytes ? block : FileBlock{};
     return true;
 }
 

@@ -1,8 +1,8 @@
 // What the form model asks of the form windows that show its records: the
 // shell (form window, view and selection) and the object controls implement
 // these, and the form model calls them when it deletes objects from a shown
-// record, saves a window's form with its option list's items, or saves a
-// form with its field procedures.
+// record, saves a window's form with its option list's items and its
+// grids' cells, or saves a form with its field procedures.
 #pragma once
 
 #include "form_record.h"
@@ -21,6 +21,10 @@ void invalidate_object(HWND form_window, int index);
 // The items of an option list control as a new text block (the caller owns
 // it; the block may be larger than its text); 0 when it gives none.
 HGLOBAL option_list_text(HWND control);
+
+// The data of an Extended Table's grid window as a new block (the caller
+// frees it); 0 when memory is short.
+HGLOBAL grid_save_data(HWND grid);
 
 // Before a Data Field of a shown record is freed: hides the form window's
 // editor when it serves this field, then frees the record's heap texts

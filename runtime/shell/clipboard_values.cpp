@@ -135,6 +135,19 @@ int paste_into_table(const Paste& p)
     return repaint(p);
 }
 
+// A grid imports the clipboard's text into its cells (the selected block,
+// else the whole grid) and repaints itself; the copy is freed.
+int paste_into_grid(const Paste& p)
+{
+    HWND control = p.object.control;
+    HGLOBAL text = control ? clipboard_text(p.form_window) : 0;
+    if (!text)
+        return 0;
+    grid_set_text_block(control, text);
+    GlobalFree(text);
+    return 0;
+}
+
 // The box takes the first picture or text that the clipboard holds in place
 // of its value, keeping the high bits of the sub-kind. A clipboard with
 // nothing the box can take leaves its picture as it was, as the text kinds
@@ -253,9 +266,7 @@ int paste_into_object(HWND form_window, HGLOBAL record, int index)
     case ObjectKind::Ellipse:
     case ObjectKind::Line:
     case ObjectKind::DataField: return paste_drawn_text(p);
-    // The spreadsheet grid that takes a pasted text block is not available:
-    // the grid stays as it was.
-    case ObjectKind::ExtendedTable:
+    case ObjectKind::ExtendedTable: return paste_into_grid(p);
     // Kinds that take nothing from the clipboard.
     case ObjectKind::Group:
     case ObjectKind::MenuItem:

@@ -119,7 +119,7 @@ COLORREF store_object_back_color(HWND form_window, int index, COLORREF color)
         if (!style)
             return color;
         if (HWND grid = object.grid())
-            return grid_set_selection_color(grid, color, 0);
+            return grid_set_back_color(grid, color);
         old = style->fill_color;
         style->fill_color = color;
     }
@@ -141,7 +141,7 @@ COLORREF store_object_text_color(HWND form_window, int index, COLORREF color, in
         if (!style)
             return color;
         if (HWND grid = object.grid())
-            return grid_set_selection_color(grid, color, 1);
+            return grid_set_text_color(grid, color);
         if (FieldValue* field = second == 1 ? object.field() : nullptr) {
             old = field->value_style.text_color;
             field->value_style.text_color = color;

@@ -190,6 +190,15 @@ void assign_custom_text(const Assignment& value, HWND control)
         InvalidateRect(control, nullptr, TRUE);
 }
 
+// A grid imports the text into its cells (no text empties them); the
+// handle goes.
+void assign_grid(const Assignment& value, HWND control)
+{
+    if (control)
+        grid_set_text_block(control, value.data);
+    drop(value);
+}
+
 // A list or combo box keeps the text and makes its items of it.
 void assign_items(const Assignment& value, HWND control, LRESULT (*fill)(HWND control, HGLOBAL text))
 {
@@ -267,8 +276,7 @@ void assign_by_kind(const Assignment& value, const FormObject& object)
     case ObjectKind::Line:
     case ObjectKind::Group: return replace_data(value, true);
     case ObjectKind::DataField: return assign_data_field(value, object);
-    // The spreadsheet grid is not available: the value stays as it was.
-    case ObjectKind::ExtendedTable:
+    case ObjectKind::ExtendedTable: return assign_grid(value, control);
     // A locked group has no value; the handle is freed rather than lost.
     case ObjectKind::LockedGroup: return drop(value);
     }

@@ -62,10 +62,8 @@ HGLOBAL value_text(HGLOBAL record, int index)
             return window_text_block(control);
         break;
     case ObjectKind::ExtendedTable:
-        // The spreadsheet grid is not available in this build: its control
-        // has no text.
         if (control)
-            return 0;
+            return grid_export_all(control);
         break;
     case ObjectKind::ListBox:
     case ObjectKind::ComboBox:

@@ -117,9 +117,9 @@ TEST_F(ControlsTest, WithoutAStyleRecordAControlHasItsKindsDefaultStyleAndNoFont
     }
 }
 
-TEST_F(ControlsTest, KindsWhoseWindowsAreNotAvailableGetNoControl)
+TEST_F(ControlsTest, KindsWithoutAWindowGetNoControl)
 {
-    for (ObjectKind kind : {ObjectKind::ExtendedTable, ObjectKind::Rectangle}) {
+    for (ObjectKind kind : {ObjectKind::Rectangle, ObjectKind::Group}) {
         int index = add(kind, rect_of(10, 10, 100, 100));
         EXPECT_EQ(make_control(index), 0) << kind_code(kind);
     }
