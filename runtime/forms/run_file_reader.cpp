@@ -5,9 +5,9 @@
 // kept directory; each reopens the file through run_file_ofstruct.
 #include "forms/run_file_reader.h"
 
-#include "byte_reader.h"
 #include "forms/file_errors.h"
 #include "forms/locked_block.h"
+#include "run_file_check.h"
 
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
@@ -83,41 +83,6 @@ LONG file_size(HFILE file)
     return size;
 }
 
-// Whether a member at offset, of length (-1: unknown), lies inside the file.
-bool lies_inside(LONG offset, LONG length, LONG size)
-{
-    if (offset == -1)
-        return true;
-    return offset >= 0 && offset <= size && (length < 0 ? length == -1 : length <= size - offset);
-}
-
-bool check_directory(std::span<const BYTE> bytes, LONG size, std::string* error)
-{
-    ByteReader reader(bytes);
-    RunFileHeader header;
-    reader.record(&header);
-    if (header.entries_used > header.entries_allocated) {
-        *error = std::to_string(header.entries_used) + " entries in use exceed the " +
-                 std::to_string(header.entries_allocated) + " slots";
-        return false;
-    }
-    for (WORD i = 0; i < header.entries_used; ++i) {
-        RunFileEntry entry{};
-        reader.record(&entry);
-        if (!entry.in_use)
-            continue;
-        bool inside = header.format != RUN_FILE_FORMAT_FORMS
-                          ? lies_inside(entry.offset, entry.offset == -1 ? -1 : entry.length, size)
-                          : lies_inside(entry.offset, -1, size) && lies_inside(entry.length, -1, size);
-        if (!inside) {
-            *error = "entry " + std::to_string(i + 1) + " names bytes outside the file of " + std::to_string(size) +
-                     " bytes";
-            return false;
-        }
-    }
-    return true;
-}
-
 HFILE reopen_run_file()
 {
     HFILE file = OpenFile(nullptr, &run_file_ofstruct, OF_REOPEN | OF_READ);
@@ -183,26 +148,22 @@ HGLOBAL read_run_file_directory(char* name, size_t name_size, std::string* error
     put_name(name, name_size, full_path_of(run_file_ofstruct));
     LONG size = file_size(file);
     RunFileHeader header{};
-    bool is_run_file = _lread(file, &header, sizeof header) == sizeof header &&
-                       header.header_size == RUN_FILE_HEADER_SIZE &&
-                       strnlen(header.signature, sizeof header.signature) < sizeof header.signature &&
-                       lstrcmpi(header.signature, RUN_FILE_SIGNATURE) == 0;
-    if (!is_run_file) {
+    if (_lread(file, &header, sizeof header) != sizeof header || !is_run_file_header(header)) {
         _lclose(file);
         return 0;
     }
-    DWORD directory_size = RUN_FILE_HEADER_SIZE + DWORD{header.entries_allocated} * sizeof(RunFileEntry);
-    std::vector<BYTE> bytes(directory_size);
+    // The check refuses a directory larger than the file before any is read.
+    size_t directory_size = run_file_directory_size(header);
+    std::vector<BYTE> bytes(directory_size <= static_cast<size_t>(size) ? directory_size : sizeof header);
     _llseek(file, 0, 0);
-    bool complete = header.entries_allocated <= RUN_FILE_MAX_ENTRIES && directory_size <= static_cast<DWORD>(size) &&
-                    _lread(file, bytes.data(), static_cast<UINT>(directory_size)) == directory_size;
+    UINT got = _lread(file, bytes.data(), static_cast<UINT>(bytes.size()));
     _lclose(file);
-    if (!complete) {
-        *error = "the directory of " + std::to_string(header.entries_allocated) + " slots does not fit in the file";
+    bytes.resize(got == static_cast<UINT>(HFILE_ERROR) ? 0 : got);
+    if (check_run_file(bytes, size, error) != RunFileCheck::Valid) {
+        if (error->empty())
+            *error = "the header cannot be read again";
         return 0;
     }
-    if (!check_directory(bytes, size, error))
-        return 0;
     HGLOBAL directory = GlobalAlloc(GHND, directory_size);
     if (auto* p = GlobalLock(directory)) {
         std::memcpy(p, bytes.data(), bytes.size());
