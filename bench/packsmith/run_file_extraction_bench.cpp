@@ -11,13 +11,14 @@
 
 #include "support/bench_files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr UINT member_size = 10 * 1000 * 1000;
+constexpr DWORD member_size = 10 * 1000 * 1000;
 constexpr UINT block_size = 64000;
 
 // BIG.BIN and the run file BIG.ZNR that packs it, made once.
@@ -31,7 +32,8 @@ std::string prepare_run_file()
         bytes[i] = static_cast<char>(i * 7);
     OFSTRUCT of{};
     HFILE file = OpenFile("BIG.BIN", &of, OF_CREATE | OF_WRITE);
-    _hwrite(file, bytes.data(), static_cast<LONG>(bytes.size()));
+    for (size_t at = 0; at < bytes.size(); at += block_size)
+        _lwrite(file, bytes.data() + at, static_cast<UINT>(std::min<size_t>(block_size, bytes.size() - at)));
     _lclose(file);
     file = OpenFile("BIG.LST", &of, OF_CREATE | OF_WRITE);
     _lwrite(file, "BIG.BIN", 7);
