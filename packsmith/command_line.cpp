@@ -51,6 +51,7 @@ int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_l
     set_packer_messages_to_standard_error(command == PACKER_MERGE_LIST ||
                                           std::strcmp(platform::display_backend_name(), "headless") == 0);
     set_file_dialog_variant(packsmith_file_dialog, instance);
+    unsigned messages_before = packer_messages_shown();
     HWND window = create_packer_window(instance, name);
     if (!window)
         return 1;
@@ -71,5 +72,5 @@ int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_l
     PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
     // A program that packs for the build tells by its exit code whether it
     // had anything to say.
-    return command == PACKER_MERGE_LIST && !last_packer_message().empty() ? 1 : 0;
+    return command == PACKER_MERGE_LIST && packer_messages_shown() != messages_before ? 1 : 0;
 }

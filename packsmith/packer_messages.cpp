@@ -13,6 +13,7 @@ namespace {
 
 std::string s_last_message;
 bool s_is_to_standard_error = false;
+unsigned s_messages_shown = 0;
 
 std::string_view message_text(PackerMessage message)
 {
@@ -38,6 +39,7 @@ std::string formatted(PackerMessage message, const char* name)
 int show(const std::string& text, UINT buttons)
 {
     s_last_message = text;
+    ++s_messages_shown;
     // Without a box the question takes its default button, OK: packing goes
     // on, and the message makes the program end with 1.
     if (s_is_to_standard_error) {
@@ -57,6 +59,7 @@ int ask_error_with_name(PackerMessage message, const char* name)
     return show(formatted(message, name), MB_OKCANCEL);
 }
 const std::string& last_packer_message() { return s_last_message; }
+unsigned packer_messages_shown() { return s_messages_shown; }
 void set_packer_messages_to_standard_error(bool is_to_standard_error)
 {
     s_is_to_standard_error = is_to_standard_error;

@@ -24,7 +24,6 @@
     X(NameTooLong, 14, "File name %s is longer than 12 characters: it is left out")            \
     X(RunFileItself, 15, "%s is the .ZNR file being written: it is left out")                 \
     X(DiskSpaceDirectory, 16, "Not enough disk space: the .ZNR directory could not be written")   \
-    X(ViewerNotAvailable, 17, "The .ZNR viewer is not available yet")                         \
     X(ListTooLong, 18, "input file %s is longer than 65,535 bytes")                            \
     X(NotAFile, 19, "%s is not a file that can be packed")                                     \
     X(MemberTooLarge, 20, "%s does not fit in a .ZNR file")
@@ -48,6 +47,8 @@ int ask_error_with_name(PackerMessage message, const char* name);
 
 // The text of the last message shown, empty before the first.
 const std::string& last_packer_message();
+// How many messages were shown so far, so that a run can tell its own.
+unsigned packer_messages_shown();
 // Whether messages go to standard error instead of message boxes (no one
 // answers a box in a command-line mode); a question then answers
 // PACKER_OK. Boxes until this is set.

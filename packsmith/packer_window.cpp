@@ -9,6 +9,7 @@
 #include "packer_messages.h"
 #include "packer_resources.h"
 #include "run_file_writer.h"
+#include "view_dialog.h"
 
 #include <windows.h>
 
@@ -51,7 +52,7 @@ void on_command(HWND hwnd, WPARAM id)
     case IDM_ABOUT: DialogBox(instance, "About", hwnd, ABOUTDLGPROC); return;
     case IDM_MERGE_LIST_FILE: merge_from_list_file(s_command_line_name.c_str()); return;
     case IDM_MERGE_FROM_LIST: merge_from_chosen_list_file(hwnd); return;
-    case IDM_VIEW: show_error(PackerMessage::ViewerNotAvailable); return;
+    case IDM_VIEW: DialogBox(instance, "DIALOG_VIEW", hwnd, VIEWDLGPROC); return;
     case IDM_HELP: WinHelp(hwnd, help_file, HELP_CONTEXT, help_context); return;
     }
 }

@@ -235,7 +235,8 @@ void on_ok(HWND dialog)
     HFILE result = OpenFile(full_path, &opened, LOWORD(s_dialog.options));
     if (result != HFILE_ERROR) {
         OemToAnsi(opened.szPathName, s_dialog.name);
-        end_dialog(dialog, result);
+        // A name only parsed gives OpenFile's 0, which would read as Cancel.
+        end_dialog(dialog, LOWORD(s_dialog.options) == OF_PARSE ? 1 : result);
     } else if (s_dialog.options & OPEN_MUST_OPEN) {
         MessageBeep(0);
     } else if (s_variant.keeps_box_on_failure) {

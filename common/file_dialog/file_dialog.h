@@ -61,8 +61,9 @@ void set_file_dialog_variant(const FileDialogVariant& variant, HINSTANCE instanc
 // is the starting name and receives the chosen full path (ANSI). `word` is
 // a caller's word handed back unchanged. Returns 0 when cancelled or already
 // running; the variant's result for OK with an empty field; otherwise
-// OpenFile's result with the caller's style, or -1 when the file did not
-// open (never in PACKSMITH's variant).
+// OpenFile's result with the caller's style (1 for OF_PARSE, which chooses
+// a name without opening or creating it), or -1 when the file did not open
+// (never in PACKSMITH's variant).
 int run_file_dialog(HWND owner, const char* title, FileDialogFlags options, const char* patterns, char* name,
                     WORD* word = nullptr);
 
