@@ -139,12 +139,7 @@ BOOL on_init_merge(HWND dialog)
 
 void on_directory_chosen(HWND dialog)
 {
-    char entry[text_size] = "";
-    DlgDirSelect(dialog, entry, IDC_MERGE_DIRECTORIES);
-    size_t length = strnlen(entry, sizeof entry - 1);
-    if (length > 1 && (entry[length - 1] == '\\' || entry[length - 1] == '/'))
-        entry[length - 1] = '\0';
-    if (!change_drive_and_directory(entry))
+    if (!change_to_chosen_directory(dialog, IDC_MERGE_DIRECTORIES))
         return;
     list_directories(dialog);
     std::string pattern = current_pattern(dialog);
@@ -323,6 +318,16 @@ void on_generate(HWND dialog)
 }
 
 } // namespace
+
+bool change_to_chosen_directory(HWND dialog, int list)
+{
+    char entry[text_size] = "";
+    DlgDirSelect(dialog, entry, list);
+    size_t length = strnlen(entry, sizeof entry - 1);
+    if (length > 1 && (entry[length - 1] == '\\' || entry[length - 1] == '/'))
+        entry[length - 1] = '\0';
+    return change_drive_and_directory(entry) != 0;
+}
 
 std::string run_file_path_of(const std::string& main_file)
 {

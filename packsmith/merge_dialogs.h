@@ -17,6 +17,9 @@ inline constexpr int MERGE_FROM_LIST = 6;
 // preloads it. 1 when it ended with OK and the pack list is built (its main
 // form file first, chosen_main_file and save_format set), 0 otherwise.
 int run_merge_dialog(HWND owner, int mode, const std::string& list_file);
+// Makes the directory or drive chosen in the dialog's directory list
+// current (a trailing slash removed); false when it cannot.
+bool change_to_chosen_directory(HWND dialog, int list);
 // The run file of a main form file: everything from its last "." (not the
 // first character) replaced by ".ZNR", or ".ZNR" appended.
 std::string run_file_path_of(const std::string& main_file);

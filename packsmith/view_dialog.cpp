@@ -3,6 +3,7 @@
 #include "view_dialog.h"
 
 #include "file_dialog.h"
+#include "merge_dialogs.h"
 #include "packer_resources.h"
 #include "run_file_contents.h"
 
@@ -42,17 +43,6 @@ void list_directory(HWND dialog)
     DlgDirList(dialog, directories, IDC_VIEW_DIRECTORIES, IDC_VIEW_DIRECTORY, directory_list_attributes);
     char run_files[] = "*.ZNR";
     DlgDirList(dialog, run_files, IDC_VIEW_FILES, 0, 0);
-}
-
-void on_directory_chosen(HWND dialog)
-{
-    char entry[text_size] = "";
-    DlgDirSelect(dialog, entry, IDC_VIEW_DIRECTORIES);
-    size_t length = strnlen(entry, sizeof entry - 1);
-    if (length > 1 && (entry[length - 1] == '\\' || entry[length - 1] == '/'))
-        entry[length - 1] = '\0';
-    if (change_drive_and_directory(entry))
-        list_directory(dialog);
 }
 
 // Lists the members of the run file, every slot up to the slots allocated
@@ -122,8 +112,8 @@ BOOL on_command(HWND dialog, WPARAM id, LPARAM lparam)
     WORD code = HIWORD(lparam);
     switch (id) {
     case IDC_VIEW_DIRECTORIES:
-        if (code == LBN_DBLCLK)
-            on_directory_chosen(dialog);
+        if (code == LBN_DBLCLK && change_to_chosen_directory(dialog, IDC_VIEW_DIRECTORIES))
+            list_directory(dialog);
         return TRUE;
     case IDC_VIEW_FILES:
         if (code == LBN_DBLCLK)

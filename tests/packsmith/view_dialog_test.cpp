@@ -25,16 +25,7 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<std::string> items(HWND dialog, int list)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < SendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0); ++i) {
-        char text[256] = "";
-        SendDlgItemMessage(dialog, list, LB_GETTEXT, static_cast<WPARAM>(i), pointer_to_lparam(text));
-        texts.push_back(text);
-    }
-    return texts;
-}
+std::vector<std::string> items(HWND dialog, int list) { return list_box_items(dialog, list); }
 
 std::string text_of(HWND dialog, int id)
 {

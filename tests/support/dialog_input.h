@@ -3,6 +3,8 @@
 #pragma once
 
 #include "display/display_control.h"
+#include "win/controls.h"
+#include "win/dialogs.h"
 #include "win/user.h"
 
 #include <cstdlib>
@@ -33,6 +35,18 @@ inline void queue_dialog_input(std::vector<DialogInput> inputs)
         platform::inject_key(input.key, true);
         platform::inject_key(input.key, false);
     }
+}
+
+// The texts of a dialog's list box, in order.
+inline std::vector<std::string> list_box_items(HWND dialog, int list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < SendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[256] = "";
+        SendDlgItemMessage(dialog, list, LB_GETTEXT, static_cast<WPARAM>(i), pointer_to_lparam(text));
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 // Drops the input that the dialog left.
