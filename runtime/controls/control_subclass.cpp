@@ -8,7 +8,6 @@
 #include "controls/control_subclass.h"
 
 #include "controls/control_input.h"
-#include "controls/not_available.h"
 #include "controls/object_controls.h"
 #include "controls/option_list.h"
 #include "controls/scroll_bar.h"

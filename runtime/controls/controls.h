@@ -320,6 +320,36 @@ bool generate_form_control_source(HGLOBAL record, std::string* source);
 // 0 when CODEWELL cannot be started, fails or writes no module.
 HGLOBAL compile_field_procedures(std::string_view source, const char* program_directory);
 
-// Not available in this build: the Evaluation procedures of a form's fields
-// (a null or empty selector: all of them). Answers 0, "none ran".
+// A field selector is a null or empty text for every field, a field's
+// object name (without regard to case) or its object id in decimal.
+
+// Runs the Control procedure "C_<field>" of the field whose control is
+// `control`: 1 when the value lies in its range (a field without such a
+// procedure passes), else 0 after a beep, the range message under "Out of
+// Range!" and the focus put back into the control.
+int check_field_range(HWND form_window, HWND control, const char* name, WORD id);
+// Whether the field whose control is `control` may be left: the range
+// check of an Input Box with input control on and a Control procedure, or
+// of a Data Field whose procedure word is Control; 1 for any other control.
+int validate_object_on_leave(HWND form_window, HGLOBAL record, HWND control);
+// Runs the Evaluation procedures of the form's fields in object order, up to
+// and including the field the selector names: 1 when at least one ran.
 int run_evaluation_procedures(HWND form_window, LPCSTR selector);
+// The same, as scripts and native handlers ask for it.
+int evaluate_fields(HWND form_window, const char* selector);
+// Runs one generated procedure of the form's compiled field procedures for
+// the object at the index, guarded against procedures that call each other
+// and never stopped by the debugger; the interpreter's result, 0 without
+// running when the procedure is already running or memory ran short.
+int run_field_procedure(HWND form_window, int index, const char* procedure_name);
+
+// Field control on or off: a Data Field through its procedure word, an
+// Input Box through its input control. One field: 1 for a Data Field, the
+// box's previous state for an Input Box (with the check and a Control
+// procedure, the check's result instead), 0 for a selector naming neither.
+// Every field (empty selector): 1 when any was a Data Field or a box had
+// input control on before; with the check the first failing box ends the
+// walk with 0.
+int enable_field_control(HWND form_window, const char* selector);
+int disable_field_control(HWND form_window, const char* selector);
+int enable_field_control_checked(HWND form_window, const char* selector);

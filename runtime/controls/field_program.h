@@ -17,6 +17,11 @@
 #include <string>
 #include <string_view>
 
+// The kinds of field procedure, as Input Box styles and Data Field
+// procedure words hold them.
+inline constexpr WORD FIELD_PROCEDURE_CONTROL = 1;
+inline constexpr WORD FIELD_PROCEDURE_EVALUATION = 2;
+
 inline constexpr int FIELD_PROCEDURE_NAME_SIZE = 32; // at most 31 characters
 inline constexpr size_t FIELD_NAME_LIMIT = 15;       // longer names use the id
 

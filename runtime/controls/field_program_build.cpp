@@ -16,9 +16,6 @@
 
 namespace {
 
-inline constexpr WORD FIELD_PROCEDURE_CONTROL = 1;
-inline constexpr WORD FIELD_PROCEDURE_EVALUATION = 2;
-
 // Writes the procedure the object asks for, if any; false when it fails.
 bool write_object_procedure(FormRecord* form, const FormObject& object, GeneratedText& text, ReferencedNames& names)
 {

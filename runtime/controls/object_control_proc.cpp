@@ -9,7 +9,6 @@
 #include "controls/object_controls.h"
 
 #include "controls/control_input.h"
-#include "controls/not_available.h"
 #include "shell/shell.h"
 #include "forms/forms.h"
 

@@ -3,6 +3,7 @@
 #include "script/builtin_dispatch.h"
 
 #include "native_api.h"
+#include "controls/controls.h"
 #include "data/data_access.h"
 #include "forms/forms.h"
 #include "script/global_vars.h"
@@ -637,6 +638,13 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::FileWriteBytes, write_file_bytes},
     {BuiltinCode::SizeOf, size_of_argument},
     {BuiltinCode::FileEOF, [](BuiltinCall* c) { set_number_result(c, script_file_at_end(number(c, 0))); }},
+    {BuiltinCode::EvaluateFields, [](BuiltinCall* c) { set_number_result(c, evaluate_fields(form(c), text(c, 0))); }},
+    {BuiltinCode::EnableControlChecked,
+     [](BuiltinCall* c) { set_number_result(c, enable_field_control_checked(form(c), text(c, 0))); }},
+    {BuiltinCode::EnableControl,
+     [](BuiltinCall* c) { set_number_result(c, enable_field_control(form(c), text(c, 0))); }},
+    {BuiltinCode::DisableControl,
+     [](BuiltinCall* c) { set_number_result(c, disable_field_control(form(c), text(c, 0))); }},
     {BuiltinCode::Rgb,
      [](BuiltinCall* c) {
          set_number_result(c, ((number(c, 2) & 0xFF) << 16) | ((number(c, 1) & 0xFF) << 8) | (number(c, 0) & 0xFF));

@@ -7,8 +7,8 @@
 // between places are memmove.
 #include "script/fast_code.h"
 
+#include "script/control_guard.h"
 #include "script/debugger_link.h"
-#include "script/not_available.h"
 #include "script/operator_rules.h"
 #include "shell/shell.h"
 #include "win/kernel_text.h"

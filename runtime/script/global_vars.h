@@ -28,8 +28,6 @@ enum class GlobalVarType : int16_t {
     number = 10,
 };
 
-inline constexpr int global_text_size = 256;  // a text of up to 255 characters and its NUL
-
 #pragma pack(push, 1)
 struct GlobalVarEntry {
     char name[global_text_size];
@@ -46,12 +44,7 @@ static_assert(sizeof(GlobalVarEntry) == 518);
 
 inline constexpr int global_vars_growth = 5;
 
-int set_global_number(const char* name, double value);
-int get_global_number(const char* name, double* value);
-// Texts longer than 255 characters keep their first 255.
-int set_global_string(const char* name, const char* text);
-// `text` has room for global_text_size bytes.
-int get_global_string(const char* name, char* text);
+// The number and text variables are set and read through script.h.
 
 // Copies `length` bytes at `offset` of the source block into a new block of
 // the variable (freeing the one it held). -1, with nothing touched, when the

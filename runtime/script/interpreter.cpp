@@ -7,7 +7,7 @@
 #include "script/reference_stack.h"
 #include "script/script_invocation.h"
 #include "script/builtin_dispatch.h"
-#include "script/not_available.h"
+#include "script/control_guard.h"
 #include "script/debugger_link.h"
 #include "script/dll_calls.h"
 #include "ferrovat/builtin_table.h"
@@ -403,6 +403,7 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
     run->variables_block = module.variables;
     run->data_base = module.data_base;
     run->procedures = module.procedures;
+    run->events = module.events;
     run->stack = stack;
     run->index = 0;
     run->executed = -1;

@@ -56,6 +56,7 @@ struct ScriptRun {
     DWORD variables_size;
     WORD data_base;
     HGLOBAL procedures;  // the module's procedure table, unlocked
+    HGLOBAL events;      // the module's table of named entries, unlocked
     ValueStack* stack;
     int index;     // the next instruction; -1 ends the run
     int executed;  // the instruction executed last

@@ -37,6 +37,40 @@ int run_script_procedure(HWND form_window, int object_index, WORD event, const c
                          const char* procedure_name, int own_script, const char* module_name,
                          ValueStack* caller_stack);
 
+// ---- Named global variables (global_vars.h has the whole table)
+//
+// Setters return 1 when the variable existed, 0 when it was created (0 also
+// when nothing could be stored). Getters return 1 when the variable is found
+// with the right type, 0 when the name is unknown and -1 when it has another
+// type (the value is then 0.0 or empty).
+
+inline constexpr int global_text_size = 256;  // a text of up to 255 characters and its NUL
+
+int set_global_number(const char* name, double value);
+int get_global_number(const char* name, double* value);
+// Texts longer than 255 characters keep their first 255.
+int set_global_string(const char* name, const char* text);
+// `text` has room for global_text_size bytes.
+int get_global_string(const char* name, char* text);
+
+// ---- Field Control and Evaluation procedures
+
+// 1 while a field procedure runs: the interpreter then checks every
+// procedure call against the guard of running procedures and ends the run
+// at a call of one already running.
+extern WORD field_procedures_running;
+// Procedure names on the guard keep at most 31 characters.
+inline constexpr int CONTROL_GUARD_NAME_SIZE = 32;
+// Puts `name` on the guard as the procedure that starts running, creating
+// the guard when no field procedure runs yet, and sets the mark. The result
+// is the mark that close_control_guard takes back: 0 for a new guard, the
+// earlier depth when a field procedure that runs starts another. -1, with
+// nothing changed, when the name is already running or memory ran short.
+int open_control_guard(const char* name);
+// Back to the guard as open_control_guard found it: at mark 0 the guard is
+// freed and the mark cleared.
+void close_control_guard(int mark);
+
 // Starts a program with its parameters, shown normally (the modes are those
 // of run_program in script_invocation.h): the instance handle (above 32); 0
 // when it could not be started, after showing string 502 with the program.

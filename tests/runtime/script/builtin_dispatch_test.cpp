@@ -105,7 +105,6 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         {"data panels", {{1136, 1137}, {1203, 1203}, {1251, 1276}, {1304, 1306}}},
         {"printing of text files", {{1117, 1117}}},
         {"charts", {{1250, 1250}}},
-        {"field Control and Evaluation procedures", {{1132, 1135}}},
         {"rows moved between tables and fields", {{1189, 1190}}},
         {"the spreadsheet grid", {{1288, 1290}}},
         {"the file dialog of scripts", {{1079, 1079}}},
