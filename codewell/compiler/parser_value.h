@@ -1,6 +1,6 @@
 // The value that each token and grammar symbol carries: the text of an
 // identifier or string constant, the value of a number, and for type
-// specifications the type code and declared length.
+// declarations the type code and declared length.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct FieldSpec {
+struct FieldDescription {
     const char* name;
     FieldValueType type;
     RECT rect;
@@ -39,27 +39,27 @@ protected:
         platform::clear_message_box_answers();
     }
 
-    int add_field(const FieldSpec& spec)
+    int add_field(const FieldDescription& described)
     {
-        int index = add(ObjectKind::DataField, spec.name, spec.rect, spec.name);
+        int index = add(ObjectKind::DataField, described.name, described.rect, described.name);
         set_events(index, 0x1F);
         FieldValue field = field_of_layout(FIELD_LAYOUT_VALUE_BELOW);
-        set_field_value_type(field, static_cast<WORD>(spec.type));
-        field.format_family = spec.format.family;
-        field.format_parameter = spec.format.parameter;
-        field.format_variant = spec.format.variant;
+        set_field_value_type(field, static_cast<WORD>(described.type));
+        field.format_family = described.format.family;
+        field.format_parameter = described.format.parameter;
+        field.format_variant = described.format.variant;
         field.max_length = 40;
         field.value_style.text_color = RGB(255, 0, 0);
         field.label.fill_pattern = 41;
-        if (spec.help[0])
-            field.help_text = heap_strdup(0, spec.help);
+        if (described.help[0])
+            field.help_text = heap_strdup(0, described.help);
         FormObject object = object_at(m_record, index);
         object.style = block_of(&field, sizeof field);
         set_object(m_record, index, object);
-        if (spec.value[0]) {
-            EXPECT_EQ(set_field_value_from_text(object.style, heap_strdup(0, spec.value), FALSE), 1) << spec.name;
+        if (described.value[0]) {
+            EXPECT_EQ(set_field_value_from_text(object.style, heap_strdup(0, described.value), FALSE), 1) << described.name;
         }
-        LockedBlock<FieldValue>(object.style)->procedure_word = spec.procedure_word;
+        LockedBlock<FieldValue>(object.style)->procedure_word = described.procedure_word;
         return index;
     }
 
