@@ -164,9 +164,9 @@ std::string make_temporary_name(int type)
 const ParameterEntry* current_parameter(const char* name)
 {
     const auto& p = ps();
-    const Procedure* proc = p.in_body ? &p.procedures[p.current] : nullptr;
-    if (!proc || p.current < 0)
+    if (!p.in_body || p.current < 0)
         return nullptr;
+    const Procedure* proc = &p.procedures[p.current];
     for (int i = 0; i < proc->parameter_count; ++i) {
         const ParameterEntry& e = p.parameters[proc->first_parameter + i];
         if (e.name[0] && names_equal(e.name, name))

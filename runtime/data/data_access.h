@@ -1,6 +1,6 @@
 // Data access: the SQL session client and its statement texts, the records
 // of new objects and the forms laid out from a field list, dBASE tables and
-// indexes, and the data panels, which this build does not have.
+// indexes, and the data panels.
 //
 // The runtime never talks to a database itself: every session is a window
 // of the outside SQL library, driven by its session messages (message
@@ -326,20 +326,79 @@ int layout_field_form(HWND form_window, const char* file_name);
 // connect, Access aimed at the table. Saved as above.
 int layout_sql_field_form(HWND form_window, const char* file_name, const char* table_name);
 
-// ---- Data panels: not available in this build (not_available.cpp). Each
-// answers as "nothing bound".
+// ---- Data panels
+//
+// A data panel binds objects of a form to the columns of one SQL table of
+// one session. It is named by the pair (form window, panel id 0 to 149) and
+// by its panel handle, MAKELONG(panel id, form window), which every bound
+// object also holds (FormObject::panel_link; 0 unbound). Operations on a
+// handle that names no live panel answer 0.
+
+// Creates panel `id` of the form window over the table (freeing the
+// panel that had that id): the four hidden objects "_HIDSQL_n",
+// "_HIDTBL_n", "_HIDWRK_n" and "_HIDDESC_n" are found or made, the table
+// is described through the session's column catalog, and each described
+// column binds the objects named "panel.column", "panel.column.1" ...,
+// "column.1" ... or "column" (no Panel or Menu Item); objects named
+// "panel.other" become extra columns. An empty name takes the table's. The
+// handle; 0 when the session does not answer its kind, the id is outside 0
+// to 149, every slot is taken, no column is bound or memory is short, and
+// then nothing is left behind.
+DWORD panel_access(HWND form_window, int id, const char* name, int session, const char* key_columns,
+                   const char* table);
+// Links the detail to the master by pairs of table columns named in the
+// two lists (split at ';', '+' and ','; names matching no column skipped):
+// 1; 0 when the ids are equal or negative, a panel is missing, the counts
+// differ or are 0, there are more than 20 pairs, or the master has 30
+// details.
+int panel_link(DWORD master, DWORD detail, const char* master_columns, const char* detail_columns);
+// panel_link, then the display mode; a Table named by `table_object`
+// becomes the detail's row table. Mode 2 takes the rows it holds as
+// fetched.
+int panel_link_display(DWORD master, DWORD detail, const char* master_columns, const char* detail_columns,
+                       int display_mode, const char* table_object);
+int panel_unlink(DWORD handle);
+// A lookup of the statement (its enclosing quotes removed) whose result
+// fills the target object, filtered by a table column ("" none): 1; 0 for
+// an empty statement, an unknown target or column, or 20 lookups.
+int panel_add_lookup(DWORD handle, int session, const char* filter_column, const char* target,
+                     const char* statement);
+// The same on panel 1 of the form window with session 1, and its row count.
+int form_add_lookup(HWND form_window, const char* filter_column, const char* target, const char* statement);
+int form_row_count(HWND form_window);
+// Frees the panel whole: 1.
+int panel_free(DWORD handle);
+int panel_row_count(DWORD handle);
+// The fetched row on the line of the focused object, -1 for a line without
+// one, 0 when no bound object has the focus.
+int panel_current_row(DWORD handle);
+// The extra condition and the order-by text (at most 255 characters); the
+// getters write "" for no panel.
+int panel_set_where(DWORD handle, const char* text);
+int panel_set_order_by(DWORD handle, const char* text);
+void panel_get_where(DWORD handle, char* out);
+void panel_get_order_by(DWORD handle, char* out);
+LONG panel_last_error(DWORD handle);
+int panel_state(DWORD handle);
+// Stores the low 16 bits; bits 1 and 2 together keep only bit 1.
+int panel_set_options(DWORD handle, int options);
+// Vetoes the operation whose event handler is running: 1.
+int panel_cancel(DWORD handle);
 
 // Whether the focus may enter the object `object_id` of the panel
-// `panel_id` held by `panel_window`; 0 refuses. No panel is concerned:
-// answers 1.
+// `panel_id` held by `panel_window` (panel 0 of the form for an unbound
+// object), raising the panels' enter and leave events: 0 when a handler
+// vetoed the move, and the focus goes back; 1 when no panel is concerned or
+// the panel vetoed its entry; 2 the same object; 3 a move inside the panel;
+// 5 the panel entered.
 int track_panel_focus(WORD panel_id, HWND panel_window, WORD object_id);
 // Tells the data panel `panel_id` of `panel_window` (0: this form's panel 0)
 // that the object `object_id` bound to it changed, running the form's
 // Evaluation procedures first when `evaluate` is set; 1 when a bound column
-// was marked. Answers 0.
+// was marked. Panels do not note changes in this build: answers 0.
 int note_bound_object_changed(WORD panel_id, HWND panel_window, WORD object_id, int evaluate);
-// Frees the data panels of a form window (full = 1 also removes the objects
-// they created). There are none.
+// Frees every panel of the form window (full = 1: whole, with the hidden
+// objects they made; 0: their rows only) and clears its panel word.
 void free_form_panels(HWND form_window, int full);
 
 // ---- dBASE tables and indexes, over XBLINK (xblink.h)

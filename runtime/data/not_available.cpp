@@ -1,11 +1,9 @@
-// Data access's answers for the pieces this build does not have: data
-// panels (see data_access.h and panel_commands.h).
+// Data access's answers for the pieces this build does not have: the
+// changes of data panels (see data_access.h and panel_commands.h).
 #include "data/data_access.h"
 #include "data/panel_commands.h"
 
-int track_panel_focus(WORD, HWND, WORD) { return 1; }
 int note_bound_object_changed(WORD, HWND, WORD, int) { return 0; }
-void free_form_panels(HWND, int) {}
 
 int panel_form_update(HWND form_window)
 {

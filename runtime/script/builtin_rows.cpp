@@ -62,6 +62,12 @@ void* script_bytes(BuiltinCall* call, int index, DWORD size)
     return far_to_native(static_cast<FarPtr>(number(call, index)), size);
 }
 
+// A panel handle given by number.
+DWORD panel_of(BuiltinCall* call, int index)
+{
+    return static_cast<DWORD>(number(call, index));
+}
+
 // A form window given by number; 0 for any other window.
 HWND form_argument(BuiltinCall* call, int index)
 {
@@ -842,6 +848,40 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::SetFormIcon,
      [](BuiltinCall* c) { set_number_result(c, api_set_form_icon(form(c), static_cast<int16_t>(number(c, 0)))); }},
     {BuiltinCode::SaveForm, save_form_builtin},
+    {BuiltinCode::PanelAccess,
+     [](BuiltinCall* c) {
+         set_number_result(c, static_cast<int32_t>(panel_access(form_argument(c, 0), number(c, 1), text(c, 2),
+                                                                number(c, 3), text(c, 4), text(c, 5))));
+     }},
+    {BuiltinCode::PanelLink,
+     [](BuiltinCall* c) { set_number_result(c, panel_link(panel_of(c, 0), panel_of(c, 1), text(c, 2), text(c, 3))); }},
+    {BuiltinCode::PanelLinkDisplay,
+     [](BuiltinCall* c) {
+         set_number_result(c, panel_link_display(panel_of(c, 0), panel_of(c, 1), text(c, 2), text(c, 3), number(c, 4),
+                                                 text(c, 5)));
+     }},
+    {BuiltinCode::PanelUnlink, [](BuiltinCall* c) { set_number_result(c, panel_unlink(panel_of(c, 0))); }},
+    {BuiltinCode::PanelAddLookup,
+     [](BuiltinCall* c) {
+         set_number_result(c, panel_add_lookup(panel_of(c, 0), number(c, 1), text(c, 2), text(c, 3), text(c, 4)));
+     }},
+    {BuiltinCode::FormAddLookup,
+     [](BuiltinCall* c) { set_number_result(c, form_add_lookup(form(c), text(c, 0), text(c, 1), text(c, 2))); }},
+    {BuiltinCode::FormRowCount, [](BuiltinCall* c) { set_number_result(c, form_row_count(form(c))); }},
+    {BuiltinCode::PanelFree, [](BuiltinCall* c) { set_number_result(c, panel_free(panel_of(c, 0))); }},
+    {BuiltinCode::PanelRowCount, [](BuiltinCall* c) { set_number_result(c, panel_row_count(panel_of(c, 0))); }},
+    {BuiltinCode::PanelCurrentRow, [](BuiltinCall* c) { set_number_result(c, panel_current_row(panel_of(c, 0))); }},
+    {BuiltinCode::PanelCancelEvent, [](BuiltinCall* c) { set_number_result(c, panel_cancel(panel_of(c, 0))); }},
+    {BuiltinCode::PanelSetWhere,
+     [](BuiltinCall* c) { set_number_result(c, panel_set_where(panel_of(c, 0), text(c, 1))); }},
+    {BuiltinCode::PanelSetOrderBy,
+     [](BuiltinCall* c) { set_number_result(c, panel_set_order_by(panel_of(c, 0), text(c, 1))); }},
+    {BuiltinCode::PanelGetWhere, [](BuiltinCall* c) { panel_get_where(panel_of(c, 0), text_result(c)); }},
+    {BuiltinCode::PanelGetOrderBy, [](BuiltinCall* c) { panel_get_order_by(panel_of(c, 0), text_result(c)); }},
+    {BuiltinCode::PanelLastError, [](BuiltinCall* c) { set_number_result(c, panel_last_error(panel_of(c, 0))); }},
+    {BuiltinCode::PanelState, [](BuiltinCall* c) { set_number_result(c, panel_state(panel_of(c, 0))); }},
+    {BuiltinCode::PanelSetOptions,
+     [](BuiltinCall* c) { set_number_result(c, panel_set_options(panel_of(c, 0), number(c, 1))); }},
     {BuiltinCode::DbfLocateToForm, call_dbf_builtin},
     {BuiltinCode::DbfOpen, call_dbf_builtin},
     {BuiltinCode::DbfClose, call_dbf_builtin},

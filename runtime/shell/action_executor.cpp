@@ -129,6 +129,15 @@ int enter_action_guard(HWND)
 
 void leave_action_guard() { action_busy = 0; }
 
+int pause_action_guard()
+{
+    int previous = action_busy;
+    action_busy = 0;
+    return previous;
+}
+
+void resume_action_guard(int previous) { action_busy = static_cast<WORD>(previous ? 1 : 0); }
+
 int execute_system_action(HWND form_window, int object_index, WORD code, WORD event, NameOrId first,
                           const char* second)
 {

@@ -201,6 +201,23 @@ int run_object_action_with_text(HWND form_window, int object_index, WORD event, 
     return 1;
 }
 
+int run_object_action_with_texts(HWND form_window, int object_index, WORD event, WORD mask_bits, const char* first,
+                                 const char* second)
+{
+    {
+        LockedBlock<FormRecord> form(form_window_record(form_window));
+        FormObject* object = object_of(form.get(), object_index);
+        if (!object || !(object->event_mask & mask_bits) || !object->action || !set_action_argument(*object, second))
+            return 0;
+        LockedBlock<ActionRecord> record(object->action);
+        if (!record || record.size() < sizeof(ActionRecord))
+            return 0;
+        write_field(record->target, sizeof record->target, first);
+    }
+    run_object_action(form_window, object_index, event);
+    return 1;
+}
+
 int run_combo_selection_action(HWND combo_box, int object_index, WORD event)
 {
     return run_selection_action(combo_box, combo_messages, object_index, event);

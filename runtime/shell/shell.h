@@ -135,6 +135,12 @@ inline constexpr WORD EVENT_DRAG_RECEIVED = 512;
 // another (a value-changed event, say) runs rather than being dropped.
 void leave_action_guard();
 
+// Clears the executor's busy flag for code that runs actions from outside
+// or inside an action alike (the data panels' event handlers); the flag as
+// it was, for resume_action_guard, which sets it back to that.
+int pause_action_guard();
+void resume_action_guard(int previous);
+
 // Runs the action of the object at the index for the event. Does nothing for
 // a negative index, an event mask of 0, an object without action record or
 // an empty keyword.
@@ -152,6 +158,13 @@ int run_object_action_with_text(HWND form_window, int object_index, WORD event, 
 // event. 1 when it ran, else 0. The change stays.
 int run_object_action_with_argument(HWND form_window, int object_index, WORD event, WORD mask_bits,
                                     const char* text);
+
+// When the object's event mask has a bit in common with `mask_bits` and the
+// object has an action record: writes the first text into the target field
+// and the second into the argument field of the stored record (each cut to
+// fit) and runs the action for the event. 1 when it ran, else 0.
+int run_object_action_with_texts(HWND form_window, int object_index, WORD event, WORD mask_bits, const char* first,
+                                 const char* second);
 
 // Runs one command. The result is 0 when the executor was busy and the
 // command was dropped; otherwise it carries no meaning.

@@ -278,4 +278,17 @@ BOOL free_block(FarPtr p)
     return TRUE;
 }
 
+uint32_t live_block_count(HHEAP heap_handle)
+{
+    Heap* heap = state().heaps.get(heap_handle);
+    if (!heap)
+        return 0;
+    auto count = static_cast<uint32_t>(heap->own_blocks.size());
+    for (const auto& segment : heap->segments) {
+        for (uint32_t granule = 0; granule < segment->top_granule; ++granule)
+            count += segment->start_class[granule] != 0 ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace heapward

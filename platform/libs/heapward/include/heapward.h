@@ -49,5 +49,8 @@ FarPtr resize_block(FarPtr block, WORD bytes, WORD flags);
 
 // Ordinal 54: frees a block; TRUE, or FALSE when block is not a live block.
 BOOL free_block(FarPtr block);
+// Not exported: the live blocks of the heap, 0 for a bad handle; checks
+// that work leaves no block behind read it.
+uint32_t live_block_count(HHEAP heap);
 
 } // namespace heapward
