@@ -166,6 +166,10 @@ void table_set_column_titles(HGLOBAL record, int index, HGLOBAL titles);
 // columns or memory is short.
 HGLOBAL table_titles_to_text(HGLOBAL record, int index);
 
+// Cell n (from 0) of a row's text, blanks and colour code removed, into
+// the buffer; returns its length.
+int get_tab_field(int n, const char* row, char* buffer, int size);
+
 // The cells of a Table, counted from 1, by form window and object index.
 // row_column = MAKELONG(row, column); row 0 gives the title, column 0 the
 // row number. Returns the length copied.

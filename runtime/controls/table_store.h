@@ -16,10 +16,6 @@
 #include "form_record.h"
 #include "win/types.h"
 
-// Cell n (from 0) of a row's text, blanks and colour code removed, into
-// the buffer; returns its length.
-int get_tab_field(int n, const char* row, char* buffer, int size);
-
 // values: count NUL-terminated texts end to end; columns: count columns.
 int table_find_row_by_columns(HWND form_window, int index, int count, const char* values, const int* columns);
 

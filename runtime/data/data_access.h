@@ -18,6 +18,7 @@
 #include "shell/shell.h"
 #include "win/gdi.h"
 #include "win/types.h"
+#include "gswdll.h"
 #include "znlsql/znlsql.h"
 
 #include <cstddef>
@@ -325,6 +326,77 @@ int layout_field_form(HWND form_window, const char* file_name);
 // "Main" object that connects, and the buttons that page, query, change and
 // connect, Access aimed at the table. Saved as above.
 int layout_sql_field_form(HWND form_window, const char* file_name, const char* table_name);
+
+// ---- Charts through the chart server GSWDLL.DLL (gswdll.h)
+//
+// A chart of a block of cells of a Table or of an Extended Table is drawn by
+// the chart server and reaches a picture object of the same form through
+// the clipboard, which is emptied afterwards. No operation shows a message:
+// every failure gives 0.
+
+// The server's library (0 when not loaded), whether it is loaded, and its
+// sixteen entry points bound by name.
+struct GraphicsServerLink {
+    HINSTANCE library = 0;
+    bool is_loaded = false;
+#define X(ordinal, name, result, parameters) gswdll::name##Proc name = nullptr;
+    FOR_EACH_GSWDLL_ENTRY(X)
+#undef X
+};
+const GraphicsServerLink& graphics_server_link();
+
+// Loads GSWDLL.DLL, binds its entries and opens the server and its chart:
+// 1 when loaded (also when it already was); 0 when the library or an entry
+// is missing or the server refuses, with nothing kept.
+int load_graphics_server(HINSTANCE instance);
+// Closes the chart and the server and frees the library when it is loaded.
+// Returns 1.
+int unload_graphics_server();
+
+// What a chart is drawn from. The kind word's low byte is the chart kind
+// (1 and 2 pies, 3 and 4 bars, 5 to 11 lines, areas and points); for the
+// bars, CHART_NO_SIDE_BY_SIDE, CHART_VALUES and CHART_PERCENT choose their
+// variant (gswdll.h). `unused` is not read.
+struct ChartRequest {
+    HWND form_window;
+    const char* picture;  // the picture object that receives the chart
+    const char* source;   // a Table or an Extended Table
+    const char* range;    // "B2:D4": columns by letters, rows by number
+    WORD kind;
+    WORD unused;
+    const char* labels;   // "", "0": none; a column's letters; "%" pies only
+    const char* legend;   // "": none; else the number of the legend row
+};
+inline constexpr WORD CHART_NO_SIDE_BY_SIDE = 0x100;
+inline constexpr WORD CHART_VALUES = 0x200;
+inline constexpr WORD CHART_PERCENT = 0x400;
+
+// The block of a cell range, columns and rows counted from 1.
+struct ChartRange {
+    int first_column;
+    int first_row;
+    int last_column;
+    int last_row;
+};
+// Upper-cases and reads "<letters><row>:<letters><row>": one or two letters
+// (A = 1 ... Z = 26, AA = 27), a row of 1 to 32767. False for anything else,
+// and for a block whose last column or row lies before its first.
+bool parse_chart_range(const char* text, ChartRange* range);
+// The column that one or two letters name (upper-cased first); 0 for any
+// other text.
+int chart_column_of(const char* letters);
+// The style flags that AGShow receives for a kind word (without the
+// additions of pie labels).
+WORD chart_style_flags(WORD kind);
+
+// Draws the chart into the picture object: 1 when the chart was drawn and
+// pasted; 0 when the server cannot be loaded, the source is missing or of
+// another kind, its content or window is missing, the range or the labels
+// are invalid, memory is short, or the server or the paste fails.
+int draw_chart(const ChartRequest& request);
+// The chart of the Table or Extended Table at the object index of the form.
+int chart_from_table(const ChartRequest& request, int index);
+int chart_from_grid(const ChartRequest& request, int index);
 
 // ---- Data panels
 //

@@ -547,6 +547,12 @@ constexpr ImplementedRow implemented_rows[] = {
      [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(session_request_15(form(c), number(c, 0)))); }},
     {BuiltinCode::SqlBegin,
      [](BuiltinCall* c) { set_number_result(c, static_cast<int32_t>(session_request_17(form(c), number(c, 0)))); }},
+    {BuiltinCode::DrawChart,
+     [](BuiltinCall* c) {
+         ChartRequest request{form(c), text(c, 0), text(c, 1), text(c, 2), static_cast<WORD>(number(c, 3)), 0,
+                              text(c, 4), text(c, 5)};
+         set_number_result(c, draw_chart(request));
+     }},
     {BuiltinCode::SqlSendNamedValue,
      [](BuiltinCall* c) {
          set_number_result(c, session_send_named_value(number(c, 0), number(c, 1), text(c, 2), number(c, 3),

@@ -14,6 +14,7 @@
 #include "shell/runtime_state.h"
 #include "shell/shell_resources.h"
 #include "controls/controls.h"
+#include "data/data_access.h"
 #include "script/script.h"
 #include "shell/not_available.h"
 

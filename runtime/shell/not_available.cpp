@@ -5,5 +5,3 @@
 int ensure_dde_system_window(HWND) { return 0; }
 void end_form_dde_links(HWND) {}
 void terminate_all_dde_conversations() {}
-
-void unload_graphics_server() {}

@@ -1,6 +1,6 @@
 // What the shell answers for the pieces this build does not have: DDE
-// conversations and the chart server. Each answer is the one its callers
-// take as "nothing there": no window, nothing taken, nothing to release.
+// conversations. Each answer is the one its callers take as "nothing
+// there": no window, nothing taken, nothing to release.
 #pragma once
 
 #include "win/types.h"
@@ -14,9 +14,3 @@ int ensure_dde_system_window(HWND form_window);
 // conversation, when the last form window goes. There are none.
 void end_form_dde_links(HWND form_window);
 void terminate_all_dde_conversations();
-
-// ---- The chart server is not in this build: it is never loaded, so there
-// is nothing to release
-
-// The chart server, when one was loaded.
-void unload_graphics_server();
