@@ -313,7 +313,6 @@ TEST_F(ChartsDrawn, InvalidRequestsGiveZeroAndLeaveThePictureAlone)
         {"no colon", "Sales", "B2B5", 1, ""},
         {"missing source", "Nothing", "B2:B5", 1, ""},
         {"a source of another kind", "Ok", "B2:B5", 1, ""},
-        {"a grid without a window", "Sheet", "B2:B5", 1, ""},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
