@@ -6,9 +6,9 @@
 namespace {
 
 const ModuleExport s_exports[] = {
-    ZENDREL_EXPORT(ZNREPORT_PARSE_ORDINAL, znr_parse_description),
-    ZENDREL_EXPORT(ZNREPORT_PRINT_ORDINAL, znr_print_report),
-    ZENDREL_EXPORT(ZNREPORT_SEPARATOR_ORDINAL, znr_set_data_separator),
+#define X(ordinal, function) ZENDREL_EXPORT(ordinal, function),
+    FOR_EACH_ZNREPORT_ORDINAL(X)
+#undef X
 };
 
 } // namespace

@@ -4,22 +4,20 @@
 // prints in bands gets whole pages. A job that fails is dropped with
 // ABORTDOC, which leaves no file behind.
 #include "report_layout.h"
+#include "report_printer.h"
 #include "report_rows.h"
 #include "znreport/znreport.h"
 
 #include "win/gdi.h"
 #include "win/kernel_memory.h"
 #include "win/printer.h"
-#include "win/profile.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr int POINTS_PER_INCH = 72;
 constexpr double CM_PER_INCH = 2.54;
-constexpr const char* JOB_TITLE = "Report";
 
 // A locked text block; text() is empty for a null block.
 class LockedText {
@@ -45,40 +43,15 @@ private:
     const char* m_chars;
 };
 
-// The printer of WIN.INI [windows] "device" ("name,driver,port"), in the
-// page orientation asked for; 0 when there is none.
-HDC open_printer(bool landscape)
-{
-    char device[256] = {};
-    GetProfileString("windows", "device", "", device, sizeof device);
-    char* driver = std::strchr(device, ',');
-    if (!driver)
-        return 0;
-    *driver++ = '\0';
-    char* port = std::strchr(driver, ',');
-    if (port)
-        *port++ = '\0';
-    DEVMODE mode{};
-    std::strncpy(mode.dmDeviceName, device, sizeof mode.dmDeviceName - 1);
-    mode.dmSize = sizeof mode;
-    mode.dmFields = DM_ORIENTATION;
-    mode.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    return CreateDC(driver, device, port ? port : "", &mode);
-}
-
 // The report's four fonts made for the printer, with their measures.
 class PrinterFonts {
 public:
     PrinterFonts(HDC printer, const ReportLayout& layout) : m_printer(printer)
     {
-        int dpi = GetDeviceCaps(printer, LOGPIXELSY);
         HGDIOBJ old = 0;
         for (int slot = 0; slot < REPORT_FONT_MAX; ++slot) {
             const ReportFont& font = layout.fonts[slot];
-            m_fonts[slot] = CreateFont(-font.points * dpi / POINTS_PER_INCH, 0, 0, 0,
-                                       font.style & 1 ? FW_BOLD : FW_NORMAL, (font.style & 4) != 0,
-                                       (font.style & 2) != 0, (font.style & 8) != 0, ANSI_CHARSET, 0, 0, 0, 0,
-                                       font.face.c_str());
+            m_fonts[slot] = create_report_font(printer, font.face.c_str(), font.points, font.style);
             HGDIOBJ previous = SelectObject(printer, m_fonts[slot]);
             if (!old)
                 old = previous;
@@ -155,7 +128,7 @@ void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)
 // 0 when the job failed (and was dropped).
 int print_pages(HDC printer, const PrinterFonts& fonts, const std::vector<PrintedPage>& pages)
 {
-    if (Escape(printer, STARTDOC, static_cast<int>(std::strlen(JOB_TITLE)), JOB_TITLE, nullptr) <= 0)
+    if (Escape(printer, STARTDOC, static_cast<int>(std::strlen(REPORT_JOB_TITLE)), REPORT_JOB_TITLE, nullptr) <= 0)
         return 0;
     for (const PrintedPage& page : pages) {
         for (;;) {
@@ -187,7 +160,7 @@ int WINAPI znr_print_report(HWND, HGLOBAL data, HGLOBAL second, int16_t maximum_
             return 0;
     } else
         layout = layout_from_titles(split_titles(second_text.text()));
-    HDC printer = open_printer(layout.page.orientation != 0);
+    HDC printer = open_report_printer(layout.page.orientation != 0);
     if (!printer)
         return 0;
     int printed = 0;

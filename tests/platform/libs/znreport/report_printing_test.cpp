@@ -59,13 +59,6 @@ std::vector<std::string> page_texts(const std::string& file)
     return pages;
 }
 
-std::string page_size(const std::string& file)
-{
-    std::string info = output_of("pdfinfo '" + file + "'");
-    size_t at = info.find("Page size:");
-    return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
-}
-
 // The lines of a text that hold the word.
 std::vector<std::string> lines_with(const std::string& text, const std::string& word)
 {
@@ -118,7 +111,7 @@ TEST_F(ReportPrinting, PrintsADescribedReportWithBreaksOnEveryPage)
     ASSERT_FALSE(file.empty());
     EXPECT_GE(pages, 2);
     EXPECT_EQ(pdf_page_count(file), pages);
-    EXPECT_NE(page_size(file).find("612 x 792 pts"), std::string::npos) << page_size(file);
+    EXPECT_NE(pdf_page_size(file).find("612 x 792 pts"), std::string::npos) << pdf_page_size(file);
 
     std::vector<std::string> texts = page_texts(file);
     ASSERT_EQ(static_cast<int>(texts.size()), pages);
@@ -165,7 +158,7 @@ TEST_F(ReportPrinting, LandscapeDescriptionsPrintOnWidePages)
     std::string file = job_file();
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(pdf_page_count(file), pages);
-    EXPECT_NE(page_size(file).find("792 x 612 pts"), std::string::npos) << page_size(file);
+    EXPECT_NE(pdf_page_size(file).find("792 x 612 pts"), std::string::npos) << pdf_page_size(file);
 }
 
 TEST_F(ReportPrinting, PrintsAListingUnderItsTitlesLine)

@@ -54,6 +54,12 @@ inline constexpr BYTE REPORT_ALIGN_CENTER = 2;
     X(Italic, 4, "ITALIC")            \
     X(Strikeout, 8, "STRIKEOUT")
 
+enum ReportFontStyle : uint8_t {
+#define X(name, flag, word) REPORT_FONT_##name = flag,
+    FOR_EACH_REPORT_FONT_STYLE(X)
+#undef X
+};
+
 // Kinds of break items, with the word of each in a description (a label has
 // its own line form).
 #define FOR_EACH_REPORT_ITEM_KIND(X) \
@@ -192,9 +198,87 @@ extern "C" LONG WINAPI znr_set_data_separator(WORD separator) noexcept;
 extern "C" int WINAPI znr_print_report(HWND window, HGLOBAL data, HGLOBAL second, int16_t maximum_rows,
                                        int16_t flag) noexcept;
 
-// The ordinals.
-inline constexpr WORD ZNREPORT_PARSE_ORDINAL = 3;
-inline constexpr WORD ZNREPORT_PRINT_ORDINAL = 4;
-inline constexpr WORD ZNREPORT_SEPARATOR_ORDINAL = 6;
 inline constexpr int ZNREPORT_FLAG_TITLES = 0;
 inline constexpr int ZNREPORT_FLAG_DESCRIPTION = 1;
+
+// Page printing for scripts: one job at a time per program, on the printer
+// of WIN.INI [windows] "device". Positions and sizes are twips (16-bit)
+// from the top-left corner inside the margins; the right and bottom
+// margins equal the left and top ones. The current position is the printer
+// DC's own (MoveTo, in device units from that corner), so whatever draws
+// through the DC of ordinal 11 and moves it shares it with the scripts.
+// Shapes are outlines one point wide; text prints on a transparent
+// background; a job starts in Arial at 10 points, in black. Every ordinal
+// but 9 does nothing without a running job and gives 0.
+inline constexpr int PAGE_JOB_TEXT_MAX = 255; // characters of a text argument read
+inline constexpr int PAGE_JOB_POINTS_MAX = 720;
+
+// The ordinals: number, function, (arguments): result.
+#define FOR_EACH_ZNREPORT_ORDINAL(X) \
+    X(3, znr_parse_description) \
+        /* (text block): the parsed report block */ \
+    X(4, znr_print_report) \
+        /* (window, data, second, rows, flag): pages printed */ \
+    X(6, znr_set_data_separator) \
+        /* (character): the previous one */ \
+    X(9, znr_start_page_job) \
+        /* (window, document name, orientation 0 portrait 1 landscape, left and */ \
+        /* top margin): 1; 0 when a job runs, the margins leave no room or the */ \
+        /* printer cannot be opened */ \
+    X(10, znr_end_page_job) \
+        /* (window): the pages printed */ \
+    X(11, znr_page_job_dc) \
+        /* (): the printer DC of the job */ \
+    X(12, znr_page_text_extent) \
+        /* (text, n; 0 all): MAKELONG(width, height) of the first n characters in */ \
+        /* the font */ \
+    X(13, znr_page_position) \
+        /* (): MAKELONG(x, y) */ \
+    X(14, znr_page_size) \
+        /* (): MAKELONG(width, height) inside the margins */ \
+    X(15, znr_page_move) \
+        /* (x, y): the previous position */ \
+    X(16, znr_page_rectangle) \
+        /* (left, top, right, bottom): 1 */ \
+    X(17, znr_page_line) \
+        /* (x, y) from the position, which moves there: 1 */ \
+    X(18, znr_page_font) \
+        /* (face, points, FOR_EACH_REPORT_FONT_STYLE flags): 1; 0 for a face the */ \
+        /* printer lacks or a size outside 1 to PAGE_JOB_POINTS_MAX */ \
+    X(19, znr_page_text) \
+        /* (text) at the position, which moves right by its width: 1 */ \
+    X(20, znr_page_line_text) \
+        /* (text, REPORT_ALIGN_ code; others left) between the margins at the */ \
+        /* position's height; the position goes to the start of the next line: 1 */ \
+    X(21, znr_page_ellipse) \
+        /* (width, height) with its top-left corner at the position: 1 */ \
+    X(22, znr_page_new_page) \
+        /* (): the position goes to 0, 0: 1 */ \
+    X(23, znr_page_colour) \
+        /* (red, green, blue) of text and lines: 1 */ \
+    X(24, znr_abort_page_job) \
+        /* (): no file is left: 1 */
+
+extern "C" {
+// The window that starts or ends a job is not read.
+LONG WINAPI znr_start_page_job(HWND window, LPCSTR document, WORD orientation, WORD left_margin,
+                               WORD top_margin) noexcept;
+// Prints the page in hand and ends the job; 0 when the job failed (its
+// file is dropped).
+LONG WINAPI znr_end_page_job(HWND window) noexcept;
+LONG WINAPI znr_page_job_dc() noexcept;
+LONG WINAPI znr_page_text_extent(LPCSTR text, WORD count) noexcept;
+LONG WINAPI znr_page_position() noexcept;
+LONG WINAPI znr_page_size() noexcept;
+LONG WINAPI znr_page_move(WORD x, WORD y) noexcept;
+LONG WINAPI znr_page_rectangle(WORD left, WORD top, WORD right, WORD bottom) noexcept;
+LONG WINAPI znr_page_line(WORD x, WORD y) noexcept;
+LONG WINAPI znr_page_font(LPCSTR face, WORD points, WORD style) noexcept;
+LONG WINAPI znr_page_text(LPCSTR text) noexcept;
+LONG WINAPI znr_page_line_text(LPCSTR text, WORD alignment) noexcept;
+LONG WINAPI znr_page_ellipse(WORD width, WORD height) noexcept;
+// Ends the page in hand; 0 when the printer stopped the job (dropped).
+LONG WINAPI znr_page_new_page() noexcept;
+LONG WINAPI znr_page_colour(WORD red, WORD green, WORD blue) noexcept;
+LONG WINAPI znr_abort_page_job() noexcept;
+}
