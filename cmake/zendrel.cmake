@@ -91,6 +91,29 @@ function(zendrel_form)
         VERBATIM)
 endfunction()
 
+# zendrel_sqlite_database(TARGET OUTPUT file.db SCRIPTS a.sql b.sql...)
+# Builds an SQLite database file by running the scripts in order through
+# the sqlite3 tool (cmake/build_sqlite_database.cmake): a failing statement
+# fails the build with its script and line, and leaves no file. TARGET, part
+# of the default build, makes the file.
+find_program(ZENDREL_SQLITE3 sqlite3 REQUIRED)
+function(zendrel_sqlite_database target)
+    cmake_parse_arguments(ARG "" "OUTPUT" "SCRIPTS" ${ARGN})
+    set(scripts)
+    foreach(script IN LISTS ARG_SCRIPTS)
+        get_filename_component(path ${script} ABSOLUTE)
+        list(APPEND scripts ${path})
+    endforeach()
+    list(JOIN scripts "\\;" script_list)
+    add_custom_command(OUTPUT ${ARG_OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -DOUTPUT=${ARG_OUTPUT} -DSCRIPTS=${script_list} -DSQLITE3=${ZENDREL_SQLITE3}
+                -P ${CMAKE_SOURCE_DIR}/cmake/build_sqlite_database.cmake
+        DEPENDS ${scripts} ${CMAKE_SOURCE_DIR}/cmake/build_sqlite_database.cmake
+        COMMENT "Building the database ${ARG_OUTPUT}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${ARG_OUTPUT})
+endfunction()
+
 # zendrel_run_file(TARGET DIRECTORY dir FILES main.znl other...)
 # Packs the files (the main form file first) with PACKSMITH into
 # dir/MAIN.ZNR. The files are copied into dir, and the list file dir/MAIN.LST

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/temp_dir.h"
+#include "support/test_databases.h"
 #include "znlsql/znlsql.h"
 
 #include "win/kernel_memory.h"
@@ -23,33 +24,8 @@
 
 namespace znlsql_tests {
 
-// What a command prints, standard error too.
-inline std::string command_output(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
-// What the sqlite3 tool prints for an SQL script run on a database (which
-// it creates when it is missing), with TAB between cells and CR LF after
-// each row.
-inline std::string sqlite3_output(const std::string& database, const std::string& sql)
-{
-    static int s_scripts = 0;
-    std::string script = database + ".script" + std::to_string(++s_scripts);
-    std::ofstream(script, std::ios::binary) << sql;
-    std::string out = command_output("sqlite3 -batch -separator \"\t\" -newline \"\r\n\" '" + database + "' < '" +
-                                     script + "' 2>&1");
-    std::remove(script.c_str());
-    return out;
-}
+using testing_support::command_output;
+using testing_support::sqlite3_output;
 
 // The cells of a rows text, row by row.
 inline std::vector<std::vector<std::string>> cells_of(const std::string& rows)
@@ -144,7 +120,7 @@ private:
 inline std::string connect_block(const std::string& database, const std::string& server = "",
                                  const std::string& user = "", const std::string& password = "")
 {
-    return database + '\0' + password + '\0' + user + '\0' + server + '\0';
+    return testing_support::ConnectTexts{server, user, password, database}.block();
 }
 
 struct Reply {
