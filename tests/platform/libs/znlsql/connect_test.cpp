@@ -94,9 +94,11 @@ TEST_F(Connect, ConnectingAgainEndsTheFirstConnection)
 TEST_F(Connect, TheDefaultDataSourceAndNumberedOnesComeFromTheSettings)
 {
     SessionDriver session;
-    EXPECT_EQ(session.send(SESSION_CONNECT_DEFAULT, session.owner()), 0);
-    EXPECT_EQ(session.error_text(), "The database " + program_directory() + "SAMPLE.DB does not exist.")
-        << "the shipped default names a file beside the program";
+    // The shipped default names the sample database beside the program.
+    EXPECT_EQ(session.send(SESSION_CONNECT_DEFAULT, session.owner()), 1) << session.error_text();
+    char name[256] = "";
+    EXPECT_NE(session.send(SESSION_GET_DATABASE_NAME, 0, pointer_to_lparam(name)), 0);
+    EXPECT_EQ(std::string(name), program_directory() + "SAMPLE.DB");
 
     WritePrivateProfileString("DataSource2", "Database", dir.dos_file("test.db").c_str(), "ZNLSQL.INI");
     EXPECT_EQ(session.send(SESSION_CHOOSE_DATA_SOURCE, 0, 2), 1);
