@@ -104,6 +104,14 @@ int set_data_field_from_text(HWND form_window, int index, const FormObject& obje
 // Gives the record another value type: frees its text value and raw text,
 // clears the value and the format block and sets the type's null value.
 void set_field_value_type(FieldValue& field, WORD value_type);
+// Picture text and the form's edit templates (the list's entry at the
+// field's format variant): format_field_value turns a value text into its
+// display text ("5551234567" into "(555)123-4567"), unformat_field_value a
+// display text back into its value text. The text is converted in place in
+// its buffer of 256 bytes. 1 when converted; 0, the text left alone, when
+// the list has no such entry or the text does not fit the template.
+int format_field_value(HGLOBAL template_list, HGLOBAL field_record, char* text);
+int unformat_field_value(HGLOBAL template_list, HGLOBAL field_record, char* text);
 
 // Opens (or moves) the form window's editor over the Data Field at the
 // index, loads its text and gives it the focus. Returns the editor, 0 when

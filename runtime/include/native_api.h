@@ -115,7 +115,9 @@ int16_t api_parse_tab_record(const char* text, int32_t record) noexcept;
 // Scroll Bar objects only.
 int16_t api_set_scroll_range(HWND form, const char* name, int16_t minimum, int16_t maximum) noexcept;
 int32_t api_get_scroll_range(HWND form, const char* name) noexcept;
-// Extended Table objects only.
+// Extended Table objects only (0 for other kinds): a block selected, and
+// its corners read back packed as MAKELONG(row, column), 0 when no block is
+// selected.
 int16_t api_grid_select_block(HWND form, const char* name, int16_t row1, int16_t column1, int16_t row2,
                               int16_t column2) noexcept;
 int32_t api_grid_block_start(HWND form, const char* name) noexcept;

@@ -826,6 +826,14 @@ constexpr ImplementedRow implemented_rows[] = {
      }},
     {BuiltinCode::GetScrollRange,
      [](BuiltinCall* c) { set_number_result(c, api_get_scroll_range(form(c), text(c, 0))); }},
+    {BuiltinCode::SelectCells,
+     [](BuiltinCall* c) {
+         set_number_result(c, api_grid_select_block(form(c), text(c, 0), static_cast<int16_t>(number(c, 1)),
+                                                    static_cast<int16_t>(number(c, 2)), static_cast<int16_t>(number(c, 3)),
+                                                    static_cast<int16_t>(number(c, 4))));
+     }},
+    {BuiltinCode::GetSelStart, [](BuiltinCall* c) { set_number_result(c, api_grid_block_start(form(c), text(c, 0))); }},
+    {BuiltinCode::GetSelEnd, [](BuiltinCall* c) { set_number_result(c, api_grid_block_end(form(c), text(c, 0))); }},
     {BuiltinCode::GetProperty,
      [](BuiltinCall* c) { set_number_result(c, api_get_property(form(c), text(c, 0), number(c, 1))); }},
     {BuiltinCode::SetProperty,

@@ -355,12 +355,19 @@ int32_t api_get_scroll_range(HWND form, const char* name) noexcept
     return static_cast<int32_t>(MAKELONG(minimum, maximum));
 }
 
-int16_t api_grid_select_block(HWND form, const char*, int16_t, int16_t, int16_t, int16_t) noexcept
+int16_t api_grid_select_block(HWND form, const char* name, int16_t row1, int16_t column1, int16_t row2,
+                              int16_t column2) noexcept
 {
-    return not_available(form, "api_grid_select_block");
+    return static_cast<int16_t>(select_grid_block(form, api_object_name(name), row1, column1, row2, column2));
 }
-int32_t api_grid_block_start(HWND form, const char*) noexcept { return not_available(form, "api_grid_block_start"); }
-int32_t api_grid_block_end(HWND form, const char*) noexcept { return not_available(form, "api_grid_block_end"); }
+int32_t api_grid_block_start(HWND form, const char* name) noexcept
+{
+    return grid_block_corner(form, api_object_name(name), BlockCorner::First);
+}
+int32_t api_grid_block_end(HWND form, const char* name) noexcept
+{
+    return grid_block_corner(form, api_object_name(name), BlockCorner::Second);
+}
 
 int32_t api_send_to_window(int16_t window, int16_t message, int16_t word, int32_t value) noexcept
 {

@@ -70,3 +70,45 @@ int edit_table_rows(const NamedObject& table, int position, const char* text, Bu
 // AddColumn, InsertColumn (beyond the last: appended) and DeleteColumn
 // (1..columns); the table repaints. 1 when done.
 int edit_table_columns(const NamedObject& table, int position, const char* title, BuiltinCode operation);
+
+// ---- Data Fields by name: the label in row 0, the value in display form
+// (row 2: edit form), picture text through the form's edit template.
+
+// The label (row 0, its first line whole) or the value; empty when the
+// record is unusable.
+void read_field_value(const NamedObject& field, int row, char* out);
+// Row 0 replaces the label; row 1 (and -1) takes a display text, any other
+// row above 0 an edit text, as the field's new value. 1 when the label was
+// replaced or the value changed (the field is then redrawn); 0 when the
+// value stayed, the text is no value of the field's type, or a display text
+// does not fit the field's template.
+int set_field_value(const NamedObject& field, int row, const char* text);
+
+// ---- Extended Tables by name: through the grid window (none: nothing is
+// read, 0 answered). Row or column 0 is the header row or column; row -1
+// the active cell, column -1 the active column.
+
+void read_grid_cell(const NamedObject& grid, int row, int column, char* out);
+// 1 when the cell was set; the grid grows to reach it.
+int set_grid_cell(const NamedObject& grid, int row, int column, const char* text);
+// The active row or column (0 without one), the row or column count.
+int query_grid(const NamedObject& grid, BuiltinCode query);
+// Makes the cell active: 1, or 0 for a cell outside the grid.
+int set_grid_position(const NamedObject& grid, int row, int column);
+// AddLine appends a row, InsertLine inserts one at 1..rows, each with its
+// first cell set; DeleteLine deletes a row at 1..rows (never the last one
+// left). 1 when done.
+int edit_grid_rows(const NamedObject& grid, int position, const char* text, BuiltinCode operation);
+// AddColumn appends a column, InsertColumn inserts one (beyond the last:
+// appended), each with its title; DeleteColumn deletes one at 1..columns.
+// 1 when done.
+int edit_grid_columns(const NamedObject& grid, int position, const char* title, BuiltinCode operation);
+// Sizes in pixels of the columns 0..columns and rows 0..rows; a setter
+// answers the size in effect afterwards; 0 for a place outside or a
+// negative size.
+int set_grid_column_width(const NamedObject& grid, int column, int width);
+int get_grid_column_width(const NamedObject& grid, int column);
+int set_grid_row_height(const NamedObject& grid, int row, int height);
+int get_grid_row_height(const NamedObject& grid, int row);
+int find_in_grid_row(const NamedObject& grid, int row, int start_column, const char* text);
+int find_in_grid_column(const NamedObject& grid, int start_row, int column, const char* text);

@@ -23,8 +23,6 @@ constexpr int MAX_TABLE_COLUMN = 255;
 constexpr int MAX_COLUMN_WIDTH = 3000;
 constexpr int MAX_ROW_HEIGHT = 2000;
 
-void report_grid(HWND form_window) { report_not_available(form_window, "The spreadsheet grid"); }
-
 int send_int(HWND control, UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
 {
     return static_cast<int>(SendMessage(control, message, wparam, lparam));
@@ -180,14 +178,14 @@ TableColumn* table_column(const LockedBlock<TableStyle>& table, int column)
     return reinterpret_cast<TableColumn*>(reinterpret_cast<BYTE*>(table.get()) + sizeof(TableStyle)) + column;
 }
 
+// The named Table or Extended Table; false for any other object.
 bool find_table(HWND form_window, NameOrId name, NamedObject* named)
 {
-    if (!find_named_object(form_window, name, named))
-        return false;
-    if (is_kind(named->object, ObjectKind::ExtendedTable))
-        report_grid(form_window);
-    return is_kind(named->object, ObjectKind::Table);
+    return find_named_object(form_window, name, named) &&
+           (is_kind(named->object, ObjectKind::Table) || is_kind(named->object, ObjectKind::ExtendedTable));
 }
+
+bool is_grid(const NamedObject& named) { return is_kind(named.object, ObjectKind::ExtendedTable); }
 
 // An item equals the text without regard to case, trailing blanks of the
 // item ignored while it is longer than the text.
@@ -235,8 +233,8 @@ int query_object_position(HWND form_window, NameOrId name, BuiltinCode query)
         return query_items(object, query);
     if (is_kind(object, ObjectKind::ScrollBar))
         return query_scroll_bar(object.control, query);
-    if (is_kind(object, ObjectKind::ExtendedTable))
-        report_grid(form_window);
+    if (is_grid(named))
+        return query_grid(named, query);
     return 0;
 }
 
@@ -248,10 +246,8 @@ int set_object_position(HWND form_window, NameOrId name, int row, int column)
     const FormObject& object = named.object;
     if (is_kind(object, ObjectKind::Table))
         return set_table_position(named, row, column);
-    if (is_kind(object, ObjectKind::ExtendedTable)) {
-        report_grid(form_window);
-        return 0;
-    }
+    if (is_grid(named))
+        return set_grid_position(named, row, column);
     HWND control = object.control;
     if (!control)
         return 0;
@@ -278,10 +274,8 @@ int edit_object_items(HWND form_window, NameOrId name, int position, int column,
     const char* value = operation == BuiltinCode::DeleteLine ? "" : text;
     if (is_kind(object, ObjectKind::Table))
         return edit_table_rows(named, position, text, operation);
-    if (is_kind(object, ObjectKind::ExtendedTable)) {
-        report_grid(form_window);
-        return 0;
-    }
+    if (is_grid(named))
+        return edit_grid_rows(named, position, text, operation);
     if (object.control && is_kind(object, ObjectKind::EditBox))
         return edit_edit_box(object.control, position, column, text, operation);
     if (object.control && (is_kind(object, ObjectKind::InputBox) || is_kind(object, ObjectKind::CustomControl))) {
@@ -296,7 +290,10 @@ int edit_object_items(HWND form_window, NameOrId name, int position, int column,
 int edit_object_columns(HWND form_window, NameOrId name, int column, const char* title, BuiltinCode operation)
 {
     NamedObject named{};
-    return find_table(form_window, name, &named) ? edit_table_columns(named, column, title, operation) : 0;
+    if (!find_table(form_window, name, &named))
+        return 0;
+    return is_grid(named) ? edit_grid_columns(named, column, title, operation)
+                          : edit_table_columns(named, column, title, operation);
 }
 
 int set_column_width(HWND form_window, NameOrId name, int column, int width)
@@ -304,6 +301,8 @@ int set_column_width(HWND form_window, NameOrId name, int column, int width)
     NamedObject named{};
     if (!find_table(form_window, name, &named))
         return 0;
+    if (is_grid(named))
+        return set_grid_column_width(named, column, width);
     int stored = width < 0 ? 0 : (width > MAX_COLUMN_WIDTH ? MAX_COLUMN_WIDTH : width);
     {
         LockedBlock<TableStyle> table(named.object.style);
@@ -321,16 +320,21 @@ int get_column_width(HWND form_window, NameOrId name, int column)
     NamedObject named{};
     if (!find_table(form_window, name, &named))
         return 0;
+    if (is_grid(named))
+        return get_grid_column_width(named, column);
     LockedBlock<TableStyle> table(named.object.style);
     TableColumn* entry = table_column(table, column);
     return entry ? entry->width : 0;
 }
 
-int set_row_height(HWND form_window, NameOrId name, int, int height)
+int set_row_height(HWND form_window, NameOrId name, int row, int height)
 {
     NamedObject named{};
     if (!find_table(form_window, name, &named))
         return 0;
+    // A Table has one height for all its rows.
+    if (is_grid(named))
+        return set_grid_row_height(named, row, height);
     int stored = height < 0 ? 1 : (height > MAX_ROW_HEIGHT ? MAX_ROW_HEIGHT : height);
     {
         LockedBlock<TableStyle> table(named.object.style);
@@ -342,11 +346,13 @@ int set_row_height(HWND form_window, NameOrId name, int, int height)
     return stored;
 }
 
-int get_row_height(HWND form_window, NameOrId name, int)
+int get_row_height(HWND form_window, NameOrId name, int row)
 {
     NamedObject named{};
     if (!find_table(form_window, name, &named))
         return 0;
+    if (is_grid(named))
+        return get_grid_row_height(named, row);
     LockedBlock<const TableStyle> table(named.object.style);
     return table && table.size() >= sizeof(TableStyle) ? table->row_height : 0;
 }
@@ -356,6 +362,8 @@ int find_in_row(HWND form_window, NameOrId name, int row, int start_column, cons
     NamedObject named{};
     if (!find_table(form_window, name, &named))
         return 0;
+    if (is_grid(named))
+        return find_in_grid_row(named, row, start_column, text);
     return table_find_in_row(form_window, named.index, row, start_column, text);
 }
 
@@ -363,7 +371,8 @@ int find_in_column(HWND form_window, NameOrId name, int start_row, int column, c
 {
     NamedObject named{};
     if (find_table(form_window, name, &named))
-        return table_find_in_column(form_window, named.index, start_row, column, text);
+        return is_grid(named) ? find_in_grid_column(named, start_row, column, text)
+                              : table_find_in_column(form_window, named.index, start_row, column, text);
     const ItemMessages* messages = item_messages(named.object.kind);
     HWND control = named.object.control;
     if (named.index < 0 || !messages || !control)

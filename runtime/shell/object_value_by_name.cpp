@@ -30,9 +30,6 @@ constexpr ItemMessages combo_box_items{CB_GETCOUNT,  CB_GETLBTEXTLEN, CB_GETLBTE
 // The digits a scroll position is read from.
 constexpr size_t SCROLL_TEXT_DIGITS = 6;
 
-void report_grid_cells(HWND form_window) { report_not_available(form_window, "Access to spreadsheet cells"); }
-void report_field_values(HWND form_window) { report_not_available(form_window, "Access to Data Field values"); }
-
 void copy_window_text_from(HWND control, int column, char* out)
 {
     char text[OBJECT_TEXT_SIZE] = "";
@@ -113,10 +110,7 @@ void read_by_kind(const NamedObject& named, int row, int column, char* out)
             get_data_text_line(object.data, row, column, out);
         return;
     case ObjectKind::Table: read_table_cell(named, row, column, out); return;
-    case ObjectKind::ExtendedTable:
-        if (control)
-            report_grid_cells(named.form_window);
-        return;
+    case ObjectKind::ExtendedTable: read_grid_cell(named, row, column, out); return;
     case ObjectKind::PictureTextBox:
         if ((object.sub_kind & 0x0FFF) == VALUE_TEXT)
             get_data_text_line(object.data, row, column, out);
@@ -151,12 +145,7 @@ void read_by_kind(const NamedObject& named, int row, int column, char* out)
         if (control)
             std::snprintf(out, OBJECT_TEXT_SIZE, "%d", GetScrollPos(control, SB_CTL));
         return;
-    case ObjectKind::DataField:
-        if (row == 0)
-            get_data_text_line(object.data, 1, 1, out);
-        else
-            report_field_values(named.form_window);
-        return;
+    case ObjectKind::DataField: read_field_value(named, row, out); return;
     case ObjectKind::LockedGroup: return;
     case ObjectKind::Panel:
     case ObjectKind::Selection:
@@ -216,22 +205,6 @@ int replace_data_text(const NamedObject& named, const char* text)
     return 1;
 }
 
-// A Data Field's data text is its label, beside the value its field
-// record holds.
-int replace_field_label(const NamedObject& named, const char* text)
-{
-    HGLOBAL block = new_text_block(text);
-    if (!block)
-        return 0;
-    update_object(named.record, named.index, [&](FormObject& object) {
-        if (object.data)
-            GlobalFree(object.data);
-        object.data = block;
-    });
-    invalidate_object(named.form_window, named.index);
-    return 1;
-}
-
 int set_by_kind(const NamedObject& named, int row, int column, const char* text)
 {
     const FormObject& object = named.object;
@@ -245,12 +218,8 @@ int set_by_kind(const NamedObject& named, int row, int column, const char* text)
         SendMessage(control, EM_REPLACESEL, 0, pointer_to_lparam(text));
         return 1;
     case ObjectKind::Table: return set_table_cell(named, row, column, text);
-    case ObjectKind::ExtendedTable: report_grid_cells(named.form_window); return 0;
-    case ObjectKind::DataField:
-        if (row == 0)
-            return replace_field_label(named, text);
-        report_field_values(named.form_window);
-        return 0;
+    case ObjectKind::ExtendedTable: return set_grid_cell(named, row, column, text);
+    case ObjectKind::DataField: return set_field_value(named, row, text);
     case ObjectKind::InputBox:
         if (!control)
             return replace_data_text(named, text);

@@ -65,6 +65,14 @@ int post_object_event(HWND window, NameOrId name, WORD event, int post);
 int copy_named_object_to_clipboard(HWND form_window, NameOrId name);
 int paste_into_named_object(HWND form_window, NameOrId name);
 
+// The block selected in an Extended Table: selects the block of the two
+// corners (1 when the grid took it), and reads a corner back packed with
+// the row in the low word and the column in the high word (0 when no block
+// is selected). Any other kind answers 0.
+enum class BlockCorner { First, Second };
+int select_grid_block(HWND form_window, NameOrId name, int row1, int column1, int row2, int column2);
+LONG grid_block_corner(HWND form_window, NameOrId name, BlockCorner corner);
+
 // Line `line` of a data text from the column on, up to the line's end, at
 // most OBJECT_TEXT_SIZE - 1 characters (line 0 or less means 1, a column
 // below 1 means 1; a column past the line gives an empty text). Returns the

@@ -105,7 +105,6 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         {"data panels", {{1203, 1203}, {1254, 1254}, {1256, 1261}, {1263, 1264}, {1266, 1268}, {1276, 1276}}},
         {"printing of text files", {{1117, 1117}}},
         {"rows moved between tables and fields", {{1189, 1190}}},
-        {"the spreadsheet grid", {{1288, 1290}}},
         {"the file dialog of scripts", {{1079, 1079}}},
     };
     auto unbuilt_piece = [&](int code) -> const char* {

@@ -1,7 +1,6 @@
 // Object values by name on a real form window: texts, items, checks and
 // positions read and set kind by kind, directly and from compiled scripts;
-// unknown names, kinds without controls and the kinds whose pieces are not
-// built.
+// unknown names and kinds without controls.
 #include "shell/shell.h"
 
 #include "controls/controls.h"
@@ -332,18 +331,15 @@ TEST_F(ObjectByName, TableColumnWidthsAndRowHeightsAreHeldToTheirLimits)
     EXPECT_EQ(set_row_height(form, "Missing", 1, 50), 0);
 }
 
-TEST_F(ObjectByName, ColumnsAreTablesOnlyAndDataFieldValuesAnswerNotAvailable)
+TEST_F(ObjectByName, ColumnsAreTablesOnlyAndADataFieldsLabelIsRowZero)
 {
     EXPECT_EQ(value("Grid", 0, 0), "Grid");
     EXPECT_EQ(edit_object_columns(form, "Fruit", 0, "Title", BuiltinCode::AddColumn), 0);
 
-    // A Data Field's label is its data text; its value is not reachable yet.
+    // A Data Field's label is its data text, beside its value.
     EXPECT_EQ(value("Amount", 0, 1), "Amount due");
     EXPECT_EQ(set_object_value(form, "Amount", 0, 1, "Total"), 1);
     EXPECT_EQ(data_text("Amount"), "Total");
-    EXPECT_EQ(value("Amount", 1, 1), "");
-    EXPECT_EQ(last_not_available_report(), "Access to Data Field values is not available.");
-    EXPECT_EQ(set_object_value(form, "Amount", -1, -1, "12"), 0);
 }
 
 TEST_F(ObjectByName, ChecksHiddenBitsWindowsAndEvents)

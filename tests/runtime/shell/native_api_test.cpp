@@ -465,7 +465,6 @@ TEST_F(NativeApi, OperationsNotBuiltYetReportThemselves)
         std::function<int32_t()> call;
     } cases[] = {
         {"api_list_row_to_fields", [&] { return api_list_row_to_fields(form, "Fruit", 1); }},
-        {"api_grid_block_start", [&] { return api_grid_block_start(form, "Grid"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.function);
