@@ -26,18 +26,29 @@ GridCounts counts_of(HWND window)
     return counts;
 }
 
+struct GridCell {
+    int row = 0;
+    int column = 0;
+};
+// The active cell; 0, 0 when there is none.
+GridCell active_cell(HWND window)
+{
+    GridCell cell;
+    grid_get_active_cell(window, &cell.row, &cell.column);
+    return cell;
+}
+
 // Row -1 takes the active cell, column -1 the active column; false when
 // that asks for a cell while none is active, or for a negative place.
 bool resolve_active(HWND window, int* row, int* column)
 {
     if (*row == -1 || *column == -1) {
-        int active_row = 0;
-        int active_column = 0;
-        if (!grid_get_active_cell(window, &active_row, &active_column))
+        GridCell active = active_cell(window);
+        if (active.row == 0)
             return false;
         if (*row == -1)
-            *row = active_row;
-        *column = active_column;
+            *row = active.row;
+        *column = active.column;
     }
     return *row >= 0 && *column >= 0;
 }
@@ -52,6 +63,32 @@ HWND named_grid(HWND form_window, NameOrId name)
 }
 
 LONG packed_corner(int row, int column) { return static_cast<LONG>(MAKELONG(row, column)); }
+
+// Column widths and row heights: the places run from 0 (the header column
+// or row) to the count.
+struct GridSizes {
+    int GridCounts::*count;
+    int (*set)(HWND, int, int);
+    int (*get)(HWND, int);
+};
+constexpr GridSizes column_widths{&GridCounts::columns, grid_set_column_width, grid_get_column_width};
+constexpr GridSizes row_heights{&GridCounts::rows, grid_set_row_height, grid_get_row_height};
+
+const GridSizes& sizes_of(GridSize size)
+{
+    switch (size) {
+    case GridSize::ColumnWidth: return column_widths;
+    case GridSize::RowHeight: return row_heights;
+    }
+    return column_widths;
+}
+
+// The grid window when the place lies in the grid, else 0.
+HWND grid_for_size(const NamedObject& grid, const GridSizes& sizes, int place)
+{
+    HWND window = grid_window(grid);
+    return window && place >= 0 && place <= counts_of(window).*sizes.count ? window : 0;
+}
 
 } // namespace
 
@@ -76,13 +113,11 @@ int query_grid(const NamedObject& grid, BuiltinCode query)
     HWND window = grid_window(grid);
     if (!window)
         return 0;
-    int active_row = 0;
-    int active_column = 0;
-    grid_get_active_cell(window, &active_row, &active_column);
+    GridCell active = active_cell(window);
     GridCounts counts = counts_of(window);
     switch (query) {
-    case BuiltinCode::GetCurRow: return active_row;
-    case BuiltinCode::GetCurCol: return active_column;
+    case BuiltinCode::GetCurRow: return active.row;
+    case BuiltinCode::GetCurCol: return active.column;
     case BuiltinCode::GetRowCount: return counts.rows;
     case BuiltinCode::GetColCount: return counts.columns;
     default: break;
@@ -96,10 +131,8 @@ int set_grid_position(const NamedObject& grid, int row, int column)
     HWND window = grid_window(grid);
     if (!window)
         return 0;
-    int active_row = 0;
-    int active_column = 0;
-    grid_get_active_cell(window, &active_row, &active_column);
-    return grid_set_active_cell(window, row == -1 ? active_row : row, column == -1 ? active_column : column) ? 1 : 0;
+    GridCell active = active_cell(window);
+    return grid_set_active_cell(window, row == -1 ? active.row : row, column == -1 ? active.column : column) ? 1 : 0;
 }
 
 int edit_grid_rows(const NamedObject& grid, int position, const char* text, BuiltinCode operation)
@@ -142,40 +175,21 @@ int edit_grid_columns(const NamedObject& grid, int position, const char* title, 
     return 1;
 }
 
-// Column 0 and row 0 are the header column and row; a negative size is no
-// size. The setters answer the size now in effect, as the grid rounds it.
-int set_grid_column_width(const NamedObject& grid, int column, int width)
+int set_grid_size(const NamedObject& grid, GridSize size, int place, int pixels)
 {
-    HWND window = grid_window(grid);
-    if (!window || column < 0 || column > counts_of(window).columns || width < 0)
+    const GridSizes& sizes = sizes_of(size);
+    HWND window = grid_for_size(grid, sizes, place);
+    if (!window || pixels < 0)
         return 0;
-    grid_set_column_width(window, column, width);
-    return grid_get_column_width(window, column);
+    sizes.set(window, place, pixels);
+    return sizes.get(window, place);
 }
 
-int get_grid_column_width(const NamedObject& grid, int column)
+int get_grid_size(const NamedObject& grid, GridSize size, int place)
 {
-    HWND window = grid_window(grid);
-    if (!window || column < 0 || column > counts_of(window).columns)
-        return 0;
-    return grid_get_column_width(window, column);
-}
-
-int set_grid_row_height(const NamedObject& grid, int row, int height)
-{
-    HWND window = grid_window(grid);
-    if (!window || row < 0 || row > counts_of(window).rows || height < 0)
-        return 0;
-    grid_set_row_height(window, row, height);
-    return grid_get_row_height(window, row);
-}
-
-int get_grid_row_height(const NamedObject& grid, int row)
-{
-    HWND window = grid_window(grid);
-    if (!window || row < 0 || row > counts_of(window).rows)
-        return 0;
-    return grid_get_row_height(window, row);
+    const GridSizes& sizes = sizes_of(size);
+    HWND window = grid_for_size(grid, sizes, place);
+    return window ? sizes.get(window, place) : 0;
 }
 
 int find_in_grid_row(const NamedObject& grid, int row, int start_column, const char* text)

@@ -103,12 +103,11 @@ int edit_grid_rows(const NamedObject& grid, int position, const char* text, Buil
 // appended), each with its title; DeleteColumn deletes one at 1..columns.
 // 1 when done.
 int edit_grid_columns(const NamedObject& grid, int position, const char* title, BuiltinCode operation);
-// Sizes in pixels of the columns 0..columns and rows 0..rows; a setter
-// answers the size in effect afterwards; 0 for a place outside or a
-// negative size.
-int set_grid_column_width(const NamedObject& grid, int column, int width);
-int get_grid_column_width(const NamedObject& grid, int column);
-int set_grid_row_height(const NamedObject& grid, int row, int height);
-int get_grid_row_height(const NamedObject& grid, int row);
+// Column widths of the columns 0..columns and row heights of the rows
+// 0..rows, in pixels. The setter answers the size in effect afterwards, as
+// the grid rounds it; 0 for a place outside the grid or a negative size.
+enum class GridSize { ColumnWidth, RowHeight };
+int set_grid_size(const NamedObject& grid, GridSize size, int place, int pixels);
+int get_grid_size(const NamedObject& grid, GridSize size, int place);
 int find_in_grid_row(const NamedObject& grid, int row, int start_column, const char* text);
 int find_in_grid_column(const NamedObject& grid, int start_row, int column, const char* text);

@@ -302,7 +302,7 @@ int set_column_width(HWND form_window, NameOrId name, int column, int width)
     if (!find_table(form_window, name, &named))
         return 0;
     if (is_grid(named))
-        return set_grid_column_width(named, column, width);
+        return set_grid_size(named, GridSize::ColumnWidth, column, width);
     int stored = width < 0 ? 0 : (width > MAX_COLUMN_WIDTH ? MAX_COLUMN_WIDTH : width);
     {
         LockedBlock<TableStyle> table(named.object.style);
@@ -321,7 +321,7 @@ int get_column_width(HWND form_window, NameOrId name, int column)
     if (!find_table(form_window, name, &named))
         return 0;
     if (is_grid(named))
-        return get_grid_column_width(named, column);
+        return get_grid_size(named, GridSize::ColumnWidth, column);
     LockedBlock<TableStyle> table(named.object.style);
     TableColumn* entry = table_column(table, column);
     return entry ? entry->width : 0;
@@ -334,7 +334,7 @@ int set_row_height(HWND form_window, NameOrId name, int row, int height)
         return 0;
     // A Table has one height for all its rows.
     if (is_grid(named))
-        return set_grid_row_height(named, row, height);
+        return set_grid_size(named, GridSize::RowHeight, row, height);
     int stored = height < 0 ? 1 : (height > MAX_ROW_HEIGHT ? MAX_ROW_HEIGHT : height);
     {
         LockedBlock<TableStyle> table(named.object.style);
@@ -352,7 +352,7 @@ int get_row_height(HWND form_window, NameOrId name, int row)
     if (!find_table(form_window, name, &named))
         return 0;
     if (is_grid(named))
-        return get_grid_row_height(named, row);
+        return get_grid_size(named, GridSize::RowHeight, row);
     LockedBlock<const TableStyle> table(named.object.style);
     return table && table.size() >= sizeof(TableStyle) ? table->row_height : 0;
 }

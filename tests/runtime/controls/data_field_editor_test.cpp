@@ -10,6 +10,7 @@
 #include "runtime/script/script_fixture.h"
 #include "script/global_vars.h"
 #include "shell/object_values.h"
+#include "support/client_pixels.h"
 #include "user/message_box_answers.h"
 
 #include "win/controls.h"
@@ -445,24 +446,7 @@ TEST_F(DataFieldForm, AssignedValuesShowInThePaintedField)
     open_every_type();
     int count = index_of("Count");
     RECT value = value_rect_of("Count");
-    auto red_pixels = [&] {
-        std::vector<uint32_t> pixels;
-        int width = 0, height = 0;
-        UpdateWindow(m_form);
-        EXPECT_TRUE(platform::capture_window_pixels(m_form, &pixels, &width, &height));
-        // The capture holds the whole window: the client area lies inside
-        // its frame and caption.
-        RECT window;
-        GetWindowRect(m_form, &window);
-        POINT client{0, 0};
-        ClientToScreen(m_form, &client);
-        int dx = client.x - window.left, dy = client.y - window.top;
-        int found = 0;
-        for (int y = value.top; y < value.bottom; ++y)
-            for (int x = value.left; x < value.right; ++x)
-                found += pixels[static_cast<size_t>(y + dy) * width + x + dx] == 0xFF0000u;
-        return found;
-    };
+    auto red_pixels = [&] { return count_client_pixels(m_form, value, 0xFF0000u); };
     assign_object_value(m_form, count, 0, VALUE_TEXT, FALSE);
     EXPECT_EQ(red_pixels(), 0) << "a null value shows nothing";
     assign_object_value(m_form, count, text_block("1234567\r\n"), VALUE_TEXT, FALSE);

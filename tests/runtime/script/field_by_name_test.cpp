@@ -7,13 +7,13 @@
 
 #include "controls/controls.h"
 #include "controls/input_box.h"
-#include "display/display_control.h"
 #include "forms/forms.h"
 #include "native_api.h"
 #include "object_styles.h"
 #include "run_fixture.h"
 #include "runtime/controls/data_field_fixture.h"
 #include "runtime/shell/form_window_fixture.h"
+#include "support/client_pixels.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -233,21 +233,7 @@ TEST_F(FieldByName, TheFieldIsRedrawnOnlyWhenItsValueChanged)
     read_object(form_window_record(form), find_object_by_name(form, "Count", nullptr, nullptr), &count);
     RECT area = count.rect;
     auto pixels_in_field = [&](COLORREF colour) {
-        UpdateWindow(form);
-        std::vector<uint32_t> pixels;
-        int width = 0, height = 0;
-        EXPECT_TRUE(platform::capture_window_pixels(form, &pixels, &width, &height));
-        RECT window;
-        GetWindowRect(form, &window);
-        POINT client{0, 0};
-        ClientToScreen(form, &client);
-        int dx = client.x - window.left, dy = client.y - window.top;
-        uint32_t wanted = GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
-        int found = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                found += (pixels[static_cast<size_t>(y + dy) * width + x + dx] & 0xFFFFFF) == wanted;
-        return found;
+        return count_client_pixels(form, area, GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour));
     };
     const COLORREF mark = RGB(0, 0, 255);
     HDC dc = GetDC(form);
