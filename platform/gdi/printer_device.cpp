@@ -273,7 +273,7 @@ int PrinterDevice::escape(Dc& dc, int code, int count, const void* in, void* out
         std::memcpy(&asked, in, 2);
         return supports(asked) ? 1 : 0;
     }
-    case SETABORTPROC: m_abort = reinterpret_cast<ABORTPROC>(const_cast<void*>(in)); return 1;
+    case SETABORTPROC: m_abort = reinterpret_cast<PrinterAbortProc>(const_cast<void*>(in)); return 1;
     case STARTDOC: result = start_doc(static_cast<const char*>(in), count); break;
     case ENDDOC: result = end_doc(); break;
     case GETPHYSPAGESIZE:
@@ -365,7 +365,7 @@ int Escape(HDC hdc, int escape, int count, LPCSTR in, void* out)
     return 0; // the screen answers no escape
 }
 
-int SetAbortProc(HDC hdc, ABORTPROC proc)
+int SetAbortProc(HDC hdc, PrinterAbortProc proc)
 {
     Dc* dc = dc_from_handle(hdc);
     PrinterDevice* printer = dc ? printer_of(*dc) : nullptr;

@@ -37,7 +37,7 @@ public:
     int escape(Dc& dc, int escape, int count, const void* in, void* out) noexcept;
     // GetDeviceCaps of the printer.
     int device_caps(int index) const;
-    void set_abort_proc(ABORTPROC proc) { m_abort = proc; }
+    void set_abort_proc(PrinterAbortProc proc) { m_abort = proc; }
     void set_dc(HDC hdc) { m_hdc = hdc; }
     // The PDF file of the last job ended with ENDDOC (host path).
     const std::string& last_file() const { return m_last_file; }
@@ -67,7 +67,7 @@ private:
     std::unique_ptr<PdfDocument> m_document;
     std::string m_file;
     std::string m_last_file;
-    ABORTPROC m_abort = nullptr;
+    PrinterAbortProc m_abort = nullptr;
     HDC m_hdc = 0;
     PrinterSettings m_settings;
     std::vector<PrinterBand> m_bands; // of every page

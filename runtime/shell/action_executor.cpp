@@ -9,8 +9,10 @@
 #include "shell/action_commands.h"
 
 #include "data/data_access.h"
+#include "forms/forms.h"
 #include "runtime_messages.h"
 #include "script/script.h"
+#include "shell/form_printing.h"
 #include "shell/object_operations.h"
 #include "shell/object_values.h"
 #include "shell/runtime_state.h"
@@ -75,8 +77,11 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::Popin: return popin_command(form_window, first, second);
     case ActionCode::ZoomEffect: return zoom_effect_command(form_window, first, second);
     case ActionCode::ObjectList: list_form_objects(form_window, first, second); return;
-    // Printing and DDE.
     case ActionCode::Print:
+        print_form(static_cast<HINSTANCE>(GetWindowWord(form_window, GWW_HINSTANCE)), form_window,
+                   form_window_record(form_window), "");
+        return;
+    // DDE.
     case ActionCode::ExcelRequest:
     case ActionCode::ExcelPoke:
     case ActionCode::DdeExecute:

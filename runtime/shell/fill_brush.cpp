@@ -29,3 +29,13 @@ void delete_fill_brush(HBRUSH brush, const ObjectStyle& style)
     if (brush && style.fill_pattern != FILL_HOLLOW)
         DeleteObject(brush);
 }
+
+HBRUSH select_fill_brush(HDC hdc, HINSTANCE instance, const ObjectStyle& style, POINT origin, HGDIOBJ* previous)
+{
+    HBRUSH fill = make_fill_brush(instance, style);
+    UnrealizeObject(fill);
+    LPtoDP(hdc, &origin, 1);
+    SetBrushOrg(hdc, origin.x, origin.y);
+    *previous = SelectObject(hdc, fill);
+    return fill;
+}

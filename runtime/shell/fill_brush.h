@@ -16,3 +16,9 @@ inline constexpr WORD FILL_SOLID = 42;
 // when the pattern bitmap cannot be loaded. Delete it with delete_fill_brush.
 HBRUSH make_fill_brush(HINSTANCE instance, const ObjectStyle& style);
 void delete_fill_brush(HBRUSH brush, const ObjectStyle& style);
+
+// Makes the style's fill brush with its pattern starting at the logical
+// point (an object's top-left corner) and selects it into the DC. Returns
+// the brush and the object it replaced in `previous`: select that back,
+// then delete the brush with delete_fill_brush.
+HBRUSH select_fill_brush(HDC hdc, HINSTANCE instance, const ObjectStyle& style, POINT origin, HGDIOBJ* previous);

@@ -67,38 +67,18 @@ void draw_shape(HDC hdc, HINSTANCE instance, const FormObject& object)
     if (!style || style.size() < sizeof(ObjectStyle))
         return;
     const RECT& r = object.rect;
-    HBRUSH fill = make_fill_brush(instance, *style);
-    UnrealizeObject(fill);
-    POINT corner{r.left, r.top};
-    LPtoDP(hdc, &corner, 1);
-    SetBrushOrg(hdc, corner.x, corner.y);
-    HGDIOBJ old_brush = SelectObject(hdc, fill);
-
-    LOGPEN pen_description = style->border_pen;
-    if (pen_description.lopnColor == SYSTEM_COLOR)
-        pen_description.lopnColor = GetSysColor(COLOR_WINDOWFRAME);
-    HPEN pen = CreatePenIndirect(&pen_description);
-    HGDIOBJ old_pen = SelectObject(hdc, pen);
+    HGDIOBJ old_brush;
+    HBRUSH fill = select_fill_brush(hdc, instance, *style, POINT{r.left, r.top}, &old_brush);
     int w = style->border_pen.lopnWidth.x;
-    int half = w / 2;
+    HPEN pen = create_border_pen(*style, w);
+    HGDIOBJ old_pen = SelectObject(hdc, pen);
 
     // Any kind code without a face of its own is drawn as a shape; only the
     // four shapes draw a figure.
-    ObjectKind kind = kind_of(object);
-    if (kind == ObjectKind::Rectangle) {
+    if (kind_of(object) == ObjectKind::Rectangle)
         draw_framed_rect(hdc, r, fill, *style);
-    } else if (kind == ObjectKind::RoundRectangle) {
-        RoundRect(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half, screen_dpi_x / 4,
-                  screen_dpi_y / 4);
-    } else if (kind == ObjectKind::Ellipse) {
-        Ellipse(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half);
-    } else if (kind == ObjectKind::Line && object.sub_kind == 0) {
-        MoveTo(hdc, r.left, r.top);
-        LineTo(hdc, r.right, r.bottom);
-    } else if (kind == ObjectKind::Line) {
-        MoveTo(hdc, r.right, r.top);
-        LineTo(hdc, r.left, r.bottom);
-    }
+    else
+        draw_shape_figure(hdc, kind_of(object), object.sub_kind, r, w, POINT{static_cast<int16_t>(screen_dpi_x / 4), static_cast<int16_t>(screen_dpi_y / 4)});
 
     SelectObject(hdc, old_pen);
     DeleteObject(pen);
@@ -192,11 +172,14 @@ void stack_object_control(FormObject* objects, int count, int index)
     }
 }
 
-BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, HGLOBAL label_text)
+BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, HGLOBAL label_text,
+                      DrawingUnits units)
 {
     field.layout = field_layout_code(field.label.draw_text_format);
     int saved = SaveDC(hdc);
-    HFONT font = layout_field_text(hdc, field, rect, label_rect, label_text);
+    bool is_twips = units == DrawingUnits::Twips;
+    HFONT font = is_twips ? layout_field_text_for_print(hdc, field, rect, label_rect, label_text, TWIPS_PER_INCH)
+                          : layout_field_text(hdc, field, rect, label_rect, label_text);
     if (!font) {
         RestoreDC(hdc, saved);
         return FALSE;
@@ -214,11 +197,14 @@ BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, 
     if (HeapBlock text = field_value_to_text(field, TRUE)) {
         const char* chars = heap_text(text);
         if (chars && chars[0])
-            draw_text_with_effects(hdc, chars, *rect, format, field.value_style);
+            draw_text_with_effects(hdc, chars, *rect, format, field.value_style, units);
         main_heap_free(text);
     }
     RestoreDC(hdc, saved);
-    release_cached_gdi_object(font, GdiTable::Fonts);
+    if (is_twips)
+        DeleteObject(font);
+    else
+        release_cached_gdi_object(font, GdiTable::Fonts);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "object_styles.h"
+#include "shell/object_drawing.h"
 
 #include "win/controls.h"
 #include "win/user.h"
@@ -24,8 +25,9 @@ void draw_picture_object(HWND form_window, HDC hdc, int index, const RECT& rect)
 
 // Draws a Data Field's value into `rect` (the value area is taken out of it)
 // and yields the label rectangle; FALSE, drawing nothing, when the value
-// font cannot be had.
-BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, HGLOBAL label_text);
+// font cannot be had. In twips the printer's layout and fonts serve.
+BOOL draw_field_value(HDC hdc, RECT* rect, RECT* label_rect, FieldValue& field, HGLOBAL label_text,
+                      DrawingUnits units = DrawingUnits::ScreenPixels);
 
 // Puts a newly made control into the z-order after the control of the first
 // later object that has one (none: the top), so that controls stack in array

@@ -15,17 +15,13 @@ namespace {
 
 constexpr COLORREF WHITE = RGB(255, 255, 255);
 constexpr COLORREF BLACK = RGB(0, 0, 0);
+// How far the raised and sunken effects shift the shadow copy in twips.
+constexpr int TEXT_EFFECT_OFFSET_TWIPS = 4;
 
 COLORREF text_color_of(const ObjectStyle& style)
 {
     COLORREF color = style.text_color;
     return color == SYSTEM_COLOR ? GetSysColor(COLOR_WINDOWTEXT) : color;
-}
-
-COLORREF border_color_of(const ObjectStyle& style)
-{
-    COLORREF color = style.border_pen.lopnColor;
-    return color == SYSTEM_COLOR ? GetSysColor(COLOR_WINDOWFRAME) : color;
 }
 
 void band(HDC hdc, HBRUSH brush, int x, int y, int width, int height)
@@ -61,23 +57,6 @@ void draw_edge(HDC hdc, const RECT& r, int w, Edge edge, HBRUSH border)
     band(hdc, border, r.left + 2 * w, r.bottom - 2 * w, width - 3 * w, w);
 }
 
-// The plain sides of a border: those the frame style names when it limits
-// them, else all four.
-void draw_plain_sides(HDC hdc, const RECT& r, int w, WORD frame, HBRUSH border)
-{
-    auto has = [frame](WORD side) { return !(frame & FRAME_SIDES_ONLY) || (frame & side); };
-    int width = r.right - r.left;
-    int height = r.bottom - r.top;
-    if (has(FRAME_LEFT))
-        band(hdc, border, r.left, r.top, w, height);
-    if (has(FRAME_TOP))
-        band(hdc, border, r.left, r.top, width, w);
-    if (has(FRAME_RIGHT))
-        band(hdc, border, r.right - w, r.top, w, height);
-    if (has(FRAME_BOTTOM))
-        band(hdc, border, r.left, r.bottom - w, width, w);
-}
-
 // Sunken, raised and grooved are tested in that order; none of them means
 // plain sides.
 bool frame_edge(WORD frame, Edge* edge)
@@ -95,7 +74,71 @@ bool frame_edge(WORD frame, Edge* edge)
 
 } // namespace
 
-void draw_text_with_effects(HDC hdc, const char* text, RECT rect, UINT format, const ObjectStyle& style)
+COLORREF border_color_of(const ObjectStyle& style)
+{
+    COLORREF color = style.border_pen.lopnColor;
+    return color == SYSTEM_COLOR ? GetSysColor(COLOR_WINDOWFRAME) : color;
+}
+
+HPEN create_border_pen(const ObjectStyle& style, int width)
+{
+    LOGPEN description = style.border_pen;
+    description.lopnColor = border_color_of(style);
+    description.lopnWidth.x = static_cast<int16_t>(width);
+    return CreatePenIndirect(&description);
+}
+
+void draw_shape_figure(HDC hdc, ObjectKind kind, WORD sub_kind, const RECT& r, int w, POINT corner)
+{
+    int half = w / 2;
+    if (kind == ObjectKind::RoundRectangle) {
+        RoundRect(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half, corner.x, corner.y);
+    } else if (kind == ObjectKind::Ellipse) {
+        Ellipse(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half);
+    } else if (kind == ObjectKind::Line) {
+        MoveTo(hdc, sub_kind == 0 ? r.left : r.right, r.top);
+        LineTo(hdc, sub_kind == 0 ? r.right : r.left, r.bottom);
+    }
+}
+
+bool has_frame_edge(WORD frame_style)
+{
+    Edge edge;
+    return frame_edge(frame_style, &edge);
+}
+
+void draw_frame_edge(HDC hdc, const RECT& rect, int w, WORD frame_style, HBRUSH border)
+{
+    Edge edge;
+    if (frame_edge(frame_style, &edge))
+        draw_edge(hdc, rect, w, edge, border);
+}
+
+void draw_plain_sides(HDC hdc, const RECT& r, int w, WORD frame_style, HBRUSH border)
+{
+    RECT sides[4];
+    int count = plain_frame_sides(r, w, w, frame_style, sides);
+    for (int i = 0; i < count; ++i)
+        band(hdc, border, sides[i].left, sides[i].top, sides[i].right - sides[i].left, sides[i].bottom - sides[i].top);
+}
+
+int plain_frame_sides(const RECT& r, int width_x, int width_y, WORD frame_style, RECT sides[4])
+{
+    auto has = [frame_style](WORD side) { return !(frame_style & FRAME_SIDES_ONLY) || (frame_style & side); };
+    int count = 0;
+    if (has(FRAME_LEFT))
+        SetRect(&sides[count++], r.left, r.top, r.left + width_x, r.bottom);
+    if (has(FRAME_TOP))
+        SetRect(&sides[count++], r.left, r.top, r.right, r.top + width_y);
+    if (has(FRAME_RIGHT))
+        SetRect(&sides[count++], r.right - width_x, r.top, r.right, r.bottom);
+    if (has(FRAME_BOTTOM))
+        SetRect(&sides[count++], r.left, r.bottom - width_y, r.right, r.bottom);
+    return count;
+}
+
+void draw_text_with_effects(HDC hdc, const char* text, RECT rect, UINT format, const ObjectStyle& style,
+                            DrawingUnits units)
 {
     if (!(format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) {
         RECT measured = rect;
@@ -119,7 +162,8 @@ void draw_text_with_effects(HDC hdc, const char* text, RECT rect, UINT format, c
         return;
     }
     RECT shifted = rect;
-    OffsetRect(&shifted, 1, 1);
+    int offset = units == DrawingUnits::Twips ? TEXT_EFFECT_OFFSET_TWIPS : 1;
+    OffsetRect(&shifted, offset, offset);
     bool raised = (effects & TEXT_RAISED) != 0;
     SetTextColor(hdc, color == WHITE ? BLACK : WHITE);
     DrawText(hdc, text, -1, raised ? &shifted : &rect, format);
@@ -127,7 +171,8 @@ void draw_text_with_effects(HDC hdc, const char* text, RECT rect, UINT format, c
     DrawText(hdc, text, -1, raised ? &rect : &shifted, format);
 }
 
-int draw_object_text(HDC hdc, HGLOBAL text, const RECT& rect, HGLOBAL style_handle, BOOL no_prefix)
+int draw_object_text(HDC hdc, HGLOBAL text, const RECT& rect, HGLOBAL style_handle, BOOL no_prefix,
+                     DrawingUnits units)
 {
     if (!text || !style_handle)
         return 0;
@@ -138,9 +183,12 @@ int draw_object_text(HDC hdc, HGLOBAL text, const RECT& rect, HGLOBAL style_hand
     // The block need not end in a NUL; draw no further than it reaches.
     std::string content(chars.get(), strnlen(chars.get(), chars.size()));
 
+    // The style's height is in twips: the printer's logical unit already.
     LOGFONT description = style->font;
-    description.lfHeight = static_cast<int16_t>(twips_to_pixels(description.lfHeight, screen_dpi_y));
-    description.lfWidth = 0;
+    if (units == DrawingUnits::ScreenPixels) {
+        description.lfHeight = static_cast<int16_t>(twips_to_pixels(description.lfHeight, screen_dpi_y));
+        description.lfWidth = 0;
+    }
     HFONT font = CreateFontIndirect(&description);
     HGDIOBJ old_font = SelectObject(hdc, font);
     int old_mode = SetBkMode(hdc, style->text_bk_mode);
@@ -150,7 +198,7 @@ int draw_object_text(HDC hdc, HGLOBAL text, const RECT& rect, HGLOBAL style_hand
     UINT format = style->draw_text_format | DT_WORDBREAK | DT_EXPANDTABS;
     if (no_prefix)
         format |= DT_NOPREFIX;
-    draw_text_with_effects(hdc, content.c_str(), rect, format, *style);
+    draw_text_with_effects(hdc, content.c_str(), rect, format, *style, units);
 
     SetBkMode(hdc, old_mode);
     SetBkColor(hdc, old_background);

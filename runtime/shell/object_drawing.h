@@ -5,23 +5,65 @@
 // by name.
 #pragma once
 
+#include "form_record.h"
 #include "object_styles.h"
 
 #include "win/gdi.h"
 #include "win/metafile.h"
 
+// The units a drawing is made in: the screen's pixels, or twips, the
+// logical unit of a printer while a form prints. They decide how a style's
+// font height (held in twips) is taken and how far the raised and sunken
+// text effects shift their shadow copy: one pixel, or 4 twips.
+enum class DrawingUnits { ScreenPixels, Twips };
+
 // Draws the text block in the style's font, colours, format flags and
 // effects; the no-prefix flag turns ampersand processing off. Returns 0
 // when the text or the style handle is 0, else 1.
-int draw_object_text(HDC hdc, HGLOBAL text, const RECT& rect, HGLOBAL style, BOOL no_prefix);
+int draw_object_text(HDC hdc, HGLOBAL text, const RECT& rect, HGLOBAL style, BOOL no_prefix,
+                     DrawingUnits units = DrawingUnits::ScreenPixels);
 
 // Draws a text already set up on the DC (font, background) in the style's
 // text colour and effects, aligned vertically by the format when it fits;
 // the part of draw_object_text that Data Field values share.
-void draw_text_with_effects(HDC hdc, const char* text, RECT rect, UINT format, const ObjectStyle& style);
+void draw_text_with_effects(HDC hdc, const char* text, RECT rect, UINT format, const ObjectStyle& style,
+                            DrawingUnits units);
 
 // Fills the rectangle with the brush and draws the border by the frame style.
 void draw_framed_rect(HDC hdc, const RECT& rect, HBRUSH fill, const ObjectStyle& style);
+
+// The border colour of a style (the marker: the window frame colour).
+COLORREF border_color_of(const ObjectStyle& style);
+// The style's border pen with its colour resolved and the width given (in
+// the DC's units); delete it after use.
+HPEN create_border_pen(const ObjectStyle& style, int width);
+// The figure of a Round Rectangle, an Ellipse or a Line in the pen and brush
+// the DC holds: the first two on the rectangle shrunk by half the border
+// width w, the round corners' ellipse `corner` wide and high; a Line along
+// the diagonal from top-left to bottom-right for sub-kind 0, from top-right
+// to bottom-left for any other. Other kinds draw nothing.
+void draw_shape_figure(HDC hdc, ObjectKind kind, WORD sub_kind, const RECT& rect, int w, POINT corner);
+// Whether the frame style asks for a 3-D edge (sunken, raised or grooved)
+// rather than plain sides.
+bool has_frame_edge(WORD frame_style);
+// The 3-D edge of width w that the frame style asks for, along the inside of
+// the rectangle in the border brush and white; nothing for plain sides.
+void draw_frame_edge(HDC hdc, const RECT& rect, int w, WORD frame_style, HBRUSH border);
+// The plain sides of a border: those the frame style names when it limits
+// them, else all four, each a band along its edge, `width_x` wide on the
+// left and right and `width_y` high at the top and bottom. Fills `sides`
+// and returns how many there are.
+int plain_frame_sides(const RECT& rect, int width_x, int width_y, WORD frame_style, RECT sides[4]);
+// Those sides, w wide, in the border brush.
+void draw_plain_sides(HDC hdc, const RECT& rect, int w, WORD frame_style, HBRUSH border);
+
+// Where a picture lands in a box: with fit on it is never enlarged, shrinks
+// to the box keeping its aspect ratio and is centred where it is narrower
+// or lower; with fit off it fills the box.
+struct PicturePlacement {
+    int x, y, width, height;
+};
+PicturePlacement place_picture(int picture_width, int picture_height, const PicturePlacement& box, BOOL fit);
 
 // The face of an owner-drawn button: the fill, the frame, and a black
 // outline without its corner pixels.

@@ -6,26 +6,20 @@
 
 #include "win/gdi_bitmaps.h"
 
-namespace {
-
-struct Placement {
-    int x, y, width, height;
-};
-
-// Fit mode: never enlarge; shrink to the width, then to the height, keeping
-// the aspect ratio with 32-bit products; centre what is narrower or lower.
-Placement fit_bitmap(int bitmap_width, int bitmap_height, const Placement& box)
+PicturePlacement place_picture(int picture_width, int picture_height, const PicturePlacement& box, BOOL fit)
 {
-    Placement p = box;
-    if (bitmap_width <= 0 || bitmap_height <= 0)
+    // Shrink to the width, then to the height, with 32-bit products; centre
+    // what is narrower or lower.
+    PicturePlacement p = box;
+    if (!fit || picture_width <= 0 || picture_height <= 0)
         return p;
-    if (bitmap_width <= box.width) {
-        p.width = bitmap_width;
-        p.height = bitmap_height;
-        p.x = box.x + (box.width - bitmap_width) / 2;
+    if (picture_width <= box.width) {
+        p.width = picture_width;
+        p.height = picture_height;
+        p.x = box.x + (box.width - picture_width) / 2;
     } else {
         p.width = box.width;
-        p.height = static_cast<int>(LONG{bitmap_height} * box.width / bitmap_width);
+        p.height = static_cast<int>(LONG{picture_height} * box.width / picture_width);
         p.x = box.x;
     }
     if (p.height <= box.height) {
@@ -33,13 +27,11 @@ Placement fit_bitmap(int bitmap_width, int bitmap_height, const Placement& box)
         return p;
     }
     p.height = box.height;
-    p.width = static_cast<int>(LONG{bitmap_width} * box.height / bitmap_height);
+    p.width = static_cast<int>(LONG{picture_width} * box.height / picture_height);
     p.y = box.y;
     p.x = p.width < box.width ? box.x + (box.width - p.width) / 2 : box.x;
     return p;
 }
-
-} // namespace
 
 void draw_bitmap_fitted(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y, int width, int height, BOOL fit,
                         DWORD rop)
@@ -49,8 +41,7 @@ void draw_bitmap_fitted(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y,
     BITMAP info{};
     if (!bitmap || GetObject(bitmap, sizeof info, &info) == 0)
         return;
-    Placement box{x, y, width, height};
-    Placement dest = fit ? fit_bitmap(info.bmWidth, info.bmHeight, box) : box;
+    PicturePlacement dest = place_picture(info.bmWidth, info.bmHeight, {x, y, width, height}, fit);
 
     HPALETTE old_palette = SelectPalette(hdc, palette, FALSE);
     RealizePalette(hdc);

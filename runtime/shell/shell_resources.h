@@ -23,5 +23,8 @@
 // The About box: the static text that shows the version.
 #define IDC_ABOUT_VERSION 116
 
+// The dialog of form printing: the static text that shows the document name.
+#define IDC_PRINT_DOCUMENT 10
+
 // The open-file dialog's controls.
 #include "../../common/file_dialog/file_dialog_ids.h"

@@ -32,7 +32,9 @@
 #define SP_OUTOFMEMORY (-5)
 
 // Called between bands and pages with the printer DC; FALSE stops the job.
-typedef BOOL(CALLBACK* ABORTPROC)(HDC hdc, int code);
+// (The type has its own name: the programs call their abort procedures
+// ABORTPROC.)
+typedef BOOL(CALLBACK* PrinterAbortProc)(HDC hdc, int code);
 
 #define DM_ORIENTATION 0x00000001L
 #define DMORIENT_PORTRAIT 1
@@ -93,4 +95,4 @@ static_assert(sizeof(DRAWPATRECT) == 12);
 //   GETPHYSPAGESIZE, GETPRINTINGOFFSET   out: POINT in device units
 // Other DCs answer 0 (a metafile DC records the escape).
 int Escape(HDC hdc, int escape, int count, LPCSTR in, void* out);
-int SetAbortProc(HDC hdc, ABORTPROC proc);
+int SetAbortProc(HDC hdc, PrinterAbortProc proc);

@@ -146,13 +146,13 @@ TEST_F(ActionTest, NestedActionsRunOnlyInReleasedSections)
     DestroyWindow(other);
 }
 
-// Data panels, DDE and printing are not built: each of their
+// Data panels and DDE are not built: each of their
 // commands reports so and changes nothing. (FORMUPDATE, FORMDELETE and
 // FORMINSERT run their statement option first; their panel command reports.)
 TEST_F(ActionTest, NotAvailableCommandsReport)
 {
     const ActionCode not_built[] = {
-        ActionCode::Print,       ActionCode::ExcelRequest, ActionCode::ExcelPoke, ActionCode::DdeExecute,
+        ActionCode::ExcelRequest, ActionCode::ExcelPoke, ActionCode::DdeExecute,
         ActionCode::WordRequest, ActionCode::WordPoke,     ActionCode::FormRequest, ActionCode::FormNext,     ActionCode::FormPrior, ActionCode::FormClear,
         ActionCode::SqlAccess,   ActionCode::FormFirst,    ActionCode::FormLast,
     };
