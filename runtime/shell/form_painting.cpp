@@ -67,23 +67,11 @@ void draw_shape(HDC hdc, HINSTANCE instance, const FormObject& object)
     if (!style || style.size() < sizeof(ObjectStyle))
         return;
     const RECT& r = object.rect;
-    HGDIOBJ old_brush;
-    HBRUSH fill = select_fill_brush(hdc, instance, *style, POINT{r.left, r.top}, &old_brush);
     int w = style->border_pen.lopnWidth.x;
-    HPEN pen = create_border_pen(*style, w);
-    HGDIOBJ old_pen = SelectObject(hdc, pen);
-
     // Any kind code without a face of its own is drawn as a shape; only the
     // four shapes draw a figure.
-    if (kind_of(object) == ObjectKind::Rectangle)
-        draw_framed_rect(hdc, r, fill, *style);
-    else
-        draw_shape_figure(hdc, kind_of(object), object.sub_kind, r, w, POINT{static_cast<int16_t>(screen_dpi_x / 4), static_cast<int16_t>(screen_dpi_y / 4)});
-
-    SelectObject(hdc, old_pen);
-    DeleteObject(pen);
-    SelectObject(hdc, old_brush);
-    delete_fill_brush(fill, *style);
+    POINT quarter_inch{static_cast<int16_t>(screen_dpi_x / 4), static_cast<int16_t>(screen_dpi_y / 4)};
+    draw_shape_figure(hdc, instance, *style, kind_of(object), object.sub_kind, r, w, quarter_inch, draw_framed_rect);
 
     if (object.data) {
         RECT text = r;
@@ -225,18 +213,7 @@ void draw_picture_object(HWND form_window, HDC hdc, int index, const RECT& rect)
         restore_cursor(previous);
         return;
     }
-    case PICTURE_METAFILE: {
-        LockedBlock<METAFILEPICT> picture{object.data};
-        if (!picture || picture.size() < sizeof(METAFILEPICT))
-            return;
-        POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-        LPtoDP(hdc, corners, 2);
-        int saved = SaveDC(hdc);
-        set_metafile_mapping(hdc, *picture, corners[0], corners[1]);
-        PlayMetaFile(hdc, picture->hMF);
-        RestoreDC(hdc, saved);
-        return;
-    }
+    case PICTURE_METAFILE: play_metafile_picture(hdc, object.data, rect); return;
     }
     BOOL no_prefix = kind_of(object) == ObjectKind::Button ? FALSE : TRUE;
     draw_object_text(hdc, object.data, rect, object.style, no_prefix);

@@ -101,10 +101,8 @@ void print_framed_rect(HDC hdc, const RECT& rect, HBRUSH fill, const ObjectStyle
 void print_bitmap(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y, int width, int height, BOOL fit,
                   DWORD rop)
 {
-    if (!palette)
-        palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     BITMAP info{};
-    if (!bitmap || GetObject(bitmap, sizeof info, &info) == 0)
+    if (!bitmap_to_draw(bitmap, &palette, &info))
         return;
     // The bitmap's natural size is its size on the screen.
     PicturePlacement dest = place_picture(pixels_to_twips(info.bmWidth, screen_dpi_x),

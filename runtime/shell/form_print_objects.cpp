@@ -52,23 +52,9 @@ void print_shape(HDC hdc, HINSTANCE instance, const FormObject& object, const RE
     LockedBlock<ObjectStyle> style{object.style};
     if (!style || style.size() < sizeof(ObjectStyle))
         return;
-    HGDIOBJ old_brush;
-    HBRUSH fill = select_fill_brush(hdc, instance, *style, POINT{r.left, r.top}, &old_brush);
     int w = border_width_twips(*style);
-    HPEN pen = create_border_pen(*style, w);
-    HGDIOBJ old_pen = SelectObject(hdc, pen);
-
-    auto kind = static_cast<ObjectKind>(object.kind);
-    if (kind == ObjectKind::Rectangle)
-        print_framed_rect(hdc, r, fill, *style);
-    else
-        draw_shape_figure(hdc, kind, object.sub_kind, r, w, POINT{ROUND_CORNER_TWIPS, ROUND_CORNER_TWIPS});
-
-    SelectObject(hdc, old_pen);
-    DeleteObject(pen);
-    SelectObject(hdc, old_brush);
-    delete_fill_brush(fill, *style);
-
+    draw_shape_figure(hdc, instance, *style, static_cast<ObjectKind>(object.kind), object.sub_kind, r, w,
+                      POINT{ROUND_CORNER_TWIPS, ROUND_CORNER_TWIPS}, print_framed_rect);
     if (object.data) {
         RECT text = r;
         shrink(&text, SHAPE_TEXT_MARGIN, w);
@@ -157,18 +143,7 @@ void print_picture_object(HDC hdc, HGLOBAL record, int index, const RECT& rect)
             print_bitmap(hdc, static_cast<HBITMAP>(object.data), static_cast<HPALETTE>(object.auxiliary), rect.left,
                          rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE, SRCCOPY);
         return;
-    case PICTURE_METAFILE: {
-        LockedBlock<METAFILEPICT> picture{object.data};
-        if (!picture || picture.size() < sizeof(METAFILEPICT))
-            return;
-        POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-        LPtoDP(hdc, corners, 2);
-        int saved = SaveDC(hdc);
-        set_metafile_mapping(hdc, *picture, corners[0], corners[1]);
-        PlayMetaFile(hdc, picture->hMF);
-        RestoreDC(hdc, saved);
-        return;
-    }
+    case PICTURE_METAFILE: play_metafile_picture(hdc, object.data, rect); return;
     }
     BOOL no_prefix = static_cast<ObjectKind>(object.kind) == ObjectKind::Button ? FALSE : TRUE;
     int saved = SaveDC(hdc);

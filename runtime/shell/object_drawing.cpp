@@ -4,6 +4,7 @@
 #include "shell/object_drawing.h"
 
 #include "forms/forms.h"
+#include "shell/fill_brush.h"
 #include "shell/runtime_state.h"
 
 #include "win/user.h"
@@ -80,18 +81,21 @@ COLORREF border_color_of(const ObjectStyle& style)
     return color == SYSTEM_COLOR ? GetSysColor(COLOR_WINDOWFRAME) : color;
 }
 
-HPEN create_border_pen(const ObjectStyle& style, int width)
+void draw_shape_figure(HDC hdc, HINSTANCE instance, const ObjectStyle& style, ObjectKind kind, WORD sub_kind,
+                       const RECT& r, int w, POINT corner, FramedRectDrawer framed_rect)
 {
-    LOGPEN description = style.border_pen;
-    description.lopnColor = border_color_of(style);
-    description.lopnWidth.x = static_cast<int16_t>(width);
-    return CreatePenIndirect(&description);
-}
+    HGDIOBJ old_brush;
+    HBRUSH fill = select_fill_brush(hdc, instance, style, POINT{r.left, r.top}, &old_brush);
+    LOGPEN pen_description = style.border_pen;
+    pen_description.lopnColor = border_color_of(style);
+    pen_description.lopnWidth.x = static_cast<int16_t>(w);
+    HPEN pen = CreatePenIndirect(&pen_description);
+    HGDIOBJ old_pen = SelectObject(hdc, pen);
 
-void draw_shape_figure(HDC hdc, ObjectKind kind, WORD sub_kind, const RECT& r, int w, POINT corner)
-{
     int half = w / 2;
-    if (kind == ObjectKind::RoundRectangle) {
+    if (kind == ObjectKind::Rectangle) {
+        framed_rect(hdc, r, fill, style);
+    } else if (kind == ObjectKind::RoundRectangle) {
         RoundRect(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half, corner.x, corner.y);
     } else if (kind == ObjectKind::Ellipse) {
         Ellipse(hdc, r.left + half, r.top + half, r.right - half, r.bottom - half);
@@ -99,6 +103,11 @@ void draw_shape_figure(HDC hdc, ObjectKind kind, WORD sub_kind, const RECT& r, i
         MoveTo(hdc, sub_kind == 0 ? r.left : r.right, r.top);
         LineTo(hdc, sub_kind == 0 ? r.right : r.left, r.bottom);
     }
+
+    SelectObject(hdc, old_pen);
+    DeleteObject(pen);
+    SelectObject(hdc, old_brush);
+    delete_fill_brush(fill, style);
 }
 
 bool has_frame_edge(WORD frame_style)

@@ -34,15 +34,16 @@ void draw_framed_rect(HDC hdc, const RECT& rect, HBRUSH fill, const ObjectStyle&
 
 // The border colour of a style (the marker: the window frame colour).
 COLORREF border_color_of(const ObjectStyle& style);
-// The style's border pen with its colour resolved and the width given (in
-// the DC's units); delete it after use.
-HPEN create_border_pen(const ObjectStyle& style, int width);
-// The figure of a Round Rectangle, an Ellipse or a Line in the pen and brush
-// the DC holds: the first two on the rectangle shrunk by half the border
-// width w, the round corners' ellipse `corner` wide and high; a Line along
-// the diagonal from top-left to bottom-right for sub-kind 0, from top-right
-// to bottom-left for any other. Other kinds draw nothing.
-void draw_shape_figure(HDC hdc, ObjectKind kind, WORD sub_kind, const RECT& rect, int w, POINT corner);
+// A shape of the kind in its style's fill brush (its pattern from the
+// instance, starting at the rectangle's corner) and border pen of width w
+// (in the DC's units): a Rectangle is filled and framed by `framed_rect`; a
+// Round Rectangle and an Ellipse lie on the rectangle shrunk by w/2, the
+// round corners' ellipse `corner` wide and high; a Line runs along the
+// diagonal from top-left to bottom-right for sub-kind 0, from top-right to
+// bottom-left for any other. Other kinds draw nothing.
+using FramedRectDrawer = void (*)(HDC hdc, const RECT& rect, HBRUSH fill, const ObjectStyle& style);
+void draw_shape_figure(HDC hdc, HINSTANCE instance, const ObjectStyle& style, ObjectKind kind, WORD sub_kind,
+                       const RECT& rect, int w, POINT corner, FramedRectDrawer framed_rect);
 // Whether the frame style asks for a 3-D edge (sunken, raised or grooved)
 // rather than plain sides.
 bool has_frame_edge(WORD frame_style);
@@ -77,6 +78,13 @@ void draw_bitmap_fitted(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y,
 // Prepares a DC for playing a metafile picture into the device rectangle
 // between the two points.
 void set_metafile_mapping(HDC hdc, const METAFILEPICT& picture, POINT top_left, POINT bottom_right);
+// Plays the metafile picture of the block (a METAFILEPICT) into the
+// rectangle in the DC's logical coordinates, the DC's state kept; nothing
+// for a block too short.
+void play_metafile_picture(HDC hdc, HGLOBAL picture_block, const RECT& rect);
+// The bitmap's description and the palette to draw it with (the default
+// palette for 0); false when there is no bitmap.
+bool bitmap_to_draw(HBITMAP bitmap, HPALETTE* palette, BITMAP* info);
 
 // Draws the ".TXT", ".WMF", ".BMP" or ".PCX" file (run-file member or disk
 // file) named, chosen by its last four characters in any case, into the

@@ -101,8 +101,8 @@ int add_object_from_definition(HWND form_window, const char* name, WORD kind, co
 int list_form_objects(HWND form_window, NameOrId target, const char* form_name);
 
 // Prints the object on the report printer at its current position. The
-// printing of forms is not available in this build: reports so and returns
-// 0.
+// printing of single objects is not available in this build: reports so and
+// returns 0.
 int print_form_object(HWND form_window, NameOrId object);
 
 // The hook for names that were not found: does nothing and returns 1.

@@ -4,6 +4,8 @@
 // (which would garble it) is ever made.
 #include "shell/object_drawing.h"
 
+#include "forms/forms.h"
+
 #include "win/gdi_bitmaps.h"
 
 PicturePlacement place_picture(int picture_width, int picture_height, const PicturePlacement& box, BOOL fit)
@@ -33,13 +35,18 @@ PicturePlacement place_picture(int picture_width, int picture_height, const Pict
     return p;
 }
 
+bool bitmap_to_draw(HBITMAP bitmap, HPALETTE* palette, BITMAP* info)
+{
+    if (!*palette)
+        *palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    return bitmap && GetObject(bitmap, sizeof *info, info) != 0;
+}
+
 void draw_bitmap_fitted(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y, int width, int height, BOOL fit,
                         DWORD rop)
 {
-    if (!palette)
-        palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     BITMAP info{};
-    if (!bitmap || GetObject(bitmap, sizeof info, &info) == 0)
+    if (!bitmap_to_draw(bitmap, &palette, &info))
         return;
     PicturePlacement dest = place_picture(info.bmWidth, info.bmHeight, {x, y, width, height}, fit);
 
@@ -64,4 +71,17 @@ void set_metafile_mapping(HDC hdc, const METAFILEPICT& picture, POINT top_left, 
     SetViewportOrg(hdc, top_left.x, top_left.y);
     SetViewportExt(hdc, bottom_right.x - top_left.x - 1, bottom_right.y - top_left.y - 1);
     SetWindowOrg(hdc, 0, 0);
+}
+
+void play_metafile_picture(HDC hdc, HGLOBAL picture_block, const RECT& rect)
+{
+    LockedBlock<METAFILEPICT> picture{picture_block};
+    if (!picture || picture.size() < sizeof(METAFILEPICT))
+        return;
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    LPtoDP(hdc, corners, 2);
+    int saved = SaveDC(hdc);
+    set_metafile_mapping(hdc, *picture, corners[0], corners[1]);
+    PlayMetaFile(hdc, picture->hMF);
+    RestoreDC(hdc, saved);
 }

@@ -222,21 +222,6 @@ TEST_F(FormPainting, RaisedAndSunkenTextDrawAShadowCopy)
     }
 }
 
-// A bitmap of two halves, red on the left and blue on the right.
-HBITMAP two_colour_bitmap(int width, int height)
-{
-    std::vector<BYTE> bits(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            BYTE* p = &bits[(static_cast<size_t>(y) * width + x) * 4];
-            bool left = x < width / 2;
-            p[0] = left ? 0 : 255; // blue
-            p[2] = left ? 255 : 0; // red
-        }
-    }
-    return CreateBitmap(width, height, 1, 32, bits.data());
-}
-
 TEST_F(FormPainting, BitmapsAreShrunkKeepingTheirShapeAndCentredInColour)
 {
     ObjectStyle style = solid_style(WHITE);
@@ -268,17 +253,7 @@ TEST_F(FormPainting, BitmapsAreShrunkKeepingTheirShapeAndCentredInColour)
 
 TEST_F(FormPainting, MetafilesPlayIntoTheirBox)
 {
-    HDC recorder = CreateMetaFile(nullptr);
-    SetWindowExt(recorder, 100, 100);
-    HBRUSH red = CreateSolidBrush(RED);
-    SelectObject(recorder, red);
-    SelectObject(recorder, GetStockObject(NULL_PEN));
-    Rectangle(recorder, 0, 0, 51, 51);
-    HMETAFILE metafile = CloseMetaFile(recorder);
-    DeleteObject(red);
-    ASSERT_NE(metafile, 0);
-    METAFILEPICT picture{MM_ANISOTROPIC, 0, 0, metafile};
-    add(ObjectKind::PictureTextBox, rect_of(20, 150, 121, 251), solid_style(WHITE), block_of(&picture, sizeof picture),
+    add(ObjectKind::PictureTextBox, rect_of(20, 150, 121, 251), solid_style(WHITE), red_quarter_metafile(),
         PICTURE_METAFILE);
     show();
     EXPECT_EQ(pixel(40, 170), RED);

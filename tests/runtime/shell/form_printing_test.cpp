@@ -47,20 +47,6 @@ std::vector<PdfWord> pdf_words(const std::string& file)
     return words;
 }
 
-// A bitmap of two halves, red on the left and blue on the right.
-HBITMAP two_colour_bitmap(int width, int height)
-{
-    std::vector<BYTE> bits(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            BYTE* p = &bits[(static_cast<size_t>(y) * width + x) * 4];
-            bool left = x < width / 2;
-            p[0] = left ? 0 : 255;
-            p[2] = left ? 255 : 0;
-        }
-    return CreateBitmap(width, height, 1, 32, bits.data());
-}
-
 ObjectStyle text_style(COLORREF color)
 {
     ObjectStyle style = solid_style(WHITE);
@@ -68,6 +54,20 @@ ObjectStyle text_style(COLORREF color)
     style.draw_text_format = DT_SINGLELINE;
     style.text_color = color;
     return style;
+}
+
+// A Data Field of text with its label left of the value, white, framed
+// in blue of the border width.
+FieldValue text_field(const char* text, int border_width)
+{
+    FieldValue field = field_of_layout(0);
+    field.label = solid_style(WHITE, border_width, BLUE);
+    field.label.draw_text_format = DT_VCENTER | DT_SINGLELINE;
+    field.value_style = solid_style(WHITE, 0);
+    set_field_value_type(field, FIELD_TEXT);
+    FarPtr value = heap_strdup(0, text);
+    std::memcpy(field.value, &value, sizeof value);
+    return field;
 }
 
 class FormPrinting : public PaintedForm {
@@ -177,25 +177,9 @@ TEST_F(FormPrinting, EveryDrawnKindPrints)
     add(ObjectKind::PictureTextBox, rect_of(192, 96, 288, 192), solid_style(WHITE));
     add(ObjectKind::ScrollBar, rect_of(288, 96, 384, 192), solid_style(RED));
 
-    HDC recorder = CreateMetaFile(nullptr);
-    SetWindowExt(recorder, 100, 100);
-    HBRUSH red = CreateSolidBrush(RED);
-    SelectObject(recorder, red);
-    SelectObject(recorder, GetStockObject(NULL_PEN));
-    Rectangle(recorder, 0, 0, 51, 51);
-    HMETAFILE metafile = CloseMetaFile(recorder);
-    DeleteObject(red);
-    METAFILEPICT picture{MM_ANISOTROPIC, 0, 0, metafile};
-    add(ObjectKind::PictureTextBox, rect_of(0, 192, 97, 289), solid_style(WHITE), block_of(&picture, sizeof picture),
+    add(ObjectKind::PictureTextBox, rect_of(0, 192, 97, 289), solid_style(WHITE), red_quarter_metafile(),
         PICTURE_METAFILE);
-
-    FieldValue field = field_of_layout(0);
-    field.label = solid_style(WHITE, 1, BLUE);
-    field.label.draw_text_format = DT_VCENTER | DT_SINGLELINE;
-    field.value_style = solid_style(WHITE, 0);
-    set_field_value_type(field, FIELD_TEXT);
-    FarPtr value = heap_strdup(0, "Lovelace");
-    std::memcpy(field.value, &value, sizeof value);
+    FieldValue field = text_field("Lovelace", 1);
     add(ObjectKind::DataField, rect_of(96, 192, 384, 240), &field, sizeof field, text_block("Name"));
     ASSERT_EQ(print(), 0);
 
@@ -225,13 +209,7 @@ TEST_F(FormPrinting, EveryDrawnKindPrints)
 
 TEST_F(FormPrinting, ADataFieldsLabelStandsLeftOfItsValue)
 {
-    FieldValue field = field_of_layout(0);
-    field.label = solid_style(WHITE, 0);
-    field.label.draw_text_format = DT_VCENTER | DT_SINGLELINE;
-    field.value_style = solid_style(WHITE, 0);
-    set_field_value_type(field, FIELD_TEXT);
-    FarPtr value = heap_strdup(0, "Lovelace");
-    std::memcpy(field.value, &value, sizeof value);
+    FieldValue field = text_field("Lovelace", 0);
     add(ObjectKind::DataField, rect_of(96, 96, 384, 144), &field, sizeof field, text_block("Name"));
     ASSERT_EQ(print(), 0);
     std::vector<PdfWord> words = pdf_words(printed_file());

@@ -9,6 +9,8 @@
 #include "shell/form_painting.h"
 #include "shell/form_view.h"
 #include "shell/gdi_cache.h"
+#include "win/gdi_bitmaps.h"
+#include "win/metafile.h"
 #include "win/modules.h"
 #include "win/user.h"
 
@@ -54,6 +56,37 @@ inline ObjectStyle solid_style(COLORREF fill, int border_width = 0, COLORREF bor
     style.fill_color = fill;
     style.fill_pattern = 42;
     return style;
+}
+
+// A bitmap of two halves, red on the left and blue on the right.
+inline HBITMAP two_colour_bitmap(int width, int height)
+{
+    std::vector<BYTE> bits(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            BYTE* p = &bits[(static_cast<size_t>(y) * width + x) * 4];
+            bool left = x < width / 2;
+            p[0] = left ? 0 : 255; // blue
+            p[2] = left ? 255 : 0; // red
+        }
+    }
+    return CreateBitmap(width, height, 1, 32, bits.data());
+}
+
+// A metafile picture block (anisotropic, 100 x 100 units) of a red square
+// over the top-left quarter and a little more (0 to 51).
+inline HGLOBAL red_quarter_metafile()
+{
+    HDC recorder = CreateMetaFile(nullptr);
+    SetWindowExt(recorder, 100, 100);
+    HBRUSH red = CreateSolidBrush(RED);
+    SelectObject(recorder, red);
+    SelectObject(recorder, GetStockObject(NULL_PEN));
+    Rectangle(recorder, 0, 0, 51, 51);
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    DeleteObject(red);
+    METAFILEPICT picture{MM_ANISOTROPIC, 0, 0, metafile};
+    return metafile ? block_of(&picture, sizeof picture) : 0;
 }
 
 class PaintedForm : public StandInFormTest {
