@@ -149,3 +149,24 @@ function(zendrel_run_file target)
         VERBATIM)
     add_custom_target(${target} DEPENDS ${ARG_DIRECTORY}/${base}.ZNR)
 endfunction()
+
+# zendrel_check_run_file(TARGET PROGRAM querypad|formlink RUN_FILE file.ZNR
+#                        DEPENDS run-file-target)
+# Holds the forms of the packed run file against what the program's native
+# handlers need of them (tools/formcheck) right after it is packed: a
+# finding fails the build, naming the form, the object and the rule. The
+# same check runs as a test.
+function(zendrel_check_run_file target)
+    cmake_parse_arguments(ARG "" "PROGRAM;RUN_FILE;DEPENDS" "" ${ARGN})
+    set(stamp ${ARG_RUN_FILE}.checked)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND $<TARGET_FILE:formcheck> ${ARG_PROGRAM} ${ARG_RUN_FILE}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS formcheck ${ARG_RUN_FILE} ${ARG_DEPENDS}
+        COMMENT "Checking the forms of ${ARG_RUN_FILE}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${stamp})
+    if(ZENDREL_TESTS)
+        add_test(NAME ${target} COMMAND $<TARGET_FILE:formcheck> ${ARG_PROGRAM} ${ARG_RUN_FILE})
+    endif()
+endfunction()

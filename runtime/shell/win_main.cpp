@@ -109,17 +109,17 @@ int run_message_loop()
 
 } // namespace
 
-int runtime_win_main(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
+bool start_runtime(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE previous, LPSTR command_line,
+                   int* exit_status)
 {
+    *exit_status = 0;
     set_up_message_queue();
     char class_name[class_name_bytes] = "";
     char resource_name[class_name_bytes] = "";
     LoadString(instance, IDS_MAIN_CLASS, class_name, sizeof class_name);
     LoadString(instance, IDS_RESOURCE_NAME, resource_name, sizeof resource_name);
-    if (defer_to_previous_instance(build, previous))
-        return 0;
-    if (!register_runtime_classes(instance, class_name, resource_name))
-        return 0;
+    if (defer_to_previous_instance(build, previous) || !register_runtime_classes(instance, class_name, resource_name))
+        return false;
 
     char title[title_bytes] = "";
     LoadString(instance, IDS_MAIN_TITLE, title, sizeof title);
@@ -145,23 +145,32 @@ int runtime_win_main(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE pr
     if (found == ApplicationFile::Refused) {
         report_unopened_application(refused);
         DestroyWindow(main_window);
-        return runtime_exit_status;
+        *exit_status = runtime_exit_status;
+        return false;
     }
 
     if (application_file_name[0]) {
         ShowWindow(main_window, SW_HIDE);
         UpdateWindow(main_window);
         if (is_debug_run && !start_debugging())
-            return 0;
+            return false;
         PostMessage(main_window, WM_COMMAND, IDM_OPEN_START_FORM, 0);
     } else if (is_builder) {
         DestroyWindow(main_window);
-        return 0;
+        return false;
     } else {
         ShowWindow(main_window, SW_SHOWNORMAL);
         UpdateWindow(main_window);
     }
     read_intl_formats();
+    return true;
+}
+
+int runtime_win_main(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
+{
+    int status = 0;
+    if (!start_runtime(build, instance, previous, command_line, &status))
+        return status;
     int result = run_message_loop();
     shutdown_runtime();
     return result;

@@ -19,3 +19,9 @@ struct RuntimeBuild {
 // the programs' own names, or no memory for the debugger's block.
 int runtime_win_main(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE previous, LPSTR command_line,
                      int show);
+// The start of runtime_win_main without its message loop, for a caller that
+// runs the loop itself: true when the runtime runs (the caller pumps its
+// messages and then calls shutdown_runtime); false when it ended early, with
+// the value runtime_win_main would return in *exit_status.
+bool start_runtime(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE previous, LPSTR command_line,
+                   int* exit_status);

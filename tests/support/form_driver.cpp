@@ -1,0 +1,498 @@
+// The form driver; see form_driver.h.
+#include "support/form_driver.h"
+
+#include "file_dialog_ids.h"
+#include "form_record.h"
+#include "native_api.h"
+#include "controls/controls.h"
+#include "forms/forms.h"
+#include "shell/drag_records.h"
+#include "shell/main_window.h"
+#include "shell/native_handler.h"
+#include "shell/runtime_state.h"
+#include "user/message_box_answers.h"
+
+#include "display/display_control.h"
+#include "win/controls.h"
+#include "win/kernel_files.h"
+#include "win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <strings.h>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+FormDriver* s_driver = nullptr;
+constexpr UINT step_interval_ms = 5;
+
+bool is_idle()
+{
+    // Anything queued but timers and paints: those come back by themselves.
+    MSG msg;
+    return !PeekMessage(&msg, 0, 0, WM_PAINT - 1, PM_NOREMOVE) &&
+           !PeekMessage(&msg, 0, WM_PAINT + 1, WM_TIMER - 1, PM_NOREMOVE) &&
+           !PeekMessage(&msg, 0, WM_TIMER + 1, 0xFFFF, PM_NOREMOVE);
+}
+
+// Dispatches what is queued; false once WM_QUIT arrives.
+bool pump_once()
+{
+    MSG msg;
+    bool any = false;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            return false;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        any = true;
+    }
+    if (!any)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void find_forms(HWND window, const std::string& base_name, HWND* found)
+{
+    char base[NATIVE_BASE_NAME_SIZE] = "";
+    if (!*found && is_form_window(window) && IsWindowVisible(window)) {
+        native_base_name(window, base);
+        if (strcasecmp(base, base_name.c_str()) == 0)
+            *found = window;
+    }
+}
+
+struct FormSearch {
+    std::string base_name;
+    HWND found = 0;
+};
+
+FormSearch* s_search = nullptr;
+
+BOOL CALLBACK search_child(HWND window, LPARAM)
+{
+    find_forms(window, s_search->base_name, &s_search->found);
+    return !s_search->found;
+}
+
+BOOL CALLBACK search_top(HWND window, LPARAM)
+{
+    find_forms(window, s_search->base_name, &s_search->found);
+    if (!s_search->found)
+        EnumChildWindows(window, search_child, 0);
+    return !s_search->found;
+}
+
+bool has_area(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
+
+POINT center_of(const RECT& r) { return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)}; }
+
+// Steps only inject input, which the program takes in order from whichever
+// message loop runs next; a step that pumped itself would hold the next
+// step back while a modal loop it started waits.
+void mouse_to(POINT screen) { platform::inject_mouse_move(screen.x, screen.y); }
+
+void mouse_button(bool is_down) { platform::inject_mouse_button(platform::MouseButton::Left, is_down); }
+
+void click_at(POINT screen)
+{
+    mouse_to(screen);
+    mouse_button(true);
+    mouse_button(false);
+}
+
+void press(BYTE virtual_key)
+{
+    platform::inject_key(virtual_key, true);
+    platform::inject_key(virtual_key, false);
+}
+
+HWND control_of(HWND form, const std::string& object)
+{
+    return form ? static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(form, object.c_str()))) : 0;
+}
+
+// The screen point of an item of a list control (from 0).
+POINT item_point(HWND list, int item)
+{
+    RECT r{};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(item), pointer_to_lparam(&r));
+    POINT p{static_cast<int16_t>(r.left + 4), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+// The screen point of a cell of a table or grid control, found with the
+// control's own hit test; the control's centre when no point hits it.
+POINT cell_point(HWND table, int row, int column)
+{
+    RECT client{};
+    GetClientRect(table, &client);
+    char class_name[32] = "";
+    GetClassName(table, class_name, sizeof class_name);
+    bool is_grid = strcasecmp(class_name, "TBSpreadSheet") == 0;
+    for (int y = 1; y < client.bottom; y += 3) {
+        for (int x = 1; x < client.right; x += 4) {
+            POINT p{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+            WORD r = 0, c = 0;
+            if (!(is_grid ? grid_cell_at_point(table, p, &r, &c) : table_cell_at_point(table, p, &r, &c)))
+                continue;
+            if (r == row && c == column) {
+                // A little inside the cell, away from its border.
+                p.x = static_cast<int16_t>(p.x + 6);
+                p.y = static_cast<int16_t>(p.y + 4);
+                ClientToScreen(table, &p);
+                return p;
+            }
+        }
+    }
+    ADD_FAILURE() << "no point of the table hits row " << row << " column " << column;
+    POINT p = center_of(client);
+    ClientToScreen(table, &p);
+    return p;
+}
+
+void write_data_source(const ConnectTexts& source, const TempDir& dir)
+{
+    if (source.database.empty())
+        return;
+    WritePrivateProfileString("Default", "Server", source.server.c_str(), "ZNLSQL.INI");
+    WritePrivateProfileString("Default", "Database", source.database.c_str(), "ZNLSQL.INI");
+    WritePrivateProfileString("Default", "User", source.user.c_str(), "ZNLSQL.INI");
+    if (source.password.empty())
+        return;
+    // Passwords stay out of the settings: libpq's password file has it.
+    std::string file = dir.file("pgpass");
+    std::ofstream(file) << "*:*:*:*:" << source.password << "\n";
+    chmod(file.c_str(), 0600);
+    setenv("PGPASSFILE", file.c_str(), 1);
+}
+
+} // namespace
+
+FormDriver::FormDriver()
+{
+    EXPECT_EQ(s_driver, nullptr) << "one form driver at a time";
+    s_driver = this;
+}
+
+FormDriver::~FormDriver()
+{
+    if (m_started) {
+        // Whatever the test left open goes as the program ends.
+        if (is_running())
+            DestroyWindow(main_window);
+        for (int i = 0; i < 20 && pump_once(); ++i) {
+        }
+        shutdown_runtime();
+    }
+    if (s_driver == this)
+        s_driver = nullptr;
+}
+
+bool FormDriver::start(const DriverStart& start)
+{
+    std::string directory = start.directory.empty() ? m_directory.path() : start.directory;
+    // The layer keeps a DOS current directory of its own.
+    EXPECT_EQ(chdir(directory.c_str()), 0) << directory;
+    EXPECT_EQ(_dos_chdir(dos_path_of(directory).c_str()), 0u) << directory;
+    write_data_source(start.data_source, m_directory);
+    std::string command_line = start.command_line;
+    m_started = start_runtime(start.build, GetModuleHandle(nullptr), 0, command_line.data(), &m_exit_status);
+    if (m_started)
+        run();
+    return m_started && is_running();
+}
+
+bool FormDriver::is_running() const { return main_window && IsWindow(main_window); }
+
+HWND FormDriver::form(const std::string& base_name) const
+{
+    FormSearch search{base_name};
+    s_search = &search;
+    EnumWindows(search_top, 0);
+    s_search = nullptr;
+    return search.found;
+}
+
+FormDriver& FormDriver::queue(std::string what, std::function<void()> run, std::function<bool()> ready)
+{
+    m_steps.push_back(Step{std::move(what), std::move(run), std::move(ready)});
+    return *this;
+}
+
+FormDriver& FormDriver::then(std::function<void()> step, std::function<bool()> ready)
+{
+    return queue("a step of the test", std::move(step), std::move(ready));
+}
+
+FormDriver& FormDriver::click(const std::string& form_name, const std::string& object)
+{
+    return queue("click " + object + " on " + form_name,
+                 [=, this] { click_at(center_of(screen_rect(form_name, object))); },
+                 [=, this] { return has_area(screen_rect(form_name, object)); });
+}
+
+FormDriver& FormDriver::double_click(const std::string& form_name, const std::string& object)
+{
+    return queue("double-click " + object + " on " + form_name,
+                 [=, this] {
+                     POINT p = center_of(screen_rect(form_name, object));
+                     click_at(p);
+                     click_at(p);
+                 },
+                 [=, this] { return has_area(screen_rect(form_name, object)); });
+}
+
+FormDriver& FormDriver::click_item(const std::string& form_name, const std::string& object, int item)
+{
+    return queue("click item " + std::to_string(item) + " of " + object + " on " + form_name,
+                 [=, this] { click_at(item_point(control_of(form(form_name), object), item)); },
+                 [=, this] { return control_of(form(form_name), object) != 0; });
+}
+
+FormDriver& FormDriver::click_cell(const std::string& form_name, const std::string& object, int row, int column)
+{
+    return queue("click a cell of " + object + " on " + form_name,
+                 [=, this] { click_at(cell_point(control_of(form(form_name), object), row, column)); },
+                 [=, this] { return control_of(form(form_name), object) != 0; });
+}
+
+FormDriver& FormDriver::drag(const std::string& form_name, const std::string& object, const std::string& target_form,
+                             const std::string& target_object)
+{
+    return queue("drag " + object + " onto " + target_object,
+                 [=, this] {
+                     drag_between(center_of(screen_rect(form_name, object)),
+                                  center_of(screen_rect(target_form, target_object)));
+                 },
+                 [=, this] {
+                     return has_area(screen_rect(form_name, object)) &&
+                            has_area(screen_rect(target_form, target_object));
+                 });
+}
+
+FormDriver& FormDriver::drag_item(const std::string& form_name, const std::string& object, int item,
+                                  const std::string& target_form, const std::string& target_object)
+{
+    return queue("drag item " + std::to_string(item) + " of " + object + " onto " + target_object,
+                 [=, this] {
+                     drag_between(item_point(control_of(form(form_name), object), item),
+                                  center_of(screen_rect(target_form, target_object)));
+                 },
+                 [=, this] {
+                     return control_of(form(form_name), object) && has_area(screen_rect(target_form, target_object));
+                 });
+}
+
+FormDriver& FormDriver::drag_cell(const std::string& form_name, const std::string& object, int row, int column,
+                                  const std::string& target_form, const std::string& target_object)
+{
+    return queue("drag a cell of " + object + " onto " + target_object,
+                 [=, this] {
+                     drag_between(cell_point(control_of(form(form_name), object), row, column),
+                                  center_of(screen_rect(target_form, target_object)));
+                 },
+                 [=, this] {
+                     return control_of(form(form_name), object) && has_area(screen_rect(target_form, target_object));
+                 });
+}
+
+FormDriver& FormDriver::type(const std::string& form_name, const std::string& object, const std::string& text)
+{
+    return queue("type into " + object + " on " + form_name,
+                 [=, this] {
+                     click_at(center_of(screen_rect(form_name, object)));
+                     for (char c : text)
+                         platform::inject_char(static_cast<BYTE>(c));
+                 },
+                 [=, this] { return has_area(screen_rect(form_name, object)); });
+}
+
+FormDriver& FormDriver::key(BYTE virtual_key, bool shift, bool ctrl)
+{
+    return queue("press a key", [=] {
+        if (shift)
+            platform::inject_key(VK_SHIFT, true);
+        if (ctrl)
+            platform::inject_key(VK_CONTROL, true);
+        press(virtual_key);
+        if (ctrl)
+            platform::inject_key(VK_CONTROL, false);
+        if (shift)
+            platform::inject_key(VK_SHIFT, false);
+    });
+}
+
+FormDriver& FormDriver::answer_message_box(int button)
+{
+    platform::queue_message_box_answer(button);
+    return *this;
+}
+
+FormDriver& FormDriver::answer_file_dialog(const std::string& path)
+{
+    auto dialog_open = [] {
+        HWND active = GetActiveWindow();
+        return active && GetDlgItem(active, IDC_FILE_NAME) && GetDlgItem(active, IDC_FILE_LIST);
+    };
+    return queue(
+        "answer the file dialog",
+        [=] {
+            HWND dialog = GetActiveWindow();
+            if (path.empty()) {
+                press(VK_ESCAPE);
+                return;
+            }
+            RECT r{};
+            GetWindowRect(GetDlgItem(dialog, IDC_FILE_NAME), &r);
+            click_at(center_of(r));
+            press(VK_HOME);
+            platform::inject_key(VK_SHIFT, true);
+            press(VK_END);
+            platform::inject_key(VK_SHIFT, false);
+            for (char c : path)
+                platform::inject_char(static_cast<BYTE>(c));
+            press(VK_RETURN);
+        },
+        dialog_open);
+}
+
+// A drag presses at one point and lets go at another, moving in steps. Each
+// part is a step of its own, run once the program has taken the one before:
+// the source reads where the mouse is while the drag goes on.
+void FormDriver::drag_between(POINT from, POINT to)
+{
+    constexpr int moves = 6;
+    std::vector<Step> parts;
+    parts.push_back(Step{"press for a drag", [=] {
+                             mouse_to(from);
+                             mouse_button(true);
+                         }, nullptr});
+    for (int i = 1; i <= moves; ++i) {
+        POINT at{static_cast<int16_t>(from.x + (to.x - from.x) * i / moves),
+                 static_cast<int16_t>(from.y + (to.y - from.y) * i / moves)};
+        parts.push_back(Step{"move in a drag", [=] { mouse_to(at); }, nullptr});
+    }
+    parts.push_back(Step{"let go at the end of a drag", [] { mouse_button(false); }, nullptr});
+    m_steps.insert(m_steps.begin(), parts.begin(), parts.end());
+}
+
+void CALLBACK FormDriver::tick(HWND, UINT, UINT, DWORD)
+{
+    if (s_driver && !s_driver->m_running_step && !s_driver->m_steps.empty() && is_idle())
+        s_driver->run_next_step();
+}
+
+void FormDriver::run_next_step()
+{
+    Step& step = m_steps.front();
+    m_waiting_for = step.what;
+    if (step.ready && !step.ready())
+        return;
+    Step taken = std::move(step);
+    m_steps.pop_front();
+    m_running_step = true;
+    taken.run();
+    m_running_step = false;
+    m_waiting_for.clear();
+}
+
+void FormDriver::run(int time_out_ms)
+{
+    UINT timer = SetTimer(0, 0, step_interval_ms, tick);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_out_ms);
+    int idle_rounds = 0;
+    while (idle_rounds < 3) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the program did not come to rest in time; waiting for: "
+                          << (m_waiting_for.empty() ? "the queue to empty" : m_waiting_for) << " ("
+                          << m_steps.size() << " steps left)";
+            break;
+        }
+        if (!pump_once())
+            break; // the program ended
+        idle_rounds = m_steps.empty() && is_idle() ? idle_rounds + 1 : 0;
+    }
+    KillTimer(0, timer);
+}
+
+std::string FormDriver::value(const std::string& form_name, const std::string& object) const
+{
+    char buffer[256] = "";
+    HWND window = form(form_name);
+    if (window)
+        api_get_value_text(window, object.c_str(), buffer);
+    return buffer;
+}
+
+int FormDriver::row_count(const std::string& form_name, const std::string& object) const
+{
+    HWND window = form(form_name);
+    return window ? api_get_row_count(window, object.c_str()) : 0;
+}
+
+std::string FormDriver::caption(const std::string& form_name) const
+{
+    char text[256] = "";
+    if (HWND window = form(form_name))
+        GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+bool FormDriver::is_visible(const std::string& form_name, const std::string& object) const
+{
+    HWND window = form(form_name);
+    if (!window)
+        return false;
+    if (HWND control = control_of(window, object))
+        return IsWindowVisible(control);
+    FormObject record{};
+    int index = find_object_by_name(window, object.c_str(), nullptr, nullptr);
+    return index >= 0 && copy_form_object(window, index, &record) && !(record.flags & OBJECT_HIDDEN);
+}
+
+RECT FormDriver::screen_rect(const std::string& form_name, const std::string& object) const
+{
+    RECT r{};
+    HWND window = form(form_name);
+    if (!window)
+        return r;
+    if (HWND control = control_of(window, object)) {
+        GetWindowRect(control, &r);
+        return r;
+    }
+    FormObject record{};
+    int index = find_object_by_name(window, object.c_str(), nullptr, nullptr);
+    if (index < 0 || !copy_form_object(window, index, &record))
+        return r;
+    POINT top_left{record.rect.left, record.rect.top};
+    POINT bottom_right{record.rect.right, record.rect.bottom};
+    ClientToScreen(window, &top_left);
+    ClientToScreen(window, &bottom_right);
+    return RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+}
+
+void FormDriver::capture(const std::string& form_name, const std::string& name) const
+{
+    const char* dir = std::getenv("ZENDREL_SCREENSHOT_DIR");
+    HWND window = form(form_name);
+    if (!dir || !window)
+        return;
+    MSG msg;
+    while (PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessage(&msg);
+    platform::capture_window_png(window, (std::string(dir) + "/" + name).c_str());
+}
+
+} // namespace testing_support
