@@ -188,6 +188,10 @@ BOOL get_table_selection(HWND form_window, int index, int* row, int* column);
 // the start whose whole cell equals the text, ignoring case; 0 when none.
 int table_find_in_row(HWND form_window, int index, int row, int start_column, const char* text);
 int table_find_in_column(HWND form_window, int index, int start_row, int column, const char* text);
+// The first row whose listed columns all equal the values (whole cells,
+// ignoring case): values holds count NUL-terminated texts end to end,
+// columns count column numbers. 0 when none does.
+int table_find_row_by_columns(HWND form_window, int index, int count, const char* values, const int* columns);
 // Row 0 sets a title, a value starting with CR inserts a row, one starting
 // with BS deletes the row, any other replaces the cell. Returns the value's
 // (or title's) length, 1 for a deletion, -1 on failure.

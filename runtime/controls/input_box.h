@@ -13,28 +13,6 @@
 #include "win/gdi.h"
 #include "win/user.h"
 
-// InputTypeFlags: the first type bit present (in the order of the table)
-// decides which characters a position accepts; the others modify.
-#define FOR_EACH_INPUT_TYPE_FLAG(X)          \
-    X(INPUT_ALPHABETIC, 0x0001)              \
-    X(INPUT_ALPHANUMERIC, 0x0002)            \
-    X(INPUT_NUMERIC, 0x0004)                 \
-    X(INPUT_FORMATTED_NUMBER, 0x0008)        \
-    X(INPUT_DATE, 0x0010)                    \
-    X(INPUT_LOGIC, 0x0020)                   \
-    X(INPUT_PASSWORD, 0x0040)                \
-    X(INPUT_TEMPLATE, 0x0080)                \
-    X(INPUT_UPPER_CASE, 0x0100)              \
-    X(INPUT_LOWER_CASE, 0x0200)              \
-    X(INPUT_DISABLED, 0x0400)                \
-    X(INPUT_FIELD_PROCEDURE, 0x1000)
-
-enum InputTypeFlags : DWORD {
-#define X(name, bit) name = bit,
-    FOR_EACH_INPUT_TYPE_FLAG(X)
-#undef X
-};
-
 // What a creator hands to create_input_box (the fields in this order).
 #pragma pack(push, 1)
 struct InputBoxDescription {

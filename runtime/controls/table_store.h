@@ -16,9 +16,6 @@
 #include "form_record.h"
 #include "win/types.h"
 
-// values: count NUL-terminated texts end to end; columns: count columns.
-int table_find_row_by_columns(HWND form_window, int index, int count, const char* values, const int* columns);
-
 // A new 722-byte style record with the creation values, stored in the
 // object; false when memory runs out.
 BOOL init_table_style(HGLOBAL record, int index);

@@ -143,6 +143,9 @@ LRESULT session_request_17(HWND form_window, int session);
 // status (SESSION_GET_STATUS) and its rows changed (SESSION_ROWS_CHANGED); 0
 // when no session is open.
 LRESULT first_session_status(HWND window);
+// The status of the last statement of the handle's own session (the window
+// as wParam); 0 for an invalid handle.
+LRESULT session_status(HWND window, SqlHandle handle);
 LRESULT first_session_request_7(HWND window);
 // SESSION_CHOOSE_DATA_SOURCE with n, sign-extended, to the first open
 // session; with none open a session window is made for session 1 first.
@@ -225,6 +228,9 @@ void parse_cell_reference(const char* text, int* row, int* column);
 // block, making the block when *block is 0 and growing it; the count rises
 // to the index. FALSE when memory is short (the handle stays the caller's).
 BOOL set_parameter_handle(HGLOBAL* block, int index, HGLOBAL text);
+// Whether the Button at the index keeps a text value (a push button, its
+// caption) rather than a check state; true for a Button without a record.
+bool button_keeps_text_value(HWND form_window, int index);
 // A text block of 514 bytes holding a copy of the text as handle 0 (0 when
 // the copy cannot be made); 0 when the block cannot be made.
 HGLOBAL build_text_block(const char* text);
@@ -425,8 +431,8 @@ DWORD panel_access(HWND form_window, int id, const char* name, int session, cons
 // details.
 int panel_link(DWORD master, DWORD detail, const char* master_columns, const char* detail_columns);
 // panel_link, then the display mode; a Table named by `table_object`
-// becomes the detail's row table. Mode 2 takes the rows it holds as
-// fetched.
+// becomes the detail's row table. Mode 1 requests the detail's rows at
+// once, mode 2 takes the rows the table holds as fetched.
 int panel_link_display(DWORD master, DWORD detail, const char* master_columns, const char* detail_columns,
                        int display_mode, const char* table_object);
 int panel_unlink(DWORD handle);
@@ -456,6 +462,45 @@ int panel_state(DWORD handle);
 int panel_set_options(DWORD handle, int options);
 // Vetoes the operation whose event handler is running: 1.
 int panel_cancel(DWORD handle);
+
+// The panel's last error when a value typed for a column written without
+// quotes (a number column) is no number outside query by form: the
+// statement that needed it was not sent. The library's own statuses are
+// -1 to -29, the engines' positive.
+inline constexpr LONG PANEL_VALUE_NOT_A_NUMBER = -100;
+
+// Requests. Building writes the select of the table columns, the master
+// link's conditions, the extra condition, the query-by-form terms and the
+// order into the request object "_HIDSQL_n": 1; 0 when the panel has no
+// table column or the master's link columns hold no value. Running sends
+// the request object's text to the query session into the row table and
+// shows the first page: the rows fetched (at most 32,000), 0 when the
+// before-request handler vetoed. Request builds and runs, and clears the
+// panel when the build fails; Rerun runs the last request again (0 when
+// there is none). A session error becomes the panel's last error; the rows
+// fetched are shown all the same.
+int panel_build_request(DWORD handle);
+LONG panel_run_request(DWORD handle);
+LONG panel_request(DWORD handle);
+LONG panel_rerun(DWORD handle);
+// Query by form on (the panel and its details cleared for the user's
+// conditions, field control off); called again, empties the conditions.
+// 1; 0 for no panel.
+int panel_query_by_form(DWORD handle);
+// Paging: a page forward or back, the first page, the page of the last
+// row: 1, 0 for no panel. Past the last row comes one page of empty lines
+// for new rows, unless option 0x20 stops at the last row.
+int panel_next(DWORD handle);
+int panel_prior(DWORD handle);
+int panel_first(DWORD handle);
+int panel_last(DWORD handle);
+// The page whose first line shows the row (at most the last): the top row
+// afterwards; a row below 1 moves nothing.
+LONG panel_goto_row(DWORD handle, LONG row);
+// The same on panel 1 of the form window.
+LONG form_goto_row(HWND form_window, LONG row);
+// Clears the details, then the panel: 1; 0 when vetoed or no panel.
+int panel_clear(DWORD handle);
 
 // Whether the focus may enter the object `object_id` of the panel
 // `panel_id` held by `panel_window` (panel 0 of the form for an unbound

@@ -125,12 +125,11 @@ bool load_panel_description(HWND form_window, int id, const char* key_columns)
 
 bool make_row_map(PanelRecord* panel)
 {
-    WORD lines = panel->visible_rows;
-    panel->row_map = aux_heap_alloc(static_cast<WORD>(lines * sizeof(WORD)));
-    auto* row_map = static_cast<WORD*>(far_to_native(panel->row_map, lines * sizeof(WORD)));
-    for (int line = 0; row_map && line < lines; ++line)
-        row_map[line] = static_cast<WORD>(NO_FETCHED_ROW + line);
-    return row_map != nullptr;
+    panel->row_map = aux_heap_alloc(static_cast<WORD>(panel->visible_rows * sizeof(WORD)));
+    if (!panel_row_map(panel))
+        return false;
+    reset_panel_rows(panel);
+    return true;
 }
 
 DWORD fail(HWND form_window, int id)

@@ -202,7 +202,7 @@ int find_table_column(PanelRecord* panel, const char* name)
 
 int panel_row_of_object(PanelRecord* panel, WORD object_id)
 {
-    const auto* row_map = static_cast<const WORD*>(far_to_native(panel->row_map, panel->visible_rows * sizeof(WORD)));
+    const WORD* row_map = panel_row_map(panel);
     PanelColumn* columns = panel_columns(panel);
     for (int c = 0; c < panel->column_count; ++c) {
         const auto* objects = static_cast<const BoundObject*>(

@@ -39,12 +39,6 @@ int raise_event(HWND form_window, int id, const char* panel_name, WORD group, WO
     return 0;
 }
 
-// The record's name, copied: the record may go while a handler runs.
-struct PanelName {
-    char text[PANEL_NAME_SIZE];
-    explicit PanelName(const PanelRecord& panel) { std::memcpy(text, panel.name, sizeof text); }
-};
-
 void commit_focused_edit(HWND form_window, const PanelRecord& panel)
 {
     if (panel.focused_object < 0)

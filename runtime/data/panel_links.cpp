@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int FORM_PANEL_ID = 1;
 constexpr int FORM_LOOKUP_SESSION = 1;
 
 // The table-column indexes of a list's names; names that match none are
@@ -118,9 +117,9 @@ int panel_link_display(DWORD master_handle, DWORD detail_handle, const char* mas
         detail->display_table = table_id;
         detail->row_table = table_id;
     }
-    if (display_mode == 1) {
-        report_not_available(form_window, "The data panel's request");
-    } else if (display_mode == 2) {
+    if (display_mode == DISPLAY_ONCE) {
+        request_panel(form_window, detail_id);
+    } else if (display_mode == DISPLAY_TABLE_ROWS) {
         int rows = api_get_row_count(form_window, API_OBJECT_ID(detail->row_table));
         detail->row_count = static_cast<WORD>(rows > 0 ? rows : 0);
         detail->top_row = detail->has_rows = rows > 0 ? 1 : 0;

@@ -149,15 +149,20 @@ void set_object_panel(HWND form_window, WORD object_id, DWORD handle)
         form_objects(form.get())[index].panel_link = handle;
 }
 
+void reset_panel_rows(PanelRecord* panel)
+{
+    panel->row_count = panel->top_row = panel->has_rows = 0;
+    WORD* row_map = panel_row_map(panel);
+    for (int line = 0; row_map && line < panel->visible_rows; ++line)
+        row_map[line] = static_cast<WORD>(NO_FETCHED_ROW + line);
+}
+
 void free_panel(HWND form_window, int id, int full)
 {
     PanelRecord* panel = find_panel(form_window, id);
     if (!panel)
         return;
-    panel->row_count = panel->top_row = panel->has_rows = 0;
-    auto* row_map = static_cast<WORD*>(far_to_native(panel->row_map, panel->visible_rows * sizeof(WORD)));
-    for (int line = 0; row_map && line < panel->visible_rows; ++line)
-        row_map[line] = static_cast<WORD>(NO_FETCHED_ROW + line);
+    reset_panel_rows(panel);
     if (!full)
         return;
     FarPtr record = panel_far(panel);

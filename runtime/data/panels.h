@@ -11,11 +11,17 @@
 
 #include "data/data_access.h"
 #include "forms/forms.h"
+#include "native_api.h"
+#include "script/script.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 inline constexpr int PANEL_SLOTS = 150;
+// The panel of a form that the FORM commands and the Form built-ins use.
+inline constexpr int FORM_PANEL_ID = 1;
 inline constexpr int MAX_PANEL_ID = PANEL_SLOTS - 1;
 inline constexpr int MAX_KEY_COLUMNS = 20;
 inline constexpr int MAX_LINK_PAIRS = 20;
@@ -44,6 +50,19 @@ inline constexpr WORD PANEL_FOCUS_INSIDE = 0x80;
 // Option bits.
 inline constexpr WORD PANEL_APPLY_ON_LEAVE = 0x01;
 inline constexpr WORD PANEL_EXPLICIT_APPLY = 0x02;
+inline constexpr WORD PANEL_STOP_AT_LAST_ROW = 0x20;
+
+// The apply mode that reverts every pending change; no apply running.
+inline constexpr int16_t PANEL_MODE_REVERT = 3;
+inline constexpr int16_t PANEL_NO_APPLY = -1;
+
+// Display modes of a detail: requested with the master's link values (-1,
+// 0), requested once when linked (1), its display table holds the rows (2).
+inline constexpr int16_t DISPLAY_ONCE = 1;
+inline constexpr int16_t DISPLAY_TABLE_ROWS = 2;
+
+// The most rows a request fetches.
+inline constexpr DWORD PANEL_ROW_LIMIT = 32000;
 
 // Bits of the hidden objects that a panel created itself.
 inline constexpr WORD CREATED_REQUEST = 0x01;
@@ -55,6 +74,12 @@ inline constexpr WORD CREATED_DESCRIPTION = 0x08;
 inline constexpr WORD PANEL_GROUP_DATA = 2048;
 inline constexpr WORD PANEL_GROUP_FOCUS = 4096;
 inline constexpr WORD PANEL_GROUP_CHANGES = 8192;
+
+// Data events.
+inline constexpr WORD PANEL_BEFORE_REQUEST = 2048;
+inline constexpr WORD PANEL_BEFORE_CLEAR = 2052;
+inline constexpr WORD PANEL_AFTER_REQUEST = 2064;
+inline constexpr WORD PANEL_AFTER_CLEAR = 2068;
 
 // Focus events.
 inline constexpr WORD PANEL_ENTER = 4099;
@@ -142,6 +167,12 @@ inline DWORD panel_record_bytes(DWORD capacity) { return sizeof(PanelRecord) + c
 
 inline DWORD panel_handle(HWND form_window, int id) { return MAKELONG(static_cast<WORD>(id), form_window); }
 
+// The row map of the record: visible_rows words; nullptr when it has none.
+inline WORD* panel_row_map(const PanelRecord* panel)
+{
+    return static_cast<WORD*>(far_to_native(panel->row_map, panel->visible_rows * sizeof(WORD)));
+}
+
 // The native address of a live panel record, nullptr for another pointer.
 PanelRecord* panel_at(FarPtr record);
 
@@ -164,6 +195,9 @@ FarPtr panel_far(const PanelRecord* panel);
 
 // Frees the panel (see data_access.h).
 void free_panel(HWND form_window, int id, int full);
+// No rows: row count, top row and has rows 0, every line of the row map
+// showing no fetched row.
+void reset_panel_rows(PanelRecord* panel);
 
 // The panel's handle stored in the object of that id (0 unbinds).
 void set_object_panel(HWND form_window, WORD object_id, DWORD handle);
@@ -207,6 +241,140 @@ int bind_panel_objects(HWND form_window, int id);
 // the panel.
 int panel_row_of_object(PanelRecord* panel, WORD object_id);
 
+// The record's name, copied: the record may go while a handler runs.
+struct PanelName {
+    char text[PANEL_NAME_SIZE];
+    explicit PanelName(const PanelRecord& panel) { std::memcpy(text, panel.name, sizeof text); }
+};
+
 // Events (panel_events.cpp): 0 when the handler vetoed, else 1.
 int raise_panel_event(HWND form_window, int id, const char* panel_name, WORD group, WORD event);
 int raise_field_event(HWND form_window, int id, const char* panel_name, WORD group, WORD event, int object_id);
+
+// ---- What the panel's requests, display and clearing share
+
+// The start of an operation that scripts call: the focus to the form window
+// (whose focus events may free the panel), then the last error reset. The
+// record; nullptr when there is no such panel.
+PanelRecord* begin_panel_operation(HWND form_window, int id);
+inline HWND panel_form_of(DWORD handle) { return HIWORD(handle); }
+inline int panel_id_of(DWORD handle) { return static_cast<int16_t>(LOWORD(handle)); }
+
+// The index of the object of that id in the form window's record, -1 when
+// there is none (an id below 1 included).
+int object_index_of(HWND form_window, int object_id);
+// The whole text of the object, "" when it has none; and a new text for it.
+std::string object_text(HWND form_window, int object_id);
+void set_object_text(HWND form_window, int object_id, const std::string& text);
+
+// TAB is the data separator while a panel reads and writes cells; the
+// separator in force before comes back when this goes.
+class TabDataSeparator {
+public:
+    TabDataSeparator();
+    ~TabDataSeparator();
+    TabDataSeparator(const TabDataSeparator&) = delete;
+    TabDataSeparator& operator=(const TabDataSeparator&) = delete;
+    const char* previous() const { return m_previous; }
+
+private:
+    char m_previous[2];
+};
+
+// The rows by which a Data Field's value is read by name: its display and
+// its edit form.
+inline constexpr int FIELD_DISPLAY_FORM = 1;
+inline constexpr int FIELD_EDIT_FORM = 2;
+
+// Whether a value reads as true for a check button, a bit or a logical
+// column: its first character is one of " 1YTyt" (an empty value is false).
+bool reads_as_true(const char* value);
+
+// Details are followed this deep at most, so that master and detail links
+// that run in a circle end.
+inline constexpr int MAX_DETAIL_DEPTH = PANEL_SLOTS;
+
+// ---- Terms (panel_terms.cpp)
+
+// Results of build_where_term: a plain term, a like pattern, no term (the
+// object is empty), or a value refused for an unquoted column.
+inline constexpr int TERM_PLAIN = 0;
+inline constexpr int TERM_LIKE = 1;
+inline constexpr int TERM_EMPTY = 3;
+inline constexpr int TERM_REFUSED = -1;
+// The term of the column's object on the line (its last object when the
+// column has fewer), read by kind and written by the column's type, into
+// *term ("" for no term). Outside query mode, a value for an unquoted
+// column that is no number is refused.
+int build_where_term(PanelRecord* panel, int column, std::string* term, int query_mode, int line);
+
+// Results of to_sql_literal: an operator was typed, a like pattern, a
+// plain value.
+inline constexpr int LITERAL_OPERATOR = 0;
+inline constexpr int LITERAL_LIKE = 1;
+inline constexpr int LITERAL_PLAIN = 2;
+// The text as an SQL literal into *out: quoted, apostrophes doubled; in
+// query mode also a leading operator, "*" patterns and "~" raw SQL.
+int to_sql_literal(const char* text, std::string* out, int query_mode);
+// 1 when the column's values are written without quotes: neither text, date
+// nor logical.
+int column_is_unquoted(const PanelRecord* panel, int column);
+// An Input Box with its date bit, or a Data Field of dates.
+bool is_date_field(HWND form_window, int index);
+
+// Query-by-form mode on or off for the panel and its details, with the
+// field control of their Input Boxes and Data Fields off while it is on.
+void set_query_mode(HWND form_window, int id, int on);
+
+// ---- Requests (panel_requests.cpp)
+
+// Builds the request into the request object: 1; 0 when the panel has no
+// table column or a link to the master has no value (or one refused, which
+// sets the last error).
+int build_panel_request(HWND form_window, int id);
+// Runs the request object's text into the row table and shows the first
+// page: the rows fetched; 0 when vetoed.
+LONG run_panel_request(HWND form_window, int id);
+// Builds and runs; a request that cannot be built clears the panel.
+LONG request_panel(HWND form_window, int id);
+
+// ---- Paging (panel_paging.cpp)
+
+// set_panel_top_row's first and last row.
+inline constexpr LONG PANEL_FIRST_ROW = -2;
+inline constexpr LONG PANEL_LAST_ROW = -1;
+// The fetched row shown on each line of the page.
+void compute_row_map(PanelRecord* panel);
+// Moves the top row by delta rows, and to a given row, after taking the
+// edits in.
+void move_panel_page(HWND form_window, int id, LONG delta);
+void set_panel_top_row(HWND form_window, int id, LONG row);
+
+// ---- Display (panel_display.cpp)
+
+// Shows the page in the bound objects, refreshes the details and runs the
+// lookups.
+void show_panel_rows(HWND form_window, int id);
+void refresh_details(HWND form_window, int id);
+
+// ---- Clearing (panel_clearing.cpp)
+
+// Empties the bound objects (and the rows unless a display table holds
+// them) after applying the pending changes with the mode: 1; 0 when vetoed.
+int clear_panel_contents(HWND form_window, int id, int mode);
+// Empties the row table.
+void clear_panel_rows(HWND form_window, int id);
+// Clears the details, deepest first, then the panel with its apply mode.
+int clear_panel(HWND form_window, int id);
+
+// ---- Pending changes (panel_pending.cpp)
+
+// Applies the pending changes with the mode, taking the edited values in
+// first when asked: 1, 0 when an entry failed.
+int apply_panel_changes(HWND form_window, int id, int mode, int take_values_first);
+// Takes the pending changes out of the way before a request: the details'
+// first.
+void apply_before_request(HWND form_window, int id);
+// Takes the edited values into the rows and applies them, before the page
+// moves.
+void take_changes_and_apply(HWND form_window, int id);

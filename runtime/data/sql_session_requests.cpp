@@ -68,6 +68,13 @@ LRESULT session_request_15(HWND, int session) { return send_to_session(session, 
 LRESULT session_request_17(HWND, int session) { return send_to_session(session, SESSION_BEGIN); }
 
 LRESULT first_session_status(HWND window) { return send_to_first_session(window, SESSION_GET_STATUS); }
+LRESULT session_status(HWND window, SqlHandle handle)
+{
+    WPARAM cursor = 0;
+    HWND session = handle_window(handle, &cursor);
+    return session ? SendMessage(session, SESSION_GET_STATUS, window, 0) : 0;
+}
+
 LRESULT first_session_request_7(HWND window) { return send_to_first_session(window, SESSION_ROWS_CHANGED); }
 
 LRESULT first_session_request_8(HWND window, int16_t n)

@@ -33,8 +33,6 @@ constexpr char REFERENCE_MARK = '~';
 constexpr size_t REFERENCE_LIMIT = 67;
 constexpr size_t INLINE_LIMIT = 256;
 constexpr size_t VALUE_BUFFER_SIZE = 512;
-constexpr BYTE PUSH_BUTTON = 0;
-constexpr BYTE DEFAULT_PUSH_BUTTON = 4;
 
 bool is_quote(char c) { return c == '\'' || c == '"'; }
 
@@ -83,18 +81,6 @@ std::string element_value(HWND form_window, const char* name, int row, int colum
     return buffer;
 }
 
-// A push button's value is its caption; any other button's its check state.
-bool is_push_button(HWND form_window, int index)
-{
-    FormObject object{};
-    if (!copy_form_object(form_window, index, &object) || object.style == 0)
-        return true;
-    LockedBlock<const ControlStyle> style(object.style);
-    if (!style || style.size() <= offsetof(ControlStyle, button_type))
-        return true;
-    return style->button_type == PUSH_BUTTON || style->button_type == DEFAULT_PUSH_BUTTON;
-}
-
 struct ReferenceValue {
     std::string text;
     bool is_multi_line = false;
@@ -134,7 +120,7 @@ ReferenceValue value_by_kind(HWND form_window, const Reference& reference, int i
     case ObjectKind::EditBox: return edit_box_value(form_window, reference, index);
     case ObjectKind::Table: return {table_value(form_window, reference, index)};
     case ObjectKind::Button:
-        if (is_push_button(form_window, index))
+        if (button_keeps_text_value(form_window, index))
             return {element_value(form_window, name, 1, 1)};
         return {get_object_check(form_window, name) ? "1" : ""};
     case ObjectKind::ListBox:
@@ -202,6 +188,19 @@ bool store_text(BlockUnderConstruction* block, int index, const std::string& tex
 }
 
 } // namespace
+
+bool button_keeps_text_value(HWND form_window, int index)
+{
+    constexpr BYTE PUSH_BUTTON = 0;
+    constexpr BYTE DEFAULT_PUSH_BUTTON = 4;
+    FormObject object{};
+    if (!copy_form_object(form_window, index, &object) || object.style == 0)
+        return true;
+    LockedBlock<const ControlStyle> style(object.style);
+    if (!style || style.size() <= offsetof(ControlStyle, button_type))
+        return true;
+    return style->button_type == PUSH_BUTTON || style->button_type == DEFAULT_PUSH_BUTTON;
+}
 
 void parse_cell_reference(const char* text, int* row, int* column)
 {

@@ -61,6 +61,29 @@ struct ControlStyle {
 static_assert(sizeof(ControlStyle) == 105 && offsetof(ControlStyle, window_style) == 101);
 static_assert(offsetof(ControlStyle, option_91) == 91 && offsetof(ControlStyle, option_99) == 99);
 
+// InputTypeFlags, the Input Box record's input type: the first type bit
+// present (in the order of the table) decides which characters a position
+// accepts; the others modify.
+#define FOR_EACH_INPUT_TYPE_FLAG(X)          \
+    X(INPUT_ALPHABETIC, 0x0001)              \
+    X(INPUT_ALPHANUMERIC, 0x0002)            \
+    X(INPUT_NUMERIC, 0x0004)                 \
+    X(INPUT_FORMATTED_NUMBER, 0x0008)        \
+    X(INPUT_DATE, 0x0010)                    \
+    X(INPUT_LOGIC, 0x0020)                   \
+    X(INPUT_PASSWORD, 0x0040)                \
+    X(INPUT_TEMPLATE, 0x0080)                \
+    X(INPUT_UPPER_CASE, 0x0100)              \
+    X(INPUT_LOWER_CASE, 0x0200)              \
+    X(INPUT_DISABLED, 0x0400)                \
+    X(INPUT_FIELD_PROCEDURE, 0x1000)
+
+enum InputTypeFlags : DWORD {
+#define X(name, bit) name = bit,
+    FOR_EACH_INPUT_TYPE_FLAG(X)
+#undef X
+};
+
 // The Input Box record.
 //   105 4 input type flags; 109 2 maximum length (0 reads as 255); 111 2 decimals;
 //   113 31 template; 144 2 field procedure kind; 146 131 procedure text; 277 129 help text

@@ -2,37 +2,19 @@
 // which objects bind to which columns, keys, links, lookups and options,
 // limits, freeing, and the panel's events with their vetoes as scripts and
 // the focus raise them.
-#include "sql_form_fixture.h"
+#include "panel_fixture.h"
 
-#include "data/panels.h"
 #include "display/display_control.h"
 #include "heapward.h"
 #include "kernel/memory_blocks.h"
 #include "runtime/script/run_fixture.h"
-#include "script/global_vars.h"
 
 #include <sstream>
 
+using panel_test::form_of;
 using sql_test::SqlFormTest;
 
 namespace {
-
-// An Edit Box of the form source, one under the other.
-std::string edit_box(int id, const std::string& name)
-{
-    int top = 10 + 24 * id;
-    return "object EditBox " + std::to_string(id) + " \"" + name + "\"\nrect 10 " + std::to_string(top) + " 200 " +
-           std::to_string(top + 20) + "\nstyle 105\nstyle.window_style 0x40810080\n\n";
-}
-
-std::string form_of(const std::vector<std::string>& edit_names, const std::string& more = "")
-{
-    std::string source = "caption \"Panels\"\nposition 10 10\nsize 600 700\n\nobject MenuItem 1 \"Main\"\n\n";
-    int id = 2;
-    for (const std::string& name : edit_names)
-        source += edit_box(id++, name);
-    return source + more;
-}
 
 uint32_t live_global_blocks() { return platform::global_blocks().live_count(); }
 
@@ -290,8 +272,11 @@ TEST_F(Panels, LinksLookupsAndOptions)
     EXPECT_EQ(d->top_row, 1);
     EXPECT_EQ(d->created_objects & CREATED_ROWS, 0);
     EXPECT_EQ(index_of("_HIDTBL_2"), -1);
+    // Display mode 1 fetches the detail's rows once, without the link.
+    tool("INSERT INTO orders(id, city) VALUES (7, 'Oslo');");
     EXPECT_EQ(panel_link_display(master, detail, "id", "id", 1, "rows"), 1);
-    EXPECT_EQ(last_not_available_report(), "The data panel's request is not available.");
+    EXPECT_EQ(find_panel_by_handle(detail)->row_count, 1);
+    EXPECT_EQ(value("d.city"), "Oslo");
 
     for (int i = 0; i < MAX_LOOKUPS; ++i)
         ASSERT_EQ(panel_add_lookup(master, 2, i % 2 ? "name" : "", "target", "\"select 1\""), 1) << i;
@@ -313,24 +298,12 @@ TEST_F(Panels, LinksLookupsAndOptions)
     EXPECT_EQ(panel_set_options(MAKELONG(77, form), 1), 0);
 }
 
-// The form's script logs every panel event as "event:object" and vetoes the
-// event that the global Veto names.
-const char* const event_script =
-    "DECLARE SUB OnPanel(e, a$, b$)\n"
-    "SUB OnPanel(e, a$, b$)\n"
-    " x = SetString(\"Log\", GetString$(\"Log\") + LTRIM$(STR$(e)) + \":\" + b$ + \" \")\n"
-    " IF e = GetVal(\"Veto\") THEN\n"
-    "  y = PanelCancelEvent(GetVal(\"Panel\"))\n"
-    " END IF\n"
-    "END SUB\n";
-
 class PanelEvents : public Panels {
 protected:
     void open_with_script()
     {
-        script_test::compile_script(dir, "PANELS", event_script);
-        open(form_of({"p.name.1", "p.city.1", "p.name.2", "p.city.2", "Other"},
-                     "object Panel 20 \"p\"\nrect 0 0 1 1\nevents 0x1800\naction \"OnPanel\" \"\" \"\"\n\n"));
+        script_test::compile_script(dir, "PANELS", panel_test::event_script);
+        open(form_of({"p.name.1", "p.city.1", "p.name.2", "p.city.2", "Other"}, panel_test::panel_object(20, "p", "0x1800")));
         handle = access(5, "p");
         ASSERT_NE(handle, 0u);
         set_global_number("Panel", handle);

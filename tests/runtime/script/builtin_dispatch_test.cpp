@@ -102,7 +102,7 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
     } unbuilt[] = {
         {"the DDE client", {{1021, 1030}}},
         {"forms generated from SQL tables and definitions", {{1131, 1131}, {1307, 1307}}},
-        {"data panels", {{1203, 1203}, {1254, 1254}, {1256, 1261}, {1263, 1264}, {1266, 1268}, {1276, 1276}}},
+        {"data panels", {{1263, 1263}, {1276, 1276}}},
         {"printing of text files", {{1117, 1117}}},
         {"rows moved between tables and fields", {{1189, 1190}}},
         {"the file dialog of scripts", {{1079, 1079}}},

@@ -290,7 +290,7 @@
     X(1261, PanelRerunRequest, "PanelRerunRequest", "N", 'N')            \
     X(1262, PanelCurrentRow, "PanelCurrentRow", "N", 'N')                \
     X(1263, PanelDeleteRow, "PanelDeleteRow", "N", 'N')                  \
-    X(1264, PanelRefresh, "PanelRefresh", "N", 'N')                      \
+    X(1264, PanelClear, "PanelClear", "N", 'N')                          \
     X(1265, PanelCancelEvent, "PanelCancelEvent", "N", 'N')              \
     X(1266, PanelQueryByForm, "PanelQueryByForm", "N", 'N')              \
     X(1267, PanelBuildSelect, "PanelBuildSelect", "N", 'N')              \
