@@ -4,7 +4,9 @@
 #include "compile_errors.h"
 #include "compiler_files.h"
 #include "compiler_text.h"
+#include "editor_start.h"
 #include "file_dialog_variant.h"
+#include "source_names.h"
 #include "source_reader.h"
 #include "system_library.h"
 #include "trace_file.h"
@@ -46,13 +48,8 @@ int option_mode(const char* text, int slash, int length)
 // end silently (another extension than .ZNS, or no such file).
 bool resolve_source_name(char* name)
 {
-    if (!has_any_extension(name)) {
-        if (std::strlen(name) + 4 >= name_buffer_size)
-            return false;
-        std::strcat(name, ".ZNS");
-    } else if (!has_extension(name, ".ZNS")) {
+    if (!add_source_extension(name, name_buffer_size) || !has_extension(name, ".ZNS"))
         return false;
-    }
     OFSTRUCT of{};
     if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR)
         return false;
@@ -102,21 +99,6 @@ int parse_command_line(char* text)
     return mode_editor;
 }
 
-bool has_any_extension(char* name)
-{
-    size_t n = std::strlen(name);
-    while (n > 0 && is_blank(name[n - 1]))
-        name[--n] = 0;
-    for (size_t i = n; i > 0; --i) {
-        char c = name[i - 1];
-        if (c == '.')
-            return true;
-        if (c == '\\' || c == ':')
-            return false;
-    }
-    return false;
-}
-
 bool compile_from_command_line(char* name)
 {
     if (!resolve_source_name(name))
@@ -154,7 +136,7 @@ void write_compiler_message(const char* text, const char* caption, bool)
         std::fprintf(stderr, "%s\n", text);
 }
 
-int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
+int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
 {
     char pending[name_buffer_size] = {};
     copy_text(pending, sizeof pending, command_line ? command_line : "");
@@ -163,11 +145,12 @@ int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
     // where no one sees the screen, so its messages go to standard error.
     set_compiler_message_handler(mode == mode_editor ? show_compiler_message_box : write_compiler_message);
     choose_codewell_file_dialog(instance);
+    if (mode == mode_editor)
+        return run_editor(instance, previous, pending, show);
     HINSTANCE library = bind_system_library(instance);
     if (!library) {
-        if (mode != mode_editor)
-            write_compiler_message("The system library is not available", nullptr, false);
-        return mode == mode_editor ? 0 : 1;
+        write_compiler_message("The system library is not available", nullptr, false);
+        return 1;
     }
     // The batch modes end with 0 only when a module was written, so a build
     // step that compiles a script stops on a broken one.
@@ -183,11 +166,6 @@ int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
         set_debug_build(true);
         has_module = compile_from_command_line(pending);
         break;
-    default:
-        // The editor window is not available yet: CODEWELL ends as after a
-        // failed start.
-        free_system_library(library);
-        return 0;
     }
     free_system_library(library);
     return has_module ? 0 : 1;

@@ -1,6 +1,7 @@
-// CODEWELL's start: the command line decides the mode, the system library
-// is bound, and the batch modes compile one source and end: with 0 when its
-// module was written, else 1.
+// CODEWELL's start: the command line decides the mode; without an option
+// the editor opens, otherwise the system library is bound and the batch
+// modes compile one source and end: with 0 when its module was written,
+// else 1.
 #pragma once
 
 #include "windows.h"
@@ -14,8 +15,6 @@ enum CommandLineMode {
 
 // The mode of a command line, whose text is cut to the file name in place.
 int parse_command_line(char* text);
-// Cuts trailing blanks; true when the name has an extension.
-bool has_any_extension(char* name);
 // Modes 1 and 4: compiles the named source into its module; after errors
 // the trace file "Codewell.trc" holds them. True when the module was written.
 bool compile_from_command_line(char* name);

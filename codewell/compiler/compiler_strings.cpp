@@ -78,7 +78,7 @@ int format_message(char* out, int size, std::string_view format, const MessageAr
     for (size_t i = 0; i < format.size(); ++i) {
         std::string_view rest = format.substr(i);
         std::string_view directive;
-        for (std::string_view d : {"%s", "%ld", "%lg", "%d"})
+        for (std::string_view d : {"%s", "%ld", "%lg", "%d", "%c"})
             if (rest.starts_with(d)) {
                 directive = d;
                 break;
@@ -94,6 +94,9 @@ int format_message(char* out, int size, std::string_view format, const MessageAr
         char number[40];
         if (directive == "%s") {
             put(a.is_text && a.text ? a.text : "");
+        } else if (directive == "%c") {
+            char c = static_cast<char>(static_cast<long>(a.number));
+            put(std::string_view(&c, 1));
         } else if (directive == "%lg") {
             std::snprintf(number, sizeof number, "%g", a.number);
             put(number);

@@ -2,6 +2,7 @@
 
 #include "compiler_files.h"
 #include "compiler_strings.h"
+#include "source_names.h"
 #include "source_reader.h"
 
 #include <cstring>
@@ -12,21 +13,11 @@ namespace {
 // Room for one formatted entry: the longest string with a path and a message.
 constexpr int entry_size = 512;
 
-MessageArgument text_argument(const char* text) { return {true, text, 0}; }
-MessageArgument number_argument(long number) { return {false, nullptr, static_cast<double>(number)}; }
-
 void append(std::string& out, CompilerString id, const MessageArgument* arguments, int count)
 {
     char entry[entry_size];
     int length = format_message(entry, sizeof entry, compiler_string(id), arguments, count);
     out.append(entry, static_cast<size_t>(length));
-}
-
-// The part of a path after its last "\".
-const char* file_part(const char* path)
-{
-    const char* cut = std::strrchr(path, '\\');
-    return cut ? cut + 1 : path;
 }
 
 }  // namespace

@@ -266,23 +266,12 @@ TEST_F(MergeDialog, BesideAnOpenWindowASecondProgramPacksAListFile)
     }
     ASSERT_TRUE(is_open) << "the first window opened";
     write_file_bytes(m_dir.file("APP.LST"), "MAIN.ZNL\r\nNOTES.TXT");
-    auto wait_for = [](pid_t pid) {
-        int status = -1;
-        for (int tries = 0; tries < 1000; ++tries) {
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            usleep(20000);
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -2;
-    };
     pid_t second = start_program(packsmith, {"APP.LST"});
-    EXPECT_EQ(wait_for(second), 0);
+    EXPECT_EQ(wait_for_exit(second), 0);
     EXPECT_TRUE(std::filesystem::exists(m_dir.file("MAIN.ZNR")));
     pid_t third = start_program(packsmith, {});
-    EXPECT_EQ(wait_for(third), 0) << "a second window ends at once";
+    EXPECT_EQ(wait_for_exit(third), 0) << "a second window ends at once";
     kill(first, SIGTERM);
-    EXPECT_NE(wait_for(first), -2) << "the first ends on SIGTERM";
+    EXPECT_NE(wait_for_exit(first), -2) << "the first ends on SIGTERM";
     std::filesystem::current_path(here);
 }

@@ -1,6 +1,8 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -45,6 +47,29 @@ pid_t start_program(const std::string& path, const std::vector<std::string>& arg
         *errors = error_fds[0];
     }
     return pid;
+}
+
+int wait_for_exit(pid_t pid, int seconds)
+{
+    int status = -1;
+    for (int tries = 0; tries < seconds * 50; ++tries) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -2;
+}
+
+std::string read_all_and_close(int fd)
+{
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
 }
 
 } // namespace testing_support

@@ -15,4 +15,10 @@ namespace testing_support {
 pid_t start_program(const std::string& path, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& extra = {}, int* output = nullptr, int* errors = nullptr);
 
+// The program's exit status; -1 when a signal ended it, -2 when it had not
+// ended after `seconds` (it is then killed and reaped).
+int wait_for_exit(pid_t pid, int seconds = 10);
+// What remains to be read from the pipe, which is then closed.
+std::string read_all_and_close(int fd);
+
 } // namespace testing_support

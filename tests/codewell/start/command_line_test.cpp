@@ -202,10 +202,18 @@ TEST(CommandLine, QuietModeDeletesTheSource)
     EXPECT_FALSE(exists(bad));
     EXPECT_FALSE(exists(dir.file("BAD.ZNX")));
 
+    // Another option word opens the editor on the file, which keeps it (the
+    // editor's loop ends at the quit message waiting for it).
     std::string kept = dir.file("KEPT.ZNS");
     write_file(kept, "DECLARE SUB C_A()\n");
-    run(dos(kept) + " /EXTRA");
+    PostQuitMessage(0);
+    EXPECT_EQ(run(dos(kept) + " /EXTRA"), 0);
     EXPECT_TRUE(exists(kept));
+    EXPECT_FALSE(exists(dir.file("KEPT.ZNX")));
+    DestroyWindow(FindWindow("Codewell", nullptr));
+    MSG quit;
+    while (PeekMessage(&quit, 0, 0, 0, PM_REMOVE)) {
+    }
 }
 
 namespace {
@@ -227,7 +235,8 @@ TEST(CommandLine, BatchModesWriteTheirMessagesToStandardError)
 
 TEST(CommandLine, TheEditorsMessagesAreMessageBoxes)
 {
-    run("");
+    // The editor's start installs this handler.
+    set_compiler_message_handler(show_compiler_message_box);
     // Boxes and beeps of tests before this one stay in the logs.
     size_t before = platform::shown_message_boxes().size();
     size_t beeps_before = platform::message_beeps().size();

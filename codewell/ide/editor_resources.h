@@ -1,0 +1,84 @@
+// Resource ids of CODEWELL's editor: the frame's commands (its menu and
+// accelerator items), its child controls and the controls of its dialogs.
+// The resource script includes this header too, so the numbers are written
+// once.
+#pragma once
+
+// File menu.
+#define IDM_NEW 100
+#define IDM_OPEN 101
+#define IDM_SAVE 102
+#define IDM_SAVE_AS 103
+#define IDM_PRINT 104
+#define IDM_ZENDREL 105
+#define IDM_EXIT 106
+#define IDM_COMPILE_OTHER 107
+
+// Edit menu.
+#define IDM_UNDO 200
+#define IDM_CUT 201
+#define IDM_COPY 202
+#define IDM_PASTE 203
+#define IDM_CLEAR 204
+
+// Script Gen menu.
+#define IDM_COMPILE 205
+#define IDM_COMPILE_MODE 349
+#define IDM_CUSTOM_SYNTAX 702
+
+// Syntax menu.
+#define IDM_SYNTAX_COMMANDS 207
+#define IDM_METHOD 208
+#define IDM_FUNCTION 209
+#define IDM_SUB 210
+#define IDM_DECLARE_DLL 211
+#define IDM_DECLARE_ZNX_DLL 212
+#define IDM_RECORD_TYPE 213
+#define IDM_DECLARE_RECORD 214
+#define IDM_DECLARE_ARRAY 215
+#define IDM_DECLARE_CONST 216
+#define IDM_IF_END_IF 220
+#define IDM_IF_ELSE 221
+#define IDM_FOR_NEXT 222
+#define IDM_WHILE_WEND 223
+#define IDM_SELECT_CASE 224
+#define IDM_DO_LOOP 225
+#define IDM_DO_UNTIL 226
+
+// Help menu.
+#define IDM_ABOUT 217
+#define IDM_HELP 218
+
+// Search menu.
+#define IDM_FIND 310
+#define IDM_FIND_NEXT 311
+#define IDM_FIND_PRIOR 312
+#define IDM_REPLACE 314
+#define IDM_ERROR 315
+
+// Debug menu.
+#define IDM_LOAD_ZNX 350
+#define IDM_STOP_DEBUGGING 352
+#define IDM_BREAKPOINT 353
+#define IDM_WATCH 354
+#define IDM_MODIFY_VARIABLE 355
+#define IDM_TRACE_STEP 356
+#define IDM_GO 357
+#define IDM_OPEN_INC 358
+#define IDM_QUICK_WATCH 359
+
+// From another program: open the file named in a shareable block.
+#define IDM_OPEN_NAMED 1525
+
+// The frame's child edit controls.
+#define IDC_SOURCE 401
+#define IDC_MARGIN 998
+#define IDC_STATUS 999
+
+// Dialog "COMPILMODE".
+#define IDC_MODE_RELEASE 545
+#define IDC_MODE_DEBUG 546
+
+// Dialog "AbortCompil".
+#define IDC_COMPILE_FILE 108
+#define IDC_COMPILE_BAR 112
