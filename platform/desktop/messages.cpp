@@ -83,7 +83,8 @@ void answer_query(ConnectionId connection, uint32_t serial, const MessageBody& m
     LRESULT value = 0;
     auto query = static_cast<WindowQuery>(m.msg);
     bool is_known = query == WindowQuery::Exists || query == WindowQuery::Parent || query == WindowQuery::Show ||
-                    query == WindowQuery::Raise || query == WindowQuery::Instance;
+                    query == WindowQuery::Raise || query == WindowQuery::Instance ||
+                    query == WindowQuery::Visible;
     if (s_delivery.query && is_known)
         value = s_delivery.query(m.hwnd, query, m.wparam, &is_window);
     ReplyBody reply {is_window ? 1u : 0u, is_window ? value : 0};

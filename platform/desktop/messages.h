@@ -27,6 +27,7 @@ enum class WindowQuery : uint16_t {
     Show = 3,   // ShowWindow with the argument as its command; its result
     Raise = 4,  // BringWindowToTop; 1
     Instance = 5, // the instance handle of the program (GetModuleHandle(NULL))
+    Visible = 6,  // IsWindowVisible
 };
 
 struct Delivery {

@@ -46,6 +46,7 @@ LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, WPARAM argume
     case desktop::WindowQuery::Show: return ShowWindow(hwnd, argument);
     case desktop::WindowQuery::Raise: BringWindowToTop(hwnd); return 1;
     case desktop::WindowQuery::Instance: return GetModuleHandle(nullptr);
+    case desktop::WindowQuery::Visible: return IsWindowVisible(hwnd);
     }
     return 0;
 }
@@ -104,6 +105,12 @@ void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title)
     if (!s_is_linked || !w)
         return;
     desktop::register_top_level_window(hwnd, class_name, title, (w->style & WS_VISIBLE) != 0);
+}
+
+void desktop_top_level_raised(HWND hwnd)
+{
+    if (s_is_linked)
+        desktop::raise_top_level_window(hwnd);
 }
 
 void desktop_top_level_destroyed(HWND hwnd)
@@ -170,6 +177,15 @@ BOOL desktop_show_remote(HWND hwnd, int command)
         return FALSE;
     desktop::query_window(hwnd, desktop::WindowQuery::Show, &was_visible, static_cast<WPARAM>(command));
     return was_visible ? TRUE : FALSE;
+}
+
+bool desktop_remote_window_visible(HWND hwnd)
+{
+    LRESULT is_visible = 0;
+    if (hwnd == 0 || !is_linked() || !desktop_is_remote_window(hwnd))
+        return false;
+    desktop::query_window(hwnd, desktop::WindowQuery::Visible, &is_visible);
+    return is_visible != 0;
 }
 
 void desktop_raise_remote(HWND hwnd)

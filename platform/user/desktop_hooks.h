@@ -29,6 +29,9 @@ void desktop_release_window_handle(HWND hwnd);
 // (the registry of top-level windows keeps handle, class and title).
 void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title);
 void desktop_top_level_destroyed(HWND hwnd);
+// A top-level window of this program went to the top of the z-order, so
+// that the desktop's order of every program's windows follows.
+void desktop_top_level_raised(HWND hwnd);
 
 // True when hwnd's number belongs to another program of the desktop. Whether
 // a window of that number lives there is that program's to say: a message
@@ -53,6 +56,9 @@ HINSTANCE desktop_remote_instance(HWND hwnd);
 // other program has that window.
 BOOL desktop_show_remote(HWND hwnd, int command);
 void desktop_raise_remote(HWND hwnd);
+// IsWindowVisible of another program's window; false when no live window
+// answers.
+bool desktop_remote_window_visible(HWND hwnd);
 // PostMessage to another program's window; FALSE when it cannot be queued.
 BOOL desktop_post_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // FindWindow among other programs' top-level windows (null strings match

@@ -41,6 +41,7 @@ void move_in_z_order(Window& w, HWND insert_after)
     }
     if (!to_top || parent != &desktop_window())
         return;
+    desktop_top_level_raised(w.hwnd);
     // Windows owned by a top-level window stay above it, in their order.
     std::vector<HWND> owned;
     for (HWND h : list)
@@ -50,6 +51,8 @@ void move_in_z_order(Window& w, HWND insert_after)
         std::erase(list, *it);
         list.insert(list.begin(), *it);
     }
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        desktop_top_level_raised(*it);
 }
 
 // The area a child covered in its parent's client coordinates.
@@ -313,7 +316,9 @@ BOOL WINAPI OpenIcon(HWND hwnd)
 BOOL WINAPI IsWindowVisible(HWND hwnd)
 {
     Window* w = window_of(hwnd);
-    return w && is_shown(*w) ? TRUE : FALSE;
+    if (!w)
+        return desktop_remote_window_visible(hwnd) ? TRUE : FALSE;
+    return is_shown(*w) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsIconic(HWND hwnd)

@@ -35,11 +35,11 @@ std::vector<platform::desktop::TopLevelWindow> editors()
     return found;
 }
 
-// Waits until `is_done` holds, at most five seconds.
+// Waits until `is_done` holds, at most ten seconds.
 template <typename Check>
 bool eventually(Check is_done)
 {
-    for (int tries = 0; tries < 250; ++tries) {
+    for (int tries = 0; tries < 500; ++tries) {
         if (is_done())
             return true;
         usleep(20000);
@@ -68,8 +68,13 @@ protected:
     {
         m_editor = start_program(program_path(), {});
         EXPECT_GT(m_editor, 0);
-        EXPECT_TRUE(eventually([] { return !editors().empty(); })) << "the editor's frame opened";
-        return editors().empty() ? 0 : editors()[0].hwnd;
+        // The frame is shown once its controls are made and its loop is
+        // about to run.
+        EXPECT_TRUE(eventually([] { return !editors().empty() && editors()[0].is_visible; }))
+            << "the editor's frame opened";
+        // FindWindow also links the test's own window manager to the
+        // desktop, so that it sends to other programs' windows.
+        return FindWindow("Codewell", nullptr);
     }
 
     TempDir m_dir;

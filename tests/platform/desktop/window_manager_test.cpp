@@ -107,7 +107,7 @@ TEST_F(WindowManagerAcrossPrograms, FindsAndEnumeratesTheOtherProgramsWindow)
     EXPECT_NE(std::find(all.begin(), all.end(), m_window), all.end());
 }
 
-TEST_F(WindowManagerAcrossPrograms, RegistryFollowsTheOtherWindowsVisibilityAndTitle)
+TEST_F(WindowManagerAcrossPrograms, RegistryFollowsTheOtherWindowsVisibilityOrderAndTitle)
 {
     auto peer_entry = [] {
         for (const platform::desktop::TopLevelWindow& w : platform::desktop::top_level_windows())
@@ -116,10 +116,18 @@ TEST_F(WindowManagerAcrossPrograms, RegistryFollowsTheOtherWindowsVisibilityAndT
         return platform::desktop::TopLevelWindow {};
     };
     EXPECT_FALSE(peer_entry().is_visible);
+    EXPECT_FALSE(IsWindowVisible(s_peer_window));
     SendMessage(s_peer_window, peer::show_window, 1, 0);
     EXPECT_TRUE(peer_entry().is_visible);
+    EXPECT_TRUE(IsWindowVisible(s_peer_window)) << "IsWindowVisible asks the other program";
     SendMessage(s_peer_window, peer::show_window, 0, 0);
     EXPECT_FALSE(peer_entry().is_visible);
+    EXPECT_FALSE(IsWindowVisible(s_peer_window));
+    // The desktop's order follows raises in either program.
+    BringWindowToTop(m_window);
+    EXPECT_EQ(platform::desktop::top_level_windows().at(0).hwnd, m_window);
+    BringWindowToTop(s_peer_window);
+    EXPECT_EQ(platform::desktop::top_level_windows().at(0).hwnd, s_peer_window);
     SetWindowText(m_window, "Renamed");
     EXPECT_EQ(FindWindow("DesktopTest", "Renamed"), m_window);
     EXPECT_EQ(platform::desktop::find_top_level_window("DesktopTest", "renamed"), m_window);
