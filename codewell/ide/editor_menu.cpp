@@ -89,10 +89,9 @@ constexpr EnablingRule s_rules[] = {
     {syntax_popup, IDM_DO_LOOP, is_file_command_free},
 };
 
-// The commands whose work is not built yet: printing, searching, the
-// walk through compile errors, syntax help, the generators and debugging.
+// The commands whose work is not built yet: syntax help, the generators
+// and debugging.
 constexpr UINT s_unavailable_commands[] = {
-    IDM_PRINT, IDM_FIND, IDM_FIND_NEXT, IDM_FIND_PRIOR, IDM_REPLACE, IDM_ERROR,
     IDM_CUSTOM_SYNTAX, IDM_SYNTAX_COMMANDS, IDM_METHOD, IDM_SUB, IDM_FUNCTION, IDM_RECORD_TYPE,
     IDM_DECLARE_DLL, IDM_DECLARE_ZNX_DLL, IDM_DECLARE_RECORD, IDM_DECLARE_ARRAY, IDM_DECLARE_CONST,
     IDM_IF_END_IF, IDM_IF_ELSE, IDM_FOR_NEXT, IDM_WHILE_WEND, IDM_SELECT_CASE, IDM_DO_LOOP, IDM_DO_UNTIL,

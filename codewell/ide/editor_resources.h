@@ -79,6 +79,18 @@
 #define IDC_MODE_RELEASE 545
 #define IDC_MODE_DEBUG 546
 
+// Dialogs "FindDlg" and "ReplaceDlg" (Find Prior and Change share 515).
+#define IDC_FIND_TEXT 510
+#define IDC_REPLACE_TEXT 511
+#define IDC_MATCH_CASE 513
+#define IDC_FIND_NEXT 514
+#define IDC_FIND_PRIOR 515
+#define IDC_CHANGE 515
+#define IDC_CHANGE_ALL 516
+
+// Dialog "AbortDlg".
+#define IDC_PRINT_FILE 400
+
 // Dialog "AbortCompil".
 #define IDC_COMPILE_FILE 108
 #define IDC_COMPILE_BAR 112

@@ -14,8 +14,6 @@
 #include "read_only_edits.h"
 #include "system_library.h"
 
-EditorState g_editor;
-
 namespace {
 
 constexpr char fixed_font_key[] = "FixedFont";

@@ -16,7 +16,10 @@
 #include "editor_state.h"
 #include "error_list.h"
 #include "file_commands.h"
+#include "print_source.h"
 #include "read_only_edits.h"
+#include "search.h"
+#include "search_dialogs.h"
 #include "system_library.h"
 
 namespace {
@@ -152,6 +155,12 @@ void on_command(HWND hwnd, UINT id, LPARAM lparam)
     case IDM_COMPILE_MODE: choose_compile_mode(hwnd); return;
     case IDM_ABOUT: DialogBox(g_editor.instance, "AboutBox", hwnd, ABOUT); return;
     case IDM_HELP: WinHelp(hwnd, help_file, HELP_CONTEXT, help_context); return;
+    case IDM_PRINT: print_source(hwnd); return;
+    case IDM_FIND: open_find_dialog(); return;
+    case IDM_FIND_NEXT: find_text(true); return;
+    case IDM_FIND_PRIOR: find_text(false); return;
+    case IDM_REPLACE: open_replace_dialog(); return;
+    case IDM_ERROR: show_next_error(); return;
     case IDC_SOURCE: on_source_notification(HIWORD(lparam)); return;
     case IDM_OPEN_NAMED: open_named_file(hwnd, lparam); return;
     }

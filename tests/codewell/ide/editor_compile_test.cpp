@@ -5,6 +5,7 @@
 
 #include "win/profile.h"
 
+#include <chrono>
 #include <filesystem>
 
 using namespace testing_support;
@@ -52,9 +53,9 @@ TEST_F(EditorTest, ACompileWithErrorsCountsThemAndLeavesTheTraceFile)
 {
     write("BAD.ZNS", bad_source);
     start("BAD.ZNS");
-    answer({IDOK, IDOK});
+    answer({IDOK});
     command(IDM_COMPILE);
-    ASSERT_GE(boxes().size(), 1u);
+    ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, "compilation complete : 2 Error(s) in source program");
     EXPECT_EQ(boxes()[0].style & 0xF0u, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_FALSE(std::filesystem::exists(m_dir.file("Bas$$$.tmp")));
@@ -65,12 +66,18 @@ TEST_F(EditorTest, ACompileWithErrorsCountsThemAndLeavesTheTraceFile)
     EXPECT_EQ(g_editor.error_count, 2);
     EXPECT_TRUE(IsWindowEnabled(m_frame) && IsWindowEnabled(g_editor.source));
 
-    // A new compile (F7) forgets the old errors.
+    // A new compile (F7) forgets the old errors. The file changed on disk,
+    // so the editor asks (once) whether to reload it.
     write("BAD.ZNS", good_source);
+    std::filesystem::last_write_time(m_dir.file("BAD.ZNS"),
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    answer({IDNO});
     SetFocus(g_editor.source);
     platform::inject_key(VK_F7, true);
     platform::inject_key(VK_F7, false);
     pump();
+    EXPECT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes().back().text, "File '" + m_dir.dos_file("BAD.ZNS") + "' has been changed, Reload it ?");
     EXPECT_EQ(g_editor.error_count, 0);
     EXPECT_EQ(module_version(read("BAD.ZNX")), 200);
 }

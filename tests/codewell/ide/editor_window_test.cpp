@@ -224,8 +224,8 @@ TEST_F(EditorTest, CommandsNotBuiltYetSayNotAvailableAndChangeNothing)
     start();
     type_into_source("kept");
     const struct { UINT id; const char* name; } cases[] = {
-        {IDM_PRINT, "Print"},      {IDM_FIND, "Find"},         {IDM_ERROR, "Error"},
-        {IDM_SYNTAX_COMMANDS, "Commands"}, {IDM_DECLARE_CONST, "Const"}, {IDM_DO_UNTIL, "Do - Until"},
+        {IDM_CUSTOM_SYNTAX, "Custom Syntax"}, {IDM_SYNTAX_COMMANDS, "Commands"}, {IDM_DECLARE_CONST, "Const"},
+        {IDM_DO_UNTIL, "Do - Until"},
         {IDM_TRACE_STEP, "Trace Step"}, {IDM_MODIFY_VARIABLE, "Modify Variable"},
     };
     for (const auto& c : cases) {
