@@ -376,7 +376,9 @@ LRESULT set_read_only(EditState& s, bool is_read_only)
 LRESULT dispatch(EditState& s, UINT message, WPARAM wparam, LPARAM lparam)
 {
     DWORD l = static_cast<DWORD>(lparam);
-    int index = static_cast<int16_t>(wparam);
+    // A WORD index: only 0xFFFF (-1) is "the current one"; texts reach 65,535
+    // characters, so positions above 32,767 are positions too.
+    int index = wparam == 0xFFFF ? -1 : static_cast<int>(wparam);
     switch (message) {
     case WM_CREATE: return on_create(s, static_cast<const CREATESTRUCT*>(lparam_to_pointer(lparam)));
     case WM_PAINT: return on_paint(s);

@@ -138,6 +138,12 @@ TEST_F(Edit, LinesOfAMultiLineEdit)
     select(e, 9, 9);
     EXPECT_EQ(SendMessage(e, EM_LINEINDEX, static_cast<WPARAM>(-1), 0), 7) << "the caret's line";
     EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1);
+    // Positions beyond 32,767 are positions, not "the current line".
+    set_text(e, std::string(40000, 'a') + "\r\nbc");
+    EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, 40003, 0), 1);
+    EXPECT_EQ(SendMessage(e, EM_LINELENGTH, 40003, 0), 2);
+    EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 1, 0), 40002);
+    set_text(e, "first\r\nsecond line\r\n\r\nlast");
 
     SetFocus(e);
     select(e, 3, 3);
