@@ -20,26 +20,28 @@ LRESULT to_source(UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
     return SendMessage(g_editor.source, message, wparam, lparam);
 }
 
+// Upper case unless the case switch is on: the case the search compares.
+void fold(char* text, size_t length)
+{
+    if (!g_editor.is_case_sensitive)
+        for (size_t i = 0; i < length; ++i)
+            text[i] = ansi_upper(text[i]);
+}
+
 // The line's text as the control holds it, whole: one buffer as large as
-// the control's text can be serves every line.
-std::string_view line_text(int line)
+// the control's text can be serves every line. With `is_folded` the text is
+// folded in the buffer itself.
+std::string_view line_text(int line, bool is_folded = false)
 {
     static char s_line[0x10000];
     WORD size = 0xFFFF;
     std::memcpy(s_line, &size, sizeof size);
     auto copied = static_cast<size_t>(to_source(EM_GETLINE, static_cast<WPARAM>(line), pointer_to_lparam(s_line)));
-    return {s_line, copied < sizeof s_line ? copied : 0};
-}
-
-// The text in the case the search compares: upper case unless the case
-// switch is on.
-std::string folded(std::string_view text)
-{
-    std::string out(text);
-    if (!g_editor.is_case_sensitive)
-        for (char& c : out)
-            c = ansi_upper(c);
-    return out;
+    if (copied >= sizeof s_line)
+        copied = 0;
+    if (is_folded)
+        fold(s_line, copied);
+    return {s_line, copied};
 }
 
 struct Selection {
@@ -78,15 +80,52 @@ void show_position(int line, int column)
     SetWindowText(g_editor.status, text);
 }
 
-// The first (forward) or last match in `text` at or after `from` (forward)
-// or wholly before `to` (backward); npos when none.
-size_t match_in(std::string_view text, std::string_view pattern, bool forward, size_t from, size_t to)
+// The folded pattern with the characters that fold to its first one.
+struct Pattern {
+    std::string text;
+    char firsts[4];
+    int first_count = 0;
+};
+
+Pattern pattern_of(const char* search_text)
 {
-    if (forward)
-        return from <= text.size() ? text.find(pattern, from) : std::string_view::npos;
-    if (to < pattern.size())
+    Pattern p{search_text, {}, 0};
+    fold(p.text.data(), p.text.size());
+    for (unsigned c = 1; c < 256 && p.first_count < 4 && !p.text.empty(); ++c)
+        if (ansi_upper(static_cast<char>(c)) == p.text[0])
+            p.firsts[p.first_count++] = static_cast<char>(c);
+    return p;
+}
+
+// The first match at or after `from` in a line that is not folded: the
+// characters that fold to the pattern's first one are looked for with
+// memchr, and only there is the rest compared folded, so a forward search
+// does not fold whole lines.
+size_t find_forward(std::string_view text, const Pattern& p, size_t from)
+{
+    if (g_editor.is_case_sensitive)
+        return text.find(p.text, from);
+    if (p.text.empty() || p.text.size() > text.size())
         return std::string_view::npos;
-    return text.substr(0, to).rfind(pattern);
+    size_t last_start = text.size() - p.text.size();
+    while (from <= last_start) {
+        const char* nearest = nullptr;
+        for (int i = 0; i < p.first_count; ++i) {
+            const void* at = std::memchr(text.data() + from, p.firsts[i], last_start + 1 - from);
+            if (at && (!nearest || at < nearest))
+                nearest = static_cast<const char*>(at);
+        }
+        if (!nearest)
+            return std::string_view::npos;
+        size_t at = static_cast<size_t>(nearest - text.data());
+        size_t k = 1;
+        while (k < p.text.size() && ansi_upper(text[at + k]) == p.text[k])
+            ++k;
+        if (k == p.text.size())
+            return at;
+        from = at + 1;
+    }
+    return std::string_view::npos;
 }
 
 void tell_not_found(bool forward)
@@ -114,19 +153,28 @@ bool find_text(bool forward)
     }
     if (!g_editor.search_text[0])
         return false;
-    std::string pattern = folded(g_editor.search_text);
+    Pattern pattern = pattern_of(g_editor.search_text);
     int last_line = static_cast<int>(to_source(EM_GETLINECOUNT)) - 1;
     for (int line = start_line; forward ? line <= last_line : line >= 0; line += forward ? 1 : -1) {
-        std::string text = folded(line_text(line));
         bool is_start = line == start_line;
-        size_t from = is_start && forward ? static_cast<size_t>(column) : 0;
-        size_t to = is_start && !forward ? static_cast<size_t>(column) : text.size();
-        size_t at = match_in(text, pattern, forward, from, to);
+        size_t at = std::string_view::npos;
+        if (forward) {
+            std::string_view text = line_text(line);
+            size_t from = is_start ? static_cast<size_t>(column) : 0;
+            if (from <= text.size())
+                at = find_forward(text, pattern, from);
+        } else {
+            // A match wholly before the column (on the start line), the last one.
+            std::string_view text = line_text(line, true);
+            size_t to = is_start && static_cast<size_t>(column) < text.size() ? static_cast<size_t>(column) : text.size();
+            if (to >= pattern.text.size())
+                at = text.substr(0, to).rfind(pattern.text);
+        }
         if (at == std::string_view::npos)
             continue;
         int first = static_cast<int>(to_source(EM_LINEINDEX, static_cast<WPARAM>(line))) + static_cast<int>(at);
         show_position(line, static_cast<int>(at));
-        select(first, first + static_cast<int>(pattern.size()));
+        select(first, first + static_cast<int>(pattern.text.size()));
         if (!is_box_open)
             SetFocus(g_editor.frame);
         return true;
