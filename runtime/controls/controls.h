@@ -208,6 +208,18 @@ int table_delete_columns(HWND form_window, int index, int column);
 // bars and repaints. FALSE when the object is no Table or has no columns.
 BOOL table_set_current_cell(HWND form_window, int index, int row, int column);
 
+// One row of a Table or Extended Table and the form's objects whose names
+// are its column titles (row 0 from column 1, case ignored; a name of 70
+// characters also matches a longer title that begins with it): each such
+// object takes its cell of the row by its kind, or gives its value to it.
+// list_row_to_fields returns the number of objects filled,
+// fields_to_list_row the number of cells stored; 0 when the source is no
+// Table or Extended Table. The objects are named by name or id (NameOrId,
+// shell/shell.h).
+struct NameOrId;
+int list_row_to_fields(HWND form_window, NameOrId source, int row);
+int fields_to_list_row(HWND form_window, NameOrId target, int row);
+
 // The table window of Table objects, class "ZnlTable": registered once per
 // run (start-up registers it; the first table window does when start-up did
 // not). Returns the class atom, 0 when registration fails.

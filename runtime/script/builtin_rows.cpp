@@ -826,6 +826,10 @@ constexpr ImplementedRow implemented_rows[] = {
      }},
     {BuiltinCode::GetScrollRange,
      [](BuiltinCall* c) { set_number_result(c, api_get_scroll_range(form(c), text(c, 0))); }},
+    {BuiltinCode::FieldsToListRow,
+     [](BuiltinCall* c) { set_number_result(c, fields_to_list_row(form(c), text(c, 0), number(c, 1))); }},
+    {BuiltinCode::ListRowToFields,
+     [](BuiltinCall* c) { set_number_result(c, list_row_to_fields(form(c), text(c, 0), number(c, 1))); }},
     {BuiltinCode::SelectCells,
      [](BuiltinCall* c) {
          set_number_result(c, api_grid_select_block(form(c), text(c, 0), static_cast<int16_t>(number(c, 1)),

@@ -1,7 +1,6 @@
 // The objects and values of the native handlers' C API. Each function takes
 // the object by its name or its id (api_object_name) and hands it to the
-// operation the scripts' built-ins use; an operation that this build does
-// not have is reported through report_not_available and answers 0.
+// operation the scripts' built-ins use.
 #include "native_api.h"
 
 #include "controls/controls.h"
@@ -21,8 +20,6 @@
 namespace {
 
 constexpr WORD text_value = 1;
-
-int16_t not_available(HWND form, const char* function) { return static_cast<int16_t>(api_not_available(form, function)); }
 
 // The object's entry, found by name or id; false when there is none.
 bool find_object(HWND form, NameOrId name, FormObject* object, int* index = nullptr)
@@ -261,13 +258,13 @@ int16_t api_get_object_hwnd(HWND form, const char* name) noexcept
 {
     return static_cast<int16_t>(get_object_window(form, api_object_name(name)));
 }
-int16_t api_list_row_to_fields(HWND form, const char*, int16_t) noexcept
+int16_t api_list_row_to_fields(HWND form, const char* name, int16_t row) noexcept
 {
-    return not_available(form, "api_list_row_to_fields");
+    return static_cast<int16_t>(list_row_to_fields(form, api_object_name(name), row));
 }
-int16_t api_fields_to_list_row(HWND form, const char*, int16_t) noexcept
+int16_t api_fields_to_list_row(HWND form, const char* name, int16_t row) noexcept
 {
-    return not_available(form, "api_fields_to_list_row");
+    return static_cast<int16_t>(fields_to_list_row(form, api_object_name(name), row));
 }
 int16_t api_get_focus_object(HWND form, char* buffer) noexcept
 {

@@ -104,7 +104,6 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         {"forms generated from SQL tables and definitions", {{1131, 1131}, {1307, 1307}}},
         {"data panels", {{1263, 1263}, {1276, 1276}}},
         {"printing of text files", {{1117, 1117}}},
-        {"rows moved between tables and fields", {{1189, 1190}}},
         {"the file dialog of scripts", {{1079, 1079}}},
     };
     auto unbuilt_piece = [&](int code) -> const char* {

@@ -1,6 +1,6 @@
 // The C API of native handlers on real form windows: commands, values and
 // properties of objects named by name and by id, forms opened at objects,
-// MDI children, and the functions whose operations are not built yet.
+// and MDI children.
 #include "form_window_fixture.h"
 
 #include "controls/controls.h"
@@ -456,21 +456,6 @@ TEST_F(NativeApi, LoadRefusesAFileNameLongerThanEightyCharacters)
     EXPECT_NE(api_load(form, "Frame", (directory + cut).c_str()), 0);
     EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 15);
     EXPECT_STREQ(buffer, "the wrong file") << "an 80-character name loads";
-}
-
-TEST_F(NativeApi, OperationsNotBuiltYetReportThemselves)
-{
-    const struct {
-        const char* function;
-        std::function<int32_t()> call;
-    } cases[] = {
-        {"api_list_row_to_fields", [&] { return api_list_row_to_fields(form, "Fruit", 1); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.function);
-        EXPECT_EQ(c.call(), 0);
-        EXPECT_EQ(last_not_available_report(), std::string("The function ") + c.function + " is not available.");
-    }
 }
 
 } // namespace
