@@ -97,7 +97,7 @@ bool run_command_statement(ScriptRun* run, WORD code)
     bool modal = command == ActionCode::ModalPopup;
     bool hands_over = debug_mode && (command == ActionCode::Chain || modal);
     bool leaves_after = command == ActionCode::Popup || command == ActionCode::Popin;
-    int saved_depth = hands_over ? debugger_hands_over(run, modal) : 0;
+    DebugHandOver saved = hands_over ? debugger_hands_over(run, modal) : DebugHandOver{};
     int executed = execute_system_action(run->window, run->object, code, 0, first, second);
     if (debug_mode && leaves_after)
         debugger_leaves_code(run);
@@ -106,7 +106,7 @@ bool run_command_statement(ScriptRun* run, WORD code)
     if (modal && executed)
         wait_for_form_close(run->window);
     if (hands_over && modal && debug_mode)
-        debugger_takes_back(run, saved_depth, true);
+        debugger_takes_back(run, saved, true);
     // A form window destroyed meanwhile (by a message that a nested loop
     // dispatched) has freed its scripts: its run cannot go on.
     bool window_gone = run->own_window && !IsWindow(run->own_window);

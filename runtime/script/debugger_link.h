@@ -18,6 +18,13 @@ struct ScriptRun;
 // What the interpreter tells the link, in debug mode only.
 // After each instruction: the stop at a statement or breakpoint.
 void debugger_step(ScriptRun* run);
+// True when no stop can come, so that the interpreter may run the module's
+// translated code and skip debugger_step: outside debug mode, without a line
+// table, or in go mode while the line table has no breakpoint. The debugger
+// sets breakpoints while the runtime waits for it or runs a message loop, so
+// the table is looked through each time the link takes it back after a
+// wait, and again at most every 100 ms.
+bool code_runs_free();
 // A call that arrives while a debugged script runs is queued instead of run
 // (refused when the queue is full); a replayed call runs.
 enum class DebugAdmission { run, replay, queued, refused };
@@ -32,38 +39,37 @@ void debugger_run_closed();
 // and waits for the debugger's Continue.
 void debugger_leaves_code(ScriptRun* run);
 // Before CHAIN, MODALPOPUP and a call of another module: as above, then the
-// queued calls run and the nested code runs at depth 0. The saved depth goes
-// back to debugger_takes_back after MODALPOPUP's wait or the module call.
-int debugger_hands_over(ScriptRun* run, bool modal_popup);
-void debugger_takes_back(ScriptRun* run, int saved_depth, bool modal_popup);
+// queued calls run and the nested code runs at depth 0. What was saved goes
+// back to debugger_takes_back after MODALPOPUP's wait or the module call:
+// the depth, and the step mode, which the nested run's end clears (the
+// caller goes on stepping as it did before).
+struct DebugHandOver {
+    int depth = 0;
+    WORD step_mode = 0;
+};
+DebugHandOver debugger_hands_over(ScriptRun* run, bool modal_popup);
+void debugger_takes_back(ScriptRun* run, const DebugHandOver& saved, bool modal_popup);
 
 // The debugger's step modes (the high word of WM_DEBUG_STEP's lParam).
 inline constexpr WORD debug_step_every_statement = 356;
 inline constexpr WORD debug_step_to_breakpoint = 357;
 
-// What the runtime tells the debugger's main window (WM_COMMAND ids).
-inline constexpr WPARAM debugger_run_ended = 258;
-inline constexpr WPARAM debugger_stopped_at = 252;
-inline constexpr WPARAM debugger_run_starts = 253;
-inline constexpr WPARAM debugger_variable_stored = 254;
-inline constexpr WPARAM debugger_module_resumes = 260;
-inline constexpr WPARAM debugger_modal_popup_closed = 261;
-inline constexpr WPARAM debugger_leaves_debugged_code = 262;
-inline constexpr WPARAM debugger_close_request = 361;
-
-// One waiting call of a script: 70 bytes, kept in a ring of 200.
+// One waiting call of a script, kept in a ring of 200. The ring is the
+// runtime's own and never shared, so the texts are kept whole: a replayed
+// call runs with the arguments it would have had without the debugger.
+inline constexpr size_t debug_queue_text_bytes = 256;
 #pragma pack(push, 1)
 struct DebugQueueEntry {
     HWND form_window;  // 0 marks a taken entry
     WORD object_index;
     WORD event;
-    char text1[20];
-    char text2[10];
-    char procedure_name[32];  // empty for none
+    char text1[debug_queue_text_bytes];
+    char text2[debug_queue_text_bytes];
+    char procedure_name[debug_queue_text_bytes];  // empty for none
     WORD own_script;
 };
 #pragma pack(pop)
-static_assert(sizeof(DebugQueueEntry) == 70 && offsetof(DebugQueueEntry, procedure_name) == 36);
+static_assert(sizeof(DebugQueueEntry) == 6 + 3 * debug_queue_text_bytes + 2);
 
 inline constexpr int debug_queue_capacity = 200;
 
@@ -74,7 +80,8 @@ inline constexpr int debug_queue_capacity = 200;
 int queue_debug_event(const DebugQueueEntry& call);
 int take_debug_event(DebugQueueEntry* call);
 int debug_queue_count();
-// The call's fields as a queue entry; texts longer than their field are cut.
+// The call's fields as a queue entry; a text longer than 255 characters
+// (which no script value is) keeps its first 255.
 DebugQueueEntry make_debug_queue_entry(HWND form_window, int object_index, WORD event, const char* text1,
                                        const char* text2, const char* procedure_name, int own_script);
 

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr DWORD queue_bytes = sizeof(DebugQueueEntry) * debug_queue_capacity;
-static_assert(queue_bytes == 14000);
 
 HGLOBAL s_queue = 0;
 int s_write = 0;

@@ -195,7 +195,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
     do {                                                                                              \
         int32_t at_ = (i);                                                                            \
         if (at_ >= 0 && at_ < code_count && entries[at_] >= 0 && stack->top <= fast_stack_limit &&   \
-            !debug_mode) {                                                                            \
+            code_runs_free()) {                                                                       \
             op = ops + entries[at_];                                                                  \
             NEXT();                                                                                   \
         }                                                                                             \
@@ -274,7 +274,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             run->index = op->index;
             if (!(op->kind == FastKind::Builtin ? step_function_call(run, op->token) : step_instruction(run)))
                 return 0;
-            if (debug_mode) {
+            if (!code_runs_free()) {
                 debugger_step(run);
                 return 1;
             }

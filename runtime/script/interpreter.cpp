@@ -417,8 +417,7 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
         close_script_run(run, module);
         return false;
     }
-    if (!debug_mode)
-        run->fast = fast_code_for(module, *run);
+    run->fast = fast_code_for(module, *run);
     return true;
 }
 
@@ -471,7 +470,7 @@ bool step_function_call(ScriptRun* run, WORD code)
 int run_script_code(ScriptRun* run)
 {
     while (run->index != -1) {
-        if (run->fast && !debug_mode) {
+        if (run->fast && code_runs_free()) {
             int32_t pos = fast_entry(*run->fast, *run);
             if (pos >= 0) {
                 if (!run_fast_code(run, run->fast.get(), pos))

@@ -70,8 +70,8 @@ struct ScriptRun {
     // CHAIN or CLOSE ended the run: the runs of the modules that called this
     // one end as well.
     bool ended_by_command;
-    // The module's code as the loop runs it outside debug mode; without it
-    // the run goes instruction by instruction.
+    // The module's code as the loop runs it while no debugger stop can come;
+    // without it the run goes instruction by instruction.
     std::shared_ptr<FastCode> fast;
     alignas(16) char builtin_work[builtin_work_block_bytes];
     // Per slot, how many of its first bytes the calls since it was last

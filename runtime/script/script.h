@@ -125,6 +125,32 @@ void free_handle_registry();
 
 // ---- The debugger link
 
+// What the runtime tells the debugger's main window (WM_COMMAND ids).
+inline constexpr WPARAM debugger_stopped_at = 252;
+inline constexpr WPARAM debugger_run_starts = 253;
+inline constexpr WPARAM debugger_variable_stored = 254;
+inline constexpr WPARAM debugger_run_ended = 258;
+inline constexpr WPARAM debugger_module_resumes = 260;
+inline constexpr WPARAM debugger_modal_popup_closed = 261;
+inline constexpr WPARAM debugger_leaves_debugged_code = 262;
+inline constexpr WPARAM debugger_close_request = 361;
+
+// Debug mode under the debugger whose main window (class "CODEWELL") is
+// found now: the link's state reset, the shareable block that names the
+// module being run, and the queue. Without a debugger window debug mode
+// stays off; when a block cannot be had nothing is kept. Already attached
+// to a live debugger, it changes nothing.
+enum class DebugAttach { attached, no_debugger, no_memory };
+DebugAttach attach_debugger();
+// Debugging ends, as the debugger ends it or as its window's end does: debug
+// mode off, the module-name block freed, a held script runs on to its end
+// without stops, and the calls waiting in the queue run once no run is in
+// progress any more (the queue goes with them).
+void end_debugging();
+// Posts the notification to the debugger's main window; 0 when not in debug
+// mode, or when the window is gone (which ends debugging).
+int post_to_debugger(WPARAM id, LPARAM lparam);
+
 // The queue of calls that arrive while a debugged script is held.
 // create_debug_queue allocates the ring once (a second call keeps it) and
 // resets its indexes; 1 when the ring exists.

@@ -305,14 +305,14 @@ bool call_extern_procedure(ScriptRun* run, WORD procedure)
         return false;
     }
     bool debugged = debug_mode != 0;
-    int saved_depth = debugged ? debugger_hands_over(run, false) : 0;
+    DebugHandOver saved = debugged ? debugger_hands_over(run, false) : DebugHandOver{};
     Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module};
     RunEnd end;
     ++s_module_call_depth;
     invoke(call, run->stack, &end);
     --s_module_call_depth;
     if (debugged && debug_mode)
-        debugger_takes_back(run, saved_depth, false);
+        debugger_takes_back(run, saved, false);
     if (!end.fault.empty()) {
         run->fault = "in " + std::string(text) + "@" + module + ": " + end.fault;
         return false;

@@ -35,11 +35,6 @@ namespace {
 
 ATOM s_form_class = 0;
 
-// The debugger's commands: the user asks to close a form (the debugger
-// decides), and a debugged script ended.
-constexpr WPARAM DEBUGGER_CLOSE_REQUEST = 361;
-constexpr WPARAM DEBUGGER_SCRIPT_ENDED = 258;
-
 // The closing zoom: steps to the centre, then out.
 constexpr int CLOSE_ZOOM_IN_STEPS = 40;
 constexpr int CLOSE_ZOOM_OUT_STEPS = 30;
@@ -94,10 +89,8 @@ LRESULT on_close_command(HWND hwnd, WPARAM wparam, LPARAM lparam)
 // Under the debugger a top-level form is closed by the debugger's decision.
 LRESULT on_close(HWND hwnd)
 {
-    if (debug_mode && debugger_window && IsWindow(debugger_window) && !GetParent(hwnd)) {
-        PostMessage(debugger_window, WM_COMMAND, DEBUGGER_CLOSE_REQUEST, 0);
+    if (debug_mode && !GetParent(hwnd) && post_to_debugger(debugger_close_request, 0))
         return 1;
-    }
     return default_form_proc(hwnd, WM_CLOSE, 0, 0);
 }
 
@@ -145,8 +138,7 @@ void on_destroy(HWND hwnd)
     }
     kill_window_timers(hwnd);
     if (debug_mode && script_running()) {
-        if (debugger_window)
-            PostMessage(debugger_window, WM_COMMAND, DEBUGGER_SCRIPT_ENDED, 0);
+        post_to_debugger(debugger_run_ended, 0);
         clear_script_running();
     }
     release_form_modules(hwnd);

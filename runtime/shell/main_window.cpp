@@ -53,26 +53,27 @@ void on_command(HWND hwnd, WPARAM id, LPARAM lparam)
         return;
     case IDM_FILE_EXIT: DestroyWindow(hwnd); return;
     case IDM_OPEN_START_FORM: open_start_form(hwnd); return;
-    case IDM_DEBUG_BEGINS: debug_mode = 1; return;
-    case IDM_DEBUG_ENDS:
-        free_debug_queue();
-        clear_script_running();
-        debug_mode = 0;
-        return;
+    case IDM_DEBUG_BEGINS: attach_debugger(); return;
+    case IDM_DEBUG_ENDS: end_debugging(); return;
     }
 }
 
 // The debugger's step and continue go on to the form window whose script
 // waits, as WM_DEBUG_RESUME_STEP and WM_DEBUG_RESUME_CONTINUE, or to the
-// start form while none has been recorded.
+// start form while none has been recorded. Outside debug mode they come from
+// no debugger and resume nothing.
 void resume_waiting_script(UINT message)
 {
+    if (!debug_mode)
+        return;
     HWND waiting = interpreter_waiting_window();
     PostMessage(waiting ? waiting : start_form_window, message, 0, 0);
 }
 
 void on_debug_step(WORD drop, WORD step_mode)
 {
+    if (!debug_mode)
+        return;
     set_interpreter_step_mode(step_mode, drop != 0);
     resume_waiting_script(WM_DEBUG_RESUME_STEP);
 }

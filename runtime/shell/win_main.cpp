@@ -34,8 +34,6 @@ constexpr int wanted_queue_entries = 42;
 // Buffer sizes of the class and resource names and of the main title.
 constexpr int class_name_bytes = 15;
 constexpr int title_bytes = 25;
-// The block that names the module being debugged.
-constexpr DWORD module_name_block_bytes = 128;
 
 void set_up_message_queue()
 {
@@ -80,19 +78,6 @@ void report_name_too_long(LPCSTR title)
     char text[128] = "";
     LoadString(runtime_instance, IDS_NAME_TOO_LONG, text, sizeof text);
     MessageBox(main_window, text, title, MB_OK | MB_ICONEXCLAMATION);
-}
-
-// The debugger's side of a debug run. FALSE when its block cannot be had.
-BOOL start_debugging()
-{
-    debug_mode = 1;
-    reset_debugger_link();
-    debugger_window = FindWindow("CODEWELL", nullptr);
-    module_name_block = GlobalAlloc(GMEM_DDESHARE | GMEM_ZEROINIT | GMEM_MOVEABLE, module_name_block_bytes);
-    if (!module_name_block)
-        return FALSE;
-    create_debug_queue();
-    return TRUE;
 }
 
 int run_message_loop()
@@ -152,7 +137,8 @@ bool start_runtime(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE prev
     if (application_file_name[0]) {
         ShowWindow(main_window, SW_HIDE);
         UpdateWindow(main_window);
-        if (is_debug_run && !start_debugging())
+        // Without a debugger to attach to, the runtime runs as without "/D".
+        if (is_debug_run && attach_debugger() == DebugAttach::no_memory)
             return false;
         PostMessage(main_window, WM_COMMAND, IDM_OPEN_START_FORM, 0);
     } else if (is_builder) {

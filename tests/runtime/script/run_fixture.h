@@ -6,6 +6,7 @@
 #include "script/interpreter.h"
 #include "script/reference_stack.h"
 #include "script_fixture.h"
+#include "support/module_debug_section.h"
 
 namespace script_test {
 
@@ -137,33 +138,8 @@ inline Outcome run_image(const std::vector<uint8_t>& image, int start = 0, HWND 
     return out;
 }
 
-// The bytes of one table of a debug build's module file (none when the file
-// has no debug section or the table lies outside it).
-inline std::vector<uint8_t> debug_table(const std::vector<uint8_t>& file, DebugTable which)
-{
-    ModuleFileHeader header;
-    DebugSectionHeader debug;
-    if (file.size() < sizeof header)
-        return {};
-    std::memcpy(&header, file.data(), sizeof header);
-    size_t at = header.sections[static_cast<int>(ModuleSection::Debug)].offset;
-    if (at == 0 || at + sizeof debug > file.size())
-        return {};
-    std::memcpy(&debug, &file[at], sizeof debug);
-    const SectionEntry& table = debug.tables[static_cast<int>(which)];
-    if (table.offset + static_cast<size_t>(table.size) > file.size())
-        return {};
-    return {file.begin() + table.offset, file.begin() + table.offset + table.size};
-}
-
-// The symbol table of a debug build's module file.
-inline std::vector<SymbolEntry> debug_symbols(const std::vector<uint8_t>& file)
-{
-    std::vector<uint8_t> table = debug_table(file, DebugTable::Symbols);
-    std::vector<SymbolEntry> out(table.size() / sizeof(SymbolEntry));
-    std::memcpy(out.data(), table.data(), out.size() * sizeof(SymbolEntry));
-    return out;
-}
+using testing_support::debug_symbols;
+using testing_support::debug_table;
 
 // The entry instruction of the event procedure of that name, -1 if none.
 inline int event_entry(const ScriptModule& module, const char* name)

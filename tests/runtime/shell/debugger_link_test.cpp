@@ -12,6 +12,7 @@
 #include "script/script_module.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
+#include "support/module_debug_section.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 
@@ -62,7 +63,7 @@ LRESULT CALLBACK stand_in_debugger_proc(HWND hwnd, UINT message, WPARAM wparam, 
 // The line table a debugger builds from the debug section of a module file.
 HGLOBAL line_table_of(const std::string& module_file)
 {
-    std::vector<uint8_t> lines = script_test::debug_table(script_test::read_bytes(module_file), DebugTable::Lines);
+    std::vector<uint8_t> lines = testing_support::debug_table(script_test::read_bytes(module_file), DebugTable::Lines);
     if (lines.empty())
         return 0;
     HGLOBAL table = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(lines.size()));
@@ -219,6 +220,33 @@ TEST_F(DebuggerLink, AnEventWhileTheScriptIsHeldRunsAfterTheHeldScriptEnds)
     EXPECT_EQ(global("Runs"), 3) << "the depth fell back: the next event runs at once";
 }
 
+TEST_F(DebuggerLink, AQueuedCallKeepsItsTextsWhole)
+{
+    script_test::compile_script(m_dir, "ORDERS",
+                                "DECLARE SUB KeyBEvent(e)\nDECLARE SUB Takes(e, first$, second$)\n"
+                                "SUB KeyBEvent(e)\n x = 1\n x = 2\nEND SUB\n"
+                                "SUB Takes(e, first$, second$)\n"
+                                " x = SetString(\"FIRST\", first$)\n x = SetString(\"SECOND\", second$)\nEND SUB\n",
+                                true);
+    GlobalFree(m_debugger.line_table);
+    m_debugger.line_table = line_table_of(m_dir.file("ORDERS.ZNX"));
+    const std::string first(200, 'a'), second = std::string(150, 'b') + "end";
+    bool first_stop = true;
+    m_debugger.at_stop = [&] {
+        if (first_stop) {
+            first_stop = false;
+            EXPECT_EQ(run_script_procedure(m_form, 0, 1, first.c_str(), second.c_str(), "Takes", 1, nullptr, nullptr),
+                      1);
+            EXPECT_EQ(debug_queue_count(), 1);
+        }
+        return MAKELPARAM(0, debug_step_to_breakpoint);
+    };
+    press_key();
+
+    EXPECT_EQ(script_test::global_text("FIRST"), first);
+    EXPECT_EQ(script_test::global_text("SECOND"), second);
+}
+
 TEST_F(DebuggerLink, ACallOfAnotherModuleLeavesTheDebuggedCodeAndResumesTheCaller)
 {
     script_test::compile_script(m_dir, "PAINTER",
@@ -271,7 +299,7 @@ TEST_F(DebuggerLink, TheQueueHoldsTwoHundredCallsAndRefusesTheNextWithAnErrorBox
         EXPECT_EQ(call.object_index, i);
         EXPECT_EQ(call.form_window, m_form);
         EXPECT_STREQ(call.text1, ("call " + std::to_string(i)).c_str());
-        EXPECT_STREQ(call.text2, "second te") << "cut to its field";
+        EXPECT_STREQ(call.text2, "second text is long") << "kept whole";
     }
     EXPECT_EQ(take_debug_event(&call), 0);
     EXPECT_EQ(queue_debug_event(make_debug_queue_entry(m_form, 1, 7, "", "", nullptr, 1)), 1) << "the ring wraps";

@@ -61,21 +61,52 @@ TEST_F(MainWindowMessages, CreationSetsUpTheHeapsAndTheScreen)
     EXPECT_GE(kctl_library, 32) << "KCTL.DLL beside the programs is loaded";
 }
 
-TEST_F(MainWindowMessages, TheDebuggerStartsAndEndsDebugMode)
+TEST_F(MainWindowMessages, DebugModeBeginsOnlyUnderADebuggerWindowAndItsEndFreesTheModuleNameBlock)
 {
-    debug_mode = 0;
     SendMessage(main_window, WM_COMMAND, IDM_DEBUG_BEGINS, 0);
-    EXPECT_EQ(debug_mode, 1);
-    SendMessage(main_window, WM_COMMAND, IDM_DEBUG_ENDS, 0);
-    EXPECT_EQ(debug_mode, 0);
+    EXPECT_EQ(debug_mode, 0) << "no debugger window: the runtime runs as without debugging";
+    EXPECT_EQ(module_name_block, 0);
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "CODEWELL";
+    RegisterClass(&wc);
+    HWND debugger = CreateWindow("CODEWELL", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    for (int session = 1; session <= 2; ++session) {
+        SCOPED_TRACE(session);
+        SendMessage(main_window, WM_COMMAND, IDM_DEBUG_BEGINS, 0);
+        EXPECT_EQ(debug_mode, 1);
+        EXPECT_EQ(debugger_window, debugger);
+        HGLOBAL names = module_name_block;
+        EXPECT_EQ(GlobalSize(names), 128u);
+        EXPECT_NE(GlobalFlags(names) & GMEM_DDESHARE, 0u) << "the debugger reads it";
+        SendMessage(main_window, WM_COMMAND, IDM_DEBUG_ENDS, 0);
+        EXPECT_EQ(debug_mode, 0);
+        EXPECT_EQ(module_name_block, 0);
+        EXPECT_EQ(GlobalSize(names), 0u) << "freed by the runtime, its owner";
+    }
+    DestroyWindow(debugger);
 }
 
-TEST_F(MainWindowMessages, StepAndContinueGoOnToTheStartFormWhileNoScriptWaits)
+TEST_F(MainWindowMessages, StepAndContinueGoOnToTheStartFormWhileNoScriptWaitsAndOnlyInDebugMode)
 {
     SendMessage(main_window, WM_DEBUG_STEP, 0, MAKELONG(0, 2));
     SendMessage(main_window, WM_DEBUG_CONTINUE, 0, 0);
     pump();
+    EXPECT_TRUE(s_received.empty()) << "outside debug mode a stray step resumes nothing";
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "CODEWELL";
+    RegisterClass(&wc);
+    HWND debugger = CreateWindow("CODEWELL", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    SendMessage(main_window, WM_COMMAND, IDM_DEBUG_BEGINS, 0);
+    SendMessage(main_window, WM_DEBUG_STEP, 0, MAKELONG(0, 2));
+    SendMessage(main_window, WM_DEBUG_CONTINUE, 0, 0);
+    pump();
     EXPECT_EQ(s_received, (std::vector<UINT>{WM_DEBUG_RESUME_STEP, WM_DEBUG_RESUME_CONTINUE}));
+    SendMessage(main_window, WM_COMMAND, IDM_DEBUG_ENDS, 0);
+    DestroyWindow(debugger);
 }
 
 TEST_F(MainWindowMessages, FileExitEndsTheLoop)
