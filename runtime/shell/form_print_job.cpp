@@ -22,6 +22,7 @@ WORD print_cancelled = 0;
 WORD print_failed = 0;
 HWND print_dialog = 0;
 WORD band_takes_graphics = 1;
+WORD band_takes_text = 1;
 WORD pattern_rect_escape = 0;
 WORD pictures_seen = 0;
 RECT band_rect{};
@@ -58,10 +59,12 @@ void ask_band_info(HDC hdc)
 {
     BANDINFOSTRUCT asked{1, 1, {}};
     BANDINFOSTRUCT answer{};
-    if (Escape(hdc, BANDINFO, sizeof asked, reinterpret_cast<LPCSTR>(&asked), &answer) > 0)
+    if (Escape(hdc, BANDINFO, sizeof asked, reinterpret_cast<LPCSTR>(&asked), &answer) > 0) {
         band_takes_graphics = answer.fGraphics ? 1 : 0;
-    else
-        band_takes_graphics = 1;
+        band_takes_text = answer.fText ? 1 : 0;
+    } else {
+        band_takes_graphics = band_takes_text = 1;
+    }
 }
 
 // The bands of the page, each drawn with the form's objects, until the

@@ -13,6 +13,7 @@
 #include "shell/fill_brush.h"
 #include "shell/form_painting.h"
 #include "shell/object_drawing.h"
+#include "shell/print_face_tools.h"
 
 #include "win/metafile.h"
 
@@ -25,15 +26,12 @@ constexpr int SHAPE_TEXT_MARGIN = 2;
 // The gap between a Data Field's border and its value, in screen pixels.
 constexpr int FIELD_VALUE_MARGIN = 1;
 
-int twips_x(int pixels) { return pixels_to_twips(pixels, screen_dpi_x); }
-int twips_y(int pixels) { return pixels_to_twips(pixels, screen_dpi_y); }
-
 // The border width of a style, in twips.
-int border_width_twips(const ObjectStyle& style) { return twips_x(style.border_pen.lopnWidth.x); }
+int border_width_twips(const ObjectStyle& style) { return print_twips_x(style.border_pen.lopnWidth.x); }
 
 void shrink(RECT* rect, int pixels, int twips)
 {
-    InflateRect(rect, -(twips_x(pixels) + twips), -(twips_y(pixels) + twips));
+    InflateRect(rect, -(print_twips_x(pixels) + twips), -(print_twips_y(pixels) + twips));
 }
 
 bool copy_object(HGLOBAL record, int index, FormObject* object)
@@ -78,15 +76,14 @@ void print_object(HDC hdc, HINSTANCE instance, HGLOBAL record, int index, const 
     if (!copy_object(record, index, &object))
         return;
     switch (static_cast<ObjectKind>(object.kind)) {
-    // The controls have no printed face in this build.
     case ObjectKind::EditBox:
-    case ObjectKind::InputBox:
-    case ObjectKind::Table:
-    case ObjectKind::Button:
-    case ObjectKind::ListBox:
-    case ObjectKind::ComboBox:
-    case ObjectKind::OptionList:
-    case ObjectKind::CustomControl: return;
+    case ObjectKind::InputBox: print_edit_box(hdc, rect, object); return;
+    case ObjectKind::Table: print_table(hdc, rect, object); return;
+    case ObjectKind::Button: print_button(hdc, record, index, rect, object); return;
+    case ObjectKind::ListBox: print_list_box(hdc, record, index, rect, object); return;
+    case ObjectKind::ComboBox: print_combo_box(hdc, rect, object); return;
+    case ObjectKind::OptionList: print_option_list(hdc, rect, object); return;
+    case ObjectKind::CustomControl: print_custom_control(hdc, rect, object); return;
     case ObjectKind::PictureTextBox:
         if (object.data)
             print_picture_object(hdc, record, index, rect);

@@ -24,9 +24,10 @@ extern WORD print_cancelled;
 extern WORD print_failed;
 // The modeless "PRINTDLGBOX" dialog, 0 when closed.
 extern HWND print_dialog;
-// The current band takes graphics (from BANDINFO; 1 when the driver does
-// not answer it).
+// The current band takes graphics, and text (from BANDINFO; 1 when the
+// driver does not answer it).
 extern WORD band_takes_graphics;
+extern WORD band_takes_text;
 // The printer has the DRAWPATTERNRECT escape.
 extern WORD pattern_rect_escape;
 // A table cell named a picture file during this job.
@@ -91,3 +92,32 @@ void print_bitmap(HDC hdc, HBITMAP bitmap, HPALETTE palette, int x, int y, int w
 // A Data Field: its framed background, its value laid out for the printer
 // and its label.
 void print_field(HDC hdc, HINSTANCE instance, const FormObject& object, const RECT& rect);
+
+// ---- Printed faces of controls
+//
+// The faces of the control kinds, drawn from the object's style and value,
+// and from its control where that holds the current value. A margin of 2
+// screen pixels (in twips) separates frames from texts. Frames are drawn
+// only in bands that take graphics (except the check and radio boxes),
+// texts in every band.
+
+void print_button(HDC hdc, HGLOBAL record, int index, const RECT& rect, const FormObject& object);
+void print_option_list(HDC hdc, const RECT& rect, const FormObject& object);
+// A List Box whose option word asks for it first reads its items back from
+// its control into the object's data.
+void print_list_box(HDC hdc, HGLOBAL record, int index, const RECT& rect, const FormObject& object);
+// Only with a control: the box is the control's own height.
+void print_combo_box(HDC hdc, const RECT& rect, const FormObject& object);
+void print_custom_control(HDC hdc, const RECT& rect, const FormObject& object);
+// Edit Box and Input Box.
+void print_edit_box(HDC hdc, const RECT& rect, const FormObject& object);
+// A Table's caption, grid, row numbers, titles and the cells that lie
+// wholly inside the band, then, in bands that take graphics once a cell
+// named a picture file, the cells' pictures.
+void print_table(HDC hdc, const RECT& rect, const FormObject& object);
+
+// The ".TXT", ".WMF", ".BMP" or ".PCX" file named (chosen as
+// draw_picture_file chooses) printed into the rectangle: a text only in
+// bands that take text, a picture only in bands that take graphics; a
+// picture's name sets pictures_seen.
+void print_picture_file(HDC hdc, const char* name, const RECT& rect, COLORREF text_colour);

@@ -331,10 +331,4 @@ int list_form_objects(HWND form_window, NameOrId target, const char* form_name)
     return 1;
 }
 
-int print_form_object(HWND form_window, NameOrId)
-{
-    report_not_available(form_window, "The printing of objects");
-    return 0;
-}
-
 int report_missing_name(HWND, const char*, WORD, LPARAM) { return 1; }

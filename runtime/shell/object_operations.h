@@ -100,9 +100,12 @@ int add_object_from_definition(HWND form_window, const char* name, WORD kind, co
 // cannot be found.
 int list_form_objects(HWND form_window, NameOrId target, const char* form_name);
 
-// Prints the object on the report printer at its current position. The
-// printing of single objects is not available in this build: reports so and
-// returns 0.
+// Prints the object on the report engine's printer DC (its ordinal 11) in
+// twips, its top-left corner at the DC's current position, and moves the
+// position to the printed rectangle's right edge at its top. 1 when
+// something was printed; 0 for Groups, Menu Items, Panels, locked groups,
+// a missing object or no DC, and, with a "not available" report, when no
+// report engine answers ordinal 11.
 int print_form_object(HWND form_window, NameOrId object);
 
 // The hook for names that were not found: does nothing and returns 1.

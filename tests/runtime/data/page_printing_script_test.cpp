@@ -1,8 +1,11 @@
-// A compiled script printing pages through the report engine's built-ins
-// to the PDF printer: pdfinfo for the pages, pdftotext -bbox for where
-// each word went, pdftoppm pixels at 72 dpi (a point a pixel) for shapes.
+// Compiled scripts printing pages through the report engine's built-ins to
+// the PDF printer, and a form's objects at the job's position: pdfinfo for
+// the pages, pdftotext -bbox for where each word went, pdftoppm pixels for
+// shapes (at 72 dpi a point is a pixel).
+#include "controls/controls.h"
 #include "platform/gdi/pdf_tools.h"
 #include "runtime/script/run_fixture.h"
+#include "runtime/shell/form_window_fixture.h"
 
 #include "win/profile.h"
 
@@ -155,4 +158,77 @@ TEST(PagePrintingScript, PrintsTextAndShapesWhereTheScriptPutThem)
         else
             EXPECT_TRUE(page.is_paper(p.x, p.y)) << std::hex << page.pixel(p.x, p.y);
     }
+}
+
+namespace {
+
+class PrintedObjectsScript : public FormWindowTest {};
+
+} // namespace
+
+TEST_F(PrintedObjectsScript, ObjectsPrintAtTheJobsPositionAndMoveItAlong)
+{
+    testing_support::TempDir prints, scratch;
+    WriteProfileString("windows", "device", "PDF Printer,PDF,PDF:");
+    WriteProfileString("PDF Printer", "Directory", prints.path().c_str());
+    std::string file = write_form("OBJECTS.ZNL", {10, 20, 510, 420}, [](HGLOBAL* record) {
+        // An inch by half an inch, and a button of 90 by 30 pixels.
+        const struct {
+            ObjectKind kind;
+            const char* name;
+            RECT rect;
+        } objects[] = {{ObjectKind::Rectangle, "Box", {10, 10, 106, 58}},
+                       {ObjectKind::Button, "Ok", {10, 70, 100, 100}},
+                       {ObjectKind::MenuItem, "Main", {0, 0, 0, 0}}};
+        for (const auto& o : objects) {
+            int index = add_object(record, o.kind, o.name);
+            init_object_properties(*record, kind_code(o.kind), static_cast<int16_t>(index));
+            FormObject object = object_at(*record, index);
+            object.rect = o.rect;
+            if (o.kind == ObjectKind::Rectangle) {
+                ObjectStyle red{};
+                red.fill_pattern = 42;
+                red.fill_color = RGB(255, 0, 0);
+                red.border_pen.lopnStyle = PS_NULL;
+                object.style = block_of(&red, sizeof red);
+            }
+            set_object(*record, index, object);
+        }
+    });
+    HWND form = create_form_window(main_window, file.c_str(), FORM_OPEN_START);
+    ASSERT_NE(form, 0);
+    Outcome out = run_main(m_dir,
+                           " ok = ReportCall9(\"Objects\", 0, 1440, 1440)\n"
+                           " moved = ReportCall15(720, 720)\n"
+                           " box = PrintObject(\"Box\")\n"
+                           " at = ReportCall13()\n"
+                           " button = PrintObject(\"Ok\")\n"
+                           " after = ReportCall13()\n"
+                           " group = PrintObject(\"Main\")\n"
+                           " pages = ReportCall10()\n",
+                           form);
+    DestroyWindow(form);
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("OK"), 1);
+    EXPECT_EQ(out.long_of("BOX"), 1);
+    EXPECT_EQ(out.long_of("BUTTON"), 1);
+    EXPECT_EQ(out.long_of("GROUP"), 0) << "a Menu Item has no printed face";
+    EXPECT_EQ(out.long_of("PAGES"), 1);
+    // Through the printer's 300 dpi, within a device unit (4.8 twips).
+    int32_t at = out.long_of("AT"), after = out.long_of("AFTER");
+    EXPECT_NEAR(low(at), 720 + 1440, 5) << "the box's right edge";
+    EXPECT_NEAR(high(at), 720, 5) << "at its top";
+    EXPECT_NEAR(low(after), 720 + 1440 + 90 * 15, 5);
+    EXPECT_NEAR(high(after), 720, 5);
+
+    std::vector<std::string> files = pdf_files(prints.path());
+    ASSERT_EQ(files.size(), 1u);
+    PageImage page = render_pdf_page(files[0], 1, 300, scratch.path());
+    // The red box from 1.5 inches (450 device units) on both axes, an inch
+    // wide and half an inch high.
+    EXPECT_TRUE(is_red(page.pixel(460, 460)));
+    EXPECT_TRUE(is_red(page.pixel(740, 590)));
+    EXPECT_TRUE(page.is_paper(440, 460));
+    EXPECT_TRUE(page.is_paper(460, 440));
+    EXPECT_TRUE(page.is_paper(760, 460));
 }

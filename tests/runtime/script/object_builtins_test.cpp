@@ -13,15 +13,20 @@
 #include "dispatcher_fixture.h"
 #include "script_fixture.h"
 #include "report_engine_fixture.h"
+#include "platform/gdi/pdf_tools.h"
 #include "runtime/shell/form_window_fixture.h"
+#include "support/temp_dir.h"
 #include "forms/forms.h"
 #include "shell/shell.h"
 #include "win/controls.h"
 #include "win/gdi.h"
+#include "win/printer.h"
+#include "win/profile.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -468,4 +473,65 @@ TEST(ObjectBuiltinTexts, TabRecordsInScriptMemory)
     push_text(&d.stack, "4\t5\t6\t7");
     vm_push_long(&d.stack, 0);
     EXPECT_EQ(value_long(d.call(1283)), 0);
+}
+
+TEST_F(ObjectBuiltins, PrintedObjectsFollowEachOtherOnTheReportPrinter)
+{
+    testing_support::TempDir prints, scratch;
+    WriteProfileString("PDF Printer", "Directory", prints.path().c_str());
+    HDC printer = CreateDC("PDF", "PDF Printer", "PDF:", nullptr);
+    ASSERT_NE(printer, 0);
+    ASSERT_GT(Escape(printer, STARTDOC, 7, "Objects", nullptr), 0);
+    RecordingEngine engine;
+    ASSERT_NE(engine.set_printer, nullptr);
+    engine.set_printer(printer);
+    assign_object_value(form, find_object_by_name(form, "Go", nullptr, nullptr), new_text_block("Go"), VALUE_TEXT,
+                        FALSE);
+    SetWindowText(control("Notes"), "Hello");
+    // Outline fonts print as text that pdftotext reads.
+    for (const char* name : {"Go", "Notes"}) {
+        LockedBlock<ObjectStyle> style(named(name).style);
+        std::strcpy(style->font.lfFaceName, "Arial");
+        style->font.lfHeight = 240;
+    }
+
+    // The printer counts 300 units an inch, the screen 96 pixels: Go is 80
+    // pixels wide, Notes 190.
+    MoveTo(printer, 300, 600);
+    EXPECT_EQ(call(1220, {"Go"}), 1);
+    EXPECT_EQ(engine.last()->ordinal, 11);
+    EXPECT_EQ(GetCurrentPosition(printer), MAKELONG(550, 600));
+    EXPECT_EQ(call(1220, {"Notes"}), 1);
+    DWORD after = GetCurrentPosition(printer);
+    EXPECT_NEAR(LOWORD(after), 550 + 594, 1);
+    EXPECT_EQ(HIWORD(after), 600);
+    for (const char* nothing : {"Main", "Nowhere"})
+        EXPECT_EQ(call(1220, {nothing}), 0) << nothing;
+    engine.set_printer(0);
+    engine.set_answer(0);
+    EXPECT_EQ(call(1220, {"Go"}), 0) << "no printer DC";
+    ASSERT_GT(Escape(printer, NEWFRAME, 0, nullptr, nullptr), 0);
+    ASSERT_GT(Escape(printer, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(printer);
+
+    std::vector<std::string> files = pdf_files(prints.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::vector<PdfWord> words = pdf_words(files[0]);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].text, "Go");
+    EXPECT_EQ(words[1].text, "Hello");
+    EXPECT_GT(words[1].x_min, 550 * 72 / 300.0) << "Notes starts where Go ends";
+    EXPECT_LT(words[1].y_min, words[0].y_min) << "Notes' text at its top, Go's centred lower in the same height";
+    PageImage page = render_pdf_page(files[0], 1, 300, scratch.path());
+    // Go's frame: its top at the line the two share, its right side where Notes begins.
+    EXPECT_LT(page.darkest_near(425, 600) & 0xFF, 0x80);
+    EXPECT_TRUE(page.is_paper(425, 594));
+    EXPECT_LT(page.darkest_near(549, 615) & 0xFF, 0x80);
+    EXPECT_TRUE(page.is_paper(556, 615));
+}
+
+TEST(ObjectPrinting, WithoutTheReportEngineItIsNotAvailable)
+{
+    EXPECT_EQ(print_form_object(0, "Anything"), 0);
+    EXPECT_EQ(last_not_available_report(), "The printing of objects is not available.");
 }

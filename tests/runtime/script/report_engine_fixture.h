@@ -11,6 +11,7 @@ struct RecordingEngine {
     HINSTANCE library = LoadLibrary("ZNREPORT.DLL");
     LastReportCallProc last = nullptr;
     SetReportAnswerProc set_answer = nullptr;
+    SetReportPrinterDCProc set_printer = nullptr;
     RecordingEngine()
     {
         EXPECT_GE(library, 32) << "the recording report engine beside the tests";
@@ -18,10 +19,13 @@ struct RecordingEngine {
             return;
         last = proc_cast<LastReportCallProc>(GetProcAddress(library, "LastReportCall"));
         set_answer = proc_cast<SetReportAnswerProc>(GetProcAddress(library, "SetReportAnswer"));
+        set_printer = proc_cast<SetReportPrinterDCProc>(GetProcAddress(library, "SetReportPrinterDC"));
     }
     ~RecordingEngine()
     {
-        if (library >= 32)
-            FreeLibrary(library);
+        if (library < 32)
+            return;
+        set_printer(0);
+        FreeLibrary(library);
     }
 };

@@ -8,6 +8,7 @@ namespace {
 
 RecordedReportCall s_last{};
 LONG s_answer = 0;
+HDC s_printer = 0;
 
 void note(RecordedReportCall& call, LPCSTR text)
 {
@@ -47,14 +48,24 @@ extern "C" void SetReportAnswer(LONG answer)
 {
     s_answer = answer;
 }
+extern "C" void SetReportPrinterDC(HDC printer)
+{
+    s_printer = printer;
+}
 
 namespace {
+
+LONG WINAPI printer_dc_entry()
+{
+    LONG answer = entry<11>();
+    return s_printer ? s_printer : answer;
+}
 
 const ModuleExport s_exports[] = {
     {6, "Report6", to_farproc(&entry<6, WORD>)},
     {9, "Report9", to_farproc(&window_entry<9, LPCSTR, WORD, WORD, WORD>)},
     {10, "Report10", to_farproc(&window_entry<10>)},
-    {11, "Report11", to_farproc(&entry<11>)},
+    {11, "Report11", to_farproc(&printer_dc_entry)},
     {12, "Report12", to_farproc(&entry<12, LPCSTR, WORD>)},
     {13, "Report13", to_farproc(&entry<13>)},
     {14, "Report14", to_farproc(&entry<14>)},

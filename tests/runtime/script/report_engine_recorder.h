@@ -15,6 +15,8 @@ struct RecordedReportCall {
     int number_count;
 };
 
-// Exported by name: the last call recorded, and the answer of every ordinal.
+// Exported by name: the last call recorded, the answer of every ordinal,
+// and the printer DC that ordinal 11 hands out instead (0: the answer).
 using LastReportCallProc = const RecordedReportCall* (*)();
 using SetReportAnswerProc = void (*)(LONG answer);
+using SetReportPrinterDCProc = void (*)(HDC printer);

@@ -6,8 +6,7 @@
 // screen pixel (96 dpi) is 3.125 page pixels.
 #include <gtest/gtest.h>
 
-#include "painted_form.h"
-#include "platform/gdi/pdf_tools.h"
+#include "form_printing_fixture.h"
 #include "runtime/controls/data_field_fixture.h"
 #include "shell/form_printing.h"
 #include "support/temp_dir.h"
@@ -21,31 +20,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 
 namespace {
-
-constexpr int PAGE_DPI = 300;
-
-// A length in screen pixels as page pixels at 300 dpi.
-int page(int screen_pixels) { return screen_pixels * PAGE_DPI / 96; }
-
-// A word of pdftotext -bbox, its box in points.
-struct PdfWord {
-    std::string text;
-    double x_min, y_min, x_max, y_max;
-};
-
-std::vector<PdfWord> pdf_words(const std::string& file)
-{
-    std::string xhtml = output_of("pdftotext -bbox '" + file + "' -");
-    std::regex word_pattern(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    std::vector<PdfWord> words;
-    for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word_pattern); it != std::sregex_iterator(); ++it)
-        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-    return words;
-}
 
 ObjectStyle text_style(COLORREF color)
 {
@@ -69,67 +45,6 @@ FieldValue text_field(const char* text, int border_width)
     std::memcpy(field.value, &value, sizeof value);
     return field;
 }
-
-class FormPrinting : public PaintedForm {
-protected:
-    testing_support::TempDir prints;
-
-    void SetUp() override
-    {
-        PaintedForm::SetUp();
-        WriteProfileString("windows", "device", "PDF Printer,PDF,PDF:");
-        WriteProfileString("PDF Printer", "Directory", prints.path().c_str());
-        set_printer("1", "0", "1", "1");
-    }
-
-    void set_printer(const char* bands, const char* text_band, const char* pattern_rects, const char* dibs)
-    {
-        WriteProfileString("PDF Printer", "Bands", bands);
-        WriteProfileString("PDF Printer", "TextBand", text_band);
-        WriteProfileString("PDF Printer", "DrawPatternRect", pattern_rects);
-        WriteProfileString("PDF Printer", "DibToDevice", dibs);
-    }
-
-    int print(const char* name = "")
-    {
-        if (!m_form)
-            show();
-        return print_form(GetModuleHandle(nullptr), m_form, m_record, name);
-    }
-
-    // The one job's file, its name checked; "" when there is none or more.
-    std::string printed_file()
-    {
-        std::vector<std::string> files = pdf_files(prints.path());
-        EXPECT_EQ(files.size(), 1u);
-        return files.size() == 1 ? files[0] : "";
-    }
-
-    PageImage printed_page()
-    {
-        std::string file = printed_file();
-        EXPECT_EQ(pdf_page_count(file), 1);
-        testing_support::TempDir scratch;
-        return render_pdf_page(file, 1, PAGE_DPI, scratch.path());
-    }
-};
-
-// The darkest of the pixels within one of x, y, by its brightest channel
-// (0 black, 255 white or any pure colour): the renderer smooths a line one
-// page pixel wide over its neighbours.
-int darkest_near(const PageImage& image, int x, int y)
-{
-    int darkest = 255;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            long p = image.pixel(x + dx, y + dy);
-            if (p >= 0)
-                darkest = std::min(darkest, std::max({int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)}));
-        }
-    return darkest;
-}
-
-constexpr long RGB_RED = 0xFF0000, RGB_BLUE = 0x0000FF, RGB_WHITE = 0xFFFFFF, RGB_BLACK = 0, RGB_GREEN = 0x00FF00;
 
 TEST_F(FormPrinting, AFormPrintsOnOneLetterPageAtItsSizeInInches)
 {

@@ -112,9 +112,10 @@ protected:
     }
 
     // Adds an object with a rectangle, a style block and optional data.
-    int add(ObjectKind kind, RECT rect, const void* style, size_t style_size, HGLOBAL data = 0, WORD sub_kind = 0)
+    int add(ObjectKind kind, RECT rect, const void* style, size_t style_size, HGLOBAL data = 0, WORD sub_kind = 0,
+            const char* name = nullptr)
     {
-        int index = append_object(kind);
+        int index = append_object(kind, name);
         FormObject object = object_at(m_record, index);
         object.rect = rect;
         object.sub_kind = sub_kind;
