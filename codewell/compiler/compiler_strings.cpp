@@ -12,13 +12,17 @@ struct StringEntry {
     std::string_view text;
 };
 
-// The messages, then the token names, whose ids are above every message's.
+// The messages, then the token names, whose ids are above every message's,
+// then the event names above the tokens.
 constexpr StringEntry s_strings[] = {
 #define X(name, id, text) {id, text},
     FOR_EACH_COMPILER_STRING(X)
 #undef X
 #define X(name, code, text) {code, text},
     FOR_EACH_TOKEN(X)
+#undef X
+#define X(name, id, text) {id, text},
+    FOR_EACH_EVENT_NAME_STRING(X)
 #undef X
 };
 

@@ -216,9 +216,70 @@
     X(NotAvailable, 243, "%s is not available.")                                                    \
     X(SystemLibraryMissing, 244, "The system library %s is missing or incomplete.")
 
+// The method generator's kinds of event handler and their event names,
+// numbered above the token names.
+#define FOR_EACH_EVENT_NAME_STRING(X) \
+    X(KindGeneral, 490, "GENERAL")                                                                  \
+    X(KindWindow, 491, "WINDOW(Main)")                                                              \
+    X(KindTable, 492, "TABLE")                                                                      \
+    X(KindMenu, 493, "MENU")                                                                        \
+    X(KindPanel, 494, "PANEL")                                                                      \
+    X(EvnClick, 500, "EVN_CLICK")                                                                   \
+    X(EvnDoubleclick, 501, "EVN_DOUBLECLICK")                                                       \
+    X(EvnGetfocus, 502, "EVN_GETFOCUS")                                                             \
+    X(EvnLosefocus, 503, "EVN_LOSEFOCUS")                                                           \
+    X(EvnEditchange, 504, "EVN_EDITCHANGE")                                                         \
+    X(EvnDrag, 505, "EVN_DRAG")                                                                     \
+    X(EvnDdelinkupdate, 506, "EVN_DDELINKUPDATE")                                                   \
+    X(EvnReturn, 507, "EVN_RETURN")                                                                 \
+    X(EvnTab, 508, "EVN_TAB")                                                                       \
+    X(EvnShifttab, 509, "EVN_SHIFTTAB")                                                             \
+    X(EvnDrop, 510, "EVN_DROP")                                                                     \
+    X(EvnOpen, 520, "EVN_OPEN")                                                                     \
+    X(EvnClose, 521, "EVN_CLOSE")                                                                   \
+    X(EvnDestroy, 522, "EVN_DESTROY")                                                               \
+    X(EvnWinclick, 523, "EVN_WINCLICK")                                                             \
+    X(EvnWindblclick, 524, "EVN_WINDBLCLICK")                                                       \
+    X(EvnLbuttondown, 525, "EVN_LBUTTONDOWN")                                                       \
+    X(EvnLbuttonup, 526, "EVN_LBUTTONUP")                                                           \
+    X(EvnRbuttondown, 527, "EVN_RBUTTONDOWN")                                                       \
+    X(EvnRbuttonup, 528, "EVN_RBUTTONUP")                                                           \
+    X(EvnResize, 529, "EVN_RESIZE")                                                                 \
+    X(EvnSizeiconic, 530, "EVN_SIZEICONIC")                                                         \
+    X(EvnSizefullscreen, 531, "EVN_SIZEFULLSCREEN")                                                 \
+    X(EvnMove, 532, "EVN_MOVE")                                                                     \
+    X(EvnPaint, 533, "EVN_PAINT")                                                                   \
+    X(EvnUserevent, 534, "EVN_USEREVENT")                                                           \
+    X(EvnTableinput, 550, "EVN_TABLEINPUT")                                                         \
+    X(EvnStartedit, 551, "EVN_STARTEDIT")                                                           \
+    X(MenuEvnClick, 560, "EVN_CLICK")                                                               \
+    X(EvnMenuselection, 561, "EVN_MENUSELECTION")                                                   \
+    X(EvnBeforeupdate, 570, "EVN_BEFOREUPDATE")                                                     \
+    X(EvnBeforedelete, 571, "EVN_BEFOREDELETE")                                                     \
+    X(EvnBeforeinsert, 572, "EVN_BEFOREINSERT")                                                     \
+    X(EvnAfterupdate, 573, "EVN_AFTERUPDATE")                                                       \
+    X(EvnAfterdelete, 574, "EVN_AFTERDELETE")                                                       \
+    X(EvnAfterinsert, 575, "EVN_AFTERINSERT")                                                       \
+    X(EvnBeforeclear, 576, "EVN_BEFORECLEAR")                                                       \
+    X(EvnAfterclear, 577, "EVN_AFTERCLEAR")                                                         \
+    X(EvnBeforequery, 578, "EVN_BEFOREQUERY")                                                       \
+    X(EvnAfterquery, 579, "EVN_AFTERQUERY")                                                         \
+    X(EvnEnterform, 580, "EVN_ENTERFORM")                                                           \
+    X(EvnLeaveform, 581, "EVN_LEAVEFORM")                                                           \
+    X(EvnEnterpanel, 582, "EVN_ENTERPANEL")                                                         \
+    X(EvnLeavepanel, 583, "EVN_LEAVEPANEL")                                                         \
+    X(EvnEnterrow, 584, "EVN_ENTERROW")                                                             \
+    X(EvnLeaverow, 585, "EVN_LEAVEROW")                                                             \
+    X(EvnEnterfield, 586, "EVN_ENTERFIELD")                                                         \
+    X(EvnLeavefield, 587, "EVN_LEAVEFIELD")                                                         \
+    X(EvnModifyrow, 588, "EVN_MODIFYROW")                                                           \
+    X(EvnNewrow, 589, "EVN_NEWROW")                                                                 \
+    X(EvnRemoverow, 590, "EVN_REMOVEROW")
+
 enum class CompilerString : int {
 #define X(name, id, text) name = id,
     FOR_EACH_COMPILER_STRING(X)
+    FOR_EACH_EVENT_NAME_STRING(X)
 #undef X
 };
 

@@ -89,11 +89,10 @@ constexpr EnablingRule s_rules[] = {
     {syntax_popup, IDM_DO_LOOP, is_file_command_free},
 };
 
-// The commands whose work is not built yet: syntax help, the generators
+// The commands whose work is not built yet: syntax help, the snippets
 // and debugging.
 constexpr UINT s_unavailable_commands[] = {
-    IDM_CUSTOM_SYNTAX, IDM_SYNTAX_COMMANDS, IDM_METHOD, IDM_SUB, IDM_FUNCTION, IDM_RECORD_TYPE,
-    IDM_DECLARE_DLL, IDM_DECLARE_ZNX_DLL, IDM_DECLARE_RECORD, IDM_DECLARE_ARRAY, IDM_DECLARE_CONST,
+    IDM_CUSTOM_SYNTAX, IDM_SYNTAX_COMMANDS, IDM_SUB, IDM_FUNCTION,
     IDM_IF_END_IF, IDM_IF_ELSE, IDM_FOR_NEXT, IDM_WHILE_WEND, IDM_SELECT_CASE, IDM_DO_LOOP, IDM_DO_UNTIL,
     IDM_TRACE_STEP, IDM_GO, IDM_STOP_DEBUGGING, IDM_LOAD_ZNX, IDM_OPEN_INC, IDM_BREAKPOINT, IDM_WATCH,
     IDM_QUICK_WATCH, IDM_MODIFY_VARIABLE,

@@ -94,3 +94,41 @@
 // Dialog "AbortCompil".
 #define IDC_COMPILE_FILE 108
 #define IDC_COMPILE_BAR 112
+
+// The declaration generators "RECORDGEN", "METHODGEN", "DLLGEN",
+// "DIMRECGEN", "CONSTGEN" and "ARRAYGEN". The dialogs share numbers: the
+// name field is 509 in all but the record type's, Generate is 525.
+#define IDC_GEN_NAME 509
+#define IDC_GEN_GENERATE 525
+#define IDC_GEN_ADD 522
+#define IDC_GEN_DELETE 523
+#define IDC_GEN_CLEAR_ALL 524
+#define IDC_GEN_TYPE 519
+#define IDC_GEN_LENGTH_LABEL 512
+#define IDC_GEN_LENGTH 520
+// "RECORDGEN".
+#define IDC_RECORD_TYPE_NAME 517
+#define IDC_RECORD_ELEMENTS 518
+#define IDC_RECORD_ELEMENT_NAME 521
+// "METHODGEN".
+#define IDC_METHOD_CASES 526
+#define IDC_METHOD_EVENTS 527
+#define IDC_METHOD_KIND 528
+#define IDC_METHOD_INCLUDE 506
+// "DLLGEN".
+#define IDC_DLL_SUB 501
+#define IDC_DLL_FUNCTION 502
+#define IDC_DLL_KIND_GROUP 512
+#define IDC_DLL_LIBRARY 529
+#define IDC_DLL_LIBRARY_LABEL 530
+#define IDC_DLL_ALIAS 531
+#define IDC_DLL_ALIAS_LABEL 532
+// "DIMRECGEN".
+#define IDC_DIMREC_TYPE 517
+// "CONSTGEN".
+#define IDC_CONST_VALUE 512
+// "ARRAYGEN": the dimension count and the bounds, lower and upper of each
+// dimension in turn (706 and 707 the first).
+#define IDC_ARRAY_DIMENSIONS 513
+#define IDC_ARRAY_RANGE 123
+#define IDC_ARRAY_FIRST_BOUND 706

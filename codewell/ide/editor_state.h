@@ -67,6 +67,12 @@ struct EditorState {
     int error_count = 0;
     int next_error = 0;
 
+    // Kept for the run by the declaration generators: the constant
+    // dialog's type (an index of the type list, LONG first) and whether
+    // Method Gen writes the include line (only until its first Generate).
+    int constant_type = 0;
+    bool is_event_include_on = true;
+
     DebugState debug;
 };
 

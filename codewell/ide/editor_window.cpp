@@ -5,6 +5,7 @@
 #include "editor_window.h"
 
 #include "compiler_strings.h"
+#include "declaration_dialogs.h"
 #include "editor_compile.h"
 #include "editor_files.h"
 #include "editor_menu.h"
@@ -136,7 +137,7 @@ void send_to_source(UINT message) { SendMessage(g_editor.source, message, 0, 0);
 
 void on_command(HWND hwnd, UINT id, LPARAM lparam)
 {
-    if (answer_unavailable_command(hwnd, id))
+    if (answer_unavailable_command(hwnd, id) || run_declaration_generator(hwnd, id))
         return;
     switch (id) {
     case IDM_NEW: new_file(hwnd); return;

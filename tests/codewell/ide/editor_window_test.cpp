@@ -224,7 +224,7 @@ TEST_F(EditorTest, CommandsNotBuiltYetSayNotAvailableAndChangeNothing)
     start();
     type_into_source("kept");
     const struct { UINT id; const char* name; } cases[] = {
-        {IDM_CUSTOM_SYNTAX, "Custom Syntax"}, {IDM_SYNTAX_COMMANDS, "Commands"}, {IDM_DECLARE_CONST, "Const"},
+        {IDM_CUSTOM_SYNTAX, "Custom Syntax"}, {IDM_SYNTAX_COMMANDS, "Commands"}, {IDM_SUB, "Sub"},
         {IDM_DO_UNTIL, "Do - Until"},
         {IDM_TRACE_STEP, "Trace Step"}, {IDM_MODIFY_VARIABLE, "Modify Variable"},
     };
