@@ -502,6 +502,19 @@ LONG form_goto_row(HWND form_window, LONG row);
 // Clears the details, then the panel: 1; 0 when vetoed or no panel.
 int panel_clear(DWORD handle);
 
+// Pending changes. Changes of bound objects by the user are noted as
+// updates of their rows, lines without a row as new rows; applying sends
+// each as its UPDATE, INSERT or DELETE on the update session keyed by the
+// values the row had.
+// Deletes the row of the focused object's line: 1; 0 with option 0x10,
+// without rows, or when that line shows no fetched row.
+int panel_delete_row(DWORD handle);
+// Applies the pending changes of the panel and its details with the mode
+// (0 apply, 3 revert: nothing sent, every edited row read back) and shows
+// the rows: 1; 0 when a statement failed (its session's first error is the
+// last error) or the panel has no key column.
+int panel_apply(DWORD handle, int mode);
+
 // Whether the focus may enter the object `object_id` of the panel
 // `panel_id` held by `panel_window` (panel 0 of the form for an unbound
 // object), raising the panels' enter and leave events: 0 when a handler
@@ -510,9 +523,11 @@ int panel_clear(DWORD handle);
 // 5 the panel entered.
 int track_panel_focus(WORD panel_id, HWND panel_window, WORD object_id);
 // Tells the data panel `panel_id` of `panel_window` (0: this form's panel 0)
-// that the object `object_id` bound to it changed, running the form's
-// Evaluation procedures first when `evaluate` is set; 1 when a bound column
-// was marked. Panels do not note changes in this build: answers 0.
+// that the user changed the object `object_id` bound to it, running the
+// form's Evaluation procedures first when `evaluate` is set: the object is
+// marked and its line's row noted as updated (a line without a row as a new
+// row). 1 when the change was noted; 0 for a panel that is read-only (option
+// 0x40), in query by form, filling its objects, or without key columns.
 int note_bound_object_changed(WORD panel_id, HWND panel_window, WORD object_id, int evaluate);
 // Frees every panel of the form window (full = 1: whole, with the hidden
 // objects they made; 0: their rows only) and clears its panel word.

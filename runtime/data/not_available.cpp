@@ -1,9 +1,7 @@
 // Data access's answers for the pieces this build does not have: the
-// changes of data panels (see data_access.h and panel_commands.h).
+// panel commands of the FORM actions (see panel_commands.h).
 #include "data/data_access.h"
 #include "data/panel_commands.h"
-
-int note_bound_object_changed(WORD, HWND, WORD, int) { return 0; }
 
 int panel_form_update(HWND form_window)
 {

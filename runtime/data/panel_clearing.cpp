@@ -89,7 +89,7 @@ int clear_panel_contents(HWND form_window, int id, int mode)
         mode = PANEL_MODE_REVERT;
     if (panel->state & PANEL_CLEARED)
         return 1;
-    apply_panel_changes(form_window, id, mode, 0);
+    apply_panel_changes(form_window, id, mode, 1);
     if (!(panel = find_panel(form_window, id)) ||
         !raise_panel_event(form_window, id, PanelName(*panel).text, PANEL_GROUP_DATA, PANEL_BEFORE_CLEAR))
         return 0;

@@ -67,8 +67,8 @@ int leave_focused_panel(HWND form_window, int except_id)
             !raise_field_event(form_window, id, name.text, PANEL_GROUP_FOCUS, PANEL_ROW_LEAVE, focused) ||
             !raise_panel_event(form_window, id, name.text, PANEL_GROUP_FOCUS, PANEL_LEAVE))
             return 0;
-        // Applying the changes of the row left waits for pending changes,
-        // which panels do not note yet.
+        if ((panel = find_panel(form_window, id)) != nullptr && (panel->options & PANEL_APPLY_ON_LEAVE))
+            apply_on_leave(form_window, id);
         if ((panel = find_panel(form_window, id)) != nullptr) {
             panel->state &= static_cast<WORD>(~PANEL_FOCUS_INSIDE);
             panel->focused_object = -1;
@@ -93,9 +93,14 @@ int move_inside(HWND form_window, int id, WORD object_id)
                                           panel_row_of_object(panel, object_id);
     if (focused >= 0 && !raise_field_event(form_window, id, name.text, PANEL_GROUP_FOCUS, PANEL_FIELD_LEAVE, focused))
         return 0;
-    if (other_line && (!raise_field_event(form_window, id, name.text, PANEL_GROUP_FOCUS, PANEL_ROW_LEAVE, focused) ||
-                       !raise_field_event(form_window, id, name.text, PANEL_GROUP_FOCUS, PANEL_ROW_ENTER, object_id)))
-        return 0;
+    if (other_line) {
+        if (!raise_field_event(form_window, id, name.text, PANEL_GROUP_FOCUS, PANEL_ROW_LEAVE, focused))
+            return 0;
+        if ((panel = find_panel(form_window, id)) != nullptr && (panel->options & PANEL_APPLY_ON_LEAVE))
+            apply_on_leave(form_window, id);
+        if (!raise_field_event(form_window, id, name.text, PANEL_GROUP_FOCUS, PANEL_ROW_ENTER, object_id))
+            return 0;
+    }
     if (!raise_field_event(form_window, id, name.text, PANEL_GROUP_FOCUS, PANEL_FIELD_ENTER, object_id))
         return 0;
     if ((panel = find_panel(form_window, id)) != nullptr)

@@ -2,19 +2,25 @@
 // objects by id, their whole texts, and the data separator they work under.
 #include "data/panels.h"
 
+#include "controls/controls.h"
 #include "shell/shell.h"
 
 #include <cstring>
+
+PanelRecord* reset_last_error(HWND form_window, int id)
+{
+    PanelRecord* panel = find_panel(form_window, id);
+    if (panel)
+        panel->last_error = 0;
+    return panel;
+}
 
 PanelRecord* begin_panel_operation(HWND form_window, int id)
 {
     if (!find_panel(form_window, id))
         return nullptr;
     SetFocus(form_window);
-    PanelRecord* panel = find_panel(form_window, id);
-    if (panel)
-        panel->last_error = 0;
-    return panel;
+    return reset_last_error(form_window, id);
 }
 
 int object_index_of(HWND form_window, int object_id)
@@ -53,4 +59,36 @@ TabDataSeparator::~TabDataSeparator()
 bool reads_as_true(const char* value)
 {
     return value && value[0] != '\0' && std::strchr(" 1YTyt", value[0]) != nullptr;
+}
+
+int line_of_row(PanelRecord* panel, int row)
+{
+    const WORD* row_map = panel_row_map(panel);
+    for (int line = 0; row_map && line < panel->visible_rows; ++line) {
+        if (row_map[line] == row)
+            return line;
+    }
+    return -1;
+}
+
+std::string table_cell_text(HWND form_window, int table_index, int row, int column)
+{
+    HGLOBAL cell = table_index >= 0 ? table_get_cell(form_window, table_index, row, column, FALSE) : 0;
+    std::string text = text_of_handle(cell);
+    if (cell)
+        GlobalFree(cell);
+    return text;
+}
+
+LONG run_request_object(HWND form_window, const PanelRecord& panel, int session, int target, DWORD maximum_rows)
+{
+    char request[MAX_OBJECT_NAME_LENGTH + 1] = "";
+    int index = object_index_of(form_window, panel.request_object);
+    if (index >= 0)
+        get_object_name(form_window, index, request, sizeof request);
+    WORD titles = data_display_enabled;
+    data_display_enabled = 1;
+    execute_sql(form_window, session, NameOrId::object_id(static_cast<WORD>(target)), request, maximum_rows);
+    data_display_enabled = titles;
+    return static_cast<LONG>(session_status(form_window, session));
 }

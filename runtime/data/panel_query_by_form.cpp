@@ -62,13 +62,12 @@ int panel_query_by_form(DWORD handle)
 {
     HWND form_window = panel_form_of(handle);
     int id = panel_id_of(handle);
-    PanelRecord* panel = find_panel(form_window, id);
+    PanelRecord* panel = reset_last_error(form_window, id);
     if (!panel)
         return 0;
-    panel->last_error = 0;
     if (panel->state & PANEL_QUERY_MODE) {
         // Once more: the conditions typed so far are emptied, the mode stays.
-        apply_panel_changes(form_window, id, PANEL_MODE_REVERT, 1);
+        panel_apply(handle, PANEL_MODE_REVERT);
         clear_panel(form_window, id);
         return 1;
     }

@@ -108,28 +108,6 @@ void append_query_terms(PanelRecord* panel, RequestText* request)
     }
 }
 
-std::string object_name(HWND form_window, int object_id)
-{
-    char name[MAX_OBJECT_NAME_LENGTH + 1] = "";
-    int index = object_index_of(form_window, object_id);
-    if (index >= 0)
-        get_object_name(form_window, index, name, sizeof name);
-    return name;
-}
-
-// Runs the request object's text into the row table: the status of the
-// query session afterwards.
-LONG execute_request(HWND form_window, const PanelRecord& panel)
-{
-    std::string request_name = object_name(form_window, panel.request_object);
-    WORD titles = data_display_enabled;
-    data_display_enabled = 1;
-    execute_sql(form_window, panel.query_session, NameOrId::object_id(static_cast<WORD>(panel.row_table)),
-                request_name.c_str(), PANEL_ROW_LIMIT);
-    data_display_enabled = titles;
-    return static_cast<LONG>(session_status(form_window, panel.query_session));
-}
-
 } // namespace
 
 int build_panel_request(HWND form_window, int id)
@@ -181,7 +159,7 @@ LONG run_panel_request(HWND form_window, int id)
     set_query_mode(form_window, id, 0);
     if (!(panel = find_panel(form_window, id)))
         return 0;
-    LONG error = execute_request(form_window, *panel);
+    LONG error = run_request_object(form_window, *panel, panel->query_session, panel->row_table, PANEL_ROW_LIMIT);
     if (!(panel = find_panel(form_window, id)))
         return 0;
     if (error != 0 && panel->last_error == 0)

@@ -60,6 +60,7 @@ void release_contents(HWND form_window, PanelRecord* panel)
             aux_heap_free(columns[c].objects);
         columns[c].objects = 0;
     }
+    free_pending_changes(panel);
     if (panel->last_request)
         GlobalFree(panel->last_request);
     panel->last_request = 0;

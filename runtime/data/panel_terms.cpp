@@ -47,11 +47,13 @@ void append_doubling_apostrophes(std::string* out, const char* from, const char*
     }
 }
 
-// Whether the text is a number: a sign, digits with at most one decimal
-// point (one digit at least), an exponent, and blanks after it.
-bool is_number(const char* text)
+} // namespace
+
+bool is_sql_number(const char* text)
 {
     const char* at = text;
+    while (is_blank(*at))
+        ++at;
     if (*at == '+' || *at == '-')
         ++at;
     int digits = 0;
@@ -82,6 +84,8 @@ bool is_number(const char* text)
     return *at == '\0';
 }
 
+namespace {
+
 // The term of a column written unquoted: the operator as typed ("= " when
 // none), then bit and logical values as 1/0 and TRUE/FALSE, other values
 // as typed ("0" when nothing is left).
@@ -102,24 +106,13 @@ int unquoted_term(const std::string& value, int16_t sql_type, bool query_mode, s
     } else if (*at == '\0') {
         *term += "0";
     } else {
-        if (!query_mode && !is_number(at))
+        if (!query_mode && !is_sql_number(at))
             return TERM_REFUSED;
         *term += at;
     }
     return TERM_PLAIN;
 }
 
-const BoundObject* line_object(PanelRecord* panel, int column, int line)
-{
-    const PanelColumn& entry = panel_columns(panel)[column];
-    if (entry.object_count == 0)
-        return nullptr;
-    const auto* objects =
-        static_cast<const BoundObject*>(far_to_native(entry.objects, entry.object_count * sizeof(BoundObject)));
-    if (!objects)
-        return nullptr;
-    return &objects[line < entry.object_count ? line : entry.object_count - 1];
-}
 
 // An Edit Box's whole value: one final line end cut; a value of several
 // lines, or too long to go inline, is referred to by the object's name so
@@ -202,13 +195,25 @@ void convert_date_term(HWND form_window, const PanelRecord& panel, std::string* 
     *term = "='" + std::string(text.data()) + "'";
 }
 
-// An empty date box still shows its separators.
+
+} // namespace
+
+const BoundObject* line_object(PanelRecord* panel, int column, int line)
+{
+    const PanelColumn& entry = panel_columns(panel)[column];
+    if (entry.object_count == 0)
+        return nullptr;
+    const auto* objects =
+        static_cast<const BoundObject*>(far_to_native(entry.objects, entry.object_count * sizeof(BoundObject)));
+    if (!objects)
+        return nullptr;
+    return &objects[line < entry.object_count ? line : entry.object_count - 1];
+}
+
 bool holds_no_date(const std::string& value)
 {
     return value.find_first_not_of(std::string(" /.-") + date_separator) == std::string::npos;
 }
-
-} // namespace
 
 bool is_date_field(HWND form_window, int index)
 {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 inline constexpr int PANEL_SLOTS = 150;
 // The panel of a form that the FORM commands and the Form built-ins use.
@@ -50,7 +51,10 @@ inline constexpr WORD PANEL_FOCUS_INSIDE = 0x80;
 // Option bits.
 inline constexpr WORD PANEL_APPLY_ON_LEAVE = 0x01;
 inline constexpr WORD PANEL_EXPLICIT_APPLY = 0x02;
+inline constexpr WORD PANEL_NO_DELETE = 0x10;
 inline constexpr WORD PANEL_STOP_AT_LAST_ROW = 0x20;
+inline constexpr WORD PANEL_READ_ONLY = 0x40;
+inline constexpr WORD PANEL_CHECK_CONCURRENT = 0x200;
 
 // The apply mode that reverts every pending change; no apply running.
 inline constexpr int16_t PANEL_MODE_REVERT = 3;
@@ -77,9 +81,20 @@ inline constexpr WORD PANEL_GROUP_CHANGES = 8192;
 
 // Data events.
 inline constexpr WORD PANEL_BEFORE_REQUEST = 2048;
+inline constexpr WORD PANEL_BEFORE_UPDATE = 2049;
+inline constexpr WORD PANEL_BEFORE_DELETE = 2050;
+inline constexpr WORD PANEL_BEFORE_INSERT = 2051;
 inline constexpr WORD PANEL_BEFORE_CLEAR = 2052;
 inline constexpr WORD PANEL_AFTER_REQUEST = 2064;
+inline constexpr WORD PANEL_AFTER_UPDATE = 2065;
+inline constexpr WORD PANEL_AFTER_DELETE = 2066;
+inline constexpr WORD PANEL_AFTER_INSERT = 2067;
 inline constexpr WORD PANEL_AFTER_CLEAR = 2068;
+
+// Change events.
+inline constexpr WORD PANEL_ROW_CHANGED = 8209;
+inline constexpr WORD PANEL_ROW_ADDED = 8210;
+inline constexpr WORD PANEL_ROW_DELETED = 8211;
 
 // Focus events.
 inline constexpr WORD PANEL_ENTER = 4099;
@@ -91,6 +106,11 @@ inline constexpr WORD PANEL_FIELD_LEAVE = 4104;
 
 // The records are the runtime's own, never written to a file: their fields
 // keep their widths, aligned by the compiler.
+
+// BoundObject flags: changed by the user since the row was shown, and the
+// bit that a change clears.
+inline constexpr WORD BOUND_UNCHANGED = 0x01;
+inline constexpr WORD BOUND_CHANGED = 0x02;
 
 // The object on one line of a column.
 struct BoundObject {
@@ -157,6 +177,12 @@ struct PanelRecord {
     int16_t lookup_filter_columns[MAX_LOOKUPS];
     FarPtr row_map;  // heap 2: visible_rows words
 };
+
+// The column's objects, entry k on line k; nullptr when it has none.
+inline BoundObject* column_objects(const PanelColumn& column)
+{
+    return static_cast<BoundObject*>(far_to_native(column.objects, column.object_count * sizeof(BoundObject)));
+}
 
 inline PanelColumn* panel_columns(PanelRecord* panel)
 {
@@ -257,6 +283,8 @@ int raise_field_event(HWND form_window, int id, const char* panel_name, WORD gro
 // (whose focus events may free the panel), then the last error reset. The
 // record; nullptr when there is no such panel.
 PanelRecord* begin_panel_operation(HWND form_window, int id);
+// The same without moving the focus.
+PanelRecord* reset_last_error(HWND form_window, int id);
 inline HWND panel_form_of(DWORD handle) { return HIWORD(handle); }
 inline int panel_id_of(DWORD handle) { return static_cast<int16_t>(LOWORD(handle)); }
 
@@ -285,6 +313,17 @@ private:
 // its edit form.
 inline constexpr int FIELD_DISPLAY_FORM = 1;
 inline constexpr int FIELD_EDIT_FORM = 2;
+
+// The column's object on the line, its last object when it has fewer;
+// nullptr when it has none.
+const BoundObject* line_object(PanelRecord* panel, int column, int line);
+// The line that shows the row, -1 when none does.
+int line_of_row(PanelRecord* panel, int row);
+// The whole text of a table's cell, "" when it has none.
+std::string table_cell_text(HWND form_window, int table_index, int row, int column);
+// Runs the request object's text on the session into the target object,
+// with the column titles on: the session's status afterwards.
+LONG run_request_object(HWND form_window, const PanelRecord& panel, int session, int target, DWORD maximum_rows);
 
 // Whether a value reads as true for a check button, a bit or a logical
 // column: its first character is one of " 1YTyt" (an empty value is false).
@@ -321,6 +360,11 @@ int to_sql_literal(const char* text, std::string* out, int query_mode);
 int column_is_unquoted(const PanelRecord* panel, int column);
 // An Input Box with its date bit, or a Data Field of dates.
 bool is_date_field(HWND form_window, int index);
+// A date box's text that holds no date: blanks and separators only.
+bool holds_no_date(const std::string& value);
+// Whether the text is a number: a sign, digits with at most one decimal
+// point, an exponent, blanks around it.
+bool is_sql_number(const char* text);
 
 // Query-by-form mode on or off for the panel and its details, with the
 // field control of their Input Boxes and Data Fields off while it is on.
@@ -367,14 +411,72 @@ void clear_panel_rows(HWND form_window, int id);
 // Clears the details, deepest first, then the panel with its apply mode.
 int clear_panel(HWND form_window, int id);
 
-// ---- Pending changes (panel_pending.cpp)
+// ---- Pending changes
+//
+// The list (panel_change_list.cpp): entries in the order noted, 1 to count.
 
+enum class ChangeKind : WORD { NewLine = 0, Update = 1, Insert = 2, Delete = 3 };
+struct PendingChange {
+    WORD operation;  // ChangeKind
+    WORD row;        // of the row table; 0 for a delete, whose row has gone
+    FarPtr saved;    // heap 2: the key values, then every table column's
+};
+static_assert(sizeof(PendingChange) == 8);
+
+int pending_count(PanelRecord* panel);
+// Entry n, nullptr outside 1 to count.
+PendingChange* pending_change(PanelRecord* panel, int entry);
+// The entry of the row (deletes, which have none, aside), 0 when none.
+int find_pending_change(PanelRecord* panel, int row);
+// Appends an entry and sets state bit 2: its number, 0 when memory is short.
+int add_pending_change(PanelRecord* panel, ChangeKind kind, int row);
+// Removes the entry with its saved values.
+void remove_pending_change(PanelRecord* panel, int entry);
+// The entries of rows after the row move up by one.
+void lower_later_rows(PanelRecord* panel, int row);
+// Frees the list and every entry's values; state bit 2 cleared.
+void free_pending_changes(PanelRecord* panel);
+// State bit 2 set while the list has entries.
+void follow_pending_state(PanelRecord* panel);
+// The row's key and table column values (whole cells of the row table)
+// become the entry's saved values: false when memory is short.
+bool save_row_values(HWND form_window, PanelRecord* panel, int entry, int row);
+// The saved values: the key columns' first, then every table column's.
+std::vector<std::string> saved_values(PanelRecord* panel, int entry);
+
+// Noting (panel_change_notes.cpp): the row's delete noted, before it leaves
+// the row table. 1; 0 without key columns.
+int note_row_deleted(HWND form_window, int id, int row);
+
+// Statements (panel_statements.cpp). A value refused for a column written
+// without quotes makes a build false.
+// The value of a bound object as it goes into its row.
+std::string bound_object_value(HWND form_window, const PanelRecord& panel, const BoundObject& bound);
+// The edited values of the line that shows the row into its cells.
+void take_line_values(HWND form_window, int id, int row);
+bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement);
+// An empty statement when the row has no value.
+bool build_insert(HWND form_window, PanelRecord* panel, int row, std::string* statement);
+// " where key = value ..." of the saved key values; an empty value gives IS
+// NULL when allowed, else the build fails.
+bool build_key_condition(PanelRecord* panel, const std::vector<std::string>& saved, bool allow_null,
+                         std::string* condition);
+// The select of the table columns of the row of the saved keys.
+bool build_select_by_keys(PanelRecord* panel, const std::vector<std::string>& saved, std::string* statement);
+
+// Applying (panel_apply.cpp). Modes: 0 apply, 3 revert (nothing is sent,
+// every entry undone); any other is sent like 0.
 // Applies the pending changes with the mode, taking the edited values in
-// first when asked: 1, 0 when an entry failed.
+// first when asked: 1; 0 when an entry failed or the panel has no key
+// column.
 int apply_panel_changes(HWND form_window, int id, int mode, int take_values_first);
-// Takes the pending changes out of the way before a request: the details'
-// first.
+// Takes the pending changes out of the way before a request: with option 2
+// the panel and its details are cleared, else the details' changes are
+// applied, then the panel's.
 void apply_before_request(HWND form_window, int id);
-// Takes the edited values into the rows and applies them, before the page
-// moves.
+// Takes the edited values into the rows and applies them with the panel's
+// apply mode, before the page moves.
 void take_changes_and_apply(HWND form_window, int id);
+// Applies the panel's changes (or its first detail's that has some) with
+// mode 0 as the focus leaves its row, and shows the rows.
+void apply_on_leave(HWND form_window, int id);

@@ -9,6 +9,10 @@
 //     of five Edit Boxes against reading the same cells from the row table
 //     (table_get_cell) and setting them into the same Edit Boxes. Counter
 //     x_direct: the time of a page over the direct one's.
+//   - BM_PanelApply: PanelApplyChanges of 1,000 edited rows (their UPDATE
+//     statements, one by one in autocommit) against the sqlite3 tool
+//     running the same 1,000 statements from a file. Counter x_sqlite3: the
+//     apply's time over the tool's.
 #include "data/panels.h"
 
 #include "controls/controls.h"
@@ -23,6 +27,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +37,7 @@ namespace {
 constexpr int ROWS = 10000;
 constexpr int COLUMNS = 5;
 constexpr int PAGE_LINES = 10;
+constexpr int CHANGED_ROWS = 1000;
 
 LRESULT CALLBACK bench_main_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
@@ -42,6 +48,7 @@ LRESULT CALLBACK bench_main_window_proc(HWND hwnd, UINT message, WPARAM wparam, 
 // Table "Peer", and session 1 connected to the database.
 struct PanelBench {
     std::string dir = bench_support::host_temp_file(("zendrel-bench-panels-" + std::to_string(getpid())).c_str());
+    std::string database = dir + "/rows.db";
     HWND form = 0;
     int session = 0;
 
@@ -50,7 +57,6 @@ struct PanelBench {
         std::filesystem::create_directories(dir);
         setenv("ZENDREL_DISPLAY", "headless", 0);
         setenv("ZENDREL_WINDIR", (dir + "/windows").c_str(), 0);
-        std::string database = dir + "/rows.db";
         std::string sql = "CREATE TABLE t(c1 TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT);"
                           "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
                           std::to_string(ROWS) +
@@ -107,6 +113,22 @@ struct PanelBench {
     int index_of(const std::string& name) const { return find_object_by_name(form, name.c_str(), nullptr, nullptr); }
 };
 
+// The statement that the apply sends for a row whose second column was
+// edited, the tool's with another text.
+std::string update_statement(int row, const std::string& text)
+{
+    std::string k = std::to_string(row);
+    return "update t set  c1 = 'a" + k + "',c2 = '" + text + "',c3 = '" + std::to_string(row % 97) + "',c4 = 'city " +
+           std::to_string(row % 50) + "',c5 = 'note of row " + k + "' where c1 = 'a" + k + "'";
+}
+
+// The panel "p" over the table, every row fetched; 0 when there is none.
+DWORD fetched_panel(const PanelBench& bench)
+{
+    DWORD panel = bench.session ? panel_access(bench.form, 1, "p", bench.session, "c1", "t") : 0;
+    return panel && panel_request(panel) == ROWS ? panel : 0;
+}
+
 } // namespace
 
 static void BM_PanelRequest(benchmark::State& state)
@@ -140,8 +162,8 @@ BENCHMARK(BM_PanelRequest)->Unit(benchmark::kMillisecond)->Iterations(10);
 static void BM_PanelPaging(benchmark::State& state)
 {
     PanelBench bench(PAGE_LINES);
-    DWORD panel = bench.session ? panel_access(bench.form, 1, "p", bench.session, "c1", "t") : 0;
-    if (!panel || panel_request(panel) != ROWS) {
+    DWORD panel = fetched_panel(bench);
+    if (!panel) {
         state.SkipWithError("no panel over the sqlite3 tool's database");
         return;
     }
@@ -178,3 +200,52 @@ static void BM_PanelPaging(benchmark::State& state)
     panel_free(panel);
 }
 BENCHMARK(BM_PanelPaging)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+
+static void BM_PanelApply(benchmark::State& state)
+{
+    PanelBench bench(PAGE_LINES);
+    DWORD panel = fetched_panel(bench);
+    if (!panel) {
+        state.SkipWithError("no panel over the sqlite3 tool's database");
+        return;
+    }
+    HWND form = bench.form;
+    // The changes wait for the apply (option 2) while the pages move.
+    panel_set_options(panel, 2);
+    std::string file = bench.dir + "/updates.sql";
+    double apply_seconds = 0;
+    double tool_seconds = 0;
+    int round = 0;
+    for (auto _ : state) {
+        panel_first(panel);
+        std::string statements;
+        for (int row = 1; row <= CHANGED_ROWS; ++row) {
+            int line = (row - 1) % PAGE_LINES + 1;
+            std::string text = "changed " + std::to_string(round) + " " + std::to_string(row);
+            int index = bench.index_of("p.c2." + std::to_string(line));
+            assign_object_value(form, index, new_text_block(text), VALUE_TEXT, FALSE);
+            FormObject object{};
+            copy_form_object(form, index, &object);
+            note_bound_object_changed(1, form, object.id, 0);
+            statements += update_statement(row, "tool " + text) + ";\n";
+            if (line == PAGE_LINES)
+                panel_next(panel);
+        }
+        auto start = std::chrono::steady_clock::now();
+        panel_apply(panel, 0);
+        apply_seconds += bench_support::seconds_since(start);
+        if (std::FILE* out = std::fopen(file.c_str(), "w")) {
+            std::fputs(statements.c_str(), out);
+            std::fclose(out);
+        }
+        start = std::chrono::steady_clock::now();
+        bench_support::spawn_and_wait({"sqlite3", bench.database, ".read " + file});
+        tool_seconds += bench_support::seconds_since(start);
+        ++round;
+    }
+    state.counters["last_error"] = panel_last_error(panel);
+    state.counters["x_sqlite3"] = tool_seconds > 0 ? apply_seconds / tool_seconds : 0;
+    panel_free(panel);
+}
+BENCHMARK(BM_PanelApply)->Unit(benchmark::kMillisecond)->Iterations(3);

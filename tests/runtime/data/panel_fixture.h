@@ -39,6 +39,16 @@ inline std::string form_of(const std::vector<std::string>& edit_names, const std
     return source + more;
 }
 
+// Names "prefix.column.1" to ".lines" for each column, line by line.
+inline std::vector<std::string> lines_of(const std::string& prefix, const std::vector<std::string>& columns, int lines)
+{
+    std::vector<std::string> names;
+    for (int line = 1; line <= lines; ++line)
+        for (const std::string& column : columns)
+            names.push_back(prefix + "." + column + "." + std::to_string(line));
+    return names;
+}
+
 // The form's script logs every panel event as "event:object" and vetoes the
 // event that the global Veto names.
 inline const char* const event_script =

@@ -9,6 +9,7 @@
 
 using panel_test::edit_box;
 using panel_test::form_of;
+using panel_test::lines_of;
 using panel_test::object_at;
 using znlsql_tests::Engine;
 
@@ -34,15 +35,6 @@ const char* const order_rows = "CREATE TABLE orders(id INTEGER, customer VARCHAR
                                "INSERT INTO lines VALUES (3, 'Cy', 'hat');"
                                "INSERT INTO lines VALUES (1, 'Bob', 'odd');";
 
-// Names "prefix.column.1" to ".lines" for each column.
-std::vector<std::string> lines_of(const std::string& prefix, const std::vector<std::string>& columns, int lines)
-{
-    std::vector<std::string> names;
-    for (int line = 1; line <= lines; ++line)
-        for (const std::string& column : columns)
-            names.push_back(prefix + "." + column + "." + std::to_string(line));
-    return names;
-}
 
 // What the panel tests do on a form of either engine.
 class PanelForm : public sql_test::SqlForm {

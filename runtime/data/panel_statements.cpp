@@ -1,0 +1,216 @@
+// The statements of an apply: the edited values of a line taken into its
+// row, the UPDATE and INSERT of a row, and the key condition of an entry's
+// saved key values.
+//
+// A value that cannot go inline, because it is longer than 254 characters
+// or holds the "~" of the statement text rules, is written as a reference
+// to its cell of the row table ("'~name(row,column)~'"), which the
+// statement text rules send as its own text (a host variable when long).
+// Values are quoted without a length limit, their apostrophes doubled. A
+// non-empty value of a column written without quotes must be a number, or
+// the statement is refused.
+#include "data/panels.h"
+
+#include "controls/controls.h"
+#include "object_styles.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t INLINE_VALUE_LIMIT = 254;
+
+std::string trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string sql_quoted(const std::string& value)
+{
+    std::string out = "'";
+    for (char c : value) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+std::string row_table_name(HWND form_window, const PanelRecord& panel)
+{
+    char name[MAX_OBJECT_NAME_LENGTH + 1] = "";
+    int index = object_index_of(form_window, panel.row_table);
+    if (index >= 0)
+        get_object_name(form_window, index, name, sizeof name);
+    return name;
+}
+
+// The value of the cell (row, column + 1) as the statement writes it: false
+// when it is refused.
+bool statement_value(HWND form_window, PanelRecord* panel, int row, int column, std::string* out)
+{
+    std::string value = table_cell_text(form_window, object_index_of(form_window, panel->row_table), row, column + 1);
+    if (value.size() > INLINE_VALUE_LIMIT || value.find('~') != std::string::npos) {
+        *out = "'~" + row_table_name(form_window, *panel) + "(" + std::to_string(row) + "," +
+               std::to_string(column + 1) + ")~'";
+        return true;
+    }
+    if (value.empty()) {
+        *out = "NULL";
+        return true;
+    }
+    if (!column_is_unquoted(panel, column)) {
+        *out = sql_quoted(value);
+        return true;
+    }
+    *out = trimmed(value);
+    return is_sql_number(out->c_str());
+}
+
+} // namespace
+
+std::string bound_object_value(HWND form_window, const PanelRecord& panel, const BoundObject& bound)
+{
+    int index = object_index_of(form_window, bound.id);
+    if (index < 0)
+        return "";
+    NameOrId name = NameOrId::object_id(bound.id);
+    char out[OBJECT_TEXT_SIZE] = "";
+    switch (static_cast<ObjectKind>(bound.kind)) {
+    case ObjectKind::EditBox: {
+        std::string text = object_text(form_window, bound.id);
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    }
+    case ObjectKind::Button:
+        if (!button_keeps_text_value(form_window, index))
+            return get_object_check(form_window, name) ? "1" : "0";
+        break;
+    case ObjectKind::InputBox:
+    case ObjectKind::DataField: {
+        bool is_date = is_date_field(form_window, index);
+        get_object_value(form_window, name, out,
+                         bound.kind == static_cast<WORD>(ObjectKind::DataField) ? FIELD_EDIT_FORM : -1, 1);
+        if (!is_date)
+            return out;
+        if (holds_no_date(out))
+            return "";
+        session_date_from_display(form_window, panel.query_session, date_order, out, sizeof out);
+        return out;
+    }
+    case ObjectKind::Selection:
+    case ObjectKind::Rectangle:
+    case ObjectKind::RoundRectangle:
+    case ObjectKind::Ellipse:
+    case ObjectKind::Line:
+    case ObjectKind::Table:
+    case ObjectKind::PictureTextBox:
+    case ObjectKind::Group:
+    case ObjectKind::MenuItem:
+    case ObjectKind::ListBox:
+    case ObjectKind::ComboBox:
+    case ObjectKind::ScrollBar:
+    case ObjectKind::Panel:
+    case ObjectKind::ExtendedTable:
+    case ObjectKind::OptionList:
+    case ObjectKind::LockedGroup:
+    case ObjectKind::CustomControl: break;
+    }
+    get_object_value(form_window, name, out, -1, -1);
+    return out;
+}
+
+void take_line_values(HWND form_window, int id, int row)
+{
+    TabDataSeparator separator;
+    PanelRecord* panel = find_panel(form_window, id);
+    if (!panel)
+        return;
+    int line = std::max(0, line_of_row(panel, row));
+    int rows = object_index_of(form_window, panel->row_table);
+    std::vector<std::string> values;
+    for (int c = 0; c < panel->table_column_count; ++c) {
+        const BoundObject* bound = line_object(panel, c, line);
+        std::string value = bound ? bound_object_value(form_window, *panel, *bound) : "";
+        // A TAB would split the row table's cell.
+        std::replace(value.begin(), value.end(), '\t', ' ');
+        values.push_back(value);
+    }
+    for (int c = 0; c < static_cast<int>(values.size()); ++c)
+        table_set_cell(form_window, rows, row, c + 1, values[static_cast<size_t>(c)].c_str());
+}
+
+bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement)
+{
+    *statement = std::string("update ") + panel->table + " set ";
+    for (int c = 0; c < panel->table_column_count; ++c) {
+        std::string value;
+        if (!statement_value(form_window, panel, row, c, &value))
+            return false;
+        *statement += (c == 0 ? " " : ",") + std::string(panel_columns(panel)[c].name) + " = " + value;
+    }
+    return true;
+}
+
+bool build_insert(HWND form_window, PanelRecord* panel, int row, std::string* statement)
+{
+    std::string names;
+    std::string values;
+    int rows = object_index_of(form_window, panel->row_table);
+    for (int c = 0; c < panel->table_column_count; ++c) {
+        if (table_cell_text(form_window, rows, row, c + 1).empty())
+            continue;
+        std::string value;
+        if (!statement_value(form_window, panel, row, c, &value))
+            return false;
+        const char* lead = names.empty() ? " " : ",";
+        names += lead + std::string(panel_columns(panel)[c].name);
+        values += lead + value;
+    }
+    statement->clear();
+    if (!names.empty())
+        *statement = std::string("insert into ") + panel->table + " (" + names + ")" + " values (" + values + ")";
+    return true;
+}
+
+bool build_key_condition(PanelRecord* panel, const std::vector<std::string>& saved, bool allow_null,
+                         std::string* condition)
+{
+    condition->clear();
+    for (int k = 0; k < panel->key_column_count; ++k) {
+        int column = panel->key_columns[k];
+        const std::string& value = saved[static_cast<size_t>(k)];
+        std::string piece = std::string(k == 0 ? " where " : " and ") + panel_columns(panel)[column].name;
+        if (value.empty()) {
+            if (!allow_null)
+                return false;
+            *condition += piece + " IS NULL";
+            continue;
+        }
+        std::string literal;
+        if (column_is_unquoted(panel, column)) {
+            literal = trimmed(value);
+            if (!is_sql_number(literal.c_str()))
+                return false;
+        } else {
+            to_sql_literal(value.c_str(), &literal, 0);
+        }
+        *condition += piece + " = " + literal;
+    }
+    return true;
+}
+
+bool build_select_by_keys(PanelRecord* panel, const std::vector<std::string>& saved, std::string* statement)
+{
+    *statement = "select ";
+    for (int c = 0; c < panel->table_column_count; ++c)
+        *statement += (c ? ", " : "") + std::string(panel_columns(panel)[c].name);
+    *statement += std::string(" from ") + panel->table;
+    std::string condition;
+    if (!build_key_condition(panel, saved, true, &condition))
+        return false;
+    *statement += condition;
+    return true;
+}

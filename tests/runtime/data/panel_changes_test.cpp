@@ -1,0 +1,278 @@
+// Pending changes of panels over SQLite tables, the database read back by
+// the sqlite3 tool after each apply: what a user's edits note, the
+// statements they become, the concurrency check, the modes and options,
+// vetoes and failed entries; and the main paths on the test run's
+// PostgreSQL server with psql.
+#include "panel_fixture.h"
+
+#include "runtime/script/run_fixture.h"
+#include "user/message_box_answers.h"
+
+using panel_test::form_of;
+using panel_test::lines_of;
+using znlsql_tests::Engine;
+
+namespace {
+
+const char* const people_rows = "CREATE TABLE people(id INTEGER PRIMARY KEY, name VARCHAR(20), qty INTEGER, note TEXT);"
+                                "INSERT INTO people VALUES (1, 'Ann', 10, '');"
+                                "INSERT INTO people VALUES (2, 'Ben', 20, '');"
+                                "INSERT INTO people VALUES (3, 'Cat', 30, '');"
+                                "INSERT INTO people VALUES (4, 'Dan', 40, '');";
+
+
+class PanelChangeForm : public sql_test::SqlForm {
+public:
+    explicit PanelChangeForm(Engine engine = Engine::Sqlite)
+        : SqlForm(engine)
+    {
+    }
+
+    // A panel "p" of three lines over people, its rows fetched in id order.
+    void open_people(const std::string& more = "", const char* keys = "id")
+    {
+        tool(people_rows);
+        open_form(form_of(lines_of("p", {"id", "name", "qty", "note"}, 3), more), "PEOPLE.ZNL");
+        session = connect();
+        ASSERT_NE(session, 0);
+        handle = panel_access(form, 1, "p", session, keys, "people");
+        ASSERT_NE(handle, 0u);
+        panel_set_order_by(handle, "id");
+        ASSERT_EQ(panel_request(handle), 4);
+    }
+    PanelRecord* panel() const { return find_panel_by_handle(handle); }
+    // What the user's typing does: the object gets the text and the form
+    // window tells the panel.
+    int type(const char* name, const std::string& text) const
+    {
+        set_value(name, text);
+        FormObject object{};
+        copy_form_object(form, index_of(name), &object);
+        return note_bound_object_changed(LOWORD(object.panel_link), HIWORD(object.panel_link), object.id, 0);
+    }
+    void focus(const char* name) const
+    {
+        FormObject object{};
+        copy_form_object(form, index_of(name), &object);
+        panel()->focused_object = static_cast<int16_t>(object.id);
+    }
+    int operation(int entry) { return pending_change(panel(), entry)->operation; }
+    std::string request_text() const { return object_text(form, panel()->request_object); }
+    std::string rows() const { return tool("SELECT id, name, qty FROM people ORDER BY id;"); }
+
+    int session = 0;
+    DWORD handle = 0;
+};
+
+class PanelChanges : public testing::Test, public PanelChangeForm {
+protected:
+    void SetUp() override { set_up(); }
+    void TearDown() override
+    {
+        platform::clear_message_box_answers();
+        free_global_vars();
+        tear_down();
+    }
+};
+
+class PanelChangesOnEachEngine : public testing::TestWithParam<Engine>, public PanelChangeForm {
+protected:
+    PanelChangesOnEachEngine()
+        : PanelChangeForm(GetParam())
+    {
+    }
+    void SetUp() override { set_up(); }
+    void TearDown() override { tear_down(); }
+};
+
+const char* const four_rows = "1\tAnn\t10\r\n2\tBen\t20\r\n3\tCat\t30\r\n4\tDan\t40\r\n";
+
+TEST_P(PanelChangesOnEachEngine, EditsBecomeUpdatesInsertsAndDeletes)
+{
+    open_people();
+    // Two edits on one line make one update.
+    EXPECT_EQ(type("p.name.1", "Anna"), 1);
+    EXPECT_EQ(type("p.qty.1", "11"), 1);
+    ASSERT_EQ(pending_count(panel()), 1);
+    EXPECT_EQ(operation(1), static_cast<int>(ChangeKind::Update));
+    EXPECT_NE(panel()->state & PANEL_CHANGES_PENDING, 0);
+    // A line after the last row is a new row.
+    panel_last(handle);
+    EXPECT_EQ(type("p.id.2", "5"), 1);
+    EXPECT_EQ(type("p.name.2", "Eve"), 1);
+    // Deleting a fetched row.
+    panel_first(handle);
+    EXPECT_EQ(pending_count(panel()), 0) << "moving the page applied the changes";
+    EXPECT_EQ(rows(), "1\tAnna\t11\r\n2\tBen\t20\r\n3\tCat\t30\r\n4\tDan\t40\r\n5\tEve\t\r\n");
+    focus("p.name.2");
+    EXPECT_EQ(panel_delete_row(handle), 1);
+    EXPECT_EQ(panel()->row_count, 4);
+    EXPECT_EQ(value("p.name.2"), "Cat");
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    EXPECT_EQ(rows(), "1\tAnna\t11\r\n3\tCat\t30\r\n4\tDan\t40\r\n5\tEve\t\r\n");
+    EXPECT_EQ(panel()->state & PANEL_CHANGES_PENDING, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PanelChangesOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
+                         znlsql_tests::engine_name);
+
+TEST_F(PanelChanges, NotingFollowsTheRowsFate)
+{
+    script_test::compile_script(dir, "PEOPLE", panel_test::event_script);
+    open_people(panel_test::panel_object(40, "p", "0x2800"));
+    set_global_number("Panel", handle);
+    set_global_number("Veto", 0);
+    set_global_string("Log", "");
+    // An edited row deleted before the apply becomes a delete.
+    type("p.name.1", "Anna");
+    type("p.qty.1", "11");
+    focus("p.qty.1");
+    EXPECT_EQ(panel_delete_row(handle), 1);
+    ASSERT_EQ(pending_count(panel()), 1);
+    EXPECT_EQ(operation(1), static_cast<int>(ChangeKind::Delete));
+    EXPECT_EQ(script_test::global_text("Log"), "8209: 8211: ");
+    // A new row deleted before the apply sends nothing.
+    set_global_string("Log", "");
+    panel_last(handle);
+    EXPECT_EQ(script_test::global_text("Log"), "2050: 2066: ") << "the page move applied the delete";
+    set_global_string("Log", "");
+    type("p.name.2", "Zed");
+    EXPECT_EQ(script_test::global_text("Log"), "8210: 8209: ");
+    focus("p.name.2");
+    EXPECT_EQ(panel_delete_row(handle), 1);
+    EXPECT_EQ(pending_count(panel()), 0);
+    set_global_string("Log", "");
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    EXPECT_EQ(script_test::global_text("Log"), "");
+    EXPECT_EQ(rows(), "2\tBen\t20\r\n3\tCat\t30\r\n4\tDan\t40\r\n");
+
+    // Option 0x10 refuses deletes; option 0x40 notes nothing.
+    panel_set_options(handle, 0x11);
+    panel_first(handle);
+    focus("p.name.1");
+    EXPECT_EQ(panel_delete_row(handle), 0);
+    panel_set_options(handle, 0x41);
+    EXPECT_EQ(type("p.name.1", "X"), 0);
+    EXPECT_EQ(pending_count(panel()), 0);
+}
+
+TEST_F(PanelChanges, StatementsKeyByTheSavedValues)
+{
+    tool("CREATE TABLE notes(code VARCHAR(5), body TEXT);"
+         "INSERT INTO notes VALUES (NULL, 'none');"
+         "INSERT INTO notes VALUES ('b', 'bee');");
+    open_form(form_of({"n.code", "n.body"}), "NOTES.ZNL");
+    session = connect();
+    handle = panel_access(form, 1, "n", session, "code", "notes");
+    panel_set_order_by(handle, "code");
+    ASSERT_EQ(panel_request(handle), 2);
+    std::string long_text(300, 'x');
+    long_text += "'~end";
+    type("n.body", long_text);
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    EXPECT_EQ(request_text(), "update notes set  code = NULL,body = '~_HIDTBL_1(1,2)~' where code IS NULL")
+        << "an empty key is matched by IS NULL, a long value goes by its cell";
+    EXPECT_EQ(tool("SELECT length(body), substr(body, 300) FROM notes WHERE code IS NULL;"), "305\tx'~end\r\n");
+}
+
+TEST_F(PanelChanges, AConcurrentChangeIsShownAndReverted)
+{
+    open_people();
+    panel_set_options(handle, 0x201);
+    const struct {
+        const char* meanwhile;
+        const char* message;
+    } cases[] = {
+        {"UPDATE people SET qty = 99 WHERE id = 1;", "Row 1 Modified By Concurrent application\nError: 0"},
+        {"DELETE FROM people WHERE id = 1;", "Row 1 Modified By Concurrent application\nError: -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        panel_first(handle);
+        type("p.name.1", "Anna");
+        tool(c.meanwhile);
+        size_t shown = platform::shown_message_boxes().size();
+        platform::queue_message_box_answer(IDOK);
+        EXPECT_EQ(panel_apply(handle, 0), 1);
+        ASSERT_EQ(platform::shown_message_boxes().size(), shown + 1);
+        const platform::ShownMessageBox& box = platform::shown_message_boxes().back();
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.owner, HWND{0});
+        EXPECT_NE(box.style & MB_TASKMODAL, 0u);
+        EXPECT_EQ(tool("SELECT count(*) FROM people WHERE name = 'Anna';"), "0\r\n");
+    }
+}
+
+TEST_F(PanelChanges, RevertVetoesAndFailures)
+{
+    script_test::compile_script(dir, "PEOPLE", panel_test::event_script);
+    open_people(panel_test::panel_object(40, "p", "0x800"));
+    set_global_number("Panel", handle);
+    set_global_number("Veto", 0);
+    // Mode 3 sends nothing and shows every edited row as the database has it.
+    type("p.name.1", "Anna");
+    type("p.name.2", "Benny");
+    EXPECT_EQ(panel_apply(handle, 3), 1);
+    EXPECT_EQ(value("p.name.1"), "Ann");
+    EXPECT_EQ(value("p.name.2"), "Ben");
+    EXPECT_EQ(rows(), four_rows);
+    // A vetoed update is undone.
+    set_global_number("Veto", 2049);
+    type("p.name.1", "Anna");
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    EXPECT_EQ(value("p.name.1"), "Ann");
+    EXPECT_EQ(rows(), four_rows);
+    set_global_number("Veto", 0);
+    // A number column takes only numbers: that entry fails and is undone,
+    // the others are applied. A failing insert keeps the first error.
+    type("p.qty.1", "5 or 1=1");
+    type("p.name.2", "Benny");
+    panel_last(handle);
+    EXPECT_EQ(panel()->last_error, PANEL_VALUE_NOT_A_NUMBER);
+    EXPECT_EQ(rows(), "1\tAnn\t10\r\n2\tBenny\t20\r\n3\tCat\t30\r\n4\tDan\t40\r\n");
+    type("p.id.2", "4");
+    type("p.name.2", "Twin");
+    type("p.name.1", "Danny");
+    EXPECT_EQ(panel_apply(handle, 0), 0);
+    constexpr LONG SQLITE_PRIMARY_KEY_VIOLATED = 1555;
+    EXPECT_EQ(panel_last_error(handle), SQLITE_PRIMARY_KEY_VIOLATED) << "the insert's, not the update's after it";
+    EXPECT_EQ(rows(), "1\tAnn\t10\r\n2\tBenny\t20\r\n3\tCat\t30\r\n4\tDanny\t40\r\n");
+    EXPECT_EQ(panel()->row_count, 4) << "the refused insert left the rows";
+}
+
+TEST_F(PanelChanges, ANewDetailRowCarriesItsMastersKey)
+{
+    tool("CREATE TABLE orders(id INTEGER, customer VARCHAR(20));"
+         "INSERT INTO orders VALUES (7, 'Ada');"
+         "CREATE TABLE lines(order_id INTEGER, item VARCHAR(20));"
+         "INSERT INTO lines VALUES (7, 'pen');");
+    std::vector<std::string> names = {"m.id", "m.customer"};
+    for (const std::string& name : lines_of("d", {"order_id", "item"}, 2))
+        names.push_back(name);
+    open_form(form_of(names), "ORDERS.ZNL");
+    session = connect();
+    DWORD master = panel_access(form, 1, "m", session, "id", "orders");
+    handle = panel_access(form, 2, "d", session, "order_id;item", "lines");
+    ASSERT_EQ(panel_link(master, handle, "id", "order_id"), 1);
+    ASSERT_EQ(panel_request(master), 1);
+    EXPECT_EQ(value("d.item.1"), "pen");
+    type("d.item.2", "ink");
+    EXPECT_EQ(value("d.order_id.2"), "7");
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    EXPECT_EQ(tool("SELECT order_id, item FROM lines ORDER BY item;"), "7\tink\r\n7\tpen\r\n");
+}
+
+TEST_F(PanelChanges, ScriptsDeleteAndApply)
+{
+    open_people();
+    focus("p.name.1");
+    std::string main = " h = " + std::to_string(handle) + "\n";
+    script_test::Outcome out =
+        script_test::run_main(dir, main + " d = PanelDeleteRow(h)\n a = PanelApplyChanges(h, 0)\n", form);
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("D"), 1);
+    EXPECT_EQ(out.long_of("A"), 1);
+    EXPECT_EQ(rows(), "2\tBen\t20\r\n3\tCat\t30\r\n4\tDan\t40\r\n");
+}
+
+} // namespace
