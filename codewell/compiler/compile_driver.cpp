@@ -98,14 +98,10 @@ bool init_compile_state()
     g_types = TypesState{};
     g_procedures = ProceduresState{};
     reset_blocks();
-    c.symbols.assign(symbol_slot_count, SymbolEntry{});
-    c.symbol_origins.assign(symbol_slot_count, 0);
-    c.symbol_free_links.resize(symbol_slot_count);
-    for (int i = 0; i < symbol_slot_count; ++i)
-        c.symbol_free_links[i] = static_cast<int16_t>(i);
+    make_symbol_table(c.symbols);
     c.errors.reserve(10 * sizeof(ErrorRecord));
     c.tables_ready = true;
-    reset_symbol_origins();
+    reset_symbol_origins(g_compile.symbols);
     c.source_files.push_back(upper_file_part(path));
     load_keyword_tables();
     reset_expression_type();

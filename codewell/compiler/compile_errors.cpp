@@ -157,7 +157,7 @@ CompilerString misuse_error(const char* name, int kind)
     case kind_command: return CompilerString::InvalidUseOfReservedCommandName;
     case kind_builtin: return CompilerString::InvalidUseOfReservedFunctionName;
     case kind_record:
-        return symbol_link(name) == -1 ? CompilerString::InvalidUseOfRecordDefinitionName
+        return symbol_link(g_compile.symbols, name) == -1 ? CompilerString::InvalidUseOfRecordDefinitionName
                                        : CompilerString::InvalidUseOfRecordName;
     case kind_const: return CompilerString::InvalidUseOfConstName;
     case kind_array: return CompilerString::InvalidUseOfArrayName;

@@ -90,6 +90,18 @@ struct LexerState {
     uint32_t nul_position = 0;
 };
 
+// A symbol table (symbols.h): the compiler's own, or one that the debugger
+// rebuilds for each debugged module. Empty slots until make_symbol_table.
+struct SymbolTable {
+    std::vector<SymbolEntry> slots;
+    std::vector<int16_t> origins;  // the source file of each slot's symbol
+    int count = 0;
+    // The slot of each name, and for each slot one on the way to the first
+    // empty slot from there.
+    NameIndex index{symbol_index_size};
+    std::vector<int16_t> free_links;
+};
+
 struct CompileState {
     SourceReader reader;
     std::vector<IncludeEntry> include_stack;
@@ -106,14 +118,8 @@ struct CompileState {
     std::vector<uint8_t> errors;
     int error_count = 0;
 
-    // Symbols.
-    std::vector<SymbolEntry> symbols;
-    std::vector<int16_t> symbol_origins;
-    int symbol_count = 0;
-    // The slot of each name in `symbols`, and for each slot one on the way
-    // to the first empty slot from there (symbols.h).
-    NameIndex symbol_index{symbol_index_size};
-    std::vector<int16_t> symbol_free_links;
+    // The compiler's own symbol table.
+    SymbolTable symbols;
 };
 
 extern CompileState g_compile;

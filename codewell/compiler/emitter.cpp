@@ -226,8 +226,8 @@ void emit_string_constant(const char* text)
     int length = static_cast<int>(std::strlen(text));
     emit_constant_bytes(Opcode::PUSH_STRING, text, length + 1);
     auto& e = g_emitter;
-    if (e.pending_const[0] && symbol_link(e.pending_const) == -1)
-        set_symbol_link(e.pending_const, length + 1);
+    if (e.pending_const[0] && symbol_link(g_compile.symbols, e.pending_const) == -1)
+        set_symbol_link(g_compile.symbols, e.pending_const, length + 1);
     else if (e.sizeof_mode)
         emit_op(Opcode::PUSH_SIZE, length + 1);
 }
@@ -293,9 +293,9 @@ Storage resolve_storage(const char* name, VariableAccess mode)
         s.link = type_size(p->type);
         return s;
     }
-    int slot = find_symbol_slot(name);
+    int slot = find_symbol_slot(g_compile.symbols, name);
     if (slot >= 0) {
-        const SymbolEntry& e = g_compile.symbols[slot];
+        const SymbolEntry& e = g_compile.symbols.slots[slot];
         s.offset = e.value;
         s.link = e.link;
         switch (e.kind) {
@@ -337,7 +337,7 @@ Storage resolve_storage(const char* name, VariableAccess mode)
     s.type = suffix_type(name);
     s.offset = g_emitter.global_data_size;
     s.link = type_size(s.type);
-    add_symbol(name, s.type, s.offset, s.link);
+    enter_symbol(name, s.type, s.offset, s.link);
     return s;
 }
 
@@ -416,23 +416,23 @@ int emit_variable_access(const char* name, VariableAccess mode, bool temporary)
 
 void emit_variable_address(const char* name)
 {
-    int slot = find_symbol_slot(name);
+    int slot = find_symbol_slot(g_compile.symbols, name);
     int offset;
     int new_type = 0;
     if (slot >= 0) {
-        int kind = g_compile.symbols[slot].kind;
+        int kind = g_compile.symbols.slots[slot].kind;
         if (kind == kind_label || kind == kind_sub || kind == kind_function || kind == kind_extern_sub ||
             kind == kind_extern_function || kind == kind_command || kind == kind_builtin || kind == kind_const) {
             report_symbol_misuse(name, kind);
             return;
         }
-        offset = g_compile.symbols[slot].value;
+        offset = g_compile.symbols.slots[slot].value;
     } else if (const ParameterEntry* p = current_parameter(name)) {
         offset = p->offset;
     } else {
         new_type = suffix_type(name);
         offset = g_emitter.global_data_size;
-        add_symbol(name, new_type, offset, type_size(new_type));
+        enter_symbol(name, new_type, offset, type_size(new_type));
     }
     emit_instruction(Opcode::PUSH_ADDRESS, offset, OperandArea::GlobalData);
     if (new_type)
@@ -448,11 +448,11 @@ void emit_increment(const char* name)
         kind = p->type;
         offset = p->offset;
     } else {
-        int slot = find_symbol_slot(name);
+        int slot = find_symbol_slot(g_compile.symbols, name);
         if (slot < 0)
             return;
-        kind = g_compile.symbols[slot].kind;
-        offset = g_compile.symbols[slot].value;
+        kind = g_compile.symbols.slots[slot].kind;
+        offset = g_compile.symbols.slots[slot].value;
     }
     check_operand_type(kind, -1, "");
     Opcode op;

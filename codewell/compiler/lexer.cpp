@@ -320,7 +320,7 @@ void load_keyword_tables()
             if (library.load_name(library.instance, static_cast<UINT>(id), name, 21) <= 0 || !name[0])
                 continue;
             ansi_upper_in_place(name);
-            add_symbol(name, kind, id - first - 1, 0);
+            enter_symbol(name, kind, id - first - 1, 0);
         }
     };
     enter(library.function_first, library.function_last, kind_builtin);

@@ -45,10 +45,10 @@ void write_debug_section(std::vector<uint8_t>& out, SectionEntry& directory_entr
     std::vector<SymbolEntry> symbols;
     std::vector<int16_t> origins;
     for (int i = 0; i < symbol_slot_count; ++i) {
-        if (g_compile.symbols[i].kind != kind_empty)
-            symbols.push_back(g_compile.symbols[i]);
-        if (g_compile.symbol_origins[i] != symbol_origin_empty)
-            origins.push_back(g_compile.symbol_origins[i]);
+        if (g_compile.symbols.slots[i].kind != kind_empty)
+            symbols.push_back(g_compile.symbols.slots[i]);
+        if (g_compile.symbols.origins[i] != symbol_origin_empty)
+            origins.push_back(g_compile.symbols.origins[i]);
     }
     header.tables[1] = append_table(out, symbols);
     header.tables[2] = append_table(out, origins);

@@ -362,7 +362,7 @@ void goto_label(const char* name)
 {
     if (!check_label_name(name))
         return;
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     if (kind && kind != kind_label) {
         record_compile_error(CompilerString::InvalidLabel, name);
         report_symbol_misuse(name, kind);
@@ -385,7 +385,7 @@ void define_label(const char* name)
     if (!check_label_name(name))
         return;
     BlocksState::Label* l = find_label(name);
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     if (kind && !(kind == kind_label && l && !l->pending.empty())) {
         if (kind == kind_label && l && l->pending.empty()) {
             record_compile_error(CompilerString::LabelAlreadyDefined, name);
@@ -398,7 +398,7 @@ void define_label(const char* name)
     int index = emit_label();
     if (!l) {
         b().labels.push_back({name, index, {}});
-        add_symbol(name, kind_label, 0, 0);
+        enter_symbol(name, kind_label, 0, 0);
         return;
     }
     if (!l->pending.empty()) {
@@ -407,7 +407,7 @@ void define_label(const char* name)
         l->pending.clear();
         l->index = index;
         if (!kind)
-            add_symbol(name, kind_label, 0, 0);
+            enter_symbol(name, kind_label, 0, 0);
         return;
     }
     record_compile_error(CompilerString::LabelAlreadyDefined, name);
@@ -511,14 +511,14 @@ void select_end()
 
 void declare_constant(const char* name)
 {
-    if (int kind = symbol_kind(name)) {
+    if (int kind = symbol_kind(g_compile.symbols, name)) {
         report_symbol_misuse_as(name, kind, CompilerString::QuotedDoubleDefinition);
         g_emitter.pending_const[0] = 0;
         set_expression_type(-1, -1);
         return;
     }
     int type = suffix_type(name);
-    add_symbol(name, kind_const, g_emitter.module_data_size,
+    enter_symbol(name, kind_const, g_emitter.module_data_size,
                type == kind_string ? -1 : type_size(type));
     copy_text(g_emitter.pending_const, sizeof g_emitter.pending_const, name);
     reset_expression_type();
@@ -544,7 +544,7 @@ void finish_assignment(const char* name) { emit_variable_access(name, VariableAc
 
 int push_identifier(const char* name)
 {
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     b().identifiers.push_back({name, 0, kind});
     return kind;
 }

@@ -118,7 +118,7 @@ void bind_callee(CallContext& c, int kind, const char* name)
 {
     c.callee_kind = kind;
     if (kind == kind_command || kind == kind_builtin) {
-        c.callee = symbol_value(name);
+        c.callee = symbol_value(g_compile.symbols, name);
         return;
     }
     c.callee = find_procedure(name);
@@ -213,12 +213,12 @@ void declare_procedure_name(const char* name)
 {
     auto& p = ps();
     if (p.declaring) {
-        if (int kind = symbol_kind(name)) {
+        if (int kind = symbol_kind(g_compile.symbols, name)) {
             report_symbol_misuse_as(name, kind, CompilerString::DoubleDefinition);
             p.faulty = true;
             return;
         }
-        add_symbol(name, p.current_kind, g_emitter.global_data_size, 0);
+        enter_symbol(name, p.current_kind, g_emitter.global_data_size, 0);
         if (p.current_kind == kind_function || p.current_kind == kind_extern_function)
             alloc_global_data(type_size(suffix_type(name)));
         Procedure proc{};
@@ -231,7 +231,7 @@ void declare_procedure_name(const char* name)
         return;
     }
     int index = find_procedure(name);
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     if (index < 0 || kind != p.current_kind) {
         if (kind)
             report_symbol_misuse_as(name, kind, CompilerString::DoubleDefinition);
@@ -270,8 +270,8 @@ void add_parameter(bool by_reference, const char* name, int type, int record_typ
         return;
     ++p.parameter_counter;
     if (p.declaring) {
-        if (int kind = symbol_kind(name); is_misused_parameter_kind(kind) ||
-                                          (kind == kind_record && symbol_link(name) == -1)) {
+        if (int kind = symbol_kind(g_compile.symbols, name); is_misused_parameter_kind(kind) ||
+                                          (kind == kind_record && symbol_link(g_compile.symbols, name) == -1)) {
             report_symbol_misuse(name, kind);
             p.faulty = true;
             return;
@@ -400,7 +400,7 @@ void begin_procedure_prologue()
         if (e.type == kind_record) {
             int offset = g_emitter.global_data_size;
             alloc_global_data(record_type_size(e.record_type));
-            add_symbol(temp.c_str(), kind_record, offset, e.record_type);
+            enter_symbol(temp.c_str(), kind_record, offset, e.record_type);
         }
         emit_variable_access(temp.c_str(), VariableAccess::Store, true);
     }
@@ -424,7 +424,7 @@ void end_procedure(int kind)
             if (Instruction* in = instruction_at(p.exit_list[i]))
                 in->operand = static_cast<uint16_t>(exit_point);
         if (is_function)
-            emit_push_by_type(symbol_value(proc->name), suffix_type(proc->name));
+            emit_push_by_type(symbol_value(g_compile.symbols, proc->name), suffix_type(proc->name));
         for (int i = proc->parameter_count - 1; i >= 0; --i) {
             const ParameterEntry& e = p.parameters[proc->first_parameter + i];
             if (e.type == kind_record)
@@ -471,7 +471,7 @@ void begin_sub_call(const char* name)
     if (is_recursive_call(name))
         return;
     CallContext& c = ps().calls.back();
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     switch (kind) {
     case kind_function:
     case kind_extern_function: record_compile_error(CompilerString::InvalidUseOfFunctionName, name); break;
@@ -495,7 +495,7 @@ void begin_function_call(const char* name)
     if (is_recursive_call(name))
         return;
     CallContext& c = p.calls.back();
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     switch (kind) {
     case kind_sub: case kind_extern_sub: record_compile_error(CompilerString::InvalidUseOfSubName, name); break;
     case kind_command: record_compile_error(CompilerString::InvalidUseOfReservedCommandName, name); break;
@@ -644,7 +644,7 @@ void end_call()
 
 void finish_call_statement(const char* name)
 {
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     switch (kind) {
     case kind_empty:
         record_compile_error(CompilerString::UndefinedSub, name);

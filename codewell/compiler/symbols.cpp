@@ -8,15 +8,13 @@
 
 namespace {
 
-const char* symbol_name(int slot) { return g_compile.symbols[slot].name; }
-
 // The first empty slot from `slot` on, wrapping: the slot that linear
 // probing reaches. Each slot's free link points to itself while it is empty
 // and further along the probe once it is used; the walk halves the paths it
 // takes, so runs of used slots are crossed in a step or two.
-int first_empty_slot(int slot)
+int first_empty_slot(SymbolTable& table, int slot)
 {
-    auto& links = g_compile.symbol_free_links;
+    auto& links = table.free_links;
     while (links[slot] != slot) {
         int next = links[slot];
         links[slot] = links[next];
@@ -42,67 +40,86 @@ int next_symbol_slot(int slot)
     return slot + 1 >= symbol_slot_count ? 0 : slot + 1;
 }
 
-int add_symbol(const char* name, int kind, int value, int link)
+void make_symbol_table(SymbolTable& table)
 {
-    auto& c = g_compile;
-    if (c.symbols.empty() || !name || !*name)
+    table.slots.assign(symbol_slot_count, SymbolEntry{});
+    table.origins.assign(symbol_slot_count, 0);
+    table.free_links.resize(symbol_slot_count);
+    for (int i = 0; i < symbol_slot_count; ++i)
+        table.free_links[i] = static_cast<int16_t>(i);
+    table.count = 0;
+    table.index.clear();
+}
+
+int add_symbol(SymbolTable& table, const char* name, int kind, int value, int link)
+{
+    if (table.slots.empty() || !name || !*name || table.count >= symbol_limit)
         return -1;
-    if (c.symbol_count >= symbol_limit) {
-        record_error_text(CompilerString::InternalStackOverflow, CompilerString::TooManyIdentifiers, "");
-        return -1;
-    }
     assert(kind != kind_empty);  // a symbol of kind 0 would look like a free slot
-    int slot = first_empty_slot(hash_symbol_name(name));
-    c.symbol_free_links[slot] = static_cast<int16_t>(next_symbol_slot(slot));
-    SymbolEntry& e = c.symbols[slot];
+    int slot = first_empty_slot(table, hash_symbol_name(name));
+    table.free_links[slot] = static_cast<int16_t>(next_symbol_slot(slot));
+    SymbolEntry& e = table.slots[slot];
     copy_text(e.name, sizeof e.name, name);
     e.value = static_cast<int16_t>(value);
     e.kind = static_cast<int16_t>(kind);
     e.link = static_cast<int16_t>(link);
-    c.symbol_origins[slot] = static_cast<int16_t>(c.reader.file_index);
-    ++c.symbol_count;
-    c.symbol_index.insert_first(e.name, slot, symbol_name);
+    ++table.count;
+    const auto& slots = table.slots;
+    table.index.insert_first(e.name, slot, [&slots](int s) { return slots[s].name; });
     return slot;
 }
 
-int find_symbol_slot(const char* name)
+int enter_symbol(const char* name, int kind, int value, int link)
 {
-    if (g_compile.symbols.empty() || !name || !*name)
+    SymbolTable& table = g_compile.symbols;
+    bool is_full = !table.slots.empty() && name && *name && table.count >= symbol_limit;
+    int slot = add_symbol(table, name, kind, value, link);
+    if (is_full)
+        record_error_text(CompilerString::InternalStackOverflow, CompilerString::TooManyIdentifiers, "");
+    if (slot >= 0)
+        table.origins[slot] = static_cast<int16_t>(g_compile.reader.file_index);
+    return slot;
+}
+
+int find_symbol_slot(const SymbolTable& table, const char* name)
+{
+    if (table.slots.empty() || !name || !*name)
         return -1;
-    return g_compile.symbol_index.find(name, symbol_name);
+    const auto& slots = table.slots;
+    return table.index.find(name, [&slots](int s) { return slots[s].name; });
 }
 
-bool symbol_exists(const char* name) { return find_symbol_slot(name) >= 0; }
+bool symbol_exists(const SymbolTable& table, const char* name) { return find_symbol_slot(table, name) >= 0; }
 
-int symbol_kind(const char* name)
+int symbol_kind(const SymbolTable& table, const char* name)
 {
-    int slot = find_symbol_slot(name);
-    return slot < 0 ? 0 : g_compile.symbols[slot].kind;
+    int slot = find_symbol_slot(table, name);
+    return slot < 0 ? 0 : table.slots[slot].kind;
 }
 
-int symbol_value(const char* name)
+int symbol_value(const SymbolTable& table, const char* name)
 {
-    int slot = find_symbol_slot(name);
-    return slot < 0 ? 0 : g_compile.symbols[slot].value;
+    int slot = find_symbol_slot(table, name);
+    return slot < 0 ? 0 : table.slots[slot].value;
 }
 
-int symbol_link(const char* name)
+int symbol_link(const SymbolTable& table, const char* name)
 {
-    int slot = find_symbol_slot(name);
-    return slot < 0 ? -1 : g_compile.symbols[slot].link;
+    int slot = find_symbol_slot(table, name);
+    return slot < 0 ? -1 : table.slots[slot].link;
 }
 
-bool set_symbol_link(const char* name, int link)
+bool set_symbol_link(SymbolTable& table, const char* name, int link)
 {
-    int slot = find_symbol_slot(name);
-    if (slot < 0 || g_compile.symbols[slot].link != -1)
+    int slot = find_symbol_slot(table, name);
+    if (slot < 0 || table.slots[slot].link != -1)
         return false;
-    g_compile.symbols[slot].link = static_cast<int16_t>(link);
+    table.slots[slot].link = static_cast<int16_t>(link);
     return true;
 }
 
-void reset_symbol_origins()
+void reset_symbol_origins(SymbolTable& table)
 {
-    for (auto& o : g_compile.symbol_origins)
+    for (auto& o : table.origins)
         o = symbol_origin_empty;
 }

@@ -3,6 +3,10 @@
 // table holds the source file in which each symbol was entered. The slots
 // and their order are what the module file's debug section holds.
 //
+// Every routine works on the table it is handed: the compiler passes its own
+// (g_compile.symbols), the debugger one table per debugged module, so that
+// a compilation changes no debugged module's table.
+//
 // Lookups go through a name index beside the table (4,096 entries, a hash of
 // the name in upper case that spreads names evenly, linear probing): its
 // entry for a name holds the slot of the first symbol entered under that
@@ -17,16 +21,24 @@
 
 #include <cstdint>
 
+struct SymbolTable;
+
 int hash_symbol_name(const char* name);
 int next_symbol_slot(int slot);
-// The slot, or -1 when there is no table, the name is empty or the table is
-// full (recorded as "too many identifiers").
-int add_symbol(const char* name, int kind, int value, int link);
-int find_symbol_slot(const char* name);
-bool symbol_exists(const char* name);
-int symbol_kind(const char* name);
-int symbol_value(const char* name);
-int symbol_link(const char* name);
+// Makes the table empty with all its slots; the origins become 0.
+void make_symbol_table(SymbolTable& table);
+// The slot, or -1 when the table has no slots, the name is empty or the
+// table is full. The slot's origin is left as it was.
+int add_symbol(SymbolTable& table, const char* name, int kind, int value, int link);
+// The compiler's entry of a symbol into its own table: as add_symbol, with
+// the source file being read as its origin; a full table is recorded as
+// "too many identifiers".
+int enter_symbol(const char* name, int kind, int value, int link);
+int find_symbol_slot(const SymbolTable& table, const char* name);
+bool symbol_exists(const SymbolTable& table, const char* name);
+int symbol_kind(const SymbolTable& table, const char* name);
+int symbol_value(const SymbolTable& table, const char* name);
+int symbol_link(const SymbolTable& table, const char* name);
 // Sets the link of a name whose link is -1; true when it was set.
-bool set_symbol_link(const char* name, int link);
-void reset_symbol_origins();
+bool set_symbol_link(SymbolTable& table, const char* name, int link);
+void reset_symbol_origins(SymbolTable& table);

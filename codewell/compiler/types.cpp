@@ -34,10 +34,10 @@ bool is_integer_type(int type) { return type == kind_long || type == kind_intege
 // The value of an integer CONST, read back from the module data.
 bool integer_constant_value(const char* name, int32_t* value)
 {
-    if (symbol_kind(name) != kind_const)
+    if (symbol_kind(g_compile.symbols, name) != kind_const)
         return false;
     int type = suffix_type(name);
-    int offset = symbol_value(name);
+    int offset = symbol_value(g_compile.symbols, name);
     if (type == kind_long) {
         *value = read_module_long(offset);
         return true;
@@ -51,10 +51,10 @@ bool integer_constant_value(const char* name, int32_t* value)
 
 ArrayDescriptor* array_of(const char* name)
 {
-    int slot = find_symbol_slot(name);
-    if (slot < 0 || g_compile.symbols[slot].kind != kind_array)
+    int slot = find_symbol_slot(g_compile.symbols, name);
+    if (slot < 0 || g_compile.symbols.slots[slot].kind != kind_array)
         return nullptr;
-    int link = g_compile.symbols[slot].link;
+    int link = g_compile.symbols.slots[slot].link;
     if (link < 0 || link >= static_cast<int>(g_types.arrays.size()))
         return nullptr;
     return &g_types.arrays[link];
@@ -80,7 +80,7 @@ int name_type(const char* name)
 {
     if (const ParameterEntry* p = current_parameter(name))
         return p->type;
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     if (kind == kind_empty || kind == kind_function || kind == kind_extern_function)
         return suffix_type(name);
     return kind;
@@ -90,15 +90,15 @@ int name_offset(const char* name)
 {
     if (const ParameterEntry* p = current_parameter(name))
         return p->offset;
-    return symbol_value(name);
+    return symbol_value(g_compile.symbols, name);
 }
 
 int record_type_of_name(const char* name)
 {
-    int slot = find_symbol_slot(name);
+    int slot = find_symbol_slot(g_compile.symbols, name);
     if (slot < 0)
         return -1;
-    const SymbolEntry& e = g_compile.symbols[slot];
+    const SymbolEntry& e = g_compile.symbols.slots[slot];
     if (e.kind == kind_record)
         return e.link;
     if (e.kind == kind_array && e.link >= 0 && e.link < static_cast<int>(g_types.arrays.size()))
@@ -186,7 +186,7 @@ void begin_record_type(const char* name)
     auto& t = g_types;
     t.record_faulty = false;
     t.current_record = -1;
-    if (int kind = symbol_kind(name)) {
+    if (int kind = symbol_kind(g_compile.symbols, name)) {
         report_symbol_misuse(name, kind);
         t.record_faulty = true;
     }
@@ -288,7 +288,7 @@ void end_record_type()
         return;
     }
     r.size = static_cast<int>(size);
-    add_symbol(r.name, kind_record, 0, -1);
+    enter_symbol(r.name, kind_record, 0, -1);
     t.current_record = -1;
 }
 
@@ -372,7 +372,7 @@ void end_dim(int type, int size, const char* record_name)
     if (record_name) {
         record = find_record_type(record_name);
         if (record < 0) {
-            if (int kind = symbol_kind(record_name))
+            if (int kind = symbol_kind(g_compile.symbols, record_name))
                 report_symbol_misuse(record_name, kind);
             record_error_text(CompilerString::UndefinedRecordName, CompilerString::NoRecordTypeDefinition, record_name);
             t.dim_list.clear();
@@ -388,7 +388,7 @@ void end_dim(int type, int size, const char* record_name)
             item_type = suffix_type(name);
             item_size = type_size(item_type);
         }
-        if (int kind = symbol_kind(name)) {
+        if (int kind = symbol_kind(g_compile.symbols, name)) {
             if (kind == kind_record)
                 record_compile_error(CompilerString::RecordNameDoubleDefinition, name);
             else if (kind == kind_array)
@@ -414,11 +414,11 @@ void end_dim(int type, int size, const char* record_name)
             }
             if (!alloc_global_data(static_cast<int>(bytes)))
                 continue;
-            add_symbol(name, kind_array, offset, item.descriptor);
+            enter_symbol(name, kind_array, offset, item.descriptor);
         } else {
             if (item_size >= max_object_size || !alloc_global_data(item_size))
                 continue;
-            add_symbol(name, item_type, offset, item_type == kind_record ? record : item_size);
+            enter_symbol(name, item_type, offset, item_type == kind_record ? record : item_size);
         }
     }
     t.dim_list.clear();
@@ -480,7 +480,7 @@ void end_array_reference(const char* name, int count)
     } else {
         emit_plain_long_constant(a->element_size);
         emit_plain_operator(OperatorCode::Multiply);
-        emit_plain_long_constant(symbol_value(name));
+        emit_plain_long_constant(symbol_value(g_compile.symbols, name));
         emit_plain_operator(OperatorCode::Add);
         emit_variable_access(offset_temporary(g_types.array_level).c_str(), VariableAccess::Store, true);
     }
@@ -489,7 +489,7 @@ void end_array_reference(const char* name, int count)
 
 namespace {
 
-int current_offset_temporary() { return symbol_value(offset_temporary(g_types.array_level).c_str()); }
+int current_offset_temporary() { return symbol_value(g_compile.symbols, offset_temporary(g_types.array_level).c_str()); }
 
 void leave_array_level()
 {
@@ -543,7 +543,7 @@ void emit_element_access(const char* name, VariableAccess mode)
 
 void emit_element_address(const char* name)
 {
-    int kind = symbol_kind(name);
+    int kind = symbol_kind(g_compile.symbols, name);
     if (kind == kind_function || kind == kind_extern_function) {
         record_compile_error(CompilerString::FunctionAddress, "");
     } else if (kind == kind_array) {

@@ -138,8 +138,8 @@ TEST_F(ModuleFile, DebugBuild)
     std::memcpy(t, dh.tables, sizeof t);
     EXPECT_EQ(t[0].offset, end_of_procs + 86);
     EXPECT_EQ(t[0].size, g_emitter.code.size() * 4);
-    EXPECT_EQ(t[1].size, g_compile.symbol_count * 28u);
-    EXPECT_EQ(t[2].size, g_compile.symbol_count * 2u);
+    EXPECT_EQ(t[1].size, g_compile.symbols.count * 28u);
+    EXPECT_EQ(t[2].size, g_compile.symbols.count * 2u);
     EXPECT_EQ(t[3].size, 26u);
     EXPECT_EQ(t[4].size, 2 * 30u);
     EXPECT_EQ(t[5].size, 32u);

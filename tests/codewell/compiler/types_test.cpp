@@ -14,7 +14,7 @@ protected:
         compile_text("TEST.ZNS", text.c_str());
         return messages();
     }
-    const ArrayDescriptor& array(const char* name) { return g_types.arrays[symbol_link(name)]; }
+    const ArrayDescriptor& array(const char* name) { return g_types.arrays[symbol_link(g_compile.symbols, name)]; }
 };
 
 }  // namespace
@@ -29,7 +29,7 @@ TEST_F(Types, ArrayDescriptorsAndElementOffsets)
     EXPECT_EQ(a.bounds[0].upper, 3);
     EXPECT_EQ(a.element_count, 3);
     EXPECT_EQ(array("B").element_count, 12);
-    EXPECT_EQ(symbol_value("B"), 12);
+    EXPECT_EQ(symbol_value(g_compile.symbols, "B"), 12);
     // ((1 - 0) * 4 + (1 - 1)) * 4 + 12: the literal indexes are folded in place.
     Listing code = listing();
     EXPECT_EQ(Listing(code.begin() + 3, code.begin() + 13),
