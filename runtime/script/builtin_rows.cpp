@@ -741,6 +741,7 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::ReportCall20, call_report_engine},
     {BuiltinCode::ReportCall21, call_report_engine},
     {BuiltinCode::PrintObject, [](BuiltinCall* c) { set_number_result(c, print_form_object(form(c), text(c, 0))); }},
+    {BuiltinCode::PrintFile, [](BuiltinCall* c) { set_number_result(c, print_text_file(form(c), text(c, 0))); }},
     {BuiltinCode::EnableObject, [](BuiltinCall* c) { set_number_result(c, enable_named_object(form(c), text(c, 0))); }},
     {BuiltinCode::DisableObject,
      [](BuiltinCall* c) { set_number_result(c, disable_named_object(form(c), text(c, 0))); }},

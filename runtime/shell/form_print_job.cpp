@@ -7,6 +7,7 @@
 #include "shell/form_printing.h"
 
 #include "forms/forms.h"
+#include "shell/print_messages.h"
 #include "shell/shell_resources.h"
 
 #include "win/dialogs.h"
@@ -127,14 +128,7 @@ BOOL CALLBACK PRINTDLGPROC(HWND dialog, UINT message, WPARAM, LPARAM) noexcept
 
 BOOL CALLBACK ABORTPROC(HDC, int) noexcept
 {
-    MSG msg;
-    while (!print_cancelled && PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (print_dialog && IsDialogMessage(print_dialog, &msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-    return !print_cancelled;
+    return pump_print_messages(print_dialog, print_cancelled);
 }
 
 int print_form(HINSTANCE instance, HWND form_window, HGLOBAL record, const char* document_name)

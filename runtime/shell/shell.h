@@ -213,6 +213,16 @@ void set_table_column_headers(HWND form_window, int index, HGLOBAL titles);
 // cannot be opened or memory is short.
 HGLOBAL load_text_file(const char* name);
 
+// ---- Printing
+
+// Prints the text file on the default printer, its lines in the printer's
+// default font, with a dialog that names it and lets the user cancel; the
+// window's program gives the dialog and the messages. 1 when every page went
+// to the spooler and the file was printed whole; 0 when the file or the
+// printer is missing, the job could not start or failed, the file could no
+// longer be read (the user is told), or the user cancelled.
+int print_text_file(HWND window, const char* name);
+
 // ---- List and combo boxes filled from a text
 
 // Empties the control and adds the text's non-empty lines, each cut to 255

@@ -25,6 +25,8 @@
 
 // The dialog of form printing: the static text that shows the document name.
 #define IDC_PRINT_DOCUMENT 10
+// The dialog of text-file printing: the static text that shows the file name.
+#define IDC_PRINT_FILE_NAME 400
 
 // The open-file dialog's controls.
 #include "../../common/file_dialog/file_dialog_ids.h"

@@ -102,7 +102,6 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
     } unbuilt[] = {
         {"the DDE client", {{1021, 1030}}},
         {"forms generated from SQL tables and definitions", {{1131, 1131}, {1307, 1307}}},
-        {"printing of text files", {{1117, 1117}}},
         {"the file dialog of scripts", {{1079, 1079}}},
     };
     auto unbuilt_piece = [&](int code) -> const char* {

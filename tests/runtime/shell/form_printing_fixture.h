@@ -4,9 +4,8 @@
 #pragma once
 
 #include "painted_form.h"
-#include "platform/gdi/pdf_tools.h"
+#include "print_job_fixture.h"
 #include "shell/form_printing.h"
-#include "support/temp_dir.h"
 
 #include "win/profile.h"
 
@@ -24,8 +23,7 @@ protected:
     void SetUp() override
     {
         PaintedForm::SetUp();
-        WriteProfileString("windows", "device", "PDF Printer,PDF,PDF:");
-        WriteProfileString("PDF Printer", "Directory", prints.path().c_str());
+        use_pdf_printer(prints);
         set_printer("1", "0", "1", "1");
     }
 

@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "form_printing_fixture.h"
+#include "print_job_fixture.h"
 #include "runtime/controls/data_field_fixture.h"
 #include "shell/form_printing.h"
-#include "support/temp_dir.h"
 
-#include "display/display_control.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"
 #include "win/gdi_bitmaps.h"
@@ -249,38 +248,22 @@ TEST_F(FormPrinting, APrintActionPrintsTheForm)
     EXPECT_TRUE(IsWindowEnabled(m_form));
 }
 
-// Clicks the dialog's Cancel when the abort procedure first pumps messages.
-LRESULT CALLBACK cancel_clicker(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
-{
-    if (message != WM_USER)
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    RECT button;
-    GetWindowRect(GetDlgItem(print_dialog, IDCANCEL), &button);
-    platform::inject_mouse_move((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-    platform::inject_mouse_button(platform::MouseButton::Left, true);
-    platform::inject_mouse_button(platform::MouseButton::Left, false);
-    return 0;
-}
-
 TEST_F(FormPrinting, CancelClosesTheDialogAndLeavesNoFile)
 {
     set_printer("4", "0", "1", "1");
     add(ObjectKind::Rectangle, rect_of(96, 96, 192, 192), solid_style(RED, 0));
     show();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = cancel_clicker;
-    wc.lpszClassName = "CancelClicker";
-    RegisterClass(&wc);
-    HWND clicker = CreateWindow("CancelClicker", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
-    PostMessage(clicker, WM_USER, 0, 0);
-
-    EXPECT_EQ(print("Cancelled"), 1);
+    int result;
+    {
+        PumpedAction cancel([] { click_button(GetDlgItem(print_dialog, IDCANCEL)); });
+        result = print("Cancelled");
+    }
+    EXPECT_EQ(result, 1);
     EXPECT_EQ(print_cancelled, 1);
     EXPECT_EQ(print_dialog, 0);
     EXPECT_EQ(FindWindow(nullptr, "PRINT"), 0) << "the dialog is gone";
     EXPECT_TRUE(IsWindowEnabled(m_form));
     EXPECT_TRUE(pdf_files(prints.path()).empty());
-    DestroyWindow(clicker);
 }
 
 TEST_F(FormPrinting, NoPrinterOrARefusedJobReturnsOneWithoutAMessageOrAFile)
