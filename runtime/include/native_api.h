@@ -204,4 +204,23 @@ int32_t api_set_form_icon(HWND form, int16_t icon) noexcept;
 // empty. 1 when FOLDEX ended well and the destination exists, else 0.
 int16_t api_compress(const char* source, const char* destination, const char* extra) noexcept;
 int16_t api_expand(const char* source, const char* destination, const char* extra) noexcept;
+
+// DDE conversations: a conversation is the 16-bit handle of its window; the
+// form is not used. api_dde_initiate: 0 when no server answers (an empty
+// topic is "System"); api_dde_terminate and api_dde_terminate2 end and
+// destroy it; api_dde_request fills the buffer of `size` bytes.
+int16_t api_dde_initiate(HWND form, const char* application, const char* topic) noexcept;
+int16_t api_dde_terminate(HWND form, int16_t conversation) noexcept;
+int16_t api_dde_terminate2(HWND form, int16_t conversation) noexcept;
+int16_t api_dde_execute(HWND form, int16_t conversation, const char* command) noexcept;
+int16_t api_dde_request(HWND form, int16_t conversation, const char* item, char* buffer, int32_t size) noexcept;
+int16_t api_dde_poke(HWND form, int16_t conversation, const char* item, const char* data) noexcept;
+// Object links by a link text ("application|topic!item"; an empty name links
+// the whole form): transfer0 a hot link (the conversation), transfer1 a
+// request, transfer2 a poke (1 when done). api_dde_link_text: the
+// clipboard's link text into a buffer of 128 bytes.
+int16_t api_dde_transfer0(HWND form, const char* name, const char* link, int16_t selector) noexcept;
+int16_t api_dde_transfer1(HWND form, const char* name, const char* link, int16_t selector) noexcept;
+int16_t api_dde_transfer2(HWND form, const char* name, const char* link) noexcept;
+int16_t api_dde_link_text(HWND form, char* buffer) noexcept;
 } // extern "C"

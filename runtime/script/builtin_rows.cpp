@@ -917,6 +917,36 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::PanelDeleteRow, [](BuiltinCall* c) { set_number_result(c, panel_delete_row(panel_of(c, 0))); }},
     {BuiltinCode::PanelApplyChanges,
      [](BuiltinCall* c) { set_number_result(c, panel_apply(panel_of(c, 0), number(c, 1))); }},
+    {BuiltinCode::DdeInitiate,
+     [](BuiltinCall* c) { set_number_result(c, handle_result(api_dde_initiate(form(c), text(c, 0), text(c, 1)))); }},
+    {BuiltinCode::DdeTerminate,
+     [](BuiltinCall* c) { set_number_result(c, api_dde_terminate(form(c), static_cast<int16_t>(number(c, 0)))); }},
+    {BuiltinCode::DdeTerminateLink,
+     [](BuiltinCall* c) { set_number_result(c, api_dde_terminate2(form(c), static_cast<int16_t>(number(c, 0)))); }},
+    {BuiltinCode::DdeSendCommand,
+     [](BuiltinCall* c) {
+         set_number_result(c, api_dde_execute(form(c), static_cast<int16_t>(number(c, 0)), text(c, 1)));
+     }},
+    {BuiltinCode::DdeRequest,
+     [](BuiltinCall* c) {
+         api_dde_request(form(c), static_cast<int16_t>(number(c, 0)), text(c, 1), text_result(c), builtin_text_slot);
+     }},
+    {BuiltinCode::DdeClipboardLink, [](BuiltinCall* c) { api_dde_link_text(form(c), text_result(c)); }},
+    {BuiltinCode::DdeHotLink,
+     [](BuiltinCall* c) {
+         set_number_result(c, handle_result(api_dde_transfer0(form(c), text(c, 0), text(c, 1),
+                                                              static_cast<int16_t>(number(c, 2)))));
+     }},
+    {BuiltinCode::DdeRequestLink,
+     [](BuiltinCall* c) {
+         set_number_result(c, api_dde_transfer1(form(c), text(c, 0), text(c, 1), static_cast<int16_t>(number(c, 2))));
+     }},
+    {BuiltinCode::DdePokeLink,
+     [](BuiltinCall* c) { set_number_result(c, api_dde_transfer2(form(c), text(c, 0), text(c, 1))); }},
+    {BuiltinCode::DdePoke,
+     [](BuiltinCall* c) {
+         set_number_result(c, api_dde_poke(form(c), static_cast<int16_t>(number(c, 0)), text(c, 1), text(c, 2)));
+     }},
     {BuiltinCode::DbfLocateToForm, call_dbf_builtin},
     {BuiltinCode::DbfOpen, call_dbf_builtin},
     {BuiltinCode::DbfClose, call_dbf_builtin},

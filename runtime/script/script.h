@@ -76,6 +76,9 @@ void close_control_guard(int mark);
 // when it could not be started, after showing string 502 with the program.
 UINT run_program_checked(HWND window, int mode, const char* program, const char* parameters);
 
+// ---- DDE conversations, with this program as the client
+#include "script/dde_client.h"
+
 // ---- The runtime's messages by string id, with the runtime's own texts
 // for programs whose string table lacks them
 #include "script/script_messages.h"

@@ -38,6 +38,13 @@ inline void copy_action_text(char* out, const char* text)
 template <typename Visit>
 void for_each_listed_name(const char* list, Visit visit);
 
+// The office commands: a spreadsheet's or a document's item into the target
+// (an empty one: the whole form), and the source's value (or the text
+// itself) sent to it, as a command to the System topic for DDEEXECUTE.
+void office_request_command(HWND form_window, NameOrId target, const char* dde_target, BOOL is_spreadsheet);
+void office_poke_command(HWND form_window, NameOrId source, const char* dde_target, BOOL is_spreadsheet,
+                         BOOL is_command);
+
 // Objects.
 void click_objects(HWND form_window, NameOrId names, bool run_at_once);
 void set_check_with_others(HWND form_window, NameOrId name, const char* names_to_uncheck);

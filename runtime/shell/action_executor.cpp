@@ -81,12 +81,12 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
         print_form(static_cast<HINSTANCE>(GetWindowWord(form_window, GWW_HINSTANCE)), form_window,
                    form_window_record(form_window), "");
         return;
-    // DDE.
-    case ActionCode::ExcelRequest:
-    case ActionCode::ExcelPoke:
-    case ActionCode::DdeExecute:
-    case ActionCode::WordRequest:
-    case ActionCode::WordPoke:
+    // DDE transfers with a spreadsheet and a word processor.
+    case ActionCode::ExcelRequest: return office_request_command(form_window, first, second, TRUE);
+    case ActionCode::WordRequest: return office_request_command(form_window, first, second, FALSE);
+    case ActionCode::ExcelPoke: return office_poke_command(form_window, first, second, TRUE, FALSE);
+    case ActionCode::DdeExecute: return office_poke_command(form_window, first, second, TRUE, TRUE);
+    case ActionCode::WordPoke: return office_poke_command(form_window, first, second, FALSE, FALSE);
     // Data panels, which this build does not have.
     case ActionCode::FormRequest:
     case ActionCode::FormNext:

@@ -10,7 +10,7 @@
 #include "shell/form_frame.h"
 #include "forms/forms.h"
 #include "shell/form_window_parts.h"
-#include "shell/not_available.h"
+#include "script/script.h"
 
 #include "win/kernel_memory.h"
 #include "win/menus.h"

@@ -11,7 +11,6 @@
 #include "shell/form_frame.h"
 #include "shell/form_window_parts.h"
 #include "data/data_access.h"
-#include "shell/not_available.h"
 #include "forms/forms.h"
 #include "shell/mdi_forms.h"
 #include "shell/runtime_state.h"

@@ -13,7 +13,6 @@
 #include "shell/form_view.h"
 #include "shell/form_window_parts.h"
 #include "controls/controls.h"
-#include "shell/not_available.h"
 #include "shell/mdi_forms.h"
 #include "shell/application_name.h"
 #include "shell/runtime_state.h"

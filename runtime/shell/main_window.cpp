@@ -16,7 +16,6 @@
 #include "controls/controls.h"
 #include "data/data_access.h"
 #include "script/script.h"
-#include "shell/not_available.h"
 
 #include "win/gdi.h"
 #include "win/modules.h"

@@ -29,12 +29,6 @@ void assign_object_value_ex(HWND form_window, int index, DWORD data_and_palette,
 // the replacement.
 HGLOBAL get_object_value_text_sep(HGLOBAL record, int index, char replacement, char replaced);
 
-// Spreads one line of fields over the form's Edit Boxes and Input Boxes in
-// array order and frees the text; a 0 text changes nothing.
-void set_form_fields_from_text(HGLOBAL record, HGLOBAL text);
-// The texts of the form's Edit Boxes and Input Boxes joined by TAB, without a
-// line end; 0 when the form has none or memory fails at the first field.
-HGLOBAL get_form_fields_text(HGLOBAL record);
 
 
 // The FILELIST and DIRLIST commands: the names that the pattern matches,

@@ -202,6 +202,13 @@ void assign_object_value(HWND form_window, int index, HGLOBAL data, WORD type, B
 // or memory is short.
 HGLOBAL get_object_value_text(HGLOBAL record, int index, char replacement);
 
+// Spreads one line of fields over the form's Edit Boxes and Input Boxes in
+// array order and frees the text; a 0 text changes nothing.
+void set_form_fields_from_text(HGLOBAL record, HGLOBAL text);
+// The texts of the form's Edit Boxes and Input Boxes joined by TAB, without a
+// line end; 0 when the form has none or memory fails at the first field.
+HGLOBAL get_form_fields_text(HGLOBAL record);
+
 // Gives a Table or an Extended Table its column titles from a TAB-separated
 // line; the handle stays the caller's. Other kinds: nothing.
 void set_table_column_headers(HWND form_window, int index, HGLOBAL titles);

@@ -56,12 +56,11 @@ BOOL defer_to_previous_instance(const RuntimeBuild& build, HINSTANCE previous)
 }
 
 // Window classes belong to the program that registers them, so every
-// instance registers its own, a second QUERYPAD too. DDE conversations are
-// not available in this build, so no class is registered for them.
+// instance registers its own, a second QUERYPAD too.
 BOOL register_runtime_classes(HINSTANCE instance, LPCSTR class_name, LPCSTR resource_name)
 {
-    if (!register_main_window_class(instance, class_name, resource_name) || !register_table_class(instance) ||
-        !register_form_class(instance))
+    if (!register_main_window_class(instance, class_name, resource_name) || !register_dde_class(instance) ||
+        !register_table_class(instance) || !register_form_class(instance))
         return FALSE;
     register_input_box_class();
     return TRUE;

@@ -1,8 +1,9 @@
 // The picture of a chart document: a bar for each row, as high as the
 // row's first numeric cell, recorded as a metafile with the layer's GDI and
-// sent as a METAFILEPICT (MM_ANISOTROPIC, 50 by 30 mm suggested). The
-// metafile's bits live in a shareable block, so the client plays it by the
-// handle in the picture.
+// sent as the clipboard sends pictures: the data's value is the handle of a
+// METAFILEPICT block (MM_ANISOTROPIC, 50 by 30 mm suggested). The picture
+// block and the metafile's bits live in shareable blocks, so the client
+// plays it by the handle in the picture.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -85,18 +86,26 @@ HGLOBAL make_chart_data_block(const Document& document, WORD flags, UINT format)
     HMETAFILE shared = metafile ? shareable_copy(metafile) : 0;
     if (!shared)
         return 0;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE,
-                                DDE_BLOCK_HEADER_SIZE + sizeof(METAFILEPICT));
+    HGLOBAL picture = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof(METAFILEPICT));
+    HGLOBAL block = picture ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE,
+                                          DDE_BLOCK_HEADER_SIZE + sizeof(HGLOBAL))
+                            : 0;
     BYTE* bytes = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
-    if (!bytes) {
+    void* picture_bytes = bytes ? GlobalLock(picture) : nullptr;
+    if (!picture_bytes) {
+        if (bytes)
+            GlobalUnlock(block);
         DeleteMetaFile(shared);
-        if (block)
-            GlobalFree(block);
+        for (HGLOBAL made : {block, picture})
+            if (made)
+                GlobalFree(made);
         return 0;
     }
+    METAFILEPICT value {MM_ANISOTROPIC, suggested_width, suggested_height, shared};
+    std::memcpy(picture_bytes, &value, sizeof value);
+    GlobalUnlock(picture);
     DDEDATA head {flags, static_cast<int16_t>(format), {0}};
     std::memcpy(bytes, &head, DDE_BLOCK_HEADER_SIZE);
-    METAFILEPICT picture {MM_ANISOTROPIC, suggested_width, suggested_height, shared};
     std::memcpy(bytes + DDE_BLOCK_HEADER_SIZE, &picture, sizeof picture);
     GlobalUnlock(block);
     return block;

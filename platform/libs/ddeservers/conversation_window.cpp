@@ -105,14 +105,22 @@ bool is_picture_format(UINT format)
     return format == CF_METAFILEPICT || format == server().printer_picture_format;
 }
 
+// The format a data block names: the one asked, or the one the options
+// label every block with.
+UINT label_format(UINT format)
+{
+    const std::string& name = server().options.data_format_name;
+    return name.empty() ? format : RegisterClipboardFormat(name.c_str());
+}
+
 // Posts WM_DDE_DATA with the item's value; a response to a request or an
 // advise's update. False when nothing could be sent.
 bool send_data(Conversation& c, const std::string& item, UINT format, const std::string& value, WORD flags)
 {
     bool wants_ack = (flags & DDE_FACKREQ) != 0;
     HGLOBAL block = is_picture_format(format) && server().options.damage == Damage::None
-                        ? make_chart_data_block(server().documents[c.document], flags, format)
-                        : make_data_block(flags, format, value);
+                        ? make_chart_data_block(server().documents[c.document], flags, label_format(format))
+                        : make_data_block(flags, label_format(format), value);
     if (!block)
         return false;
     ATOM atom = GlobalAddAtom(item.c_str());
@@ -159,6 +167,10 @@ void on_request(Conversation& c, UINT format, ATOM item_atom)
     const Document* d = document_of(c);
     if (server().options.refuse_everything || !d || !render_item(*d, item, format, &value)) {
         post_ack(c, false, item_atom);
+        return;
+    }
+    if (server().options.ack_requests) {
+        post_ack(c, true, item_atom);
         return;
     }
     GlobalDeleteAtom(item_atom); // the data carries an atom of its own

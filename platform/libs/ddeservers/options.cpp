@@ -5,6 +5,11 @@
 //   /refuse          answer every execute, request, poke, advise and
 //                    unadvise negatively
 //   /ackdata         send data with the acknowledgement-requested bit
+//   /ackrequests     answer every request with a positive acknowledgement
+//                    and no data
+//   /format:NAME     label every data block with the registered clipboard
+//                    format NAME, whatever format was asked (the value is
+//                    still rendered in the asked one)
 //   /end:N           a conversation terminates by itself after N messages
 //   /exit:N          the program dies after N messages, in mid-conversation
 //   /damage:KIND     send damaged data blocks: nonul (text without its NUL),
@@ -62,6 +67,12 @@ bool parse_option(const std::string& option, Options* options)
         return options->refuse_everything = true;
     if (option == "/ackdata")
         return options->ask_data_ack = true;
+    if (option == "/ackrequests")
+        return options->ack_requests = true;
+    if (value_of("/format:", &value)) {
+        options->data_format_name = value;
+        return !value.empty();
+    }
     if (value_of("/end:", &value))
         return parse_count(value, &options->end_after_messages);
     if (value_of("/exit:", &value))

@@ -25,6 +25,8 @@ struct Options {
     bool never_acknowledge = false;  // no WM_DDE_ACK to anything but initiates
     bool refuse_everything = false;  // every execute, request, poke, advise negative
     bool ask_data_ack = false;       // data blocks sent with the ack-requested bit
+    bool ack_requests = false;       // requests answered by a positive WM_DDE_ACK, no data
+    std::string data_format_name;    // when set, every data block is labelled with this format
     int end_after_messages = 0;      // a conversation terminates itself after this many
     int exit_after_messages = 0;     // the program dies after this many messages in all
     Damage damage = Damage::None;
@@ -119,8 +121,8 @@ bool render_text_document(const Document& document, const std::string& item, UIN
 bool poke_text_document(Document& document, const std::string& item, const std::string& value);
 
 // Chart pictures (chart_picture.cpp): a shareable DDEDATA block with the
-// flags and format whose value is a METAFILEPICT of the chart drawn with
-// GDI; 0 when no memory is left.
+// flags and format whose value is the handle of a shareable METAFILEPICT
+// block of the chart drawn with GDI; 0 when no memory is left.
 HGLOBAL make_chart_data_block(const Document& document, WORD flags, UINT format);
 
 // The record of received messages (record_file.cpp): one line each.

@@ -31,6 +31,7 @@ char entry_type_of(char result)
 TEST(BuiltinDispatch, EveryCodePopsItsArgumentsAndPushesOneResultOfItsType)
 {
     platform::queue_message_box_answer(IDOK);  // the message box built-in
+    platform::queue_message_box_answer(IDOK);  // DdeClipboardLink$ finding no link
     for (const BuiltinFunction& function : builtin_functions) {
         if (function.code == code_of(BuiltinCode::SetCurrentForm))
             continue;
@@ -75,14 +76,15 @@ TEST(BuiltinDispatch, CodesOutsideTheTableAndTheFormSwitchPushZeroAndPopNothing)
 
 TEST(BuiltinDispatch, UnbuiltCodesReportNotAvailableAndPushTheirFailureValue)
 {
-    ASSERT_EQ(find_builtin_implementation(1024), nullptr);
+    ASSERT_EQ(find_builtin_implementation(1079), nullptr);
     Dispatcher d;
-    vm_push_long(&d.stack, 1);
-    vm_push_string(&d.stack, "Field1", 6);
-    ScriptValue text = d.call(1024);
+    for (const char* argument : {"Title", "NAME.TXT", "*.TXT"})
+        vm_push_string(&d.stack, argument, static_cast<WORD>(std::strlen(argument)));
+    vm_push_long(&d.stack, 0);
+    ScriptValue text = d.call(1079);
     EXPECT_EQ(text.type, 'C');
     EXPECT_EQ(value_string(text), "");
-    EXPECT_EQ(last_not_available_report(), "The function DdeRequest$ is not available.");
+    EXPECT_EQ(last_not_available_report(), "The function FileDialog$ is not available.");
 
     vm_push_string(&d.stack, "Total", 5);
     ScriptValue real = d.call(1049);
@@ -100,7 +102,6 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         const char* piece;
         std::vector<Range> codes;
     } unbuilt[] = {
-        {"the DDE client", {{1021, 1030}}},
         {"forms generated from SQL tables and definitions", {{1131, 1131}, {1307, 1307}}},
         {"the file dialog of scripts", {{1079, 1079}}},
     };

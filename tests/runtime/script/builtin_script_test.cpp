@@ -22,7 +22,7 @@ TEST(BuiltinScript, StringAndNumberBuiltinsInAScript)
                            " r$ = STR$(n) + \"/\" + STR$(v#)\n"
                            " l$ = LEFT$(t$, 2) + RIGHT$(t$, 2) + CHR$(ASC(\"z\"))\n"
                            " w = LOWORD(MAKELONG(7, 9)) + HIWORD(MAKELONG(7, 9)) * 100\n"
-                           " g$ = DdeRequest$(1, \"Field1\")\n"
+                           " g = SqlGenerateForm(\"Orders\", 1, \"ORDERS\")\n"
                            " k = 5\n");
     ASSERT_EQ(out.result, 1) << out.fault;
     EXPECT_EQ(out.string_of("T$"), "HELLO WORLD");
@@ -33,9 +33,9 @@ TEST(BuiltinScript, StringAndNumberBuiltinsInAScript)
     EXPECT_EQ(out.string_of("R$"), "11/50");
     EXPECT_EQ(out.string_of("L$"), "HELDz");
     EXPECT_EQ(out.long_of("W"), 907);
-    EXPECT_EQ(out.string_of("G$"), "");
+    EXPECT_EQ(out.long_of("G"), 0);
     EXPECT_EQ(out.long_of("K"), 5);
-    EXPECT_EQ(last_not_available_report(), "The function DdeRequest$ is not available.");
+    EXPECT_EQ(last_not_available_report(), "The function SqlGenerateForm is not available.");
     EXPECT_TRUE(out.stack.empty());
 }
 

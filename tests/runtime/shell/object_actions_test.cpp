@@ -152,8 +152,7 @@ TEST_F(ActionTest, NestedActionsRunOnlyInReleasedSections)
 TEST_F(ActionTest, NotAvailableCommandsReport)
 {
     const ActionCode not_built[] = {
-        ActionCode::ExcelRequest, ActionCode::ExcelPoke, ActionCode::DdeExecute,
-        ActionCode::WordRequest, ActionCode::WordPoke,     ActionCode::FormRequest, ActionCode::FormNext,     ActionCode::FormPrior, ActionCode::FormClear,
+        ActionCode::FormRequest, ActionCode::FormNext, ActionCode::FormPrior, ActionCode::FormClear,
         ActionCode::SqlAccess,   ActionCode::FormFirst,    ActionCode::FormLast,
     };
     int edit = add_plain(ObjectKind::EditBox, "A", true);

@@ -1,0 +1,250 @@
+// The operations on DDE conversations: initiate, terminate, unadvise,
+// execute, request, poke and advise, each posting to the partner and
+// waiting for its answer (dde_waits.cpp).
+//
+// Blocks follow the protocol's ownership: the client frees an execute
+// block after the answer, and a poke or advise block that the server
+// refused; a block the server took is the server's. A wait that ends
+// without an answer frees such a block only when the partner is gone, since
+// a live server may still take it.
+#include "script/dde_parts.h"
+#include "script/script.h"
+
+#include "forms/forms.h"
+
+#include "win/atoms.h"
+#include "win/clipboard.h"
+#include "win/dde.h"
+#include "win/kernel_memory.h"
+#include "win/user.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// A shareable block of the protocol: the flags word and the format, then
+// the value's bytes.
+HGLOBAL make_dde_block(WORD flags, UINT format, std::string_view value, bool with_nul)
+{
+    DWORD size = static_cast<DWORD>(DDE_BLOCK_HEADER_SIZE + value.size() + (with_nul ? 1 : 0));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, size);
+    LockedBlock<BYTE> bytes(block);
+    if (!bytes) {
+        if (block)
+            GlobalFree(block);
+        return 0;
+    }
+    DDEADVISE head{flags, static_cast<int16_t>(format)};
+    std::memcpy(bytes.get(), &head, sizeof head);
+    if (!value.empty())
+        std::memcpy(bytes.get() + DDE_BLOCK_HEADER_SIZE, value.data(), value.size());
+    return block;
+}
+
+// Posts the message with lParam (low word, item atom); the atom is deleted
+// when the post fails. False when nothing was posted.
+bool post_with_item(HWND conversation, UINT message, WORD low, const char* item)
+{
+    ATOM atom = item && item[0] ? GlobalAddAtom(item) : 0;
+    if (!atom)
+        return false;
+    if (post_to_partner(conversation, message, dde_lparam(low, atom)))
+        return true;
+    GlobalDeleteAtom(atom);
+    return false;
+}
+
+// Waits for the acknowledgement of a message that handed the partner a
+// block: 1 for a positive answer. The block is freed after a refusal, and
+// after no answer when the partner is gone.
+int wait_for_block_ack(HWND conversation, HWND partner, HGLOBAL block)
+{
+    MSG answer{};
+    if (wait_for_partner(conversation, DdeAwaited::Ack, &answer)) {
+        if (take_ack(answer.lParam))
+            return 1;
+        GlobalFree(block);
+        return 0;
+    }
+    if (!IsWindow(partner))
+        GlobalFree(block);
+    return 0;
+}
+
+// Posts a request for the item in the format and waits for the answer;
+// false when no answer came.
+bool request_item(HWND conversation, const char* item, UINT format, MSG* answer)
+{
+    return post_with_item(conversation, WM_DDE_REQUEST, static_cast<WORD>(format), item) &&
+           wait_for_partner(conversation, DdeAwaited::AckOrData, answer);
+}
+
+} // namespace
+
+HWND dde_initiate(const char* application, char* topic)
+{
+    if (!application || !application[0] || !topic)
+        return 0;
+    if (!topic[0])
+        std::strcpy(topic, DDE_SYSTEM_TOPIC);
+    HWND window = create_conversation_window(topic);
+    if (!window)
+        return 0;
+    // A name that makes no atom would make an initiate to any server.
+    ATOM application_atom = GlobalAddAtom(application);
+    ATOM topic_atom = GlobalAddAtom(topic);
+    if (application_atom && topic_atom) {
+        set_initiating_window(window);
+        SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, window, dde_lparam(application_atom, topic_atom));
+        set_initiating_window(0);
+    }
+    for (ATOM atom : {application_atom, topic_atom})
+        if (atom)
+            GlobalDeleteAtom(atom);
+    if (!conversation_record(window)) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return window;
+}
+
+int dde_terminate(HWND conversation, BOOL wait)
+{
+    if (!conversation_record(conversation))
+        return 0;
+    if (wait && !dde_unadvise(conversation))
+        return 0;
+    HWND partner = 0;
+    if (LockedBlock<DdeConversation> record(conversation_record(conversation)); record) {
+        partner = record->partner;
+        if (partner)
+            record->terminate_pending = 1;
+    }
+    MSG answer{};
+    if (partner && post_to_partner(conversation, WM_DDE_TERMINATE, 0) && wait)
+        wait_for_partner(conversation, DdeAwaited::Terminate, &answer);
+    // The conversation is over: nothing more goes to the partner, and its
+    // late answer is not taken for a terminate of its own.
+    if (LockedBlock<DdeConversation> record(conversation_record(conversation)); record)
+        record->partner = 0;
+    return 1;
+}
+
+int dde_terminate_and_destroy(HWND conversation)
+{
+    int result = dde_terminate(conversation, TRUE);
+    if (result && IsWindow(conversation))
+        DestroyWindow(conversation);
+    return result;
+}
+
+int dde_unadvise(HWND conversation)
+{
+    char item[DDE_ITEM_SIZE] = "";
+    bool was_active = false;
+    {
+        LockedBlock<DdeConversation> record(conversation_record(conversation));
+        if (!record)
+            return 0;
+        was_active = record->advise_active != 0;
+        record->advise_active = 0;
+        std::memcpy(item, record->advised_item, sizeof item);
+    }
+    if (!was_active)
+        return 1;
+    ATOM atom = item[0] ? GlobalAddAtom(item) : 0;
+    if (!post_to_partner(conversation, WM_DDE_UNADVISE, dde_lparam(0, atom))) {
+        if (atom)
+            GlobalDeleteAtom(atom);
+        return 0;
+    }
+    MSG answer{};
+    return wait_for_partner(conversation, DdeAwaited::Ack, &answer) && take_ack(answer.lParam) ? 1 : 0;
+}
+
+int dde_execute(HWND conversation, const char* command)
+{
+    if (!conversation_partner(conversation))
+        return 0;
+    HGLOBAL block = new_text_block(command ? command : "", GMEM_DDESHARE);
+    if (!block)
+        return 0;
+    int result = 0;
+    MSG answer{};
+    if (post_to_partner(conversation, WM_DDE_EXECUTE, dde_lparam(0, block)) &&
+        wait_for_partner(conversation, DdeAwaited::Ack, &answer))
+        result = dde_is_positive(dde_low(answer.lParam)) ? 1 : 0;  // the high word is the block
+    GlobalFree(block);
+    return result;
+}
+
+int dde_request_text(HWND conversation, const char* item, char* buffer, int32_t buffer_size)
+{
+    if (!buffer || buffer_size < 1)
+        return 0;
+    buffer[0] = '\0';
+    MSG answer{};
+    if (!request_item(conversation, item, CF_TEXT, &answer))
+        return 0;
+    if (answer.message == WM_DDE_ACK)
+        return take_ack(answer.lParam) ? 1 : 0;
+    HGLOBAL block = dde_low(answer.lParam);
+    DdeDataHead head{};
+    bool is_readable = read_data_head(block, &head);
+    acknowledge_data(conversation, head, is_readable, dde_high(answer.lParam));
+    bool is_copied = is_readable && copy_data_text(head, buffer, static_cast<DWORD>(buffer_size));
+    release_data(block, head, is_readable);
+    return is_copied ? 1 : 0;
+}
+
+int dde_poke_text(HWND conversation, const char* item, const char* text)
+{
+    HWND partner = conversation_partner(conversation);
+    if (!partner)
+        return 0;
+    HGLOBAL block = make_dde_block(DDE_FRELEASE, CF_TEXT, text ? text : "", true);
+    if (!block)
+        return 0;
+    if (!post_with_item(conversation, WM_DDE_POKE, block, item)) {
+        GlobalFree(block);
+        return 0;
+    }
+    return wait_for_block_ack(conversation, partner, block);
+}
+
+HGLOBAL dde_request_data(HWND conversation, const char* item, UINT format)
+{
+    MSG answer{};
+    if (!request_item(conversation, item, format, &answer))
+        return 0;
+    if (answer.message == WM_DDE_ACK) {
+        take_ack(answer.lParam);
+        return 0;
+    }
+    return take_received_data(conversation, answer.lParam, format);
+}
+
+int dde_advise(HWND conversation, const char* item, UINT format)
+{
+    HWND partner = conversation_partner(conversation);
+    if (!partner)
+        return 0;
+    HGLOBAL block = make_dde_block(0, format, {}, false);
+    if (!block)
+        return 0;
+    if (!post_with_item(conversation, WM_DDE_ADVISE, block, item)) {
+        GlobalFree(block);
+        return 0;
+    }
+    if (!wait_for_block_ack(conversation, partner, block))
+        return 0;
+    LockedBlock<DdeConversation> record(conversation_record(conversation));
+    if (!record)
+        return 0;
+    record->advise_active = 1;
+    record->advised_format = static_cast<WORD>(format);
+    std::strncpy(record->advised_item, item, DDE_ITEM_SIZE - 1);
+    record->advised_item[DDE_ITEM_SIZE - 1] = '\0';
+    return 1;
+}

@@ -1,0 +1,150 @@
+// The data blocks a server sends with WM_DDE_DATA, read within the block:
+//   OFFSET  SIZE  DESCRIPTION
+//      0     2    flags: bit 13 release, 15 acknowledgement requested
+//      2     2    clipboard format
+//      4     .    the value: a text (its NUL may be missing: the block's
+//                 end ends it), a bitmap handle, or the handle of a
+//                 METAFILEPICT block
+// A handle that names no block, or a block shorter than its header, gives
+// no data; nothing is ever read past a block's end.
+#include "script/dde_parts.h"
+
+#include "forms/forms.h"
+
+#include "win/atoms.h"
+#include "win/clipboard.h"
+#include "win/dde.h"
+#include "win/gdi.h"
+#include "win/kernel_memory.h"
+#include "win/metafile.h"
+#include "win/user.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr DWORD DDE_FLAGS_SIZE = 2;
+
+bool is_text_format(UINT format) { return format == CF_TEXT || format == CF_SYLK || format == CF_DIF; }
+
+// The format data counts as: the printer formats as the picture they
+// carry, "Rich Text Format" and "Csv" as text.
+UINT counted_format(UINT format)
+{
+    const DdeFormats& formats = dde_formats();
+    if (format == formats.printer_bitmap)
+        return CF_BITMAP;
+    if (format == formats.printer_picture)
+        return CF_METAFILEPICT;
+    if (format == formats.rich_text || format == formats.csv)
+        return CF_TEXT;
+    return format;
+}
+
+bool is_wanted(UINT counted, UINT wanted)
+{
+    return wanted && (counted == wanted || (counted == CF_TEXT && wanted == dde_formats().csv));
+}
+
+HGLOBAL copy_bitmap(HBITMAP bitmap, bool is_released)
+{
+    HGLOBAL copy = bitmap ? LOWORD(duplicate_typed_value(bitmap, 0, VALUE_BITMAP)) : 0;
+    if (bitmap && is_released)
+        DeleteObject(bitmap);
+    return copy;
+}
+
+HGLOBAL copy_picture(HGLOBAL picture, bool is_released)
+{
+    HGLOBAL copy = picture ? LOWORD(duplicate_typed_value(picture, 0, VALUE_METAFILE)) : 0;
+    if (picture && is_released)
+        free_data_handle(picture, 0, VALUE_METAFILE);
+    return copy;
+}
+
+HGLOBAL copy_value(const DdeDataHead& head, UINT counted)
+{
+    bool is_released = (head.flags & DDE_FRELEASE) != 0;
+    if (is_text_format(counted))
+        return new_text_block(head.text);
+    if (counted == CF_BITMAP)
+        return copy_bitmap(head.handle, is_released);
+    if (counted == CF_METAFILEPICT)
+        return copy_picture(head.handle, is_released);
+    return 0;
+}
+
+} // namespace
+
+bool read_data_head(HGLOBAL block, DdeDataHead* head)
+{
+    *head = {};
+    DWORD size = block ? GlobalSize(block) : 0;
+    if (size < DDE_FLAGS_SIZE)
+        return false;
+    LockedBlock<const BYTE> bytes(block);
+    if (!bytes)
+        return false;
+    head->flags = static_cast<WORD>(bytes.get()[0] | bytes.get()[1] << 8);
+    if (size < DDE_BLOCK_HEADER_SIZE)
+        return false;
+    head->format = static_cast<WORD>(bytes.get()[2] | bytes.get()[3] << 8);
+    head->value_size = size - DDE_BLOCK_HEADER_SIZE;
+    const BYTE* value = bytes.get() + DDE_BLOCK_HEADER_SIZE;
+    if (head->value_size >= sizeof head->handle)
+        std::memcpy(&head->handle, value, sizeof head->handle);
+    head->text.assign(reinterpret_cast<const char*>(value), strnlen(reinterpret_cast<const char*>(value), head->value_size));
+    return true;
+}
+
+void acknowledge_data(HWND conversation, const DdeDataHead& head, bool is_readable, ATOM item)
+{
+    if ((head.flags & DDE_FACKREQ) && post_to_partner(conversation, WM_DDE_ACK, dde_lparam(dde_ack_status(is_readable), item)))
+        return;
+    if (dde_is_string_atom(item))
+        GlobalDeleteAtom(item);
+}
+
+void release_data(HGLOBAL block, const DdeDataHead& head, bool is_readable)
+{
+    bool was_refused = (head.flags & DDE_FACKREQ) && !is_readable;
+    if ((head.flags & DDE_FRELEASE) && !was_refused)
+        GlobalFree(block);
+}
+
+bool copy_data_text(const DdeDataHead& head, char* buffer, DWORD buffer_size)
+{
+    if (!buffer_size)
+        return false;
+    buffer[0] = '\0';
+    if (!is_text_format(head.format))
+        return false;
+    size_t length = head.text.size() < buffer_size - 1 ? head.text.size() : buffer_size - 1;
+    std::memcpy(buffer, head.text.data(), length);
+    buffer[length] = '\0';
+    return true;
+}
+
+HGLOBAL take_received_data(HWND conversation, LPARAM lparam, UINT wanted)
+{
+    HGLOBAL block = dde_low(lparam);
+    DdeDataHead head{};
+    bool is_readable = read_data_head(block, &head);
+    acknowledge_data(conversation, head, is_readable, dde_high(lparam));
+    UINT counted = counted_format(head.format);
+    HGLOBAL value = is_readable && is_wanted(counted, wanted) ? copy_value(head, counted) : 0;
+    release_data(block, head, is_readable);
+    return value;
+}
+
+WORD value_type_of_format(UINT format)
+{
+    if (is_text_format(format) || (format && format == dde_formats().csv))
+        return VALUE_TEXT;
+    if (format == CF_BITMAP)
+        return VALUE_BITMAP;
+    if (format == CF_METAFILEPICT)
+        return VALUE_METAFILE;
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The waits of the DDE client: nested message loops that take the
+// partner's answer to one conversation window and dispatch everything else,
+// so forms, timers and scripts go on while a server works.
+//
+// A wait sleeps in GetMessage; a task timer wakes it twice a second to see
+// whether the partner's window (or the conversation's own) is gone and
+// whether the time-out has passed, so a killed or silent server ends the
+// wait as a refusal instead of holding the script for ever.
+#include "script/dde_parts.h"
+
+#include "win/atoms.h"
+#include "win/dde.h"
+#include "win/kernel_system.h"
+#include "win/profile.h"
+#include "win/user.h"
+
+namespace {
+
+constexpr UINT PARTNER_CHECK_MS = 250;
+constexpr char SETTINGS_FILE[] = "ZENDREL.INI";
+constexpr char SETTINGS_SECTION[] = "DDE";
+constexpr char TIMEOUT_KEY[] = "Timeout";
+constexpr int DEFAULT_TIMEOUT_SECONDS = 60;
+
+bool is_awaited(const MSG& msg, HWND conversation, HWND partner, DdeAwaited awaited)
+{
+    if (msg.hwnd != conversation || static_cast<HWND>(msg.wParam) != partner)
+        return false;
+    switch (awaited) {
+    case DdeAwaited::Ack: return msg.message == WM_DDE_ACK;
+    case DdeAwaited::AckOrData: return msg.message == WM_DDE_ACK || msg.message == WM_DDE_DATA;
+    case DdeAwaited::Terminate: return msg.message == WM_DDE_TERMINATE;
+    }
+    return false;
+}
+
+// The tick of this wait's own timer: true when the wait must end.
+bool is_given_up(HWND conversation, HWND partner, DWORD started, DWORD timeout)
+{
+    return !IsWindow(partner) || !IsWindow(conversation) || (timeout && GetTickCount() - started >= timeout);
+}
+
+} // namespace
+
+DWORD dde_wait_timeout_ms()
+{
+    UINT seconds = GetPrivateProfileInt(SETTINGS_SECTION, TIMEOUT_KEY, DEFAULT_TIMEOUT_SECONDS, SETTINGS_FILE);
+    return static_cast<DWORD>(seconds) * 1000;
+}
+
+bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken)
+{
+    HWND partner = conversation_partner(conversation);
+    if (!partner)
+        return false;
+    DWORD timeout = dde_wait_timeout_ms();
+    DWORD started = GetTickCount();
+    UINT timer = SetTimer(0, 0, PARTNER_CHECK_MS, nullptr);
+    bool is_taken = false;
+    MSG msg{};
+    for (;;) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (is_awaited(msg, conversation, partner, awaited)) {
+            *taken = msg;
+            is_taken = true;
+            break;
+        }
+        if (timer && msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {
+            if (is_given_up(conversation, partner, started, timeout))
+                break;
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        if (!IsWindow(conversation))
+            break;
+    }
+    if (timer)
+        KillTimer(0, timer);
+    return is_taken;
+}
+
+bool post_to_partner(HWND conversation, UINT message, LPARAM lparam)
+{
+    HWND partner = conversation_partner(conversation);
+    return partner && PostMessage(partner, message, conversation, lparam);
+}
+
+bool take_ack(LPARAM lparam)
+{
+    if (dde_is_string_atom(dde_high(lparam)))
+        GlobalDeleteAtom(dde_high(lparam));
+    return dde_is_positive(dde_low(lparam));
+}

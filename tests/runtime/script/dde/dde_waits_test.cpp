@@ -1,0 +1,60 @@
+// The waits for a server's answer: a server that dies or keeps silent ends
+// them as a refusal, a quit ends them and stays for the loop that owns it,
+// and the rest of the program goes on while they run.
+#include "dde_fixture.h"
+
+namespace {
+
+DWORD elapsed_since(DWORD start) { return GetTickCount() - start; }
+
+int s_ticks = 0;
+void CALLBACK count_tick(HWND, UINT, UINT, DWORD) noexcept { ++s_ticks; }
+
+} // namespace
+
+TEST_F(DdeTest, AKilledServerEndsTheWaitWithinTheCheckInterval)
+{
+    set_timeout_seconds("30");
+    start("excel", {"/exit:1"});
+    HWND system = initiate("Excel", "System");
+    ASSERT_NE(system, 0);
+    DWORD start_time = GetTickCount();
+    EXPECT_EQ(dde_execute(system, "[X]"), 0);
+    EXPECT_LT(elapsed_since(start_time), 2000u) << "a dead partner is seen twice a second";
+    EXPECT_EQ(servers[0]->wait_exit(5000), 3);
+    char text[16] = "x";
+    EXPECT_EQ(dde_request_text(system, "R1C1", text, sizeof text), 0);
+    EXPECT_EQ(dde_terminate_and_destroy(system), 1) << "ending a conversation with a dead partner ends it here";
+    EXPECT_FALSE(IsWindow(system));
+}
+
+TEST_F(DdeTest, ASilentServerEndsTheWaitAtTheTimeOutWhileTheProgramGoesOn)
+{
+    set_timeout_seconds("1");
+    start("excel", {"/noack"});
+    HWND system = initiate("Excel", "System");
+    ASSERT_NE(system, 0);
+    s_ticks = 0;
+    UINT timer = SetTimer(0, 0, 50, count_tick);
+    DWORD start_time = GetTickCount();
+    EXPECT_EQ(dde_execute(system, "[X]"), 0);
+    DWORD waited = elapsed_since(start_time);
+    KillTimer(0, timer);
+    EXPECT_GE(waited, 1000u);
+    EXPECT_LT(waited, 2500u);
+    EXPECT_GT(s_ticks, 5) << "the wait dispatched the program's timer";
+    EXPECT_EQ(dde_request_data(system, "R1C1", CF_TEXT), 0);
+}
+
+TEST_F(DdeTest, AQuitEndsTheWaitAndIsPostedAgain)
+{
+    set_timeout_seconds("0");
+    start("excel", {"/noack"});
+    HWND system = initiate("Excel", "System");
+    ASSERT_NE(system, 0);
+    PostQuitMessage(7);
+    EXPECT_EQ(dde_execute(system, "[X]"), 0);
+    MSG msg{};
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0)) << "the quit is there for the program's own loop";
+    EXPECT_EQ(msg.wParam, 7);
+}
