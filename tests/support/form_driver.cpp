@@ -390,7 +390,7 @@ void FormDriver::drag_between(POINT from, POINT to)
 
 void CALLBACK FormDriver::tick(HWND, UINT, UINT, DWORD)
 {
-    if (s_driver && !s_driver->m_running_step && !s_driver->m_steps.empty() && is_idle())
+    if (s_driver && !s_driver->m_steps.empty() && is_idle())
         s_driver->run_next_step();
 }
 
@@ -400,12 +400,12 @@ void FormDriver::run_next_step()
     m_waiting_for = step.what;
     if (step.ready && !step.ready())
         return;
+    // Taken off the queue before it runs: a step that waits in a modal loop
+    // lets the next one run from inside that loop.
     Step taken = std::move(step);
     m_steps.pop_front();
-    m_running_step = true;
-    taken.run();
-    m_running_step = false;
     m_waiting_for.clear();
+    taken.run();
 }
 
 void FormDriver::run(int time_out_ms)

@@ -121,7 +121,6 @@ private:
     std::deque<Step> m_steps;
     std::string m_waiting_for;
     bool m_started = false;
-    bool m_running_step = false;
     int m_exit_status = 0;
 };
 

@@ -156,13 +156,27 @@ std::vector<MenuItem> menu_items(const BYTE* bytes, DWORD size)
 
 TEST_F(ProgramStart, TheBuildersUnderTheirOwnNamesEndAtOnceWithoutTheirApplication)
 {
-    for (const char* name : {"querypad", "formlink"}) {
+    for (const char* name : {"querypad"}) {
         SCOPED_TRACE(name);
         pid_t pid = start_program(program(name), {"orders"});
         ASSERT_GT(pid, 0);
         EXPECT_EQ(wait_exit(pid), 0);
         EXPECT_FALSE(has_window(pid));
     }
+}
+
+TEST_F(ProgramStart, FormlinkOpensItsOwnRunFileBesideItAndStaysWithItsMainForm)
+{
+    // Its command line names no application: under its own name it opens
+    // FORMLINK.ZNR, which the build puts beside the program.
+    pid_t pid = start_program(program("formlink"), {"orders"});
+    ASSERT_GT(pid, 0);
+    HWND form = wait_window(pid, "ZneTst", true);
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(registered_title(form), "Untitled.ZFD");
+    EXPECT_FALSE(wait_exit(pid, std::chrono::milliseconds(200))) << "the designer waits for its user";
+    PostMessage(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_exit(pid), 0);
 }
 
 TEST_F(ProgramStart, TheOutsideLibrariesClassesAreThereBeforeWinMainBegins)
