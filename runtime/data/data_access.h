@@ -404,6 +404,18 @@ int draw_chart(const ChartRequest& request);
 int chart_from_table(const ChartRequest& request, int index);
 int chart_from_grid(const ChartRequest& request, int index);
 
+// ---- Forms generated from an SQL table and from a form definition: not
+// available in this build (not_available.cpp), each answering 0
+
+// The form of the SQL table described through the cursor's session, laid
+// out as layout_sql_field_form does: 1 on success. `unused` is not read.
+int generate_form_from_sql_table(HWND form_window, SqlHandle cursor, const char* table, const char* unused);
+// Asks for a form-definition file, writes its form file and script and has
+// the script compiled; the two buffers (256 bytes each) receive the
+// definition file chosen and the form's name. 1 on success, 0 when
+// cancelled or on failure.
+int generate_form_from_definition(HWND window, char* definition_name, char* form_name);
+
 // ---- Data panels
 //
 // A data panel binds objects of a form to the columns of one SQL table of

@@ -198,29 +198,193 @@ int16_t api_extract_icon(HWND form, const char* file, int16_t index) noexcept;
 // destroyed); else 0.
 int32_t api_set_form_icon(HWND form, int16_t icon) noexcept;
 
+// SQL sessions, statements, panels, reports and charts. Sessions are 1 to
+// 9; a cursor handle is the session times 10 plus the cursor. "Panel 1 of
+// the form" is the form's panel of id 1, on session 1. The results are the
+// data-access operations' own.
+int16_t api_sqlrequest(HWND form, const char* name, const char* statement) noexcept;
+int16_t api_sql_request5_into_object(HWND form, int16_t cursor, const char* name) noexcept;
+int16_t api_sql_execute_statement(HWND form, int16_t cursor, const char* statement) noexcept;
+int16_t api_sql_open_cursor(HWND form, int16_t session) noexcept;
+int16_t api_sql_close_cursor(HWND form, int16_t cursor) noexcept;
+// Commit, rollback and begin of the session's transaction.
+int16_t api_sql_session_msg14(HWND form, int16_t session) noexcept;
+int16_t api_sql_session_msg15(HWND form, int16_t session) noexcept;
+int16_t api_sql_session_msg17(HWND form, int16_t session) noexcept;
+int16_t api_sqlconnect(HWND form) noexcept;
+int16_t api_sqlconnect2(HWND form, int16_t number) noexcept;
+// The session's database name into the buffer (emptied first).
+int16_t api_sql_get_text(HWND form, int16_t session, char* buffer) noexcept;
+// Connects a new session: the server, user and password cut to 80, 30 and
+// 30 characters, the database to 80. The session, 0 on failure.
+int16_t api_sql_open_session(HWND form, const char* server, const char* user, const char* password,
+                             const char* database) noexcept;
+// The statement's rows into the object: at most 32,000 (api_sql_execute),
+// all of them (api_sql_execute_all).
+int16_t api_sql_execute(HWND form, int16_t cursor, const char* name, const char* statement) noexcept;
+int16_t api_sql_execute_all(HWND form, int16_t cursor, const char* name, const char* statement) noexcept;
+int16_t api_sql_request3_into_object(HWND form, int16_t cursor, const char* name, int32_t number) noexcept;
+int16_t api_sql_close_session(HWND form, int16_t session) noexcept;
+// To the first open session, the form as word parameter: its status, the
+// choice of a data source (session 1 made when none is open; `value` is
+// sent), its rows changed. `value` is not used by msg6 and msg7.
+int32_t api_sql_first_session_msg6(HWND form, int16_t value) noexcept;
+int32_t api_sql_first_session_msg8(HWND form, int16_t value) noexcept;
+int32_t api_sql_first_session_msg7(HWND form, int16_t value) noexcept;
+// `unused` is not read.
+int16_t api_generate_form_from_sql_table(HWND form, const char* unused, int16_t cursor, const char* table) noexcept;
+// `description` is a report description file or empty; `rows` the most
+// rows printed (below 1: 32,000).
+int16_t api_print_query_report(HWND form, int16_t cursor, const char* statement, const char* description,
+                               int16_t rows) noexcept;
+// The name is an object's, else a file's.
+int16_t api_print_object_report(HWND form, const char* name, const char* description, int16_t rows) noexcept;
+int16_t api_panel_add_lookup(HWND form, const char* filter_column, const char* target,
+                             const char* request) noexcept;
+int32_t api_panel_row_count(HWND form) noexcept;
+int32_t api_panel_goto_row(HWND form, int32_t row) noexcept;
+int16_t api_formrequest(HWND form) noexcept;
+int16_t api_formclear(HWND form) noexcept;
+int16_t api_formfirst(HWND form) noexcept;
+int16_t api_formlast(HWND form) noexcept;
+int16_t api_formprior(HWND form) noexcept;
+int16_t api_formnext(HWND form) noexcept;
+int16_t api_sqlaccess(HWND form, const char* first, const char* second) noexcept;
+// Runs the command code with the first argument the session's digit (0 for
+// a session outside 0 to 9) followed by at most 36 characters of the first
+// text (none when null), and the second text as the second argument.
+int16_t api_session_command(HWND form, int16_t code, int16_t session, const char* first,
+                            const char* second) noexcept;
+int16_t api_forminsert(HWND form, int16_t session, const char* first, const char* second) noexcept;
+int16_t api_formdelete(HWND form, int16_t session, const char* first, const char* second) noexcept;
+int16_t api_formupdate(HWND form, int16_t session, const char* first, const char* second) noexcept;
+// The column-title switch, data_display_enabled, to 0 or 1 (both set the
+// one switch): the previous setting.
+int16_t api_set_display_switch(int16_t on) noexcept;
+int16_t api_set_column_titles_switch(int16_t on) noexcept;
+// A catalog request of the text into the object, in the mode.
+int16_t api_sql_query_to_object(HWND form, int16_t cursor, const char* text, const char* name,
+                                int16_t mode) noexcept;
+// The session's kind.
+int16_t api_sql_session_msg10(HWND form, int16_t handle) noexcept;
+// `type` carries the chart kind in its low word and its option in the high
+// word; `first` and `second` are the labels and the legend.
+int16_t api_draw_chart(HWND form, const char* designation, const char* source, const char* range, int32_t type,
+                       const char* first, const char* second) noexcept;
+// The buffers (256 bytes) receive the definition file chosen and the form's
+// name.
+int16_t api_generate_form_from_definition(HWND form, char* definition, char* form_name) noexcept;
+
+// dBASE tables (slots 1 to 10) and indexes (index slots 1 to 10). The
+// letters of the moves: 'F' first, 'L' last, 'N' next, 'P' prior, 'C'
+// current, and for tables 'A' a new record.
+int16_t api_dbaccess(HWND form, const char* table) noexcept;
+int16_t api_dbopen(HWND form, const char* table) noexcept;
+int16_t api_dbclose(HWND form) noexcept;
+int16_t api_dbfirst(HWND form) noexcept;
+int16_t api_dblast(HWND form) noexcept;
+int16_t api_dbprior(HWND form) noexcept;
+int16_t api_dbnext(HWND form) noexcept;
+int16_t api_dbwrite(HWND form) noexcept;
+int16_t api_dbappend(HWND form) noexcept;
+int16_t api_dbcur(HWND form) noexcept;
+int16_t api_dbf_create_table(const char* file) noexcept;
+int16_t api_dbf_open(const char* file) noexcept;
+// 1.
+int16_t api_dbf_close(int16_t slot) noexcept;
+int32_t api_dbf_move(int16_t slot, char letter) noexcept;
+int32_t api_dbf_locate(int16_t slot, int16_t field, const char* value, int32_t start) noexcept;
+int32_t api_dbf_goto(int16_t slot, int32_t record) noexcept;
+int32_t api_dbf_write_record(int16_t slot) noexcept;
+int16_t api_dbf_get_field(int16_t slot, int16_t field, char* buffer) noexcept;
+int16_t api_dbf_put_field(int16_t slot, int16_t field, const char* text) noexcept;
+int16_t api_dbf_field_name(int16_t slot, int16_t field, char* buffer) noexcept;
+int16_t api_dbf_field_number(int16_t slot, const char* name) noexcept;
+int16_t api_dbf_field_count(int16_t slot) noexcept;
+int32_t api_dbf_record_count(int16_t slot) noexcept;
+int16_t api_dbf_field_type(int16_t slot, int16_t field, char* buffer) noexcept;
+int16_t api_dbf_field_width(int16_t slot, int16_t field) noexcept;
+int16_t api_dbf_field_decimals(int16_t slot, int16_t field) noexcept;
+int16_t api_dbf_define_field(const char* name, char type, int16_t width, int16_t decimals) noexcept;
+// Lays out the form of the table `second` and saves it as `file`.
+int16_t api_generate_form_from_dbf(HWND form, const char* file, const char* second) noexcept;
+int16_t api_dbf_delete_record(int16_t slot, int32_t record) noexcept;
+int16_t api_dbf_recall_record(int16_t slot, int32_t record) noexcept;
+int16_t api_dbf_is_deleted(int16_t slot) noexcept;
+// An index of the table over its field numbered `expression`, of keys of
+// the type letter `flag`.
+int16_t api_dbf_create_index(const char* table, const char* index, int16_t expression, char flag) noexcept;
+int16_t api_dbf_open_index(const char* file) noexcept;
+// 1.
+int16_t api_dbf_close_index(int16_t index) noexcept;
+int16_t api_dbf_add_key(int16_t index, const char* key, int32_t record) noexcept;
+int16_t api_dbf_delete_key(int16_t index, const char* key, int32_t record) noexcept;
+int16_t api_dbf_index_move(int16_t index, char letter, char* buffer) noexcept;
+int16_t api_dbf_index_seek(int16_t index, const char* key, char* buffer) noexcept;
+int32_t api_dbf_index_recno(int16_t index) noexcept;
+int16_t api_dbf_index_expression(int16_t index, char* buffer) noexcept;
+int16_t api_dbf_index_key_length(int16_t index) noexcept;
+// Locates the value in field `first` of slot 1 from record `last` on, and
+// copies the record into the form.
+int32_t api_dbf_locate_to_form(HWND form, int16_t first, const char* value, int32_t last) noexcept;
+int16_t api_dbf_set_open_mode(int16_t mode) noexcept;
+// The table's and the index's locks. api_dbf_table_request_ext takes the
+// first record (low word, then high word), the count of records (likewise)
+// and the request.
+int16_t api_dbf_table_request(int16_t slot, int16_t number) noexcept;
+int16_t api_dbf_table_request_ext(int16_t slot, int16_t first_low, int16_t first_high, int16_t count_low,
+                                  int16_t count_high, int16_t number) noexcept;
+int16_t api_dbf_table_release(int16_t slot, int16_t number) noexcept;
+int16_t api_dbf_index_request(int16_t index, int16_t number) noexcept;
+int16_t api_dbf_index_release(int16_t index, int16_t number) noexcept;
+
+// DDE. A conversation is the handle of its window; the functions on
+// conversations and the link text do not use the form.
+int16_t api_ddeexecute(HWND form, const char* first, const char* second) noexcept;
+int16_t api_excelrequest(HWND form, const char* first, const char* second) noexcept;
+int16_t api_excelpoke(HWND form, const char* first, const char* second) noexcept;
+int16_t api_wordrequest(HWND form, const char* first, const char* second) noexcept;
+int16_t api_wordpoke(HWND form, const char* first, const char* second) noexcept;
+// The conversation with the application on the topic (empty: "System"), 0
+// when no server answers.
+int16_t api_dde_initiate(HWND form, const char* application, const char* topic) noexcept;
+int16_t api_dde_terminate(HWND form, int16_t conversation) noexcept;
+int16_t api_dde_execute(HWND form, int16_t conversation, const char* command) noexcept;
+// The item's text into the buffer of `size` bytes.
+int16_t api_dde_request(HWND form, int16_t conversation, const char* item, char* buffer, int32_t size) noexcept;
+int16_t api_dde_poke(HWND form, int16_t conversation, const char* item, const char* data) noexcept;
+// The object (an empty name: the whole form) linked to the item of the
+// link text: a hot link (0), a request (1), a poke (2).
+int16_t api_dde_transfer0(HWND form, const char* name, const char* link, int16_t selector) noexcept;
+int16_t api_dde_terminate2(HWND form, int16_t conversation) noexcept;
+int16_t api_dde_transfer1(HWND form, const char* name, const char* link, int16_t selector) noexcept;
+int16_t api_dde_transfer2(HWND form, const char* name, const char* link) noexcept;
+// The clipboard's link text into the buffer, which holds 128 bytes.
+int16_t api_dde_link_text(HWND form, char* buffer) noexcept;
+
 // Services.
+// The open-file dialog: `name` (128 bytes at least) is the starting name
+// and receives the chosen path; `filter` the patterns; the modes are those
+// of script_file_dialog (script/script_services.h). The dialog's result.
+int16_t api_file_dialog(HWND form, const char* title, char* name, const char* filter, int16_t mode) noexcept;
+// 1 when the file was copied, else 0.
+int16_t api_copy_file(HWND form, const char* source, const char* destination) noexcept;
+// Field control of the named field (an empty name: every field) on, off, on
+// with its range checked; and the Evaluation procedures run up to the field.
+int16_t api_enable_field_control(HWND form, const char* name) noexcept;
+int16_t api_disable_field_control(HWND form, const char* name) noexcept;
+int16_t api_enable_field_control_checked(HWND form, const char* name) noexcept;
+int16_t api_evaluate_fields(HWND form, const char* name) noexcept;
+// A script timer of the form (its id, 1 to 8; 0 when none is free), and
+// its stop (only the form that started it).
+int16_t api_start_timer(HWND form, int16_t milliseconds) noexcept;
+int16_t api_stop_timer(HWND form, int16_t timer) noexcept;
 // Compresses (api_compress) or expands (api_expand) a file with the outside
 // compressor, FOLDEX; `extra` is its compression level ("1" to "9") or
 // empty. 1 when FOLDEX ended well and the destination exists, else 0.
 int16_t api_compress(const char* source, const char* destination, const char* extra) noexcept;
 int16_t api_expand(const char* source, const char* destination, const char* extra) noexcept;
-
-// DDE conversations: a conversation is the 16-bit handle of its window; the
-// form is not used. api_dde_initiate: 0 when no server answers (an empty
-// topic is "System"); api_dde_terminate and api_dde_terminate2 end and
-// destroy it; api_dde_request fills the buffer of `size` bytes.
-int16_t api_dde_initiate(HWND form, const char* application, const char* topic) noexcept;
-int16_t api_dde_terminate(HWND form, int16_t conversation) noexcept;
-int16_t api_dde_terminate2(HWND form, int16_t conversation) noexcept;
-int16_t api_dde_execute(HWND form, int16_t conversation, const char* command) noexcept;
-int16_t api_dde_request(HWND form, int16_t conversation, const char* item, char* buffer, int32_t size) noexcept;
-int16_t api_dde_poke(HWND form, int16_t conversation, const char* item, const char* data) noexcept;
-// Object links by a link text ("application|topic!item"; an empty name links
-// the whole form): transfer0 a hot link (the conversation), transfer1 a
-// request, transfer2 a poke (1 when done). api_dde_link_text: the
-// clipboard's link text into a buffer of 128 bytes.
-int16_t api_dde_transfer0(HWND form, const char* name, const char* link, int16_t selector) noexcept;
-int16_t api_dde_transfer1(HWND form, const char* name, const char* link, int16_t selector) noexcept;
-int16_t api_dde_transfer2(HWND form, const char* name, const char* link) noexcept;
-int16_t api_dde_link_text(HWND form, char* buffer) noexcept;
+// The value of the environment variable (an empty name: the names of all,
+// joined by ";") into the buffer: 1 when something was found.
+int16_t api_get_environment(const char* variable, char* buffer) noexcept;
 } // extern "C"

@@ -5,6 +5,7 @@
 #include "native_api.h"
 #include "controls/controls.h"
 #include "data/data_access.h"
+#include "file_dialog.h"
 #include "forms/forms.h"
 #include "script/global_vars.h"
 #include "script/object_builtins.h"
@@ -302,6 +303,32 @@ void open_session_with_texts(BuiltinCall* call)
     set_number_result(call, open_session(call->run->window, 0, block));
 }
 
+// FileDialog$: the title, the starting name and the patterns cut to 80
+// characters each; the result is the name as the dialog leaves it.
+constexpr int file_dialog_text_limit = 80;
+void file_dialog_builtin(BuiltinCall* call)
+{
+    char title[file_dialog_text_limit + 1];
+    char name[FILE_DIALOG_NAME_SIZE];
+    char patterns[file_dialog_text_limit + 1];
+    std::snprintf(title, sizeof title, "%s", text(call, 0));
+    std::snprintf(name, file_dialog_text_limit + 1, "%s", text(call, 1));
+    std::snprintf(patterns, sizeof patterns, "%s", text(call, 2));
+    script_file_dialog(form(call), title, name, patterns, number(call, 3));
+    result_text(call, name);
+}
+
+// GenerateForm: its two texts are the buffers that receive the definition
+// file chosen and the form's name.
+void generate_form_builtin(BuiltinCall* call)
+{
+    char definition_name[builtin_text_slot];
+    char form_name[builtin_text_slot];
+    std::snprintf(definition_name, sizeof definition_name, "%s", text(call, 0));
+    std::snprintf(form_name, sizeof form_name, "%s", text(call, 1));
+    set_number_result(call, generate_form_from_definition(form(call), definition_name, form_name));
+}
+
 // SqlGetText$ and SqlSessionText35$: the text the session writes into the
 // result slot, empty when nothing is sent.
 void session_text_result(BuiltinCall* call, bool first_session)
@@ -507,6 +534,7 @@ constexpr ImplementedRow implemented_rows[] = {
      [](BuiltinCall* c) { GetWindowText(c->run->window, text_result(c), builtin_text_slot); }},
     {BuiltinCode::CurDir,
      [](BuiltinCall* c) { file_system_operation(c->run->window, BuiltinCode::CurDir, text(c, 0), text_result(c)); }},
+    {BuiltinCode::FileDialog, file_dialog_builtin},
     {BuiltinCode::SqlOpenSession, open_session_with_texts},
     {BuiltinCode::SqlGetText, [](BuiltinCall* c) { session_text_result(c, false); }},
     {BuiltinCode::SqlExecuteAll,
@@ -985,6 +1013,7 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::DbfTableRelease, call_dbf_builtin},
     {BuiltinCode::DbfIndexRelease, call_dbf_builtin},
     {BuiltinCode::DbfSetOpenMode, call_dbf_builtin},
+    {BuiltinCode::GenerateForm, generate_form_builtin},
 };
 
 constexpr int builtin_count = last_builtin_function - first_builtin_function + 1;

@@ -7,6 +7,7 @@
 
 #include "script/debugger_link.h"
 #include "script/interpreter.h"
+#include "script/script.h"
 #include "shell/shell.h"
 #include "windows.h"
 
@@ -62,9 +63,7 @@ bool pop_arguments(ScriptRun* run, const SystemCommand& statement, char first[te
         char popped[text_size];
         if (!pop_text(run, second) || !pop_text(run, popped) || !pop_number(run, &number))
             return false;
-        first[0] = static_cast<char>('0' + (number < 0 || number > 9 ? 0 : number));
-        std::strncpy(first + 1, popped, form_text_characters);
-        first[1 + form_text_characters] = 0;
+        session_command_argument(first, number, popped, form_text_characters);
         return true;
     }
     }
@@ -72,6 +71,14 @@ bool pop_arguments(ScriptRun* run, const SystemCommand& statement, char first[te
 }
 
 } // namespace
+
+void session_command_argument(char* out, int32_t session, const char* text, size_t characters)
+{
+    out[0] = static_cast<char>('0' + (session < 0 || session > 9 ? 0 : session));
+    size_t length = text ? strnlen(text, characters) : 0;
+    std::memcpy(out + 1, text, length);
+    out[1 + length] = '\0';
+}
 
 bool pop_command_texts(ScriptRun* run, WORD code, char first[text_size], char second[text_size])
 {

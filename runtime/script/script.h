@@ -71,6 +71,12 @@ int open_control_guard(const char* name);
 // freed and the mark cleared.
 void close_control_guard(int mark);
 
+// The first argument of the panel commands that name a session (FORMUPDATE,
+// FORMDELETE, FORMINSERT): the session's digit, 0 for a number outside 0 to
+// 9, then at most `characters` characters of the text (none for a null
+// text), into `out` of characters + 2 bytes.
+void session_command_argument(char* out, int32_t session, const char* text, size_t characters);
+
 // Starts a program with its parameters, shown normally (the modes are those
 // of run_program in script_invocation.h): the instance handle (above 32); 0
 // when it could not be started, after showing string 502 with the program.
@@ -86,6 +92,9 @@ UINT run_program_checked(HWND window, int mode, const char* program, const char*
 // ---- Services that scripts and native handlers share: the script timers,
 // DOS files and directories, copying, the delay and the environment
 #include "script/script_services.h"
+
+// ---- The DDE client's conversations and object links
+#include "script/dde_client.h"
 
 // ---- Built-ins on the objects and windows of a form, which native handlers
 // reach through the C API

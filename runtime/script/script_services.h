@@ -30,6 +30,22 @@ void kill_window_timers(HWND window);
 // success, else 0 (also for any other code).
 int file_system_operation(HWND window, BuiltinCode code, LPCSTR path, LPSTR second_text);
 
+// The open-file dialog over the window for scripts and native handlers,
+// testing the chosen file with OF_EXIST, with the current drive and
+// directory put back afterwards. `name` (FILE_DIALOG_NAME_SIZE bytes) is
+// the starting name; `patterns` one or more patterns separated by ";"; an
+// empty title leaves the dialog's own. The modes:
+inline constexpr int FILE_DIALOG_ANY_NAME = 1;            // a missing file ends the box too
+inline constexpr int FILE_DIALOG_MUST_OPEN_OR_EMPTY = 2;  // only a file that exists, or OK on an empty field
+inline constexpr int FILE_DIALOG_ANY_NAME_OR_EMPTY = 3;   // either
+inline constexpr int FILE_DIALOG_MUST_OPEN = 0;           // and any other: only a file that exists
+// Returns the dialog's result: above 0 a file was chosen (1 also for OK on
+// an empty field), -1 a file that does not exist, 0 cancelled. The name
+// becomes the chosen file's full path for a result above 0; a single CR
+// for OK on an empty field in modes 2 and 3; the typed name for -1 in modes
+// 1 and 3; else empty.
+int script_file_dialog(HWND window, const char* title, char* name, const char* patterns, int mode);
+
 // 0 on success, -1 on a file error, -2 when no copy buffer could be had.
 // The destination is replaced only by a whole copy: a failed copy leaves
 // what stood there, and a file copied onto itself stays as it was.

@@ -14,14 +14,9 @@
 
 namespace {
 
-int16_t command(HWND form, ActionCode code, NameOrId first = "", const char* second = "")
-{
-    return static_cast<int16_t>(execute_system_action(form, 0, static_cast<WORD>(code), 0, first, second));
-}
-
 int16_t object_command(HWND form, ActionCode code, const char* name, const char* second = "")
 {
-    return command(form, code, api_object_name(name), second ? second : "");
+    return api_run_command(form, code, api_object_name(name), second ? second : "");
 }
 
 // LOAD takes the file name only when it has at most 80 characters: a longer
@@ -47,12 +42,12 @@ int16_t api_sendclick(HWND form, const char* name) noexcept
 {
     return object_command(form, ActionCode::SendClick, name);
 }
-int16_t api_close(HWND form) noexcept { return command(form, ActionCode::Close); }
+int16_t api_close(HWND form) noexcept { return api_run_command(form, ActionCode::Close); }
 int16_t api_close_if_window(HWND form) noexcept { return IsWindow(form) ? api_close(form) : 0; }
-int16_t api_print_form(HWND form) noexcept { return command(form, ActionCode::Print); }
+int16_t api_print_form(HWND form) noexcept { return api_run_command(form, ActionCode::Print); }
 int16_t api_message(HWND form, const char* caption, const char* message) noexcept
 {
-    return command(form, ActionCode::Message, caption, message ? message : "");
+    return api_run_command(form, ActionCode::Message, caption, message ? message : "");
 }
 int16_t api_clear(HWND form, const char* name) noexcept { return object_command(form, ActionCode::Clear, name); }
 int16_t api_setfocus(HWND form, const char* name) noexcept
@@ -61,7 +56,7 @@ int16_t api_setfocus(HWND form, const char* name) noexcept
 }
 int16_t api_run(HWND form, const char* first, const char* second) noexcept
 {
-    return command(form, ActionCode::Run, first, second ? second : "");
+    return api_run_command(form, ActionCode::Run, first, second ? second : "");
 }
 int16_t api_filelist(HWND form, const char* first, const char* second) noexcept
 {
@@ -85,15 +80,15 @@ int16_t api_beep(HWND form, int16_t type) noexcept
 {
     char text[8];
     std::snprintf(text, sizeof text, "%d", type);
-    return command(form, ActionCode::Beep, "", text);
+    return api_run_command(form, ActionCode::Beep, "", text);
 }
-int16_t api_winenable(HWND form) noexcept { return command(form, ActionCode::WinEnable); }
-int16_t api_windisable(HWND form) noexcept { return command(form, ActionCode::WinDisable); }
-int16_t api_winshow(HWND form) noexcept { return command(form, ActionCode::WinShow); }
-int16_t api_winhide(HWND form) noexcept { return command(form, ActionCode::WinHide); }
+int16_t api_winenable(HWND form) noexcept { return api_run_command(form, ActionCode::WinEnable); }
+int16_t api_windisable(HWND form) noexcept { return api_run_command(form, ActionCode::WinDisable); }
+int16_t api_winshow(HWND form) noexcept { return api_run_command(form, ActionCode::WinShow); }
+int16_t api_winhide(HWND form) noexcept { return api_run_command(form, ActionCode::WinHide); }
 int16_t api_settitle(HWND form, const char* title) noexcept
 {
-    return command(form, ActionCode::SetTitle, "", title ? title : "");
+    return api_run_command(form, ActionCode::SetTitle, "", title ? title : "");
 }
 // ZOOMEFFECT zooms from its second argument's object to its first's.
 int16_t api_zoomeffect(HWND form, const char* from, const char* to) noexcept
@@ -103,7 +98,7 @@ int16_t api_zoomeffect(HWND form, const char* from, const char* to) noexcept
 }
 int16_t api_command(HWND form, int16_t code) noexcept
 {
-    return static_cast<int16_t>(execute_system_action(form, 0, static_cast<WORD>(code), 0, "", ""));
+    return api_run_command(form, static_cast<ActionCode>(static_cast<WORD>(code)));
 }
 int16_t api_objectlist(HWND form, const char* first, const char* second) noexcept
 {
@@ -113,5 +108,5 @@ int16_t api_delay(HWND form, int32_t milliseconds) noexcept
 {
     char text[16];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(milliseconds));
-    return command(form, ActionCode::Delay, "", text);
+    return api_run_command(form, ActionCode::Delay, "", text);
 }

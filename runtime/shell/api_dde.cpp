@@ -1,7 +1,7 @@
-// The C API of native handlers over DDE: the conversations and the object
-// links, each forwarding to the operation of the DDE client (the functions
-// on conversations and the clipboard's link do not use the form). A
-// conversation is the 16-bit handle of its window.
+// The C API of native handlers over DDE: the transfers with a spreadsheet
+// or a word processor through the executor, and the conversations and
+// object links through the DDE client's operations. Conversations are the
+// 16-bit handles of their windows.
 #include "native_api.h"
 
 #include "script/script.h"
@@ -15,6 +15,27 @@ HWND conversation_window(int16_t conversation) { return static_cast<HWND>(static
 const char* text(const char* value) { return value ? value : ""; }
 
 } // namespace
+
+int16_t api_ddeexecute(HWND form, const char* first, const char* second) noexcept
+{
+    return api_run_command(form, ActionCode::DdeExecute, first, second);
+}
+int16_t api_excelrequest(HWND form, const char* first, const char* second) noexcept
+{
+    return api_run_command(form, ActionCode::ExcelRequest, first, second);
+}
+int16_t api_excelpoke(HWND form, const char* first, const char* second) noexcept
+{
+    return api_run_command(form, ActionCode::ExcelPoke, first, second);
+}
+int16_t api_wordrequest(HWND form, const char* first, const char* second) noexcept
+{
+    return api_run_command(form, ActionCode::WordRequest, first, second);
+}
+int16_t api_wordpoke(HWND form, const char* first, const char* second) noexcept
+{
+    return api_run_command(form, ActionCode::WordPoke, first, second);
+}
 
 // The topic goes to the client in a buffer of its own, where an empty one
 // becomes "System".

@@ -115,9 +115,7 @@ int16_t api_open_form_at_named_object(HWND form, const char* name, const char* f
 
 int16_t api_set_zoom_switch(int16_t on) noexcept
 {
-    WORD previous = zoom_enabled;
-    zoom_enabled = on ? 1 : 0;
-    return static_cast<int16_t>(previous);
+    return api_set_switch(&zoom_enabled, on);
 }
 
 int16_t api_cancel_close(HWND form) noexcept

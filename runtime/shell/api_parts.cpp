@@ -41,3 +41,22 @@ const char* api_name_text(HWND form, const char* name, char* buffer)
                     ACTION_TEXT_SIZE);
     return buffer;
 }
+
+const char* api_field_selector(HWND form, const char* name, char* buffer)
+{
+    const char* selector = api_name_text(form, name, buffer);
+    return is_object_id(name) && selector[0] == '\0' ? nullptr : selector;
+}
+
+int16_t api_run_command(HWND form, ActionCode code, NameOrId first, const char* second)
+{
+    return static_cast<int16_t>(
+        execute_system_action(form, 0, static_cast<WORD>(code), 0, first, second ? second : ""));
+}
+
+int16_t api_set_switch(WORD* word, int16_t on)
+{
+    WORD previous = *word;
+    *word = on != 0 ? 1 : 0;
+    return static_cast<int16_t>(previous);
+}

@@ -59,6 +59,21 @@ WORD get_current_directory(int drive, char* buffer64)
     return static_cast<WORD>(_dos_getcurdir(static_cast<unsigned>(drive), buffer64));
 }
 
+CurrentDirectoryKeeper::CurrentDirectoryKeeper()
+{
+    int drive = get_current_drive();
+    m_path[0] = static_cast<char>('A' + drive);
+    m_path[1] = ':';
+    m_path[2] = '\\';
+    m_is_known = drive >= 0 && get_current_directory(drive + 1, m_path + 3) == 0;
+}
+
+CurrentDirectoryKeeper::~CurrentDirectoryKeeper()
+{
+    if (m_is_known)
+        change_drive_and_directory(m_path);
+}
+
 WORD make_directory(LPCSTR path) { return static_cast<WORD>(_dos_mkdir(path)); }
 WORD remove_directory(LPCSTR path) { return static_cast<WORD>(_dos_rmdir(path)); }
 WORD rename_file(LPCSTR old_name, LPCSTR new_name) { return static_cast<WORD>(_dos_rename(old_name, new_name)); }

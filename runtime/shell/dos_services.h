@@ -50,6 +50,23 @@ int get_current_drive();
 // The current directory of drive, without drive and leading '\', into a
 // buffer of 64 bytes.
 WORD get_current_directory(int drive, char* buffer64);
+
+// The current drive and directory, read when it is made and made current
+// again when it ends: it keeps them around a dialog in which the user
+// browses other directories. When they cannot be read, nothing is changed
+// at the end.
+class CurrentDirectoryKeeper {
+public:
+    CurrentDirectoryKeeper();
+    ~CurrentDirectoryKeeper();
+    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
+
+private:
+    char m_path[3 + 64];  // "C:\" and the directory
+    bool m_is_known = false;
+};
+
 WORD make_directory(LPCSTR path);
 WORD remove_directory(LPCSTR path);
 WORD rename_file(LPCSTR old_name, LPCSTR new_name);

@@ -55,21 +55,6 @@ int check_plain_name(int mode, char* name)
     return 1;
 }
 
-// The current drive and directory, kept around the dialog, which changes
-// them while the user browses.
-struct CurrentDirectory {
-    char path[72];
-    CurrentDirectory()
-    {
-        int drive = get_current_drive();
-        path[0] = static_cast<char>('A' + drive);
-        path[1] = ':';
-        path[2] = '\\';
-        get_current_directory(drive, path + 3);
-    }
-    ~CurrentDirectory() { change_drive_and_directory(path); }
-};
-
 bool ends_with(const char* name, const char* ending)
 {
     size_t length = std::strlen(name);
@@ -84,7 +69,7 @@ int prompt_file_name(HWND form_window, int mode, char* name)
         return 0;
     if (is_plain_name(name))
         return check_plain_name(mode, name);
-    CurrentDirectory kept;
+    CurrentDirectoryKeeper kept;
     char chosen[ACTION_TEXT_SIZE];
     std::memcpy(chosen, name, std::strlen(name) + 1);
     int result = run_open_file_dialog(form_window, name, dialog_flags[mode], chosen, sizeof chosen);

@@ -8,6 +8,7 @@
 
 #include "dispatcher_fixture.h"
 #include "run_fixture.h"
+#include "support/dialog_input.h"
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"
 #include "win/user.h"
@@ -36,6 +37,8 @@ TEST(BuiltinDispatch, EveryCodePopsItsArgumentsAndPushesOneResultOfItsType)
         if (function.code == code_of(BuiltinCode::SetCurrentForm))
             continue;
         SCOPED_TRACE(function.code);
+        if (function.code == code_of(BuiltinCode::FileDialog))
+            testing_support::queue_dialog_input({});  // cancels the dialog
         Dispatcher d;
         vm_push_long(&d.stack, 12345);  // must stay untouched below the arguments
         last_push_kind = 24;            // an address push: SIZEOF pops nothing
@@ -102,8 +105,7 @@ TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
         const char* piece;
         std::vector<Range> codes;
     } unbuilt[] = {
-        {"forms generated from SQL tables and definitions", {{1131, 1131}, {1307, 1307}}},
-        {"the file dialog of scripts", {{1079, 1079}}},
+        {"forms generated from SQL tables", {{1131, 1131}}},
     };
     auto unbuilt_piece = [&](int code) -> const char* {
         for (const auto& piece : unbuilt)

@@ -5,6 +5,8 @@
 #include "script/script_invocation.h"
 #include "controls/controls.h"
 #include "forms/forms.h"
+#include "native_api.h"
+#include "script/script.h"
 #include "shell/shell.h"
 
 #include "runtime/forms/form_fixture.h"
@@ -168,6 +170,26 @@ TEST_F(FormScripts, TimerTicksAndKeysReachTimerEventAndKeyBEvent)
     SendMessage(field, WM_CHAR, 'a', 0);
     EXPECT_EQ(global_number("Key"), 'a');
     key_events_enabled = 0;
+}
+
+// A native handler's timer ticks into the form's TimerEvent until the
+// handler stops it; its id is free again afterwards.
+TEST_F(FormScripts, TimersOfTheCApiReachTimerEventUntilStopped)
+{
+    set_global_number("Timer", 0);
+    int16_t id = api_start_timer(form, 1);
+    ASSERT_GT(id, 0);
+    MSG msg;
+    for (int i = 0; i < 1000 && global_number("Timer") != id && GetMessage(&msg, 0, 0, 0); ++i)
+        DispatchMessage(&msg);
+    EXPECT_EQ(global_number("Timer"), id);
+    EXPECT_NE(api_stop_timer(form, id), 0);
+    EXPECT_EQ(api_stop_timer(form, id), 0) << "already stopped";
+    set_global_number("Timer", 0);
+    delay(form, 30);
+    EXPECT_EQ(global_number("Timer"), 0) << "no tick after the stop";
+    EXPECT_EQ(api_start_timer(form, 1000), id);
+    EXPECT_NE(api_stop_timer(form, id), 0);
 }
 
 TEST_F(FormScripts, TheImageCompiledIntoTheFormRunsItsNamedProcedures)

@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -456,6 +457,21 @@ TEST_F(NativeApi, LoadRefusesAFileNameLongerThanEightyCharacters)
     EXPECT_NE(api_load(form, "Frame", (directory + cut).c_str()), 0);
     EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 15);
     EXPECT_STREQ(buffer, "the wrong file") << "an 80-character name loads";
+}
+
+TEST_F(NativeApi, ServicesCopyFilesAndReadTheEnvironment)
+{
+    std::ofstream(m_dir.file("FROM.TXT"), std::ios::binary) << "copied";
+    EXPECT_EQ(api_copy_file(form, m_dir.dos_file("FROM.TXT").c_str(), m_dir.dos_file("TO.TXT").c_str()), 1);
+    std::ifstream copied(m_dir.file("TO.TXT"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "copied");
+    EXPECT_EQ(api_copy_file(form, m_dir.dos_file("NONE.TXT").c_str(), m_dir.dos_file("TO.TXT").c_str()), 0);
+
+    setenv("ZAPI_PLACE", "here", 1);
+    char buffer[256] = "";
+    EXPECT_EQ(api_get_environment("zapi_place", buffer), 1);
+    EXPECT_STREQ(buffer, "here");
+    EXPECT_EQ(api_get_environment("ZAPI_NOWHERE", buffer), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/data_access.h"
 #include "form_source.h"
 #include "forms/forms.h"
+#include "native_api.h"
 #include "runtime/forms/form_fixture.h"
 #include "runtime/forms/picture_fixture.h"
 #include "runtime/script/run_fixture.h"
@@ -408,4 +409,15 @@ TEST_F(ChartsDrawn, AScriptDrawsAChartWithTheBuiltIn)
     EXPECT_EQ(out.long_of("R"), 1);
     EXPECT_EQ(out.long_of("Z"), 0);
     EXPECT_EQ(bar_heights(picture(), gswdll::chart_colours[0]).size(), 4u);
+}
+
+// The C API's chart takes the kind from the low word of its type; the high
+// word is the option, which names no kind.
+TEST_F(ChartsDrawn, TheCApiDrawsAChartOfTheKindInTheLowWordOfItsType)
+{
+    EXPECT_EQ(api_draw_chart(form, "Chart", "Sales", "b2:b5", MAKELONG(3, 1), "A", "1"), 1);
+    EXPECT_EQ(bar_heights(picture(), gswdll::chart_colours[0]).size(), 4u);
+    EXPECT_EQ(api_draw_chart(form, "Chart", "Nowhere", "b2:b5", MAKELONG(3, 1), "A", "1"), 0);
+    EXPECT_EQ(api_draw_chart(form, "Chart", "Sales", "b2:b5", MAKELONG(3, 1), "%", "1"), 0)
+        << "percentages belong to pies (kind 1), not to bars";
 }
