@@ -58,6 +58,17 @@ bool resolve_source_name(char* name)
 }
 
 // Options further left (NAME /X /C) are cut from the name as well.
+// A name between double quotes, as a program that starts CODEWELL on a path
+// holding blanks writes it, loses its quotes.
+void remove_enclosing_quotes(char* name)
+{
+    size_t length = std::strlen(name);
+    if (length >= 2 && name[0] == '"' && name[length - 1] == '"') {
+        std::memmove(name, name + 1, length - 2);
+        name[length - 2] = '\0';
+    }
+}
+
 void cut_remaining_options(char* text)
 {
     char* start = text;
@@ -141,6 +152,7 @@ int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_li
     char pending[name_buffer_size] = {};
     copy_text(pending, sizeof pending, command_line ? command_line : "");
     int mode = parse_command_line(pending);
+    remove_enclosing_quotes(pending);
     // A batch mode has no one to press OK: a box would hold it for ever
     // where no one sees the screen, so its messages go to standard error.
     set_compiler_message_handler(mode == mode_editor ? show_compiler_message_box : write_compiler_message);

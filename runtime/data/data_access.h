@@ -302,10 +302,10 @@ void remove_object_record(HWND form_window, WORD id);
 // could not be made.
 int add_action_button(HGLOBAL* record, const char* name, const char* caption, const char* keyword,
                       const char* target, const char* argument, POINT top_left, POINT bottom_right);
-// The hidden "Main" object of a generated SQL form, at -5,-5 to 0,0, which
-// clicks "connect;access;query" (SENDCLICK); the id, -1 when it could not be
-// made.
-int add_connect_main_object(HGLOBAL* record);
+// The hidden "Main" object of a generated form, at -5,-5 to 0,0, which
+// clicks the targets (SENDCLICK; "connect;access;query" for an SQL form);
+// the id, -1 when it could not be made.
+int add_connect_main_object(HGLOBAL* record, const char* targets);
 
 // The field list from which forms are laid out: one list for the program,
 // filled by the table readers and emptied by the layouts. A name keeps at
@@ -404,16 +404,20 @@ int draw_chart(const ChartRequest& request);
 int chart_from_table(const ChartRequest& request, int index);
 int chart_from_grid(const ChartRequest& request, int index);
 
-// ---- Forms generated from an SQL table and from a form definition: not
-// available in this build (not_available.cpp), each answering 0
+// ---- Forms generated from an SQL table (not available in this build:
+// not_available.cpp, answering 0) and from a form definition
 
 // The form of the SQL table described through the cursor's session, laid
 // out as layout_sql_field_form does: 1 on success. `unused` is not read.
 int generate_form_from_sql_table(HWND form_window, SqlHandle cursor, const char* table, const char* unused);
-// Asks for a form-definition file, writes its form file and script and has
-// the script compiled; the two buffers (256 bytes each) receive the
-// definition file chosen and the form's name. 1 on success, 0 when
-// cancelled or on failure.
+// The form and the script of a form definition (a table file, ".ZFD"):
+// the definition named by the first buffer (empty: asked for in the file
+// dialog), the output named by the second (empty: the definition's name).
+// The form file and the script are written beside each other, after asking
+// before either is overwritten, and CODEWELL is started hidden to compile
+// the script. The buffers (256 bytes each) receive the definition's and the
+// form file's names. 1 when the form and its script were written; 0 when
+// cancelled, when the definition has no usable field row, or on failure.
 int generate_form_from_definition(HWND window, char* definition_name, char* form_name);
 
 // ---- Data panels

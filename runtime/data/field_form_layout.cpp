@@ -36,7 +36,6 @@ constexpr int NARROW_FIELD = 3;
 constexpr int DATE_DIGITS = 7;
 // The data block of a label or a Data Field: its name.
 constexpr size_t LABEL_DATA_SIZE = 71;
-constexpr size_t FORM_FILE_NAME_SIZE = 128;
 constexpr int BUTTON_WIDTH_IN_X = 7;
 
 // What a layout measures before it places anything.
@@ -184,19 +183,6 @@ bool add_sql_buttons(HGLOBAL* record, const LayoutMetrics& metrics, const char* 
                              point(connect_left + width, 2 * metrics.row + 1)) >= 0;
 }
 
-// The name with ".ZNL" unless it ends so, into a buffer for save_form_file;
-// false when it does not fit.
-bool form_file_name(const char* file_name, char (&buffer)[FORM_FILE_NAME_SIZE])
-{
-    size_t length = std::strlen(file_name);
-    bool has_ending = length >= 5 && lstrcmpi(file_name + length - 4, ".ZNL") == 0;
-    if (length + (has_ending ? 0 : 4) >= sizeof buffer)
-        return false;
-    std::memcpy(buffer, file_name, length + 1);
-    if (!has_ending)
-        std::memcpy(buffer + length, ".ZNL", 5);
-    return true;
-}
 
 // Makes a form record, lays the fields out on it, frees the field list and
 // saves the record: 1 when the file was written.
@@ -219,6 +205,18 @@ int lay_out_and_save(const char* file_name, LayOut lay_out)
 }
 
 } // namespace
+
+bool form_file_name(const char* file_name, char (&buffer)[FORM_FILE_NAME_SIZE])
+{
+    size_t length = std::strlen(file_name);
+    bool has_ending = length >= 5 && lstrcmpi(file_name + length - 4, ".ZNL") == 0;
+    if (length + (has_ending ? 0 : 4) >= sizeof buffer)
+        return false;
+    std::memcpy(buffer, file_name, length + 1);
+    if (!has_ending)
+        std::memcpy(buffer + length, ".ZNL", 5);
+    return true;
+}
 
 int lay_out_dbf_fields(HWND form_window, HGLOBAL* record)
 {
@@ -257,7 +255,7 @@ int lay_out_dbf_fields(HWND form_window, HGLOBAL* record)
 int lay_out_sql_fields(HWND form_window, HGLOBAL* record, const char* table_name)
 {
     LayoutMetrics metrics = sql_metrics(form_window);
-    if (add_connect_main_object(record) < 0)
+    if (add_connect_main_object(record, "connect;access;query") < 0)
         return 0;
     ColumnCursor column{metrics.base_width, 0};
     int top = 0;

@@ -6,6 +6,7 @@
 #include "win/types.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // The number of fields in the list and the length of the longest name.
 int field_count();
@@ -21,3 +22,20 @@ int give_text_data(HGLOBAL record, int id, const char* text, size_t size);
 // 0 as soon as an object cannot be added.
 int lay_out_dbf_fields(HWND form_window, HGLOBAL* record);
 int lay_out_sql_fields(HWND form_window, HGLOBAL* record, const char* table_name);
+
+// The format flags a new Data Field keeps at offset 180, and the display
+// formats (the format variant) of new number and date fields; the date
+// format follows the [intl] date order.
+inline constexpr WORD FORMAT_FLAGS_TEXT = 0x80;
+inline constexpr WORD FORMAT_FLAGS_DECIMALS = 0x2000;
+inline constexpr WORD FORMAT_FLAGS_CURRENCY = 0x3000;
+inline constexpr WORD FORMAT_FLAGS_DATE = 0x6000;
+inline constexpr WORD DISPLAY_DECIMALS = 9;
+inline constexpr WORD DISPLAY_CURRENCY = 4;
+inline constexpr WORD DISPLAY_WITHOUT_DECIMALS = 6;
+constexpr WORD date_display_format(int16_t order) { return order == 0 ? 4 : order == 1 ? 2 : 6; }
+
+// The name of a form file: ".ZNL" added unless the name is at least 5
+// characters long and ends so; false when it does not fit the buffer.
+inline constexpr size_t FORM_FILE_NAME_SIZE = 128;
+bool form_file_name(const char* file_name, char (&buffer)[FORM_FILE_NAME_SIZE]);

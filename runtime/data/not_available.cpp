@@ -1,7 +1,7 @@
 // Data access's answers for the pieces this build does not have: the
 // panel commands of the FORM actions and the forms generated from an SQL
-// table and from a form definition (see data_access.h and
-// panel_commands.h). Each reports itself and answers 0.
+// table (see data_access.h and panel_commands.h). Each reports itself and
+// answers 0.
 #include "data/data_access.h"
 #include "data/panel_commands.h"
 
@@ -26,13 +26,5 @@ int panel_form_insert(HWND form_window)
 int generate_form_from_sql_table(HWND form_window, SqlHandle, const char*, const char*)
 {
     report_not_available(form_window, "generate_form_from_sql_table");
-    return 0;
-}
-
-int generate_form_from_definition(HWND window, char* definition_name, char* form_name)
-{
-    definition_name[0] = '\0';
-    form_name[0] = '\0';
-    report_not_available(window, "generate_form_from_definition");
     return 0;
 }

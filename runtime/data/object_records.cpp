@@ -52,17 +52,7 @@ constexpr WORD COPIED_FIELD_LENGTH = 255;
 // The action block of a made object: keyword, target and argument.
 constexpr size_t ACTION_BLOCK_SIZE = 255;
 
-// Data Field display formats (the format variant) of new number and date
-// fields; the date format follows the [intl] date order.
-constexpr WORD DISPLAY_DECIMALS = 9;
-constexpr WORD DISPLAY_CURRENCY = 4;
-constexpr WORD date_display_format(int16_t order) { return order == 0 ? 4 : order == 1 ? 2 : 6; }
 
-// The format flags a new Data Field keeps at offset 180.
-constexpr WORD FORMAT_FLAGS_TEXT = 0x80;
-constexpr WORD FORMAT_FLAGS_DECIMALS = 0x2000;
-constexpr WORD FORMAT_FLAGS_CURRENCY = 0x3000;
-constexpr WORD FORMAT_FLAGS_DATE = 0x6000;
 constexpr WORD FORMAT_FAMILY_CURRENCY = 1;
 
 // The value kind of a new logical Data Field.
@@ -355,7 +345,7 @@ int add_action_button(HGLOBAL* record, const char* name, const char* caption, co
     return attach_blocks(*record, id, data, action, true, true) ? id : -1;
 }
 
-int add_connect_main_object(HGLOBAL* record)
+int add_connect_main_object(HGLOBAL* record, const char* targets)
 {
     int id = add_object_record(record, static_cast<WORD>(ObjectKind::MenuItem), "Main", nullptr, POINT{-5, -5},
                                POINT{0, 0}, 0, 0, 0);
@@ -366,7 +356,7 @@ int add_connect_main_object(HGLOBAL* record)
         int index = find_object_index(form.get(), static_cast<WORD>(id));
         form_objects(form.get())[index].flags |= OBJECT_HIDDEN;
     }
-    HGLOBAL action = new_action_block("SENDCLICK", "connect;access;query", nullptr);
+    HGLOBAL action = new_action_block("SENDCLICK", targets, nullptr);
     return attach_blocks(*record, id, 0, action, false, true) ? id : -1;
 }
 

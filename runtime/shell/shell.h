@@ -264,6 +264,8 @@ LRESULT fill_combo_box_from_text(HWND combo_box, HGLOBAL text);
 #include "shell/drag_records.h"
 // The DOS services of files, directories and drives.
 #include "shell/dos_services.h"
+// Paths of files that lie beside the program.
+#include "shell/module_path.h"
 // The screen drawing primitives of form objects, pictures and text files
 // drawn by name among them.
 #include "shell/object_drawing.h"

@@ -159,8 +159,6 @@ TEST_F(ApiData, EachFunctionReachesItsOperationOrTheExecutorWithTheTextsOfItsRow
          any_high, "The data panel's update is not available."},
         {"form from a table", [&] { return api_generate_form_from_sql_table(form, "", 31, "t"); }, 0, 0, 0, "",
          any_high, "generate_form_from_sql_table is not available."},
-        {"form from a definition", [&] { return api_generate_form_from_definition(form, buffer, buffer); }, 0, 0, 0,
-         "", any_high, "generate_form_from_definition is not available."},
         {"FORMREQUEST", [&] { return api_formrequest(form); }, 0, 0, 0, "", any_high,
          "The command FORMREQUEST is not available."},
         {"FORMCLEAR", [&] { return api_formclear(form); }, 0, 0, 0, "", any_high,

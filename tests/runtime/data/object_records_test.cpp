@@ -250,7 +250,7 @@ TEST_F(ObjectRecordTest, ARecordThatCannotGrowTakesNothing)
 
 TEST_F(ObjectRecordTest, ButtonsAndTheMainObjectCarryTheirActions)
 {
-    EXPECT_EQ(add_connect_main_object(&record), 1);
+    EXPECT_EQ(add_connect_main_object(&record, "connect;access;query"), 1);
     EXPECT_EQ(add_action_button(&record, "Access", "Open", "SQLACCESS", "NAME", "CUSTOMER", pt(5, 6), pt(50, 26)),
               2);
     EXPECT_EQ(add_action_button(&record, "Next", nullptr, "FORMNEXT", nullptr, nullptr, pt(0, 0), pt(9, 9)), 3);
