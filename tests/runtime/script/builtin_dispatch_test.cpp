@@ -79,15 +79,15 @@ TEST(BuiltinDispatch, CodesOutsideTheTableAndTheFormSwitchPushZeroAndPopNothing)
 
 TEST(BuiltinDispatch, UnbuiltCodesReportNotAvailableAndPushTheirFailureValue)
 {
-    ASSERT_EQ(find_builtin_implementation(1079), nullptr);
+    ASSERT_EQ(find_builtin_implementation(1131), nullptr);
     Dispatcher d;
-    for (const char* argument : {"Title", "NAME.TXT", "*.TXT"})
-        vm_push_string(&d.stack, argument, static_cast<WORD>(std::strlen(argument)));
-    vm_push_long(&d.stack, 0);
-    ScriptValue text = d.call(1079);
-    EXPECT_EQ(text.type, 'C');
-    EXPECT_EQ(value_string(text), "");
-    EXPECT_EQ(last_not_available_report(), "The function FileDialog$ is not available.");
+    vm_push_string(&d.stack, "ORDERS", 6);
+    vm_push_long(&d.stack, 1);
+    vm_push_string(&d.stack, "ORDERS.ZNL", 10);
+    ScriptValue number = d.call(1131);
+    EXPECT_EQ(number.type, 'N');
+    EXPECT_EQ(value_long(number), 0);
+    EXPECT_EQ(last_not_available_report(), "The function SqlGenerateForm is not available.");
 
     vm_push_string(&d.stack, "Total", 5);
     ScriptValue real = d.call(1049);
