@@ -140,7 +140,7 @@ struct FreeOnExit {
 
 bool is_pie(WORD kind) { return LOBYTE(kind) == gswdll::AG_KIND_PIE || LOBYTE(kind) == gswdll::AG_KIND_EXPLODED_PIE; }
 
-// What the label and legend specifications ask for, after the pies' rules.
+// What the labels and legend texts ask for, after the pies' rules.
 struct LabelPlan {
     int label_column = 0;        // row labels from this column
     int label_row = -1;          // pies: labels from the cells of this row
@@ -149,9 +149,9 @@ struct LabelPlan {
     bool labels_from_legend = false;
 };
 
-// False when the label specification is invalid for the kind. For the pies
-// a label specification taken over from the legend names a row, whose
-// cells (one per column) give the labels.
+// False when the labels text does not fit the kind. For the pies, labels
+// taken over from the legend name a row, whose cells (one per column)
+// give the labels.
 bool plan_labels(const ChartRequest& request, LabelPlan* plan)
 {
     std::string labels = request.labels ? request.labels : "";

@@ -1,6 +1,6 @@
 // Charts of a Table's and a grid's cells drawn by the chart server into a
 // picture object: the pixels of the pasted picture show slices, bars,
-// labels and legends; ranges and label specifications are checked; a
+// labels and legends; ranges and labels texts are checked; a
 // missing, incomplete or refusing server leaves nothing loaded, and the
 // next chart tries again.
 #include "data/data_access.h"
