@@ -11,11 +11,7 @@ namespace {
 constexpr NeededObject entry(const char* name, WORD id, NeededKind kind, std::initializer_list<WORD> events,
                              WORD flags)
 {
-    NeededObject object{name, id, kind, {}, flags, 0, 0, 0, 0};
-    size_t i = 0;
-    for (WORD event : events)
-        object.events[i++] = event;
-    return object;
+    return needed_object(name, id, kind, events, flags);
 }
 
 // An object the handler switches on by id: it runs the native handler.

@@ -9,6 +9,7 @@
 #include "win/types.h"
 
 #include <cstddef>
+#include <initializer_list>
 
 // The kinds of object a handler can rely on.
 enum class NeededKind : BYTE {
@@ -42,7 +43,8 @@ inline constexpr size_t NEEDED_EVENTS = 8;
 // One object, or one family of objects: a name with one "%d" runs over
 // first..last, a name with two over first..last and then second_first..
 // second_last ("link%d%d" with 1..4 and 1..4 names link11 to link44). An
-// entry with a name is found by its name (case ignored), else by its id.
+// entry with a name is found by its name (case ignored), else by its id;
+// a single name given with an id must have that id too.
 struct NeededObject {
     const char* name; // nullptr: by id
     WORD id;
@@ -52,6 +54,20 @@ struct NeededObject {
     BYTE first, last;           // the range of the first "%d"
     BYTE second_first, second_last;
 };
+
+// An entry of a table: the events are listed in order, at most
+// NEEDED_EVENTS of them.
+constexpr NeededObject needed_object(const char* name, WORD id, NeededKind kind, std::initializer_list<WORD> events,
+                                     WORD flags, BYTE first = 0, BYTE last = 0, BYTE second_first = 0,
+                                     BYTE second_last = 0)
+{
+    NeededObject object{name, id, kind, {}, flags, first, last, second_first, second_last};
+    size_t i = 0;
+    for (WORD event : events)
+        if (i < NEEDED_EVENTS)
+            object.events[i++] = event;
+    return object;
+}
 
 // What a handler relies on of the form as a whole.
 enum NeededFormFlag : WORD {

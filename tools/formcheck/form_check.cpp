@@ -221,6 +221,9 @@ private:
         CheckedObject& object = *found[0];
         if ((entry.flags & NEED_CSCRIPT) || strcasecmp(object.keyword.c_str(), "CSCRIPT") != 0)
             object.matched = true;
+        if (entry.name && entry.id && count_formats(entry.name) == 0 && object.object->id != entry.id)
+            report(label, "has id " + std::to_string(object.object->id) + ", but the handler tells it by id " +
+                              std::to_string(entry.id));
         const KindRule& kind = kind_rule(entry.kind);
         if (!kind.fits(object)) {
             const ObjectKindInfo* info = find_object_kind(object.object->kind);

@@ -154,15 +154,18 @@ std::vector<MenuItem> menu_items(const BYTE* bytes, DWORD size)
 
 } // namespace
 
-TEST_F(ProgramStart, TheBuildersUnderTheirOwnNamesEndAtOnceWithoutTheirApplication)
+TEST_F(ProgramStart, QuerypadOpensItsOwnRunFileBesideItAndStaysWithItsMainMenu)
 {
-    for (const char* name : {"querypad"}) {
-        SCOPED_TRACE(name);
-        pid_t pid = start_program(program(name), {"orders"});
-        ASSERT_GT(pid, 0);
-        EXPECT_EQ(wait_exit(pid), 0);
-        EXPECT_FALSE(has_window(pid));
-    }
+    // Its command line names no application: under its own name it opens
+    // QUERYPAD.ZNR, which the build puts beside the program.
+    pid_t pid = start_program(program("querypad"), {"orders"});
+    ASSERT_GT(pid, 0);
+    HWND form = wait_window(pid, "ZneTst", true);
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(registered_title(form), "QUERYPAD");
+    EXPECT_FALSE(wait_exit(pid, std::chrono::milliseconds(200))) << "the builder waits for its user";
+    PostMessage(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_exit(pid), 0);
 }
 
 TEST_F(ProgramStart, FormlinkOpensItsOwnRunFileBesideItAndStaysWithItsMainForm)

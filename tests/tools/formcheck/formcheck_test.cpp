@@ -18,7 +18,7 @@ namespace {
 // A handler's table: every kind of need once.
 const NeededObject orders_objects[] = {
     {"Main", 0, NeededKind::Main, {1, 2}, 0, 0, 0, 0, 0},
-    {"Execute", 0, NeededKind::PushButton, {1}, NEED_CSCRIPT, 0, 0, 0, 0},
+    {"Execute", 2, NeededKind::PushButton, {1}, NEED_CSCRIPT, 0, 0, 0, 0},
     {"Fields", 0, NeededKind::List, {1, 2}, NEED_DRAG_SOURCE | NEED_ACTS_ON_DROP | NEED_POSITIONS, 0, 0, 0, 0},
     {"Bin", 0, NeededKind::Any, {512}, 0, 0, 0, 0, 0},
     {"Name", 0, NeededKind::Edit, {0x80, 0x81, 0x82}, 0, 0, 0, 0, 0},
@@ -102,6 +102,10 @@ TEST_F(FormCheck, EachFaultGivesOneFindingNamingFormObjectAndRule)
          "object Button 2 \"Execute\"\nrect 10 10 100 40\nevents 0x1\nstyle 105\nstyle.window_style 0x40010003\n"
          "action \"CSCRIPT\" \"\" \"\"\n",
          "orders: \"Execute\": must be a push button"},
+        {"a named object under another id than the handler's", "Execute",
+         "object Button 23 \"Execute\"\nrect 10 10 100 40\nevents 0x1\nstyle 105\nstyle.window_style 0x40010000\n"
+         "action \"CSCRIPT\" \"\" \"\"\n",
+         "orders: \"Execute\": has id 23, but the handler tells it by id 2"},
         {"a mask without the event", "Main", "object MenuItem 1 \"Main\"\nevents 0x1\n",
          "orders: \"Main\": its event mask 0x0001 does not admit event 2 (it needs 0x0002)"},
         {"a drag source without flag 0x04", "Fields",
