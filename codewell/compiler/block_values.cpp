@@ -85,3 +85,76 @@ void write_block_string(HGLOBAL block, WORD offset, const char* text)
 {
     copy_in(block, offset, text, static_cast<DWORD>(std::strlen(text) + 1));
 }
+
+namespace {
+
+// The block's bytes from the offset, locked, when `size` bytes from there
+// lie inside it; null (and nothing locked) otherwise.
+BYTE* lock_inside(HGLOBAL block, WORD offset, DWORD size)
+{
+    if (!block || size == 0 || static_cast<DWORD>(offset) + size > GlobalSize(block))
+        return nullptr;
+    auto* base = static_cast<BYTE*>(GlobalLock(block));
+    return base ? base + offset : nullptr;
+}
+
+template <typename T>
+bool checked_read(HGLOBAL block, WORD offset, T* value)
+{
+    *value = T{};
+    BYTE* at = lock_inside(block, offset, sizeof(T));
+    if (!at)
+        return false;
+    copy_far_bytes(value, at, sizeof(T));
+    GlobalUnlock(block);
+    return true;
+}
+
+template <typename T>
+bool checked_write(HGLOBAL block, WORD offset, T value)
+{
+    BYTE* at = lock_inside(block, offset, sizeof(T));
+    if (!at)
+        return false;
+    copy_far_bytes(at, &value, sizeof(T));
+    GlobalUnlock(block);
+    return true;
+}
+
+}  // namespace
+
+bool checked_read_block_byte(HGLOBAL block, WORD offset, BYTE* value) { return checked_read(block, offset, value); }
+bool checked_read_block_word(HGLOBAL block, WORD offset, SHORT* value) { return checked_read(block, offset, value); }
+bool checked_read_block_long(HGLOBAL block, WORD offset, LONG* value) { return checked_read(block, offset, value); }
+bool checked_read_block_real(HGLOBAL block, WORD offset, double* value) { return checked_read(block, offset, value); }
+bool checked_write_block_byte(HGLOBAL block, WORD offset, BYTE value) { return checked_write(block, offset, value); }
+bool checked_write_block_word(HGLOBAL block, WORD offset, SHORT value) { return checked_write(block, offset, value); }
+bool checked_write_block_long(HGLOBAL block, WORD offset, LONG value) { return checked_write(block, offset, value); }
+bool checked_write_block_real(HGLOBAL block, WORD offset, double value) { return checked_write(block, offset, value); }
+
+bool checked_read_block_string(HGLOBAL block, WORD offset, DWORD size, char* buffer)
+{
+    buffer[0] = 0;
+    const BYTE* at = lock_inside(block, offset, size);
+    if (!at)
+        return false;
+    DWORD n = 0;
+    while (n + 1 < size && at[n])
+        ++n;
+    copy_far_bytes(buffer, at, n);
+    buffer[n] = 0;
+    GlobalUnlock(block);
+    return true;
+}
+
+bool checked_write_block_string(HGLOBAL block, WORD offset, DWORD size, const char* text)
+{
+    BYTE* at = lock_inside(block, offset, size);
+    if (!at)
+        return false;
+    DWORD n = static_cast<DWORD>(strnlen(text, size - 1));
+    copy_far_bytes(at, text, n);
+    at[n] = 0;
+    GlobalUnlock(block);
+    return true;
+}

@@ -182,6 +182,7 @@
     X(RuntimeNotFound, 178, "Can't find ZENDREL.EXE")                                               \
     X(NotAVariable, 179, "%s is not a variable !")                                                  \
     X(CannotModifyVariable, 180, "This Variable can't be modified!")                                \
+    X(NotInContext, 181, "Not in Context !!")                                                       \
     X(WatchCaption, 182, "ZNL Compiler - Watch Variables")                                          \
     X(CannotExecuteRuntime, 183, "Can't execute ZENDREL.EXE")                                       \
     X(ScriptsQueueProcessing, 184, "Scripts Queue Processing!  (Continue)")                         \

@@ -1,0 +1,127 @@
+// A debug build compiled by the test, its debug tables read back, and a
+// variables block that the test fills: what the watches, Quick Watch and
+// Modify Variable work on while the runtime stands at a statement.
+#pragma once
+
+#include "codewell/compiler/compiler_fixture.h"
+#include "compiler_text.h"
+#include "debug_tables.h"
+#include "watch_lookup.h"
+#include "support/module_debug_section.h"
+#include "support/temp_dir.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// Record sizes follow from the declarations: Inner is 2 + 10 bytes, Outer
+// 4 + 12 + 8 (Id at 0, Part at 4, Rate at 16).
+inline constexpr int inner_size = 12;
+inline constexpr int outer_size = 24;
+
+inline const char* const watched_source = "CONST LIMIT = 5\n"
+                                          "CONST GREETING$ = \"Hello\"\n"
+                                          "TYPE Inner\n Code AS INTEGER\n Label AS STRING * 10\nEND TYPE\n"
+                                          "TYPE Outer\n Id AS LONG\n Part AS Inner\n Rate AS REAL\nEND TYPE\n"
+                                          "DIM total AS LONG\n"
+                                          "DIM title AS STRING * 10\n"
+                                          "DIM after AS LONG\n"
+                                          "DIM note$\n"
+                                          "DIM ratio AS REAL\n"
+                                          "DIM small AS INTEGER\n"
+                                          "DIM flag AS BYTE\n"
+                                          "DIM grid(1 TO 4, 1 TO 5) AS LONG\n"
+                                          "DIM rows(0 TO 9) AS Outer\n"
+                                          "DIM words(1 TO 3) AS STRING * 8\n"
+                                          "DIM item AS Outer\n"
+                                          "DIM i AS LONG\n"
+                                          "DIM k AS INTEGER\n"
+                                          "DIM b AS BYTE\n"
+                                          "DIM r AS REAL\n"
+                                          "DIM s$\n"
+                                          "DECLARE SUB Main(e, a$)\n"
+                                          "DECLARE SUB Keep(p AS Outer)\n"
+                                          "SUB Main(e, a$)\n"
+                                          " total = e + LIMIT\n"
+                                          "END SUB\n"
+                                          "SUB Keep(p AS Outer)\n"
+                                          " total = p.Id\n"
+                                          "END SUB\n";
+
+class WatchTest : public CompilerTest {
+protected:
+    void SetUp() override
+    {
+        CompilerTest::SetUp();
+        set_debug_build(true);
+        std::string source = m_dir.file("MAIN.ZNS");
+        std::ofstream(source, std::ios::binary) << watched_source;
+        ASSERT_EQ(compile_source_file(source.c_str(), m_dir.file("ERR.TMP").c_str()), 0);
+        std::ifstream in(m_dir.file("MAIN.ZNX"), std::ios::binary);
+        m_image.assign(std::istreambuf_iterator<char>(in), {});
+        std::string error;
+        ASSERT_EQ(read_debug_info(m_image, &m_tables, &error), DebugInfoError::none) << error;
+        m_variables = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(g_emitter.global_data_size));
+        ASSERT_NE(m_variables, 0);
+        m_scope = {&m_tables, m_variables, procedure_entry("MAIN"), true};
+    }
+    void TearDown() override
+    {
+        free_debug_tables(&m_tables);
+        if (m_variables)
+            GlobalFree(m_variables);
+        CompilerTest::TearDown();
+    }
+
+    // The variables-block offset of a module variable, as the compiler laid it out.
+    int offset_of(const char* name) const { return testing_support::symbol_offset(m_image, name); }
+    // The first instruction of a procedure of the module.
+    int procedure_entry(const char* name) const
+    {
+        std::vector<uint8_t> table = testing_support::debug_table(m_image, DebugTable::Procedures);
+        for (size_t at = 0; at + sizeof(ProcedureRecord) <= table.size(); at += sizeof(ProcedureRecord)) {
+            ProcedureRecord p;
+            std::memcpy(&p, &table[at], sizeof p);
+            p.name[sizeof p.name - 1] = 0;
+            if (names_equal(p.name, name))
+                return p.entry;
+        }
+        ADD_FAILURE() << "no procedure " << name;
+        return 0;
+    }
+    // The variables-block offset of a local of the procedure the scope stands in.
+    int local_offset(const char* name) const
+    {
+        int local = find_current_local(m_scope, name);
+        ValuePlace place;
+        EXPECT_TRUE(local_place(m_tables, local, &place)) << name;
+        return place.offset;
+    }
+    template <typename T>
+    void put(int offset, T value)
+    {
+        auto* bytes = static_cast<uint8_t*>(GlobalLock(m_variables));
+        std::memcpy(bytes + offset, &value, sizeof value);
+        GlobalUnlock(m_variables);
+    }
+    void put_text(int offset, const char* text)
+    {
+        auto* bytes = static_cast<uint8_t*>(GlobalLock(m_variables));
+        std::memcpy(bytes + offset, text, std::strlen(text) + 1);
+        GlobalUnlock(m_variables);
+    }
+    std::vector<uint8_t> variable_bytes() const
+    {
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(m_variables));
+        std::vector<uint8_t> out(bytes, bytes + GlobalSize(m_variables));
+        GlobalUnlock(m_variables);
+        return out;
+    }
+
+    testing_support::TempDir m_dir;
+    std::vector<uint8_t> m_image;
+    ModuleDebugTables m_tables;
+    HGLOBAL m_variables = 0;
+    WatchScope m_scope;
+};
