@@ -12,9 +12,10 @@
 
 namespace {
 
-enum PopupPosition { file_popup, edit_popup, search_popup, script_gen_popup, syntax_popup };
+enum PopupPosition { file_popup, edit_popup, search_popup, script_gen_popup, syntax_popup, debug_popup };
 
 bool is_debugging() { return g_editor.debug.is_debugging; }
+bool is_runtime_in_script() { return g_editor.debug.is_runtime_in_script; }
 
 DWORD selection() { return static_cast<DWORD>(SendMessage(g_editor.source, EM_GETSEL, 0, 0)); }
 bool has_selection() { return LOWORD(selection()) != HIWORD(selection()); }
@@ -87,6 +88,9 @@ constexpr EnablingRule s_rules[] = {
     {syntax_popup, IDM_SELECT_CASE, is_file_command_free},
     {syntax_popup, IDM_DO_UNTIL, is_file_command_free},
     {syntax_popup, IDM_DO_LOOP, is_file_command_free},
+    {debug_popup, IDM_WATCH, is_debugging},
+    {debug_popup, IDM_QUICK_WATCH, is_runtime_in_script},
+    {debug_popup, IDM_MODIFY_VARIABLE, is_runtime_in_script},
 };
 
 // The commands whose work is not built yet: syntax help, the snippets
@@ -94,8 +98,7 @@ constexpr EnablingRule s_rules[] = {
 constexpr UINT s_unavailable_commands[] = {
     IDM_CUSTOM_SYNTAX, IDM_SYNTAX_COMMANDS, IDM_SUB, IDM_FUNCTION,
     IDM_IF_END_IF, IDM_IF_ELSE, IDM_FOR_NEXT, IDM_WHILE_WEND, IDM_SELECT_CASE, IDM_DO_LOOP, IDM_DO_UNTIL,
-    IDM_TRACE_STEP, IDM_GO, IDM_STOP_DEBUGGING, IDM_LOAD_ZNX, IDM_OPEN_INC, IDM_BREAKPOINT, IDM_WATCH,
-    IDM_QUICK_WATCH, IDM_MODIFY_VARIABLE,
+    IDM_TRACE_STEP, IDM_GO, IDM_STOP_DEBUGGING, IDM_LOAD_ZNX, IDM_OPEN_INC, IDM_BREAKPOINT,
 };
 
 // The menu text of a command without its mnemonic marks, its key and a

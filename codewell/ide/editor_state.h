@@ -21,6 +21,13 @@ struct DebugState {
     bool is_runtime_in_script = false;
     // The runtime's form window, once the debugger has found it.
     HWND runtime_form = 0;
+    // What the watches read: the shareable variables block of the module
+    // the runtime runs (handed over when it enters the module, 0 before),
+    // the instruction it stands at, and the index of the shown file among
+    // the current module's source files.
+    HGLOBAL variables_block = 0;
+    int stopped_instruction = 0;
+    int shown_source_file = 0;
 };
 
 struct EditorState {

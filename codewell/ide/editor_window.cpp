@@ -22,6 +22,7 @@
 #include "search.h"
 #include "search_dialogs.h"
 #include "system_library.h"
+#include "watch_dialogs.h"
 
 namespace {
 
@@ -164,6 +165,9 @@ void on_command(HWND hwnd, UINT id, LPARAM lparam)
     case IDM_ERROR: show_next_error(); return;
     case IDC_SOURCE: on_source_notification(HIWORD(lparam)); return;
     case IDM_OPEN_NAMED: open_named_file(hwnd, lparam); return;
+    case IDM_WATCH: run_watch_dialog(hwnd); return;
+    case IDM_QUICK_WATCH: run_quick_watch(hwnd); return;
+    case IDM_MODIFY_VARIABLE: run_modify_variable(hwnd); return;
     }
 }
 

@@ -92,32 +92,40 @@ void follow_name_field(HWND dialog, int name_field)
     enable_control(dialog, IDC_GEN_GENERATE, GetWindowTextLength(GetDlgItem(dialog, name_field)) > 0);
 }
 
-bool add_list_entry(HWND dialog, int list, const char* text, bool exact)
+bool add_list_entry(HWND dialog, int list, const char* text, bool exact, ListButtons buttons)
 {
     auto found = SendDlgItemMessage(dialog, list, exact ? LB_FINDSTRINGEXACT : LB_FINDSTRING,
                                     static_cast<WPARAM>(-1), pointer_to_lparam(const_cast<char*>(text)));
     if (found != LB_ERR)
         return false;
     SendDlgItemMessage(dialog, list, LB_ADDSTRING, 0, pointer_to_lparam(const_cast<char*>(text)));
-    enable_control(dialog, IDC_GEN_CLEAR_ALL, true);
+    enable_control(dialog, buttons.clear_all_button, true);
     return true;
 }
 
-void delete_list_entry(HWND dialog, int list)
+void delete_list_entry(HWND dialog, int list, ListButtons buttons)
 {
     auto selected = SendDlgItemMessage(dialog, list, LB_GETCURSEL, 0, 0);
     if (selected != LB_ERR)
         SendDlgItemMessage(dialog, list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-    enable_control(dialog, IDC_GEN_DELETE, false);
+    enable_control(dialog, buttons.delete_button, false);
     if (list_count(dialog, list) == 0)
-        enable_control(dialog, IDC_GEN_CLEAR_ALL, false);
+        enable_control(dialog, buttons.clear_all_button, false);
 }
 
-void clear_list(HWND dialog, int list)
+void clear_list(HWND dialog, int list, ListButtons buttons)
 {
     SendDlgItemMessage(dialog, list, LB_RESETCONTENT, 0, 0);
-    enable_control(dialog, IDC_GEN_DELETE, false);
-    enable_control(dialog, IDC_GEN_CLEAR_ALL, false);
+    enable_control(dialog, buttons.delete_button, false);
+    enable_control(dialog, buttons.clear_all_button, false);
+}
+
+bool field_has_text(HWND dialog, int field) { return GetWindowTextLength(GetDlgItem(dialog, field)) > 0; }
+
+void focus_whole_field(HWND dialog, int field)
+{
+    SetFocus(GetDlgItem(dialog, field));
+    SendDlgItemMessage(dialog, field, EM_SETSEL, 0, MAKELONG(0, -1));
 }
 
 int list_count(HWND dialog, int list) { return static_cast<int>(SendDlgItemMessage(dialog, list, LB_GETCOUNT, 0, 0)); }

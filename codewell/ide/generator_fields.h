@@ -4,6 +4,8 @@
 // the record and method dialogs, and inserting the text at the caret.
 #pragma once
 
+#include "editor_resources.h"
+
 #include "windows.h"
 
 // The type list, in the combo boxes' order; the constant dialog offers
@@ -44,15 +46,24 @@ bool read_required_field(HWND dialog, int field, char* out, int size);
 void beep_at_field(HWND dialog, int field);
 void limit_field(HWND dialog, int field, int limit);
 void enable_control(HWND dialog, int control, bool on);
+bool field_has_text(HWND dialog, int field);
+// The field gets the focus with its whole text selected.
+void focus_whole_field(HWND dialog, int field);
 // Generate is enabled only while the name field holds a text.
 void follow_name_field(HWND dialog, int name_field);
 
-// The element lists: an entry is added unless one like it is there
-// already (Clear All is enabled after an addition); Delete removes the
-// selected entry; Clear All empties the list.
-bool add_list_entry(HWND dialog, int list, const char* text, bool exact);
-void delete_list_entry(HWND dialog, int list);
-void clear_list(HWND dialog, int list);
+// The element lists (and the debugger's lists, with their own buttons): an
+// entry is added unless one like it is there already (Clear All is enabled
+// after an addition); Delete removes the selected entry; Clear All empties
+// the list.
+struct ListButtons {
+    int delete_button;
+    int clear_all_button;
+};
+inline constexpr ListButtons generator_list_buttons{IDC_GEN_DELETE, IDC_GEN_CLEAR_ALL};
+bool add_list_entry(HWND dialog, int list, const char* text, bool exact, ListButtons buttons = generator_list_buttons);
+void delete_list_entry(HWND dialog, int list, ListButtons buttons = generator_list_buttons);
+void clear_list(HWND dialog, int list, ListButtons buttons = generator_list_buttons);
 int list_count(HWND dialog, int list);
 void list_entry(HWND dialog, int list, int index, char* out);
 

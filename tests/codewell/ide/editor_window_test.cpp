@@ -154,6 +154,7 @@ TEST_F(EditorTest, EnablesTheMenuByTheEditorsState)
     auto search = [&] { return states(2, {IDM_FIND, IDM_REPLACE, IDM_ERROR, IDM_FIND_NEXT, IDM_FIND_PRIOR}); };
     auto script_gen = [&] { return states(3, {IDM_COMPILE, IDM_CUSTOM_SYNTAX, IDM_COMPILE_MODE}); };
     auto syntax = [&] { return states(4, {IDM_SYNTAX_COMMANDS, IDM_SUB, IDM_DECLARE_DLL, IDM_DECLARE_CONST, IDM_DO_LOOP}); };
+    auto watches = [&] { return states(5, {IDM_WATCH, IDM_QUICK_WATCH, IDM_MODIFY_VARIABLE}); };
 
     // Untitled and unchanged: nothing to save, search or compile.
     EXPECT_EQ(file(), "----++++");
@@ -161,6 +162,7 @@ TEST_F(EditorTest, EnablesTheMenuByTheEditorsState)
     EXPECT_EQ(search(), "-----");
     EXPECT_EQ(script_gen(), "--+");
     EXPECT_EQ(syntax(), "+++++");
+    EXPECT_EQ(watches(), "---");
 
     // Typed into: the text is present and compilable once named.
     type_into_source("alpha");
@@ -216,6 +218,10 @@ TEST_F(EditorTest, EnablesTheMenuByTheEditorsState)
     EXPECT_EQ(script_gen(), "--+");
     EXPECT_EQ(syntax(), "-----");
     EXPECT_EQ(edit()[1], '-');
+    EXPECT_EQ(watches(), "+--") << "values are read only while the runtime is in a script";
+    g_editor.debug.is_runtime_in_script = true;
+    EXPECT_EQ(watches(), "+++");
+    g_editor.debug.is_runtime_in_script = false;
     g_editor.debug.is_debugging = false;
 }
 
@@ -226,7 +232,7 @@ TEST_F(EditorTest, CommandsNotBuiltYetSayNotAvailableAndChangeNothing)
     const struct { UINT id; const char* name; } cases[] = {
         {IDM_CUSTOM_SYNTAX, "Custom Syntax"}, {IDM_SYNTAX_COMMANDS, "Commands"}, {IDM_SUB, "Sub"},
         {IDM_DO_UNTIL, "Do - Until"},
-        {IDM_TRACE_STEP, "Trace Step"}, {IDM_MODIFY_VARIABLE, "Modify Variable"},
+        {IDM_TRACE_STEP, "Trace Step"}, {IDM_BREAKPOINT, "Breakpoint"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -49,37 +49,42 @@ inline const char* const watched_source = "CONST LIMIT = 5\n"
                                           " total = p.Id\n"
                                           "END SUB\n";
 
-class WatchTest : public CompilerTest {
-protected:
-    void SetUp() override
+// The watched module compiled as a debug build in `dir`, its image and its
+// tables read back; and a zero-filled variables block of its size.
+struct WatchedModule {
+    std::vector<uint8_t> image;
+    ModuleDebugTables tables;
+    HGLOBAL variables = 0;
+
+    void build(testing_support::TempDir& dir)
     {
-        CompilerTest::SetUp();
+        bind_ferrovat();
         set_debug_build(true);
-        std::string source = m_dir.file("MAIN.ZNS");
+        std::string source = dir.file("MAIN.ZNS");
         std::ofstream(source, std::ios::binary) << watched_source;
-        ASSERT_EQ(compile_source_file(source.c_str(), m_dir.file("ERR.TMP").c_str()), 0);
-        std::ifstream in(m_dir.file("MAIN.ZNX"), std::ios::binary);
-        m_image.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_EQ(compile_source_file(source.c_str(), dir.file("ERR.TMP").c_str()), 0);
+        set_debug_build(false);
+        std::ifstream in(dir.file("MAIN.ZNX"), std::ios::binary);
+        image.assign(std::istreambuf_iterator<char>(in), {});
         std::string error;
-        ASSERT_EQ(read_debug_info(m_image, &m_tables, &error), DebugInfoError::none) << error;
-        m_variables = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(g_emitter.global_data_size));
-        ASSERT_NE(m_variables, 0);
-        m_scope = {&m_tables, m_variables, procedure_entry("MAIN"), true};
+        ASSERT_EQ(read_debug_info(image, &tables, &error), DebugInfoError::none) << error;
+        variables = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<DWORD>(g_emitter.global_data_size));
+        ASSERT_NE(variables, 0);
     }
-    void TearDown() override
+    void release()
     {
-        free_debug_tables(&m_tables);
-        if (m_variables)
-            GlobalFree(m_variables);
-        CompilerTest::TearDown();
+        free_debug_tables(&tables);
+        if (variables)
+            GlobalFree(variables);
+        variables = 0;
     }
 
     // The variables-block offset of a module variable, as the compiler laid it out.
-    int offset_of(const char* name) const { return testing_support::symbol_offset(m_image, name); }
+    int offset_of(const char* name) const { return testing_support::symbol_offset(image, name); }
     // The first instruction of a procedure of the module.
     int procedure_entry(const char* name) const
     {
-        std::vector<uint8_t> table = testing_support::debug_table(m_image, DebugTable::Procedures);
+        std::vector<uint8_t> table = testing_support::debug_table(image, DebugTable::Procedures);
         for (size_t at = 0; at + sizeof(ProcedureRecord) <= table.size(); at += sizeof(ProcedureRecord)) {
             ProcedureRecord p;
             std::memcpy(&p, &table[at], sizeof p);
@@ -90,38 +95,51 @@ protected:
         ADD_FAILURE() << "no procedure " << name;
         return 0;
     }
+    template <typename T>
+    void put(int offset, T value)
+    {
+        auto* bytes = static_cast<uint8_t*>(GlobalLock(variables));
+        std::memcpy(bytes + offset, &value, sizeof value);
+        GlobalUnlock(variables);
+    }
+    void put_text(int offset, const char* text)
+    {
+        auto* bytes = static_cast<uint8_t*>(GlobalLock(variables));
+        std::memcpy(bytes + offset, text, std::strlen(text) + 1);
+        GlobalUnlock(variables);
+    }
+    std::vector<uint8_t> variable_bytes() const
+    {
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(variables));
+        std::vector<uint8_t> out(bytes, bytes + GlobalSize(variables));
+        GlobalUnlock(variables);
+        return out;
+    }
+};
+
+class WatchTest : public CompilerTest, protected WatchedModule {
+protected:
+    void SetUp() override
+    {
+        CompilerTest::SetUp();
+        build(m_dir);
+        m_scope = {&tables, variables, procedure_entry("MAIN"), true};
+    }
+    void TearDown() override
+    {
+        release();
+        CompilerTest::TearDown();
+    }
+
     // The variables-block offset of a local of the procedure the scope stands in.
     int local_offset(const char* name) const
     {
         int local = find_current_local(m_scope, name);
         ValuePlace place;
-        EXPECT_TRUE(local_place(m_tables, local, &place)) << name;
+        EXPECT_TRUE(local_place(tables, local, &place)) << name;
         return place.offset;
-    }
-    template <typename T>
-    void put(int offset, T value)
-    {
-        auto* bytes = static_cast<uint8_t*>(GlobalLock(m_variables));
-        std::memcpy(bytes + offset, &value, sizeof value);
-        GlobalUnlock(m_variables);
-    }
-    void put_text(int offset, const char* text)
-    {
-        auto* bytes = static_cast<uint8_t*>(GlobalLock(m_variables));
-        std::memcpy(bytes + offset, text, std::strlen(text) + 1);
-        GlobalUnlock(m_variables);
-    }
-    std::vector<uint8_t> variable_bytes() const
-    {
-        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(m_variables));
-        std::vector<uint8_t> out(bytes, bytes + GlobalSize(m_variables));
-        GlobalUnlock(m_variables);
-        return out;
     }
 
     testing_support::TempDir m_dir;
-    std::vector<uint8_t> m_image;
-    ModuleDebugTables m_tables;
-    HGLOBAL m_variables = 0;
     WatchScope m_scope;
 };

@@ -14,7 +14,7 @@ protected:
     // The value text of a watch added for the text.
     std::string watched(const char* text)
     {
-        clear_watches(&m_tables);
+        clear_watches(&tables);
         EXPECT_EQ(add_watch(m_scope, text, 0), 1) << text;
         char value[value_text_size];
         format_watch_value(m_scope, 0, value);
@@ -57,10 +57,10 @@ TEST_F(Watches, ALocalShowsOnlyInsideItsOwnProcedure)
 {
     int e = local_offset("E");
     put(e, int32_t{77});
-    clear_watches(&m_tables);
+    clear_watches(&tables);
     ASSERT_EQ(add_watch(m_scope, "e", 0), 1);
     WatchEntry entry;
-    ASSERT_TRUE(read_watch(m_tables, 0, &entry));
+    ASSERT_TRUE(read_watch(tables, 0, &entry));
     EXPECT_EQ(int{entry.type}, 0) << "a local is resolved at each evaluation";
     char value[value_text_size];
     EXPECT_EQ(format_watch_value(m_scope, 0, value), kind_long);
@@ -75,7 +75,7 @@ TEST_F(Watches, ALocalShowsOnlyInsideItsOwnProcedure)
 TEST_F(Watches, NothingShowsOutsideAScriptOrWithoutBlocks)
 {
     put(offset_of("TOTAL"), int32_t{5});
-    clear_watches(&m_tables);
+    clear_watches(&tables);
     ASSERT_EQ(add_watch(m_scope, "total", 0), 1);
     char value[value_text_size];
     m_scope.is_in_script = false;
@@ -95,18 +95,18 @@ TEST_F(Watches, ConstantsAreReadFromTheConstantData)
 
 TEST_F(Watches, TheTableKeepsSymbolsAndRefusesWhatIsNoVariable)
 {
-    clear_watches(&m_tables);
+    clear_watches(&tables);
     EXPECT_EQ(add_watch(m_scope, "total", 2), 1);
     EXPECT_EQ(add_watch(m_scope, "nothing.at(all", 2), 1) << "references are checked when shown";
     EXPECT_EQ(add_watch(m_scope, "nothing", 2), -1);
     WatchEntry entry;
-    ASSERT_TRUE(read_watch(m_tables, 0, &entry));
+    ASSERT_TRUE(read_watch(tables, 0, &entry));
     EXPECT_EQ(int{entry.type}, kind_long);
     EXPECT_EQ(int{entry.offset}, offset_of("TOTAL"));
     EXPECT_EQ(int{entry.source_file}, 2);
-    ASSERT_TRUE(read_watch(m_tables, 1, &entry));
+    ASSERT_TRUE(read_watch(tables, 1, &entry));
     EXPECT_EQ(int{entry.type}, 0);
-    EXPECT_FALSE(read_watch(m_tables, 2, &entry));
+    EXPECT_FALSE(read_watch(tables, 2, &entry));
     char value[value_text_size];
     EXPECT_EQ(format_watch_value(m_scope, 1, value), -1);
     EXPECT_EQ(value, not_in_context);
@@ -114,11 +114,11 @@ TEST_F(Watches, TheTableKeepsSymbolsAndRefusesWhatIsNoVariable)
     // The table grows past its first 30 entries.
     for (int n = 0; n < 70; ++n)
         ASSERT_EQ(add_watch(m_scope, "flag", 0), 1) << n;
-    EXPECT_EQ(m_tables.watch_count, 72);
-    EXPECT_GE(m_tables.watch_capacity, 72);
-    clear_watches(&m_tables);
-    EXPECT_EQ(m_tables.watch_count, 0);
-    EXPECT_FALSE(read_watch(m_tables, 0, &entry));
+    EXPECT_EQ(tables.watch_count, 72);
+    EXPECT_GE(tables.watch_capacity, 72);
+    clear_watches(&tables);
+    EXPECT_EQ(tables.watch_count, 0);
+    EXPECT_FALSE(read_watch(tables, 0, &entry));
 }
 
 TEST_F(Watches, ModifyVariableWritesEachTypeInPlace)
