@@ -58,6 +58,17 @@ inline char ansi_upper(char c) { return static_cast<char>(ansi_upper_table[stati
 // Takes a character as a signed or unsigned byte (the reader gives signed ones).
 inline bool is_ansi_letter(int c) { return ansi_letter_table[static_cast<unsigned char>(c)]; }
 void ansi_upper_in_place(char* text);
+// The value of a hexadecimal digit (either case), -1 for any other character.
+constexpr int hex_digit(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
 // Case-insensitive equality of two NUL-terminated names.
 bool names_equal(const char* a, const char* b);
 // Copies at most size - 1 characters and a NUL.

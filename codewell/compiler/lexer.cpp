@@ -196,15 +196,7 @@ int scan_identifier(int first)
 
 int hex_digit_value(int c)
 {
-    if (lex().radix != 16)
-        return -1;
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return lex().radix == 16 ? hex_digit(c) : -1;
 }
 
 void set_number_radix(int radix) { lex().radix = radix; }

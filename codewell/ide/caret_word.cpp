@@ -49,7 +49,8 @@ void word_at_caret(char* buffer)
     // EM_GETLINE takes the buffer's size in its first word.
     WORD size = max_line;
     std::memcpy(text, &size, sizeof size);
-    auto copied = static_cast<int>(SendMessage(source, EM_GETLINE, static_cast<WPARAM>(line), pointer_to_lparam(text)));
+    auto copied =
+        static_cast<int>(SendMessage(source, EM_GETLINE, static_cast<WPARAM>(line), pointer_to_lparam(text)));
     copied = copied < 0 ? 0 : copied > max_line ? max_line : copied;
     std::string word = word_in_line(std::string(text, static_cast<size_t>(copied)), start - line_start, end - line_start);
     copy_text(buffer, caret_word_size, word.c_str());

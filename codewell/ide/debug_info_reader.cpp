@@ -300,17 +300,23 @@ int find_source_file_index(const ModuleDebugTables& tables, const char* path)
     return found;
 }
 
+bool grow_debug_table(HGLOBAL* block, int* capacity, size_t entry_size)
+{
+    int grown_capacity = *capacity + debug_table_step;
+    HGLOBAL grown =
+        GlobalReAlloc(*block, static_cast<DWORD>(grown_capacity * entry_size), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!grown)
+        return false;
+    *block = grown;
+    *capacity = grown_capacity;
+    return true;
+}
+
 bool add_watch_candidate(ModuleDebugTables* tables, int index)
 {
-    if (tables->offered_count >= tables->offered_capacity) {
-        int capacity = tables->offered_capacity + debug_table_step;
-        HGLOBAL grown = GlobalReAlloc(tables->offered, static_cast<DWORD>(capacity * sizeof(WORD)),
-                                      GMEM_MOVEABLE | GMEM_ZEROINIT);
-        if (!grown)
-            return false;
-        tables->offered = grown;
-        tables->offered_capacity = capacity;
-    }
+    if (tables->offered_count >= tables->offered_capacity &&
+        !grow_debug_table(&tables->offered, &tables->offered_capacity, sizeof(WORD)))
+        return false;
     auto* offered = static_cast<WORD*>(GlobalLock(tables->offered));
     if (!offered)
         return false;

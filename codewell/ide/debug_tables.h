@@ -79,6 +79,10 @@ void free_debug_tables(ModuleDebugTables* tables);
 // when absent.
 int find_source_file_index(const ModuleDebugTables& tables, const char* path);
 
+// Grows a table block of `entry_size`-byte entries by debug_table_step
+// entries (zero-filled); false, the block as it was, when it cannot grow.
+bool grow_debug_table(HGLOBAL* block, int* capacity, size_t entry_size);
+
 // The offered variables: append an index (false when the table cannot grow),
 // and whether an index is offered.
 bool add_watch_candidate(ModuleDebugTables* tables, int index);

@@ -21,17 +21,6 @@ constexpr int max_dimensions = 5;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-int hex_value(char c)
-{
-    if (is_digit(c))
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 char peek(const WatchScanner& s, size_t ahead = 0)
 {
     size_t at = s.position + ahead;
@@ -43,7 +32,7 @@ int scan_number(WatchScanner& s, int radix)
     uint32_t value = 0;
     for (;;) {
         char c = peek(s);
-        int digit = radix == 16 ? hex_value(c) : (is_digit(c) ? c - '0' : -1);
+        int digit = radix == 16 ? hex_digit(c) : (is_digit(c) ? c - '0' : -1);
         if (digit < 0)
             break;
         value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(digit);
@@ -271,41 +260,29 @@ private:
         return value;
     }
 
-    int32_t unary()
+    // A sign before an operand: before a power's base (whose "^" binds
+    // tighter than the sign), or before its exponent.
+    int32_t signed_operand(bool is_exponent)
     {
         if (!enter())
             return 0;
         int32_t value;
         if (take('-'))
-            value = wrap(-int64_t{unary()});
+            value = wrap(-int64_t{signed_operand(is_exponent)});
         else if (take('+'))
-            value = unary();
+            value = signed_operand(is_exponent);
         else
-            value = power();
+            value = is_exponent ? primary() : power();
         --m_depth;
         return value;
     }
+    int32_t unary() { return signed_operand(false); }
 
     int32_t power()
     {
         int32_t value = primary();
         while (!failed() && take('^'))
-            value = apply('^', value, power_operand());
-        return value;
-    }
-
-    int32_t power_operand()
-    {
-        if (!enter())
-            return 0;
-        int32_t value;
-        if (take('-'))
-            value = wrap(-int64_t{power_operand()});
-        else if (take('+'))
-            value = power_operand();
-        else
-            value = primary();
-        --m_depth;
+            value = apply('^', value, signed_operand(true));
         return value;
     }
 
@@ -356,7 +333,7 @@ int scan_watch_token(WatchScanner& s)
         return scan_number(s, 10);
     ++s.position;
     if (c == '&') {
-        if ((peek(s) == 'H' || peek(s) == 'h') && hex_value(peek(s, 1)) >= 0) {
+        if ((peek(s) == 'H' || peek(s) == 'h') && hex_digit(peek(s, 1)) >= 0) {
             ++s.position;
             return scan_number(s, 16);
         }

@@ -27,18 +27,6 @@ bool has_blocks(const WatchScope& scope)
     return scope.variables && scope.tables && scope.tables->constants;
 }
 
-bool grow_watches(ModuleDebugTables* t)
-{
-    int capacity = t->watch_capacity + debug_table_step;
-    HGLOBAL grown = GlobalReAlloc(t->watches, static_cast<DWORD>(capacity * sizeof(WatchEntry)),
-                                  GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (!grown)
-        return false;
-    t->watches = grown;
-    t->watch_capacity = capacity;
-    return true;
-}
-
 // A plain name's place: the current procedure's local first or last, the
 // module's symbol otherwise; the offered index of what was found.
 bool plain_name_place(const WatchScope& scope, const char* name, bool is_local_first, ValuePlace* place,
@@ -69,7 +57,7 @@ int add_watch(const WatchScope& scope, const char* text, int shown_source_file)
     ModuleDebugTables* t = scope.tables;
     if (!t || !t->watches || !t->symbols)
         return 0;
-    if (t->watch_count >= t->watch_capacity && !grow_watches(t))
+    if (t->watch_count >= t->watch_capacity && !grow_debug_table(&t->watches, &t->watch_capacity, sizeof(WatchEntry)))
         return 0;
     WatchEntry entry{};
     copy_text(entry.text, sizeof entry.text, text);
