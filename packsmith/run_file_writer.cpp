@@ -69,6 +69,10 @@ struct RunFileTarget {
     std::string full_path;
     HGLOBAL header = 0;
     bool has_failed = false;
+    // Taken for the first member copied and kept to the last, so that each
+    // member does not take (and clear) a buffer of its own.
+    HGLOBAL copy_buffer = 0;
+    UINT copy_size = 0;
 };
 
 // Creates the run file's new contents beside it and writes the placeholder
@@ -115,13 +119,19 @@ bool begin_run_file(RunFileTarget* target, const char* path, int count, const ch
     return ok;
 }
 
-// Whether the open source fits in the run file after what it holds: member
-// offsets and sizes are 32-bit, -1 standing for a member packed from disk.
-bool fits_in_run_file(RunFileTarget* target, HFILE source)
+// The size of an open file, which is left at its start; -1 when unknown.
+LONG open_file_size(HFILE file)
 {
-    LONG size = _llseek(source, 0, 2);
-    _llseek(source, 0, 0);
-    LONG start = _llseek(target->replacement.file, 0, 1);
+    LONG size = _llseek(file, 0, 2);
+    _llseek(file, 0, 0);
+    return size;
+}
+
+// Whether a source of `size` bytes fits in the run file after the `start`
+// bytes it holds: member offsets and sizes are 32-bit, -1 standing for a
+// member packed from disk.
+bool fits_in_run_file(LONG start, LONG size)
+{
     return size >= 0 && start >= 0 && size < RUN_FILE_MAX_OFFSET - start;
 }
 
@@ -155,15 +165,23 @@ bool pack_member(RunFileTarget* target, const std::string& listed, const std::st
     HFILE file = target->replacement.file;
     LONG start = _llseek(file, 0, 1);
     DWORD count = 0;
-    if (source_file != HFILE_ERROR && !fits_in_run_file(target, source_file)) {
+    // The size the source has now bounds the copy: a file that grows while
+    // it is copied adds nothing after it.
+    LONG size = source_file == HFILE_ERROR ? -1 : open_file_size(source_file);
+    if (source_file != HFILE_ERROR && !fits_in_run_file(start, size)) {
         close_source();
         show_error_with_name(PackerMessage::MemberTooLarge, listed.c_str());
         target->has_failed = true;
         return false;
     }
-    int copied = source_file == HFILE_ERROR ? -1 : copy_open_file_into(file, source_file, &count);
+    if (source_file != HFILE_ERROR && !target->copy_buffer)
+        target->copy_buffer = copy_buffer(&target->copy_size);
+    int copied = source_file == HFILE_ERROR
+                     ? -1
+                     : copy_open_file_into(file, source_file, size, target->copy_buffer, target->copy_size, &count);
     close_source();
     if (copied == 0) {
+        _llseek(file, start, 0);
         show_error_with_name(PackerMessage::CopyFailed, listed.c_str());
         target->has_failed = true;
         return false;
@@ -200,6 +218,9 @@ void finish_run_file(RunFileTarget* target)
     }
     GlobalFree(target->header);
     target->header = 0;
+    if (target->copy_buffer)
+        GlobalFree(target->copy_buffer);
+    target->copy_buffer = 0;
     close_progress_dialog();
 }
 
@@ -311,19 +332,15 @@ HGLOBAL append_run_file_entry(HGLOBAL header_block, const RunFileEntry& entry)
     return header_block;
 }
 
-int copy_open_file_into(HFILE run_file, HFILE source, DWORD* count)
+int copy_open_file_into(HFILE run_file, HFILE source, LONG source_size, HGLOBAL buffer, UINT buffer_size,
+                        DWORD* count)
 {
     *count = 0;
-    UINT size = 0;
-    HGLOBAL buffer = copy_buffer(&size);
-    if (!buffer)
+    auto* bytes = buffer ? static_cast<BYTE*>(GlobalLock(buffer)) : nullptr;
+    if (!bytes)
         return 0;
-    LONG start = _llseek(run_file, 0, 1);
-    // The size the file has now bounds the copy: a file that grows while
-    // it is copied adds nothing after it.
-    LONG remaining = _llseek(source, 0, 2);
-    _llseek(source, 0, 0);
-    auto* bytes = static_cast<BYTE*>(GlobalLock(buffer));
+    UINT size = buffer_size;
+    LONG remaining = source_size;
     bool ok = remaining >= 0;
     UINT got = 0;
     while (ok && remaining > 0) {
@@ -336,10 +353,8 @@ int copy_open_file_into(HFILE run_file, HFILE source, DWORD* count)
             break;
     }
     GlobalUnlock(buffer);
-    GlobalFree(buffer);
     if (!ok) {
         *count = 0;
-        _llseek(run_file, start, 0);
         return 0;
     }
     return 1;

@@ -35,11 +35,13 @@ HGLOBAL new_run_file_header(const RunFileHeader& header);
 // are taken (up to the 2,616 a run file can hold). Returns the handle, which
 // may have changed, or 0 with the old block left as it was.
 HGLOBAL append_run_file_entry(HGLOBAL header, const RunFileEntry& entry);
-// Appends the whole of an open source file, from its start, at the end of
-// the run file: 1 when copied (*count the bytes written), 0 when no copy
-// buffer can be had or a write falls short (the run file is then positioned
-// where the copy began); *count is 0 but on success.
-int copy_open_file_into(HFILE run_file, HFILE source, DWORD* count);
+// Appends the first source_size bytes of an open source file, from its
+// start, at the end of the run file through the copy buffer (a block of
+// buffer_size bytes): 1 when copied (*count the bytes written), 0 when there
+// is no buffer or a write falls short (the caller then puts the run file
+// back where the copy began); *count is 0 but on success.
+int copy_open_file_into(HFILE run_file, HFILE source, LONG source_size, HGLOBAL buffer, UINT buffer_size,
+                        DWORD* count);
 
 // Writes the list file and/or the run file of the pack list, as the save
 // format says; frees the pack list. Returns 0.

@@ -196,8 +196,6 @@ void remove_block(uint16_t handle, SharedBlockEntry& e)
 uint16_t own_owner() { return static_cast<uint16_t>(own_slot() + 1); }
 } // namespace
 
-bool is_shared_selector(uint16_t selector) { return selector >= first_shared_selector && selector != 0xFFFF; }
-
 HGLOBAL shared_block_alloc(UINT flags, DWORD bytes)
 {
     if (bytes > GLOBAL_MAX_BLOCK || !join())

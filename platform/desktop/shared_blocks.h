@@ -15,11 +15,12 @@
 
 #include <cstdint>
 
+#include "desktop/shared_state.h"
 #include "win/types.h"
 
 namespace platform::desktop {
 
-bool is_shared_selector(uint16_t selector);
+inline bool is_shared_selector(uint16_t selector) { return selector >= first_shared_selector && selector != 0xFFFF; }
 
 // 0 when the desktop cannot be joined, the size is too large, or no
 // selector is left.

@@ -177,7 +177,9 @@ unsigned _dos_commit(HFILE file)
     int fd = host_file_of(file);
     if (fd < 0)
         return DOS_ERROR_INVALID_HANDLE;
-    return fsync(fd) == 0 ? 0 : DOS_ERROR_WRITE_FAULT;
+    // The bytes and what reading them back needs (the size, the blocks):
+    // the times, which a commit need not keep, are left to the system.
+    return fdatasync(fd) == 0 ? 0 : DOS_ERROR_WRITE_FAULT;
 }
 
 unsigned _dos_getdiskfree(unsigned drive, diskfree_t* space)

@@ -1,7 +1,6 @@
 // The block table behind GlobalAlloc and LocalAlloc; see memory_blocks.h.
 #include "kernel/memory_blocks.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "desktop/shared_state.h"
@@ -13,9 +12,6 @@ namespace {
 constexpr uint32_t tile_bytes = 0x10000;
 
 uint32_t tiles_for(uint32_t bytes) { return bytes <= tile_bytes ? 1 : (bytes + tile_bytes - 1) / tile_bytes; }
-
-// Room for growth without moving: locked blocks can then still grow a little.
-uint32_t capacity_for(uint32_t bytes) { return (bytes + 31u) & ~31u; }
 } // namespace
 
 BlockTable::BlockTable(uint32_t capacity, bool has_tiles, uint32_t max_block)
@@ -23,16 +19,7 @@ BlockTable::BlockTable(uint32_t capacity, bool has_tiles, uint32_t max_block)
 {
 }
 
-BlockTable::~BlockTable()
-{
-    m_table.for_each([](uint16_t, Slot& s) { std::free(s.data); });
-}
-
-BlockTable::Slot* BlockTable::block(uint16_t handle)
-{
-    Slot* s = m_table.get(handle);
-    return s && !s->is_tile ? s : nullptr;
-}
+BlockTable::~BlockTable() = default;
 
 uint16_t BlockTable::allocate(uint16_t flags, uint32_t bytes)
 {
@@ -62,15 +49,16 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
     if (bytes > b.capacity) {
         if (!may_move)
             return false;
-        uint32_t capacity = capacity_for(bytes);
-        auto* data = static_cast<uint8_t*>(std::realloc(b.data, capacity));
-        if (!data)
+        // The slot sizes leave room for growth, so locked blocks can still grow a little.
+        BlockStorage::Bytes moved = m_storage.allocate(bytes, handle);
+        if (!moved.data)
             return false;
-        if (b.data)
-            m_addresses.remove(handle, b.data, b.capacity);
-        b.data = data;
-        b.capacity = capacity;
-        m_addresses.add(handle, b.data, b.capacity);
+        if (b.data) {
+            std::memcpy(moved.data, b.data, b.size);
+            m_storage.release(BlockStorage::Bytes{b.data, b.capacity});
+        }
+        b.data = moved.data;
+        b.capacity = moved.capacity;
     }
     if (bytes > b.size)
         std::memset(b.data + b.size, 0, bytes - b.size);
@@ -118,11 +106,10 @@ bool BlockTable::set_tiles(uint16_t handle, Slot& b, uint32_t bytes)
 }
 
 // Frees the bytes of block b, which becomes empty.
-void BlockTable::free_storage(uint16_t handle, Slot& b)
+void BlockTable::free_storage(Slot& b)
 {
     if (b.data)
-        m_addresses.remove(handle, b.data, b.capacity);
-    std::free(b.data);
+        m_storage.release(BlockStorage::Bytes{b.data, b.capacity});
     b.data = nullptr;
     b.size = b.capacity = 0;
 }
@@ -173,7 +160,7 @@ uint16_t BlockTable::release(uint16_t handle)
     Slot* b = block(handle);
     if (!b || b->locks)
         return handle;
-    free_storage(handle, *b);
+    free_storage(*b);
     bool had_tiles = b->has_tiles;
     m_table.release(handle);
     if (had_tiles) {
@@ -190,7 +177,7 @@ uint16_t BlockTable::discard(uint16_t handle)
     Slot* b = block(handle);
     if (!b || b->locks)
         return 0;
-    free_storage(handle, *b);
+    free_storage(*b);
     b->discarded = true;
     set_tiles(handle, *b, 0);
     return handle;
@@ -235,7 +222,7 @@ uint16_t BlockTable::tile_selector(uint16_t handle, uint32_t tile)
 
 uint16_t BlockTable::block_at(const uint8_t* address)
 {
-    return m_addresses.find(address, [this](uint16_t handle, const uint8_t* a) {
+    return m_storage.find(address, [this](uint16_t handle, const uint8_t* a) {
         Slot* b = block(handle);
         return b && b->data && a >= b->data && a <= b->data + b->size;
     });

@@ -1,7 +1,8 @@
 // BlockTable: the movable blocks behind global and local memory handles.
 //
 // Each block owns its bytes (zero-filled when allocated and when grown; the
-// room kept for growth is not filled until the block grows into it) and
+// room kept for growth is not filled until the block grows into it; the
+// bytes live in the table's BlockStorage) and
 // counts its locks. A block never moves while locked, so a native pointer
 // from lock() stays valid until the matching unlock(). A fixed block moves
 // only when a reallocation asks for GMEM_MOVEABLE and nothing holds it.
@@ -17,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kernel/block_addresses.h"
+#include "kernel/block_storage.h"
 #include "kernel/handle_table.h"
 
 namespace platform {
@@ -59,13 +60,17 @@ public:
     uint32_t max_block() const { return m_max_block; }
 
 private:
-    Slot* block(uint16_t handle);
+    Slot* block(uint16_t handle)
+    {
+        Slot* s = m_table.get(handle);
+        return s && !s->is_tile ? s : nullptr;
+    }
     bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move);
     bool set_tiles(uint16_t handle, Slot& b, uint32_t bytes);
-    void free_storage(uint16_t handle, Slot& b);
+    void free_storage(Slot& b);
 
     HandleTable<Slot> m_table;
-    BlockAddresses m_addresses;
+    BlockStorage m_storage;
     std::unordered_map<uint16_t, std::vector<uint16_t>> m_tiles; // selectors of tiles 1, 2, ... by block
     bool m_has_tiles;
     uint32_t m_max_block;

@@ -12,13 +12,14 @@
 #include "win/kernel_memory.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
-// Reads `length` bytes of an open file from `offset` (-1: to its end);
-// false with the reason.
-bool read_form_bytes(HFILE file, LONG offset, LONG length, std::vector<BYTE>* bytes, std::string* error)
+// Reads `length` bytes of an open file from `offset` (-1: to its end) into
+// a buffer that is not filled first; false with the reason.
+bool read_form_bytes(HFILE file, LONG offset, LONG length, std::unique_ptr<BYTE[]>* bytes, LONG* read,
+                     std::string* error)
 {
     LONG end = _llseek(file, 0, 2);
     LONG size = length >= 0 ? length : end - offset;
@@ -30,8 +31,9 @@ bool read_form_bytes(HFILE file, LONG offset, LONG length, std::vector<BYTE>* by
         *error = "the file of " + std::to_string(size) + " bytes is too large for a form";
         return false;
     }
-    bytes->resize(static_cast<size_t>(size));
-    LONG got = size ? _hread(file, bytes->data(), size) : 0;
+    bytes->reset(new BYTE[static_cast<size_t>(size) + 1]);
+    LONG got = size ? _hread(file, bytes->get(), size) : 0;
+    *read = got;
     if (got != size) {
         *error = "only " + std::to_string(got < 0 ? 0 : got) + " of " + std::to_string(size) + " bytes could be read";
         return false;
@@ -50,13 +52,14 @@ HGLOBAL load_form_file(const char* name)
     if (!file)
         return 0;
     HCURSOR previous = show_wait_cursor();
-    std::vector<BYTE> image;
+    std::unique_ptr<BYTE[]> image;
+    LONG image_size = 0;
     std::string error;
-    bool is_read = read_form_bytes(file, offset, length, &image, &error);
+    bool is_read = read_form_bytes(file, offset, length, &image, &image_size, &error);
     _lclose(file);
     FormReadResult result;
     if (is_read)
-        result = read_form_image(image, name);
+        result = read_form_image(std::span<const BYTE>(image.get(), static_cast<size_t>(image_size)), name);
     else
         result.error = std::string(name) + ": " + error;
     restore_cursor(previous);

@@ -1,13 +1,32 @@
 // Lookups and classes over the one table of object kinds.
 #include "form_record.h"
 
+#include <array>
+#include <iterator>
+
+namespace {
+// The table entry of each code up to the highest, by code (0: no kind), so
+// that the traits of a kind, asked for on every object, cost one look-up.
+constexpr WORD highest_kind_code = [] {
+    WORD highest = 0;
+    for (const ObjectKindInfo& info : object_kinds)
+        highest = static_cast<WORD>(info.kind) > highest ? static_cast<WORD>(info.kind) : highest;
+    return highest;
+}();
+constexpr auto kind_entries = [] {
+    std::array<BYTE, highest_kind_code + 1> entries{};
+    for (size_t i = 0; i < std::size(object_kinds); ++i)
+        entries[static_cast<WORD>(object_kinds[i].kind)] = static_cast<BYTE>(i + 1);
+    return entries;
+}();
+static_assert(std::size(object_kinds) < 0xFF);
+} // namespace
+
 const ObjectKindInfo* find_object_kind(WORD code)
 {
-    for (const ObjectKindInfo& info : object_kinds) {
-        if (static_cast<WORD>(info.kind) == code)
-            return &info;
-    }
-    return nullptr;
+    if (code > highest_kind_code || kind_entries[code] == 0)
+        return nullptr;
+    return &object_kinds[kind_entries[code] - 1];
 }
 
 ControlWindow control_window_of(WORD kind)

@@ -50,17 +50,21 @@ const std::array<char, 256>& upper_case_table()
     return table;
 }
 
-// Whether an entry's name is `name` without regard to case.
+// Whether an entry's name (NUL-terminated unless it fills the field) is
+// `name` without regard to case. Most entries differ from the name within
+// a few characters, so the comparison stops there rather than measuring
+// each entry's name first.
 bool same_name(const char* entry_name, std::string_view name)
 {
-    size_t length = strnlen(entry_name, sizeof RunFileEntry::name);
-    if (length != name.size())
+    constexpr size_t field = sizeof RunFileEntry::name;
+    if (name.size() > field)
         return false;
     const std::array<char, 256>& upper = upper_case_table();
-    for (size_t i = 0; i < length; ++i)
-        if (upper[static_cast<unsigned char>(entry_name[i])] != upper[static_cast<unsigned char>(name[i])])
+    for (size_t i = 0; i < name.size(); ++i)
+        if (entry_name[i] == '\0' ||
+            upper[static_cast<unsigned char>(entry_name[i])] != upper[static_cast<unsigned char>(name[i])])
             return false;
-    return true;
+    return name.size() == field || entry_name[name.size()] == '\0';
 }
 
 void put_name(char* buffer, size_t size, const std::string& text)

@@ -1,0 +1,80 @@
+// The storage behind blocks, checked against a map of what is live along a
+// long mixed run of allocations and releases: sizes of every slot size and
+// past the small-block limit, enough of them to fill slabs, reopen full
+// ones and free empty ones.
+#include "kernel/block_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
+
+using platform::BlockStorage;
+
+namespace {
+
+struct Live {
+    BlockStorage::Bytes bytes;
+    uint32_t size;
+};
+
+} // namespace
+
+TEST(BlockStorage, FindsTheOwnerOfEveryAddressAndNeverOverlaps)
+{
+    BlockStorage storage;
+    std::map<uint16_t, Live> live;
+    std::map<const uint8_t*, uint16_t> by_start;
+    auto holds = [&](uint16_t owner, const uint8_t* a) {
+        auto it = live.find(owner);
+        return it != live.end() && a >= it->second.bytes.data && a <= it->second.bytes.data + it->second.size;
+    };
+    // Storage never overlaps, so only the last block starting at or before
+    // x can hold it: a block starting at x is found before one ending there.
+    auto expected = [&](const uint8_t* x) -> uint16_t {
+        auto it = by_start.upper_bound(x);
+        if (it == by_start.begin())
+            return 0;
+        --it;
+        return x <= it->first + live[it->second].size ? it->second : 0;
+    };
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    std::vector<uint16_t> owners;
+    uint16_t next_owner = 1;
+    for (int step = 0; step < 20000; ++step) {
+        bool grows = step % 8000 < 5000; // fill, then mostly empty, twice over
+        if (owners.empty() || next() % 4 < (grows ? 3u : 1u)) {
+            uint32_t size = next() % 9 == 0 ? 4000 + next() % 9000 : 1 + next() % 700;
+            uint16_t owner = next_owner++;
+            BlockStorage::Bytes bytes = storage.allocate(size, owner);
+            ASSERT_NE(bytes.data, nullptr);
+            ASSERT_GE(bytes.capacity, size);
+            std::memset(bytes.data, 0x5A, bytes.capacity);
+            auto after = by_start.upper_bound(bytes.data);
+            ASSERT_TRUE(after == by_start.end() || after->first >= bytes.data + bytes.capacity) << "overlaps";
+            live[owner] = Live{bytes, size};
+            by_start[bytes.data] = owner;
+            owners.push_back(owner);
+        } else {
+            size_t pick = next() % owners.size();
+            uint16_t owner = owners[pick];
+            storage.release(live[owner].bytes);
+            by_start.erase(live[owner].bytes.data);
+            live.erase(owner);
+            owners[pick] = owners.back();
+            owners.pop_back();
+        }
+        if (step % 500 != 0)
+            continue;
+        for (const auto& [owner, l] : live) {
+            const uint8_t* d = l.bytes.data;
+            for (const uint8_t* x : {d, d + l.size / 2, d + l.size, d + l.size + 1})
+                ASSERT_EQ(storage.find(x, holds), expected(x)) << "step " << step;
+        }
+    }
+    int on_stack = 0;
+    EXPECT_EQ(storage.find(reinterpret_cast<const uint8_t*>(&on_stack), holds), 0);
+}
