@@ -1,13 +1,15 @@
 # Helpers shared by the tree's CMakeLists files.
 
-# zendrel_test(NAME [POSTGRESQL] LIBS lib...)
+# zendrel_test(NAME [POSTGRESQL] [RESOURCE_LOCK name] LIBS lib...)
 # One test executable per folder of tests/: every *_test.cpp in the calling
 # folder, with the shared test main (fresh Windows directory and desktop,
 # headless display). Each test case runs as its own CTest test. POSTGRESQL:
 # the tests need the test run's PostgreSQL server (the fixture below), whose
-# state file the macro ZENDREL_POSTGRESQL_STATE names.
+# state file the macro ZENDREL_POSTGRESQL_STATE names. RESOURCE_LOCK: the
+# test cases share something outside their own directories (a file beside
+# the program) and run one at a time.
 function(zendrel_test name)
-    cmake_parse_arguments(ARG "POSTGRESQL" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "POSTGRESQL" "RESOURCE_LOCK" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE zendrel_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -17,6 +19,9 @@ function(zendrel_test name)
     if(ARG_POSTGRESQL)
         target_compile_definitions(${name} PRIVATE ZENDREL_POSTGRESQL_STATE="${ZENDREL_POSTGRESQL_STATE}")
         set(fixture FIXTURES_REQUIRED postgresql)
+    endif()
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND fixture RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "ZENDREL_DISPLAY=headless" ${fixture})

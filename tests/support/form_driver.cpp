@@ -196,6 +196,7 @@ FormDriver::~FormDriver()
         }
         shutdown_runtime();
     }
+    set_native_dispatcher(nullptr);
     if (s_driver == this)
         s_driver = nullptr;
 }
@@ -208,6 +209,8 @@ bool FormDriver::start(const DriverStart& start)
     EXPECT_EQ(_dos_chdir(dos_path_of(directory).c_str()), 0u) << directory;
     write_data_source(start.data_source, m_directory);
     std::string command_line = start.command_line;
+    if (start.program_start)
+        start.program_start();
     m_started = start_runtime(start.build, GetModuleHandle(nullptr), 0, command_line.data(), &m_exit_status);
     if (m_started)
         run();

@@ -40,6 +40,9 @@ struct DriverStart {
     // The data source SQLCONNECT reaches: written as the [Default] of
     // ZNLSQL.INI when its database is not empty.
     ConnectTexts data_source;
+    // What the program's main runs before the runtime starts (registering
+    // its native dispatcher); nothing when null.
+    void (*program_start)() = nullptr;
 };
 
 class FormDriver {

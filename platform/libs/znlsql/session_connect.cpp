@@ -135,6 +135,9 @@ LRESULT connect_from_block(Session& session, const char* block)
         fail_with(session, ZNLSQL_BAD_CONNECT_BLOCK);
         return 0;
     }
+    // A logon form left empty: the data source of the settings.
+    if (request.server.empty() && request.user.empty() && request.password.empty() && request.database.empty())
+        return connect_default(session);
     return connect(session, request);
 }
 

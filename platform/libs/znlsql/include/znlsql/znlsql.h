@@ -94,9 +94,10 @@
        SESSION_CHOOSE_DATA_SOURCE; a connected session disconnects first.      \
        wParam the owner, lParam 0; 1 when connected, else 0. */                \
     X(SESSION_CONNECT_DEFAULT, 0)                                              \
-    /* Connects from a connect block (znlsql::connect_text_limits); a         \
-       connected session disconnects first. wParam the owner, lParam a        \
-       pointer to the block; nonzero when connected. */                        \
+    /* Connects from a connect block (znlsql::connect_text_limits), or to   \
+       the data source of SESSION_CONNECT_DEFAULT when its four texts are     \
+       empty; a connected session disconnects first. wParam the owner,        \
+       lParam a pointer to the block; nonzero when connected. */               \
     X(SESSION_CONNECT, 1)                                                      \
     /* Runs one statement on a cursor and answers its rows; the cursor keeps  \
        nothing. wParam the cursor, lParam MAKELONG(ParameterBlock handle,     \

@@ -1,0 +1,206 @@
+// The main form's commands on stored designs: Save As, Open and Delete, as
+// files (".ZFD", the table file of the design area's PANEL_TABLE) or in
+// the data dictionary, as the check item "ID_DD_ENABLED" says.
+#include "designer_parts.h"
+
+#include "forms/forms.h"
+#include "script/script.h"
+
+#include "win/dialogs.h"
+#include "win/kernel_files.h"
+#include "win/kernel_memory.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char DESIGN_FILES[] = "*.zfd";
+constexpr char SECTION_END[] = "~~";
+// The object of the main form at which the dictionary form opens: the
+// command's own.
+constexpr int16_t SAVE_AS_OBJECT = 63;
+constexpr int16_t OPEN_OBJECT = 110;
+constexpr int16_t DELETE_OBJECT = 113;
+
+enum DictionaryDialog : uint16_t { OPEN_FROM_DICTIONARY = 1, SAVE_TO_DICTIONARY = 2, DELETE_FROM_DICTIONARY = 3 };
+
+bool is_in_dictionary() { return api_get_check(designer().main_form, "ID_DD_ENABLED") != 0; }
+
+// The dictionary form in the mode; false when the dictionary cannot be
+// reached.
+bool run_dictionary_form(uint16_t mode, int16_t object)
+{
+    DesignerState& d = designer();
+    if (!d.dictionary_connected && !logon_dictionary())
+        return false;
+    d.dialog_mode = mode;
+    api_modalpopup(d.main_form, object, "DDFORM.ZNL");
+    return true;
+}
+
+// A logon unless the data server is connected: false when it fails.
+bool ensure_data_server()
+{
+    if (designer().data_connected)
+        return true;
+    return logon_data_server() != 0;
+}
+
+// The file dialog: true with the chosen path in `path`.
+bool choose_design_file(const char* title, int mode, char* path)
+{
+    path[0] = '\0';
+    return api_file_dialog(designer().main_form, title, path, DESIGN_FILES, mode) > 0 && path[0] != '\r' &&
+           path[0] != '\0';
+}
+
+bool file_exists(const char* path)
+{
+    OFSTRUCT of{};
+    return OpenFile(path, &of, OF_EXIST) != HFILE_ERROR;
+}
+
+// The join count of a loaded design: the rows after PANEL_TABLE's third
+// "~~" row.
+int loaded_join_count(HWND area)
+{
+    int rows = api_get_row_count(area, "PANEL_TABLE");
+    int ends = 0;
+    for (int row = 1; row <= rows; ++row) {
+        char cell[256] = "";
+        api_get_value(area, "PANEL_TABLE", cell, static_cast<int16_t>(row), 1);
+        if (std::strcmp(cell, SECTION_END) == 0 && ++ends == 3)
+            return rows - row;
+    }
+    return 0;
+}
+
+// Room in the join array for the loaded design's joins; false after the
+// error box, which also closes the main form.
+bool make_room_for_joins(int joins)
+{
+    DesignerState& d = designer();
+    if (d.join_capacity - 1 >= joins)
+        return true;
+    GlobalUnlock(d.join_array);
+    HGLOBAL grown = GlobalReAlloc(d.join_array, static_cast<DWORD>(joins + d.join_capacity) * JOIN_RECORD_SIZE,
+                                  GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (grown)
+        d.join_array = grown;
+    d.join_records = static_cast<BYTE*>(GlobalLock(d.join_array));
+    if (!grown || !d.join_records) {
+        MessageBeep(0);
+        designer_error("Out of memory !");
+        api_close(d.main_form);
+        return false;
+    }
+    d.join_capacity += joins;
+    return true;
+}
+
+void rebuild_loaded_design()
+{
+    DesignerState& d = designer();
+    if (!d.design_loaded)
+        return;
+    d.design_loaded = 0;
+    if (!make_room_for_joins(loaded_join_count(d.design_area)))
+        return;
+    restore_design();
+    d.is_dirty = 0;
+}
+
+void open_design_file()
+{
+    DesignerState& d = designer();
+    char path[DESIGN_NAME_SIZE];
+    if (!choose_design_file("Open form", FILE_DIALOG_MUST_OPEN, path))
+        return;
+    if (!ensure_data_server())
+        return;
+    d.name_is_dictionary = 0;
+    show_connected_state(true);
+    HCURSOR previous = show_wait_cursor();
+    clear_design();
+    d.auto_select = 0;
+    set_design_name(path);
+    api_clear(d.design_area, "PANEL_TABLE");
+    api_load(d.design_area, "PANEL_TABLE", path);
+    d.design_loaded = 1;
+    restore_cursor(previous);
+}
+
+void save_design_file()
+{
+    DesignerState& d = designer();
+    if (!d.data_connected) {
+        if (!logon_data_server())
+            return;
+        show_connected_state(true);
+    }
+    char path[DESIGN_NAME_SIZE];
+    if (!choose_design_file("Save form as", FILE_DIALOG_ANY_NAME, path))
+        return;
+    if (file_exists(path)) {
+        char text[DESIGN_NAME_SIZE + 64];
+        std::snprintf(text, sizeof text, "The file '%s' already exists!\r\r Overwrite this file?", path);
+        if (designer_question(text, MB_YESNO) != IDYES)
+            return;
+    }
+    d.name_is_dictionary = 0;
+    HCURSOR previous = show_wait_cursor();
+    lstrcpyn(d.design_name, path, sizeof d.design_name);
+    if (build_form_definition() && api_save(d.design_area, "PANEL_TABLE", d.design_name)) {
+        d.is_dirty = 0;
+        set_design_name(d.design_name);
+    }
+    restore_cursor(previous);
+}
+
+void delete_design_file()
+{
+    char path[DESIGN_NAME_SIZE];
+    if (!choose_design_file("Delete form", FILE_DIALOG_MUST_OPEN, path) || !ensure_data_server())
+        return;
+    OFSTRUCT of{};
+    if (OpenFile(path, &of, OF_DELETE) == HFILE_ERROR) {
+        char text[DESIGN_NAME_SIZE + 40];
+        std::snprintf(text, sizeof text, "The file '%s' could not be deleted!", path);
+        designer_warning(text);
+    }
+}
+
+} // namespace
+
+void save_design_as()
+{
+    if (is_in_dictionary())
+        run_dictionary_form(SAVE_TO_DICTIONARY, SAVE_AS_OBJECT);
+    else
+        save_design_file();
+    repaint_design_area();
+}
+
+void open_design()
+{
+    if (!save_prompt_allows())
+        return;
+    if (is_in_dictionary()) {
+        if (!run_dictionary_form(OPEN_FROM_DICTIONARY, OPEN_OBJECT))
+            return;
+    } else {
+        open_design_file();
+    }
+    rebuild_loaded_design();
+    repaint_design_area();
+}
+
+void delete_design()
+{
+    if (is_in_dictionary())
+        run_dictionary_form(DELETE_FROM_DICTIONARY, DELETE_OBJECT);
+    else
+        delete_design_file();
+    repaint_design_area();
+}

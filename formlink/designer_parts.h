@@ -1,0 +1,59 @@
+// What the files of the designer share among themselves.
+#pragma once
+
+#include "designer.h"
+
+#include "win/controls.h"
+#include "win/kernel_text.h"
+#include "win/user.h"
+
+#include <string>
+
+constexpr int32_t NAVY = 0x800000;
+
+// The window of a form's object (its control, or a form window's handle
+// that a table cell holds as text).
+inline HWND control_of(HWND form, const char* name)
+{
+    return static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(form, name)));
+}
+
+// A cell of a table object as text (at most 255 characters).
+std::string table_cell(HWND form, const char* table, int row, int column);
+
+// The current design's name, also the main form's title.
+void set_design_name(const char* name);
+// The design area below the toolbar, filling the client area; the toolbar
+// as wide as the client area plus 5.
+void fit_design_area();
+void repaint_design_area();
+// After a logon: the table list enabled, its caption navy, the Connect
+// item checked and the first table selected; `set_flag` also sets the
+// data-connected flag.
+void show_connected_state(bool set_flag);
+
+// The save prompt: only with unsaved changes, Yes, No or Cancel.
+enum class SaveAnswer { GoOn, Save, Stop };
+SaveAnswer ask_to_save();
+// The prompt with Yes saving: true to go on with the command.
+bool save_prompt_allows();
+
+// The window of a HIDDEN_TABLE_FORM row (column 2), 0 when none.
+HWND table_window_of_row(int row);
+int table_window_rows();
+
+// The commands of the main form.
+void open_table_window();
+void cascade_table_windows();
+void tile_table_windows();
+void new_design();
+void reset_to_untitled();
+void save_design_as();
+void exit_designer();
+void show_designer_help();
+void define_form();
+void connect_data_server();
+void save_storage_options();
+void open_design();
+void delete_design();
+void preview_design();

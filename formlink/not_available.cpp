@@ -1,0 +1,53 @@
+// What the designer answers for the pieces this build does not have yet:
+// saving and rebuilding designs, the data dictionary, and the forms that
+// edit links, panels and storage options. Each tells the runtime's one
+// report by name and does nothing else.
+#include "designer.h"
+
+#include "shell/shell.h"
+
+int save_form_definition()
+{
+    report_not_available(designer().main_form, "Saving a design");
+    return 0;
+}
+
+int build_form_definition()
+{
+    report_not_available(designer().main_form, "Building a form definition");
+    return 0;
+}
+
+int restore_design()
+{
+    report_not_available(designer().main_form, "Restoring a design");
+    return 0;
+}
+
+int logon_dictionary()
+{
+    report_not_available(designer().main_form, "The data dictionary");
+    return 0;
+}
+
+void handle_dictionary_form(HWND form, int16_t, WORD) { report_not_available(form, "The data dictionary form"); }
+
+void handle_storage_option_form(HWND form, int16_t, WORD)
+{
+    report_not_available(form, "The storage option form");
+}
+
+// The design area paints the links between table windows; this build
+// makes no links (dropping a field on another table window does nothing
+// yet), so a paint has none to draw and reports nothing either, since it
+// comes with every repaint.
+void handle_design_area_form(HWND, int16_t, WORD) {}
+
+void handle_link_button_form(HWND form, int16_t, WORD) { report_not_available(form, "The link button"); }
+
+void handle_panel_definition_form(HWND form, int16_t, WORD)
+{
+    report_not_available(form, "The panel definition form");
+}
+
+void handle_join_select_form(HWND form, int16_t, WORD) { report_not_available(form, "The join selection form"); }

@@ -1,0 +1,120 @@
+// Driving FORMLINK's designer through the form driver: its start with the
+// logon form answered, double clicks on list items, commands posted as
+// their menu items' events, and what lists and boxes show.
+#pragma once
+
+#include "designer.h"
+#include "support/form_driver.h"
+
+#include "native_api.h"
+#include "user/message_box_answers.h"
+
+#include "display/display_control.h"
+#include "win/controls.h"
+#include "win/user.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace formlink_testing {
+
+using testing_support::ConnectTexts;
+using testing_support::DriverStart;
+using testing_support::FormDriver;
+
+inline DriverStart designer_start()
+{
+    DriverStart start;
+    start.build = RuntimeBuild{"FORMLINK", 0};
+    start.command_line = testing_support::dos_path_of(PROGRAM_DIRECTORY "/FORMLINK.ZNR");
+    start.program_start = start_formlink_designer;
+    return start;
+}
+
+// Queues the logon form's answer: the non-empty texts typed, then OK.
+inline FormDriver& answer_logon(FormDriver& driver, const ConnectTexts& texts)
+{
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"ID_LOGON_SERVERNAME", &texts.server},
+        {"ID_LOGON_USERNAME", &texts.user},
+        {"ID_LOGON_PASSWORD", &texts.password},
+        {"ID_LOGON_DATABASE", &texts.database},
+    };
+    for (const auto& [field, text] : fields)
+        if (!text->empty())
+            driver.type("logon", field, *text);
+    return driver.click("logon", "ID_OK");
+}
+
+inline HWND control_of(HWND form, const char* name)
+{
+    return form ? static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(form, name))) : 0;
+}
+
+// Double-clicks a list's item (from 0), scrolled into view first.
+inline FormDriver& double_click_item(FormDriver& driver, const std::string& form, const char* list, int item)
+{
+    return driver.then(
+        [&driver, form, list, item] {
+            HWND control = control_of(driver.form(form), list);
+            SendMessage(control, LB_SETTOPINDEX, static_cast<WPARAM>(item), 0);
+            RECT r{};
+            SendMessage(control, LB_GETITEMRECT, static_cast<WPARAM>(item), pointer_to_lparam(&r));
+            POINT p{static_cast<int16_t>(r.left + 4), static_cast<int16_t>((r.top + r.bottom) / 2)};
+            ClientToScreen(control, &p);
+            platform::inject_mouse_move(p.x, p.y);
+            for (int click = 0; click < 2; ++click) {
+                platform::inject_mouse_button(platform::MouseButton::Left, true);
+                platform::inject_mouse_button(platform::MouseButton::Left, false);
+            }
+        },
+        [&driver, form, list] { return control_of(driver.form(form), list) != 0; });
+}
+
+// A command of the main form, run as its menu item's click.
+inline FormDriver& command(FormDriver& driver, const char* item)
+{
+    return driver.then([&driver, item] { api_post_object_event(driver.form("formlink"), item, 1, 1); });
+}
+
+inline std::vector<std::string> list_items(HWND list)
+{
+    std::vector<std::string> items;
+    LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[256] = "";
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), pointer_to_lparam(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+// The texts of the boxes shown since the count was `from`.
+inline std::vector<std::string> boxes_since(size_t from)
+{
+    std::vector<std::string> texts;
+    const auto& shown = platform::shown_message_boxes();
+    for (size_t i = from; i < shown.size(); ++i)
+        texts.push_back(shown[i].text);
+    return texts;
+}
+
+// A window's place in its parent's client coordinates.
+inline POINT place_of(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    POINT p{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)};
+    ScreenToClient(GetParent(window), &p);
+    return p;
+}
+
+inline std::string cell(HWND form, const char* table, int row, int column)
+{
+    char text[256] = "";
+    api_get_value(form, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
+    return text;
+}
+
+} // namespace formlink_testing
