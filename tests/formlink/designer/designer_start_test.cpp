@@ -97,6 +97,16 @@ TEST_P(DesignerStart, TheLogonConnectsAndListsTheDatabasesTablesWithoutTheDictio
     expect_design_area_fills_client(main);
     driver.then([&] { SetWindowPos(main, 0, 0, 0, 520, 380, SWP_NOMOVE | SWP_NOZORDER); }).run();
     expect_design_area_fills_client(main);
+
+    // A table window lists the table's columns in their order.
+    double_click_item(driver, "formlink", "SQLLIST", 2).run();
+    HWND emp = driver.form("listwnd");
+    ASSERT_NE(emp, 0);
+    std::string columns = database.tool(is_sqlite ? "select name from pragma_table_info('emp');"
+                                                  : "select column_name from information_schema.columns where "
+                                                    "table_name = 'emp' order by ordinal_position;");
+    EXPECT_EQ(list_items(control_of(emp, "ID_LIST")), first_cells(columns));
+    EXPECT_EQ(first_cells(columns).size(), 8u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DesignerStart, testing::Values(Engine::Sqlite, Engine::Postgresql),
@@ -110,6 +120,26 @@ TEST(DesignerLogon, EmptyTextsConnectToTheSessionLibrarysDefaultDataSource)
     EXPECT_EQ(list_items(control_of(driver.form("formlink"), "SQLLIST")),
               (std::vector<std::string>{"customer", "dept", "emp", "orders"}));
     EXPECT_NE(driver.value("formlink", "ID_DB_INUSE").find("SAMPLE.DB"), std::string::npos);
+}
+
+TEST(DesignerLogon, ConnectReplacesTheDataSessionAndItsTableList)
+{
+    TestDatabase other(Engine::Sqlite);
+    ASSERT_EQ(other.tool("create table parts (a integer); create table znl_forms (b integer);"), "");
+    FormDriver driver;
+    answer_logon(driver, ConnectTexts{});
+    ASSERT_TRUE(driver.start(designer_start()));
+    HWND main = driver.form("formlink");
+    ASSERT_NE(api_sql_session_msg10(main, designer().data_session), 0);
+
+    command(driver, "IDM_CONNECT_SERVER");
+    answer_logon(driver, other.connect_texts()).run();
+    EXPECT_EQ(list_items(control_of(main, "SQLLIST")), std::vector<std::string>{"parts"});
+    EXPECT_EQ(lstrcmpi(driver.value("formlink", "ID_DB_INUSE").c_str(), other.connect_texts().database.c_str()), 0)
+        << driver.value("formlink", "ID_DB_INUSE");
+    // The old session was closed first: the new one is the only one open.
+    for (int16_t session = 1; session <= 9; ++session)
+        EXPECT_EQ(api_sql_session_msg10(main, session) != 0, session == designer().data_session) << session;
 }
 
 TEST(DesignerLogon, ADatabaseThatCannotBeReachedIsToldAndLeavesTheListDisabled)
@@ -167,6 +197,81 @@ TEST(DesignerStorage, SaveOptionsWritesTheModeBackIntoFormlinkIni)
     // The table file's text block ends with its NUL.
     saved.erase(std::remove(saved.begin(), saved.end(), '\0'), saved.end());
     EXPECT_EQ(first_cells(saved), (std::vector<std::string>{"1", "0", "0"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DesignerDispatch, KnownFormsAnswerOneInAnyCaseAndOthersZero)
+{
+    // An id that no handler tells apart: only the base name decides.
+    for (const char* name : {"zqabout", "PanelDel", "DDFORM", "FOption", "LOGON", "Scroll", "BUTWND", "GenForm",
+                             "JoinSel", "ListWnd", "formlink"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(dispatch_designer_form(0, 999, 1, name, "", ""), 1);
+    }
+    for (const char* name : {"", "querypad", "formlinks", "list"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(dispatch_designer_form(0, 999, 1, name, "", ""), 0);
+    }
+}
+
+// The panel warning in its two modes: the list it shows, the buttons it
+// hides and the mode its buttons leave.
+TEST(DesignerSmallForms, ThePanelWarningAsksAboutKeysOrTellsOfRepeatedNames)
+{
+    FormDriver driver;
+    answer_logon(driver, ConnectTexts{});
+    ASSERT_TRUE(driver.start(designer_start()));
+    HWND main = driver.form("formlink");
+    HWND area = designer().design_area;
+    api_set_value(area, "PANEL_TABLE", "emp", 1, 1);
+    api_set_value(area, "PANEL_TABLE", "emp", 1, 13);
+    api_set_value(area, "PANEL_TABLE", "dept", 2, 1);
+    api_set_value(area, "PANEL_TABLE", "dept", 2, 13);
+    api_set_value(main, "HIDDEN_TABLE_FORM", "orders", 1, 11);
+
+    const struct {
+        uint16_t mode;
+        const char* button;
+        std::vector<std::string> listed;
+        const char* hidden;
+        uint16_t left;
+    } cases[] = {
+        {1, "ID_PANELDEL_NO", {"emp", "dept"}, "ID_PANELDEL_OK", 0},
+        {1, "ID_PANELDEL_YES", {"emp", "dept"}, "ID_PANELDEL_OK", 1},
+        {2, "ID_PANELDEL_OK", {"orders"}, "ID_PANELDEL_YES", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::vector<std::string> listed;
+        bool is_hidden = false;
+        std::string text;
+        driver.then([&] {
+            designer().dialog_mode = c.mode;
+            api_modalpopup(main, 70, "PANELDEL.ZNL");
+        });
+        driver.then(
+            [&] {
+                HWND form = driver.form("paneldel");
+                listed = list_items(control_of(form, "ID_PANELDEL_LIST"));
+                is_hidden = !driver.is_visible("paneldel", c.hidden);
+                text = driver.value("paneldel", "ID_PANELDEL_TEXT");
+            },
+            [&] { return driver.form("paneldel") != 0; });
+        driver.click("paneldel", c.button).run();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_TRUE(is_hidden);
+        EXPECT_EQ(text.rfind(c.mode == 1 ? "The Primary Keys" : "Note: Panel names", 0), 0u) << text;
+        EXPECT_EQ(designer().dialog_mode, c.left);
+        EXPECT_EQ(driver.form("paneldel"), 0);
+    }
+
+    command(driver, "IDM_ABOUT").run();
+    ASSERT_NE(driver.form("zqabout"), 0);
+    driver.click("zqabout", "ID_OK").run();
+    EXPECT_EQ(driver.form("zqabout"), 0);
 }
 
 } // namespace

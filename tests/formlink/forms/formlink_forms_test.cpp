@@ -1,8 +1,8 @@
 // FORMLINK's forms: packed into its run file beside the program, each opens
 // as the child window or the popup its handler expects, the working tables
-// hold the columns the designer uses, and passwords never show. The
-// designer's handlers are not there yet, so the test opens the forms itself
-// through the C API and closes them again.
+// hold the columns the designer uses, and passwords never show. The test
+// starts FORMLINK without the designer's dispatcher and opens the forms
+// itself through the C API and closes them again.
 #include "form_check.h"
 #include "form_source.h"
 #include "formlink_forms.h"
