@@ -68,9 +68,7 @@ int loaded_join_count(HWND area)
     int rows = api_get_row_count(area, "PANEL_TABLE");
     int ends = 0;
     for (int row = 1; row <= rows; ++row) {
-        char cell[256] = "";
-        api_get_value(area, "PANEL_TABLE", cell, static_cast<int16_t>(row), 1);
-        if (std::strcmp(cell, SECTION_END) == 0 && ++ends == 3)
+        if (table_cell(area, "PANEL_TABLE", row, 1) == SECTION_END && ++ends == 3)
             return rows - row;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "win/controls.h"
 #include "win/user.h"
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,20 @@ inline std::vector<std::string> list_items(HWND list)
         items.push_back(text);
     }
     return items;
+}
+
+// The first cell of each row the tool prints.
+inline std::vector<std::string> first_cells(const std::string& rows)
+{
+    std::vector<std::string> cells;
+    std::istringstream in(rows);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            cells.push_back(line.substr(0, line.find('\t')));
+    }
+    return cells;
 }
 
 // The texts of the boxes shown since the count was `from`.

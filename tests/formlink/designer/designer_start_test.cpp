@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -27,20 +26,6 @@ std::string listing_statement(const char* table_file)
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
-}
-
-// The first cell of each row the tool prints.
-std::vector<std::string> first_cells(const std::string& rows)
-{
-    std::vector<std::string> cells;
-    std::istringstream in(rows);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            cells.push_back(line.substr(0, line.find('\t')));
-    }
-    return cells;
 }
 
 // The design area lies below the toolbar and fills the client area; the

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -17,18 +16,6 @@ using namespace formlink_testing;
 using testing_support::Content;
 using testing_support::Engine;
 using testing_support::TestDatabase;
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The table windows of the design, in HIDDEN_TABLE_FORM's order.
 std::vector<HWND> table_windows(HWND main)
@@ -86,7 +73,7 @@ TEST_F(TableWindows, EachOpensWithTheTablesColumnsAndARowOfHiddenTableForm)
     char title[64] = "";
     GetWindowText(emp, title, sizeof title);
     EXPECT_STREQ(title, "emp");
-    EXPECT_EQ(list_items(control_of(emp, "ID_LIST")), lines_of(database.tool("select name from pragma_table_info('emp');")));
+    EXPECT_EQ(list_items(control_of(emp, "ID_LIST")), first_cells(database.tool("select name from pragma_table_info('emp');")));
     const struct {
         int column;
         std::string text;
