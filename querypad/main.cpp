@@ -3,6 +3,8 @@
 // (the generic runtime, ZENDREL.EXE) the application named on its command
 // line. Any number of instances may run.
 // Its exports are in querypad_module.cpp.
+#include "builder_dispatch.h"
+
 #include "shell/shell.h"
 
 namespace {
@@ -11,6 +13,7 @@ constexpr RuntimeBuild querypad_build{"querypad", 1};
 
 int WINAPI QueryPadMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
 {
+    start_query_builder();
     return runtime_win_main(querypad_build, instance, previous, command_line, show);
 }
 

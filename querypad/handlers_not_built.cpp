@@ -1,0 +1,46 @@
+// The handlers of the builder forms that this build does not have yet: each
+// reports its form as not available and does nothing else.
+#include "builder_handlers.h"
+
+#include "shell/shell.h"
+
+void handle_table_selection(HWND window, int16_t, WORD, const char*, const char*)
+{
+    report_not_available(window, "The table selection");
+}
+void handle_table_list(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The table list"); }
+void handle_table_information(HWND window, int16_t) { report_not_available(window, "The table information"); }
+void handle_query_window(HWND window, int16_t, WORD, const char*, const char*)
+{
+    report_not_available(window, "The query window");
+}
+void handle_join_link(HWND window, int16_t, WORD) { report_not_available(window, "The join link"); }
+void handle_report_column(HWND window, int16_t) { report_not_available(window, "The report column"); }
+void handle_report_label(HWND window, int16_t) { report_not_available(window, "The report label"); }
+void handle_report_header(HWND window, int16_t) { report_not_available(window, "The report header and footer"); }
+void handle_aggregate_function(HWND window, int16_t) { report_not_available(window, "The aggregate function"); }
+void handle_sub_query(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The sub-query"); }
+void handle_join_assistant(HWND window, int16_t, WORD, const char*, const char*)
+{
+    report_not_available(window, "The join assistant");
+}
+void handle_join_operator(HWND window, int16_t) { report_not_available(window, "The join operator"); }
+void handle_condition_editor(HWND window, int16_t, WORD) { report_not_available(window, "The condition editor"); }
+void handle_result_window(HWND window, int16_t) { report_not_available(window, "The result window"); }
+void handle_report_layout(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report layout"); }
+void handle_page_setup(HWND window, int16_t) { report_not_available(window, "The page setup"); }
+void handle_report_aggregates(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report aggregates"); }
+void handle_modify_menu(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The modify menu"); }
+void handle_create_table(HWND window, int16_t, WORD, const char*, const char*)
+{
+    report_not_available(window, "The table creation");
+}
+void handle_insert_values(HWND window, int16_t, WORD, const char*, const char*)
+{
+    report_not_available(window, "The insert builder");
+}
+void handle_drop_view(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "Dropping views"); }
+void handle_drop_table(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "Dropping tables"); }
+void handle_sort_order(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The sort order"); }
+void handle_update(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The update builder"); }
+void handle_delete(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The delete builder"); }
