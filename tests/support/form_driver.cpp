@@ -271,6 +271,18 @@ FormDriver& FormDriver::click_cell(const std::string& form_name, const std::stri
                  [=, this] { return control_of(form(form_name), object) != 0; });
 }
 
+FormDriver& FormDriver::double_click_cell(const std::string& form_name, const std::string& object, int row,
+                                          int column)
+{
+    return queue("double-click a cell of " + object + " on " + form_name,
+                 [=, this] {
+                     POINT p = cell_point(control_of(form(form_name), object), row, column);
+                     click_at(p);
+                     click_at(p);
+                 },
+                 [=, this] { return control_of(form(form_name), object) != 0; });
+}
+
 FormDriver& FormDriver::drag(const std::string& form_name, const std::string& object, const std::string& target_form,
                              const std::string& target_object)
 {
