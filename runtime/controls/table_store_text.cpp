@@ -84,6 +84,26 @@ DWORD entries_in(const LockedBlock<TableRowIndexEntry>& entries)
 
 } // namespace
 
+bool content_length(const LockedBlock<const char>& text, HGLOBAL index, DWORD* length)
+{
+    LockedBlock<TableRowIndexEntry> entries(index);
+    DWORD rows = entries && entries_in(entries) > 0 ? entries->offset : 0;
+    if (entries && rows < entries_in(entries)) {
+        DWORD end = rows == 0 ? 0 : entries.get()[rows].offset + entries.get()[rows].length;
+        // A NUL right after a byte that is none: the text ends there, unless
+        // NULs were written into it, which the store never does.
+        if (end < text.size() && text.get()[end] == '\0' && (end == 0 || text.get()[end - 1] != '\0')) {
+            *length = end;
+            return true;
+        }
+    }
+    const void* nul = std::memchr(text.get(), '\0', text.size());
+    if (!nul)
+        return false;
+    *length = static_cast<DWORD>(static_cast<const char*>(nul) - text.get());
+    return true;
+}
+
 DWORD index_rows(HGLOBAL index)
 {
     LockedBlock<TableRowIndexEntry> entries(index);

@@ -49,6 +49,13 @@ void shift_rows(HGLOBAL index, DWORD row, LONG delta);
 // The offset of row `row`'s first byte; rows beyond the text give its end.
 DWORD row_offset(const char* text, DWORD length, HGLOBAL index, LONG row);
 
+// The length of a locked content text: where its row index says the text
+// ends, when the text's closing NUL is there (a NUL after a byte that is
+// none); otherwise found by looking for its first NUL, as
+// table_content_length does. Reading one cell so costs no pass over the
+// whole text. False when the text holds no NUL.
+bool content_length(const LockedBlock<const char>& text, HGLOBAL index, DWORD* length);
+
 // A table's locked content and its row addresses; false (and empty) when
 // the table has none or it is damaged.
 class TableText {
@@ -56,7 +63,7 @@ public:
     explicit TableText(const FormObject& table)
         : m_text(table.data)
         , m_index(table.auxiliary)
-        , m_intact(m_text && table_content_length(table.data, &m_length))
+        , m_intact(m_text && content_length(m_text, m_index, &m_length))
     {
     }
     explicit operator bool() const { return m_intact; }

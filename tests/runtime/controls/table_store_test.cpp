@@ -358,4 +358,20 @@ TEST_F(TableStore, AnIndexThatDoesNotFitItsTextIsRebuilt)
     expect_index_fits(index);
 }
 
+TEST_F(TableStore, AnIndexLeftFromALongerTextIsNotTrustedWhereTheBlockEndsInZeros)
+{
+    int index = table("first\r\nsecond\r\nthird");
+    {
+        // The text shrinks in its block while the index stays: the index's
+        // end now falls in the zeros after the text.
+        FormObject object = object_at(m_record, index);
+        LockedBlock<char> text(object.data);
+        std::memset(text.get(), 0, text.size());
+        std::memcpy(text.get(), "x\r\ny", 4);
+    }
+    EXPECT_EQ(cell(index, 1, 1), "x");
+    EXPECT_EQ(cell(index, 2, 1), "y");
+    EXPECT_EQ(cell(index, 3, 1), "");
+}
+
 } // namespace
