@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,14 +36,6 @@ std::string cell_text(int row)
     return text.substr(0, static_cast<size_t>(3 + (row * 37) % 78));
 }
 
-HGLOBAL text_block(const std::string& text)
-{
-    HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(text.size() + 1));
-    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    return block;
-}
-
 struct BenchColumn : bench_support::TableForm {
     std::vector<std::string> cut_texts;
 
@@ -57,7 +48,7 @@ struct BenchColumn : bench_support::TableForm {
             content += text + "\r\n";
             cut_texts.push_back(text.substr(0, std::min(text.size(), MEASURED_CHARACTERS)));
         }
-        table_set_content(record, index, text_block(content), TABLE_TAKE);
+        table_set_content(record, index, new_text_block(content), TABLE_TAKE);
         table_set_cell(form, index, 0, 1, "NAME");
         cut_texts.push_back("NAME");
         show_table();

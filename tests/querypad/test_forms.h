@@ -1,8 +1,9 @@
 // Form files of the builder's tests, written from form sources into the
-// directory a form driver runs in, before the driver starts.
+// directory a form driver runs in before the driver starts on one of them.
 #pragma once
 
 #include "form_source.h"
+#include "support/form_driver.h"
 #include "support/temp_dir.h"
 
 #include "forms/forms.h"
@@ -25,6 +26,15 @@ inline void save_test_form(const TempDir& directory, const std::string& file, co
         free_form_record(compiled.record);
     }
     destroy_runtime_heaps();
+}
+
+// Starts the driver on a form file saved before: the form window of the
+// base name, 0 when the program did not start.
+inline HWND start_on_form(FormDriver& driver, const std::string& file, const std::string& base_name)
+{
+    DriverStart start;
+    start.command_line = file;
+    return driver.start(start) ? driver.form(base_name) : HWND{0};
 }
 
 } // namespace testing_support

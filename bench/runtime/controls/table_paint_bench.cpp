@@ -45,14 +45,6 @@ std::string cell_text(int row, int column)
     return words[(row + column) % 6];
 }
 
-HGLOBAL text_block(const std::string& text)
-{
-    HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(text.size() + 1));
-    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    return block;
-}
-
 // A form window whose one Table fills it, with the cells and style the
 // frame paints.
 struct BenchTable : bench_support::TableForm {
@@ -64,7 +56,7 @@ struct BenchTable : bench_support::TableForm {
             for (int c = 1; c <= COLUMNS; ++c)
                 content += cell_text(r, c) + (c < COLUMNS ? "\t" : "\r\n");
         }
-        table_set_content(record, index, text_block(content), TABLE_TAKE);
+        table_set_content(record, index, new_text_block(content), TABLE_TAKE);
         table_set_cell(form, index, 0, COLUMNS, "M");
         {
             LockedBlock<FormRecord> form_block(record);

@@ -21,7 +21,6 @@
 
 namespace {
 
-using testing_support::DriverStart;
 using testing_support::FormDriver;
 
 const char* const opener_form = R"(caption "Opener"
@@ -113,10 +112,7 @@ protected:
         save_test_form(driver.directory(), "OPENER.ZNL", opener_form);
         save_test_form(driver.directory(), "POPUP.ZNL", popup_form);
         set_native_dispatcher(popup_dispatcher);
-        DriverStart start;
-        start.command_line = "OPENER.ZNL";
-        ASSERT_TRUE(driver.start(start));
-        opener = driver.form("opener");
+        opener = start_on_form(driver, "OPENER.ZNL", "opener");
         ASSERT_NE(opener, 0);
     }
     void TearDown() override { set_native_dispatcher(nullptr); }

@@ -24,7 +24,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing_support::DriverStart;
 using testing_support::FormDriver;
 
 // The grid is taller than its rows: its centre lies below the last row, so
@@ -110,10 +109,7 @@ protected:
     {
         save_test_form(driver.directory(), "LISTS.ZNL", lists_form);
         set_native_dispatcher(lists_dispatcher);
-        DriverStart start;
-        start.command_line = "LISTS.ZNL";
-        ASSERT_TRUE(driver.start(start));
-        form = driver.form("lists");
+        form = start_on_form(driver, "LISTS.ZNL", "lists");
         ASSERT_NE(form, 0);
         api_set_zoom_switch(0);
     }

@@ -19,7 +19,6 @@
 
 namespace {
 
-using testing_support::DriverStart;
 using testing_support::FormDriver;
 
 struct Call {
@@ -198,10 +197,7 @@ protected:
         save_test_form(driver.directory(), "Other.ZNL", form_with_button("Other", button_id));
         start_query_builder();
         s_builder = set_native_dispatcher(observing_dispatcher);
-        DriverStart start;
-        start.command_line = "QueryPad.ZNL";
-        ASSERT_TRUE(driver.start(start));
-        main_form = driver.form("querypad");
+        main_form = start_on_form(driver, "QueryPad.ZNL", "querypad");
         ASSERT_NE(main_form, 0);
     }
     void TearDown() override { set_native_dispatcher(nullptr); }
