@@ -93,11 +93,8 @@ constexpr EnablingRule s_rules[] = {
     {debug_popup, IDM_MODIFY_VARIABLE, is_runtime_in_script},
 };
 
-// The commands whose work is not built yet: syntax help, the snippets
-// and debugging.
+// The commands whose work is not built yet: debugging.
 constexpr UINT s_unavailable_commands[] = {
-    IDM_CUSTOM_SYNTAX, IDM_SYNTAX_COMMANDS, IDM_SUB, IDM_FUNCTION,
-    IDM_IF_END_IF, IDM_IF_ELSE, IDM_FOR_NEXT, IDM_WHILE_WEND, IDM_SELECT_CASE, IDM_DO_LOOP, IDM_DO_UNTIL,
     IDM_TRACE_STEP, IDM_GO, IDM_STOP_DEBUGGING, IDM_LOAD_ZNX, IDM_OPEN_INC, IDM_BREAKPOINT,
 };
 

@@ -149,3 +149,24 @@
 // "QUICKWATCHDLG".
 #define IDC_QUICK_NAME 590
 #define IDC_QUICK_VALUE 591
+
+// Dialog "SYNTAX": the name field and the sorted list of entries, the four
+// kind switches, the entry's syntax and comments, Copy (Quit is IDCANCEL).
+#define IDC_SYNTAX_NAME_LABEL 104
+#define IDC_SYNTAX_KIND_GROUP 105
+#define IDC_SYNTAX_TEXT_LABEL 108
+#define IDC_SYNTAX_COMMENTS_LABEL 109
+#define IDC_SYNTAX_COMMANDS 501
+#define IDC_SYNTAX_FUNCTIONS 502
+#define IDC_SYNTAX_LIST 503
+#define IDC_SYNTAX_TEXT 504
+#define IDC_SYNTAX_COPY 505
+#define IDC_SYNTAX_COMMENTS 506
+#define IDC_SYNTAX_NAME 507
+#define IDC_SYNTAX_USER_FUNCTIONS 700
+#define IDC_SYNTAX_USER_SUBS 701
+
+// Dialog "TemplateDlg": the label the program sets and the name (Generate
+// is IDOK, Quit IDCANCEL).
+#define IDC_TEMPLATE_NAME 509
+#define IDC_TEMPLATE_LABEL 510

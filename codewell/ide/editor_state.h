@@ -59,9 +59,12 @@ struct EditorState {
     bool is_fixed_font = false;
     bool is_debug_build = false;
     int visible_lines = 0;
-    // The Syntax box's kinds "System Commands" and "System Functions".
+    // The Syntax box's kinds "System Commands", "System Functions",
+    // "User-Defined Functions" and "User-Defined Subroutines".
     bool shows_syntax_commands = true;
     bool shows_syntax_functions = true;
+    bool shows_user_functions = false;
+    bool shows_user_subs = false;
 
     // Find and Replace: the last texts and the one case switch of both boxes.
     char search_text[search_text_limit + 1] = "";

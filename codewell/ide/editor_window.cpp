@@ -21,6 +21,7 @@
 #include "read_only_edits.h"
 #include "search.h"
 #include "search_dialogs.h"
+#include "syntax_help.h"
 #include "system_library.h"
 #include "watch_dialogs.h"
 
@@ -98,6 +99,8 @@ void on_destroy()
             DestroyWindow(*control);
         *control = 0;
     }
+    if (g_editor.syntax_box)
+        DestroyWindow(g_editor.syntax_box);
     free_system_library(g_editor.system_library);
     g_editor.system_library = 0;
     g_editor.frame = 0;
@@ -138,7 +141,7 @@ void send_to_source(UINT message) { SendMessage(g_editor.source, message, 0, 0);
 
 void on_command(HWND hwnd, UINT id, LPARAM lparam)
 {
-    if (answer_unavailable_command(hwnd, id) || run_declaration_generator(hwnd, id))
+    if (answer_unavailable_command(hwnd, id) || run_declaration_generator(hwnd, id) || run_syntax_command(hwnd, id))
         return;
     switch (id) {
     case IDM_NEW: new_file(hwnd); return;

@@ -1,7 +1,9 @@
-// Ferrovat.dll. Every answer is read from the table of built-ins.
+// Ferrovat.dll. Every answer is read from the table of built-ins; the
+// syntax texts were written from it at build time.
 #include "ferrovat/ferrovat.h"
 
 #include "ferrovat/builtin_table.h"
+#include "ferrovat/syntax_text.h"
 #include "windows.h"
 
 #include <array>
@@ -65,6 +67,13 @@ const SystemCommand* command_at(int index)
     return find_system_command(first_system_command + index);
 }
 
+// The loaded resource of syntax text `index`, 0 when it is missing.
+HGLOBAL load_syntax_text(int index)
+{
+    HRSRC resource = FindResource(s_instance, syntax_resource_names[index], syntax_resource_type);
+    return resource ? LoadResource(s_instance, resource) : 0;
+}
+
 int argument_type(std::string_view arguments, int argument)
 {
     if (argument < 0 || argument >= static_cast<int>(arguments.size()))
@@ -78,16 +87,12 @@ extern "C" {
 
 HINSTANCE SysDll_Inst() { return s_instance; }
 
-// The syntax help of the editor is not built yet: no group has texts.
-int SysDll_LoadSyntax1(int, LPSTR buffer, int size)
-{
-    if (buffer && size > 0)
-        buffer[0] = 0;
-    return 0;
-}
-int SysDll_LoadSyntax2(int index, LPSTR buffer, int size) { return SysDll_LoadSyntax1(index, buffer, size); }
-int SysDll_LoadSyntax3(int index, LPSTR buffer, int size) { return SysDll_LoadSyntax1(index, buffer, size); }
-int SysDll_LoadSyntax4(int index, LPSTR buffer, int size) { return SysDll_LoadSyntax1(index, buffer, size); }
+// The syntax texts are the library's resources (see ferrovat/syntax_text.h):
+// each call loads one; the caller frees it with FreeResource.
+HGLOBAL SysDll_LoadSyntax1() { return load_syntax_text(0); }
+HGLOBAL SysDll_LoadSyntax2() { return load_syntax_text(1); }
+HGLOBAL SysDll_LoadSyntax3() { return load_syntax_text(2); }
+HGLOBAL SysDll_LoadSyntax4() { return load_syntax_text(3); }
 
 void SysDll_Func(WORD* first, WORD* last)
 {

@@ -230,8 +230,6 @@ TEST_F(EditorTest, CommandsNotBuiltYetSayNotAvailableAndChangeNothing)
     start();
     type_into_source("kept");
     const struct { UINT id; const char* name; } cases[] = {
-        {IDM_CUSTOM_SYNTAX, "Custom Syntax"}, {IDM_SYNTAX_COMMANDS, "Commands"}, {IDM_SUB, "Sub"},
-        {IDM_DO_UNTIL, "Do - Until"},
         {IDM_TRACE_STEP, "Trace Step"}, {IDM_BREAKPOINT, "Breakpoint"},
     };
     for (const auto& c : cases) {

@@ -11,12 +11,13 @@
 extern "C" {
 // The instance whose string table holds the names (string id = code).
 HINSTANCE SysDll_Inst();
-// Syntax-help texts of the editor: text `index` of the group into the buffer;
-// the length copied, 0 when there is none.
-int SysDll_LoadSyntax1(int index, LPSTR buffer, int size);
-int SysDll_LoadSyntax2(int index, LPSTR buffer, int size);
-int SysDll_LoadSyntax3(int index, LPSTR buffer, int size);
-int SysDll_LoadSyntax4(int index, LPSTR buffer, int size);
+// The syntax-help texts of the editor (ferrovat/syntax_text.h), one each:
+// a loaded resource that the caller locks, reads, unlocks and frees
+// (FreeResource); 0 when the text is missing.
+HGLOBAL SysDll_LoadSyntax1();
+HGLOBAL SysDll_LoadSyntax2();
+HGLOBAL SysDll_LoadSyntax3();
+HGLOBAL SysDll_LoadSyntax4();
 // The ranges: names have the ids first + 1 to last - 1.
 void SysDll_Func(WORD* first, WORD* last);
 void SysDll_Com(WORD* first, WORD* last);
@@ -35,7 +36,7 @@ int SysDll_OptParam(int kind, int code, int argument, LONG* value, LPSTR text);
 
 // Types of the entry points, for binding them by name.
 using SysDllInstProc = HINSTANCE (*)();
-using SysDllSyntaxProc = int (*)(int, LPSTR, int);
+using SysDllSyntaxProc = HGLOBAL (*)();
 using SysDllRangeProc = void (*)(WORD*, WORD*);
 using SysDllCountProc = int (*)(int);
 using SysDllTypeProc = int (*)(int, int);

@@ -1,0 +1,290 @@
+// One entry of the Syntax box: its syntax and comments looked up in the
+// system library's syntax texts (a built-in) or in the syntax file of its
+// module (a user procedure "NAME [MODULE]"), and the syntax pasted into
+// the source with the EXTERN DECLARE line a procedure of another module
+// needs.
+//
+// The lines of a text are read with at most 79, 254 or 255 characters, as
+// the format allows; a longer line comes in pieces. Names of modules and
+// files may be in lower case on this host, so every lookup of an entry
+// compares without regard to case.
+#include "syntax_help.h"
+
+#include "compiler_strings.h"
+#include "compiler_text.h"
+#include "editor_messages.h"
+#include "editor_resources.h"
+#include "editor_state.h"
+#include "syntax_lines.h"
+#include "system_library.h"
+
+#include "ferrovat/syntax_text.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr size_t entry_line_limit = 79;
+constexpr size_t user_syntax_limit = 254;
+constexpr size_t builtin_line_limit = 255;
+constexpr int syntax_field_limit = 252;
+constexpr int source_line_limit = 255;
+constexpr char user_syntax_extension[] = ".syn";
+constexpr char module_extension[] = ".ZNX";
+
+struct EntrySyntax {
+    std::string syntax;
+    std::string comments;  // lines ended by CR-LF, for the multi-line field
+};
+
+std::string selected_entry(HWND box)
+{
+    HWND list = GetDlgItem(box, IDC_SYNTAX_LIST);
+    auto at = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+    if (at == LB_ERR)
+        return {};
+    std::string text(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0)) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(at), pointer_to_lparam(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+// The module of a user entry "NAME [MODULE]"; false for a built-in.
+bool entry_module(const std::string& entry, std::string* module)
+{
+    size_t open = entry.find('['), close = entry.find(']');
+    if (open == std::string::npos && close == std::string::npos)
+        return false;
+    if (open != std::string::npos && close != std::string::npos && close > open)
+        *module = entry.substr(open + 1, close - open - 1);
+    else
+        module->clear();
+    return true;
+}
+
+// The comment's lines ended by CR-LF (a CR before an LF counts as part of
+// the LF).
+std::string with_crlf(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n')
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+// The entry of the user's syntax file of `module`; false when the file or
+// the entry is missing.
+bool find_user_syntax(const std::string& module, const std::string& entry, EntrySyntax* found)
+{
+    std::string text;
+    if (!read_text_file((module + user_syntax_extension).c_str(), &text))
+        return false;
+    TextLines lines(text);
+    std::string_view line;
+    bool is_found = false;
+    while (!is_found && lines.next(entry_line_limit, &line))
+        is_found = find_ignoring_case(line, entry) != std::string_view::npos;
+    if (!is_found)
+        return false;
+    if (lines.next(user_syntax_limit, &line))
+        found->syntax = without_line_end(line);
+    while (lines.next(entry_line_limit, &line) && line.find(syntax_marker) == std::string_view::npos) {
+        found->comments.append(without_line_end(line));
+        found->comments += "\r\n";
+    }
+    return true;
+}
+
+// True when the line is the entry line of `name`: the first occurrence of
+// the name stands directly between two markers.
+bool is_entry_line(std::string_view line, std::string_view name)
+{
+    size_t at = find_ignoring_case(line, name);
+    return at != std::string_view::npos && at > 0 && line[at - 1] == syntax_marker &&
+           at + name.size() < line.size() && line[at + name.size()] == syntax_marker;
+}
+
+bool is_text_end(std::string_view line)
+{
+    return find_ignoring_case(without_line_end(line), syntax_end_marker) != std::string_view::npos;
+}
+
+// The entry of `name` in one syntax text: its syntax line and the comment
+// after it, up to the next marker or the end of the text.
+bool scan_builtin_text(std::string_view text, std::string_view name, EntrySyntax* found)
+{
+    text = text.substr(0, text.find_first_of(std::string_view("\0\x1a", 2)));
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.next(builtin_line_limit, &line)) {
+        if (is_text_end(line))
+            return false;
+        if (!is_entry_line(line, name))
+            continue;
+        if (!lines.next(builtin_line_limit, &line) || is_text_end(line))
+            return false;
+        found->syntax = without_line_end(line);
+        std::string_view rest = lines.rest();
+        size_t end = rest.find(syntax_marker);
+        found->comments = with_crlf(rest.substr(0, end));
+        std::erase(found->comments, '\0');
+        return true;
+    }
+    return false;
+}
+
+// The built-in's entry in the system library's text for its first
+// character; false when the library has no such text or entry.
+bool find_builtin_syntax(const std::string& name, EntrySyntax* found)
+{
+    if (name.empty())
+        return false;
+    SysDllSyntaxProc load = g_system_library.load_syntax[syntax_text_of(name[0])];
+    HGLOBAL text = load ? load() : 0;
+    if (!text)
+        return false;
+    bool is_found = false;
+    if (const auto* bytes = static_cast<const char*>(LockResource(text))) {
+        is_found = scan_builtin_text({bytes, GlobalSize(text)}, name, found);
+        UnlockResource(text);
+    }
+    FreeResource(text);
+    return is_found;
+}
+
+void show_found(HWND box, const EntrySyntax& found)
+{
+    SetDlgItemText(box, IDC_SYNTAX_TEXT, found.syntax.c_str());
+    SetDlgItemText(box, IDC_SYNTAX_COMMENTS, found.comments.c_str());
+}
+
+// A box under no caption of its own: the system's default caption shows.
+void tell_no_name(HWND box)
+{
+    editor_message_captioned(CompilerString::NoProcedureName, MB_ICONEXCLAMATION, {}, nullptr, box);
+}
+
+// The current file's name after its last "\" or ":", without extension.
+std::string current_base_name()
+{
+    std::string_view name = g_editor.current_name;
+    size_t cut = name.find_last_of("\\:");
+    if (cut != std::string_view::npos)
+        name.remove_prefix(cut + 1);
+    return std::string(name.substr(0, name.rfind('.')));
+}
+
+LRESULT to_source(UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
+{
+    return SendMessage(g_editor.source, message, wparam, lparam);
+}
+
+// Puts the declaration at the very start of the text unless a line holds
+// it already; the number of characters inserted.
+int insert_declaration(HWND box, const std::string& syntax, const std::string& module)
+{
+    char declaration[512];
+    size_t equals = syntax.find('=');
+    std::string module_file = module + module_extension;
+    if (equals != std::string::npos)
+        format_editor_text(declaration, sizeof declaration, CompilerString::ExternDeclareFunction,
+                           {text_argument(syntax.c_str() + equals + 1), text_argument(module_file.c_str())});
+    else
+        format_editor_text(declaration, sizeof declaration, CompilerString::ExternDeclareSub,
+                           {text_argument(syntax.c_str()), text_argument(module_file.c_str())});
+    if (source_contains_line(g_editor.source, declaration))
+        return 0;
+    HWND field = GetDlgItem(box, IDC_SYNTAX_TEXT);
+    SetWindowText(field, declaration);
+    SendMessage(field, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+    SendMessage(field, WM_CUT, 0, 0);
+    to_source(EM_SETSEL, 0, MAKELONG(0, 0));
+    to_source(WM_PASTE);
+    return static_cast<int>(std::strlen(declaration));
+}
+
+} // namespace
+
+int show_syntax_entry(HWND box, bool copy, bool put_name)
+{
+    HWND list = GetDlgItem(box, IDC_SYNTAX_LIST);
+    std::string entry = selected_entry(box);
+    if (SendMessage(list, LB_GETCURSEL, 0, 0) == LB_ERR) {
+        tell_no_name(box);
+        return 0;
+    }
+    if (put_name)
+        SetDlgItemText(box, IDC_SYNTAX_NAME, entry.c_str());
+    for (char& c : entry)
+        c = ansi_upper(c);
+    SetDlgItemText(box, IDC_SYNTAX_TEXT, "");
+    SetDlgItemText(box, IDC_SYNTAX_COMMENTS, "");
+    EntrySyntax found;
+    std::string module;
+    if (entry_module(entry, &module)) {
+        if (!find_user_syntax(module, entry, &found))
+            return 0;
+        SetDlgItemText(box, IDC_SYNTAX_TEXT, found.syntax.c_str());
+        if (copy)
+            return copy_syntax_to_source(box);
+        SetDlgItemText(box, IDC_SYNTAX_COMMENTS, found.comments.c_str());
+        return 0;
+    }
+    if (find_builtin_syntax(entry, &found) && !found.syntax.empty()) {
+        show_found(box, found);
+        return copy ? copy_syntax_to_source(box) : 0;
+    }
+    editor_message_captioned(CompilerString::NoHelpForEntry, MB_ICONEXCLAMATION, {}, entry.c_str(), box);
+    return 0;
+}
+
+int copy_syntax_to_source(HWND box)
+{
+    std::string module;
+    bool is_user_entry = entry_module(selected_entry(box), &module) && !module.empty();
+    char syntax[syntax_field_limit + 1] = "";
+    GetDlgItemText(box, IDC_SYNTAX_TEXT, syntax, sizeof syntax);
+    if (!syntax[0]) {
+        tell_no_name(box);
+        return 0;
+    }
+    HWND field = GetDlgItem(box, IDC_SYNTAX_TEXT);
+    SendMessage(field, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+    SendMessage(field, WM_COPY, 0, 0);
+    auto kept = static_cast<DWORD>(to_source(EM_GETSEL));
+    SetFocus(g_editor.source);
+    to_source(WM_PASTE);
+    int inserted = 0;
+    if (is_user_entry && !names_equal(module.c_str(), current_base_name().c_str()))
+        inserted = insert_declaration(box, syntax, module);
+    auto start = static_cast<WORD>(LOWORD(kept) + inserted);
+    to_source(EM_SETSEL, 0, MAKELONG(start, start + std::strlen(syntax)));
+    SetFocus(g_editor.frame);
+    return 1;
+}
+
+int source_contains_line(HWND edit, const char* text)
+{
+    auto count = static_cast<int>(SendMessage(edit, EM_GETLINECOUNT, 0, 0));
+    if (count <= 0)
+        return 0;
+    std::string sought = text;
+    sought.resize(sought.size() >= 2 ? sought.size() - 2 : 0);
+    for (int line = 0; line < count; ++line) {
+        char read[source_line_limit + 1] = {};
+        WORD size = source_line_limit;
+        std::memcpy(read, &size, sizeof size);
+        auto length = static_cast<size_t>(SendMessage(edit, EM_GETLINE, static_cast<WPARAM>(line), pointer_to_lparam(read)));
+        if (length > source_line_limit)
+            length = 0;
+        if (find_ignoring_case({read, length}, sought) != std::string_view::npos)
+            return 1;
+    }
+    return 0;
+}
