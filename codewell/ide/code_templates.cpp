@@ -7,6 +7,7 @@
 #include "editor_messages.h"
 #include "editor_resources.h"
 #include "editor_state.h"
+#include "syntax_lines.h"
 
 #include <cstring>
 #include <string>
@@ -124,17 +125,12 @@ std::string caret_indentation(WORD caret)
 {
     auto line = static_cast<WPARAM>(to_source(EM_LINEFROMCHAR, caret));
     auto line_start = static_cast<WORD>(to_source(EM_LINEINDEX, line));
-    char read[indent_line_limit + 1] = {};
-    WORD size = indent_line_limit;
-    std::memcpy(read, &size, sizeof size);
-    auto length = static_cast<int>(to_source(EM_GETLINE, line, pointer_to_lparam(read)));
-    if (length < 0 || length > indent_line_limit)
-        length = 0;
-    int before_caret = caret > line_start ? caret - line_start : 0;
-    if (before_caret > length)
-        before_caret = length;
+    std::string read = edit_line(g_editor.source, static_cast<int>(line), indent_line_limit);
+    size_t before_caret = caret > line_start ? caret - line_start : 0;
+    if (before_caret > read.size())
+        before_caret = read.size();
     int column = 0;
-    for (int i = 0; i < before_caret; ++i)
+    for (size_t i = 0; i < before_caret; ++i)
         column = read[i] == '\t' ? (column / tab_width + 1) * tab_width : column + 1;
     return std::string(static_cast<size_t>(column), ' ');
 }

@@ -1,5 +1,7 @@
 #include "source_names.h"
 
+#include <string_view>
+
 #include "file_dialog.h"
 
 #include <cstring>
@@ -42,6 +44,15 @@ const char* file_part(const char* path)
 {
     const char* cut = std::strrchr(path, '\\');
     return cut ? cut + 1 : path;
+}
+
+std::string module_base_name(const char* path)
+{
+    std::string_view name = path;
+    size_t cut = name.find_last_of("\\:");
+    if (cut != std::string_view::npos)
+        name.remove_prefix(cut + 1);
+    return std::string(name.substr(0, name.rfind('.')));
 }
 
 bool set_directory_of_path(const char* path)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Cuts trailing blanks; true when the name has an extension (a "." after
 // the last "\" or ":").
@@ -13,6 +14,9 @@ bool has_any_extension(char* name);
 bool add_source_extension(char* name, size_t size);
 // The part of a path after its last "\".
 const char* file_part(const char* path);
+// The part of a path after its last "\" or ":", without its extension:
+// the name of a source's module.
+std::string module_base_name(const char* path);
 // Makes the directory of a path (up to its last "\" or "/") current, with
 // its drive; the root for a file in a root directory. False when the path
 // has no directory or it cannot be made current.

@@ -179,13 +179,7 @@ void open_syntax_box(HWND frame)
 void fill_syntax_list(HWND box)
 {
     HWND list = GetDlgItem(box, IDC_SYNTAX_LIST);
-    std::string selected;
-    auto at = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
-    if (at != LB_ERR) {
-        selected.resize(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0)) + 1);
-        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(at), pointer_to_lparam(selected.data()));
-        selected.resize(std::strlen(selected.c_str()));
-    }
+    std::string selected = selected_syntax_entry(box);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     for (const KindSwitch& s : s_switches)
         g_editor.*s.is_checked = IsDlgButtonChecked(box, s.id) != 0;

@@ -15,6 +15,7 @@
 #include "editor_messages.h"
 #include "editor_resources.h"
 #include "editor_state.h"
+#include "source_names.h"
 #include "syntax_lines.h"
 #include "system_library.h"
 
@@ -38,7 +39,9 @@ struct EntrySyntax {
     std::string comments;  // lines ended by CR-LF, for the multi-line field
 };
 
-std::string selected_entry(HWND box)
+} // namespace
+
+std::string selected_syntax_entry(HWND box)
 {
     HWND list = GetDlgItem(box, IDC_SYNTAX_LIST);
     auto at = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
@@ -49,6 +52,8 @@ std::string selected_entry(HWND box)
     text.resize(std::strlen(text.c_str()));
     return text;
 }
+
+namespace {
 
 // The module of a user entry "NAME [MODULE]"; false for a built-in.
 bool entry_module(const std::string& entry, std::string* module)
@@ -170,16 +175,6 @@ void tell_no_name(HWND box)
     editor_message_captioned(CompilerString::NoProcedureName, MB_ICONEXCLAMATION, {}, nullptr, box);
 }
 
-// The current file's name after its last "\" or ":", without extension.
-std::string current_base_name()
-{
-    std::string_view name = g_editor.current_name;
-    size_t cut = name.find_last_of("\\:");
-    if (cut != std::string_view::npos)
-        name.remove_prefix(cut + 1);
-    return std::string(name.substr(0, name.rfind('.')));
-}
-
 LRESULT to_source(UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
 {
     return SendMessage(g_editor.source, message, wparam, lparam);
@@ -214,7 +209,7 @@ int insert_declaration(HWND box, const std::string& syntax, const std::string& m
 int show_syntax_entry(HWND box, bool copy, bool put_name)
 {
     HWND list = GetDlgItem(box, IDC_SYNTAX_LIST);
-    std::string entry = selected_entry(box);
+    std::string entry = selected_syntax_entry(box);
     if (SendMessage(list, LB_GETCURSEL, 0, 0) == LB_ERR) {
         tell_no_name(box);
         return 0;
@@ -247,7 +242,7 @@ int show_syntax_entry(HWND box, bool copy, bool put_name)
 int copy_syntax_to_source(HWND box)
 {
     std::string module;
-    bool is_user_entry = entry_module(selected_entry(box), &module) && !module.empty();
+    bool is_user_entry = entry_module(selected_syntax_entry(box), &module) && !module.empty();
     char syntax[syntax_field_limit + 1] = "";
     GetDlgItemText(box, IDC_SYNTAX_TEXT, syntax, sizeof syntax);
     if (!syntax[0]) {
@@ -261,7 +256,7 @@ int copy_syntax_to_source(HWND box)
     SetFocus(g_editor.source);
     to_source(WM_PASTE);
     int inserted = 0;
-    if (is_user_entry && !names_equal(module.c_str(), current_base_name().c_str()))
+    if (is_user_entry && !names_equal(module.c_str(), module_base_name(g_editor.current_name).c_str()))
         inserted = insert_declaration(box, syntax, module);
     auto start = static_cast<WORD>(LOWORD(kept) + inserted);
     to_source(EM_SETSEL, 0, MAKELONG(start, start + std::strlen(syntax)));
@@ -276,15 +271,8 @@ int source_contains_line(HWND edit, const char* text)
         return 0;
     std::string sought = text;
     sought.resize(sought.size() >= 2 ? sought.size() - 2 : 0);
-    for (int line = 0; line < count; ++line) {
-        char read[source_line_limit + 1] = {};
-        WORD size = source_line_limit;
-        std::memcpy(read, &size, sizeof size);
-        auto length = static_cast<size_t>(SendMessage(edit, EM_GETLINE, static_cast<WPARAM>(line), pointer_to_lparam(read)));
-        if (length > source_line_limit)
-            length = 0;
-        if (find_ignoring_case({read, length}, sought) != std::string_view::npos)
+    for (int line = 0; line < count; ++line)
+        if (find_ignoring_case(edit_line(edit, line, source_line_limit), sought) != std::string_view::npos)
             return 1;
-    }
     return 0;
 }

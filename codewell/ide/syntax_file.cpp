@@ -16,6 +16,7 @@
 #include "debug_message.h"
 #include "debug_tables.h"
 #include "editor_messages.h"
+#include "source_names.h"
 #include "syntax_lines.h"
 #include "types.h"
 
@@ -37,15 +38,10 @@ struct SyntaxFileNames {
     std::string module_file;
 };
 
-// The current name's part after its last "\" or ":", without extension.
 SyntaxFileNames names_of(const char* current_name)
 {
-    std::string_view name = current_name;
-    size_t cut = name.find_last_of("\\:");
-    if (cut != std::string_view::npos)
-        name.remove_prefix(cut + 1);
     SyntaxFileNames names;
-    names.module = name.substr(0, name.rfind('.'));
+    names.module = module_base_name(current_name);
     names.syntax_file = names.module + ".SYN";
     names.module_file = names.module + ".ZNX";
     return names;

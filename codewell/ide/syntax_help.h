@@ -26,6 +26,8 @@ void fill_syntax_list(HWND box);
 // Adds the functions (or subs) of every "*.syn" file of the current
 // directory as "NAME [MODULE]".
 void add_user_procedures_to_list(HWND box, bool functions);
+// The text of the list's selected entry, empty when none is selected.
+std::string selected_syntax_entry(HWND box);
 // Shows the syntax and comments of the selected entry, with `put_name` its
 // name in the name field, with `copy` pastes the syntax too; 1 when pasted.
 int show_syntax_entry(HWND box, bool copy, bool put_name);

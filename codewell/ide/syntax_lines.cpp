@@ -4,6 +4,7 @@
 #include "compiler_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -62,4 +63,14 @@ size_t find_ignoring_case(std::string_view text, std::string_view sought)
     auto same = [](char a, char b) { return ansi_upper(a) == ansi_upper(b); };
     auto at = std::search(text.begin(), text.end(), sought.begin(), sought.end(), same);
     return at == text.end() && !sought.empty() ? std::string_view::npos : static_cast<size_t>(at - text.begin());
+}
+
+std::string edit_line(HWND edit, int line, int limit)
+{
+    std::string read(static_cast<size_t>(limit) + sizeof(WORD), '\0');
+    auto size = static_cast<WORD>(limit);
+    std::memcpy(read.data(), &size, sizeof size);
+    auto length = SendMessage(edit, EM_GETLINE, static_cast<WPARAM>(line), pointer_to_lparam(read.data()));
+    read.resize(length > 0 && length <= limit ? static_cast<size_t>(length) : 0);
+    return read;
 }

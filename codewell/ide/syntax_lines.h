@@ -3,6 +3,8 @@
 // counts as a line. Texts read from files have their CR-LF line ends made LF.
 #pragma once
 
+#include "windows.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,3 +31,5 @@ bool read_text_file(const char* path, std::string* text);
 std::string_view without_line_end(std::string_view line);
 // Where `sought` first occurs in `text` compared in upper case, or npos.
 size_t find_ignoring_case(std::string_view text, std::string_view sought);
+// Line `line` of an edit control, read with at most `limit` characters.
+std::string edit_line(HWND edit, int line, int limit);
