@@ -111,12 +111,10 @@ uint16_t BlockStorage::slot_owner_at(uintptr_t address) const
     return index < slab->carved ? slab->owners()[index] : 0;
 }
 
-// A slab of size_class with a free slot, made when none is open; nullptr
-// when memory is short.
+// A new slab of size_class, put on its open list; nullptr when memory is
+// short.
 BlockStorage::Slab* BlockStorage::open_slab(unsigned size_class)
 {
-    if (m_open[size_class])
-        return m_open[size_class];
     void* memory = std::aligned_alloc(slab_bytes, slab_bytes);
     if (!memory)
         return nullptr;
@@ -155,7 +153,8 @@ BlockStorage::Bytes BlockStorage::allocate(uint32_t bytes, uint16_t owner)
         m_large[data] = Large{owner, capacity};
         return Bytes{data, capacity};
     }
-    Slab* slab = open_slab(size_class_of(bytes));
+    unsigned size_class = size_class_of(bytes);
+    Slab* slab = m_open[size_class] ? m_open[size_class] : open_slab(size_class);
     if (!slab)
         return Bytes{};
     if (slab->used == 0)

@@ -62,7 +62,9 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
     }
     if (bytes > b.size)
         std::memset(b.data + b.size, 0, bytes - b.size);
-    if (!set_tiles(handle, b, bytes))
+    // Most blocks have no tiles and stay within one 64 KB: nothing to claim.
+    bool changes_tiles = m_has_tiles && (b.has_tiles || bytes > tile_bytes);
+    if (changes_tiles && !set_tiles(handle, b, bytes))
         return false;
     b.size = bytes;
     b.discarded = false;
