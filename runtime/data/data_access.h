@@ -404,12 +404,13 @@ int draw_chart(const ChartRequest& request);
 int chart_from_table(const ChartRequest& request, int index);
 int chart_from_grid(const ChartRequest& request, int index);
 
-// ---- Forms generated from an SQL table (not available in this build:
-// not_available.cpp, answering 0) and from a form definition
+// ---- Forms generated from an SQL table and from a form definition
 
-// The form of the SQL table described through the cursor's session, laid
-// out as layout_sql_field_form does: 1 on success. `unused` is not read.
-int generate_form_from_sql_table(HWND form_window, SqlHandle cursor, const char* table, const char* unused);
+// The form of the SQL table described by the handle's session, laid out
+// by layout_sql_field_form and saved as the form file named: 1 when it was
+// written; 0 when the handle names no session, the table has no column, or
+// the form could not be made or written.
+int generate_form_from_sql_table(HWND form_window, SqlHandle handle, const char* table, const char* form_file);
 // The form and the script of a form definition (a table file, ".ZFD"):
 // the definition named by the first buffer (empty: asked for in the file
 // dialog), the output named by the second (empty: the definition's name).

@@ -17,6 +17,13 @@ int longest_field_name();
 // when memory is short.
 int give_text_data(HGLOBAL record, int id, const char* text, size_t size);
 
+// The hidden Table of the calling form that a table description or a form
+// definition is read into while a form is generated: it is appended off
+// the visible area (the form window takes the record, which may move). Its
+// id, -1 when it could not be added.
+inline constexpr const char* HIDDEN_DESCRIPTION_TABLE = "_HIDTDESC_";
+int add_hidden_description_table(HWND form_window);
+
 // Adds the objects of the dBASE layout, or of the SQL layout aimed at the
 // table, for every field of the list to the record (which may move): 1, or
 // 0 as soon as an object cannot be added.

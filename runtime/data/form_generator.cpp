@@ -3,6 +3,7 @@
 // read into the list of field definitions, and laid out as a form file and
 // its script, after asking before either file is overwritten.
 #include "data/data_access.h"
+#include "data/field_forms.h"
 #include "data/form_generator.h"
 
 #include "file_dialog.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* DEFINITION_TABLE = "_HIDTDESC_";
+constexpr const char* DEFINITION_TABLE = HIDDEN_DESCRIPTION_TABLE;
 constexpr size_t NAME_SIZE = 256;
 constexpr size_t FILE_NAME_SIZE = 128;
 
@@ -69,17 +70,6 @@ bool complete_names(const char* definition_name, const char* output_name, char (
     return true;
 }
 
-// The hidden Table that the definition is loaded into; its id, -1 when it
-// could not be made.
-int add_definition_table(HWND window)
-{
-    HGLOBAL record = form_window_record(window);
-    int id = add_object_record(&record, static_cast<WORD>(ObjectKind::Table), DEFINITION_TABLE, nullptr,
-                               POINT{-800, -100}, POINT{-700, -10}, 0, 0, 0);
-    SetWindowWord(window, FORM_WORD_RECORD, record);
-    return id;
-}
-
 // Loads and reads the definition and generates its form, under the
 // hourglass.
 int generate(HWND window, const FormGenSettings& settings, char* definition_name, char* form_name)
@@ -111,7 +101,7 @@ int generate_form_from_definition(HWND window, char* definition_name, char* form
 {
     FormGenSettings settings{};
     read_formgen_settings(&settings);
-    int table = add_definition_table(window);
+    int table = add_hidden_description_table(window);
     if (table < 0)
         return 0;
     if (!definition_name[0] && run_file_dialog(window, "Form Definition Files", OF_EXIST | OPEN_MUST_OPEN, "*.ZFD",

@@ -364,3 +364,12 @@ int give_text_data(HGLOBAL record, int id, const char* text, size_t size)
 {
     return attach_blocks(record, id, new_text_copy(text, size), 0, true, false) ? id : -1;
 }
+
+int add_hidden_description_table(HWND form_window)
+{
+    HGLOBAL record = form_window_record(form_window);
+    int id = add_object_record(&record, static_cast<WORD>(ObjectKind::Table), HIDDEN_DESCRIPTION_TABLE, nullptr,
+                               POINT{-800, -100}, POINT{-700, -10}, 0, 0, 0);
+    SetWindowWord(form_window, FORM_WORD_RECORD, record);
+    return id;
+}

@@ -51,15 +51,6 @@ LONG run_on_update_session(HWND form_window, int id, const std::string& statemen
     return run_request_object(form_window, *panel, panel->update_session, panel->work_table, 0);
 }
 
-// The work table's first row into the row's cells.
-void copy_work_row(HWND form_window, PanelRecord* panel, int row)
-{
-    int work = object_index_of(form_window, panel->work_table);
-    int rows = object_index_of(form_window, panel->row_table);
-    for (int c = 1; c <= panel->table_column_count; ++c)
-        table_set_cell(form_window, rows, row, c, table_cell_text(form_window, work, 1, c).c_str());
-}
-
 // Reads the row of the saved keys into the work table: false when the
 // session fails or finds none.
 bool read_by_keys(HWND form_window, int id, const std::vector<std::string>& saved)
@@ -127,13 +118,6 @@ int check_concurrent_change(HWND form_window, int id, const std::vector<std::str
             return 0;
     }
     return 1;
-}
-
-void keep_first_error(HWND form_window, int id, LONG error)
-{
-    PanelRecord* panel = find_panel(form_window, id);
-    if (panel && panel->last_error == 0)
-        panel->last_error = error;
 }
 
 // The entry's statement: false when a value is refused; an empty statement

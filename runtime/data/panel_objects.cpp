@@ -15,6 +15,13 @@ PanelRecord* reset_last_error(HWND form_window, int id)
     return panel;
 }
 
+void keep_first_error(HWND form_window, int id, LONG error)
+{
+    PanelRecord* panel = find_panel(form_window, id);
+    if (panel && panel->last_error == 0)
+        panel->last_error = error;
+}
+
 PanelRecord* begin_panel_operation(HWND form_window, int id)
 {
     if (!find_panel(form_window, id))
@@ -91,4 +98,21 @@ LONG run_request_object(HWND form_window, const PanelRecord& panel, int session,
     execute_sql(form_window, session, NameOrId::object_id(static_cast<WORD>(target)), request, maximum_rows);
     data_display_enabled = titles;
     return static_cast<LONG>(session_status(form_window, session));
+}
+
+void copy_work_row(HWND form_window, PanelRecord* panel, int row)
+{
+    int work = object_index_of(form_window, panel->work_table);
+    int rows = object_index_of(form_window, panel->row_table);
+    for (int c = 1; c <= panel->table_column_count; ++c)
+        table_set_cell(form_window, rows, row, c, table_cell_text(form_window, work, 1, c).c_str());
+}
+
+std::string row_table_name(HWND form_window, const PanelRecord& panel)
+{
+    char name[MAX_OBJECT_NAME_LENGTH + 1] = "";
+    int index = object_index_of(form_window, panel.row_table);
+    if (index >= 0)
+        get_object_name(form_window, index, name, sizeof name);
+    return name;
 }

@@ -15,31 +15,6 @@
 
 namespace {
 
-// The request under construction: each piece on a line of its own.
-class RequestText {
-public:
-    void append(const std::string& piece)
-    {
-        if (m_pieces++ > 0)
-            m_text += "\r\n";
-        m_text += piece;
-    }
-    // " where " before the first condition of the statement, " and " after.
-    void condition(const std::string& piece)
-    {
-        append((m_has_condition ? " and " : " where ") + piece);
-        m_has_condition = true;
-    }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
-    int m_pieces = 0;
-    bool m_has_condition = false;
-};
-
-std::string column_name(PanelRecord* panel, int column) { return panel_columns(panel)[column].name; }
-
 bool refuse(PanelRecord* panel)
 {
     panel->last_error = PANEL_VALUE_NOT_A_NUMBER;
@@ -97,7 +72,14 @@ bool append_master_link(PanelRecord* detail, RequestText* request)
     return true;
 }
 
-// The query-by-form terms, from the objects on the first line.
+} // namespace
+
+void append_table_columns(PanelRecord* panel, RequestText* request)
+{
+    for (int c = 0; c < panel->table_column_count; ++c)
+        request->append(column_name(panel, c) + (c + 1 < panel->table_column_count ? " ," : ""));
+}
+
 void append_query_terms(PanelRecord* panel, RequestText* request)
 {
     std::string term;
@@ -108,8 +90,6 @@ void append_query_terms(PanelRecord* panel, RequestText* request)
     }
 }
 
-} // namespace
-
 int build_panel_request(HWND form_window, int id)
 {
     PanelRecord* panel = begin_panel_operation(form_window, id);
@@ -118,8 +98,7 @@ int build_panel_request(HWND form_window, int id)
     set_object_text(form_window, panel->request_object, "");
     RequestText request;
     request.append("select ");
-    for (int c = 0; c < panel->table_column_count; ++c)
-        request.append(column_name(panel, c) + (c + 1 < panel->table_column_count ? " ," : ""));
+    append_table_columns(panel, &request);
     request.append(std::string(" from ") + panel->table);
     if (!append_master_link(panel, &request))
         return 0;

@@ -38,15 +38,6 @@ std::string sql_quoted(const std::string& value)
     return out + "'";
 }
 
-std::string row_table_name(HWND form_window, const PanelRecord& panel)
-{
-    char name[MAX_OBJECT_NAME_LENGTH + 1] = "";
-    int index = object_index_of(form_window, panel.row_table);
-    if (index >= 0)
-        get_object_name(form_window, index, name, sizeof name);
-    return name;
-}
-
 // The value of the cell (row, column + 1) as the statement writes it: false
 // when it is refused.
 bool statement_value(HWND form_window, PanelRecord* panel, int row, int column, std::string* out)

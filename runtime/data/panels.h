@@ -285,6 +285,8 @@ int raise_field_event(HWND form_window, int id, const char* panel_name, WORD gro
 PanelRecord* begin_panel_operation(HWND form_window, int id);
 // The same without moving the focus.
 PanelRecord* reset_last_error(HWND form_window, int id);
+// An error (nonzero) becomes the panel's last error unless one is kept.
+void keep_first_error(HWND form_window, int id, LONG error);
 inline HWND panel_form_of(DWORD handle) { return HIWORD(handle); }
 inline int panel_id_of(DWORD handle) { return static_cast<int16_t>(LOWORD(handle)); }
 
@@ -321,6 +323,41 @@ const BoundObject* line_object(PanelRecord* panel, int column, int line);
 int line_of_row(PanelRecord* panel, int row);
 // The whole text of a table's cell, "" when it has none.
 std::string table_cell_text(HWND form_window, int table_index, int row, int column);
+// A statement under construction, each piece on a line of its own.
+class RequestText {
+public:
+    void append(const std::string& piece)
+    {
+        if (m_pieces++ > 0)
+            m_text += "\r\n";
+        m_text += piece;
+    }
+    // " where " before the first condition of the statement, " and " after.
+    void condition(const std::string& piece)
+    {
+        append((m_has_condition ? " and " : " where ") + piece);
+        m_has_condition = true;
+    }
+    bool has_condition() const { return m_has_condition; }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+    int m_pieces = 0;
+    bool m_has_condition = false;
+};
+
+// The name of the panel's column.
+inline std::string column_name(PanelRecord* panel, int column) { return panel_columns(panel)[column].name; }
+// Appends the table columns, one a line with " ," after each but the last.
+void append_table_columns(PanelRecord* panel, RequestText* request);
+// Appends the query-by-form terms of the table columns' objects on the
+// first line as conditions.
+void append_query_terms(PanelRecord* panel, RequestText* request);
+// The name of the panel's row table, "" when it has none.
+std::string row_table_name(HWND form_window, const PanelRecord& panel);
+// The work table's first row into the row table's row, cell by cell.
+void copy_work_row(HWND form_window, PanelRecord* panel, int row);
 // Runs the request object's text on the session into the target object,
 // with the column titles on: the session's status afterwards.
 LONG run_request_object(HWND form_window, const PanelRecord& panel, int session, int target, DWORD maximum_rows);

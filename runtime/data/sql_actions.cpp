@@ -1,7 +1,8 @@
 // The SQL commands of object actions: connecting a session to the default
 // data source (SQLCONNECT, SQLCONNECT2), a statement into an object
-// (SQLREQUEST), and the statement option of the panel commands FORMUPDATE,
-// FORMDELETE and FORMINSERT.
+// (SQLREQUEST), and the FORM commands on panel 1 of the form window
+// (panel_commands.h), with the statement option that FORMUPDATE,
+// FORMDELETE and FORMINSERT take.
 #include "data/panel_commands.h"
 #include "data/session_windows.h"
 
@@ -68,19 +69,60 @@ void run_panel_command(HWND form_window, WORD command)
         panel_form_insert(form_window);
 }
 
+const char* text_of(NameOrId argument) { return argument.is_id() ? "" : argument.text; }
+
+struct SqlCommand {
+    ActionCode code;
+    void (*run)(HWND form_window, NameOrId first, const char* second);
+};
+
+void run_with_statement(HWND form_window, ActionCode code, NameOrId first, const char* second)
+{
+    run_panel_command_with_statement(form_window, code_of(code), text_of(first), second);
+}
+
+DWORD form_panel(HWND form_window) { return panel_handle(form_window, FORM_PANEL_ID); }
+
+constexpr SqlCommand sql_commands[] = {
+    {ActionCode::SqlConnect, [](HWND, NameOrId, const char*) { connect_default(1); }},
+    {ActionCode::SqlConnect2,
+     [](HWND, NameOrId first, const char* second) { connect_default(session_of_arguments(first, second)); }},
+    {ActionCode::SqlRequest,
+     [](HWND form_window, NameOrId first, const char* second) {
+         execute_sql(form_window, 1, first, second, SQL_REQUEST_ROW_LIMIT);
+     }},
+    {ActionCode::FormRequest, [](HWND form_window, NameOrId, const char*) { panel_form_request(form_window, true); }},
+    {ActionCode::FormUpdate,
+     [](HWND form_window, NameOrId first, const char* second) {
+         run_with_statement(form_window, ActionCode::FormUpdate, first, second);
+     }},
+    {ActionCode::FormDelete,
+     [](HWND form_window, NameOrId first, const char* second) {
+         run_with_statement(form_window, ActionCode::FormDelete, first, second);
+     }},
+    {ActionCode::FormInsert,
+     [](HWND form_window, NameOrId first, const char* second) {
+         run_with_statement(form_window, ActionCode::FormInsert, first, second);
+     }},
+    {ActionCode::FormNext, [](HWND form_window, NameOrId, const char*) { page_form_panel(form_window, 1); }},
+    {ActionCode::FormPrior, [](HWND form_window, NameOrId, const char*) { page_form_panel(form_window, -1); }},
+    {ActionCode::FormClear, [](HWND form_window, NameOrId, const char*) { panel_clear(form_panel(form_window)); }},
+    {ActionCode::FormFirst, [](HWND form_window, NameOrId, const char*) { panel_first(form_panel(form_window)); }},
+    {ActionCode::FormLast, [](HWND form_window, NameOrId, const char*) { panel_last(form_panel(form_window)); }},
+    {ActionCode::SqlAccess,
+     [](HWND form_window, NameOrId first, const char* second) {
+         form_panel_access(form_window, text_of(first), second);
+     }},
+};
+
 } // namespace
 
 int run_sql_action(HWND form_window, int, WORD code, NameOrId first, const char* second)
 {
-    if (code == code_of(ActionCode::SqlConnect))
-        connect_default(1);
-    else if (code == code_of(ActionCode::SqlConnect2))
-        connect_default(session_of_arguments(first, second));
-    else if (code == code_of(ActionCode::SqlRequest))
-        execute_sql(form_window, 1, first, second, SQL_REQUEST_ROW_LIMIT);
-    else if (code == code_of(ActionCode::FormUpdate) || code == code_of(ActionCode::FormDelete) ||
-             code == code_of(ActionCode::FormInsert))
-        run_panel_command_with_statement(form_window, code, first.is_id() ? "" : first.text, second);
+    for (const SqlCommand& command : sql_commands) {
+        if (code_of(command.code) == code)
+            command.run(form_window, first, second ? second : "");
+    }
     return 1;
 }
 

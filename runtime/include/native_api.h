@@ -231,8 +231,9 @@ int16_t api_sql_close_session(HWND form, int16_t session) noexcept;
 int32_t api_sql_first_session_msg6(HWND form, int16_t value) noexcept;
 int32_t api_sql_first_session_msg8(HWND form, int16_t value) noexcept;
 int32_t api_sql_first_session_msg7(HWND form, int16_t value) noexcept;
-// `unused` is not read.
-int16_t api_generate_form_from_sql_table(HWND form, const char* unused, int16_t cursor, const char* table) noexcept;
+// The form of the SQL table described by the handle's session, written as
+// the form file: 1 when it was written.
+int16_t api_generate_form_from_sql_table(HWND form, const char* form_file, int16_t handle, const char* table) noexcept;
 // `description` is a report description file or empty; `rows` the most
 // rows printed (below 1: 32,000).
 int16_t api_print_query_report(HWND form, int16_t cursor, const char* statement, const char* description,

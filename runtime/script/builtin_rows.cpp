@@ -543,6 +543,10 @@ constexpr ImplementedRow implemented_rows[] = {
      [](BuiltinCall* c) {
          set_number_result(c, execute_sql(form(c), number(c, 0), text(c, 1), text(c, 2), SQL_REQUEST_ROW_LIMIT));
      }},
+    {BuiltinCode::SqlGenerateForm,
+     [](BuiltinCall* c) {
+         set_number_result(c, generate_form_from_sql_table(form(c), number(c, 1), text(c, 2), text(c, 0)));
+     }},
     {BuiltinCode::PrintQueryReport,
      [](BuiltinCall* c) {
          set_number_result(c, print_query_report(form(c), number(c, 0), text(c, 1), text(c, 2), number(c, 3)));

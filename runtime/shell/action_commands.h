@@ -82,10 +82,6 @@ void run_native_handler_command(HWND form_window, int object_index, WORD event, 
                                 const char* second);
 void arrange_mdi_command(HWND form_window, ActionCode code);
 
-// Commands that this build does not have: "The command KEYWORD" is reported
-// not available.
-void command_not_available(HWND form_window, WORD code);
-
 template <typename Visit>
 void for_each_listed_name(const char* list, Visit visit)
 {

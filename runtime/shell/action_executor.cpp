@@ -87,15 +87,21 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::ExcelPoke: return office_poke_command(form_window, first, second, TRUE, FALSE);
     case ActionCode::DdeExecute: return office_poke_command(form_window, first, second, TRUE, TRUE);
     case ActionCode::WordPoke: return office_poke_command(form_window, first, second, FALSE, FALSE);
-    // Data panels, which this build does not have.
+    // Panel 1 of the form: its events run their own actions meanwhile.
     case ActionCode::FormRequest:
+    case ActionCode::FormUpdate:
+    case ActionCode::FormDelete:
     case ActionCode::FormNext:
     case ActionCode::FormPrior:
     case ActionCode::FormClear:
     case ActionCode::SqlAccess:
     case ActionCode::FormFirst:
     case ActionCode::FormLast:
-        return command_not_available(form_window, static_cast<WORD>(code));
+    case ActionCode::FormInsert: {
+        ReleasedActionGuard released;
+        run_sql_action(form_window, object_index, static_cast<WORD>(code), first, second);
+        return;
+    }
     // dBASE tables.
     case ActionCode::DbAccess:
     case ActionCode::DbOpen:
@@ -107,10 +113,7 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::DbWrite:
     case ActionCode::DbAppend:
     case ActionCode::DbCur: return dbf_system_command(form_window, object_index, static_cast<WORD>(code), first, second);
-    // SQL sessions, and the statement option of the panel commands.
-    case ActionCode::FormUpdate:
-    case ActionCode::FormDelete:
-    case ActionCode::FormInsert:
+    // SQL sessions.
     case ActionCode::SqlConnect:
     case ActionCode::SqlRequest:
     case ActionCode::SqlConnect2:
@@ -178,10 +181,3 @@ void report_not_available(HWND, const char* service)
 }
 
 const std::string& last_not_available_report() { return not_available_report; }
-
-void command_not_available(HWND form_window, WORD code)
-{
-    const SystemCommand* command = find_system_command(code);
-    std::string keyword = command ? std::string(command->keyword) : std::to_string(code);
-    report_not_available(form_window, ("The command " + keyword).c_str());
-}

@@ -119,9 +119,9 @@ int32_t api_sql_first_session_msg7(HWND form, int16_t) noexcept
     return static_cast<int32_t>(first_session_request_7(form));
 }
 
-int16_t api_generate_form_from_sql_table(HWND form, const char* unused, int16_t cursor, const char* table) noexcept
+int16_t api_generate_form_from_sql_table(HWND form, const char* form_file, int16_t handle, const char* table) noexcept
 {
-    return result16(generate_form_from_sql_table(form, cursor, table ? table : "", unused));
+    return result16(generate_form_from_sql_table(form, handle, table ? table : "", form_file ? form_file : ""));
 }
 
 int16_t api_print_query_report(HWND form, int16_t cursor, const char* statement, const char* description,

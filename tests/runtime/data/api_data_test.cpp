@@ -2,9 +2,8 @@
 // window: each SQL function sends its operation's message (with the cursor,
 // the texts and the row limit of its row) to a stand-in session window,
 // each dBASE function answers from a real table, the commands reach the
-// executor with the code and the argument texts of their row, and the
-// functions whose operations are not built yet report those operations by
-// name. Also the connect block, the session digit of the session commands,
+// executor with the code and the argument texts of their row, and none
+// reports itself not available. Also the connect block, the session digit of the session commands,
 // the column-title switch and panel 1 of the form.
 #include "dbf_fixture.h"
 
@@ -110,69 +109,61 @@ TEST_F(ApiData, EachFunctionReachesItsOperationOrTheExecutorWithTheTextsOfItsRow
         WPARAM wparam;
         std::string text;
         int high;
-        std::string report;  // the "not available" report, "" for none
     } cases[] = {
         {"SQLREQUEST", [&] { return api_sqlrequest(form, "tab", "SELECT 1"); }, 1, SESSION_EXECUTE, 0, "SELECT 1",
-         32000, ""},
+         32000},
         {"every row", [&] { return api_sql_request5_into_object(form, 31, "tab"); }, 3, SESSION_FETCH_ALL_ROWS, 1,
-         "", any_high, ""},
+         "", any_high},
         {"statement", [&] { return api_sql_execute_statement(form, 31, "DELETE FROM t"); }, 3,
-         SESSION_EXECUTE_STATEMENT, 1, "DELETE FROM t", any_high, ""},
-        {"open cursor", [&] { return api_sql_open_cursor(form, 3); }, 3, SESSION_OPEN_CURSOR, 0, "", any_high, ""},
-        {"close cursor", [&] { return api_sql_close_cursor(form, 31); }, 3, SESSION_CLOSE_CURSOR, 1, "", any_high,
-         ""},
-        {"commit", [&] { return api_sql_session_msg14(form, 3); }, 3, SESSION_COMMIT, 0, "", any_high, ""},
-        {"rollback", [&] { return api_sql_session_msg15(form, 3); }, 3, SESSION_ROLLBACK, 0, "", any_high, ""},
-        {"begin", [&] { return api_sql_session_msg17(form, 3); }, 3, SESSION_BEGIN, 0, "", any_high, ""},
-        {"SQLCONNECT", [&] { return api_sqlconnect(form); }, 1, SESSION_CONNECT_DEFAULT, any_wparam, "", any_high,
-         ""},
+         SESSION_EXECUTE_STATEMENT, 1, "DELETE FROM t", any_high},
+        {"open cursor", [&] { return api_sql_open_cursor(form, 3); }, 3, SESSION_OPEN_CURSOR, 0, "", any_high},
+        {"close cursor", [&] { return api_sql_close_cursor(form, 31); }, 3, SESSION_CLOSE_CURSOR, 1, "", any_high},
+        {"commit", [&] { return api_sql_session_msg14(form, 3); }, 3, SESSION_COMMIT, 0, "", any_high},
+        {"rollback", [&] { return api_sql_session_msg15(form, 3); }, 3, SESSION_ROLLBACK, 0, "", any_high},
+        {"begin", [&] { return api_sql_session_msg17(form, 3); }, 3, SESSION_BEGIN, 0, "", any_high},
+        {"SQLCONNECT", [&] { return api_sqlconnect(form); }, 1, SESSION_CONNECT_DEFAULT, any_wparam, "", any_high},
         {"SQLCONNECT2 with its number", [&] { return api_sqlconnect2(form, 3); }, 3, SESSION_CONNECT_DEFAULT,
-         any_wparam, "", any_high, ""},
+         any_wparam, "", any_high},
         {"database name", [&] { return api_sql_get_text(form, 3, buffer); }, 3, SESSION_GET_DATABASE_NAME,
-         any_wparam, "", any_high, ""},
+         any_wparam, "", any_high},
         {"open session", [&] { return api_sql_open_session(form, "server", "user", "secret", "base"); }, 1,
-         SESSION_CONNECT, any_wparam, "", any_high, ""},
+         SESSION_CONNECT, any_wparam, "", any_high},
         {"execute", [&] { return api_sql_execute(form, 31, "tab", "SELECT 2"); }, 3, SESSION_EXECUTE, 1,
-         "SELECT 2", 32000, ""},
+         "SELECT 2", 32000},
         {"execute all", [&] { return api_sql_execute_all(form, 31, "tab", "SELECT 3"); }, 3, SESSION_EXECUTE, 1,
-         "SELECT 3", 0, ""},
+         "SELECT 3", 0},
         {"next rows", [&] { return api_sql_request3_into_object(form, 31, "tab", 5); }, 3, SESSION_FETCH_ROWS, 1,
-         "", 5, ""},
+         "", 5},
         {"status", [&] { return api_sql_first_session_msg6(form, 9); }, 1, SESSION_GET_STATUS,
-         static_cast<WPARAM>(form), "", any_high, ""},
+         static_cast<WPARAM>(form), "", any_high},
         {"data source", [&] { return api_sql_first_session_msg8(form, 4); }, 1, SESSION_CHOOSE_DATA_SOURCE,
-         static_cast<WPARAM>(form), "", 0, ""},
+         static_cast<WPARAM>(form), "", 0},
         {"rows changed", [&] { return api_sql_first_session_msg7(form, 9); }, 1, SESSION_ROWS_CHANGED,
-         static_cast<WPARAM>(form), "", any_high, ""},
+         static_cast<WPARAM>(form), "", any_high},
         {"query report", [&] { return api_print_query_report(form, 31, "SELECT 4", "", 5); }, 3, SESSION_EXECUTE,
-         1, "SELECT 4", any_high, ""},
+         1, "SELECT 4", any_high},
         {"catalog", [&] { return api_sql_query_to_object(form, 31, "t", "tab", 2); }, 3, SESSION_CATALOG, 1, "t",
-         12, ""},
+         12},
         {"kind", [&] { return api_sql_session_msg10(form, 3); }, 3, SESSION_GET_KIND, static_cast<WPARAM>(form),
-         "", any_high, ""},
+         "", any_high},
         {"FORMINSERT's statement on its session",
          [&] { return api_forminsert(form, 3, " /B", "INSERT INTO t VALUES(1)"); }, 3, SESSION_EXECUTE, 0,
-         "INSERT INTO t VALUES(1)", any_high, "The data panel's insert is not available."},
+         "INSERT INTO t VALUES(1)", any_high},
         {"FORMDELETE's", [&] { return api_formdelete(form, 3, "/A", "DELETE FROM t"); }, 3, SESSION_EXECUTE, 0,
-         "DELETE FROM t", any_high, "The data panel's delete is not available."},
+         "DELETE FROM t", any_high},
         {"FORMUPDATE's", [&] { return api_formupdate(form, 13, " /B", "UPDATE t SET a = 1"); }, 0, 0, 0, "",
-         any_high, "The data panel's update is not available."},
-        {"form from a table", [&] { return api_generate_form_from_sql_table(form, "", 31, "t"); }, 0, 0, 0, "",
-         any_high, "generate_form_from_sql_table is not available."},
-        {"FORMREQUEST", [&] { return api_formrequest(form); }, 0, 0, 0, "", any_high,
-         "The command FORMREQUEST is not available."},
-        {"FORMCLEAR", [&] { return api_formclear(form); }, 0, 0, 0, "", any_high,
-         "The command FORMCLEAR is not available."},
-        {"FORMFIRST", [&] { return api_formfirst(form); }, 0, 0, 0, "", any_high,
-         "The command FORMFIRST is not available."},
-        {"FORMLAST", [&] { return api_formlast(form); }, 0, 0, 0, "", any_high,
-         "The command FORMLAST is not available."},
-        {"FORMPRIOR", [&] { return api_formprior(form); }, 0, 0, 0, "", any_high,
-         "The command FORMPRIOR is not available."},
-        {"FORMNEXT", [&] { return api_formnext(form); }, 0, 0, 0, "", any_high,
-         "The command FORMNEXT is not available."},
-        {"SQLACCESS", [&] { return api_sqlaccess(form, "id", "t"); }, 0, 0, 0, "", any_high,
-         "The command SQLACCESS is not available."},
+         any_high},
+        {"form from a table", [&] { return api_generate_form_from_sql_table(form, "T.ZNL", 31, "t"); }, 3,
+         SESSION_GET_KIND, static_cast<WPARAM>(form), "", any_high},
+        {"SQLACCESS", [&] { return api_sqlaccess(form, "id", "t"); }, 1, SESSION_GET_KIND, static_cast<WPARAM>(form),
+         "", any_high},
+        // Without panel 1 the other FORM commands send nothing.
+        {"FORMREQUEST", [&] { return api_formrequest(form); }, 0, 0, 0, "", any_high},
+        {"FORMCLEAR", [&] { return api_formclear(form); }, 0, 0, 0, "", any_high},
+        {"FORMFIRST", [&] { return api_formfirst(form); }, 0, 0, 0, "", any_high},
+        {"FORMLAST", [&] { return api_formlast(form); }, 0, 0, 0, "", any_high},
+        {"FORMPRIOR", [&] { return api_formprior(form); }, 0, 0, 0, "", any_high},
+        {"FORMNEXT", [&] { return api_formnext(form); }, 0, 0, 0, "", any_high},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +188,7 @@ TEST_F(ApiData, EachFunctionReachesItsOperationOrTheExecutorWithTheTextsOfItsRow
         } else {
             EXPECT_TRUE(m_first.sent.empty() && m_third.sent.empty());
         }
-        EXPECT_EQ(last_not_available_report(), c.report.empty() ? "Nothing is not available." : c.report);
+        EXPECT_EQ(last_not_available_report(), "Nothing is not available.");
     }
     place_stand_ins();
     EXPECT_EQ(api_sql_close_session(form, 3), 1);

@@ -27,8 +27,6 @@ struct SentMessage {
     std::vector<std::string> texts;
     bool global = false;
     NamedValueEntry named{};
-    // The last "not available" report when the message arrived.
-    std::string report_then;
 };
 
 struct SessionStandIn {
@@ -135,7 +133,6 @@ inline LRESULT CALLBACK session_stand_in_proc(HWND window, UINT message, WPARAM 
     sent.message = message;
     sent.wparam = wparam;
     sent.lparam = lparam;
-    sent.report_then = last_not_available_report();
     record_blocks(message, lparam, &sent);
     stand_in->sent.push_back(sent);
     if (message == SESSION_IS_BUSY) {

@@ -92,7 +92,9 @@ TEST_F(SqlActions, SqlConnect2MakesTheWindowOfAFreeSlot)
     EXPECT_EQ(value("tab"), "2\r\n");
 }
 
-TEST_F(SqlActions, ThePanelCommandsRunTheirStatementBeforeOrAfterWhenTheOptionSaysSo)
+// Which statement runs on which session; whether before or after the panel
+// command is the FORM commands' test on a real panel.
+TEST_F(SqlActions, ThePanelCommandsRunTheirStatementWhenTheOptionSaysSo)
 {
     place_all();
     const struct {
@@ -100,28 +102,19 @@ TEST_F(SqlActions, ThePanelCommandsRunTheirStatementBeforeOrAfterWhenTheOptionSa
         const char* first;
         const char* second;
         int session;  // 0: no statement
-        bool before;
     } cases[] = {
-        {ActionCode::FormUpdate, "2 /b", "UPDATE t SET name = 'x'", 2, true},
-        {ActionCode::FormDelete, "  3/A", "DELETE FROM t WHERE id = 9", 3, false},
-        {ActionCode::FormInsert, "9/B", "INSERT INTO t VALUES(3, 'c')", 9, true},
-        {ActionCode::FormUpdate, "2/x", "UPDATE t SET name = 'x'", 0, false},
-        {ActionCode::FormUpdate, "/B", "UPDATE t SET name = 'x'", 0, false},
-        {ActionCode::FormUpdate, "2 b", "UPDATE t SET name = 'x'", 0, false},
-        {ActionCode::FormUpdate, "2/B", "   ", 0, false},
+        {ActionCode::FormUpdate, "2 /b", "UPDATE t SET name = 'x'", 2},
+        {ActionCode::FormDelete, "  3/A", "DELETE FROM t WHERE id = 9", 3},
+        {ActionCode::FormInsert, "9/B", "INSERT INTO t VALUES(3, 'c')", 9},
+        {ActionCode::FormUpdate, "2/x", "UPDATE t SET name = 'x'", 0},
+        {ActionCode::FormUpdate, "/B", "UPDATE t SET name = 'x'", 0},
+        {ActionCode::FormUpdate, "2 b", "UPDATE t SET name = 'x'", 0},
+        {ActionCode::FormUpdate, "2/B", "   ", 0},
     };
-    const char* const reports[] = {"The data panel's update is not available.",
-                                   "The data panel's delete is not available.",
-                                   "The data panel's insert is not available."};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         forget_sent();
-        report_not_available(form, "Nothing");
         EXPECT_EQ(run(c.command, c.first, c.second), 1);
-        const char* report = c.command == ActionCode::FormUpdate   ? reports[0]
-                             : c.command == ActionCode::FormDelete ? reports[1]
-                                                                   : reports[2];
-        EXPECT_EQ(last_not_available_report(), report);
         expect_nothing_sent_but(c.session);
         if (c.session == 0)
             continue;
@@ -129,7 +122,6 @@ TEST_F(SqlActions, ThePanelCommandsRunTheirStatementBeforeOrAfterWhenTheOptionSa
         ASSERT_EQ(stand_in.messages(), std::vector<UINT>{SESSION_EXECUTE});
         EXPECT_EQ(stand_in.sent[0].texts, std::vector<std::string>{c.second});
         EXPECT_EQ(HIWORD(stand_in.sent[0].lparam), 0) << "all rows";
-        EXPECT_EQ(stand_in.sent[0].report_then, c.before ? "Nothing is not available." : report);
     }
 }
 

@@ -1,7 +1,7 @@
 // The dispatcher of built-in functions: arguments popped by the letters of
 // the table, exactly one result of the table's type pushed, the character
-// and string conversions of the arguments, and codes without an
-// implementation answering "not available" with their failure value.
+// and string conversions of the arguments, and an implementation for every
+// code of the table.
 #include "script/builtin_dispatch.h"
 #include "shell/shell.h"
 #include "script/script_memory.h"
@@ -77,36 +77,17 @@ TEST(BuiltinDispatch, CodesOutsideTheTableAndTheFormSwitchPushZeroAndPopNothing)
     }
 }
 
-TEST(BuiltinDispatch, UnbuiltCodesReportNotAvailableAndPushTheirFailureValue)
-{
-    ASSERT_EQ(find_builtin_implementation(1131), nullptr);
-    Dispatcher d;
-    vm_push_string(&d.stack, "ORDERS", 6);
-    vm_push_long(&d.stack, 1);
-    vm_push_string(&d.stack, "ORDERS.ZNL", 10);
-    ScriptValue number = d.call(1131);
-    EXPECT_EQ(number.type, 'N');
-    EXPECT_EQ(value_long(number), 0);
-    EXPECT_EQ(last_not_available_report(), "The function SqlGenerateForm is not available.");
-
-    vm_push_string(&d.stack, "Total", 5);
-    ScriptValue real = d.call(1049);
-    EXPECT_EQ(real.type, 'D');
-    EXPECT_EQ(value_double(real), 0.0);
-    EXPECT_EQ(d.stack.count, 0);
-}
-
 TEST(BuiltinDispatch, OnlyTheCodesOfPiecesNotBuiltYetAreNotAvailable)
 {
     struct Range {
         int first, last;
     };
-    const struct {
+    struct Piece {
         const char* piece;
         std::vector<Range> codes;
-    } unbuilt[] = {
-        {"forms generated from SQL tables", {{1131, 1131}}},
     };
+    // None left: every built-in is built.
+    const std::vector<Piece> unbuilt = {};
     auto unbuilt_piece = [&](int code) -> const char* {
         for (const auto& piece : unbuilt)
             for (const Range& range : piece.codes)

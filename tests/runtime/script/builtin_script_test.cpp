@@ -1,6 +1,6 @@
 // Compiled scripts calling built-in functions: their arguments, results and
-// conversions through the interpreter, and a built-in whose piece is not
-// built yet answering with its failure value without ending the script.
+// conversions through the interpreter, and a built-in whose library is not
+// loaded answering with its failure value without ending the script.
 #include "script/builtin_dispatch.h"
 #include "shell/shell.h"
 
@@ -22,7 +22,7 @@ TEST(BuiltinScript, StringAndNumberBuiltinsInAScript)
                            " r$ = STR$(n) + \"/\" + STR$(v#)\n"
                            " l$ = LEFT$(t$, 2) + RIGHT$(t$, 2) + CHR$(ASC(\"z\"))\n"
                            " w = LOWORD(MAKELONG(7, 9)) + HIWORD(MAKELONG(7, 9)) * 100\n"
-                           " g = SqlGenerateForm(\"Orders\", 1, \"ORDERS\")\n"
+                           " g = ReportCall12(\"REPORT.ZRP\", 7)\n"
                            " k = 5\n");
     ASSERT_EQ(out.result, 1) << out.fault;
     EXPECT_EQ(out.string_of("T$"), "HELLO WORLD");
@@ -35,7 +35,7 @@ TEST(BuiltinScript, StringAndNumberBuiltinsInAScript)
     EXPECT_EQ(out.long_of("W"), 907);
     EXPECT_EQ(out.long_of("G"), 0);
     EXPECT_EQ(out.long_of("K"), 5);
-    EXPECT_EQ(last_not_available_report(), "The function SqlGenerateForm is not available.");
+    EXPECT_EQ(last_not_available_report(), "The function ReportCall12 is not available.");
     EXPECT_TRUE(out.stack.empty());
 }
 

@@ -146,26 +146,4 @@ TEST_F(ActionTest, NestedActionsRunOnlyInReleasedSections)
     DestroyWindow(other);
 }
 
-// Data panels and DDE are not built: each of their
-// commands reports so and changes nothing. (FORMUPDATE, FORMDELETE and
-// FORMINSERT run their statement option first; their panel command reports.)
-TEST_F(ActionTest, NotAvailableCommandsReport)
-{
-    const ActionCode not_built[] = {
-        ActionCode::FormRequest, ActionCode::FormNext, ActionCode::FormPrior, ActionCode::FormClear,
-        ActionCode::SqlAccess,   ActionCode::FormFirst,    ActionCode::FormLast,
-    };
-    int edit = add_plain(ObjectKind::EditBox, "A", true);
-    for (ActionCode code : not_built) {
-        const SystemCommand* command = find_system_command(code_of(code));
-        ASSERT_NE(command, nullptr);
-        SCOPED_TRACE(std::string(command->keyword));
-        EXPECT_EQ(execute(code_of(code), "A", "B"), 1);
-        EXPECT_EQ(last_not_available_report(), "The command " + std::string(command->keyword) + " is not available.");
-        EXPECT_EQ(object(edit).data, 0);
-        EXPECT_EQ(title(), "Form");
-    }
-    EXPECT_EQ(enter_action_guard(m_form), 1);
-}
-
 } // namespace

@@ -1,0 +1,231 @@
+// The FORM commands that change rows: INSERT, UPDATE and DELETE written
+// from the values in panel 1's bound objects and sent at once on its query
+// session, each after its before event (a veto skips the statement), with
+// the changed rows read back so that the page shows what the database
+// holds.
+//
+// An update finds its row by the key values the row was fetched with,
+// written into the statement as references to the row table's cells
+// ("~_HIDTBL_1(row,column)~"), so that a key the user has just edited
+// still names the row it belonged to. Reading back, a delete and the
+// request after an insert go by the key values in the objects.
+#include "data/panel_commands.h"
+
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int16_t SQL_BIT = -7;
+
+bool refuse(HWND form_window)
+{
+    keep_first_error(form_window, FORM_PANEL_ID, PANEL_VALUE_NOT_A_NUMBER);
+    return false;
+}
+
+// What an empty value is written as: NULL, 0 for a bit column.
+const char* empty_value(PanelRecord* panel, int column)
+{
+    return panel_columns(panel)[column].sql_type == SQL_BIT ? "0" : "NULL";
+}
+
+// The column's value on the first line as an insert writes it: its term
+// without the operator. False when it is refused.
+bool insert_value(PanelRecord* panel, int column, std::string* value)
+{
+    int kind = build_where_term(panel, column, value, 0, 0);
+    if (kind == TERM_REFUSED)
+        return false;
+    size_t start = value->find_first_not_of(" =><!");
+    if (kind == TERM_LIKE || start == std::string::npos)
+        *value = empty_value(panel, column);
+    else
+        value->erase(0, start);
+    return true;
+}
+
+bool build_insert_statement(PanelRecord* panel, std::string* text)
+{
+    RequestText request;
+    request.append(std::string("insert into ") + panel->table + " (");
+    append_table_columns(panel, &request);
+    request.append(")");
+    request.append(" values (");
+    for (int c = 0; c < panel->table_column_count; ++c) {
+        std::string value;
+        if (!insert_value(panel, c, &value))
+            return false;
+        request.append(value + (c + 1 < panel->table_column_count ? " ," : ""));
+    }
+    request.append(")");
+    *text = request.text();
+    return true;
+}
+
+// Inserts the first line's values as a new row; with `request_new_row`
+// the row is then fetched by its key terms when the session took it. 1
+// when sent or vetoed; 0 when the panel has no key columns (it is cleared)
+// or a value is refused.
+int insert_from_objects(HWND form_window, bool request_new_row)
+{
+    PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
+    if (!panel)
+        return 0;
+    if (panel->key_column_count == 0) {
+        clear_panel(form_window, FORM_PANEL_ID);
+        return 0;
+    }
+    std::string text;
+    if (!build_insert_statement(panel, &text))
+        return refuse(form_window);
+    set_object_text(form_window, panel->request_object, text);
+    if (!raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA,
+                           PANEL_BEFORE_INSERT))
+        return 1;
+    if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
+        return 0;
+    if (run_form_statement(form_window, panel->work_table, text, 0) == 0 && request_new_row)
+        panel_form_request(form_window, false);
+    return 1;
+}
+
+// Reads the row of the line's key terms back into the row table's row of
+// that line, the line's objects marked unchanged: the rows read, 0 when
+// the line has no key term.
+int reread_line(HWND form_window, int line)
+{
+    PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
+    if (!panel)
+        return 0;
+    RequestText request;
+    request.append("select ");
+    for (int c = 0; c < panel->table_column_count; ++c) {
+        request.append(column_name(panel, c) + (c + 1 < panel->table_column_count ? " ," : ""));
+        if (BoundObject* objects = column_objects(panel_columns(panel)[c]);
+            objects && line < panel_columns(panel)[c].object_count)
+            objects[line].flags = static_cast<WORD>((objects[line].flags & ~BOUND_CHANGED) | BOUND_UNCHANGED);
+    }
+    request.append(std::string(" from ") + panel->table);
+    int keys = append_key_terms(panel, line, 0, false, &request);
+    if (keys <= 0)
+        return keys < 0 ? refuse(form_window) : 0;
+    run_form_statement(form_window, panel->work_table, request.text(), 0);
+    if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
+        return 0;
+    int read = api_get_row_count(form_window, API_OBJECT_ID(panel->work_table));
+    if (read <= 0)
+        return 0;
+    copy_work_row(form_window, panel, panel->top_row + line);
+    return read;
+}
+
+// The update of the line: its objects' terms as the new values, the keys
+// its row was fetched with as the condition. False when the line shows no
+// fetched row or a value is refused.
+bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::string* text)
+{
+    RequestText request;
+    request.append(std::string("update ") + panel->table + " set ");
+    std::string term;
+    for (int c = 0; c < panel->table_column_count; ++c) {
+        if (build_where_term(panel, c, &term, 0, line) == TERM_REFUSED)
+            return refuse(form_window);
+        if (term.empty())
+            term = std::string("= ") + empty_value(panel, c);
+        request.append((c == 0 ? " " : ",") + column_name(panel, c) + " " + term);
+    }
+    int rows = object_index_of(form_window, panel->row_table);
+    int row = panel->top_row + line;
+    std::string table = row_table_name(form_window, *panel);
+    for (int k = 0; k < panel->key_column_count; ++k) {
+        int column = panel->key_columns[k];
+        if (table_cell_text(form_window, rows, row, column + 1).empty())
+            continue;
+        std::string cell = "~" + table + "(" + std::to_string(row) + "," + std::to_string(column + 1) + ")~";
+        request.condition(column_name(panel, column) + " = " + (column_is_unquoted(panel, column) ? cell : "'" + cell + "'"));
+    }
+    *text = request.text();
+    return request.has_condition();
+}
+
+int update_from_objects(HWND form_window)
+{
+    TabDataSeparator separator;
+    PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
+    for (int line = 0; panel && line < panel->visible_rows; ++line) {
+        std::string text;
+        if (build_line_update(form_window, panel, line, &text)) {
+            set_object_text(form_window, panel->request_object, text);
+            if (raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA,
+                                  PANEL_BEFORE_UPDATE) &&
+                (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
+                run_form_statement(form_window, panel->work_table, text, 0) == 0)
+                reread_line(form_window, line);
+        }
+        panel = find_panel(form_window, FORM_PANEL_ID);
+    }
+    show_panel_rows(form_window, FORM_PANEL_ID);
+    return 1;
+}
+
+// The fetched row on the first line leaves the row table; the page shows
+// the row that takes its place, the one before when it was the last.
+void drop_top_row(HWND form_window)
+{
+    PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
+    api_delete_item(form_window, API_OBJECT_ID(panel->row_table), static_cast<int16_t>(panel->top_row));
+    if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
+        return;
+    bool was_last = panel->top_row >= panel->row_count;
+    --panel->row_count;
+    if (was_last)
+        --panel->top_row;
+    if (panel->row_count == 0) {
+        panel->top_row = panel->has_rows = 0;
+        clear_panel(form_window, FORM_PANEL_ID);
+        return;
+    }
+    set_panel_top_row(form_window, FORM_PANEL_ID, panel->top_row);
+    show_panel_rows(form_window, FORM_PANEL_ID);
+}
+
+} // namespace
+
+int panel_form_insert(HWND form_window)
+{
+    if (!begin_form_command(form_window))
+        return 0;
+    clear_panel_rows(form_window, FORM_PANEL_ID);
+    return insert_from_objects(form_window, false);
+}
+
+int panel_form_update(HWND form_window)
+{
+    PanelRecord* panel = begin_form_command(form_window);
+    if (!panel)
+        return 0;
+    return panel->has_rows ? update_from_objects(form_window) : insert_from_objects(form_window, true);
+}
+
+int panel_form_delete(HWND form_window)
+{
+    PanelRecord* panel = begin_form_command(form_window);
+    if (!panel || !panel->has_rows || panel->top_row == 0 || panel->key_column_count == 0)
+        return 0;
+    RequestText request;
+    request.append(std::string("delete from ") + panel->table + " ");
+    int keys = append_key_terms(panel, 0, 0, false, &request);
+    if (keys <= 0)
+        return keys < 0 ? refuse(form_window) : 0;
+    set_object_text(form_window, panel->request_object, request.text());
+    bool go_ahead =
+        raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA, PANEL_BEFORE_DELETE);
+    if (go_ahead && (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
+        run_form_statement(form_window, panel->work_table, request.text(), 0) == 0 &&
+        reread_line(form_window, 0) == 0) {
+        drop_top_row(form_window);
+        return 1;
+    }
+    show_panel_rows(form_window, FORM_PANEL_ID);
+    return 0;
+}

@@ -1,0 +1,294 @@
+// The FORM commands and SQLACCESS of object actions on forms whose Edit
+// Boxes are named by the columns of a table, the database read back by its
+// engine's own tool: requests by the key field or by the filled fields,
+// paging that wraps around, inserts, updates by the keys a row was fetched
+// with, deletes, the errors they keep, their events and vetoes, and table
+// names too long for them. The main paths run on SQLite and on the test
+// run's PostgreSQL server.
+#include "panel_fixture.h"
+
+#include "data/panel_commands.h"
+#include "runtime/script/run_fixture.h"
+
+using panel_test::edit_box;
+using panel_test::form_of;
+using znlsql_tests::Engine;
+
+namespace {
+
+const char* const people_rows = "CREATE TABLE people(id INTEGER PRIMARY KEY, name VARCHAR(20), qty INTEGER);"
+                                "INSERT INTO people VALUES (1, 'Ann', 5);"
+                                "INSERT INTO people VALUES (2, 'Ben', 7);"
+                                "INSERT INTO people VALUES (3, 'Cat', 9);";
+
+class FormActions : public sql_test::SqlForm {
+public:
+    explicit FormActions(Engine engine = Engine::Sqlite)
+        : SqlForm(engine)
+    {
+    }
+
+    // A form of the Edit Boxes id, name and qty (with `lines` lines of
+    // them: "id.1" ...), made panel 1 over people by SQLACCESS on session 1.
+    void open_people(int lines = 1, const std::string& more = "")
+    {
+        tool(people_rows);
+        std::vector<std::string> names;
+        for (int line = 1; line <= lines; ++line)
+            for (const char* column : {"id", "name", "qty"})
+                names.push_back(lines == 1 ? column : std::string(column) + "." + std::to_string(line));
+        open_form(form_of(names, more), "PEOPLE.ZNL");
+        ASSERT_EQ(connect(), 1);
+        ASSERT_EQ(run(ActionCode::SqlAccess, "id", "people"), 1);
+        ASSERT_NE(panel(), nullptr);
+    }
+
+    int run(ActionCode code, const char* first = "", const char* second = "")
+    {
+        return execute_system_action(form, 0, code_of(code), 0, first, second);
+    }
+    PanelRecord* panel() const { return find_panel(form, FORM_PANEL_ID); }
+    DWORD handle() const { return panel_handle(form, FORM_PANEL_ID); }
+    std::string request_text() const { return object_text(form, panel()->request_object); }
+    // The three fields of the first line.
+    void fill(const std::string& id, const std::string& name, const std::string& qty) const
+    {
+        set_value("id", id);
+        set_value("name", name);
+        set_value("qty", qty);
+    }
+    std::string shown() const { return value("id") + " " + value("name") + " " + value("qty"); }
+    std::string rows() const { return tool("SELECT id, name, qty FROM people ORDER BY id;"); }
+};
+
+class SqlFormActions : public testing::Test, public FormActions {
+protected:
+    void SetUp() override { set_up(); }
+    void TearDown() override
+    {
+        free_global_vars();
+        tear_down();
+    }
+};
+
+class SqlFormActionsOnEachEngine : public testing::TestWithParam<Engine>, public FormActions {
+protected:
+    SqlFormActionsOnEachEngine()
+        : FormActions(GetParam())
+    {
+    }
+    void SetUp() override { set_up(); }
+    void TearDown() override { tear_down(); }
+};
+
+TEST_P(SqlFormActionsOnEachEngine, RequestsByTheKeyOrTheFilledFieldsAndPagesAround)
+{
+    open_people();
+    EXPECT_EQ(panel()->options, FORM_PANEL_OPTIONS);
+
+    // No field filled: the whole table.
+    EXPECT_EQ(run(ActionCode::FormRequest), 1);
+    EXPECT_EQ(request_text(), "select \r\nid ,\r\nname ,\r\nqty\r\n from people");
+    EXPECT_EQ(panel()->row_count, 3);
+    EXPECT_EQ(shown(), "1 Ann 5");
+    // Past the last row comes row 1, before row 1 the last row.
+    for (const char* expected : {"2 Ben 7", "3 Cat 9", "1 Ann 5"}) {
+        run(ActionCode::FormNext);
+        EXPECT_EQ(shown(), expected);
+    }
+    run(ActionCode::FormPrior);
+    EXPECT_EQ(shown(), "3 Cat 9");
+    run(ActionCode::FormFirst);
+    EXPECT_EQ(shown(), "1 Ann 5");
+    run(ActionCode::FormLast);
+    EXPECT_EQ(shown(), "3 Cat 9");
+
+    // The key field chooses the row, whatever the other fields say.
+    fill("2", "Cat", "");
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(request_text(), "select \r\nid ,\r\nname ,\r\nqty\r\n from people\r\n where id = 2");
+    EXPECT_EQ(shown(), "2 Ben 7");
+    // Without it, the filled fields do, in query form.
+    fill("", "C*", "");
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(request_text(), "select \r\nid ,\r\nname ,\r\nqty\r\n from people\r\n where name like 'C%'");
+    EXPECT_EQ(panel()->row_count, 1);
+    EXPECT_EQ(shown(), "3 Cat 9");
+    fill("", "", ">6");
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(panel()->row_count, 2);
+
+    run(ActionCode::FormClear);
+    EXPECT_EQ(panel()->row_count, 0);
+    EXPECT_EQ(shown(), "  ");
+}
+
+TEST_P(SqlFormActionsOnEachEngine, UpdatesInsertsAndDeletesGoStraightToTheDatabase)
+{
+    open_people();
+    tool("CREATE TABLE orders(person INTEGER REFERENCES people(id));");
+    if (GetParam() == Engine::Sqlite)
+        execute_sql(form, 1, "", "PRAGMA foreign_keys = ON", 0);
+
+    // Nothing shown: the update inserts, then fetches the new row by its key.
+    fill("4", "Dan", "2");
+    EXPECT_EQ(run(ActionCode::FormUpdate), 1);
+    EXPECT_EQ(rows(), "1\tAnn\t5\r\n2\tBen\t7\r\n3\tCat\t9\r\n4\tDan\t2\r\n");
+    EXPECT_EQ(panel()->row_count, 1);
+    EXPECT_EQ(shown(), "4 Dan 2");
+
+    // A fetched row is updated by the key it was fetched with, so its key
+    // may change too, and read back.
+    fill("1", "", "");
+    run(ActionCode::FormRequest);
+    fill("10", "Anna", "");
+    EXPECT_EQ(run(ActionCode::FormUpdate), 1);
+    EXPECT_EQ(rows(), "2\tBen\t7\r\n3\tCat\t9\r\n4\tDan\t2\r\n10\tAnna\t\r\n");
+    EXPECT_EQ(table_cell_text(form, index_of("_HIDTBL_1"), 1, 2), "Anna");
+    EXPECT_EQ(panel_last_error(handle()), 0);
+
+    // A row the database keeps: it stays on the form, and the error is
+    // the panel's.
+    tool("INSERT INTO orders VALUES (10);");
+    EXPECT_EQ(run(ActionCode::FormDelete), 1);
+    EXPECT_EQ(rows(), "2\tBen\t7\r\n3\tCat\t9\r\n4\tDan\t2\r\n10\tAnna\t\r\n");
+    EXPECT_EQ(panel()->row_count, 1);
+    EXPECT_EQ(shown(), "10 Anna ");
+    EXPECT_NE(panel_last_error(handle()), 0);
+
+    // A row deleted leaves the form; the next one takes its place.
+    fill("", "", "");
+    run(ActionCode::FormRequest);
+    ASSERT_EQ(panel()->row_count, 4);
+    EXPECT_EQ(run(ActionCode::FormDelete), 1);
+    EXPECT_EQ(rows(), "3\tCat\t9\r\n4\tDan\t2\r\n10\tAnna\t\r\n");
+    EXPECT_EQ(panel()->row_count, 3);
+    EXPECT_EQ(shown(), "3 Cat 9");
+    EXPECT_EQ(panel_last_error(handle()), 0);
+
+    // An insert keeps no row on the form.
+    fill("5", "Eve", "");
+    EXPECT_EQ(run(ActionCode::FormInsert), 1);
+    EXPECT_EQ(panel()->row_count, 0);
+    EXPECT_EQ(panel()->has_rows, 0);
+    EXPECT_EQ(tool("SELECT name FROM people WHERE id = 5;"), "Eve\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqlFormActionsOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
+                         znlsql_tests::engine_name);
+
+TEST_F(SqlFormActions, UpdatesWriteEachLineThatShowsARow)
+{
+    open_people(2);
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(value("name.2"), "Ben");
+    set_value("name.1", "Anna");
+    set_value("name.2", "Benny");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(rows(), "1\tAnna\t5\r\n2\tBenny\t7\r\n3\tCat\t9\r\n");
+    // The second page: row 3 and a line without a row, which is not sent.
+    run(ActionCode::FormNext);
+    EXPECT_EQ(value("name.1"), "Cat");
+    set_value("name.1", "Cathy");
+    set_value("id.2", "8");
+    set_value("name.2", "Nobody");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(rows(), "1\tAnna\t5\r\n2\tBenny\t7\r\n3\tCathy\t9\r\n");
+    run(ActionCode::FormNext);
+    EXPECT_EQ(value("name.1"), "Anna") << "past the last page comes the first";
+}
+
+TEST_F(SqlFormActions, FailuresAreKeptAsTheLastErrorAndSendNothingMore)
+{
+    open_people();
+    // A key the table has already.
+    fill("1", "Twin", "");
+    EXPECT_EQ(run(ActionCode::FormInsert), 1);
+    EXPECT_NE(panel_last_error(handle()), 0);
+    // A number column takes only a number: nothing is sent.
+    fill("6", "Fay", "5 or 1=1");
+    run(ActionCode::FormInsert);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
+    EXPECT_EQ(request_text().find("Fay"), std::string::npos) << "the statement was not written";
+    fill("1", "", "");
+    run(ActionCode::FormRequest);
+    set_value("qty", "x");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
+    EXPECT_EQ(rows(), "1\tAnn\t5\r\n2\tBen\t7\r\n3\tCat\t9\r\n");
+    // The next command starts without an error.
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(panel_last_error(handle()), 0);
+}
+
+TEST_F(SqlFormActions, TheStatementOptionRunsBeforeOrAfterTheCommand)
+{
+    open_people();
+    fill("4", "dan", "");
+    run(ActionCode::FormInsert, "1/B", "UPDATE people SET name = upper(name)");
+    fill("5", "eve", "");
+    run(ActionCode::FormInsert, "1 /a", "UPDATE people SET name = upper(name) WHERE id = 5");
+    EXPECT_EQ(tool("SELECT name FROM people WHERE id > 3 ORDER BY id;"), "dan\r\nEVE\r\n");
+}
+
+TEST_F(SqlFormActions, EventsComeBeforeEachStatementAndAVetoSkipsIt)
+{
+    script_test::compile_script(dir, "PEOPLE", panel_test::event_script);
+    open_people(1, panel_test::panel_object(20, "people", "0x800"));
+    set_global_number("Panel", static_cast<int32_t>(handle()));
+    set_global_string("Log", "");
+    const struct {
+        ActionCode command;
+        int veto;
+        const char* log;
+        const char* rows;
+    } cases[] = {
+        {ActionCode::FormInsert, 2051, "2051: ", "1\tAnn\t5\r\n2\tBen\t7\r\n3\tCat\t9\r\n"},
+        {ActionCode::FormRequest, 2048, "2048: ", nullptr},  // the request goes ahead
+        {ActionCode::FormUpdate, 2049, "2049: ", "1\tAnn\t5\r\n2\tBen\t7\r\n3\tCat\t9\r\n"},
+        {ActionCode::FormDelete, 2050, "2050: ", "1\tAnn\t5\r\n2\tBen\t7\r\n3\tCat\t9\r\n"},
+        {ActionCode::FormDelete, 0, "2050: ", "2\tBen\t7\r\n3\tCat\t9\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        if (c.command == ActionCode::FormRequest)
+            fill("", "", "");
+        else
+            fill("1", "Zed", "1");
+        set_global_number("Veto", c.veto);
+        set_global_string("Log", "");
+        run(c.command);
+        EXPECT_EQ(script_test::global_text("Log"), c.log);
+        if (c.rows)
+            EXPECT_EQ(rows(), c.rows);
+        else
+            EXPECT_EQ(panel()->row_count, 3);
+    }
+}
+
+TEST_F(SqlFormActions, TableNamesLongerThanFortyNineCharactersAreRefused)
+{
+    const std::string longest(49, 'n');
+    const std::string too_long(50, 'l');
+    tool("CREATE TABLE " + longest + "(id INTEGER); INSERT INTO " + longest + " VALUES (1);"
+         "CREATE TABLE " + too_long + "(id INTEGER); INSERT INTO " + too_long + " VALUES (1);");
+    open_form(form_of({"id"}), "LONG.ZNL");
+    ASSERT_EQ(connect(), 1);
+    EXPECT_EQ(run(ActionCode::SqlAccess, "id", too_long.c_str()), 1);
+    EXPECT_EQ(panel(), nullptr);
+    ASSERT_NE(form_panel_access(form, "id", longest.c_str()), 0u);
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(panel()->row_count, 1);
+
+    // A panel that a script made over the longer name: the commands send
+    // nothing on it.
+    ASSERT_NE(panel_access(form, FORM_PANEL_ID, "", 1, "id", too_long.c_str()), 0u);
+    set_value("id", "2");
+    for (ActionCode command : {ActionCode::FormRequest, ActionCode::FormInsert, ActionCode::FormUpdate}) {
+        run(command);
+        EXPECT_EQ(request_text().find(too_long), std::string::npos);
+    }
+    EXPECT_EQ(tool("SELECT count(*) FROM " + too_long + ";"), "1\r\n");
+}
+
+} // namespace
