@@ -15,7 +15,6 @@
 #include "ferrovat/syntax_text.h"
 #include "win/kernel_files.h"
 
-#include <cstring>
 #include <string>
 
 namespace {

@@ -138,7 +138,6 @@ bool scan_builtin_text(std::string_view text, std::string_view name, EntrySyntax
         std::string_view rest = lines.rest();
         size_t end = rest.find(syntax_marker);
         found->comments = with_crlf(rest.substr(0, end));
-        std::erase(found->comments, '\0');
         return true;
     }
     return false;

@@ -189,6 +189,7 @@ TEST_F(SyntaxTest, TypingSelectsTheFirstEntryThatBeginsWithTheText)
     HWND box = open_box();
     type_name(box, "mid");
     EXPECT_EQ(selected(box), "MID$");
+    shoot(box, "codewell_syntax_box.png");
     EXPECT_EQ(field(box, IDC_SYNTAX_TEXT), "Return$ = MID$ (Text$, Number, Number)");
     EXPECT_EQ(field(box, IDC_SYNTAX_COMMENTS),
               "The part of the text from a start position (1 the first character) of a given length.\r\n");
