@@ -18,16 +18,6 @@ constexpr size_t replaced_characters = 3;  // "ZNS"
 // A module larger than this is no module the compiler wrote.
 constexpr LONG largest_module_bytes = 16 * 1024 * 1024;
 
-// The source's name with its last three characters replaced, or empty when
-// it has no three characters after a period to replace.
-std::string with_extension(const std::string& source, const char* extension)
-{
-    size_t n = source.size();
-    if (n <= replaced_characters || source[n - replaced_characters - 1] != '.')
-        return {};
-    return source.substr(0, n - replaced_characters) + extension;
-}
-
 bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes)
 {
     HFILE file = _lopen(path.c_str(), OF_READ);
@@ -45,12 +35,20 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>* bytes)
 
 } // namespace
 
+std::string with_module_extension(const std::string& name, const char* extension)
+{
+    size_t n = name.size();
+    if (n <= replaced_characters || name[n - replaced_characters - 1] != '.')
+        return {};
+    return name.substr(0, n - replaced_characters) + extension;
+}
+
 int load_debug_info(HWND owner, const char* source_path, LoadedDebugInfo* out)
 {
     *out = LoadedDebugInfo{};
     std::string source = source_path ? source_path : "";
-    out->module_file = with_extension(source, "ZNX");
-    out->form_file = with_extension(source, "ZNL");
+    out->module_file = with_module_extension(source, "ZNX");
+    out->form_file = with_module_extension(source, "ZNL");
     std::vector<uint8_t> image;
     if (out->module_file.empty() || !read_whole_file(out->module_file, &image)) {
         const std::string& named = out->module_file.empty() ? source : out->module_file;

@@ -88,6 +88,10 @@ bool grow_debug_table(HGLOBAL* block, int* capacity, size_t entry_size);
 bool add_watch_candidate(ModuleDebugTables* tables, int index);
 bool is_watch_candidate(const ModuleDebugTables& tables, int index);
 
+// The name with its last three characters, behind a period, replaced by
+// `extension` ("ZNS", "ZNX", "ZNL"); empty when it has no such three.
+std::string with_module_extension(const std::string& name, const char* extension);
+
 // What beginning to debug a source learns of its module: the module and
 // form file names (the source's "ZNS" made "ZNX" and "ZNL"), the main
 // source as the module names it, the index of the source shown, and the

@@ -9,6 +9,7 @@
 #include "editor_state.h"
 #include "file_dialog.h"
 #include "file_replace.h"
+#include "module_list.h"
 #include "source_names.h"
 #include "source_reader.h"
 
@@ -182,6 +183,9 @@ void load_source_file(HFILE file)
     record_file_time();
     g_editor.visible_lines = visible_line_count(g_editor.source);
     SetFocus(g_editor.source);
+    // The modules listed to debug were the other source's.
+    if (!g_editor.debug.is_debugging)
+        free_module_list();
 }
 
 void show_file_caption()

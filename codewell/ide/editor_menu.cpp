@@ -43,6 +43,15 @@ bool is_compilable()
     return is_script && !is_debugging();
 }
 
+// During a session only while the runtime is outside its scripts; outside
+// one, for a source with a name (its module heads the list).
+bool can_load_modules()
+{
+    if (is_debugging())
+        return !g_editor.debug.is_runtime_in_script;
+    return g_editor.current_name[0] != 0;
+}
+
 struct EnablingRule {
     PopupPosition popup;
     UINT id;
@@ -91,11 +100,12 @@ constexpr EnablingRule s_rules[] = {
     {debug_popup, IDM_WATCH, is_debugging},
     {debug_popup, IDM_QUICK_WATCH, is_runtime_in_script},
     {debug_popup, IDM_MODIFY_VARIABLE, is_runtime_in_script},
+    {debug_popup, IDM_LOAD_ZNX, can_load_modules},
 };
 
 // The commands whose work is not built yet: debugging.
 constexpr UINT s_unavailable_commands[] = {
-    IDM_TRACE_STEP, IDM_GO, IDM_STOP_DEBUGGING, IDM_LOAD_ZNX, IDM_OPEN_INC, IDM_BREAKPOINT,
+    IDM_TRACE_STEP, IDM_GO, IDM_STOP_DEBUGGING, IDM_OPEN_INC, IDM_BREAKPOINT,
 };
 
 // The menu text of a command without its mnemonic marks, its key and a

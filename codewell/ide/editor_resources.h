@@ -88,6 +88,12 @@
 #define IDC_CHANGE 515
 #define IDC_CHANGE_ALL 516
 
+// Dialog "LOADFILEDLG" (its name field, file lists and directory text are
+// the open-file dialog's).
+#define IDC_LOAD_ADD 600
+#define IDC_LOAD_DELETE 601
+#define IDC_LOADED_FILES 602
+
 // Dialog "AbortDlg".
 #define IDC_PRINT_FILE 400
 

@@ -17,6 +17,7 @@
 #include "editor_state.h"
 #include "error_list.h"
 #include "file_commands.h"
+#include "load_modules_dialog.h"
 #include "print_source.h"
 #include "read_only_edits.h"
 #include "search.h"
@@ -171,6 +172,7 @@ void on_command(HWND hwnd, UINT id, LPARAM lparam)
     case IDM_WATCH: run_watch_dialog(hwnd); return;
     case IDM_QUICK_WATCH: run_quick_watch(hwnd); return;
     case IDM_MODIFY_VARIABLE: run_modify_variable(hwnd); return;
+    case IDM_LOAD_ZNX: load_znx_file(hwnd); return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "editor_state.h"
 #include "error_list.h"
 #include "file_dialog.h"
+#include "module_list.h"
 #include "source_names.h"
 
 #include <cstring>
@@ -34,6 +35,7 @@ void new_file(HWND frame)
     SetWindowText(g_editor.source, "");
     show_file_caption();
     SetFocus(g_editor.source);
+    free_module_list();
 }
 
 void open_file(HWND frame, LPARAM lparam)

@@ -82,6 +82,28 @@ void unload_module(int index)
         s_current = names_a_record(0) ? 0 : -1;
 }
 
+void clear_module_marks()
+{
+    for (DebuggedModuleRecord& r : s_records)
+        r.in_use = false;
+}
+
+bool mark_module(int index)
+{
+    if (!names_a_record(index))
+        return false;
+    s_records[index].in_use = true;
+    return true;
+}
+
+void unload_unmarked_modules()
+{
+    for (size_t i = 0; i < s_records.size(); ++i) {
+        if (!s_records[i].in_use)
+            unload_module(static_cast<int>(i));
+    }
+}
+
 void compact_module_table()
 {
     std::string current = names_a_record(s_current) ? s_records[s_current].name : "";

@@ -34,6 +34,11 @@ ModuleDebugTables* current_debug_tables();
 // Frees the record's tables and empties it; the main module (0) becomes
 // current when the unloaded one was.
 void unload_module(int index);
+// The load dialog's marks: every record's cleared, one record's set (false
+// when the index names none), and every record without one unloaded.
+void clear_module_marks();
+bool mark_module(int index);
+void unload_unmarked_modules();
 // Moves the records in use to the front, keeping their order.
 void compact_module_table();
 // The number of records and of those that hold a module.

@@ -49,8 +49,6 @@ void copy_text(char* to, const char* from, size_t size)
     to[length] = '\0';
 }
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
 void end_dialog(HWND dialog, int result)
 {
     s_dialog.has_ended = true;
@@ -201,18 +199,10 @@ void on_ok(HWND dialog)
         end_dialog(dialog, s_variant.empty_name_result);
         return;
     }
-    size_t length = std::strlen(name);
-    if (length > 1 && is_separator(name[length - 1]))
-        name[length - 1] = '\0';
-    if (change_drive_and_directory(name))
-        copy_text(name, s_dialog.patterns, sizeof name);
-    if (has_wildcards(name)) {
-        list_files(dialog, name, s_dialog.patterns);
+    if (!take_typed_name(dialog, name, s_dialog.patterns)) {
         show_patterns(dialog);
         return;
     }
-    AnsiUpper(name);
-    add_default_extension(name, s_dialog.patterns);
     if ((s_dialog.options & OPEN_COMPILE_BUTTON) && s_variant.compile_text && !has_script_extension(name)) {
         MessageBeep(0);
         return;
@@ -247,21 +237,6 @@ void on_ok(HWND dialog)
     }
 }
 
-// A list's selection goes into the field: a directory without its trailing
-// separator, a drive with a "." after its colon.
-void on_list_selection(HWND dialog, int list_id)
-{
-    char entry[FILE_DIALOG_NAME_SIZE] = "";
-    DlgDirSelect(dialog, entry, list_id);
-    size_t length = strnlen(entry, sizeof entry - 1);
-    entry[length] = '\0';
-    if (length > 0 && is_separator(entry[length - 1]))
-        entry[length - 1] = '\0';
-    else if (length > 0 && entry[length - 1] == ':' && length + 1 < sizeof entry)
-        std::memcpy(entry + length, ".", 2);
-    SetDlgItemText(dialog, IDC_FILE_NAME, entry);
-}
-
 BOOL on_command(HWND dialog, WPARAM id, LPARAM lparam)
 {
     WORD code = HIWORD(lparam);
@@ -278,7 +253,7 @@ BOOL on_command(HWND dialog, WPARAM id, LPARAM lparam)
     case IDC_FILE_LIST:
     case IDC_DIRECTORY_LIST:
         if (code == LBN_SELCHANGE)
-            on_list_selection(dialog, static_cast<int>(id));
+            put_list_selection(dialog, static_cast<int>(id));
         else if (code == LBN_DBLCLK)
             PostMessage(dialog, WM_COMMAND, IDOK, 0);
         return TRUE;

@@ -87,6 +87,15 @@ int has_wildcards(const char* name);
 // 1 when the name holds no "." or the text from its first "." has at most
 // four characters, else 0.
 int lacks_short_extension(const char* name);
+// Takes a typed name (128 bytes) as OK does: a trailing "/" or "\" is
+// dropped; a directory becomes current, or a name with "*" or "?" becomes
+// the patterns (`patterns`, 128 bytes, receives the pattern part), and the
+// lists are refilled: false, nothing to open. Otherwise the name is
+// upper-cased and given the patterns' extension: true.
+bool take_typed_name(HWND dialog, char* name, char* patterns);
+// A list's selection into the name field: a directory without its trailing
+// separator, a drive with a "." after its colon.
+void put_list_selection(HWND dialog, int list_id);
 // Makes the drive and directory of `path` current: "X:" changes the drive,
 // "X:\DIR", "DIR" or "\DIR" the directory. 1 on success, 0 otherwise.
 int change_drive_and_directory(LPCSTR path);

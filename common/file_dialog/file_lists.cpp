@@ -1,6 +1,8 @@
 // The routines of the open-file dialog that work on names and lists: the
 // listing of files and directories, the default extension, the wildcard
-// and extension tests, and the change of drive and directory.
+// and extension tests, the change of drive and directory, and the reading
+// of a typed or a chosen name (CODEWELL's module-load dialog reads its
+// names alike).
 #include "file_dialog.h"
 
 #include <windows.h>
@@ -120,4 +122,34 @@ int change_drive_and_directory(LPCSTR path)
             return 1;
     }
     return _dos_chdir(path) == 0 ? 1 : 0;
+}
+
+bool take_typed_name(HWND dialog, char* name, char* patterns)
+{
+    size_t length = strnlen(name, FILE_DIALOG_NAME_SIZE - 1);
+    name[length] = '\0';
+    if (length > 1 && is_separator(name[length - 1]))
+        name[length - 1] = '\0';
+    if (change_drive_and_directory(name))
+        copy_text(name, patterns, FILE_DIALOG_NAME_SIZE);
+    if (has_wildcards(name)) {
+        list_files(dialog, name, patterns);
+        return false;
+    }
+    AnsiUpper(name);
+    add_default_extension(name, patterns);
+    return true;
+}
+
+void put_list_selection(HWND dialog, int list_id)
+{
+    char entry[FILE_DIALOG_NAME_SIZE] = "";
+    DlgDirSelect(dialog, entry, list_id);
+    size_t length = strnlen(entry, sizeof entry - 1);
+    entry[length] = '\0';
+    if (length > 0 && is_separator(entry[length - 1]))
+        entry[length - 1] = '\0';
+    else if (length > 0 && entry[length - 1] == ':' && length + 1 < sizeof entry)
+        std::memcpy(entry + length, ".", 2);
+    SetDlgItemText(dialog, IDC_FILE_NAME, entry);
 }
