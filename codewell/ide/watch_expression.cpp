@@ -200,7 +200,7 @@ private:
     {
         ArrayDescriptor d;
         if (place->type != kind_array || !read_array_descriptor(*m_scope.tables, place->array, &d) ||
-            d.dimension_count < 1 || d.dimension_count > max_dimensions ||
+            d.dimension_count < 1 || d.dimension_count > max_dimensions || d.element_size < 1 ||
             static_cast<int>(indexes.size()) != d.dimension_count) {
             m_is_unresolved = true;
             return;

@@ -1,6 +1,7 @@
 // References of watches resolved against a module the test compiled: the
 // offsets and types must be the ones that follow from the declarations.
 #include "watch_expression.h"
+#include "watch_values.h"
 #include "watch_fixture.h"
 
 #include <string>
@@ -162,4 +163,43 @@ TEST_F(WatchTest, DeepNestingIsASyntaxErrorNotACrash)
     for (const std::string& text : {deep, signs, references}) {
         EXPECT_EQ(parse_watch_expression(m_scope, text.c_str(), &place), WatchParse::syntax_error);
     }
+}
+
+// Tables whose entries point outside themselves (as a damaged module's may)
+// resolve nothing, and nothing is read outside a table.
+TEST_F(WatchTest, DamagedTableEntriesResolveNothing)
+{
+    int grid = find_module_symbol(m_scope, "GRID");
+    int item = find_module_symbol(m_scope, "ITEM");
+    ASSERT_GE(grid, 0);
+    ASSERT_GE(item, 0);
+    int grid_array = tables.symbols->slots[grid].link;
+    auto edit_array = [&](auto change) {
+        auto* arrays = static_cast<ArrayDescriptor*>(GlobalLock(tables.arrays));
+        ArrayDescriptor kept = arrays[grid_array];
+        change(arrays[grid_array]);
+        GlobalUnlock(tables.arrays);
+        return kept;
+    };
+    auto restore_array = [&](const ArrayDescriptor& kept) { edit_array([&](ArrayDescriptor& a) { a = kept; }); };
+    ValuePlace place;
+    char shown[value_text_size];
+
+    ArrayDescriptor kept = edit_array([](ArrayDescriptor& a) { a.dimension_count = 7; });
+    EXPECT_EQ(parse_watch_expression(m_scope, "grid(1, 1)", &place), WatchParse::not_resolved);
+    restore_array(kept);
+    edit_array([](ArrayDescriptor& a) { a.element_size = -4; });
+    EXPECT_EQ(read_variable_for_change(m_scope, "grid(2, 1)", &place, shown), -1) << "no element of a negative size";
+    restore_array(kept);
+
+    tables.symbols->slots[grid].link = 500;
+    EXPECT_EQ(parse_watch_expression(m_scope, "grid(1, 1)", &place), WatchParse::not_resolved);
+    tables.symbols->slots[item].link = 99;
+    EXPECT_EQ(parse_watch_expression(m_scope, "item.Id", &place), WatchParse::not_resolved);
+
+    auto* procedures = static_cast<ProcedureRecord*>(GlobalLock(tables.procedures));
+    for (int i = 0; i < tables.procedure_count; ++i)
+        procedures[i].first_parameter = static_cast<int16_t>(tables.local_count);
+    GlobalUnlock(tables.procedures);
+    EXPECT_EQ(find_current_local(m_scope, "E"), -1) << "a procedure's locals beyond the locals table";
 }
