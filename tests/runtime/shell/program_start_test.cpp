@@ -154,32 +154,26 @@ std::vector<MenuItem> menu_items(const BYTE* bytes, DWORD size)
 
 } // namespace
 
-TEST_F(ProgramStart, QuerypadOpensItsOwnRunFileBesideItAndStaysWithItsMainMenu)
+TEST_F(ProgramStart, TheBuildersOpenTheirOwnRunFilesBesideThemAndStayWithTheirMainForms)
 {
-    // Its command line names no application: under its own name it opens
-    // QUERYPAD.ZNR, which the build puts beside the program.
-    pid_t pid = start_program(program("querypad"), {"orders"});
-    ASSERT_GT(pid, 0);
-    HWND form = wait_window(pid, "ZneTst", true);
-    ASSERT_NE(form, 0);
-    EXPECT_EQ(registered_title(form), "QUERYPAD");
-    EXPECT_FALSE(wait_exit(pid, std::chrono::milliseconds(200))) << "the builder waits for its user";
-    PostMessage(form, WM_CLOSE, 0, 0);
-    EXPECT_EQ(wait_exit(pid), 0);
-}
-
-TEST_F(ProgramStart, FormlinkOpensItsOwnRunFileBesideItAndStaysWithItsMainForm)
-{
-    // Its command line names no application: under its own name it opens
-    // FORMLINK.ZNR, which the build puts beside the program.
-    pid_t pid = start_program(program("formlink"), {"orders"});
-    ASSERT_GT(pid, 0);
-    HWND form = wait_window(pid, "ZneTst", true);
-    ASSERT_NE(form, 0);
-    EXPECT_EQ(registered_title(form), "Untitled.ZFD");
-    EXPECT_FALSE(wait_exit(pid, std::chrono::milliseconds(200))) << "the designer waits for its user";
-    PostMessage(form, WM_CLOSE, 0, 0);
-    EXPECT_EQ(wait_exit(pid), 0);
+    // Their command lines name no application: under its own name each opens
+    // its run file (QUERYPAD.ZNR, FORMLINK.ZNR), which the build puts beside
+    // the program.
+    const struct {
+        const char* name;
+        const char* caption;
+    } builders[] = {{"querypad", "QUERYPAD"}, {"formlink", "Untitled.ZFD"}};
+    for (const auto& builder : builders) {
+        SCOPED_TRACE(builder.name);
+        pid_t pid = start_program(program(builder.name), {"orders"});
+        ASSERT_GT(pid, 0);
+        HWND form = wait_window(pid, "ZneTst", true);
+        ASSERT_NE(form, 0);
+        EXPECT_EQ(registered_title(form), builder.caption);
+        EXPECT_FALSE(wait_exit(pid, std::chrono::milliseconds(200))) << "the builder waits for its user";
+        PostMessage(form, WM_CLOSE, 0, 0);
+        EXPECT_EQ(wait_exit(pid), 0);
+    }
 }
 
 TEST_F(ProgramStart, TheOutsideLibrariesClassesAreThereBeforeWinMainBegins)
