@@ -302,9 +302,11 @@ void remove_object_record(HWND form_window, WORD id);
 // could not be made.
 int add_action_button(HGLOBAL* record, const char* name, const char* caption, const char* keyword,
                       const char* target, const char* argument, POINT top_left, POINT bottom_right);
-// The hidden "Main" object of a generated form, at -5,-5 to 0,0, which
-// clicks the targets (SENDCLICK; "connect;access;query" for an SQL form);
-// the id, -1 when it could not be made.
+// The "Main" object of a generated form, off the form at -5,-5 to 0,0,
+// which clicks the targets (SENDCLICK; "connect;access;query" for an SQL
+// form) as the form opens. Its hidden flag stays clear: a Main object that
+// has it keeps its form window hidden. The id, -1 when it could not be
+// made.
 int add_connect_main_object(HGLOBAL* record, const char* targets);
 
 // The field list from which forms are laid out: one list for the program,

@@ -351,11 +351,6 @@ int add_connect_main_object(HGLOBAL* record, const char* targets)
                                POINT{0, 0}, 0, 0, 0);
     if (id < 0)
         return -1;
-    {
-        LockedBlock<FormRecord> form{*record};
-        int index = find_object_index(form.get(), static_cast<WORD>(id));
-        form_objects(form.get())[index].flags |= OBJECT_HIDDEN;
-    }
     HGLOBAL action = new_action_block("SENDCLICK", targets, nullptr);
     return attach_blocks(*record, id, 0, action, false, true) ? id : -1;
 }

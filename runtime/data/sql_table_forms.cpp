@@ -29,6 +29,7 @@ constexpr int LENGTH_COLUMN = 8;
 constexpr int SCALE_COLUMN = 9;
 constexpr int CELL_SIZE = 64;
 constexpr int WIDEST_TEXT = 255;
+constexpr int TIMESTAMP_WIDTH = 19;
 
 // How a type's width and decimals follow from its description: fixed, the
 // length of a text, or the precision and scale of a number.
@@ -43,7 +44,9 @@ struct ColumnType {
 };
 
 // By ODBC type code. A logical column becomes a Data Field of logical
-// values.
+// values. A timestamp is shown as the text the session gives ("YYYY-MM-DD
+// hh:mm:ss"): a Data Field of dates would show its day only, and an update
+// would write the day back without its time.
 constexpr ColumnType column_types[] = {
     {1, 0, WIDEST_TEXT, 0, Sizing::ByLength},
     {12, 0, WIDEST_TEXT, 0, Sizing::ByLength},
@@ -58,7 +61,7 @@ constexpr ColumnType column_types[] = {
     {-6, FIELD_LIST_NUMBER, 3, 0, Sizing::Fixed},
     {-7, FIELD_LIST_NUMBER, 1, 0, Sizing::Fixed},
     {9, FIELD_LIST_DATE, 8, 0, Sizing::Fixed},
-    {11, FIELD_LIST_DATE, 8, 0, Sizing::Fixed},
+    {11, 0, TIMESTAMP_WIDTH, 0, Sizing::Fixed},
     {-99, FIELD_LIST_LOGICAL, 1, 0, Sizing::Fixed},
 };
 constexpr ColumnType other_type = {0, 0, 10, 0, Sizing::Fixed};

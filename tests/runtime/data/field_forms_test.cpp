@@ -165,7 +165,7 @@ TEST_F(FieldFormTest, SqlFormHasADataFieldPerColumnAndItsButtons)
 
     const PrintedObject& main = objects[0];
     EXPECT_EQ(main.name, "Main");
-    EXPECT_EQ(main["flags"], "0x1");
+    EXPECT_EQ(main["flags"], "") << "not hidden: a hidden Main object keeps its form hidden";
     EXPECT_EQ(main["action"], "255 \"SENDCLICK\" \"connect;access;query\" \"\"");
 
     CharacterWidths chars = default_font_widths();

@@ -258,7 +258,7 @@ TEST_F(ObjectRecordTest, ButtonsAndTheMainObjectCarryTheirActions)
     const PrintedObject& main = *named(objects, "Main");
     EXPECT_EQ(main.kind, "MenuItem");
     EXPECT_EQ(main["rect"], "-5 -5 0 0");
-    EXPECT_EQ(main["flags"], "0x1");
+    EXPECT_EQ(main["flags"], "") << "not hidden: a hidden Main object keeps its form hidden";
     EXPECT_EQ(main["events"], "0x1");
     EXPECT_EQ(main["action"], "255 \"SENDCLICK\" \"connect;access;query\" \"\"");
     const PrintedObject& access = *named(objects, "Access");
