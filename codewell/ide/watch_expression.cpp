@@ -214,13 +214,7 @@ private:
             }
             linear = linear * (b.upper - b.lower + 1) + (indexes[k] - b.lower);
         }
-        place->offset += static_cast<int>(linear * d.element_size);
-        place->type = d.element_type;
-        place->size = d.element_size;
-        place->record_type = d.element_type == kind_record ? d.record_type : -1;
-        place->array = -1;
-        if (place->offset > 0xFFFF)
-            m_is_unresolved = true;
+        narrow(place, linear * d.element_size, d.element_type, d.element_size, d.record_type);
     }
 
     void add_element(const char* name, ValuePlace* place)
@@ -232,13 +226,24 @@ private:
             m_is_unresolved = true;
             return;
         }
-        place->offset += offset;
-        place->type = e.type;
-        place->size = e.size;
-        place->record_type = e.type == kind_record ? e.record_type : -1;
-        place->array = -1;
-        if (place->offset > 0xFFFF)
+        narrow(place, offset, e.type, e.size, e.record_type);
+    }
+
+    // The place becomes a part of itself, `offset` bytes further: an
+    // element of a record or of an array, which must still lie within the
+    // 16-bit offsets of the variables block.
+    void narrow(ValuePlace* place, int64_t offset, int type, int size, int record_type)
+    {
+        int64_t at = place->offset + offset;
+        if (at < 0 || at > 0xFFFF) {
             m_is_unresolved = true;
+            return;
+        }
+        *place = ValuePlace{};
+        place->offset = static_cast<int>(at);
+        place->type = type;
+        place->size = size;
+        place->record_type = type == kind_record ? record_type : -1;
     }
 
     // The index expression, by the compiler's precedence: "+" "-" below
