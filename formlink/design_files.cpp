@@ -78,23 +78,7 @@ int loaded_join_count(HWND area)
 // error box, which also closes the main form.
 bool make_room_for_joins(int joins)
 {
-    DesignerState& d = designer();
-    if (d.join_capacity - 1 >= joins)
-        return true;
-    GlobalUnlock(d.join_array);
-    HGLOBAL grown = GlobalReAlloc(d.join_array, static_cast<DWORD>(joins + d.join_capacity) * JOIN_RECORD_SIZE,
-                                  GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (grown)
-        d.join_array = grown;
-    d.join_records = static_cast<BYTE*>(GlobalLock(d.join_array));
-    if (!grown || !d.join_records) {
-        MessageBeep(0);
-        designer_error("Out of memory !");
-        api_close(d.main_form);
-        return false;
-    }
-    d.join_capacity += joins;
-    return true;
+    return designer().join_capacity - 1 >= joins || grow_join_array(joins);
 }
 
 void rebuild_loaded_design()

@@ -8,6 +8,7 @@
 
 #include "win/types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Registers the designer's dispatcher with the runtime. FORMLINK's main
@@ -19,10 +20,53 @@ void start_formlink_designer();
 int dispatch_designer_form(HWND form_window, int16_t object_id, WORD event, const char* base_name,
                            const char* first, const char* second);
 
-// A join record's size: the join array holds records of this many bytes.
-inline constexpr DWORD JOIN_RECORD_SIZE = 130;
-// The join array at start-up holds this many records.
+// One join: a field of a source table window linked to a field of a
+// destination table window. The joins between two windows make their link;
+// exactly one of them (the first made) carries the link's button, line,
+// relation and label.
+//   OFFSET SIZE  FIELD
+//      0     8   button rectangle (left, top, right, bottom), by the painter
+//      8     2   source window
+//     10     2   source item (1-based, in its "ID_LIST")
+//     12     2   destination window
+//     14     2   destination item
+//     16     2   button window ("BUTWND.ZNL"), 0 when none
+//     18   100   label, NUL-terminated
+//    118     2   relation: 1 to-one, 2 to-many, 0 not set
+//    120     2   in use
+//    122     2   pending: added in the join selection and not confirmed yet
+//    124     2   marked for deletion there and not confirmed yet
+//    126     2   has the button
+//    128     2   spare
+#pragma pack(push, 1)
+struct JoinRecord {
+    int16_t button_left;
+    int16_t button_top;
+    int16_t button_right;
+    int16_t button_bottom;
+    HWND source_window;
+    WORD source_item;
+    HWND destination_window;
+    WORD destination_item;
+    HWND button_window;
+    char label[100];
+    WORD relation;
+    WORD in_use;
+    WORD pending;
+    WORD marked_for_deletion;
+    WORD has_button;
+    BYTE spare[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(JoinRecord) == 130 && offsetof(JoinRecord, label) == 18 &&
+              offsetof(JoinRecord, relation) == 118 && offsetof(JoinRecord, has_button) == 126);
+
+inline constexpr DWORD JOIN_RECORD_SIZE = sizeof(JoinRecord);
+inline constexpr WORD TO_ONE = 1;
+inline constexpr WORD TO_MANY = 2;
+// The join array at start-up holds this many records, and grows by as many.
 inline constexpr int FIRST_JOIN_CAPACITY = 2;
+inline constexpr int JOIN_GROWTH = 2;
 // The panel order holds this many table windows; a design never has more.
 inline constexpr int MAX_TABLE_WINDOWS = 80;
 // The design's name: a path, or a form name of the dictionary.
@@ -79,7 +123,7 @@ struct DesignerState {
     // The cascade and tile cursor.
     POINT arrange{};
     HGLOBAL join_array = 0;
-    BYTE* join_records = nullptr;
+    JoinRecord* join_records = nullptr;
     int join_capacity = 0;
     int current_join = 0;
     int toolbar_height = 0;
@@ -112,6 +156,38 @@ void fill_list_from_column(HWND target, const char* list, HWND source, const cha
 // and its trailing blanks) into a table object, bracketed by a begin and a
 // commit on the session; 1.
 int load_table_description(HWND window, const char* table, const char* sql_table, int16_t session);
+
+// ---- The join array (join_array.cpp) and the panel order
+
+// Grows the array by that many zero-filled entries; false after the error
+// box ("Out of memory !"), which also closes the main form.
+bool grow_join_array(int entries);
+// The entry at the index, nullptr outside the array.
+JoinRecord* join_at(int index);
+// A free entry, the array grown by two zero-filled entries when none is
+// free: its index; -1 after the error box when the array cannot grow,
+// which also closes the main form.
+int take_free_join();
+// The chosen fields of a table window: item numbers in its column of the
+// design area's FORM_SELFIELDS_TEMP.
+void add_selected_field(HWND window, int item);
+void remove_selected_field(HWND window, int item);
+// Rebuilds the chosen fields from section 1 of PANEL_TABLE.
+void mark_link_fields();
+HWND source_of_window(HWND window);
+int join_exists(HWND from, HWND to);
+int join_relation(HWND from, HWND to);
+int is_root_window(HWND window);
+// Fills the panel order: roots in table order, each followed depth first
+// by its to-one destinations, then its to-many ones.
+void order_panels();
+// The panel order order_panels made, and its length.
+const HWND* panel_order(int* count);
+// 1 when the text ends with "(PK)", which is then cut at its first blank.
+int strip_key_mark(char* text);
+// The 0-based index of the first item, from the top index on, that ends
+// below the form's client area; the item count when all fit.
+int last_visible_item(HWND form, const char* list);
 
 // ---- Message boxes: caption "Quenloft", task-modal, owned by the main form.
 

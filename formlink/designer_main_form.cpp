@@ -59,7 +59,7 @@ bool allocate_join_array()
         designer_error("Bad Handle, possibly out of memory!");
         return false;
     }
-    d.join_records = static_cast<BYTE*>(GlobalLock(d.join_array));
+    d.join_records = static_cast<JoinRecord*>(GlobalLock(d.join_array));
     if (!d.join_records) {
         designer_error("Bad pointer!");
         GlobalFree(d.join_array);
@@ -187,6 +187,13 @@ void repaint_design_area()
         return;
     InvalidateRect(area, nullptr, TRUE);
     UpdateWindow(area);
+}
+
+void invalidate_design_area()
+{
+    HWND area = designer().design_area;
+    if (area && IsWindow(area))
+        InvalidateRect(area, nullptr, TRUE);
 }
 
 void show_connected_state(bool set_flag)

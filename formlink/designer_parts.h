@@ -10,6 +10,10 @@
 #include <string>
 
 constexpr int32_t NAVY = 0x800000;
+// The objects at which link buttons (of the design area) and the join
+// selection (of the design area or the main form) open.
+constexpr int16_t LINK_ANCHOR = 2;
+constexpr int16_t JOIN_SELECTION_ANCHOR = 1;
 
 // The window of a form's object (its control, or a form window's handle
 // that a table cell holds as text).
@@ -20,6 +24,14 @@ inline HWND control_of(HWND form, const char* name)
 
 // A cell of a table object as text (at most 255 characters).
 std::string table_cell(HWND form, const char* table, int row, int column);
+
+// The text of a list control's item (index from 0); empty when none.
+std::string item_text(HWND list, int index);
+// A table window's field text (item from 1).
+inline std::string field_text(HWND window, int item) { return item_text(control_of(window, "ID_LIST"), item - 1); }
+inline bool ends_with_key_mark(const std::string& text) { return text.size() > 4 && text.ends_with("(PK)"); }
+// The design area repainted now, or later (invalidated only).
+void invalidate_design_area();
 
 // The current design's name, also the main form's title.
 void set_design_name(const char* name);

@@ -1,6 +1,6 @@
 // What the designer answers for the pieces this build does not have yet:
 // saving and rebuilding designs, the data dictionary, and the forms that
-// edit links, panels and storage options. Each tells the runtime's one
+// edit panels and storage options. Each tells the runtime's one
 // report by name and does nothing else.
 #include "designer.h"
 
@@ -37,17 +37,7 @@ void handle_storage_option_form(HWND form, int16_t, WORD)
     report_not_available(form, "The storage option form");
 }
 
-// The design area paints the links between table windows; this build
-// makes no links (dropping a field on another table window does nothing
-// yet), so a paint has none to draw and reports nothing either, since it
-// comes with every repaint.
-void handle_design_area_form(HWND, int16_t, WORD) {}
-
-void handle_link_button_form(HWND form, int16_t, WORD) { report_not_available(form, "The link button"); }
-
 void handle_panel_definition_form(HWND form, int16_t, WORD)
 {
     report_not_available(form, "The panel definition form");
 }
-
-void handle_join_select_form(HWND form, int16_t, WORD) { report_not_available(form, "The join selection form"); }

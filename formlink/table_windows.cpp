@@ -40,14 +40,6 @@ constexpr size_t TABLE_NAME_CHARS = 63;
 constexpr DWORD LIST_TEXT_STEP = 500;
 constexpr int16_t CATALOG_COLUMNS = 2;
 
-// The table window's object ids and events.
-constexpr int16_t TABLE_WINDOW_MAIN = 3;
-constexpr int16_t FIELD_LIST = 8;
-constexpr WORD TABLE_WINDOW_OPENED = 1;
-constexpr WORD TABLE_WINDOW_CLOSING = 2;
-constexpr WORD TABLE_WINDOW_SIZED = 64;
-constexpr WORD TABLE_WINDOW_MOVED = 70;
-
 
 void set_cell(HWND form, const char* table, int row, int column, const char* text)
 {
@@ -59,15 +51,7 @@ std::string selected_item(HWND form, const char* list)
 {
     HWND control = control_of(form, list);
     LRESULT item = SendMessage(control, LB_GETCURSEL, 0, 0);
-    if (!control || item == LB_ERR)
-        return {};
-    LRESULT length = SendMessage(control, LB_GETTEXTLEN, static_cast<WPARAM>(item), 0);
-    if (length == LB_ERR)
-        return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(control, LB_GETTEXT, static_cast<WPARAM>(item), pointer_to_lparam(text.data()));
-    text.resize(std::strlen(text.c_str()));
-    return text;
+    return control && item != LB_ERR ? item_text(control, static_cast<int>(item)) : std::string{};
 }
 
 bool is_table_in_design(const std::string& sql_name)
@@ -99,27 +83,6 @@ int design_area_width()
     return client.right;
 }
 
-void table_window_closing(HWND window)
-{
-    DesignerState& d = designer();
-    --d.opened_since_clear;
-    d.is_dirty = 1;
-    --d.table_window_count;
-    int row = find_table_window_row(window);
-    if (row == 0)
-        return;
-    api_delete_column(d.design_area, "FORM_SELFIELDS_TEMP", static_cast<int16_t>(row));
-    if (!d.is_clearing)
-        api_delete_item(d.main_form, TABLE_WINDOWS, static_cast<int16_t>(row));
-}
-
-void fit_field_list(HWND window)
-{
-    RECT client{};
-    GetClientRect(window, &client);
-    api_set_object_size(window, "ID_LIST", static_cast<int16_t>(client.right + 2), static_cast<int16_t>(client.bottom));
-}
-
 } // namespace
 
 std::string table_cell(HWND form, const char* table, int row, int column)
@@ -127,6 +90,17 @@ std::string table_cell(HWND form, const char* table, int row, int column)
     char cell[256] = "";
     api_get_value(form, table, cell, static_cast<int16_t>(row), static_cast<int16_t>(column));
     return cell;
+}
+
+std::string item_text(HWND list, int index)
+{
+    LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR || length < 0)
+        return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), pointer_to_lparam(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
 int table_window_rows() { return api_get_row_count(designer().main_form, TABLE_WINDOWS); }
@@ -270,20 +244,4 @@ int load_table_description(HWND window, const char* table, const char* sql_table
     api_sql_query_to_object(window, session, name, table, CATALOG_COLUMNS);
     api_sql_session_msg14(window, session);
     return 1;
-}
-
-void handle_table_window_form(HWND form, int16_t id, WORD event)
-{
-    if (id == FIELD_LIST) {
-        report_not_available(form, "Key marks and links between table windows");
-        return;
-    }
-    if (id != TABLE_WINDOW_MAIN)
-        return;
-    switch (event) {
-    case TABLE_WINDOW_OPENED: ++designer().table_window_count; return;
-    case TABLE_WINDOW_CLOSING: table_window_closing(form); return;
-    case TABLE_WINDOW_SIZED: fit_field_list(form); return;
-    case TABLE_WINDOW_MOVED: designer().is_dirty = 1; return;
-    }
 }

@@ -62,10 +62,15 @@ LRESULT on_create(HWND hwnd, const CREATESTRUCT* create)
 }
 
 // A closed popup gives its caller back: the parent (the caller or the MDI
-// client) is shown and enabled again, which ends a modal popup's hold.
+// client) is shown and enabled again, which ends a modal popup's hold. A
+// caller that is a child form is not the popup's parent (its top-level
+// window owns the popup), so it is enabled again by itself.
 void release_parent(HWND hwnd)
 {
     HWND parent = GetParent(hwnd);
+    HWND caller = get_caller_window(hwnd);
+    if (caller && caller != parent && IsWindow(caller) && !IsWindowEnabled(caller))
+        EnableWindow(caller, TRUE);
     if (!parent)
         return;
     if (!IsWindowVisible(parent))

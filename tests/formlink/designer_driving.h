@@ -73,6 +73,37 @@ inline FormDriver& double_click_item(FormDriver& driver, const std::string& form
         [&driver, form, list] { return control_of(driver.form(form), list) != 0; });
 }
 
+// The point of a list control's item (from 0), on the screen.
+inline POINT item_point(HWND list, int index)
+{
+    RECT r{};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), pointer_to_lparam(&r));
+    POINT p{static_cast<int16_t>(r.left + 6), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(list, &p);
+    return p;
+}
+
+inline HWND field_list(HWND window) { return control_of(window, "ID_LIST"); }
+
+// Drags field `from_item` (from 1) of one table window onto field
+// `to_item` of another, as the mouse does.
+inline FormDriver& drag_field(FormDriver& driver, HWND from, int from_item, HWND to, int to_item)
+{
+    driver.then([=] {
+        POINT p = item_point(field_list(from), from_item - 1);
+        platform::inject_mouse_move(p.x, p.y);
+        platform::inject_mouse_button(platform::MouseButton::Left, true);
+    });
+    constexpr int moves = 6;
+    for (int i = 1; i <= moves; ++i) {
+        driver.then([=] {
+            POINT a = item_point(field_list(from), from_item - 1), b = item_point(field_list(to), to_item - 1);
+            platform::inject_mouse_move(a.x + (b.x - a.x) * i / moves, a.y + (b.y - a.y) * i / moves);
+        });
+    }
+    return driver.then([] { platform::inject_mouse_button(platform::MouseButton::Left, false); });
+}
+
 // A command of the main form, run as its menu item's click.
 inline FormDriver& command(FormDriver& driver, const char* item)
 {

@@ -24,7 +24,8 @@ protected:
     // Writes NAME in the test's directory: a form whose window has that
     // rectangle and WS_OVERLAPPEDWINDOW, filled in by `fill`. Returns its DOS
     // name.
-    std::string write_form(const std::string& name, RECT window, const std::function<void(HGLOBAL*)>& fill = {})
+    std::string write_form(const std::string& name, RECT window, const std::function<void(HGLOBAL*)>& fill = {},
+                           DWORD style = WS_OVERLAPPEDWINDOW)
     {
         HGLOBAL record = new_form_record();
         if (fill)
@@ -35,7 +36,7 @@ protected:
             form->window_y = window.top;
             form->window_cx = window.right - window.left;
             form->window_cy = window.bottom - window.top;
-            form->window_style = WS_OVERLAPPEDWINDOW;
+            form->window_style = style;
         }
         char dos[128] = {};
         std::strcpy(dos, m_dir.dos_file(name).c_str());

@@ -125,6 +125,21 @@ TEST_F(NativeApiForms, AModalPopupReturnsOnlyAfterThePopupClosed)
     EXPECT_TRUE(IsWindowEnabled(form)) << "the caller is enabled again";
 }
 
+TEST_F(NativeApiForms, AModalPopupOfAChildFormGivesTheChildFormBack)
+{
+    HWND form = open_start(m_form_file);
+    std::string pane_file = write_form("PANE.ZNL", {0, 0, 160, 120}, {}, WS_CHILD | WS_CAPTION | WS_THICKFRAME);
+    auto pane = static_cast<HWND>(static_cast<uint16_t>(api_open_form_at_object(form, 0, pane_file.c_str())));
+    ASSERT_NE(pane, 0);
+    ASSERT_NE(GetWindowLong(pane, GWL_STYLE) & WS_CHILD, 0);
+    s_popup_was_open = false;
+    SetTimer(0, 0, 50, close_the_popup);
+    EXPECT_NE(api_modalpopup(pane, 0, m_popup_file.c_str()), 0);
+    EXPECT_TRUE(s_popup_was_open);
+    EXPECT_TRUE(IsWindowEnabled(pane)) << "the child form that called is enabled again";
+    EXPECT_TRUE(IsWindowEnabled(form));
+}
+
 TEST_F(NativeApiForms, ChainAndPopinOpenFormsInTheWindowAndOverAnObject)
 {
     HWND form = open_start(m_form_file);
