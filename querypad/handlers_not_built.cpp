@@ -9,7 +9,6 @@ void handle_table_selection(HWND window, int16_t, WORD, const char*, const char*
     report_not_available(window, "The table selection");
 }
 void handle_table_list(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The table list"); }
-void handle_table_information(HWND window, int16_t) { report_not_available(window, "The table information"); }
 void handle_query_window(HWND window, int16_t, WORD, const char*, const char*)
 {
     report_not_available(window, "The query window");

@@ -1,10 +1,15 @@
-// The builder's main menu, "querypad": its buttons open the query, modify,
-// create and drop forms as popups, each handed the main menu as its caller.
+// The builder's main menu, "querypad": it connects SQL session 1, loads the
+// profile of the data source it reached and reads the catalog into its
+// hidden table "DBTABLES" (the window its handler keeps serves every later
+// catalog read); and its buttons open the query, modify, create and drop
+// forms as popups, each handed the main menu as its caller.
 #include "builder_handlers.h"
 
 #include "builder_popups.h"
+#include "catalog_lists.h"
+#include "data_source_profiles.h"
 
-#include "shell/shell.h"
+#include "native_api.h"
 
 namespace {
 
@@ -24,8 +29,31 @@ constexpr MenuPopup menu_popups[] = {
     {31, "sqldropm", 16},
 };
 
-// Connecting and refreshing the catalog.
-constexpr int16_t connect_ids[] = {18, 19, 43};
+constexpr int16_t CONNECT = 18;
+constexpr int16_t CONNECT_AND_LOAD = 19;
+constexpr int16_t REFRESH = 43;
+constexpr char REFRESH_OBJECT[] = "Refresh";
+constexpr char STATUS_OBJECT[] = "wk";
+
+// SQLCONNECT on session 1, the profile of the data source it reached, and
+// the catalog read by a click on Refresh. The second connect button loads
+// the profile even when no session came up.
+void connect(HWND window, bool load_in_any_case)
+{
+    api_sqlconnect(window);
+    bool is_open = session_is_open(window) != 0;
+    if (is_open || load_in_any_case)
+        load_data_source_profile(window);
+    if (is_open)
+        api_click(window, REFRESH_OBJECT);
+}
+
+void refresh_catalog(HWND window)
+{
+    api_display(window, STATUS_OBJECT, "Working ... ");
+    load_catalog_profile();
+    api_display(window, STATUS_OBJECT, " ");
+}
 
 } // namespace
 
@@ -37,8 +65,9 @@ void handle_main_menu(HWND window, int16_t id)
             return;
         }
     }
-    for (int16_t connect_id : connect_ids) {
-        if (connect_id == id)
-            report_not_available(window, "Connecting the builder to its data source");
+    switch (id) {
+    case CONNECT: connect(window, false); return;
+    case CONNECT_AND_LOAD: connect(window, true); return;
+    case REFRESH: refresh_catalog(window); return;
     }
 }

@@ -271,6 +271,17 @@ FormDriver& FormDriver::click_cell(const std::string& form_name, const std::stri
                  [=, this] { return control_of(form(form_name), object) != 0; });
 }
 
+FormDriver& FormDriver::double_click_item(const std::string& form_name, const std::string& object, int item)
+{
+    return queue("double-click an item of " + object + " on " + form_name,
+                 [=, this] {
+                     POINT p = item_point(control_of(form(form_name), object), item);
+                     click_at(p);
+                     click_at(p);
+                 },
+                 [=, this] { return control_of(form(form_name), object) != 0; });
+}
+
 FormDriver& FormDriver::double_click_cell(const std::string& form_name, const std::string& object, int row,
                                           int column)
 {

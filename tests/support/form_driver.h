@@ -72,6 +72,7 @@ public:
     // 0 is the title row).
     FormDriver& click_item(const std::string& form, const std::string& object, int item);
     FormDriver& click_cell(const std::string& form, const std::string& object, int row, int column);
+    FormDriver& double_click_item(const std::string& form, const std::string& object, int item);
     FormDriver& double_click_cell(const std::string& form, const std::string& object, int row, int column);
     // Drags an object, a list item or a table cell onto an object of the
     // same or another form window.

@@ -13,6 +13,8 @@
 #include "shell/object_actions.h"
 #include "shell/shell.h"
 
+#include "user/message_box_answers.h"
+#include "win/dialogs.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,11 @@ TEST_F(BuilderPopups, WarningsAnswerOneForCancel)
         int answer = -1;
         driver.answer_message_box(c.button).then([&] { answer = c.confirm(opener, "Drop it?", "WARNING"); }).run();
         EXPECT_EQ(answer, c.expected);
+        ASSERT_FALSE(platform::shown_message_boxes().empty());
+        const platform::ShownMessageBox& box = platform::shown_message_boxes().back();
+        EXPECT_EQ(box.style & ~MB_TASKMODAL, UINT{MB_OKCANCEL | MB_ICONEXCLAMATION});
+        EXPECT_EQ((box.style & MB_TASKMODAL) != 0, c.confirm == confirm_message_task_modal);
+        EXPECT_EQ(box.caption, "WARNING");
     }
 }
 

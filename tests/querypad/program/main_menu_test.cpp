@@ -2,9 +2,8 @@
 // registered: its Query, Modify, Create and Drop buttons open their forms
 // as popups from their anchors, each handed the main menu as its caller,
 // and the drop menu's buttons open the forms that drop tables and views.
-#include "builder_dispatch.h"
 #include "builder_handover.h"
-#include "support/form_driver.h"
+#include "querypad_run.h"
 
 #include "native_api.h"
 #include "shell/form_window.h"
@@ -17,23 +16,9 @@
 
 namespace {
 
-using testing_support::DriverStart;
-using testing_support::FormDriver;
-
-class QueryPadMainMenu : public testing::Test {
+class QueryPadMainMenu : public testing_support::QueryPadRun {
 protected:
-    void SetUp() override
-    {
-        start_query_builder();
-        DriverStart start;
-        start.command_line = "QUERYPAD.ZNR";
-        start.directory = PROGRAM_DIRECTORY;
-        ASSERT_TRUE(driver.start(start));
-        menu = driver.form("querypad");
-        ASSERT_NE(menu, 0);
-        api_set_zoom_switch(0); // the zoom is not what these tests look at
-    }
-    void TearDown() override { set_native_dispatcher(nullptr); }
+    void SetUp() override { start(); }
 
     std::string name_of(int16_t id) const
     {
@@ -50,9 +35,6 @@ protected:
                                &rect);
         return rect;
     }
-
-    FormDriver driver;
-    HWND menu = 0;
 };
 
 bool same_rect(const RECT& a, const RECT& b)
@@ -104,12 +86,6 @@ TEST_F(QueryPadMainMenu, TheDropMenuOpensTheFormsThatDropTablesAndViews)
         api_close(drop);
         driver.run();
     }
-}
-
-TEST_F(QueryPadMainMenu, ConnectingIsNotAvailableYet)
-{
-    driver.click("querypad", name_of(18)).run();
-    EXPECT_NE(last_not_available_report().find("Connecting"), std::string::npos) << last_not_available_report();
 }
 
 } // namespace
