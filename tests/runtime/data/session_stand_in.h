@@ -9,6 +9,7 @@
 #include "win/user.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct SessionStandIn {
     std::map<UINT, LRESULT> answers;
     std::string text_answer;
     std::vector<SentMessage> sent;
+    // Called with each message as it arrives, before the answer.
+    std::function<void(const SentMessage&)> on_message;
 
     // The messages received, in order.
     std::vector<UINT> messages() const
@@ -135,6 +138,8 @@ inline LRESULT CALLBACK session_stand_in_proc(HWND window, UINT message, WPARAM 
     sent.lparam = lparam;
     record_blocks(message, lparam, &sent);
     stand_in->sent.push_back(sent);
+    if (stand_in->on_message)
+        stand_in->on_message(sent);
     if (message == SESSION_IS_BUSY) {
         stand_in->owner_seen = wparam;
         return stand_in->busy ? 1 : 0;
