@@ -105,6 +105,7 @@ TEST_F(QueryPadCatalog, TheProfilesLinesZeroAndOneListTheCatalog)
          "x\ty\tcustomer\tTABLE\r\nx\ty\tv1\tVIEW\r\nx\ty\tix\tINDEX",
          "select * from SALES.objects where name like 'a%'", {"customer", "v1"}, 1},
         {"a '*' request is not run", "[SQLITE]1,2, T, V", "* none", "", nullptr, {}, 0},
+        {"no profile: an empty request, not run", "", "", "a\tT", nullptr, {}, 0},
         {"types in lower case, an owner column", "[PGSQL]1,2, T, V, 3", "select 1",
          "emp\ttable\tsales\r\nloose\tTABLE\t\r\nv\tview\tsales\r\nidx\tindex\tsales", "select 1",
          {"sales.emp", "loose", "sales.v"}, 0},
@@ -119,7 +120,10 @@ TEST_F(QueryPadCatalog, TheProfilesLinesZeroAndOneListTheCatalog)
     size_t boxes = platform::shown_message_boxes().size();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        load_profile(c.line0, c.line1);
+        if (c.line0.empty())
+            forget_data_source_profile();
+        else
+            load_profile(c.line0, c.line1);
         api_clear(menu, CATALOG_OBJECT);
         session.sent.clear();
         answer_rows(SESSION_EXECUTE, c.rows);
