@@ -7,6 +7,7 @@
 #include "catalog_lists.h"
 #include "data_source_profiles.h"
 #include "support/bench_files.h"
+#include "support/sqlite_session.h"
 #include "support/table_form.h"
 
 #include "data/data_access.h"
@@ -52,15 +53,6 @@ struct CatalogDatabase {
     }
 };
 
-int connect_session(HWND form, const std::string& database)
-{
-    std::string path = bench_support::dos_path_of(database);
-    const char* const texts[4] = {"SQLITE", "", "", path.c_str()};
-    char block[znlsql::connect_block_bytes];
-    build_connect_block(texts, block);
-    return open_session(form, 0, block);
-}
-
 // The statement through the library, each row's two texts read.
 int library_rows(sqlite3* db, const char* statement)
 {
@@ -88,7 +80,7 @@ static void BM_CatalogTableList(benchmark::State& state)
     bench_support::TableForm bench(CATALOG_OBJECT, 640, 480);
     append_form_object(&bench.record, static_cast<WORD>(ObjectKind::ListBox), "tables");
     std::string commands = bench_support::dos_path_of(bench_support::program_directory() + "/QUERYPAD.CMD");
-    int session = database.is_made ? connect_session(bench.form, database.database) : 0;
+    int session = database.is_made ? bench_support::connect_sqlite_session(bench.form, database.database) : 0;
     if (session != 1 || !load_profile_of_kind(commands.c_str(), api_sql_session_msg10(bench.form, 1))) {
         state.SkipWithError("no session on the generated database, or no profile beside the program");
         return;

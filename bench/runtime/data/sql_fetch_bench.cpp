@@ -8,6 +8,7 @@
 
 #include "platform/libs/znlsql/session_rows.h"
 #include "support/sqlite_rows.h"
+#include "support/sqlite_session.h"
 #include "support/table_form.h"
 
 #include <benchmark/benchmark.h>
@@ -36,17 +37,6 @@ size_t content_bytes(const bench_support::TableForm& bench)
     return table.data ? GlobalSize(table.data) : 0;
 }
 
-// Session 1 of the form, connected to the database; its number, 0 when it
-// is not.
-int connect_session(HWND form, const std::string& database)
-{
-    std::string path = bench_support::dos_path_of(database);
-    const char* const texts[4] = {"SQLITE", "", "", path.c_str()};
-    char block[znlsql::connect_block_bytes];
-    build_connect_block(texts, block);
-    return open_session(form, 0, block);
-}
-
 } // namespace
 
 static void BM_SqlFetchIntoTable(benchmark::State& state)
@@ -54,7 +44,7 @@ static void BM_SqlFetchIntoTable(benchmark::State& state)
     const bench_support::SqliteRowsFiles& f = bench_support::sqlite_rows_files();
     bench_support::TableForm bench("Rows", 640, 480);
     bench.show_table();
-    int session = f.is_made ? connect_session(bench.form, f.database) : 0;
+    int session = f.is_made ? bench_support::connect_sqlite_session(bench.form, f.database) : 0;
     if (session != 1) {
         state.SkipWithError("no session on the sqlite3 tool's database");
         return;
