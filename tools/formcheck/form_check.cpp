@@ -183,6 +183,35 @@ public:
                 report(label_of(object), "carries \"CSCRIPT\" but no entry of the handler's table says so");
     }
 
+    // The runtime stacks later objects above earlier ones, so the form's
+    // windows run in reverse object order and a group of option buttons
+    // begins at its last button. Buttons that follow one another must fall
+    // into one group, or a click leaves another of them checked.
+    void check_option_groups()
+    {
+        std::vector<const CheckedObject*> windows;
+        for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
+            if (is_control_kind(it->object->kind))
+                windows.push_back(&*it);
+        std::vector<int> group(windows.size());
+        for (size_t i = 0, g = 0; i < windows.size(); ++i) {
+            if (i > 0 && (windows[i]->window_style & WS_GROUP))
+                ++g;
+            group[i] = static_cast<int>(g);
+        }
+        auto is_auto_option = [](const CheckedObject& o) {
+            return is_button(o) && (o.window_style & 0x0F) == BS_AUTORADIOBUTTON;
+        };
+        for (size_t i = 1; i < windows.size(); ++i) {
+            const CheckedObject& earlier = *windows[i];
+            const CheckedObject& later = *windows[i - 1];
+            if (is_auto_option(earlier) && is_auto_option(later) && group[i] != group[i - 1])
+                report(label_of(later), "follows the option button " + label_of(earlier) +
+                                            " but falls into another group: the group's WS_GROUP belongs on its "
+                                            "last option button");
+        }
+    }
+
     std::vector<std::string> findings;
 
 private:
@@ -363,6 +392,7 @@ std::vector<std::string> check_form(HGLOBAL record, const char* base_name, const
     if (needed)
         checker.check(*needed);
     checker.check_cscript_objects();
+    checker.check_option_groups();
     return checker.findings;
 }
 

@@ -201,15 +201,7 @@ TEST_F(LinkEditing, DeletingThePairWithTheButtonHandsTheLinkToAnotherPair)
     in_join_selection([&] {
         driver.click_item("joinsel", "ID_CURJOINS", 0)
             .click("joinsel", "ID_DELETE")
-            // Set as a script would: the runtime raises each control to
-            // the top as it shows it, so the group of the two option
-            // buttons does not hold both for the button control's own
-            // switching.
-            .then([&] {
-                HWND form = driver.form("joinsel");
-                api_uncheck(form, "ID_JOIN_TO_1");
-                api_setcheck(form, "ID_JOIN_TO_MANY", "");
-            })
+            .click("joinsel", "ID_JOIN_TO_MANY")
             .type("joinsel", "ID_LABEL", "by department")
             .click("joinsel", "ID_OK");
     });

@@ -160,6 +160,37 @@ TEST_F(FormlinkForms, APasswordIsNeverShownInTheClear)
     }
 }
 
+bool is_checked(FormDriver& driver, const std::string& form, const char* button)
+{
+    HWND control = static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(driver.form(form), button)));
+    return SendMessage(control, BM_GETCHECK, 0, 0) == 1;
+}
+
+TEST_F(FormlinkForms, AClickedOptionButtonIsTheOnlyOneCheckedInItsGroup)
+{
+    const struct {
+        const char* form;
+        std::vector<const char*> buttons;
+    } groups[] = {
+        {"JOINSEL", {"ID_JOIN_TO_1", "ID_JOIN_TO_MANY"}},
+        {"FOPTION", {"ID_FOPTION_FILE", "ID_FOPTION_DATA", "ID_FOPTION_BOTH"}},
+    };
+    for (const auto& group : groups) {
+        ASSERT_NE(api_popup(main_form, 0, (std::string(group.form) + ".ZNL").c_str()), 0);
+        driver.run();
+        // Forwards and back, so each button is both unchecked by a later
+        // one and unchecks an earlier one.
+        std::vector<const char*> order = group.buttons;
+        order.insert(order.end(), group.buttons.rbegin(), group.buttons.rend());
+        for (const char* clicked : order) {
+            driver.click(group.form, clicked).run();
+            for (const char* button : group.buttons)
+                EXPECT_EQ(is_checked(driver, group.form, button), button == clicked)
+                    << group.form << ": " << button << " after a click on " << clicked;
+        }
+    }
+}
+
 TEST(FormlinkFormCheck, AModalFormGivenWsChildFailsTheCheck)
 {
     create_runtime_heaps();

@@ -78,9 +78,21 @@ protected:
     void TearDown() override { destroy_runtime_heaps(); }
 };
 
+// Two option buttons after one another, the first and the second with the
+// given window styles.
+std::string option_buttons(const char* first_style, const char* second_style)
+{
+    return std::string("object Button 21 \"Spare\"\nrect 210 210 300 230\nstyle 105\nstyle.window_style ") +
+           first_style + "\n\nobject Button 22 \"Other\"\nrect 210 240 300 260\nstyle 105\nstyle.window_style " +
+           second_style + "\n";
+}
+
 TEST_F(FormCheck, AFormThatFitsItsTableHasNoFindings)
 {
     EXPECT_EQ(findings_of(source_with("", "")), std::vector<std::string>{});
+    EXPECT_EQ(findings_of(source_with("Spare", option_buttons("0x40010009", "0x40030009"))),
+              std::vector<std::string>{})
+        << "a group of option buttons that begins at its last button";
 }
 
 TEST_F(FormCheck, EachFaultGivesOneFindingNamingFormObjectAndRule)
@@ -138,6 +150,8 @@ TEST_F(FormCheck, EachFaultGivesOneFindingNamingFormObjectAndRule)
          "style.window_style 0x40010000\naction \"CSCRIPT\" \"\" \"\"\n",
          "orders: \"Spare\": carries \"CSCRIPT\" but no entry of the handler's table says so"},
         {"a missing object by id", "menu", "object MenuItem 22 \"\"\nevents 0x1\n", "orders: #20: is missing"},
+        {"option buttons whose group begins at the first", "Spare", option_buttons("0x40030009", "0x40010009"),
+         "orders: \"Other\": follows the option button \"Spare\" but falls into another group"},
         {"a child form opened modally", "form",
          "caption \"Orders\"\nposition 10 10\nsize 400 300\nwindow-style 0x40CC0000\n",
          "orders: (the form): is opened with MODALPOPUP but is a child window (WS_CHILD)"},
