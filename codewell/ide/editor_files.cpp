@@ -9,6 +9,7 @@
 #include "editor_state.h"
 #include "file_dialog.h"
 #include "file_replace.h"
+#include "margin_marks.h"
 #include "module_list.h"
 #include "source_names.h"
 #include "source_reader.h"
@@ -184,7 +185,9 @@ void load_source_file(HFILE file)
     g_editor.visible_lines = visible_line_count(g_editor.source);
     SetFocus(g_editor.source);
     // The modules listed to debug were the other source's.
-    if (!g_editor.debug.is_debugging)
+    if (g_editor.debug.is_debugging)
+        build_margin_marks(true);
+    else
         free_module_list();
 }
 

@@ -2,13 +2,11 @@
 // position on the menu bar, the command, and when it is enabled.
 #include "editor_menu.h"
 
-#include "editor_messages.h"
+#include "compiler_strings.h"
 #include "editor_resources.h"
 #include "editor_state.h"
 #include "error_list.h"
 #include "source_reader.h"
-
-#include <cstring>
 
 namespace {
 
@@ -50,6 +48,16 @@ bool can_load_modules()
     if (is_debugging())
         return !g_editor.debug.is_runtime_in_script;
     return g_editor.current_name[0] != 0;
+}
+
+// Trace Step and Go: on a script (while debugging, whatever file is shown,
+// so that a stop in an include file can be stepped on) when the runtime is
+// to be started or runs a script.
+bool can_step()
+{
+    bool is_script = is_debugging() || has_extension(g_editor.current_name, ".ZNS") ||
+                     (!g_editor.current_name[0] && g_editor.is_modified);
+    return is_script && (g_editor.debug.is_runtime_to_start || g_editor.debug.is_runtime_in_script);
 }
 
 struct EnablingRule {
@@ -97,31 +105,16 @@ constexpr EnablingRule s_rules[] = {
     {syntax_popup, IDM_SELECT_CASE, is_file_command_free},
     {syntax_popup, IDM_DO_UNTIL, is_file_command_free},
     {syntax_popup, IDM_DO_LOOP, is_file_command_free},
+    {debug_popup, IDM_TRACE_STEP, can_step},
+    {debug_popup, IDM_GO, can_step},
+    {debug_popup, IDM_STOP_DEBUGGING, is_debugging},
+    {debug_popup, IDM_LOAD_ZNX, can_load_modules},
+    {debug_popup, IDM_OPEN_INC, is_debugging},
+    {debug_popup, IDM_BREAKPOINT, is_debugging},
     {debug_popup, IDM_WATCH, is_debugging},
     {debug_popup, IDM_QUICK_WATCH, is_runtime_in_script},
     {debug_popup, IDM_MODIFY_VARIABLE, is_runtime_in_script},
-    {debug_popup, IDM_LOAD_ZNX, can_load_modules},
 };
-
-// The commands whose work is not built yet: debugging.
-constexpr UINT s_unavailable_commands[] = {
-    IDM_TRACE_STEP, IDM_GO, IDM_STOP_DEBUGGING, IDM_OPEN_INC, IDM_BREAKPOINT,
-};
-
-// The menu text of a command without its mnemonic marks, its key and a
-// trailing "...": "&Find...\tF2" is "Find".
-void command_name(HWND frame, UINT id, char* name, int size)
-{
-    char text[128] = "";
-    GetMenuString(GetMenu(frame), id, text, sizeof text, MF_BYCOMMAND);
-    int n = 0;
-    for (const char* p = text; *p && *p != '\t' && n < size - 1; ++p)
-        if (*p != '&')
-            name[n++] = *p;
-    while (n >= 3 && std::strncmp(name + n - 3, "...", 3) == 0)
-        n -= 3;
-    name[n] = 0;
-}
 
 } // namespace
 
@@ -130,17 +123,4 @@ void enable_popup_items(HMENU popup, int position)
     for (const EnablingRule& rule : s_rules)
         if (rule.popup == position)
             EnableMenuItem(popup, rule.id, MF_BYCOMMAND | (rule.is_enabled() ? MF_ENABLED : MF_GRAYED));
-}
-
-bool answer_unavailable_command(HWND frame, UINT id)
-{
-    for (UINT unavailable : s_unavailable_commands) {
-        if (unavailable != id)
-            continue;
-        char name[128];
-        command_name(frame, id, name, sizeof name);
-        editor_message(CompilerString::NotAvailable, MB_ICONINFORMATION, {text_argument(name)});
-        return true;
-    }
-    return false;
 }

@@ -94,6 +94,20 @@
 #define IDC_LOAD_DELETE 601
 #define IDC_LOADED_FILES 602
 
+// Dialog "BREAKPTDLG".
+#define IDC_BREAK_ADD 550
+#define IDC_BREAK_DELETE 551
+#define IDC_BREAK_CLEAR_ALL 552
+#define IDC_BREAK_LOCATION 553
+#define IDC_BREAK_LIST 554
+
+// Dialogs "OPENMODULEDLG" and "ZENDRELPATHDLG" (581 shows the directory,
+// respectively the current path).
+#define IDC_MODULE_FILES 580
+#define IDC_MODULE_DIRECTORY 581
+#define IDC_PATH_CURRENT 581
+#define IDC_PATH_EDIT 585
+
 // Dialog "AbortDlg".
 #define IDC_PRINT_FILE 400
 

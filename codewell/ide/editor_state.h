@@ -13,21 +13,46 @@ inline constexpr int editor_name_size = 128;
 // The search and replacement texts hold at most this many characters.
 inline constexpr int search_text_limit = 35;
 
-// The debugger's flags as the editor reads them; while no debug session
-// has begun, the editor is "not debugging" with the runtime to be started.
+// The debug session's state (debug_session.h); while no session has
+// begun, the editor is "not debugging" with the runtime to be started.
 struct DebugState {
     bool is_debugging = false;
     bool is_runtime_to_start = true;
+    // The runtime runs debugged code (it may be held at a statement).
     bool is_runtime_in_script = false;
-    // The runtime's form window, once the debugger has found it.
+    bool is_stop_asked = false;
+    bool is_back_from_form_call = false;
+    // The runtime program started for the session (WinExec's instance), its
+    // main window and its first form window.
+    HINSTANCE runtime_instance = 0;
+    HWND runtime_main = 0;
     HWND runtime_form = 0;
-    // What the watches read: the shareable variables block of the module
-    // the runtime runs (handed over when it enters the module, 0 before),
-    // the instruction it stands at, and the index of the shown file among
-    // the current module's source files.
+    // The current module's file and the form file the runtime opens.
+    char module_file[256] = "";
+    char form_file[128] = "";
+    // The line table handed to the runtime for the module it runs (0: the
+    // module runs without stops).
+    HGLOBAL current_line_table = 0;
+    // The runtime's blocks of the module it runs: its name and its
+    // variables (the watch code reads and writes them).
+    HGLOBAL name_block = 0;
     HGLOBAL variables_block = 0;
+    // Where the runtime stopped (line 0: it is not stopped).
+    int stopped_line = 0;
     int stopped_instruction = 0;
+    // The index of the file shown in the editor in the module's file table.
     int shown_source_file = 0;
+    // The last '>' mark: its line, its file, and the mark it covered.
+    int mark_line = 0;
+    int mark_file = -1;
+    char mark_saved = ' ';
+    // The margin's text (margin_marks.h) and the source's line count.
+    HGLOBAL margin_text = 0;
+    int line_count = 0;
+    // Formatted for the runtime's later 259.
+    char kept_message[256] = "";
+    // The watch code's work block, for the session's length.
+    HGLOBAL watch_work = 0;
 };
 
 struct EditorState {

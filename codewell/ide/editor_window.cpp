@@ -17,6 +17,9 @@
 #include "editor_state.h"
 #include "error_list.h"
 #include "file_commands.h"
+#include "breakpoints.h"
+#include "debug_session.h"
+#include "debug_sources.h"
 #include "load_modules_dialog.h"
 #include "print_source.h"
 #include "read_only_edits.h"
@@ -73,13 +76,8 @@ void on_activate(HWND hwnd, bool is_active)
 
 void close_frame(HWND hwnd)
 {
-    if (g_editor.debug.is_debugging && g_editor.debug.is_runtime_in_script) {
-        MessageBeep(0);
-        char caption[256];
-        load_string_resource(caption, CompilerString::DebuggerCaption);
-        editor_message_captioned(CompilerString::StopDebuggingFirst, MB_OK, {}, caption);
+    if (!may_close_while_debugging(hwnd))
         return;
-    }
     if (confirm_discard_changes(hwnd))
         DestroyWindow(hwnd);
 }
@@ -140,9 +138,19 @@ void show_zendrel_window()
 
 void send_to_source(UINT message) { SendMessage(g_editor.source, message, 0, 0); }
 
+// Command 360: the session's full stop under the hourglass.
+void end_stopped_session(HWND hwnd)
+{
+    HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+    end_debug_session(hwnd, SessionEnd::full_stop);
+    SetCursor(old);
+    g_editor.debug.is_stop_asked = false;
+    SetFocus(g_editor.source);
+}
+
 void on_command(HWND hwnd, UINT id, LPARAM lparam)
 {
-    if (answer_unavailable_command(hwnd, id) || run_declaration_generator(hwnd, id) || run_syntax_command(hwnd, id))
+    if (run_declaration_generator(hwnd, id) || run_syntax_command(hwnd, id))
         return;
     switch (id) {
     case IDM_NEW: new_file(hwnd); return;
@@ -173,6 +181,13 @@ void on_command(HWND hwnd, UINT id, LPARAM lparam)
     case IDM_QUICK_WATCH: run_quick_watch(hwnd); return;
     case IDM_MODIFY_VARIABLE: run_modify_variable(hwnd); return;
     case IDM_LOAD_ZNX: load_znx_file(hwnd); return;
+    case IDM_TRACE_STEP:
+    case IDM_GO: run_debug_command(hwnd, id); return;
+    case IDM_STOP_DEBUGGING: stop_debugging(hwnd); return;
+    case IDM_OPEN_INC: open_module_file(hwnd); return;
+    case IDM_BREAKPOINT: edit_breakpoints(hwnd); return;
+    case IDM_BEGIN_DEBUGGING: begin_debugging(hwnd); return;
+    case IDM_END_DEBUGGING: end_stopped_session(hwnd); return;
     }
 }
 
@@ -199,7 +214,11 @@ LRESULT CALLBACK CODEWELLWNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_WININICHANGE: apply_fixed_font_setting(); apply_tab_stops_setting(); return 0;
     case WM_KEYDOWN: return on_key_down();
     case WM_INITMENUPOPUP: enable_popup_items(static_cast<HMENU>(wparam), LOWORD(lparam)); return 0;
-    case WM_COMMAND: on_command(hwnd, wparam, lparam); return 0;
+    case WM_COMMAND:
+        if (is_debug_notification(wparam))
+            return on_debug_notification(hwnd, wparam, lparam);
+        on_command(hwnd, wparam, lparam);
+        return 0;
     case WM_DESTROY: on_destroy(); return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);

@@ -17,6 +17,7 @@
 #include "user/desktop_hooks.h"
 #include "user/message_wait.h"
 #include "user/window.h"
+#include "user/window_words.h"
 #include "win/modules.h"
 
 namespace platform {
@@ -168,6 +169,17 @@ HINSTANCE desktop_remote_instance(HWND hwnd)
         return 0;
     desktop::query_window(hwnd, desktop::WindowQuery::Instance, &instance);
     return static_cast<HINSTANCE>(instance);
+}
+
+int desktop_remote_class_name(HWND hwnd, LPSTR buffer, int buffer_size)
+{
+    if (!is_linked() || !desktop_is_remote_window(hwnd))
+        return 0;
+    for (const desktop::TopLevelWindow& w : desktop::top_level_windows()) {
+        if (w.hwnd == hwnd)
+            return copy_text_out(w.class_name, buffer, buffer_size);
+    }
+    return 0;
 }
 
 BOOL desktop_show_remote(HWND hwnd, int command)

@@ -51,6 +51,9 @@ HWND desktop_remote_parent(HWND hwnd);
 // handle named one program on the whole desktop in Windows 3.x; 0 when no
 // live window answers.
 HINSTANCE desktop_remote_instance(HWND hwnd);
+// GetClassName of another program's top-level window: the length copied,
+// 0 when no live top-level window of that number is registered.
+int desktop_remote_class_name(HWND hwnd, LPSTR buffer, int buffer_size);
 // ShowWindow and BringWindowToTop of another program's window, done by that
 // program; ShowWindow's result (whether it was visible), FALSE when no
 // other program has that window.

@@ -12,6 +12,7 @@
 
 #include "kernel/library_release.h"
 #include "user/controls/control_classes.h"
+#include "user/desktop_hooks.h"
 #include "user/window_words.h"
 
 namespace platform {
@@ -166,9 +167,11 @@ BOOL WINAPI GetClassInfo(HINSTANCE instance, LPCSTR class_name, LPWNDCLASS wc)
 
 int WINAPI GetClassName(HWND hwnd, LPSTR buffer, int buffer_size)
 {
-    Window* w = window_of(hwnd);
-    if (!w || !buffer || buffer_size <= 0)
+    if (!buffer || buffer_size <= 0)
         return 0;
+    Window* w = window_of(hwnd);
+    if (!w)
+        return desktop_remote_class_name(hwnd, buffer, buffer_size);
     return copy_text_out(w->window_class->name, buffer, buffer_size);
 }
 

@@ -1,7 +1,7 @@
 // The editor's frame: its start on a file, a missing file or none, the
 // layout of its three edit controls, the read-only status line and margin,
-// the menu enabling table state by state, a file too large for the source,
-// and the commands not available yet.
+// the menu enabling table state by state, and a file too large for the
+// source.
 #include "editor_fixture.h"
 
 #include "win/profile.h"
@@ -223,26 +223,6 @@ TEST_F(EditorTest, EnablesTheMenuByTheEditorsState)
     EXPECT_EQ(watches(), "+++");
     g_editor.debug.is_runtime_in_script = false;
     g_editor.debug.is_debugging = false;
-}
-
-TEST_F(EditorTest, CommandsNotBuiltYetSayNotAvailableAndChangeNothing)
-{
-    start();
-    type_into_source("kept");
-    const struct { UINT id; const char* name; } cases[] = {
-        {IDM_TRACE_STEP, "Trace Step"}, {IDM_BREAKPOINT, "Breakpoint"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        answer({IDOK});
-        command(c.id);
-        ASSERT_FALSE(boxes().empty());
-        EXPECT_EQ(boxes().back().text, std::string(c.name) + " is not available.");
-        EXPECT_EQ(boxes().back().caption, "Zendrel Compiler");
-    }
-    EXPECT_EQ(source_text(), "kept");
-    EXPECT_TRUE(g_editor.is_modified);
-    EXPECT_FALSE(g_editor.debug.is_debugging);
 }
 
 // WIN.INI's "FixedFont" and "TabStops" are read again when WIN.INI changes.

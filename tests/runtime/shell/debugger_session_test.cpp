@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/orphan_watch.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -118,54 +119,6 @@ std::optional<int> wait_exit(pid_t pid, Clock::duration limit)
     } while (Clock::now() < end);
     return std::nullopt;
 }
-
-// Kills the programs a test started when the test itself dies before its
-// TearDown (a crash), so that no program is left holding the test run's
-// output open: a forked watcher reads their pids from a pipe and, when the
-// pipe closes, kills them. The test sends the watcher away before it reaps
-// the programs itself, so that it never kills a pid given to another.
-class OrphanWatch {
-public:
-    OrphanWatch()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_watcher = fork();
-        if (m_watcher == 0) {
-            close(fds[1]);
-            std::vector<pid_t> pids;
-            pid_t pid;
-            while (read(fds[0], &pid, sizeof pid) == static_cast<ssize_t>(sizeof pid))
-                pids.push_back(pid);
-            for (pid_t p : pids)
-                kill(p, SIGKILL);
-            _exit(0);
-        }
-        close(fds[0]);
-        m_pipe = fds[1];
-    }
-    ~OrphanWatch() { dismiss(); }
-    void watch(pid_t pid)
-    {
-        if (m_pipe >= 0 && write(m_pipe, &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid))
-            ADD_FAILURE() << "the watcher cannot take pid " << pid;
-    }
-    void dismiss()
-    {
-        if (m_watcher > 0) {
-            kill(m_watcher, SIGKILL);
-            waitpid(m_watcher, nullptr, 0);
-        }
-        if (m_pipe >= 0)
-            close(m_pipe);
-        m_watcher = m_pipe = -1;
-    }
-
-private:
-    pid_t m_watcher = -1;
-    int m_pipe = -1;
-};
 
 class DebuggerSession : public testing::Test {
 protected:
@@ -319,7 +272,7 @@ protected:
     }
 
     testing_support::TempDir m_dir;
-    OrphanWatch m_orphans;
+    testing_support::OrphanWatch m_orphans;
     std::vector<pid_t> m_children;
     pid_t m_runtime = -1;
     pid_t m_debugger = -1;

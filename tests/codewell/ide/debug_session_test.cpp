@@ -1,0 +1,434 @@
+// Debug sessions of the editor in this process with the generic runtime as
+// a second program that the editor starts: PROG.ZNS with an include file,
+// compiled as a debug build, under the form PROG.ZNL, whose Main runs Start
+// when the form opens and whose button runs Again. The two programs speak
+// only through the test's desktop; every wait has a deadline, and a runtime
+// left over is killed and reaped.
+#include "editor_fixture.h"
+
+#include "breakpoints.h"
+#include "compile_driver.h"
+#include "debug_session.h"
+#include "module_table.h"
+
+#include "desktop/window_registry.h"
+#include "support/child_process.h"
+#include "support/orphan_watch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <signal.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char* const helper_include = "DECLARE SUB Helper(n)\n"  // 1
+                                   "SUB Helper(n)\n"          // 2
+                                   " n = n * 2\n"             // 3
+                                   " n = n + 1\n"             // 4
+                                   " n = n + 2\n"             // 5
+                                   "END SUB\n";               // 6
+const char* const program_source = "$INCLUDE: \"HELP.INC\"\n" // 1
+                                   "DECLARE SUB Start(e)\n"   // 2
+                                   "DECLARE SUB Again(e)\n"   // 3
+                                   "SUB Start(e)\n"           // 4
+                                   " a = 1\n"                 // 5
+                                   " a = a + 1\n"             // 6
+                                   " ' a comment\n"           // 7
+                                   " CALL Helper(a)\n"        // 8
+                                   " a = a + 3\n"             // 9
+                                   "END SUB\n"                // 10
+                                   "SUB Again(e)\n"           // 11
+                                   " b = 5\n"                 // 12
+                                   " b = b + 1\n"             // 13
+                                   "END SUB\n";               // 14
+const char* const program_form = "caption \"Prog\"\nposition 150 150\nsize 200 150\nextent 200 150\n"
+                                 "window-style 0x00CF0000\n\n"
+                                 "object MenuItem 1 \"Main\"\nevents 1\naction \"Start\" \"\" \"\"\n\n"
+                                 "object Button 2 \"Again\"\nrect 10 10 100 30\nevents 1\nflags 0x2\nstyle 105\n"
+                                 "style.window_style 0x40010000\naction \"Again\" \"\" \"\"\ndata \"Again\"\n";
+constexpr int again_button = 1;
+// The runtime's form window runs an object's action (its index, the event).
+constexpr UINT WM_RUN_OBJECT_ACTION = WM_USER + 10;
+
+// The text with CR LF line ends, as the edit control counts lines.
+std::string dos_lines(const char* text)
+{
+    std::string out;
+    for (const char* c = text; *c; ++c)
+        out += *c == '\n' ? "\r\n" : std::string(1, *c);
+    return out;
+}
+
+class DebugSession : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        write("HELP.INC", dos_lines(helper_include));
+        write("PROG.ZNS", dos_lines(program_source));
+        write("PROG.FRM", program_form);
+        ASSERT_EQ(testing_support::wait_for_exit(testing_support::start_program(
+                      FORM_SOURCE_COMPILER, {"compile", m_dir.file("PROG.FRM"), m_dir.file("PROG.ZNL")}), 60),
+                  0);
+        WriteProfileString("Codewell", "Zendrel", "ZENDREL.EXE");
+        start(m_dir.dos_file("PROG.ZNS"));
+        set_debug_build(true);
+        ASSERT_EQ(compile_source_file(m_dir.dos_file("PROG.ZNS").c_str(), m_dir.dos_file("ERR.TMP").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        m_orphans.dismiss();
+        for (HINSTANCE instance : m_runtimes) {
+            if (!GetModuleUsage(instance))
+                continue;
+            kill_runtime(instance);
+        }
+        if (g_editor.debug.is_debugging)
+            end_debug_session(m_frame, SessionEnd::failed_start);
+        EditorTest::TearDown();
+    }
+
+    // Pumps the editor's messages until `done` holds or the deadline passes.
+    bool wait_until(const std::function<bool()>& done, Clock::duration limit = 15s)
+    {
+        auto end = Clock::now() + limit;
+        do {
+            pump();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(2ms);
+        } while (Clock::now() < end);
+        return false;
+    }
+    // The command that starts or drives the runtime; the runtime started is
+    // remembered so that the end of the test reaps it.
+    void debug_command(UINT id)
+    {
+        command(id);
+        if (g_editor.debug.runtime_instance &&
+            std::find(m_runtimes.begin(), m_runtimes.end(), g_editor.debug.runtime_instance) == m_runtimes.end()) {
+            m_runtimes.push_back(g_editor.debug.runtime_instance);
+            m_orphans.watch(pid_of(g_editor.debug.runtime_main));
+        }
+    }
+    std::string margin() const { return text_of(g_editor.margin); }
+    // The lines (from 1) whose margin mark is `mark`.
+    std::vector<int> marked(char mark) const
+    {
+        std::string text = margin();
+        std::vector<int> lines;
+        for (size_t at = 0; at < text.size(); at += 3)
+            if (text[at] == mark)
+                lines.push_back(static_cast<int>(at / 3) + 1);
+        return lines;
+    }
+    // Waits for the stop mark at `line` of the file shown: the main source,
+    // or the include file, which the module names as its source named it.
+    bool wait_stop(int line, bool in_include = false)
+    {
+        std::string shown = titled_caption(in_include ? "HELP.INC" : "PROG.ZNS");
+        return wait_until([&] { return marked('>') == std::vector<int>{line} && caption() == shown; });
+    }
+    bool wait_script_end()
+    {
+        return wait_until([&] { return !g_editor.debug.is_runtime_in_script && has_box("Script Terminated Normally !"); });
+    }
+    bool has_box(const std::string& text) const
+    {
+        std::vector<std::string> texts = box_texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static int pid_of(HWND window)
+    {
+        for (const auto& w : platform::desktop::top_level_windows())
+            if (w.hwnd == window)
+                return w.pid;
+        return -1;
+    }
+    void kill_runtime(HINSTANCE instance)
+    {
+        for (const auto& w : platform::desktop::top_level_windows()) {
+            if (w.pid > 0 && w.pid != getpid() && GetWindowWord(w.hwnd, GWW_HINSTANCE) == instance) {
+                kill(w.pid, SIGKILL);
+                break;
+            }
+        }
+        EXPECT_TRUE(wait_until([&] { return GetModuleUsage(instance) == 0; })) << "the runtime is reaped";
+    }
+    // The line-table entries of the main module whose breakpoint bit is set.
+    static std::vector<LineEntry> breakpoint_entries()
+    {
+        std::vector<LineEntry> set;
+        const ModuleDebugTables* tables = debugged_module(0) ? &debugged_module(0)->tables : nullptr;
+        if (!tables)
+            return set;
+        const auto* entries = static_cast<const LineEntry*>(GlobalLock(tables->line_table));
+        for (int i = 0; entries && i < tables->instruction_count; ++i)
+            if (entries[i].flags & line_breakpoint)
+                set.push_back(entries[i]);
+        GlobalUnlock(tables->line_table);
+        return set;
+    }
+
+    std::vector<HINSTANCE> m_runtimes;
+    testing_support::OrphanWatch m_orphans;
+};
+
+} // namespace
+
+TEST_F(DebugSession, TraceStepStartsTheRuntimeAndMovesFromStatementToStatement)
+{
+    WriteProfileString("Codewell", "Zendrel", "");
+    // The path dialog, which an empty setting opens, is answered with the
+    // runtime beside the program.
+    UINT timer = SetTimer(0, 0, 5, [](HWND, UINT, UINT, DWORD) {
+        HWND box = GetActiveWindow();
+        if (!GetDlgItem(box, IDC_PATH_EDIT))
+            return;
+        SetDlgItemText(box, IDC_PATH_EDIT, "ZENDREL.EXE");
+        SendMessage(box, WM_COMMAND, IDOK, 0);
+    });
+    debug_command(IDM_TRACE_STEP);
+    KillTimer(0, timer);
+    char setting[64] = "";
+    GetProfileString("Codewell", "Zendrel", "", setting, sizeof setting);
+    EXPECT_STREQ(setting, "ZENDREL.EXE") << "the confirmed path is kept";
+    ASSERT_TRUE(wait_stop(5)) << margin();
+    EXPECT_TRUE(g_editor.debug.is_runtime_in_script);
+
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(6));
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(8)) << "the comment line holds no statement";
+    debug_command(IDM_TRACE_STEP);
+    // The first stop in the include file, at its SUB line, shows that file
+    // and steps on to the statement that follows.
+    ASSERT_TRUE(wait_stop(3, true)) << testing::PrintToString(marked('>'));
+    EXPECT_EQ(source_text().substr(0, 21), "DECLARE SUB Helper(n)");
+
+    answer({IDOK});
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_script_end());
+    EXPECT_EQ(caption(), titled_caption("PROG.ZNS")) << "the main source is shown again";
+
+    size_t boxes_before = boxes().size();
+    debug_command(IDM_TRACE_STEP);
+    pump();
+    EXPECT_EQ(boxes().size(), boxes_before);
+    EXPECT_TRUE(marked('>').empty()) << "outside a script a step does nothing";
+
+    ASSERT_TRUE(PostMessage(g_editor.debug.runtime_form, WM_RUN_OBJECT_ACTION, again_button, 1));
+    ASSERT_TRUE(wait_stop(12)) << "a second run stops again";
+
+    // Stop drops the line table: the runtime asks to go on after the code it
+    // can no longer hold, and then ends the script.
+    HINSTANCE runtime = g_editor.debug.runtime_instance;
+    answer({IDOK, IDOK});
+    command(IDM_STOP_DEBUGGING);
+    ASSERT_TRUE(wait_until([] { return !g_editor.debug.is_debugging; })) << "the script ran to its end";
+    EXPECT_EQ(box_texts().back(), "Script Terminated Normally !");
+    EXPECT_TRUE(wait_until([&] { return GetModuleUsage(runtime) == 0; })) << "the runtime's form closed and it ended";
+    EXPECT_TRUE(marked('>').empty());
+}
+
+namespace {
+
+// Runs the command whose dialog comes up, does `in` in it and ends it with
+// `button`.
+void in_dialog(const std::function<void()>& command, const std::function<void(HWND)>& in, int button)
+{
+    testing_support::while_dialog_runs(
+        [&] {
+            command();
+            return 0;
+        },
+        [&](HWND dialog) {
+            in(dialog);
+            SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(button), 0);
+        });
+}
+
+void add_breakpoint(HWND dialog, const char* line)
+{
+    SetDlgItemText(dialog, IDC_BREAK_LOCATION, line);
+    SendMessage(dialog, WM_COMMAND, IDC_BREAK_ADD, 0);
+}
+
+void choose_module_file(HWND dialog, const char* name)
+{
+    HWND files = GetDlgItem(dialog, IDC_MODULE_FILES);
+    LRESULT index = SendMessage(files, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), pointer_to_lparam(name));
+    SendMessage(files, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessage(dialog, WM_COMMAND, IDC_MODULE_FILES, MAKELPARAM(files, CBN_SELCHANGE));
+}
+
+} // namespace
+
+TEST_F(DebugSession, BreakpointsSetOneBitPerLineAndGoStopsAtThem)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+
+    answer({IDOK});
+    in_dialog([&] { command(IDM_BREAKPOINT); },
+              [](HWND dialog) {
+                  char preset[8] = "";
+                  GetDlgItemText(dialog, IDC_BREAK_LOCATION, preset, sizeof preset);
+                  EXPECT_STREQ(preset, "1") << "the caret's line";
+                  for (const char* line : {"9", "9", "7"})
+                      add_breakpoint(dialog, line);
+                  EXPECT_EQ(testing_support::list_box_items(dialog, IDC_BREAK_LIST),
+                            (std::vector<std::string>{"9 @PROG.ZNS", "9 @PROG.ZNS", "7 @PROG.ZNS"}));
+              },
+              IDOK);
+    EXPECT_TRUE(has_box("7 is a invalid break point")) << "a comment holds no statement";
+    std::vector<LineEntry> set = breakpoint_entries();
+    ASSERT_EQ(set.size(), 1u) << "two entries of one line set one bit";
+    EXPECT_EQ(set[0].line, 9);
+    EXPECT_EQ(set[0].source_file, 0);
+    EXPECT_EQ(marked('@'), std::vector<int>{9});
+    EXPECT_EQ(marked('>'), std::vector<int>{5}) << "the stop stays marked";
+
+    in_dialog([&] { command(IDM_OPEN_INC); }, [](HWND dialog) { choose_module_file(dialog, "HELP.INC"); }, IDOK);
+    ASSERT_EQ(caption(), titled_caption("HELP.INC"));
+    in_dialog([&] { command(IDM_BREAKPOINT); },
+              [](HWND dialog) {
+                  EXPECT_EQ(testing_support::list_box_items(dialog, IDC_BREAK_LIST),
+                            (std::vector<std::string>{"9 @PROG.ZNS", "9 @PROG.ZNS"}));
+                  add_breakpoint(dialog, "3");
+              },
+              IDOK);
+    EXPECT_EQ(marked('@'), std::vector<int>{3}) << "the include file's own breakpoint";
+    EXPECT_EQ(breakpoint_entries().size(), 2u);
+    in_dialog([&] { command(IDM_OPEN_INC); }, [](HWND dialog) { choose_module_file(dialog, "PROG.ZNS"); }, IDOK);
+    ASSERT_EQ(caption(), titled_caption("PROG.ZNS"));
+
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_stop(4, true)) << "the stop at the include file's line 3 steps on to the next statement";
+
+    in_dialog([&] { command(IDM_BREAKPOINT); },
+              [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDC_BREAK_CLEAR_ALL, 0); }, IDOK);
+    EXPECT_TRUE(breakpoint_entries().empty()) << "OK with an empty list clears every bit";
+    EXPECT_TRUE(marked('@').empty());
+    answer({IDOK});
+    debug_command(IDM_GO);
+    EXPECT_TRUE(wait_script_end()) << "nothing stops the script any more";
+}
+
+TEST_F(DebugSession, ClosingWaitsForTheSessionAndAnotherRuntimeIsLeftAlone)
+{
+    pid_t other = testing_support::start_program(std::string(ZENDREL_BINARY_DIR) + "/bin/zendrel",
+                                                 {m_dir.dos_file("PROG.ZNL")});
+    ASSERT_GT(other, 0);
+    m_orphans.watch(other);
+    HWND other_main = 0;
+    ASSERT_TRUE(wait_until([&] {
+        for (const auto& w : platform::desktop::top_level_windows())
+            if (w.pid == other && w.class_name == "ZendrelRT")
+                other_main = w.hwnd;
+        return other_main != 0;
+    }));
+
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+    EXPECT_NE(g_editor.debug.runtime_main, other_main) << "the runtime just started is driven";
+    EXPECT_NE(pid_of(g_editor.debug.runtime_main), other);
+
+    HINSTANCE first = g_editor.debug.runtime_instance;
+    answer({IDNO});
+    PostMessage(g_editor.debug.runtime_form, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(wait_until([&] { return has_box("Do you want to stop debugging ?"); }));
+    pump();
+    EXPECT_TRUE(IsWindow(g_editor.debug.runtime_form)) << "No keeps the runtime's form";
+    EXPECT_TRUE(g_editor.debug.is_debugging);
+
+    answer({IDOK});
+    SendMessage(m_frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(box_texts().back(), "Please Stop Debugging First !");
+    EXPECT_TRUE(IsWindow(m_frame));
+
+    // A runtime killed while it holds a script: Stop ends the session at
+    // once, and the next Trace Step starts a new runtime.
+    kill_runtime(first);
+    command(IDM_STOP_DEBUGGING);
+    ASSERT_TRUE(wait_until([] { return !g_editor.debug.is_debugging; }));
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+    EXPECT_NE(g_editor.debug.runtime_instance, first);
+
+    // Killed again, the editor closes.
+    kill_runtime(g_editor.debug.runtime_instance);
+    SendMessage(m_frame, WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_FALSE(IsWindow(m_frame));
+
+    EXPECT_TRUE(IsWindow(other_main)) << "the other runtime was never closed";
+    kill(other, SIGKILL);
+    testing_support::wait_for_exit(other);
+}
+
+TEST_F(DebugSession, NotificationsWithBadValuesAreIgnored)
+{
+    command(IDM_BEGIN_DEBUGGING);
+    ASSERT_TRUE(g_editor.debug.is_debugging);
+    auto name_block = [](DWORD size, const std::string& text) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, size);
+        auto* at = static_cast<char*>(GlobalLock(block));
+        std::memcpy(at, text.data(), std::min<size_t>(size, text.size()));
+        GlobalUnlock(block);
+        return block;
+    };
+    auto enter = [&](HGLOBAL block) {
+        return SendMessage(m_frame, WM_COMMAND, static_cast<WPARAM>(DebugNotification::module_entered),
+                           MAKELPARAM(block, 0));
+    };
+    std::string module = g_editor.debug.module_file;
+    HGLOBAL unterminated = name_block(128, std::string(128, 'A'));
+    HGLOBAL small = name_block(16, module.substr(0, 15));
+    HGLOBAL good = name_block(128, module);
+    EXPECT_EQ(enter(0x7777), 0) << "no such block";
+    EXPECT_EQ(enter(unterminated), 0) << "no NUL within 128 bytes";
+    EXPECT_EQ(enter(small), 0) << "a block smaller than a name block";
+    EXPECT_FALSE(g_editor.debug.is_runtime_in_script) << "ignored, so no script runs";
+    HGLOBAL table = debugged_module(0)->tables.line_table;
+    EXPECT_EQ(enter(good), static_cast<LRESULT>(table)) << "a good name gets the module's line table";
+
+    int count = debugged_module(0)->tables.instruction_count;
+    auto stop_at = [&](int instruction) {
+        SendMessage(m_frame, WM_COMMAND, static_cast<WPARAM>(DebugNotification::stopped),
+                    MAKELPARAM(1, static_cast<WORD>(instruction)));
+        return g_editor.debug.stopped_line;
+    };
+    EXPECT_EQ(stop_at(count), 0) << "an instruction beyond the line table";
+    auto* entries = static_cast<LineEntry*>(GlobalLock(table));
+    int first_statement = 0;  // of the main source, which is shown
+    while (!(entries[first_statement].flags & line_statement_mark) || entries[first_statement].source_file != 0)
+        ++first_statement;
+    uint8_t file = entries[first_statement].source_file;
+    entries[first_statement].source_file = 200;
+    GlobalUnlock(table);
+    EXPECT_EQ(stop_at(first_statement), 0) << "a file beyond the file table";
+    static_cast<LineEntry*>(GlobalLock(table))[first_statement].source_file = file;
+    GlobalUnlock(table);
+    EXPECT_GT(stop_at(first_statement), 0) << "a good stop is shown";
+    for (HGLOBAL block : {unterminated, small, good})
+        GlobalFree(block);
+}
+
+TEST_F(DebugSession, ACommandLineTooLongIsRefusedNotCut)
+{
+    std::string path = "C:\\" + std::string(170, 'D') + "\\ZENDREL.EXE";
+    EXPECT_EQ(launch_program(path.c_str(), "", SW_SHOWNORMAL), -2);
+    WriteProfileString("Codewell", "Zendrel", path.c_str());
+    answer({IDOK});
+    command(IDM_TRACE_STEP);
+    EXPECT_EQ(box_texts().back(), "Can't execute ZENDREL.EXE");
+    EXPECT_FALSE(g_editor.debug.is_debugging);
+    EXPECT_TRUE(g_editor.debug.is_runtime_to_start);
+}
