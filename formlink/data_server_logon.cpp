@@ -10,6 +10,8 @@
 // without a path lies in the program's directory.
 #include "designer_parts.h"
 
+#include "command_file.h"
+
 #include "forms/forms.h"
 #include "shell/shell.h"
 
@@ -79,8 +81,6 @@ bool read_whole_file(const char* file, std::string* text)
     _lclose(handle);
     return is_read;
 }
-
-bool ends_entry(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t' || c == '\0'; }
 
 // "SQLLIST" gets one item per row of the table list: owner "." table, or
 // the bare table name when the owner is empty.
@@ -160,22 +160,11 @@ int read_command_entry_from(const char* command_file, int kind, char* buffer)
     std::string text;
     if (kind < 1 || !read_whole_file(command_file, &text))
         return 0;
-    size_t at = std::string::npos;
-    for (int n = 0; n < kind; ++n) {
-        at = text.find('$', at == std::string::npos ? 0 : at + 1);
-        if (at == std::string::npos)
-            return 0;
-    }
-    size_t start = at + 1;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    size_t end = start;
-    while (end < text.size() && !ends_entry(text[end]))
-        ++end;
-    if (end == start || end - start > ENTRY_NAME_CHARS)
+    // A longer name is refused rather than cut to another file's name.
+    std::string_view word = command_file_entry(text, kind);
+    if (word.empty() || word.size() > ENTRY_NAME_CHARS)
         return 0;
-    text.copy(buffer, end - start, start);
-    buffer[end - start] = '\0';
+    buffer[word.copy(buffer, word.size())] = '\0';
     return 1;
 }
 

@@ -3,6 +3,8 @@
 // line stays inside it and copies at most PROFILE_LINE_SIZE - 1 characters.
 #include "data_source_profiles.h"
 
+#include "command_file.h"
+
 #include "forms/forms.h"
 #include "native_api.h"
 
@@ -29,7 +31,6 @@ struct ProfileState {
 ProfileState s_state;
 
 bool ends_line(char c) { return c == CR || c == LF || c == '\0'; }
-bool ends_entry(char c) { return ends_line(c) || c == ' ' || c == '\t'; }
 
 // After the line end at p (CR, CR LF or a lone LF).
 const char* skip_line_end(const char* p)
@@ -110,20 +111,9 @@ int read_command_file_entry_from(const char* command_file, int kind, char* buffe
         return 0;
     std::string text = text_of_handle(block);
     GlobalFree(block);
-    size_t mark = std::string::npos;
-    for (int n = 0; n < kind; ++n) {
-        mark = text.find('$', mark == std::string::npos ? 0 : mark + 1);
-        if (mark == std::string::npos)
-            return 0;
-    }
-    const char* word = text.c_str() + mark + 1;
-    while (*word == ' ' || *word == '\t')
-        ++word;
-    size_t copied = 0;
-    while (!ends_entry(word[copied]) && copied < COMMAND_ENTRY_SIZE - 1) {
-        buffer[copied] = word[copied];
-        ++copied;
-    }
+    // A longer name is cut to the entry's size.
+    std::string_view word = command_file_entry(text, kind);
+    size_t copied = word.copy(buffer, COMMAND_ENTRY_SIZE - 1);
     buffer[copied] = '\0';
     return copied > 0 ? 1 : 0;
 }
