@@ -17,14 +17,11 @@ void handle_join_link(HWND window, int16_t, WORD) { report_not_available(window,
 void handle_report_column(HWND window, int16_t) { report_not_available(window, "The report column"); }
 void handle_report_label(HWND window, int16_t) { report_not_available(window, "The report label"); }
 void handle_report_header(HWND window, int16_t) { report_not_available(window, "The report header and footer"); }
-void handle_aggregate_function(HWND window, int16_t) { report_not_available(window, "The aggregate function"); }
-void handle_sub_query(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The sub-query"); }
 void handle_join_assistant(HWND window, int16_t, WORD, const char*, const char*)
 {
     report_not_available(window, "The join assistant");
 }
 void handle_join_operator(HWND window, int16_t) { report_not_available(window, "The join operator"); }
-void handle_condition_editor(HWND window, int16_t, WORD) { report_not_available(window, "The condition editor"); }
 void handle_result_window(HWND window, int16_t) { report_not_available(window, "The result window"); }
 void handle_report_layout(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report layout"); }
 void handle_page_setup(HWND window, int16_t) { report_not_available(window, "The page setup"); }

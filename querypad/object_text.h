@@ -1,0 +1,12 @@
+// The whole text of an edit box or a text object, every line of it: the
+// value calls that take a row and a column reach one line (or, writing, a
+// position in it).
+#pragma once
+
+#include "win/types.h"
+
+#include <string>
+
+std::string object_text(HWND window, const char* object);
+// The object's text becomes `text`; 0 when the object is missing.
+int set_object_text(HWND window, const char* object, const char* text);
