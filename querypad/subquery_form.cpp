@@ -102,8 +102,16 @@ void show_or_hide(HWND window, const char* object, bool shown)
         api_hide(window, object);
 }
 
-void show_wrapper_objects(HWND window, const Wrapper& wrapper)
+// The wrapper's button checked and the others unchecked, with the objects
+// it needs shown.
+void choose_wrapper(HWND window, const Wrapper& wrapper)
 {
+    std::string others;
+    for (const Wrapper& other : wrappers) {
+        if (&other != &wrapper)
+            others += std::string(others.empty() ? "" : " ") + other.name;
+    }
+    api_setcheck(window, wrapper.name, others.c_str());
     show_or_hide(window, EXPRESSION, wrapper.shows_expression);
     show_or_hide(window, EXPRESSION_SHADOW, wrapper.shows_expression);
     show_or_hide(window, OPERATORS, wrapper.shows_operators);
@@ -149,8 +157,7 @@ void open_form(HWND window)
     write_number(window, ROW_FIELD, row);
     write_number(window, COLUMN_FIELD, column);
     const Wrapper& wrapper = cell[0] ? IN_WRAPPER : EXISTS_WRAPPER;
-    api_setcheck(window, wrapper.name, "");
-    show_wrapper_objects(window, wrapper);
+    choose_wrapper(window, wrapper);
     set_object_text(window, EXPRESSION, cell);
     set_object_text(window, GRID_FIELD, grid);
     set_object_text(window, LIST_FIELD, list);
@@ -272,6 +279,6 @@ void handle_sub_query(HWND window, int16_t id, WORD, const char*, const char*)
     } else if (id == OK_ID) {
         finish_sub_query(window);
     } else if (const Wrapper* wrapper = wrapper_with_id(id)) {
-        show_wrapper_objects(window, *wrapper);
+        choose_wrapper(window, *wrapper);
     }
 }

@@ -1,86 +1,13 @@
-// The condition editor, the aggregate form and the sub-query form on the
-// query window of QUERYPAD started from its run file: slot 1's grid holds
-// the columns of emp, and the editor edits its condition cells.
-#include "builder_dispatch.h"
-#include "builder_handover.h"
+// The condition editor on slot 1's grid: opened with the query window as
+// its caller, it edits the grid's current condition cell and writes it back.
+#include "query_conditions_fixture.h"
+
 #include "builder_hooks.h"
-#include "object_text.h"
-#include "subquery_form.h"
-#include "support/form_driver.h"
-
-#include "native_api.h"
-#include "shell/shell.h"
-
-#include "win/controls.h"
-#include "win/user.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
-using testing_support::DriverStart;
-using testing_support::FormDriver;
-
-// The form-window slots in which the query window hands itself to the
-// editor and to the aggregate form.
-constexpr int EDITOR_CALLER_SLOT = 7;
-
-class QueryConditions : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        start_query_builder();
-        DriverStart start;
-        start.command_line = "QUERYPAD.ZNR";
-        start.directory = PROGRAM_DIRECTORY;
-        ASSERT_TRUE(driver.start(start));
-        api_set_zoom_switch(0); // the zoom is not what these tests look at
-        driver.click("querypad", "query").run();
-        query = driver.form("sqlquer");
-        ASSERT_NE(query, 0);
-        // Slot 1 as choosing emp leaves it: its columns, a condition row and
-        // a second one.
-        for (const char* column : {"empno", "ename", "sal"})
-            api_add_column(query, "table1", column);
-        api_add_item(query, "table1", "");
-        api_add_item(query, "table1", "");
-        set_object_text(query, "syn1", "e");
-    }
-    void TearDown() override { set_native_dispatcher(nullptr); }
-
-    static std::string text(HWND form, const char* object, int row = 1, int column = 1)
-    {
-        char buffer[256] = "";
-        api_get_value(form, object, buffer, static_cast<int16_t>(row), static_cast<int16_t>(column));
-        return buffer;
-    }
-    static std::string whole(HWND form, const char* object) { return object_text(form, object); }
-    // What the query window's editor button does: the window in slot 7 and
-    // the editor as a popup at the button.
-    HWND open_editor()
-    {
-        set_form_slot(query, EDITOR_CALLER_SLOT);
-        api_popup(query, 246, "sqlbool");
-        driver.run();
-        return driver.form("sqlbool");
-    }
-    // The current cell of slot 1's grid, as a click on it leaves it.
-    void choose_cell(int row, int column)
-    {
-        api_set_position(query, "table1", static_cast<int16_t>(row), static_cast<int16_t>(column));
-    }
-    static int caret(HWND editor)
-    {
-        DWORD selection = static_cast<DWORD>(api_send_to_object(editor, "condition", EM_GETSEL, 0, 0));
-        return LOWORD(selection);
-    }
-
-    FormDriver driver;
-    HWND query = 0;
-};
+using testing_support::EDITOR_CALLER_SLOT;
+using testing_support::QueryConditions;
 
 TEST_F(QueryConditions, TheEditorOpensOnTheCurrentSlotAndFreesItsCallerWhenItCloses)
 {
