@@ -11,6 +11,7 @@
 #include "builder_forms.h"
 #include "builder_handover.h"
 #include "builder_utilities.h"
+#include "data_source_profiles.h"
 #include "object_text.h"
 
 #include "native_api.h"
@@ -51,6 +52,10 @@ constexpr char SIZER[] = "sizer";
 constexpr char CURRENT_TABLE[] = "curtable";
 constexpr char SUB_QUERY_CELL[] = "subquery";
 constexpr size_t SUB_QUERY_CELL_LENGTH = sizeof SUB_QUERY_CELL - 1;
+
+// The bracket wildcards: standard LIKE has no character classes, so under
+// the standard dialects a pattern with them would match nothing.
+constexpr const char* bracket_buttons[] = {"op30", "op32"};
 
 constexpr size_t TEXT_SIZE = 256;
 constexpr size_t NUMBER_SIZE = 24;
@@ -134,6 +139,10 @@ void open_editor(HWND editor)
     if (!caller) {
         api_close(editor);
         return;
+    }
+    if (builder_dialect() == BuilderDialect::Standard) {
+        for (const char* button : bracket_buttons)
+            api_hide(editor, button);
     }
     write_number(editor, CALLER, caller);
     write_number(caller, condition_editor_name(), editor);

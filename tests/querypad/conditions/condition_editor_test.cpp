@@ -3,6 +3,9 @@
 #include "query_conditions_fixture.h"
 
 #include "builder_hooks.h"
+#include "data_source_profiles.h"
+
+#include <fstream>
 
 namespace {
 
@@ -166,6 +169,27 @@ TEST_F(QueryConditions, WritingBackKeepsTheGridsCellsWhole)
     set_object_text(editor, "condition", "Salary");
     driver.click("sqlbool", "store").run();
     EXPECT_EQ(text(query, "table1", 2, 1), "Salary");
+}
+
+TEST_F(QueryConditions, TheBracketWildcardsShowOnlyWhereTheDialectHasThem)
+{
+    const struct {
+        const char* dialect;
+        bool shown;
+    } dialects[] = {{"SQLITE", false}, {"PGSQL", false}, {"ORASQL", true}};
+    for (const auto& [dialect, shown] : dialects) {
+        SCOPED_TRACE(dialect);
+        std::ofstream(driver.directory().file("P.PRF"), std::ios::binary)
+            << "[" << dialect << "]1,2, T, V\r\nselect name from catalog\r\n";
+        std::ofstream(driver.directory().file("P.CMD"), std::ios::binary) << "$" << driver.directory().dos_file("P.PRF");
+        ASSERT_EQ(load_profile_of_kind(driver.directory().dos_file("P.CMD").c_str(), 1), 1);
+        ASSERT_NE(open_editor(), 0);
+        EXPECT_EQ(driver.is_visible("sqlbool", "op30"), shown);
+        EXPECT_EQ(driver.is_visible("sqlbool", "op32"), shown);
+        EXPECT_TRUE(driver.is_visible("sqlbool", "op28"));
+        driver.click("sqlbool", "close").run();
+    }
+    forget_data_source_profile();
 }
 
 TEST_F(QueryConditions, EmptyClearsTheCondition)
