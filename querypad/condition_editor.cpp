@@ -97,24 +97,9 @@ void measure_size(HWND editor)
     s_editor.height = rect.bottom - rect.top;
 }
 
-void write_number(HWND window, const char* object, unsigned number)
-{
-    char text[NUMBER_SIZE];
-    std::snprintf(text, sizeof text, "%u", number);
-    set_object_text(window, object, text);
-}
-
-// The object's first line as a number; 0 when it holds none.
-unsigned read_number(HWND window, const char* object)
-{
-    char text[TEXT_SIZE] = "";
-    api_get_value(window, object, text, 1, 1);
-    return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
-}
-
 const char* condition_editor_name() { return builder_object_name(BuilderObject::ConditionEditor); }
 
-HWND caller_of(HWND editor) { return static_cast<HWND>(read_number(editor, CALLER)); }
+HWND caller_of(HWND editor) { return static_cast<HWND>(object_number(editor, CALLER)); }
 
 // The caller's "condeditor" emptied: it may open another editor.
 void release_caller(HWND editor)
@@ -144,8 +129,8 @@ void open_editor(HWND editor)
         for (const char* button : bracket_buttons)
             api_hide(editor, button);
     }
-    write_number(editor, CALLER, caller);
-    write_number(caller, condition_editor_name(), editor);
+    set_object_number(editor, CALLER, caller);
+    set_object_number(caller, condition_editor_name(), editor);
     char slot[NUMBER_SIZE] = "";
     api_get_value(caller, CURRENT_TABLE, slot, 1, 1);
     char* end = nullptr;
@@ -259,7 +244,7 @@ void sync_condition_editor(HWND window, int slot)
     char editor_text[NUMBER_SIZE] = "";
     api_get_value(window, condition_editor_name(), editor_text, 1, 1);
     if (!editor_text[0]) {
-        write_number(window, CURRENT_TABLE, static_cast<unsigned>(slot));
+        set_object_number(window, CURRENT_TABLE, slot);
         return;
     }
     HWND editor = static_cast<HWND>(std::strtoul(editor_text, nullptr, 10));

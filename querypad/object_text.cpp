@@ -2,6 +2,8 @@
 
 #include "native_api.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 std::string object_text(HWND window, const char* object)
@@ -15,4 +17,16 @@ std::string object_text(HWND window, const char* object)
 int set_object_text(HWND window, const char* object, const char* text)
 {
     return api_set_value_from_buffer(window, object, text, static_cast<int32_t>(std::strlen(text)));
+}
+
+int set_object_number(HWND window, const char* object, long number)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld", number);
+    return set_object_text(window, object, text);
+}
+
+long object_number(HWND window, const char* object)
+{
+    return std::strtol(object_text(window, object).c_str(), nullptr, 10);
 }

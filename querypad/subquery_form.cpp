@@ -117,20 +117,6 @@ void choose_wrapper(HWND window, const Wrapper& wrapper)
     show_or_hide(window, OPERATORS, wrapper.shows_operators);
 }
 
-void write_number(HWND window, const char* object, long number)
-{
-    char text[NUMBER_SIZE];
-    std::snprintf(text, sizeof text, "%ld", number);
-    set_object_text(window, object, text);
-}
-
-long read_number(HWND window, const char* object)
-{
-    char text[TEXT_SIZE] = "";
-    api_get_value(window, object, text, 1, 1);
-    return std::strtol(text, nullptr, 10);
-}
-
 void open_form(HWND window)
 {
     HWND caller = get_form_slot(CALLER_WINDOW_SLOT);
@@ -153,9 +139,9 @@ void open_form(HWND window)
         api_close(window);
         return;
     }
-    write_number(window, WINDOW_FIELD, caller);
-    write_number(window, ROW_FIELD, row);
-    write_number(window, COLUMN_FIELD, column);
+    set_object_number(window, WINDOW_FIELD, caller);
+    set_object_number(window, ROW_FIELD, row);
+    set_object_number(window, COLUMN_FIELD, column);
     const Wrapper& wrapper = cell[0] ? IN_WRAPPER : EXISTS_WRAPPER;
     choose_wrapper(window, wrapper);
     set_object_text(window, EXPRESSION, cell);
@@ -221,7 +207,7 @@ void finish_sub_query(HWND window)
     if (!wrap_sub_query(window, text))
         return;
     api_hide(window, SUB_QUERY_TEXT);
-    HWND caller = static_cast<HWND>(read_number(window, WINDOW_FIELD));
+    HWND caller = static_cast<HWND>(object_number(window, WINDOW_FIELD));
     char list[TEXT_SIZE] = "";
     char grid[TEXT_SIZE] = "";
     api_get_value(window, LIST_FIELD, list, 1, 1);
@@ -234,8 +220,8 @@ void finish_sub_query(HWND window)
     copy_list_lines(window, SUB_QUERY_TEXT, caller, list, 0);
     char cell[NUMBER_SIZE + 8];
     std::snprintf(cell, sizeof cell, "subquery%ld", number);
-    api_set_value(caller, grid, cell, static_cast<int16_t>(read_number(window, ROW_FIELD)),
-                  static_cast<int16_t>(read_number(window, COLUMN_FIELD)));
+    api_set_value(caller, grid, cell, static_cast<int16_t>(object_number(window, ROW_FIELD)),
+                  static_cast<int16_t>(object_number(window, COLUMN_FIELD)));
     api_close(window);
 }
 
