@@ -1,0 +1,189 @@
+// Watches, Quick Watch and Modify Variable while the real runtime, a second
+// program, stands at the statements of a debugged script: the watch window
+// follows the steps, and a modified variable is what the script computes
+// with at the next step.
+#include "debug_session_fixture.h"
+
+#include "support/module_debug_section.h"
+#include "watch_window.h"
+
+namespace {
+
+const char* const watched_program = "CONST LIMIT = 3\n"            // 1
+                                    "TYPE Inner\n"                 // 2
+                                    " Code AS INTEGER\n"           // 3
+                                    " Label AS STRING * 10\n"      // 4
+                                    "END TYPE\n"                   // 5
+                                    "DIM before AS LONG\n"         // 6
+                                    "DIM tag AS STRING * 10\n"     // 7
+                                    "DIM after AS LONG\n"          // 8
+                                    "DIM item AS Inner\n"          // 9
+                                    "DIM grid(1 TO 3) AS LONG\n"   // 10
+                                    "DIM i AS LONG\n"              // 11
+                                    "DIM total AS LONG\n"          // 12
+                                    "DIM shown$\n"                 // 13
+                                    "DIM picked AS LONG\n"         // 14
+                                    "DECLARE SUB Start(e)\n"       // 15
+                                    "DECLARE SUB Again(e)\n"       // 16
+                                    "SUB Start(e)\n"               // 17
+                                    " before = 11\n"               // 18
+                                    " after = 22\n"                // 19
+                                    " i = 2\n"                     // 20
+                                    " grid(2) = 5\n"               // 21
+                                    " total = 1\n"                 // 22
+                                    " total = total * 10\n"        // 23
+                                    " picked = grid(i)\n"          // 24
+                                    " total = total + picked\n"    // 25
+                                    " shown$ = tag\n"              // 26
+                                    " item.Code = total\n"         // 27
+                                    "END SUB\n"                    // 28
+                                    "SUB Again(e)\n"               // 29
+                                    " b = 5\n"                     // 30
+                                    "END SUB\n";                   // 31
+
+class WatchSession : public DebugSession {
+protected:
+    WatchSession() { m_program = watched_program; }
+
+    void step_to(int line)
+    {
+        debug_command(IDM_TRACE_STEP);
+        ASSERT_TRUE(wait_stop(line)) << testing::PrintToString(marked('>'));
+    }
+    // The command's dialog with `steps` done in it; one the steps leave
+    // open is cancelled.
+    void in_dialog(UINT id, const std::function<void(HWND)>& steps)
+    {
+        testing_support::while_dialog_runs(
+            [&] {
+                command(id);
+                return 0;
+            },
+            [&](HWND dialog) {
+                pump();
+                steps(dialog);
+                if (IsWindow(dialog))
+                    PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+        pump();
+    }
+    void add_watches(std::initializer_list<const char*> texts)
+    {
+        in_dialog(IDM_WATCH, [&](HWND dialog) {
+            for (const char* text : texts) {
+                SetDlgItemText(dialog, IDC_WATCH_NAME, text);
+                SendMessage(dialog, WM_COMMAND, IDC_WATCH_ADD, 0);
+            }
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+    }
+    // Modify Variable's answer for the name and value: the text it shows
+    // as the current value (the refusal, for a name it refuses).
+    std::string modify(const char* name, const std::string& value)
+    {
+        std::string shown;
+        in_dialog(IDM_MODIFY_VARIABLE, [&](HWND dialog) {
+            SetDlgItemText(dialog, IDC_MODIFY_NAME, name);
+            SetDlgItemText(dialog, IDC_MODIFY_VALUE, value.c_str());
+            shown = text_of(GetDlgItem(dialog, IDC_MODIFY_CURRENT));
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        return shown;
+    }
+    static std::string watch_lines() { return text_of(GetWindow(watch_window(), GW_CHILD)); }
+    bool wait_watch_line(const std::string& line)
+    {
+        return wait_until([&] { return watch_window() && watch_lines().find(line + "\r\n") != std::string::npos; });
+    }
+    // The runtime's variables block, as CODEWELL reads it.
+    static std::vector<uint8_t> variable_bytes()
+    {
+        HGLOBAL block = g_editor.debug.variables_block;
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+        std::vector<uint8_t> out;
+        if (bytes)
+            out.assign(bytes, bytes + GlobalSize(block));
+        GlobalUnlock(block);
+        return out;
+    }
+    int offset_of(const char* name) const
+    {
+        return testing_support::symbol_offset(read_bytes("PROG.ZNX"), name);
+    }
+    std::vector<uint8_t> read_bytes(const std::string& name) const
+    {
+        std::string text = read(name);
+        return {text.begin(), text.end()};
+    }
+};
+
+} // namespace
+
+TEST_F(WatchSession, WatchesFollowTheStepsAndModifiedValuesAreComputedWith)
+{
+    step_to(18);
+    answer({IDOK});
+    add_watches({"total", "item.Code", "grid(i)", "e", "shown$", "nothing"});
+    EXPECT_TRUE(has_box("nothing is not a variable !"));
+    ASSERT_TRUE(watch_window()) << "OK opens the watch window";
+    EXPECT_TRUE(wait_watch_line("total = 0"));
+    EXPECT_TRUE(wait_watch_line("grid(i) = Not in Context !!")) << "i is 0, outside the bounds";
+    EXPECT_EQ(watch_lines().find("e = Not in Context"), std::string::npos) << "a local of the procedure stopped in";
+
+    for (int line : {19, 20, 21, 22})
+        step_to(line);
+    EXPECT_TRUE(wait_watch_line("grid(i) = 5")) << watch_lines();
+    step_to(23);
+    EXPECT_TRUE(wait_watch_line("total = 1")) << watch_lines();
+
+    // Quick Watch shows the word at the caret: line 25's "total".
+    LRESULT line_25 = SendMessage(g_editor.source, EM_LINEINDEX, 24, 0);
+    SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(line_25 + 3, line_25 + 3));
+    in_dialog(IDM_QUICK_WATCH, [&](HWND dialog) {
+        EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_QUICK_NAME)), "total");
+        EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_QUICK_VALUE)), "1");
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+
+    // A long, an array element and a string; the string of 100 characters
+    // is cut to its STRING * 10 and leaves every other byte as it was.
+    EXPECT_EQ(modify("total", "7"), "1");
+    EXPECT_TRUE(wait_watch_line("total = 7")) << "the open window refreshes";
+    EXPECT_EQ(modify("grid(i)", "40"), "5");
+    std::vector<uint8_t> before = variable_bytes();
+    EXPECT_EQ(modify("tag", std::string(100, 'x')), "\"\"");
+    std::vector<uint8_t> after = variable_bytes();
+    int tag = offset_of("TAG");
+    ASSERT_GT(tag, 0);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(std::string(after.begin() + tag, after.begin() + tag + 10), std::string(9, 'x') + '\0');
+    std::copy(before.begin() + tag, before.begin() + tag + 10, after.begin() + tag);
+    EXPECT_EQ(after, before) << "the variables around the string unchanged";
+
+    for (const char* refused : {"grid(4)", "LIMIT", "item"})
+        EXPECT_EQ(modify(refused, "1"), "This Variable can't be modified!") << refused;
+
+    // The script goes on with the new values. After a statement that reads
+    // an array element or a STRING * n variable (lines 24 and 26) the
+    // runtime's stop does not fall between that statement and the next, so
+    // the values are looked at where both are stored for certain.
+    step_to(24);
+    EXPECT_TRUE(wait_watch_line("total = 70")) << watch_lines();
+    step_to(26);
+    step_to(27);
+    EXPECT_TRUE(wait_watch_line("total = 110")) << watch_lines();
+    step_to(28);
+    EXPECT_TRUE(wait_watch_line("shown$ = \"xxxxxxxxx\"")) << watch_lines();
+
+    // Closed, the window opens again with the Watch dialog's OK.
+    SendMessage(watch_window(), WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_FALSE(watch_window());
+    add_watches({});
+    ASSERT_TRUE(watch_window());
+    EXPECT_TRUE(wait_watch_line("total = 110"));
+
+    answer({IDOK});
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_script_end());
+}
