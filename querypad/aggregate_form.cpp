@@ -1,6 +1,7 @@
 // The aggregate form "sqlagf": it wraps the current result expression of
 // its caller's "resultable" (a row-1 cell) in an aggregate function, or
 // strips the aggregate calls around it, and closes.
+#include "aggregate_form.h"
 #include "builder_handlers.h"
 
 #include "builder_forms.h"
@@ -110,6 +111,12 @@ void apply(int16_t id)
 }
 
 } // namespace
+
+void open_aggregate_form(HWND window, int16_t button_id)
+{
+    if (api_get_current_row(window, builder_object_name(BuilderObject::ResultTable)) == EXPRESSION_ROW)
+        open_builder_popup(window, button_id, "sqlagf", PopupWait::Modal);
+}
 
 void handle_aggregate_function(HWND window, int16_t id)
 {

@@ -3,6 +3,7 @@
 // in the window's "sqlsubrequest".
 #include "query_conditions_fixture.h"
 
+#include "aggregate_form.h"
 #include "subquery_form.h"
 
 #include <vector>
@@ -15,7 +16,7 @@ class Aggregates : public QueryConditions {
 protected:
     // What the query window's aggregate button does, without waiting for
     // the popup.
-    HWND open_aggregate_form()
+    HWND open_without_waiting()
     {
         set_form_slot(query, CALLER_SLOT);
         api_popup(query, 255, "sqlagf");
@@ -24,7 +25,7 @@ protected:
     }
     void apply(const char* button)
     {
-        ASSERT_NE(open_aggregate_form(), 0);
+        ASSERT_NE(open_without_waiting(), 0);
         driver.click("sqlagf", button).run();
         EXPECT_EQ(driver.form("sqlagf"), 0) << button << " closes the form";
     }
@@ -61,6 +62,30 @@ TEST_F(Aggregates, OnAHeaderCellTheFormOnlyCloses)
     EXPECT_EQ(text(query, "resultable", 2, 1), "Salary");
     EXPECT_EQ(text(query, "resultable", 1, 1), "sal");
     apply("cancel");
+}
+
+TEST_F(Aggregates, TheQueryWindowOpensTheFormOnlyOnAnExpression)
+{
+    api_set_value(query, "resultable", "sal", 1, 1);
+    api_set_position(query, "resultable", 2, 1);
+    open_aggregate_form(query, 255);
+    driver.run();
+    EXPECT_EQ(driver.form("sqlagf"), 0);
+
+    // Modal: the form is worked while the opening call waits.
+    api_set_position(query, "resultable", 1, 1);
+    bool returned = false;
+    driver
+        .then([&] {
+            open_aggregate_form(query, 255);
+            returned = true;
+        })
+        .then([] {}, [&] { return driver.form("sqlagf") != 0; })
+        .then([&] { EXPECT_FALSE(returned); })
+        .click("sqlagf", "max")
+        .run();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(text(query, "resultable"), "max(sal)");
 }
 
 class SubQueries : public QueryConditions {
