@@ -255,8 +255,8 @@ void sync_condition_editor(HWND window, int slot)
     std::snprintf(name, sizeof name, "syn%d", slot);
     api_get_value(window, name, text, 1, 1);
     if (!text[0]) {
-        std::snprintf(name, sizeof name, "table%d", slot);
-        api_get_value(window, name, text, 0, 1);
+        std::snprintf(name, sizeof name, "titre%d", slot);
+        api_get_value(window, name, text, 1, 1);
     }
     set_object_text(editor, TARGET, text);
     std::snprintf(name, sizeof name, "table%d", slot);

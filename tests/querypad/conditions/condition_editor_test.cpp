@@ -29,6 +29,13 @@ TEST_F(QueryConditions, TheEditorOpensOnTheCurrentSlotAndFreesItsCallerWhenItClo
     EXPECT_EQ(whole(editor, "condition"), "> 1000");
     EXPECT_EQ(get_form_slot(EDITOR_CALLER_SLOT), 0);
 
+    // Clicked while the editor is open, another slot's grid becomes its
+    // target, named by its table when it has no synonym.
+    set_object_text(query, "titre2", "dept");
+    sync_condition_editor(query, 2);
+    EXPECT_EQ(text(editor, "target"), "dept");
+    EXPECT_EQ(text(editor, "targetid"), "table2");
+
     driver.click("sqlbool", "close").run();
     EXPECT_EQ(driver.form("sqlbool"), 0);
     EXPECT_EQ(text(query, "condeditor"), "");
