@@ -27,10 +27,10 @@
     X(PageSetup,         "sqlpage",  handle_page_setup)             \
     X(ReportAggregates,  "sqlagre",  handle_report_aggregates)      \
     X(ModifyMenu,        "sqlmodif", handle_modify_menu)            \
-    X(CreateTable,       "sqlcreat", handle_create_table)           \
+    X(CreateTable,       "sqlcreat", handle_create_table_form)      \
     X(InsertValues,      "sqlinval", handle_insert_values)          \
-    X(DropView,          "sqldview", handle_drop_view)              \
-    X(DropTable,         "sqldtabl", handle_drop_table)             \
+    X(DropView,          "sqldview", handle_drop_view_form)         \
+    X(DropTable,         "sqldtabl", handle_drop_table_form)        \
     X(SortOrder,         "sqlorder", handle_sort_order)             \
     X(Update,            "sqlupdat", handle_update)                 \
     X(Delete,            "sqldelet", handle_delete)

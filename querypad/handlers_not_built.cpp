@@ -27,16 +27,10 @@ void handle_report_layout(HWND window, int16_t, WORD, const char*) { report_not_
 void handle_page_setup(HWND window, int16_t) { report_not_available(window, "The page setup"); }
 void handle_report_aggregates(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report aggregates"); }
 void handle_modify_menu(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The modify menu"); }
-void handle_create_table(HWND window, int16_t, WORD, const char*, const char*)
-{
-    report_not_available(window, "The table creation");
-}
 void handle_insert_values(HWND window, int16_t, WORD, const char*, const char*)
 {
     report_not_available(window, "The insert builder");
 }
-void handle_drop_view(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "Dropping views"); }
-void handle_drop_table(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "Dropping tables"); }
 void handle_sort_order(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The sort order"); }
 void handle_update(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The update builder"); }
 void handle_delete(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The delete builder"); }

@@ -24,6 +24,7 @@ namespace {
 using testing_support::Content;
 using testing_support::Engine;
 using testing_support::TestDatabase;
+using testing_support::lines_of;
 
 NativeHandlerCall* s_builder = nullptr;
 
@@ -35,18 +36,6 @@ int tables_dispatcher(HWND window, int16_t id, WORD event, const char* base_name
     if (std::string(base_name) == "tables")
         return show_table_info_from_list(window, "tables", id, event, first);
     return s_builder(window, id, event, base_name, first, second);
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        start = end == std::string::npos ? text.size() : end + 2;
-    }
-    return lines;
 }
 
 class QueryPadConnect : public testing_support::QueryPadRun, public testing::WithParamInterface<Engine> {
