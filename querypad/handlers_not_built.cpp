@@ -23,7 +23,6 @@ void handle_join_assistant(HWND window, int16_t, WORD, const char*, const char*)
 }
 void handle_join_operator(HWND window, int16_t) { report_not_available(window, "The join operator"); }
 void handle_result_window(HWND window, int16_t) { report_not_available(window, "The result window"); }
-void handle_report_layout(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report layout"); }
 void handle_page_setup(HWND window, int16_t) { report_not_available(window, "The page setup"); }
 void handle_report_aggregates(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report aggregates"); }
 void handle_modify_menu(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The modify menu"); }

@@ -1,0 +1,122 @@
+// The texts of the report layout's cells: break cells with their marker,
+// label and aggregate tag, the styles "font alignment", and the count of
+// sorted columns.
+#include "report_layout.h"
+
+#include "builder_handover.h"
+
+#include "native_api.h"
+#include "shell/shell.h"
+
+#include "win/kernel_text.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t CELL_SIZE = 256;
+
+// The style text of the source at (row, column): the object's whole text
+// for the style edits, a cell of "styles" or "computefonts".
+std::string style_of(StyleSource source, int16_t row, int16_t column)
+{
+    switch (source) {
+    case StyleSource::Titles: return layout_text(LAYOUT_TITLE_STYLE);
+    case StyleSource::Header: return layout_text(LAYOUT_HEADER_STYLE);
+    case StyleSource::Footer: return layout_text(LAYOUT_FOOTER_STYLE);
+    case StyleSource::Column: return layout_text(LAYOUT_STYLES, TITLE_ROW, column);
+    case StyleSource::Cell: return layout_text(LAYOUT_STYLES, row, column);
+    case StyleSource::BreakFont: return layout_text(LAYOUT_BREAK_FONTS, TITLE_ROW, column);
+    }
+    return {};
+}
+
+} // namespace
+
+HWND report_form_window() { return handler_window(BuilderForm::ReportLayout); }
+
+std::string layout_text(const char* object, int16_t row, int16_t column)
+{
+    char text[CELL_SIZE] = "";
+    api_get_value(report_form_window(), object, text, row, column);
+    return text;
+}
+
+BreakCell split_break_cell(const std::string& text)
+{
+    BreakCell cell;
+    std::string rest = text;
+    if (rest.rfind(BREAK_MARKER, 0) == 0) {
+        cell.marker = BREAK_MARKER;
+        size_t start = std::strlen(BREAK_MARKER);
+        if (start < rest.size() && rest[start] == ' ')
+            ++start;
+        rest.erase(0, start);
+    }
+    size_t open = rest.rfind('[');
+    if (!rest.empty() && rest.back() == ']' && open != std::string::npos) {
+        cell.tag = rest.substr(open);
+        rest.erase(open);
+    }
+    cell.label = rest;
+    return cell;
+}
+
+std::string join_break_cell(const BreakCell& cell)
+{
+    std::string text = cell.marker;
+    if (!text.empty())
+        text += ' ';
+    return text + cell.label + cell.tag;
+}
+
+bool break_row_is_empty(int16_t break_row)
+{
+    int16_t columns = api_get_column_count(report_form_window(), LAYOUT_TABLE);
+    for (int16_t column = 1; column <= columns; ++column) {
+        std::string cell = layout_text(LAYOUT_TABLE, static_cast<int16_t>(break_row + 1), column);
+        if (!cell.empty() && lstrcmpi(cell.c_str(), ">> ") != 0 && lstrcmpi(cell.c_str(), BREAK_MARKER) != 0)
+            return false;
+    }
+    return true;
+}
+
+int16_t count_sorted_columns()
+{
+    int16_t columns = api_get_column_count(report_form_window(), LAYOUT_ORDER);
+    int16_t sorted = 0;
+    for (int16_t column = 1; column <= columns; ++column) {
+        if (!layout_text(LAYOUT_ORDER, TITLE_ROW, column).empty())
+            ++sorted;
+    }
+    return sorted;
+}
+
+int16_t style_font_number(StyleSource source, int16_t column)
+{
+    // The font of a label cell's style is that of its column's title.
+    if (source == StyleSource::Cell)
+        source = StyleSource::Column;
+    std::string style = style_of(source, TITLE_ROW, column);
+    return style.empty() ? 1 : static_cast<int16_t>(leading_integer(style.c_str()));
+}
+
+int16_t style_alignment(StyleSource source, int16_t row, int16_t column)
+{
+    if (source == StyleSource::BreakFont)
+        return -1;
+    std::string style = style_of(source, row, column);
+    size_t blank = style.find(' ');
+    return blank == std::string::npos ? 0 : static_cast<int16_t>(leading_integer(style.c_str() + blank + 1));
+}
+
+const char* alignment_word(int code)
+{
+    switch (code) {
+    case REPORT_ALIGN_LEFT: return "LEFT";
+    case REPORT_ALIGN_RIGHT: return "RIGHT";
+    }
+    return "CENTER";
+}
+
+std::string style_text(int font, int alignment) { return std::to_string(font) + " " + std::to_string(alignment); }

@@ -1,0 +1,172 @@
+// Writing the layout as a report description into "tempo", a line an item:
+//
+//          REPORT   LAYOUT
+//   FONTS                                  the four slots
+//   \t1 "Helv" 10 BOLD                     slot, face, size, a blank, style words
+//   (two empty lines)
+//   PAGE
+//   \tPORTRAIT | \tLANDSCAPE
+//   \tMARGINS 1.000 1.000 1.000 1.000      left, top, right, bottom
+//   \tINCH | \tCM
+//   \tHEADER, \t\t"text", \t\tFONT 1 CENTER, and the same for \tFOOTER
+//   (an empty line)
+//   COLUMNS
+//   \tFONT 1 LEFT                          the titles
+//   \t1 "title" FONT 1 LEFT WIDTH 12 ASC 1 a sorted column: its order and place
+//   (an empty line) COMPUTES               only before the first break row written
+//   \tBREAK ON 1 FONT 1                    the sorted column, 0 for the whole report
+//   \t\tLABEL ON 2 "Total" RIGHT
+//   \t\tSUM ON 2
+//   (an empty line)
+//
+// Texts stand between double quotes as they are: the report engine takes a
+// quoted text to the last double quote of its line, and no line puts a
+// double quote after the text's closing one.
+#include "report_layout.h"
+
+#include "builder_utilities.h"
+
+#include "native_api.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A margin whose object holds no number is written as the margin of a
+// description without a page.
+constexpr float MARGIN_WITHOUT_NUMBER = 1.0f;
+
+void append(const std::string& line) { api_add_item(report_form_window(), LAYOUT_DESCRIPTION, line.c_str()); }
+
+std::string format(const char* pattern, auto... values)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, pattern, values...);
+    return line;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string font_line(const char* indent, int font, int alignment)
+{
+    return indent + format("FONT %d ", font) + alignment_word(alignment);
+}
+
+void append_fonts()
+{
+    append("FONTS");
+    for (int slot = 1; slot <= REPORT_FONT_MAX; ++slot) {
+        const ReportFontEntry& font = report_font_slot(slot);
+        std::string line = format("\t%d ", slot) + quoted(font.face) + format(" %d ", font.size);
+#define X(name, flag, word)  \
+    if (font.style & (flag)) \
+        line += word " ";
+        FOR_EACH_REPORT_FONT_STYLE(X)
+#undef X
+        append(line);
+    }
+}
+
+float margin(const char* object)
+{
+    float value = 0;
+    return std::sscanf(layout_text(object).c_str(), "%f", &value) == 1 ? value : MARGIN_WITHOUT_NUMBER;
+}
+
+void append_page_text(const char* keyword, const char* object, StyleSource style)
+{
+    append(keyword);
+    append("\t\t" + quoted(layout_text(object)));
+    append(font_line("\t\t", style_font_number(style), style_alignment(style)));
+}
+
+void append_page()
+{
+    append("");
+    append("");
+    append("PAGE");
+    append(layout_text(LAYOUT_ORIENTATION).rfind('P', 0) == 0 ? "\tPORTRAIT" : "\tLANDSCAPE");
+    float right = margin(LAYOUT_RIGHT_MARGIN);
+    float left = margin(LAYOUT_LEFT_MARGIN);
+    float top = margin(LAYOUT_TOP_MARGIN);
+    float bottom = margin(LAYOUT_BOTTOM_MARGIN);
+    append(format("\tMARGINS %.3f %.3f %.3f %.3f", left, top, right, bottom));
+    append(layout_text(LAYOUT_UNIT).rfind('I', 0) == 0 ? "\tINCH" : "\tCM");
+    append_page_text("\tHEADER", LAYOUT_HEADER, StyleSource::Header);
+    append_page_text("\tFOOTER", LAYOUT_FOOTER, StyleSource::Footer);
+}
+
+void append_columns(int16_t columns, int16_t sorted)
+{
+    append("");
+    append("COLUMNS");
+    append(font_line("\t", style_font_number(StyleSource::Titles), style_alignment(StyleSource::Titles)));
+    for (int16_t p = 1; p <= columns; ++p) {
+        int16_t font = style_font_number(StyleSource::Column, p);
+        int pixels = api_get_column_width(report_form_window(), LAYOUT_TABLE, p);
+        std::string line = format("\t%d ", p) + quoted(layout_text(LAYOUT_TABLE, TITLE_ROW, p)) + " " +
+                           font_line("", font, style_alignment(StyleSource::Column, TITLE_ROW, p)) +
+                           format(" WIDTH %d ", pixels_to_report_chars(pixels, font));
+        if (p <= sorted)
+            line += layout_text(LAYOUT_ORDER, TITLE_ROW, p) + format(" %d", p);
+        append(line);
+    }
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The break line of break row k, then the label and aggregate of each of
+// its cells.
+void append_break(int16_t k, int16_t columns, int16_t sorted)
+{
+    int16_t row = static_cast<int16_t>(k + 1);
+    append(format("\tBREAK ON %d FONT ", k <= sorted ? k : WHOLE_REPORT) + layout_text(LAYOUT_BREAK_FONTS, TITLE_ROW, k));
+    for (int16_t s = 1; s <= columns; ++s) {
+        std::string text = layout_text(LAYOUT_TABLE, row, s);
+        if (text.empty())
+            continue;
+        BreakCell cell = split_break_cell(text);
+        if (!cell.label.empty())
+            append(format("\t\tLABEL ON %d ", s) + quoted(cell.label) + " " +
+                   alignment_word(style_alignment(StyleSource::Cell, row, s)));
+        // "[]" names no aggregate.
+        if (cell.tag.size() > 2)
+            append("\t\t" + upper(cell.tag.substr(1, cell.tag.size() - 2)) + format(" ON %d", s));
+    }
+}
+
+} // namespace
+
+void write_report_layout()
+{
+    HWND report = report_form_window();
+    begin_wait_cursor();
+    api_clear(report, LAYOUT_DESCRIPTION);
+    append("       REPORT   LAYOUT");
+    append_fonts();
+    append_page();
+    int16_t columns = api_get_column_count(report, LAYOUT_TABLE);
+    int16_t sorted = count_sorted_columns();
+    append_columns(columns, sorted);
+    int16_t rows = api_get_row_count(report, LAYOUT_TABLE);
+    bool computes_written = false;
+    for (int16_t k = 1; k <= rows - 1; ++k) {
+        if (break_row_is_empty(k))
+            continue;
+        if (!computes_written) {
+            append("");
+            append("COMPUTES");
+            computes_written = true;
+        }
+        append_break(k, columns, sorted);
+    }
+    append("");
+    end_wait_cursor();
+}

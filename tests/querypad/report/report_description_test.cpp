@@ -1,0 +1,462 @@
+// The report form "sqlrep" of QUERYPAD.ZNR, opened from the query window as
+// its Report button opens it: a layout written as a report description line
+// by line, descriptions read back into the layout, and the form's Open,
+// Save, Save As and Close driven through the form driver.
+#include "builder_dispatch.h"
+#include "builder_popups.h"
+#include "report_layout.h"
+#include "support/form_driver.h"
+#include "support/temp_dir.h"
+
+#include "native_api.h"
+#include "shell/shell.h"
+
+#include "win/dialogs.h"
+#include "win/kernel_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::DriverStart;
+using testing_support::FormDriver;
+using testing_support::TempDir;
+using Lines = std::vector<std::string>;
+
+// The id of the query window's Report button, at which "sqlrep" opens.
+constexpr int16_t REPORT_BUTTON = 271;
+
+// A layout as the tests set it up: columns left to right, and break rows 1
+// on, one cell a column.
+struct LayoutColumn {
+    std::string title, style, order;
+    int pixels = 90;
+};
+struct Layout {
+    std::vector<LayoutColumn> columns;
+    std::vector<Lines> break_rows;
+    std::vector<std::string> label_styles; // "row,column=style"
+    std::string header = "Monthly", header_style = "2 2", footer = "End", footer_style = "1 0";
+    std::string title_style = "4 1", orientation = "P", unit = "I";
+    std::string left = "0.5", top = "1", right = "0.25", bottom = "2";
+    Lines break_fonts = {"2", "3", "4", "4", "1", "1", "1", "1"};
+};
+
+// Four fonts with every style word.
+const char* const four_fonts = "       REPORT   LAYOUT\r\nFONTS\r\n"
+                               "\t1 \"Arial\" 12 BOLD UNDERLINE \r\n"
+                               "\t2 \"Courier\" 9 ITALIC STRIKEOUT \r\n"
+                               "\t3 \"Helv\" 10 \r\n"
+                               "\t4 \"Times New Roman\" 14 BOLD ITALIC \r\n";
+
+class ReportForm : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_query_builder();
+        DriverStart start;
+        start.command_line = "QUERYPAD.ZNR";
+        start.directory = PROGRAM_DIRECTORY;
+        ASSERT_TRUE(driver.start(start));
+        api_set_zoom_switch(0);
+        driver.click("querypad", "query").run();
+        HWND query = driver.form("sqlquer");
+        ASSERT_NE(query, 0);
+        driver.then([query] { open_builder_popup(query, REPORT_BUTTON, "sqlrep", PopupWait::Modeless); }).run();
+        report = driver.form("sqlrep");
+        ASSERT_NE(report, 0);
+        ASSERT_EQ(report_form_window(), report);
+    }
+    void TearDown() override { set_native_dispatcher(nullptr); }
+
+    void set_layout(const Layout& layout)
+    {
+        clear_report_form();
+        for (int k = 1; k <= 8; ++k) {
+            if (api_get_column_count(report, "computefonts") < k)
+                api_add_column(report, "computefonts", "");
+            api_set_value(report, "computefonts", layout.break_fonts[k - 1].c_str(), 1, k);
+        }
+        int16_t p = 0;
+        for (const LayoutColumn& column : layout.columns) {
+            ++p;
+            for (const char* table : {"table", "styles", "order"})
+                api_add_column(report, table, "");
+            api_set_value(report, "table", column.title.c_str(), 1, p);
+            api_set_value(report, "styles", column.style.c_str(), 1, p);
+            api_set_value(report, "order", column.order.c_str(), 1, p);
+            api_set_column_width(report, "table", p, static_cast<int16_t>(column.pixels));
+        }
+        for (size_t k = 0; k < layout.break_rows.size(); ++k) {
+            for (size_t s = 0; s < layout.break_rows[k].size(); ++s)
+                api_set_value(report, "table", layout.break_rows[k][s].c_str(), static_cast<int16_t>(k + 2),
+                              static_cast<int16_t>(s + 1));
+        }
+        for (const std::string& cell : layout.label_styles) {
+            int row = 0, column = 0;
+            char style[16] = "";
+            ASSERT_EQ(std::sscanf(cell.c_str(), "%d,%d=%15[^\n]", &row, &column, style), 3);
+            api_set_value(report, "styles", style, static_cast<int16_t>(row), static_cast<int16_t>(column));
+        }
+        const std::pair<const char*, const std::string*> texts[] = {
+            {"pageheader", &layout.header},     {"headerstyle", &layout.header_style},
+            {"pagefooter", &layout.footer},     {"footerstyle", &layout.footer_style},
+            {"titlestyle", &layout.title_style}, {"orientation", &layout.orientation},
+            {"measurement", &layout.unit},       {"lmargin", &layout.left},
+            {"tmargin", &layout.top},            {"rmargin", &layout.right},
+            {"bmargin", &layout.bottom},
+        };
+        for (const auto& [object, text] : texts)
+            api_display(report, object, text->c_str());
+    }
+
+    // What the layout writes into "tempo", a line an item.
+    Lines written()
+    {
+        write_report_layout();
+        Lines lines;
+        int16_t count = api_get_row_count(report, "tempo");
+        for (int16_t row = 1; row <= count; ++row) {
+            char line[256] = "";
+            api_get_value(report, "tempo", line, row, 1);
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::string cell(const char* table, int row, int column) const
+    {
+        char text[256] = "";
+        api_get_value(report, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
+        return text;
+    }
+    std::string text(const char* object) const { return cell(object, 1, 1); }
+    // A row of a layout table, its cells joined by "|".
+    std::string row_of(const char* table, int row) const
+    {
+        std::string joined;
+        int16_t columns = api_get_column_count(report, table);
+        for (int16_t column = 1; column <= columns; ++column)
+            joined += (column > 1 ? "|" : "") + cell(table, row, column);
+        return joined;
+    }
+
+    std::string write_file(const std::string& name, const std::string& content)
+    {
+        std::ofstream(files.file(name), std::ios::binary) << content;
+        return files.dos_file(name);
+    }
+    std::string read_file(const std::string& name) const
+    {
+        std::ifstream in(files.file(name), std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    void open_through_dialog(const std::string& dos_path)
+    {
+        driver.click("sqlrep", "open").answer_file_dialog(dos_path).run();
+    }
+
+    FormDriver driver;
+    TempDir files;
+    HWND report = 0;
+};
+
+// Loads the fonts of a parsed description into the report font slots.
+void load_fonts(const char* description)
+{
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, std::strlen(description) + 1);
+    std::strcpy(static_cast<char*>(GlobalLock(text)), description);
+    GlobalUnlock(text);
+    HGLOBAL parsed = znr_parse_description(text);
+    GlobalFree(text);
+    ASSERT_NE(parsed, 0);
+    EXPECT_EQ(load_report_fonts(parsed), 1);
+    free_parsed_report_blocks(parsed);
+}
+
+TEST_F(ReportForm, WritesEveryLineOfTheLayout)
+{
+    load_fonts(four_fonts);
+    Layout layout;
+    layout.columns = {{"Region", "1 0", "ASC"}, {"Year", "2 2", "DESC"}, {"Amount", "3 1", ""}};
+    layout.break_rows = {
+        {">> Subtotal", "", "[sum]"},
+        {"", ">> ", "[avg]"},
+        {">> ", "", ""},
+        {"Total", "", "[max]"},
+    };
+    layout.label_styles = {"2,1=0 1"};
+    set_layout(layout);
+    const Lines expected = {
+        "       REPORT   LAYOUT",
+        "FONTS",
+        "\t1 \"Arial\" 12 BOLD UNDERLINE ",
+        "\t2 \"Courier\" 9 ITALIC STRIKEOUT ",
+        "\t3 \"Helv\" 10 ",
+        "\t4 \"Times New Roman\" 14 BOLD ITALIC ",
+        "",
+        "",
+        "PAGE",
+        "\tPORTRAIT",
+        "\tMARGINS 0.500 1.000 0.250 2.000",
+        "\tINCH",
+        "\tHEADER",
+        "\t\t\"Monthly\"",
+        "\t\tFONT 2 CENTER",
+        "\tFOOTER",
+        "\t\t\"End\"",
+        "\t\tFONT 1 LEFT",
+        "",
+        "COLUMNS",
+        "\tFONT 4 RIGHT",
+        "\t1 \"Region\" FONT 1 LEFT WIDTH 12 ASC 1",
+        "\t2 \"Year\" FONT 2 CENTER WIDTH 12 DESC 2",
+        "\t3 \"Amount\" FONT 3 RIGHT WIDTH 12 ",
+        "",
+        "COMPUTES",
+        "\tBREAK ON 1 FONT 2",
+        "\t\tLABEL ON 1 \"Subtotal\" RIGHT",
+        "\t\tSUM ON 3",
+        "\tBREAK ON 2 FONT 3",
+        "\t\tAVG ON 3",
+        "\tBREAK ON 0 FONT 4",
+        "\t\tLABEL ON 1 \"Total\" LEFT",
+        "\t\tMAX ON 3",
+        "",
+    };
+    EXPECT_EQ(written(), expected);
+}
+
+TEST_F(ReportForm, WritesTheEdgesOfALayout)
+{
+    const Lines column_lines = {"COLUMNS", "\tFONT 4 RIGHT", "\t1 \"A\" FONT 1 LEFT WIDTH 12 ",
+                                "\t2 \"B\" FONT 1 LEFT WIDTH 12 "};
+    const struct {
+        const char* name;
+        std::vector<Lines> break_rows;
+        Lines after_columns; // the lines after the column lines
+    } cases[] = {
+        {"no sorted columns: every break on the whole report",
+         {{"Sub", ""}, {"", "[min]"}},
+         {"", "COMPUTES", "\tBREAK ON 0 FONT 2", "\t\tLABEL ON 1 \"Sub\" LEFT", "\tBREAK ON 0 FONT 3",
+          "\t\tMIN ON 2", ""}},
+        {"rows of only the marker are not written, and no COMPUTES then", {{">> ", ">>"}, {"", ""}}, {""}},
+        {"a label with a tag, and a tag alone",
+         {{"Total[sum]", "[count]"}},
+         {"", "COMPUTES", "\tBREAK ON 0 FONT 2", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 1", "\t\tCOUNT ON 2",
+          ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout layout;
+        layout.columns = {{"A", "1 0", ""}, {"B", "", ""}};
+        layout.break_rows = c.break_rows;
+        set_layout(layout);
+        Lines lines = written();
+        auto columns = std::find(lines.begin(), lines.end(), "COLUMNS");
+        ASSERT_NE(columns, lines.end());
+        EXPECT_EQ(Lines(columns, columns + 4), column_lines);
+        EXPECT_EQ(Lines(columns + 4, lines.end()), c.after_columns);
+    }
+}
+
+TEST_F(ReportForm, WritesAMarginWithoutANumberAsOne)
+{
+    Layout layout;
+    layout.left = "abc";
+    layout.bottom = "";
+    set_layout(layout);
+    Lines lines = written();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\tMARGINS 1.000 1.000 0.250 1.000"), lines.end());
+}
+
+// A description with quotes in its texts, sorted columns that are not the
+// first ones in the file, breaks on both sorted columns and on the whole
+// report, and widths of 12 characters: a column of 12 characters stands 50
+// pixels wide while the printer's widths are not known, and 50 pixels are
+// written back as 12.
+const char* const sales_report = "       REPORT   LAYOUT\r\n"
+                                 "FONTS\r\n"
+                                 "\t1 \"Helv\" 10 \r\n"
+                                 "\t2 \"Helv\" 10 BOLD \r\n"
+                                 "PAGE\r\n"
+                                 "\tLANDSCAPE\r\n"
+                                 "\tMARGINS 0.500 0.750 1.250 2.000\r\n"
+                                 "\tCM\r\n"
+                                 "\tHEADER\r\n"
+                                 "\t\t\"Sales \"by\" region\"\r\n"
+                                 "\t\tFONT 2 LEFT\r\n"
+                                 "\tFOOTER\r\n"
+                                 "\t\t\"Page\"\r\n"
+                                 "\t\tFONT 1 RIGHT\r\n"
+                                 "COLUMNS\r\n"
+                                 "\tFONT 2 CENTER\r\n"
+                                 "\t1 \"Region\" FONT 1 LEFT WIDTH 12 ASC 1\r\n"
+                                 "\t2 \"Amount\" FONT 2 RIGHT WIDTH 12 \r\n"
+                                 "\t3 \"Year\" FONT 1 CENTER WIDTH 12 DESC 2\r\n"
+                                 "\r\n"
+                                 "COMPUTES\r\n"
+                                 "\tBREAK ON 1 FONT 2\r\n"
+                                 "\t\tLABEL ON 1 \"Sub \"total\"\" RIGHT\r\n"
+                                 "\t\tSUM ON 2\r\n"
+                                 "\tBREAK ON 3 FONT 3\r\n"
+                                 "\t\tCOUNT ON 2\r\n"
+                                 "\tBREAK ON 0 FONT 4\r\n"
+                                 "\t\tLABEL ON 1 \"Total\" LEFT\r\n"
+                                 "\t\tMAX ON 2\r\n"
+                                 "\r\n";
+
+// Everything a description carries, as the layout's objects hold it.
+struct LayoutContent {
+    Lines tables; // "table" rows 0 to 9, "styles" rows 1 to 9, "order" and "computefonts" row 1
+    Lines texts;
+    std::vector<int> widths;
+    bool operator==(const LayoutContent&) const = default;
+};
+
+class ReportFormFiles : public ReportForm {
+protected:
+    LayoutContent content() const
+    {
+        LayoutContent c;
+        for (int row = 0; row <= 9; ++row)
+            c.tables.push_back("table " + row_of("table", row));
+        for (int row = 1; row <= 9; ++row)
+            c.tables.push_back("styles " + row_of("styles", row));
+        c.tables.push_back("order " + row_of("order", 1));
+        c.tables.push_back("computefonts " + row_of("computefonts", 1));
+        for (const char* object : {"titlestyle", "headerstyle", "footerstyle", "pageheader", "pagefooter",
+                                   "orientation", "measurement", "lmargin", "tmargin", "rmargin", "bmargin"})
+            c.texts.push_back(std::string(object) + " " + text(object));
+        for (int16_t column = 1; column <= api_get_column_count(report, "table"); ++column)
+            c.widths.push_back(pixels_to_report_chars(api_get_column_width(report, "table", column), 1));
+        return c;
+    }
+};
+
+TEST_F(ReportFormFiles, OpensADescriptionSortedColumnsFirst)
+{
+    std::string path = write_file("SALES.ZNF", sales_report);
+    open_through_dialog(path);
+    EXPECT_EQ(row_of("table", 1), "Region|Year|Amount");
+    EXPECT_EQ(row_of("table", 2), ">> Sub \"total\"||[sum]");
+    EXPECT_EQ(row_of("table", 3), "|>>|[count]");
+    EXPECT_EQ(row_of("table", 4), "Total||[max]");
+    EXPECT_EQ(row_of("table", 5), "||");
+    EXPECT_EQ(row_of("styles", 1), "1 0|1 2|2 1");
+    EXPECT_EQ(row_of("styles", 2), "0 1|1 0|1 0");
+    EXPECT_EQ(row_of("styles", 4), "0 0|1 0|1 0");
+    EXPECT_EQ(row_of("order", 1), "ASC|DESC|");
+    EXPECT_EQ(row_of("computefonts", 1), "2|3|4|1|1|1|1|1");
+    EXPECT_EQ(api_get_column_width(report, "table", 1), 50);
+    const Lines texts = {"Sales \"by\" region", "2 0", "Page", "1 1", "2 2", "L", "C",
+                         "0.500000",          "0.750000", "1.250000", "2.000000"};
+    Lines read;
+    for (const char* object : {"pageheader", "headerstyle", "pagefooter", "footerstyle", "titlestyle", "orientation",
+                               "measurement", "lmargin", "tmargin", "rmargin", "bmargin"})
+        read.push_back(text(object));
+    EXPECT_EQ(read, texts);
+    EXPECT_EQ(driver.caption("sqlrep"), "Report " + path);
+    EXPECT_EQ(current_report_file(), path);
+    EXPECT_STREQ(report_font_slot(2).face, "Helv");
+    EXPECT_EQ(report_font_slot(2).style, REPORT_FONT_Bold);
+}
+
+TEST_F(ReportFormFiles, ReadsTheDefaultsOfAMissingPageAndOnlyEightSortOrders)
+{
+    std::string description = "       REPORT   LAYOUT\r\nCOLUMNS\r\n\tFONT 1 LEFT\r\n";
+    for (int p = 1; p <= 9; ++p)
+        description += "\t" + std::to_string(p) + " \"C" + std::to_string(p) + "\" FONT 1 LEFT WIDTH 12 ASC " +
+                       std::to_string(p) + "\r\n";
+    open_through_dialog(write_file("NOPAGE.ZNF", description));
+    const Lines defaults = {"P", "I", "1.000000", "1.000000", "1.000000", "1.000000", "1 2", "1 2", ""};
+    Lines read;
+    for (const char* object : {"orientation", "measurement", "lmargin", "tmargin", "rmargin", "bmargin",
+                               "headerstyle", "footerstyle", "pageheader"})
+        read.push_back(text(object));
+    EXPECT_EQ(read, defaults);
+    EXPECT_EQ(row_of("order", 1), "ASC|ASC|ASC|ASC|ASC|ASC|ASC|ASC|");
+    EXPECT_EQ(row_of("table", 9), "|||||||>>|") << "the eighth break row is marked on the eighth column";
+}
+
+TEST_F(ReportFormFiles, SavesAsANewFileClosesAskingOnceAndReadsItBackTheSame)
+{
+    open_through_dialog(write_file("SALES.ZNF", sales_report));
+    LayoutContent opened = content();
+    std::string saved = files.dos_file("COPY.ZNF");
+    driver.click("sqlrep", "saveas").answer_file_dialog(saved).run();
+    EXPECT_EQ(driver.caption("sqlrep"), "Report " + saved);
+    EXPECT_EQ(current_report_file(), saved);
+    std::string first_write = read_file("COPY.ZNF");
+    EXPECT_NE(first_write.find("\t\t\"Sales \"by\" region\"\r\n"), std::string::npos) << first_write;
+    EXPECT_NE(first_write.find("\t\tLABEL ON 1 \"Sub \"total\"\" RIGHT\r\n"), std::string::npos) << first_write;
+
+    std::remove(files.file("COPY.ZNF").c_str());
+    driver.answer_message_box(IDOK).click("sqlrep", "close").run();
+    EXPECT_EQ(driver.form("sqlrep"), 0);
+    EXPECT_EQ(read_file("COPY.ZNF"), first_write) << "OK saved under the current name";
+
+    HWND query = driver.form("sqlquer");
+    driver.then([query] { open_builder_popup(query, REPORT_BUTTON, "sqlrep", PopupWait::Modeless); }).run();
+    report = driver.form("sqlrep");
+    ASSERT_NE(report, 0);
+    open_through_dialog(saved);
+    EXPECT_EQ(content(), opened);
+    EXPECT_EQ(content().widths, (std::vector<int>{12, 12, 12}));
+}
+
+TEST_F(ReportFormFiles, SaveWithoutAFileNameAsksForOneAndAnEmptyLayoutClosesWithoutAsking)
+{
+    std::string saved = files.dos_file("NEW.ZNF");
+    driver.click("sqlrep", "save").answer_file_dialog(saved).run();
+    EXPECT_EQ(driver.caption("sqlrep"), "Report " + saved);
+    EXPECT_EQ(read_file("NEW.ZNF").rfind("       REPORT   LAYOUT\r\nFONTS\r\n", 0), 0u);
+    driver.click("sqlrep", "close").run();
+    EXPECT_EQ(driver.form("sqlrep"), 0);
+}
+
+TEST_F(ReportFormFiles, ADamagedDescriptionLeavesTheFormClearedAndACancelChangesNothing)
+{
+    std::string good = write_file("SALES.ZNF", sales_report);
+    const struct {
+        const char* name;
+        std::string text;
+    } damaged[] = {
+        {"empty", ""},
+        {"cut inside a quote", "       REPORT   LAYOUT\r\nFONTS\r\n\t1 \"Hel"},
+        {"cut inside a column line", "COLUMNS\r\n\t1 \"A\" FONT 1 LEFT WIDTH"},
+        {"margins missing", "PAGE\r\n\tMARGINS 1 2\r\n"},
+        {"a font slot outside 1 to 4", "FONTS\r\n\t9 \"Helv\" 10 \r\n"},
+        {"an unknown section", "SECTIONS\r\n"},
+        {"binary", std::string("\x01\xff\"\x00\x7f\tBREAK", 12)},
+        {"an item before any break", "COMPUTES\r\n\t\tSUM ON 1\r\n"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        open_through_dialog(good);
+        ASSERT_EQ(api_get_column_count(report, "table"), 3);
+        std::string caption = driver.caption("sqlrep");
+        open_through_dialog(write_file("BAD.ZNF", c.text));
+        EXPECT_EQ(api_get_column_count(report, "table"), 0);
+        EXPECT_EQ(text("pageheader"), "");
+        EXPECT_EQ(driver.caption("sqlrep"), caption);
+        EXPECT_EQ(current_report_file(), good);
+    }
+    open_through_dialog(good);
+    LayoutContent before = content();
+    driver.click("sqlrep", "open").answer_file_dialog("").run();
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(current_report_file(), good);
+}
+
+} // namespace
