@@ -4,24 +4,9 @@
 
 #include "shell/shell.h"
 
-void handle_table_selection(HWND window, int16_t, WORD, const char*, const char*)
-{
-    report_not_available(window, "The table selection");
-}
-void handle_table_list(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The table list"); }
-void handle_query_window(HWND window, int16_t, WORD, const char*, const char*)
-{
-    report_not_available(window, "The query window");
-}
-void handle_join_link(HWND window, int16_t, WORD) { report_not_available(window, "The join link"); }
 void handle_report_column(HWND window, int16_t) { report_not_available(window, "The report column"); }
 void handle_report_label(HWND window, int16_t) { report_not_available(window, "The report label"); }
 void handle_report_header(HWND window, int16_t) { report_not_available(window, "The report header and footer"); }
-void handle_join_assistant(HWND window, int16_t, WORD, const char*, const char*)
-{
-    report_not_available(window, "The join assistant");
-}
-void handle_join_operator(HWND window, int16_t) { report_not_available(window, "The join operator"); }
 void handle_result_window(HWND window, int16_t) { report_not_available(window, "The result window"); }
 void handle_page_setup(HWND window, int16_t) { report_not_available(window, "The page setup"); }
 void handle_report_aggregates(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report aggregates"); }

@@ -405,6 +405,11 @@ void FormDriver::drag_between(POINT from, POINT to)
                              mouse_to(from);
                              mouse_button(true);
                          }, nullptr});
+    // A hand's first move stays on the pressed object, which starts the
+    // drag there, however far away the target lies.
+    POINT nudge{static_cast<int16_t>(from.x + (to.x > from.x ? 1 : to.x < from.x ? -1 : 0)),
+                static_cast<int16_t>(from.y + (to.y > from.y ? 1 : to.y < from.y ? -1 : 0))};
+    parts.push_back(Step{"start a drag", [=] { mouse_to(nudge); }, nullptr});
     for (int i = 1; i <= moves; ++i) {
         POINT at{static_cast<int16_t>(from.x + (to.x - from.x) * i / moves),
                  static_cast<int16_t>(from.y + (to.y - from.y) * i / moves)};

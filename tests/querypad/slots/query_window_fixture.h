@@ -1,0 +1,92 @@
+// QUERYPAD started from its run file with session 1 connected to a test
+// database holding the sample tables and a table "measures" of a varchar(80)
+// and a decimal(10,2) column, and the query window open from the main menu.
+#pragma once
+
+#include "builder_dispatch.h"
+#include "support/form_driver.h"
+#include "support/test_databases.h"
+
+#include "native_api.h"
+#include "shell/form_window.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class QueryWindowRun : public testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override
+    {
+        database = std::make_unique<TestDatabase>(GetParam(), Content::Sample);
+        ASSERT_EQ(database->tool("CREATE TABLE measures (label varchar(80), amount decimal(10,2));"), "");
+        start_query_builder();
+        DriverStart start;
+        start.command_line = "QUERYPAD.ZNR";
+        start.directory = PROGRAM_DIRECTORY;
+        start.data_source = database->connect_texts();
+        ASSERT_TRUE(driver.start(start));
+        menu = driver.form("querypad");
+        ASSERT_NE(menu, 0);
+        api_set_zoom_switch(0); // the zoom is not what these tests look at
+        ASSERT_NE(api_sqlconnect(menu), 0);
+        driver.click("querypad", "query").run();
+        query = driver.form("sqlquer");
+        ASSERT_NE(query, 0);
+    }
+    void TearDown() override { set_native_dispatcher(nullptr); }
+
+    // The name of the form's object with the id.
+    static std::string name_of(HWND form, int16_t id)
+    {
+        char name[100] = "";
+        get_object_name(form, find_object_by_name(form, NameOrId::object_id(static_cast<WORD>(id)), nullptr, nullptr),
+                        name, sizeof name);
+        return name;
+    }
+    static std::string cell(HWND form, const char* object, int row, int column)
+    {
+        char text[256] = "";
+        api_get_value(form, object, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
+        return text;
+    }
+    static std::string text_of(HWND form, const char* object) { return cell(form, object, 1, 1); }
+    // Row 0 of a grid, its column names.
+    static std::vector<std::string> header(HWND form, const char* grid)
+    {
+        std::vector<std::string> names;
+        for (int c = 1; c <= api_get_column_count(form, grid); ++c)
+            names.push_back(cell(form, grid, 0, c));
+        return names;
+    }
+    // The rows of "curjoins", their three fields joined by ';'.
+    static std::vector<std::string> joins(HWND form)
+    {
+        std::vector<std::string> rows;
+        for (int r = 1; r <= api_get_row_count(form, "curjoins"); ++r)
+            rows.push_back(cell(form, "curjoins", r, 1) + ";" + cell(form, "curjoins", r, 2) + ";" +
+                           cell(form, "curjoins", r, 3));
+        return rows;
+    }
+    // The table list of a chooser form holds the tables, as the catalog
+    // lists them.
+    static void list_tables(HWND chooser, const std::vector<std::string>& tables)
+    {
+        std::string entries;
+        for (const std::string& table : tables)
+            entries += (entries.empty() ? "" : "\r\n") + table;
+        api_set_value_from_buffer(chooser, "tablelist", entries.c_str(), static_cast<int32_t>(entries.size()));
+    }
+
+    std::unique_ptr<TestDatabase> database;
+    FormDriver driver;
+    HWND menu = 0;
+    HWND query = 0;
+};
+
+} // namespace testing_support
