@@ -9,6 +9,7 @@
 #include "join_links.h"
 #include "list_fields.h"
 #include "slot_catalog.h"
+#include "table_information.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -31,7 +32,6 @@ constexpr int16_t SYSTEM_TABLES_ID = 30;
 constexpr int16_t INFORMATION_ANCHOR_ID = 24;
 constexpr char TABLE_LIST[] = "tablelist";
 constexpr char CHOSEN_LIST[] = "tableselec";
-constexpr char INFORMATION_FORM[] = "sqltinfo";
 // The word slots that hand over the first slot to fill and the mirror slot.
 constexpr int FIRST_SLOT_WORD = 8;
 constexpr int MIRROR_SLOT_WORD = 6;
@@ -50,18 +50,6 @@ void show_when_hidden(HWND window, const char* name)
 const char* column_list_of(int query_window)
 {
     return builder_object_name(query_window ? BuilderObject::TableColumns : BuilderObject::ReturnedColumns);
-}
-
-// The list's current entry (field 1) opens the table information at the
-// anchor.
-void show_current_table(HWND window, int16_t anchor_id)
-{
-    char entry[SLOT_TEXT_SIZE];
-    if (api_get_current_row(window, TABLE_LIST) < 1)
-        return;
-    read_list_field(window, TABLE_LIST, -1, 1, entry);
-    set_handover_text(entry);
-    open_builder_popup(window, anchor_id, INFORMATION_FORM, PopupWait::Modeless);
 }
 
 // ---- "sqltabns"
@@ -185,9 +173,8 @@ void handle_table_list(HWND window, int16_t id, WORD event, const char* first, c
             char entry[SLOT_TEXT_SIZE];
             if (api_get_current_row(window, TABLE_LIST) > 0 && read_list_field(window, TABLE_LIST, -1, 1, entry) > 0)
                 api_add_item(window, CHOSEN_LIST, entry);
-        } else if (event == EVENT_DOUBLE_CLICK ||
-                   (event == EVENT_DROP && is_object(first, builder_object_name(BuilderObject::Information)))) {
-            show_current_table(window, INFORMATION_ANCHOR_ID);
+        } else {
+            show_table_info_from_list(window, TABLE_LIST, INFORMATION_ANCHOR_ID, event, first);
         }
         break;
     case CHOSEN_LIST_ID:
@@ -211,8 +198,8 @@ void handle_table_selection(HWND window, int16_t id, WORD event, const char* fir
     case TABLE_LIST_ID:
         if (event == EVENT_DOUBLE_CLICK)
             choose_table(window);
-        else if (event == EVENT_DROP && is_object(first, builder_object_name(BuilderObject::Information)))
-            show_current_table(window, TABLE_LIST_ID);
+        else
+            show_table_info_from_list(window, TABLE_LIST, TABLE_LIST_ID, event, first);
         break;
     case SYSTEM_TABLES_ID:
         fill_table_choice_list(window, TABLE_SELECTION_BOTH);

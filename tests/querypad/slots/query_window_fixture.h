@@ -1,4 +1,4 @@
-// QUERYPAD started from its run file with session 1 connected to a test
+// QUERYPAD started from its run file, its main menu connected to a test
 // database holding the sample tables and a table "measures" of a varchar(80)
 // and a decimal(10,2) column, and the query window open from the main menu.
 #pragma once
@@ -34,7 +34,8 @@ protected:
         menu = driver.form("querypad");
         ASSERT_NE(menu, 0);
         api_set_zoom_switch(0); // the zoom is not what these tests look at
-        ASSERT_NE(api_sqlconnect(menu), 0);
+        driver.click("querypad", "connect").run();
+        ASSERT_GT(api_get_row_count(menu, "DBTABLES"), 0) << "the catalog";
         driver.click("querypad", "query").run();
         query = driver.form("sqlquer");
         ASSERT_NE(query, 0);
@@ -73,14 +74,16 @@ protected:
                            cell(form, "curjoins", r, 3));
         return rows;
     }
-    // The table list of a chooser form holds the tables, as the catalog
-    // lists them.
-    static void list_tables(HWND chooser, const std::vector<std::string>& tables)
+    // The item (from 0) of the table in the choosers' lists: they list the
+    // catalog's rows in their order.
+    int item_of(const std::string& table) const
     {
-        std::string entries;
-        for (const std::string& table : tables)
-            entries += (entries.empty() ? "" : "\r\n") + table;
-        api_set_value_from_buffer(chooser, "tablelist", entries.c_str(), static_cast<int32_t>(entries.size()));
+        for (int row = 1; row <= api_get_row_count(menu, "DBTABLES"); ++row) {
+            if (cell(menu, "DBTABLES", row, 1) == table)
+                return row - 1;
+        }
+        ADD_FAILURE() << table << " is not in the catalog";
+        return 0;
     }
 
     std::unique_ptr<TestDatabase> database;

@@ -17,8 +17,6 @@ using testing_support::Engine;
 using testing_support::QueryWindowRun;
 using Names = std::vector<std::string>;
 
-const Names sample_tables = {"customer", "dept", "emp", "measures", "orders"};
-
 class TableSlots : public QueryWindowRun {
 protected:
     Names titles() const
@@ -29,9 +27,9 @@ protected:
         return shown;
     }
     // Queues: "sqltabns" opened from the query window (by button 133, or
-    // handed a first slot as no form does), the tables of the list (by
-    // their place in sample_tables) dragged onto "tableselec", and OK.
-    testing_support::FormDriver& choose_tables(const std::vector<int>& items, int16_t first_slot = 0)
+    // handed a first slot as no form does), the tables dragged from its list
+    // onto "tableselec", and OK.
+    testing_support::FormDriver& choose_tables(const Names& tables, int16_t first_slot = 0)
     {
         if (first_slot)
             driver.then([this, first_slot] {
@@ -40,10 +38,9 @@ protected:
             });
         else
             driver.click("sqlquer", name_of(query, 133));
-        driver.then([] {}, [this] { return driver.form("sqltabns") != 0; })
-            .then([this] { list_tables(driver.form("sqltabns"), sample_tables); });
-        for (int item : items)
-            driver.drag_item("sqltabns", "tablelist", item, "sqltabns", "tableselec");
+        driver.then([] {}, [this] { return driver.form("sqltabns") != 0; });
+        for (const std::string& table : tables)
+            driver.drag_item("sqltabns", "tablelist", item_of(table), "sqltabns", "tableselec");
         return driver.click("sqltabns", "ok");
     }
 };
@@ -79,7 +76,7 @@ TEST(ColumnDisplayWidth, FollowsTheTypeAndItsSize)
 TEST_P(TableSlots, TheTableListFillsSlotsFromTheFirstOnAndLeavesTheRest)
 {
     fill_table_slot(query, "customer", 4, "tbcols", 1);
-    choose_tables({1, 2, 4}).run();
+    choose_tables({"dept", "emp", "orders"}).run();
     EXPECT_EQ(driver.form("sqltabns"), 0);
     EXPECT_EQ(titles(), (Names{"dept", "emp", "orders", "customer"}));
     EXPECT_EQ(header(query, "table2").size(), 8u) << "emp's columns";
@@ -89,16 +86,16 @@ TEST_P(TableSlots, TheTableListFillsSlotsFromTheFirstOnAndLeavesTheRest)
 TEST_P(TableSlots, MoreTablesThanFreeSlotsAreRefusedAndFillNothing)
 {
     const struct {
-        std::vector<int> items;
+        Names tables;
         int16_t first_slot;
-    } cases[] = {{{0, 1, 2, 3, 4}, 0}, {{0, 1}, 4}};
+    } cases[] = {{{"customer", "dept", "emp", "measures", "orders"}, 0}, {{"dept", "emp"}, 4}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.items.size());
+        SCOPED_TRACE(c.tables.size());
         size_t boxes = platform::shown_message_boxes().size();
         bool stayed_open = false;
         driver.answer_message_box(IDOK);
         // The chooser is modal: what it left is read before it is closed.
-        choose_tables(c.items, c.first_slot)
+        choose_tables(c.tables, c.first_slot)
             .then([&] {
                 stayed_open = driver.form("sqltabns") != 0;
                 api_close(driver.form("sqltabns"));
@@ -116,8 +113,7 @@ TEST_P(TableSlots, AClickOnAnEmptyTitleChoosesItsTable)
 {
     driver.click("sqlquer", "titre3")
         .then([] {}, [this] { return driver.form("sqltasel") != 0; })
-        .then([this] { list_tables(driver.form("sqltasel"), sample_tables); })
-        .double_click_item("sqltasel", "tablelist", 2)
+        .double_click_item("sqltasel", "tablelist", item_of("emp"))
         .run();
     EXPECT_EQ(driver.form("sqltasel"), 0);
     EXPECT_EQ(titles(), (Names{"", "", "emp", ""}));
