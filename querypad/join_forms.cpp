@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr char LINK_ARROW[] = " --> ";
 constexpr char TAB[] = "\t";
 
 // ---- "sqlcjoin"

@@ -22,11 +22,7 @@
 namespace {
 
 constexpr char JOIN_LINK_FORM[] = "sqlcjoin";
-constexpr char LINK_ARROW[] = " --> ";
 constexpr int LINE_COUNT = 4;
-constexpr int16_t CONDITION_FIELD = 1;
-constexpr int16_t FIRST_SLOT_FIELD = 2;
-constexpr int16_t SECOND_SLOT_FIELD = 3;
 
 struct SlotPair {
     int low;
@@ -138,9 +134,9 @@ void add_join_row(HWND window, const char* condition, int slot_a, int slot_b)
     api_add_item(window, joins, condition);
     int16_t row = api_get_row_count(window, joins);
     std::snprintf(number, sizeof number, "%d", slot_a);
-    api_set_value(window, joins, number, row, FIRST_SLOT_FIELD);
+    api_set_value(window, joins, number, row, JOIN_FIRST_SLOT_FIELD);
     std::snprintf(number, sizeof number, "%d", slot_b);
-    api_set_value(window, joins, number, row, SECOND_SLOT_FIELD);
+    api_set_value(window, joins, number, row, JOIN_SECOND_SLOT_FIELD);
 }
 
 int16_t find_join_row(HWND window, const char* q1, const char* c1, const char* q2, const char* c2, int slot_a,
@@ -153,12 +149,12 @@ int16_t find_join_row(HWND window, const char* q1, const char* c1, const char* q
     char field[SLOT_TEXT_SIZE];
     for (const std::string& condition : {forward, backward}) {
         for (int16_t row = 1; row <= rows; ++row) {
-            read_list_field(window, joins, row, CONDITION_FIELD, field);
+            read_list_field(window, joins, row, JOIN_CONDITION_FIELD, field);
             if (lstrcmpi(field, condition.c_str()) != 0)
                 continue;
-            read_list_field(window, joins, row, FIRST_SLOT_FIELD, field);
+            read_list_field(window, joins, row, JOIN_FIRST_SLOT_FIELD, field);
             int first = std::atoi(field);
-            read_list_field(window, joins, row, SECOND_SLOT_FIELD, field);
+            read_list_field(window, joins, row, JOIN_SECOND_SLOT_FIELD, field);
             if (first == slot_a && std::atoi(field) == slot_b)
                 return row;
         }

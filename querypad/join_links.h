@@ -21,8 +21,13 @@ enum class JoinLinkMode {
     Check = 2,  // 0 at the first pair without a row
 };
 
-// The mark in front of a stored link's text.
+// The mark in front of a stored link's text, and the arrow of a proposal.
 inline constexpr char STORED_LINK_MARK[] = "> ";
+inline constexpr char LINK_ARROW[] = " --> ";
+// The fields of a "curjoins" row.
+inline constexpr int16_t JOIN_CONDITION_FIELD = 1;
+inline constexpr int16_t JOIN_FIRST_SLOT_FIELD = 2;
+inline constexpr int16_t JOIN_SECOND_SLOT_FIELD = 3;
 
 // Works on the pairs of the text between slots a and b: 1, or 0 in Check
 // mode when a pair has no row. A text without '>' has no pairs.

@@ -106,10 +106,7 @@ void fill_mirror_slot(HWND caller, const char* table)
     int16_t columns = api_get_column_count(caller, grid);
     for (int16_t c = 1; c <= columns; ++c) {
         api_get_value(caller, grid, column, COLUMN_NAME_ROW, c);
-        if (c > api_get_column_count(caller, mirror_grid))
-            api_add_column(caller, mirror_grid, column);
-        else
-            api_set_value(caller, mirror_grid, column, COLUMN_NAME_ROW, c);
+        set_grid_column_name(caller, mirror_grid, c, column);
     }
 }
 

@@ -32,9 +32,6 @@ constexpr int16_t CATALOG_PRECISION_FIELD = 7;
 constexpr int16_t CATALOG_LENGTH_FIELD = 8;
 // The result grid's row of expressions.
 constexpr int16_t EXPRESSION_ROW = 1;
-// The join rows' fields that hold the two slot numbers.
-constexpr int16_t FIRST_SLOT_FIELD = 2;
-constexpr int16_t SECOND_SLOT_FIELD = 3;
 
 bool is_name_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
@@ -81,7 +78,7 @@ void delete_joins_of_slot(HWND window, int slot)
     char field[SLOT_TEXT_SIZE];
     for (int16_t row = api_get_row_count(window, joins); row >= 1; --row) {
         bool uses_slot = false;
-        for (int16_t f : {FIRST_SLOT_FIELD, SECOND_SLOT_FIELD}) {
+        for (int16_t f : {JOIN_FIRST_SLOT_FIELD, JOIN_SECOND_SLOT_FIELD}) {
             read_list_field(window, joins, row, f, field);
             uses_slot = uses_slot || std::atoi(field) == slot;
         }
@@ -239,10 +236,7 @@ int load_slot_columns(HWND window, const char* grid, const char* column_list, co
     char name[SLOT_TEXT_SIZE], number[16];
     for (int16_t row = 1; row <= rows; ++row) {
         read_list_field(window, column_list, row, CATALOG_NAME_FIELD, name);
-        if (row > api_get_column_count(window, grid))
-            api_add_column(window, grid, name);
-        else
-            api_set_value(window, grid, name, COLUMN_NAME_ROW, row);
+        set_grid_column_name(window, grid, row, name);
         size_column_to_text(window, grid, row, name);
         if (!query_window)
             continue;
@@ -255,6 +249,14 @@ int load_slot_columns(HWND window, const char* grid, const char* column_list, co
         api_set_value(window, grid, number, TYPE_CODE_ROW, row);
     }
     return rows;
+}
+
+void set_grid_column_name(HWND window, const char* grid, int16_t column, const char* name)
+{
+    if (column > api_get_column_count(window, grid))
+        api_add_column(window, grid, name);
+    else
+        api_set_value(window, grid, name, COLUMN_NAME_ROW, column);
 }
 
 int count_used_slots(HWND window)

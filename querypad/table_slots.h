@@ -61,6 +61,9 @@ void empty_table_slot(HWND window, int slot);
 // columns.
 int load_slot_columns(HWND window, const char* grid, const char* column_list, const char* table,
                       int query_window);
+// The name goes into row 0 of the grid's column, a new last column when the
+// grid has fewer.
+void set_grid_column_name(HWND window, const char* grid, int16_t column, const char* name);
 // The number of slots that hold a table.
 int count_used_slots(HWND window);
 // The grids of the slots other than this one lose their current column.
