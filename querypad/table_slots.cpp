@@ -6,6 +6,7 @@
 #include "join_links.h"
 #include "list_fields.h"
 #include "list_transfer.h"
+#include "object_text.h"
 #include "slot_catalog.h"
 
 #include "native_api.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -120,13 +122,11 @@ int16_t catalog_number(HWND window, const char* list, int16_t row, int16_t field
 
 int16_t read_object_text(HWND window, const char* name, char* buffer)
 {
-    buffer[0] = '\0';
-    // The length the runtime gives counts the text's NUL.
-    int16_t size = api_get_value_length(window, name);
-    if (size <= 1 || static_cast<size_t>(size) > SLOT_TEXT_SIZE)
-        return 0;
-    api_get_value_text(window, name, buffer);
-    return static_cast<int16_t>(std::strlen(buffer));
+    std::string text = object_text(window, name);
+    if (text.size() >= SLOT_TEXT_SIZE)
+        text.clear();
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<int16_t>(text.size());
 }
 
 int holds_text(HWND window, const char* name) { return api_get_value_length(window, name) > 1; }
