@@ -5,6 +5,7 @@
 #include "builder_handover.h"
 #include "builder_popups.h"
 #include "join_links.h"
+#include "object_text.h"
 #include "table_slots.h"
 
 #include "user/message_box_answers.h"
@@ -120,6 +121,32 @@ TEST_P(TableSlots, AClickOnAnEmptyTitleChoosesItsTable)
     EXPECT_EQ(header(query, "table3").front(), "empno");
     EXPECT_FALSE(api_is_hidden(query, "info"));
     EXPECT_FALSE(api_is_hidden(query, "editor"));
+}
+
+TEST_P(TableSlots, ADoubleClickOnAConditionCellOpensOneConditionEditorOnIt)
+{
+    driver.click("sqlquer", "titre1")
+        .then([] {}, [this] { return driver.form("sqltasel") != 0; })
+        .double_click_item("sqltasel", "tablelist", item_of("emp"))
+        .run();
+    ASSERT_EQ(header(query, "table1").front(), "empno");
+    api_set_value(query, "table1", "> 1000", 1, 3);
+    driver.double_click_cell("sqlquer", "table1", 1, 3).run();
+    HWND editor = driver.form("sqlbool");
+    ASSERT_NE(editor, 0) << "the double click opened the editor";
+    EXPECT_EQ(object_text(query, "condeditor"), std::to_string(editor));
+    EXPECT_EQ(object_text(editor, "targetid"), "table1");
+    EXPECT_EQ(object_text(editor, "condition"), "> 1000");
+
+    // Its button opens no second editor while one is open, and a new one
+    // once it is closed.
+    driver.click("sqlquer", "editor").run();
+    EXPECT_EQ(driver.form("sqlbool"), editor);
+    driver.click("sqlbool", "close").run();
+    EXPECT_EQ(driver.form("sqlbool"), 0);
+    EXPECT_EQ(object_text(query, "condeditor"), "");
+    driver.click("sqlquer", "editor").run();
+    EXPECT_NE(driver.form("sqlbool"), 0);
 }
 
 TEST_P(TableSlots, ATitleDroppedOnAnotherOpensTheJoinAssistantWhenBothHoldTables)
