@@ -5,6 +5,7 @@
 
 #include "forms/forms.h"
 #include "script/script.h"
+#include "shell/shell.h"
 
 #include "win/dialogs.h"
 #include "win/kernel_files.h"
@@ -47,11 +48,12 @@ bool ensure_data_server()
     return logon_data_server() != 0;
 }
 
-// The file dialog: true with the chosen path in `path`.
+// The file dialog: true with the chosen path in `path`. In save mode the
+// dialog answers -1 for a name that does not exist yet, a new file.
 bool choose_design_file(const char* title, int mode, char* path)
 {
     path[0] = '\0';
-    return api_file_dialog(designer().main_form, title, path, DESIGN_FILES, mode) > 0 && path[0] != '\r' &&
+    return api_file_dialog(designer().main_form, title, path, DESIGN_FILES, mode) != 0 && path[0] != '\r' &&
            path[0] != '\0';
 }
 
@@ -113,31 +115,46 @@ void open_design_file()
     restore_cursor(previous);
 }
 
-void save_design_file()
+// The name to save under: the chosen path, after the overwrite question
+// when the file exists; false when the user gave none.
+bool choose_save_path(char* path)
+{
+    if (!choose_design_file("Save form as", FILE_DIALOG_ANY_NAME, path))
+        return false;
+    if (!file_exists(path))
+        return true;
+    char text[DESIGN_NAME_SIZE + 64];
+    std::snprintf(text, sizeof text, "The file '%s' already exists!\r\r Overwrite this file?", path);
+    return designer_question(text, MB_YESNO) == IDYES;
+}
+
+// Saves the design as a file, under a chosen name or, when `ask_name` is
+// false, under its own: 1 when saved. A refused build or a failed write
+// keeps the design's name and its unsaved state.
+int save_design_file(bool ask_name)
 {
     DesignerState& d = designer();
     if (!d.data_connected) {
         if (!logon_data_server())
-            return;
+            return 0;
         show_connected_state(true);
     }
     char path[DESIGN_NAME_SIZE];
-    if (!choose_design_file("Save form as", FILE_DIALOG_ANY_NAME, path))
-        return;
-    if (file_exists(path)) {
-        char text[DESIGN_NAME_SIZE + 64];
-        std::snprintf(text, sizeof text, "The file '%s' already exists!\r\r Overwrite this file?", path);
-        if (designer_question(text, MB_YESNO) != IDYES)
-            return;
-    }
-    d.name_is_dictionary = 0;
+    if (!ask_name)
+        lstrcpyn(path, d.design_name, sizeof path);
+    else if (!choose_save_path(path))
+        return 0;
+    else
+        d.name_is_dictionary = 0;
     HCURSOR previous = show_wait_cursor();
-    lstrcpyn(d.design_name, path, sizeof d.design_name);
-    if (build_form_definition() && api_save(d.design_area, "PANEL_TABLE", d.design_name)) {
+    bool saved = build_form_definition() && api_save(d.design_area, "PANEL_TABLE", path);
+    if (saved) {
         d.is_dirty = 0;
-        set_design_name(d.design_name);
+        set_design_name(path);
     }
     restore_cursor(previous);
+    repaint_design_area();
+    return saved ? 1 : 0;
 }
 
 void delete_design_file()
@@ -160,8 +177,19 @@ void save_design_as()
     if (is_in_dictionary())
         run_dictionary_form(SAVE_TO_DICTIONARY, SAVE_AS_OBJECT);
     else
-        save_design_file();
+        save_design_file(true);
     repaint_design_area();
+}
+
+int save_form_definition()
+{
+    DesignerState& d = designer();
+    if (is_in_dictionary()) {
+        report_not_available(d.main_form, "Saving a design in the data dictionary");
+        return 0;
+    }
+    bool has_file_name = std::strcmp(d.design_name, UNTITLED_DESIGN) != 0 && !d.name_is_dictionary;
+    return save_design_file(!has_file_name);
 }
 
 void open_design()

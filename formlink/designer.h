@@ -103,6 +103,9 @@ struct DesignerState {
     uint16_t name_is_dictionary = 0;
     // Set by a load, consumed by Open, which then rebuilds the design.
     uint16_t design_loaded = 0;
+    // 1 once the key columns were chosen for this design; a new or
+    // cleared design chooses them again.
+    uint16_t keys_preselected = 0;
     // When 1, a new join adds its two fields to the chosen fields.
     uint16_t auto_select = 0;
     int16_t data_session = 0;
@@ -211,11 +214,15 @@ int read_designer_command_entry(int kind, char* buffer);
 // The same on a given command file (a DOS path).
 int read_command_entry_from(const char* command_file, int kind, char* buffer);
 
-// ---- What later parts of the designer bring: each reports that it is
-// not available and answers 0.
+// ---- Stored designs
 
+// Saves the design as a ".ZFD" file under its name, asking for one when it
+// has none: 1 when saved, 0 when refused, cancelled or failed.
 int save_form_definition();
+// Fills the design area's PANEL_TABLE with the design's four sections: 1,
+// or 0 when a check refused it (the user has seen the warning form).
 int build_form_definition();
+// Not built yet: reports that it is not available and answers 0.
 int restore_design();
 
 // ---- Form handlers

@@ -15,6 +15,20 @@ constexpr int32_t NAVY = 0x800000;
 constexpr int16_t LINK_ANCHOR = 2;
 constexpr int16_t JOIN_SELECTION_ANCHOR = 1;
 
+// The columns of the main form's HIDDEN_TABLE_FORM, one row per table
+// window; 7 and 10 are the panel definition form's edit copies of 4 and 9.
+enum TableWindowColumn : int16_t {
+    SQL_NAME = 1,
+    WINDOW = 2,
+    IN_USE = 3,
+    PANEL_NAME = 4,
+    PANEL_NAME_COPY = 7,
+    REGISTERED = 8,
+    REPEATED_ROWS = 9,
+    REPEATED_ROWS_COPY = 10,
+    REPEATED_NAMES = 11
+};
+
 // The window of a form's object (its control, or a form window's handle
 // that a table cell holds as text).
 inline HWND control_of(HWND form, const char* name)
@@ -53,6 +67,21 @@ bool save_prompt_allows();
 // The window of a HIDDEN_TABLE_FORM row (column 2), 0 when none.
 HWND table_window_of_row(int row);
 int table_window_rows();
+
+// A table cell written as text.
+inline void set_cell(HWND form, const char* table, int row, int column, const char* text)
+{
+    api_set_value(form, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
+}
+
+// The key columns are chosen for the design (select_key_fields).
+void select_key_fields();
+// 1 when two table windows carry the same panel name, which then stand in
+// HIDDEN_TABLE_FORM's column 11.
+int find_duplicate_panel_names();
+// A registered panel's field descriptions, from its block of the named
+// table, into the design area's HIDDEN_TABLE.
+void load_registered_panel_fields(int list_row, const char* registered_panels);
 
 // The commands of the main form.
 void open_table_window();

@@ -1,22 +1,10 @@
 // What the designer answers for the pieces this build does not have yet:
-// saving and rebuilding designs, the data dictionary, and the forms that
+// rebuilding designs, the data dictionary, and the forms that
 // edit panels and storage options. Each tells the runtime's one
 // report by name and does nothing else.
 #include "designer.h"
 
 #include "shell/shell.h"
-
-int save_form_definition()
-{
-    report_not_available(designer().main_form, "Saving a design");
-    return 0;
-}
-
-int build_form_definition()
-{
-    report_not_available(designer().main_form, "Building a form definition");
-    return 0;
-}
 
 int restore_design()
 {

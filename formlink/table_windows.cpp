@@ -28,7 +28,6 @@
 namespace {
 
 constexpr char TABLE_WINDOWS[] = "HIDDEN_TABLE_FORM";
-enum TableWindowColumn : int16_t { SQL_NAME = 1, WINDOW = 2, IN_USE = 3, PANEL_NAME = 4, REGISTERED = 8 };
 constexpr char TABLE_DESCRIPTION[] = "HIDDEN_TABLE";
 constexpr int16_t COLUMN_NAMES = 4;
 // The design area's object at which table windows open.
@@ -39,12 +38,6 @@ constexpr size_t TABLE_NAME_CHARS = 63;
 // it grows.
 constexpr DWORD LIST_TEXT_STEP = 500;
 constexpr int16_t CATALOG_COLUMNS = 2;
-
-
-void set_cell(HWND form, const char* table, int row, int column, const char* text)
-{
-    api_set_value(form, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
-}
 
 // The selected item's text of a list; empty when none is selected.
 std::string selected_item(HWND form, const char* list)
@@ -192,6 +185,7 @@ void clear_design()
     d.is_dirty = 0;
     api_clear(d.main_form, TABLE_WINDOWS);
     d.opened_since_clear = 0;
+    d.keys_preselected = 0;
     d.placement = PlacementCursor{};
 }
 

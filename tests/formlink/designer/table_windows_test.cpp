@@ -201,7 +201,7 @@ TEST_F(TableWindows, NewAsksNothingOnACleanDesignAndTheResetCommandLeavesUntitle
 }
 
 // Closing the main form with unsaved changes: Cancel keeps it, Yes tries a
-// save (not available yet, so the close stops too), No lets it go.
+// save (cancelled at its file dialog, so the close stops too), No lets it go.
 TEST_F(TableWindows, TheSavePromptDecidesWhetherTheMainFormCloses)
 {
     open_items({2});
@@ -209,7 +209,12 @@ TEST_F(TableWindows, TheSavePromptDecidesWhetherTheMainFormCloses)
         SCOPED_TRACE(answer);
         size_t boxes = platform::shown_message_boxes().size();
         driver.answer_message_box(answer);
-        driver.then([&] { PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0); }).run();
+        driver.then([&] { PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0); });
+        // Yes saves: the save asks for a name, and cancelling it keeps
+        // the form open.
+        if (answer == IDYES)
+            driver.answer_file_dialog("");
+        driver.run();
         ASSERT_EQ(boxes_since(boxes),
                   std::vector<std::string>{"The file 'Untitled.ZFD' has changed!\r\r Do you want to save the changes?"});
         EXPECT_EQ(platform::shown_message_boxes().back().style & MB_YESNOCANCEL, static_cast<UINT>(MB_YESNOCANCEL));
@@ -217,7 +222,6 @@ TEST_F(TableWindows, TheSavePromptDecidesWhetherTheMainFormCloses)
         EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 1) << "the design is kept";
         EXPECT_NE(driver.form("listwnd"), 0);
     }
-    EXPECT_EQ(last_not_available_report(), "Saving a design is not available.");
     driver.answer_message_box(IDNO);
     driver.then([&] { PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0); }).run();
     EXPECT_FALSE(driver.is_running());

@@ -1,0 +1,313 @@
+// Saving a design: the form definition built into PANEL_TABLE section by
+// section, the ".ZFD" file Save As and Save write, and the checks that
+// refuse a build (duplicate panel names, panels without keys).
+#include "designer_driving.h"
+
+#include "support/test_databases.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace formlink_testing;
+using testing_support::Content;
+using testing_support::Engine;
+using testing_support::TestDatabase;
+
+using Row = std::vector<std::string>;
+using Rows = std::vector<Row>;
+
+// emp's fields: 1 empno, 2 name, 3 job, 4 mgr, 5 hiredate, 6 sal, 7 comm,
+// 8 deptno; dept's: 1 deptno, 2 dname, 3 loc, 4 code; orders': 1 orderno,
+// 2 custno, 3 empno.
+enum { EMP_EMPNO = 1, EMP_DEPTNO = 8, DEPT_DEPTNO = 1, ORDERS_ORDERNO = 1, ORDERS_EMPNO = 3 };
+
+// The rows of a table object, trailing empty cells left out.
+Rows table_rows(HWND form, const char* table)
+{
+    Rows rows;
+    int count = api_get_row_count(form, table);
+    for (int r = 1; r <= count; ++r) {
+        Row row;
+        for (int c = 1; c <= 13; ++c)
+            row.push_back(cell(form, table, r, c));
+        while (!row.empty() && row.back().empty())
+            row.pop_back();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class FormDefinition : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        answer_logon(driver, database.connect_texts());
+        ASSERT_TRUE(driver.start(designer_start()));
+        main = driver.form("formlink");
+        area = designer().design_area;
+    }
+
+    // dept -> emp on deptno and emp -> orders on empno, both to-many, with
+    // the three key columns marked.
+    void open_three_panels()
+    {
+        for (int item : {1, 2, 3})
+            double_click_item(driver, "formlink", "SQLLIST", item);
+        driver.run();
+        ASSERT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3);
+        dept = window_of_row(1);
+        emp = window_of_row(2);
+        orders = window_of_row(3);
+        drag_field(driver, dept, DEPT_DEPTNO, emp, EMP_DEPTNO);
+        drag_field(driver, emp, EMP_EMPNO, orders, ORDERS_EMPNO);
+        for (auto [window, item] : {std::pair{dept, DEPT_DEPTNO}, {emp, EMP_EMPNO}, {orders, ORDERS_ORDERNO}})
+            double_click_field(window, item);
+        driver.run();
+        for (int i = 0; i < designer().join_capacity; ++i)
+            if (join_at(i)->in_use)
+                join_at(i)->relation = TO_MANY;
+    }
+
+    void double_click_field(HWND window, int item)
+    {
+        driver.then([=] {
+            POINT p = item_point(field_list(window), item - 1);
+            platform::inject_mouse_move(p.x, p.y);
+            for (int click = 0; click < 2; ++click) {
+                platform::inject_mouse_button(platform::MouseButton::Left, true);
+                platform::inject_mouse_button(platform::MouseButton::Left, false);
+            }
+        });
+    }
+
+    HWND window_of_row(int row) { return static_cast<HWND>(std::stoul(cell(main, "HIDDEN_TABLE_FORM", row, 2))); }
+
+    TestDatabase database{Engine::Sqlite, Content::Sample};
+    FormDriver driver;
+    HWND main = 0, area = 0, dept = 0, emp = 0, orders = 0;
+};
+
+// A table file as SAVE writes it: cells separated by TAB, rows ended by
+// CR LF, the text closed by its NUL.
+std::string table_file(const Rows& rows)
+{
+    std::string bytes;
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i)
+            bytes += (i ? "\t" : "") + row[i];
+        bytes += "\r\n";
+    }
+    return bytes + '\0';
+}
+
+// The rows as table_rows reads them: trailing empty cells left out.
+Rows trimmed(Rows rows)
+{
+    for (Row& row : rows)
+        while (!row.empty() && row.back().empty())
+            row.pop_back();
+    return rows;
+}
+
+// The layout row of a table window: its rectangle in the design area.
+Row layout_row(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    POINT p = place_of(window);
+    return {std::to_string(p.x), std::to_string(p.y), std::to_string(p.x + r.right - r.left),
+            std::to_string(p.y + r.bottom - r.top)};
+}
+
+TEST_F(FormDefinition, SaveAsWritesTheFourSectionsAsATableFile)
+{
+    open_three_panels();
+    Row first_layout = layout_row(dept);
+    first_layout.insert(first_layout.end(), {"0", "0"});
+    const Rows expected = {
+        {"dept", "dept", "deptno", "4", "19", "8", "0", "1", "1", "1", "", "0"},
+        {"emp", "emp", "empno", "4", "19", "8", "0", "1", "1", "1", "", "0"},
+        {"emp", "emp", "deptno", "4", "19", "8", "0", "", "0", "1", "", "0"},
+        {"orders", "orders", "orderno", "4", "19", "8", "0", "1", "1", "1", "", "0"},
+        {"orders", "orders", "empno", "4", "19", "8", "0", "", "0", "1", "", "0"},
+        {"~~", "1"},
+        {"dept", "emp", "deptno", "deptno", "2", "1,", "8,"},
+        {"emp", "orders", "empno", "empno", "2", "1,", "3,"},
+        {"~~"},
+        first_layout,
+        layout_row(emp),
+        layout_row(orders),
+        {"~~"},
+        {"dept", "emp", "1", "8", "1", "2", ""},
+        {"emp", "orders", "1", "3", "1", "2", ""},
+    };
+    std::string path = driver.directory().file("DESIGN.ZFD");
+    size_t boxes = platform::shown_message_boxes().size();
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(driver.directory().dos_file("design.zfd")).run();
+    EXPECT_EQ(table_rows(area, "PANEL_TABLE"), trimmed(expected));
+    EXPECT_EQ(file_bytes(path), table_file(expected));
+    EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{});
+    EXPECT_EQ(designer().is_dirty, 0);
+    EXPECT_EQ(driver.caption("formlink"), driver.directory().dos_file("DESIGN.ZFD"));
+}
+
+TEST_F(FormDefinition, SaveKeepsTheNameANewDesignAsksForOneAndAnExistingFileNeedsYes)
+{
+    open_three_panels();
+    std::string dos_path = driver.directory().dos_file("DESIGN.ZFD");
+    std::string path = driver.directory().file("DESIGN.ZFD");
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(dos_path).run();
+    std::string saved = file_bytes(path);
+    ASSERT_FALSE(saved.empty());
+
+    std::remove(path.c_str());
+    designer().is_dirty = 1;
+    size_t boxes = platform::shown_message_boxes().size();
+    command(driver, "IDM_F_SAVE").run();
+    EXPECT_EQ(file_bytes(path), saved) << "saved again under its name, without a dialog";
+    EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{});
+    EXPECT_EQ(designer().is_dirty, 0);
+
+    command(driver, "IDM_F_NEW").run();
+    ASSERT_EQ(driver.caption("formlink"), "Untitled.ZFD");
+    const std::string question = "The file '" + dos_path + "' already exists!\r\r Overwrite this file?";
+    driver.answer_message_box(IDNO);
+    command(driver, "IDM_F_SAVE").answer_file_dialog(dos_path).run();
+    EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{question});
+    EXPECT_EQ(file_bytes(path), saved) << "No keeps the file";
+    EXPECT_EQ(driver.caption("formlink"), "Untitled.ZFD");
+
+    driver.answer_message_box(IDYES);
+    command(driver, "IDM_F_SAVE").answer_file_dialog(dos_path).run();
+    EXPECT_EQ(file_bytes(path), table_file({{"~~", "1"}, {"~~"}, {"~~"}}))
+        << "a design without table windows: three separators and no scroll cells";
+    EXPECT_EQ(driver.caption("formlink"), dos_path);
+}
+
+TEST_F(FormDefinition, PanelsWithoutKeysAreListedOnceAndNoStopsTheSave)
+{
+    for (int item : {1, 2})
+        double_click_item(driver, "formlink", "SQLLIST", item);
+    driver.run();
+    std::string path = driver.directory().file("DESIGN.ZFD");
+    std::vector<std::string> listed;
+    auto answer = [&](const char* button) {
+        driver.then([&] { listed = list_items(control_of(driver.form("paneldel"), "ID_PANELDEL_LIST")); },
+                    [&] { return driver.form("paneldel") != 0; });
+        driver.click("paneldel", button);
+    };
+    designer().is_dirty = 1;
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(driver.directory().dos_file("DESIGN.ZFD"));
+    answer("ID_PANELDEL_NO");
+    driver.run();
+    EXPECT_EQ(listed, (std::vector<std::string>{"dept", "emp"}));
+    EXPECT_FALSE(driver.is_visible("paneldel", "ID_PANELDEL_OK"));
+    EXPECT_EQ(file_bytes(path), "") << "No stops the save";
+    EXPECT_EQ(designer().is_dirty, 1);
+    EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 2) << "the design stays";
+
+    // The save prompt of New answered Yes does not go on when the save stops.
+    driver.answer_message_box(IDYES);
+    command(driver, "IDM_F_NEW").answer_file_dialog(driver.directory().dos_file("DESIGN.ZFD"));
+    answer("ID_PANELDEL_NO");
+    driver.run();
+    EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 2);
+
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(driver.directory().dos_file("DESIGN.ZFD"));
+    answer("ID_PANELDEL_YES");
+    driver.run();
+    EXPECT_EQ(trimmed(table_rows(area, "PANEL_TABLE")).at(0),
+              (Row{"dept", "dept", "", "", "", "", "", "", "", "", "", "", "dept"}))
+        << "a panel without chosen columns is one row of name and table";
+    EXPECT_EQ(table_rows(area, "PANEL_TABLE").at(1),
+              (Row{"emp", "emp", "", "", "", "", "", "", "", "", "", "", "emp"}));
+    EXPECT_NE(file_bytes(path), "") << "Yes saves";
+    EXPECT_EQ(designer().is_dirty, 0);
+}
+
+TEST_F(FormDefinition, TwoWindowsOfOnePanelNameAreRefusedUntilOneIsRenamed)
+{
+    open_three_panels();
+    api_set_value(main, "HIDDEN_TABLE_FORM", "dept", 3, 4);
+    std::vector<std::string> listed;
+    driver.then([&] { EXPECT_EQ(build_form_definition(), 0); });
+    driver.then([&] { listed = list_items(control_of(driver.form("paneldel"), "ID_PANELDEL_LIST")); },
+                [&] { return driver.form("paneldel") != 0; });
+    driver.then([&] {
+        EXPECT_FALSE(driver.is_visible("paneldel", "ID_PANELDEL_YES"));
+        EXPECT_FALSE(driver.is_visible("paneldel", "ID_PANELDEL_NO"));
+    });
+    driver.click("paneldel", "ID_PANELDEL_OK").run();
+    EXPECT_EQ(listed, std::vector<std::string>{"dept"});
+    EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3) << "both windows stay";
+    api_set_value(main, "HIDDEN_TABLE_FORM", "orders", 3, 4);
+    EXPECT_EQ(build_form_definition(), 1);
+}
+
+// Cases of one build each, on the three-panel design changed a little.
+TEST_F(FormDefinition, EdgeCasesOfTheSections)
+{
+    open_three_panels();
+    // A second join between dept and emp: dname onto name.
+    int index = take_free_join();
+    ASSERT_GE(index, 0);
+    JoinRecord* second = join_at(index);
+    *second = JoinRecord{};
+    second->source_window = dept;
+    second->source_item = 2;
+    second->destination_window = emp;
+    second->destination_item = 2;
+    second->relation = TO_ONE;
+    second->in_use = 1;
+    // A link between two non-key columns: emp's job onto orders' custno.
+    int third = take_free_join();
+    ASSERT_GE(third, 0);
+    *join_at(third) = JoinRecord{};
+    join_at(third)->source_window = emp;
+    join_at(third)->source_item = 3;
+    join_at(third)->destination_window = orders;
+    join_at(third)->destination_item = 2;
+    join_at(third)->relation = TO_MANY;
+    join_at(third)->in_use = 1;
+    // A panel name with an owner, and a label with a TAB and the data
+    // separator.
+    api_set_value(main, "HIDDEN_TABLE_FORM", "main.dept", 1, 4);
+    std::strcpy(second->label, "by\tname;too");
+    designer().keys_preselected = 0;
+    ASSERT_EQ(build_form_definition(), 1);
+    Rows rows = trimmed(table_rows(area, "PANEL_TABLE"));
+    Rows section_one(rows.begin(), rows.begin() + 9);
+    std::vector<Row> names;
+    for (const Row& row : section_one)
+        names.push_back({row[0], row[2], row.size() > 7 ? row[7] : ""});
+    EXPECT_EQ(names, (std::vector<Row>{{"dept", "deptno", "1"},
+                                       {"dept", "dname", ""},
+                                       {"emp", "empno", "1"},
+                                       {"emp", "deptno", ""},
+                                       {"emp", "name", ""},
+                                       {"emp", "job", ""},
+                                       {"orders", "orderno", "1"},
+                                       {"orders", "empno", ""},
+                                       {"orders", "custno", ""}}))
+        << "owner and dot cut; key stored without its mark, ordinal 1; link columns chosen";
+    EXPECT_EQ(rows.at(10), (Row{"main.dept", "emp", "deptno,dname", "deptno,name", "2", "1,2,", "8,2,"}))
+        << "two links between one pair make one row";
+    EXPECT_EQ(rows.back(), (Row{"emp", "orders", "3", "2", "0", "2"})) << "joins name SQL tables";
+    EXPECT_EQ(rows.at(rows.size() - 2), (Row{"dept", "emp", "2", "2", "0", "1", "by name too"}))
+        << "a TAB or the data separator is written as a blank";
+    EXPECT_EQ(rows.at(11), (Row{"emp", "orders", "empno,job", "empno,custno", "2", "1,3,", "3,2,"}));
+}
+
+} // namespace
