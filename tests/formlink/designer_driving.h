@@ -85,6 +85,20 @@ inline POINT item_point(HWND list, int index)
 
 inline HWND field_list(HWND window) { return control_of(window, "ID_LIST"); }
 
+// A double click on field `item` (from 1) of a table window, as the mouse
+// does: it marks or unmarks the field as a key.
+inline FormDriver& double_click_field(FormDriver& driver, HWND window, int item)
+{
+    return driver.then([=] {
+        POINT p = item_point(field_list(window), item - 1);
+        platform::inject_mouse_move(p.x, p.y);
+        for (int click = 0; click < 2; ++click) {
+            platform::inject_mouse_button(platform::MouseButton::Left, true);
+            platform::inject_mouse_button(platform::MouseButton::Left, false);
+        }
+    });
+}
+
 // Drags field `from_item` (from 1) of one table window onto field
 // `to_item` of another, as the mouse does.
 inline FormDriver& drag_field(FormDriver& driver, HWND from, int from_item, HWND to, int to_item)

@@ -73,23 +73,11 @@ protected:
         drag_field(driver, dept, DEPT_DEPTNO, emp, EMP_DEPTNO);
         drag_field(driver, emp, EMP_EMPNO, orders, ORDERS_EMPNO);
         for (auto [window, item] : {std::pair{dept, DEPT_DEPTNO}, {emp, EMP_EMPNO}, {orders, ORDERS_ORDERNO}})
-            double_click_field(window, item);
+            double_click_field(driver, window, item);
         driver.run();
         for (int i = 0; i < designer().join_capacity; ++i)
             if (join_at(i)->in_use)
                 join_at(i)->relation = TO_MANY;
-    }
-
-    void double_click_field(HWND window, int item)
-    {
-        driver.then([=] {
-            POINT p = item_point(field_list(window), item - 1);
-            platform::inject_mouse_move(p.x, p.y);
-            for (int click = 0; click < 2; ++click) {
-                platform::inject_mouse_button(platform::MouseButton::Left, true);
-                platform::inject_mouse_button(platform::MouseButton::Left, false);
-            }
-        });
     }
 
     HWND window_of_row(int row) { return static_cast<HWND>(std::stoul(cell(main, "HIDDEN_TABLE_FORM", row, 2))); }

@@ -17,18 +17,6 @@ using testing_support::Content;
 using testing_support::Engine;
 using testing_support::TestDatabase;
 
-FormDriver& double_click_field(FormDriver& driver, HWND window, int item)
-{
-    return driver.then([=] {
-        POINT p = item_point(field_list(window), item - 1);
-        platform::inject_mouse_move(p.x, p.y);
-        for (int click = 0; click < 2; ++click) {
-            platform::inject_mouse_button(platform::MouseButton::Left, true);
-            platform::inject_mouse_button(platform::MouseButton::Left, false);
-        }
-    });
-}
-
 struct JoinView {
     HWND source;
     int source_item;
