@@ -1,6 +1,6 @@
-// Where the table slots and join links reach the condition editor, the
-// sub-query texts and the query window's aggregate objects. Each does
-// nothing until the form it serves has its handler.
+// Where the table slots and join links reach the condition editor and the
+// query window's aggregate objects. Each does nothing until the form it
+// serves has its handler.
 #pragma once
 
 #include "win/types.h"
@@ -8,8 +8,6 @@
 // The open condition editor follows the slot (or, with none open, the
 // window remembers the slot for it).
 void sync_condition_editor(HWND window, int slot);
-// Sub-query n's text leaves the window's sub-query list.
-void remove_subquery_text(HWND window, int number);
 // "grcond" and "having" shown while a result expression holds an aggregate
 // call, hidden otherwise.
 void update_aggregate_objects(HWND window);

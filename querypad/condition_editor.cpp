@@ -11,7 +11,7 @@
 #include "builder_forms.h"
 #include "builder_handover.h"
 #include "builder_utilities.h"
-#include "data_source_profiles.h"
+#include "dialect_rules.h"
 #include "object_text.h"
 
 #include "native_api.h"
@@ -53,8 +53,8 @@ constexpr char CURRENT_TABLE[] = "curtable";
 constexpr char SUB_QUERY_CELL[] = "subquery";
 constexpr size_t SUB_QUERY_CELL_LENGTH = sizeof SUB_QUERY_CELL - 1;
 
-// The bracket wildcards: standard LIKE has no character classes, so under
-// the standard dialects a pattern with them would match nothing.
+// The bracket wildcards, hidden where LIKE has no character classes: a
+// pattern with them would match nothing.
 constexpr const char* bracket_buttons[] = {"op30", "op32"};
 
 constexpr size_t TEXT_SIZE = 256;
@@ -125,7 +125,7 @@ void open_editor(HWND editor)
         api_close(editor);
         return;
     }
-    if (builder_dialect() == BuilderDialect::Standard) {
+    if (!dialect_rules().has_bracket_wildcards) {
         for (const char* button : bracket_buttons)
             api_hide(editor, button);
     }

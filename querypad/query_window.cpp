@@ -1,6 +1,6 @@
 // The query window "sqlquer": the events of its table slots, its join-link
-// buttons and the table-choosing buttons. Its other objects are reported
-// as not available.
+// buttons, the table-choosing buttons and the generation of its statement.
+// Its other objects are reported as not available.
 #include "builder_handlers.h"
 #include "query_window.h"
 
@@ -8,6 +8,7 @@
 #include "builder_popups.h"
 #include "builder_utilities.h"
 #include "join_links.h"
+#include "select_generator.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int16_t CONDITION_EDITOR_ID = 246;
 constexpr int16_t CHOOSE_TABLES_ID = 133;
 constexpr int16_t SHOW_SYNONYMS_ID = 134;
+constexpr int16_t GENERATE_ID = 44;
 constexpr char CONDITION_EDITOR_FORM[] = "sqlbool";
 constexpr char TABLE_LIST_FORM[] = "sqltabns";
 constexpr int CONDITION_EDITOR_CALLER_SLOT = 7;
@@ -85,6 +87,8 @@ void handle_query_window(HWND window, int16_t id, WORD event, const char* first,
         show_synonyms(window);
     } else if (id == CONDITION_EDITOR_ID) {
         open_condition_editor(window, id);
+    } else if (id == GENERATE_ID) {
+        generate_select_request(window);
     } else {
         report_not_available(window, "This part of the query window");
     }

@@ -7,6 +7,7 @@
 #include "builder_utilities.h"
 #include "list_transfer.h"
 #include "query_window.h"
+#include "select_generator.h"
 
 #include "native_api.h"
 #include "shell/shell.h"
@@ -14,7 +15,6 @@
 #include "win/kernel_text.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,7 +30,6 @@ constexpr int CONDITION_EDITOR_CALLER_SLOT = 7;
 constexpr int FIRST_TITLE_STRING = 0, SECOND_TITLE_STRING = 1, FIRST_SYNONYM_STRING = 2,
               SECOND_SYNONYM_STRING = 3;
 constexpr int FIRST_SLOT_WORD = 0, SECOND_SLOT_WORD = 1;
-constexpr char SUBQUERY_PREFIX[] = "subquery";
 constexpr int16_t EXPRESSION_ROW = 1;
 
 bool is_object(const char* text, const char* name) { return lstrcmpi(text, name) == 0; }
@@ -93,9 +92,8 @@ void clear_condition_cell(HWND window, const char* grid, int16_t row, int16_t co
         return;
     char cell[SLOT_TEXT_SIZE];
     api_get_value(window, grid, cell, row, column);
-    size_t prefix = std::strlen(SUBQUERY_PREFIX);
-    if (strncasecmp(cell, SUBQUERY_PREFIX, prefix) == 0 && cell[prefix] >= '0' && cell[prefix] <= '9')
-        remove_subquery_text(window, std::atoi(cell + prefix));
+    if (int number = subquery_number_of(cell))
+        remove_subquery_text(window, number);
     api_set_value(window, grid, "", row, column);
 }
 

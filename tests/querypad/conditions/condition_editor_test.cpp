@@ -5,8 +5,6 @@
 #include "builder_hooks.h"
 #include "data_source_profiles.h"
 
-#include <fstream>
-
 namespace {
 
 using testing_support::EDITOR_CALLER_SLOT;
@@ -186,10 +184,7 @@ TEST_F(QueryConditions, TheBracketWildcardsShowOnlyWhereTheDialectHasThem)
     } dialects[] = {{"SQLITE", false}, {"PGSQL", false}, {"ORASQL", true}};
     for (const auto& [dialect, shown] : dialects) {
         SCOPED_TRACE(dialect);
-        std::ofstream(driver.directory().file("P.PRF"), std::ios::binary)
-            << "[" << dialect << "]1,2, T, V\r\nselect name from catalog\r\n";
-        std::ofstream(driver.directory().file("P.CMD"), std::ios::binary) << "$" << driver.directory().dos_file("P.PRF");
-        ASSERT_EQ(load_profile_of_kind(driver.directory().dos_file("P.CMD").c_str(), 1), 1);
+        ASSERT_EQ(testing_support::load_test_profile(driver.directory(), dialect), 1);
         ASSERT_NE(open_editor(), 0);
         EXPECT_EQ(driver.is_visible("sqlbool", "op30"), shown);
         EXPECT_EQ(driver.is_visible("sqlbool", "op32"), shown);

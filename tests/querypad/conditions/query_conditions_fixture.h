@@ -6,6 +6,7 @@
 #include "builder_dispatch.h"
 #include "builder_handover.h"
 #include "object_text.h"
+#include "querypad/query_window_start.h"
 #include "support/form_driver.h"
 
 #include "native_api.h"
@@ -28,14 +29,7 @@ class QueryConditions : public testing::Test {
 protected:
     void SetUp() override
     {
-        start_query_builder();
-        DriverStart start;
-        start.command_line = "QUERYPAD.ZNR";
-        start.directory = PROGRAM_DIRECTORY;
-        ASSERT_TRUE(driver.start(start));
-        api_set_zoom_switch(0); // the zoom is not what these tests look at
-        driver.click("querypad", "query").run();
-        query = driver.form("sqlquer");
+        query = open_query_window(driver);
         ASSERT_NE(query, 0);
         // Slot 1 as choosing emp leaves it: its columns, a condition row and
         // a second one.

@@ -1,0 +1,20 @@
+// The dialect rules (see dialect_rules.h).
+#include "dialect_rules.h"
+
+#include <cstddef>
+
+namespace {
+
+// "= null" matches no row and "" is no text but an empty identifier on the
+// standard engines; a header written before the expression is a comparison
+// there (select name = e.name gives a truth value).
+constexpr DialectRules rules_of[] = {
+    {BuilderDialect::Standard, true, true, "''", false},
+    {BuilderDialect::Original, false, false, "\"\"", true},
+};
+static_assert(rules_of[static_cast<size_t>(BuilderDialect::Standard)].dialect == BuilderDialect::Standard);
+static_assert(rules_of[static_cast<size_t>(BuilderDialect::Original)].dialect == BuilderDialect::Original);
+
+} // namespace
+
+const DialectRules& dialect_rules() { return rules_of[static_cast<size_t>(builder_dialect())]; }

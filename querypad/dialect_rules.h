@@ -1,0 +1,27 @@
+// What the builder writes differently for the loaded data source, all in
+// one table: the standard forms that the data sources this build serves
+// (the SQLITE and PGSQL profiles) accept, and the texts that other
+// installations rely on, kept for every other dialect name, for the
+// session kind served without a profile and for a session without one.
+//
+// Compute rows are not in the table: they are written for the session
+// kinds that have them (2 and 9), which the standard dialects never are.
+#pragma once
+
+#include "data_source_profiles.h"
+
+struct DialectRules {
+    BuilderDialect dialect;
+    // A result column's header: expression AS "header" (true), or
+    // header = expression.
+    bool header_after_expression;
+    // A condition cell reading null: column is null (true), or column = null.
+    bool null_condition_as_is_null;
+    // What a blank-only condition on a quoted column compares with.
+    const char* blank_text_value;
+    // Whether LIKE knows the bracket classes [a-z] and [^a-z].
+    bool has_bracket_wildcards;
+};
+
+// The rules of the loaded data source (builder_dialect()).
+const DialectRules& dialect_rules();
