@@ -101,11 +101,33 @@ int16_t report_chars_to_pixels(double characters, int slot);
 
 // ---- The report font slots
 
-// Report font slot 1 to 4 (another slot counts as 1).
+// Report font slot 1 to 4 (another slot counts as 1), and its new font
+// (the face cut to 31 characters).
 const ReportFontEntry& report_font_slot(int slot);
-// Copies at most four fonts of a parsed report into slots 1 to 4 in their
-// order; 0 when the record has none.
+void set_report_font_slot(int slot, const ReportFontEntry& font);
+// Every slot "Helv" 10, with the styles normal, bold, italic, bold italic.
+void reset_font_slots_to_defaults();
+// Every slot the first face of the font list's current range at its first
+// point size, with the styles above; 0 (and nothing changed) when the range
+// is empty or there is no list.
+int reset_font_slots_to_first_face();
+// The printer range selected and the slots reset to its first face; 0
+// without a font list.
+int refresh_font_slots();
+// The slots reset to the first face, then at most four fonts of a parsed
+// report copied into slots 1 to 4 in their order; 0 when the record has
+// none. The fonts are copied while no font list is built too, so that a
+// description read and saved again keeps them.
 int load_report_fonts(HGLOBAL report);
+
+// The report font dialog "RptFontDlg" over the window, modal: the user
+// gives each slot a face, a point size and a style. The dialog offers the
+// printer's faces when the screen flag is 0, else the screen's, and lets
+// the user switch when both kinds are listed. 0 without a font list, else
+// the dialog's result (1 OK, 2 Cancel).
+int run_report_font_dialog(HWND window, int printer_flag, int screen_flag);
+// Its dialog procedure.
+BOOL CALLBACK RPTFONTDLGPROC(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 // ---- The parsed report (ZNREPORT ordinal 3), read field by field
 

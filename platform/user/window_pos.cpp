@@ -370,16 +370,23 @@ void WINAPI ScreenToClient(HWND hwnd, LPPOINT point)
 HWND WINAPI WindowFromPoint(POINT point)
 {
     // The deepest visible window under the point, topmost first at each
-    // level; for a disabled child the answer is its parent.
+    // level; for a disabled child the answer is its parent. A child that
+    // answers the hit test with HTTRANSPARENT (a group box) lets the point
+    // through to the siblings beneath it.
     Window* at = &desktop_window();
     for (;;) {
         Window* found = nullptr;
         for (HWND h : at->children) {
             Window* c = window_of(h);
-            if (c && (c->style & WS_VISIBLE) && window_rect_on_screen(*c).contains(point.x, point.y)) {
-                found = c;
-                break;
-            }
+            if (!c || !(c->style & WS_VISIBLE) || !window_rect_on_screen(*c).contains(point.x, point.y))
+                continue;
+            if (c->is_child() && static_cast<int16_t>(SendMessage(h, WM_NCHITTEST, 0,
+                                                                  MAKELONG(static_cast<WORD>(point.x),
+                                                                           static_cast<WORD>(point.y)))) ==
+                                     HTTRANSPARENT)
+                continue;
+            found = c;
+            break;
         }
         if (!found)
             return at->hwnd;

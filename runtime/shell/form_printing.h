@@ -12,6 +12,7 @@
 #pragma once
 
 #include "object_styles.h"
+#include "shell/shell.h"
 
 #include "win/gdi.h"
 
@@ -36,14 +37,6 @@ extern WORD pictures_seen;
 extern RECT band_rect;
 
 // ---- The job
-
-// The printer DC of WIN.INI [windows] "device" ("name,driver,port"), or 0
-// when the entry or one of its three parts is missing.
-HDC create_default_printer_dc();
-
-// MM_ANISOTROPIC with 1440 logical units to the DC's inch on both axes,
-// both origins at 0, 0.
-void set_twips_mapping(HDC hdc);
 
 // Prints the form of the record on one page of the default printer, with
 // the dialog that lets the user cancel; the form window is disabled

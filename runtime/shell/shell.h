@@ -222,6 +222,14 @@ HGLOBAL load_text_file(const char* name);
 
 // ---- Printing
 
+// The printer DC of WIN.INI [windows] "device" ("name,driver,port"), or 0
+// when the entry or one of its three parts is missing.
+HDC create_default_printer_dc();
+
+// MM_ANISOTROPIC with 1440 logical units to the DC's inch on both axes,
+// both origins at 0, 0.
+void set_twips_mapping(HDC hdc);
+
 // Prints the text file on the default printer, its lines in the printer's
 // default font, with a dialog that names it and lets the user cancel; the
 // window's program gives the dialog and the messages. 1 when every page went

@@ -245,6 +245,11 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
     case WM_SETFONT: return on_set_font(hwnd, s, static_cast<HFONT>(wparam), LOWORD(static_cast<DWORD>(lparam)) != 0);
     case WM_GETFONT: return s.font;
     case WM_GETDLGCODE: return dialog_code(hwnd);
+    // A group box frames other controls and takes none of their clicks.
+    case WM_NCHITTEST:
+        if (kind_of(hwnd) == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        break;
     case WM_SETFOCUS: return on_set_focus(hwnd, s);
     case WM_KILLFOCUS: return on_kill_focus(hwnd, s);
     case WM_LBUTTONDOWN: return on_button_down(hwnd, s);

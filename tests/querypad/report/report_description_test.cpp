@@ -2,10 +2,7 @@
 // its Report button opens it: a layout written as a report description line
 // by line, descriptions read back into the layout, and the form's Open,
 // Save, Save As and Close driven through the form driver.
-#include "builder_dispatch.h"
-#include "builder_popups.h"
-#include "report_layout.h"
-#include "support/form_driver.h"
+#include "querypad/report/report_form_fixture.h"
 #include "support/temp_dir.h"
 
 #include "native_api.h"
@@ -26,13 +23,9 @@
 
 namespace {
 
-using testing_support::DriverStart;
-using testing_support::FormDriver;
+using testing_support::load_fonts;
 using testing_support::TempDir;
 using Lines = std::vector<std::string>;
-
-// The id of the query window's Report button, at which "sqlrep" opens.
-constexpr int16_t REPORT_BUTTON = 271;
 
 // A layout as the tests set it up: columns left to right, and break rows 1
 // on, one cell a column.
@@ -57,26 +50,8 @@ const char* const four_fonts = "       REPORT   LAYOUT\r\nFONTS\r\n"
                                "\t3 \"Helv\" 10 \r\n"
                                "\t4 \"Times New Roman\" 14 BOLD ITALIC \r\n";
 
-class ReportForm : public testing::Test {
+class ReportForm : public testing_support::ReportFormRun {
 protected:
-    void SetUp() override
-    {
-        start_query_builder();
-        DriverStart start;
-        start.command_line = "QUERYPAD.ZNR";
-        start.directory = PROGRAM_DIRECTORY;
-        ASSERT_TRUE(driver.start(start));
-        api_set_zoom_switch(0);
-        driver.click("querypad", "query").run();
-        HWND query = driver.form("sqlquer");
-        ASSERT_NE(query, 0);
-        driver.then([query] { open_builder_popup(query, REPORT_BUTTON, "sqlrep", PopupWait::Modeless); }).run();
-        report = driver.form("sqlrep");
-        ASSERT_NE(report, 0);
-        ASSERT_EQ(report_form_window(), report);
-    }
-    void TearDown() override { set_native_dispatcher(nullptr); }
-
     void set_layout(const Layout& layout)
     {
         clear_report_form();
@@ -132,23 +107,6 @@ protected:
         return lines;
     }
 
-    std::string cell(const char* table, int row, int column) const
-    {
-        char text[256] = "";
-        api_get_value(report, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
-        return text;
-    }
-    std::string text(const char* object) const { return cell(object, 1, 1); }
-    // A row of a layout table, its cells joined by "|".
-    std::string row_of(const char* table, int row) const
-    {
-        std::string joined;
-        int16_t columns = api_get_column_count(report, table);
-        for (int16_t column = 1; column <= columns; ++column)
-            joined += (column > 1 ? "|" : "") + cell(table, row, column);
-        return joined;
-    }
-
     std::string write_file(const std::string& name, const std::string& content)
     {
         std::ofstream(files.file(name), std::ios::binary) << content;
@@ -166,23 +124,8 @@ protected:
         driver.click("sqlrep", "open").answer_file_dialog(dos_path).run();
     }
 
-    FormDriver driver;
     TempDir files;
-    HWND report = 0;
 };
-
-// Loads the fonts of a parsed description into the report font slots.
-void load_fonts(const char* description)
-{
-    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, std::strlen(description) + 1);
-    std::strcpy(static_cast<char*>(GlobalLock(text)), description);
-    GlobalUnlock(text);
-    HGLOBAL parsed = znr_parse_description(text);
-    GlobalFree(text);
-    ASSERT_NE(parsed, 0);
-    EXPECT_EQ(load_report_fonts(parsed), 1);
-    free_parsed_report_blocks(parsed);
-}
 
 TEST_F(ReportForm, WritesEveryLineOfTheLayout)
 {

@@ -26,6 +26,17 @@ TEST_F(Button, MouseClickNeedsPressAndReleaseInside)
     EXPECT_EQ(GetCapture(), 0);
 }
 
+TEST_F(Button, AGroupBoxLetsClicksThroughToTheControlsItFrames)
+{
+    // The frame comes first, as in a dialog template, and lies above.
+    HWND group = make("BUTTON", "Styles", BS_GROUPBOX, 0, 0, 200, 100, 7);
+    HWND inside = make("BUTTON", "Bold", BS_AUTOCHECKBOX, 10, 20, 120, 20, 8);
+    click(inside, 5, 5);
+    EXPECT_EQ(SendMessage(inside, BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(codes_from(inside), std::vector<int>{BN_CLICKED});
+    EXPECT_TRUE(codes_from(group).empty());
+}
+
 TEST_F(Button, SpaceBarClicks)
 {
     HWND b = make("BUTTON", "OK", BS_PUSHBUTTON, 10, 10, 80, 24, 1);
