@@ -65,9 +65,6 @@ int column_needs_quotes(HWND window, const char* catalog_list, const char* colum
 // 1 when the result expression holds an aggregate call (min, max, sum, avg
 // or count before a parenthesis, case ignored).
 int holds_aggregate_call(const char* expression);
-// Row 3 of "resultable": the first unbroken run of sort marks stays, every
-// mark after it is emptied.
-void normalise_sort_texts(HWND window);
 
 // The number n of a condition cell reading "subquery<n>"; 0 for any other
 // cell.
