@@ -502,14 +502,44 @@ void mark_statement(int index)
 
 void mark_last() { mark_statement(last_instruction_index()); }
 
+// A fixed-length string or a record moves with its length pushed just before
+// it, so the two instructions are one step of the statement and share a line.
+static int sized_pair_start(int index)
+{
+    const auto& code = g_emitter.code;
+    auto op = static_cast<Opcode>(code[index].opcode);
+    bool sized = op == Opcode::PUSH_FIXSTR || op == Opcode::STORE_FIXSTR || op == Opcode::PUSH_RECORD ||
+                 op == Opcode::STORE_RECORD;
+    return sized && index >= 1 && static_cast<Opcode>(code[index - 1].opcode) == Opcode::PUSH_LONG ? index - 1 : index;
+}
+
 void set_instruction_line(int index, int line)
 {
     auto& e = g_emitter;
     if (!e.has_line_table || index < 1 || index >= static_cast<int>(e.shadow.size()))
         return;
-    if (e.shadow[index - 1].line != e.shadow[index].line) {
-        e.shadow[index].line = static_cast<int16_t>(line);
-        e.lines[index].line = static_cast<int16_t>(line);
+    int first = sized_pair_start(index);
+    if (first < 1 || e.shadow[first - 1].line == e.shadow[index].line)
+        return;
+    for (int i = first; i <= index; ++i) {
+        e.shadow[i].line = static_cast<int16_t>(line);
+        e.lines[i].line = static_cast<int16_t>(line);
+    }
+}
+
+// A variable's push is emitted once the parser has seen the token after the
+// name, which can stand on the next line; the push belongs to the name's line,
+// and the operators and the store after it follow it there.
+void set_operand_line(int line)
+{
+    auto& e = g_emitter;
+    int last = last_instruction_index();
+    if (!e.has_line_table || last < 0 || !is_push(e.code[last].opcode))
+        return;
+    int first = sized_pair_start(last);
+    for (int i = first; i <= last; ++i) {
+        e.shadow[i].line = static_cast<int16_t>(line);
+        e.lines[i].line = static_cast<int16_t>(line);
     }
 }
 

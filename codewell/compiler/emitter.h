@@ -82,6 +82,7 @@ void emit_record_store(int size, int offset, OperandArea aux);
 void mark_statement(int index);
 void mark_last();
 void set_instruction_line(int index, int line);
+void set_operand_line(int line);
 void fix_push_line();
 void fix_store_lines();
 void finish_line_table();

@@ -435,9 +435,10 @@ operand
     : hex INT_CONST              { emit_long_constant($2.integer); g_emitter.last_literal = last_instruction_index(); }
     | REAL_CONST                 { emit_real_constant($1.real); }
     | STRING_CONST               { emit_string_constant($1.text); }
-    | IDENTIFIER                 { emit_variable_access($1.text, VariableAccess::Push, false); }
+    | IDENTIFIER                 { emit_variable_access($1.text, VariableAccess::Push, false); set_operand_line($1.line); }
     | IDENTIFIER arguments       { finish_operand_call(); }
-    | IDENTIFIER '.' { begin_field_path($1.text); } field_path { emit_field_access($1.text, VariableAccess::Push, false); }
+    | IDENTIFIER '.' { begin_field_path($1.text); } field_path
+      { emit_field_access($1.text, VariableAccess::Push, false); set_operand_line($1.line); }
     | IDENTIFIER arguments '.' { begin_field_path(top_identifier_name()); } field_path
       { pop_name(); emit_field_access(s_popped.c_str(), VariableAccess::Push, true); }
     | VARADS '(' IDENTIFIER ')'  { emit_variable_address($3.text); }
@@ -456,6 +457,7 @@ static int script_lex()
     copy_text(script_lval.text, sizeof script_lval.text, l.token_text);
     script_lval.integer = l.token_integer;
     script_lval.real = l.token_real;
+    script_lval.line = g_compile.reader.line;
     return token;
 }
 

@@ -640,8 +640,15 @@ void emit_field_access(const char* name, VariableAccess mode, bool element)
     } else {
         emit_typed_access(t.path_type, t.path_size, name_offset(name) + t.path_offset, OperandArea::GlobalData, mode);
     }
-    if (mode == VariableAccess::Store)
+    if (mode == VariableAccess::Store) {
+        // The store is emitted after the next statement's first token was
+        // read; it belongs to the line of the value stored.
+        if (element)
+            fix_store_lines();
+        else
+            set_instruction_line(last_instruction_index(), g_compile.lexer.last_token_line);
         reset_expression_type();
+    }
 }
 
 void prepare_field_store(bool)

@@ -202,3 +202,40 @@ TEST_F(ModuleFile, LineTableMarksTheLastInstructionOfEachStatement)
     EXPECT_EQ(marked, (std::vector<int>{2, 4, 8, 9}));
     EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 5}));
 }
+
+// Whatever the statement between them, a stop falls before each of the three
+// statements and at the end: the stops show lines 12 to 15.
+TEST_F(ModuleFile, EveryStatementGetsItsOwnStop)
+{
+    const char* statements[] = {
+        "s = \"ab\"",      // a fixed-length string stored
+        "t$ = s",          // ... and read last
+        "x = a(1)",        // an array element read last
+        "x = a(i)",
+        "a(2) = 5",        // an array element stored
+        "f(1) = s",        // a fixed-length element stored from a fixed-length string
+        "t$ = f(i)",
+        "r = q",           // a record copied
+        "x = x0 + i",      // a variable read last, after an operator
+        "x = 1 + r.X",     // ... a record field
+        "t$ = t$ + s",     // ... a fixed-length string
+        "x = 1 + a(i)",    // ... an array element
+        "r.X = i",         // a record field stored
+        "rs(i).X = 5",     // ... a field of an array element
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        set_debug_build(true);
+        std::string text = std::string("TYPE P\n X AS INTEGER\nEND TYPE\nDIM a(5) AS INTEGER\nDIM f(3) AS STRING * 6\n"
+                                       "DIM s AS STRING * 4\nDIM rs(3) AS P\nDIM r AS P\nDIM q AS P\nDECLARE SUB M()\nSUB M()\n"
+                                       " x0 = 1\n ") +
+                           statement + "\n y = 2\nEND SUB\n";
+        ASSERT_EQ(compile_text("TEST.ZNS", text.c_str()), 0);
+        finish_line_table();
+        std::vector<int> lines;
+        for (size_t i = 0; i < g_emitter.lines.size(); ++i)
+            if (g_emitter.lines[i].flags & line_statement_mark)
+                lines.push_back(g_emitter.lines[i].line);
+        EXPECT_EQ(lines, (std::vector<int>{12, 13, 14, 15, 15}));
+    }
+}

@@ -163,17 +163,15 @@ TEST_F(WatchSession, WatchesFollowTheStepsAndModifiedValuesAreComputedWith)
     for (const char* refused : {"grid(4)", "LIMIT", "item"})
         EXPECT_EQ(modify(refused, "1"), "This Variable can't be modified!") << refused;
 
-    // The script goes on with the new values. After a statement that reads
-    // an array element or a STRING * n variable (lines 24 and 26) the
-    // runtime's stop does not fall between that statement and the next, so
-    // the values are looked at where both are stored for certain.
+    // The script goes on with the new values, one statement at a time.
     step_to(24);
     EXPECT_TRUE(wait_watch_line("total = 70")) << watch_lines();
+    step_to(25);
     step_to(26);
-    step_to(27);
     EXPECT_TRUE(wait_watch_line("total = 110")) << watch_lines();
-    step_to(28);
+    step_to(27);
     EXPECT_TRUE(wait_watch_line("shown$ = \"xxxxxxxxx\"")) << watch_lines();
+    step_to(28);
 
     // Closed, the window opens again with the Watch dialog's OK.
     SendMessage(watch_window(), WM_CLOSE, 0, 0);
