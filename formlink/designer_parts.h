@@ -39,6 +39,8 @@ inline HWND control_of(HWND form, const char* name)
 // A cell of a table object as text (at most 255 characters).
 std::string table_cell(HWND form, const char* table, int row, int column);
 
+// The whole text of an object, however long.
+std::string object_text(HWND form, const char* name);
 // The text of a list control's item (index from 0); empty when none.
 std::string item_text(HWND list, int index);
 // A table window's field text (item from 1).
@@ -46,6 +48,12 @@ inline std::string field_text(HWND window, int item) { return item_text(control_
 inline bool ends_with_key_mark(const std::string& text) { return text.size() > 4 && text.ends_with("(PK)"); }
 // The design area repainted now, or later (invalidated only).
 void invalidate_design_area();
+
+// The panel definition form's edit copies of the chosen fields, panel
+// names and repeated rows: taken from the design when the form opens, and
+// given back to it on OK.
+void save_field_selection();
+void commit_field_selection();
 
 // The current design's name, also the main form's title.
 void set_design_name(const char* name);
@@ -68,11 +76,10 @@ bool save_prompt_allows();
 HWND table_window_of_row(int row);
 int table_window_rows();
 
-// A table cell written as text.
-inline void set_cell(HWND form, const char* table, int row, int column, const char* text)
-{
-    api_set_value(form, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
-}
+// A table cell written as text. A cell ends at a TAB and at the data
+// separator, so either one in a typed panel name or link label would move
+// every later cell of its row: each is written as a blank.
+void set_cell(HWND form, const char* table, int row, int column, const char* text);
 
 // The key columns are chosen for the design (select_key_fields).
 void select_key_fields();

@@ -59,18 +59,8 @@ constexpr int16_t KEYS_ANCHOR = 70;
 HWND area() { return designer().design_area; }
 
 std::string cell(const char* table, int row, int column) { return table_cell(area(), table, row, column); }
-// A cell ends at a TAB and at the data separator, so either one in a
-// panel name, a label or a column name would move every later cell of its
-// row: each is written as a blank.
-void put(const char* table, int row, int column, std::string text)
+void put(const char* table, int row, int column, const std::string& text)
 {
-    char separator[2] = "";
-    api_set_data_separator(";", separator);
-    char restored[2] = "";
-    api_set_data_separator(separator, restored);
-    for (char& c : text)
-        if (c == '\t' || (separator[0] != '\0' && c == separator[0]))
-            c = ' ';
     set_cell(area(), table, row, column, text.c_str());
 }
 int rows_of(const char* table) { return api_get_row_count(area(), table); }

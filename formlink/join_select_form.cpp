@@ -275,9 +275,7 @@ void confirm(HWND form)
             current->relation = TO_ONE;
         else if (api_get_check(form, "ID_JOIN_TO_MANY"))
             current->relation = TO_MANY;
-        char label[256] = "";
-        api_get_value_text(form, "ID_LABEL", label);
-        lstrcpyn(current->label, label, LABEL_CHARS + 1);
+        lstrcpyn(current->label, object_text(form, "ID_LABEL").c_str(), LABEL_CHARS + 1);
     }
     repaint_design_area();
     api_close(form);

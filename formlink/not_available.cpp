@@ -1,6 +1,6 @@
 // What the designer answers for the pieces this build does not have yet:
-// rebuilding designs, the data dictionary, and the forms that
-// edit panels and storage options. Each tells the runtime's one
+// rebuilding designs, the data dictionary, and the form that
+// edits the storage options. Each tells the runtime's one
 // report by name and does nothing else.
 #include "designer.h"
 
@@ -23,9 +23,4 @@ void handle_dictionary_form(HWND form, int16_t, WORD) { report_not_available(for
 void handle_storage_option_form(HWND form, int16_t, WORD)
 {
     report_not_available(form, "The storage option form");
-}
-
-void handle_panel_definition_form(HWND form, int16_t, WORD)
-{
-    report_not_available(form, "The panel definition form");
 }

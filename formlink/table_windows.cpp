@@ -85,6 +85,30 @@ std::string table_cell(HWND form, const char* table, int row, int column)
     return cell;
 }
 
+void set_cell(HWND form, const char* table, int row, int column, const char* text)
+{
+    char separator[2] = "";
+    api_set_data_separator(";", separator);
+    char restored[2] = "";
+    api_set_data_separator(separator, restored);
+    std::string cell = text ? text : "";
+    for (char& c : cell)
+        if (c == '\t' || (separator[0] != '\0' && c == separator[0]))
+            c = ' ';
+    api_set_value(form, table, cell.c_str(), static_cast<int16_t>(row), static_cast<int16_t>(column));
+}
+
+std::string object_text(HWND form, const char* name)
+{
+    int16_t length = api_get_value_length(form, name);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<size_t>(length), '\0');
+    api_get_value_text(form, name, text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
 std::string item_text(HWND list, int index)
 {
     LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);

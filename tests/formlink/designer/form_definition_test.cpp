@@ -1,9 +1,7 @@
 // Saving a design: the form definition built into PANEL_TABLE section by
 // section, the ".ZFD" file Save As and Save write, and the checks that
 // refuse a build (duplicate panel names, panels without keys).
-#include "designer_driving.h"
-
-#include "support/test_databases.h"
+#include "three_panel_design.h"
 
 #include <gtest/gtest.h>
 
@@ -15,33 +13,6 @@
 namespace {
 
 using namespace formlink_testing;
-using testing_support::Content;
-using testing_support::Engine;
-using testing_support::TestDatabase;
-
-using Row = std::vector<std::string>;
-using Rows = std::vector<Row>;
-
-// emp's fields: 1 empno, 2 name, 3 job, 4 mgr, 5 hiredate, 6 sal, 7 comm,
-// 8 deptno; dept's: 1 deptno, 2 dname, 3 loc, 4 code; orders': 1 orderno,
-// 2 custno, 3 empno.
-enum { EMP_EMPNO = 1, EMP_DEPTNO = 8, DEPT_DEPTNO = 1, ORDERS_ORDERNO = 1, ORDERS_EMPNO = 3 };
-
-// The rows of a table object, trailing empty cells left out.
-Rows table_rows(HWND form, const char* table)
-{
-    Rows rows;
-    int count = api_get_row_count(form, table);
-    for (int r = 1; r <= count; ++r) {
-        Row row;
-        for (int c = 1; c <= 13; ++c)
-            row.push_back(cell(form, table, r, c));
-        while (!row.empty() && row.back().empty())
-            row.pop_back();
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 std::string file_bytes(const std::string& path)
 {
@@ -49,43 +20,7 @@ std::string file_bytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class FormDefinition : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        answer_logon(driver, database.connect_texts());
-        ASSERT_TRUE(driver.start(designer_start()));
-        main = driver.form("formlink");
-        area = designer().design_area;
-    }
-
-    // dept -> emp on deptno and emp -> orders on empno, both to-many, with
-    // the three key columns marked.
-    void open_three_panels()
-    {
-        for (int item : {1, 2, 3})
-            double_click_item(driver, "formlink", "SQLLIST", item);
-        driver.run();
-        ASSERT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3);
-        dept = window_of_row(1);
-        emp = window_of_row(2);
-        orders = window_of_row(3);
-        drag_field(driver, dept, DEPT_DEPTNO, emp, EMP_DEPTNO);
-        drag_field(driver, emp, EMP_EMPNO, orders, ORDERS_EMPNO);
-        for (auto [window, item] : {std::pair{dept, DEPT_DEPTNO}, {emp, EMP_EMPNO}, {orders, ORDERS_ORDERNO}})
-            double_click_field(driver, window, item);
-        driver.run();
-        for (int i = 0; i < designer().join_capacity; ++i)
-            if (join_at(i)->in_use)
-                join_at(i)->relation = TO_MANY;
-    }
-
-    HWND window_of_row(int row) { return static_cast<HWND>(std::stoul(cell(main, "HIDDEN_TABLE_FORM", row, 2))); }
-
-    TestDatabase database{Engine::Sqlite, Content::Sample};
-    FormDriver driver;
-    HWND main = 0, area = 0, dept = 0, emp = 0, orders = 0;
-};
+class FormDefinition : public ThreePanelDesign {};
 
 // A table file as SAVE writes it: cells separated by TAB, rows ended by
 // CR LF, the text closed by its NUL.
@@ -98,15 +33,6 @@ std::string table_file(const Rows& rows)
         bytes += "\r\n";
     }
     return bytes + '\0';
-}
-
-// The rows as table_rows reads them: trailing empty cells left out.
-Rows trimmed(Rows rows)
-{
-    for (Row& row : rows)
-        while (!row.empty() && row.back().empty())
-            row.pop_back();
-    return rows;
 }
 
 // The layout row of a table window: its rectangle in the design area.
@@ -122,16 +48,27 @@ Row layout_row(HWND window)
 TEST_F(FormDefinition, SaveAsWritesTheFourSectionsAsATableFile)
 {
     open_three_panels();
+    // Columns, a panel name and repeated rows chosen in the panel
+    // definition form.
+    define_form();
+    add_columns({"dname"});
+    retype("FORM_PANEL", "depts");
+    choose_table("orders");
+    add_columns({"amount"});
+    retype("REPEATED_ROWS", "5");
+    driver.click("genform", "ID_OK").run();
     Row first_layout = layout_row(dept);
     first_layout.insert(first_layout.end(), {"0", "0"});
     const Rows expected = {
-        {"dept", "dept", "deptno", "4", "19", "8", "0", "1", "1", "1", "", "0"},
+        {"depts", "dept", "deptno", "4", "19", "8", "0", "1", "1", "1", "", "0"},
+        {"depts", "dept", "dname", "12", "80", "80", "", "", "1", "1", "", "0"},
         {"emp", "emp", "empno", "4", "19", "8", "0", "1", "1", "1", "", "0"},
         {"emp", "emp", "deptno", "4", "19", "8", "0", "", "0", "1", "", "0"},
-        {"orders", "orders", "orderno", "4", "19", "8", "0", "1", "1", "1", "", "0"},
-        {"orders", "orders", "empno", "4", "19", "8", "0", "", "0", "1", "", "0"},
+        {"orders", "orders", "orderno", "4", "19", "8", "0", "1", "1", "5", "", "0"},
+        {"orders", "orders", "empno", "4", "19", "8", "0", "", "0", "5", "", "0"},
+        {"orders", "orders", "amount", "2", "10", "12", "2", "", "1", "5", "", "0"},
         {"~~", "1"},
-        {"dept", "emp", "deptno", "deptno", "2", "1,", "8,"},
+        {"depts", "emp", "deptno", "deptno", "2", "1,", "8,"},
         {"emp", "orders", "empno", "empno", "2", "1,", "3,"},
         {"~~"},
         first_layout,
@@ -228,7 +165,13 @@ TEST_F(FormDefinition, PanelsWithoutKeysAreListedOnceAndNoStopsTheSave)
 TEST_F(FormDefinition, TwoWindowsOfOnePanelNameAreRefusedUntilOneIsRenamed)
 {
     open_three_panels();
-    api_set_value(main, "HIDDEN_TABLE_FORM", "dept", 3, 4);
+    auto name_orders = [&](const char* name) {
+        define_form();
+        choose_table("orders");
+        retype("FORM_PANEL", name);
+        driver.click("genform", "ID_OK").run();
+    };
+    name_orders("dept");
     std::vector<std::string> listed;
     driver.then([&] { EXPECT_EQ(build_form_definition(), 0); });
     driver.then([&] { listed = list_items(control_of(driver.form("paneldel"), "ID_PANELDEL_LIST")); },
@@ -240,8 +183,15 @@ TEST_F(FormDefinition, TwoWindowsOfOnePanelNameAreRefusedUntilOneIsRenamed)
     driver.click("paneldel", "ID_PANELDEL_OK").run();
     EXPECT_EQ(listed, std::vector<std::string>{"dept"});
     EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3) << "both windows stay";
-    api_set_value(main, "HIDDEN_TABLE_FORM", "orders", 3, 4);
-    EXPECT_EQ(build_form_definition(), 1);
+
+    // A name typed with the data separator is stored with a blank, and the
+    // cells behind it stay in place.
+    name_orders("ord;ers");
+    ASSERT_EQ(build_form_definition(), 1);
+    EXPECT_EQ(cell(main, "HIDDEN_TABLE_FORM", 3, 4), "ord ers");
+    EXPECT_EQ(cell(main, "HIDDEN_TABLE_FORM", 3, 8), "0");
+    EXPECT_EQ(table_rows(area, "PANEL_TABLE").at(3),
+              (Row{"ord ers", "orders", "orderno", "4", "19", "8", "0", "1", "1", "1", "", "0"}));
 }
 
 // Cases of one build each, on the three-panel design changed a little.
