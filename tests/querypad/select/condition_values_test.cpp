@@ -1,11 +1,13 @@
 // Conditions typed by the user as SQL values, the quoting of columns by
-// their type codes, and the check that every table of a query is joined.
+// their type codes, the check that every table of a query is joined, and
+// the sub-query texts between their markers.
 #include "select_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using testing_support::Lines;
 using testing_support::SelectLines;
 
 TEST(ConditionValues, AreWrittenAsSqlWithTheirKind)
@@ -120,6 +122,33 @@ TEST_F(SelectLines, TheJoinNetworkHoldsWhenEveryTableIsJoined)
             add_join_row(query, "x.a=y.a", a, b);
         EXPECT_EQ(check_join_network(query, "set1", "set2"), c.joined);
     }
+}
+
+// Sub-query 1 holds the markers of another, which go with its text; a
+// sub-query without its closing marker is neither copied nor deleted.
+TEST_F(SelectLines, ASubQueryTextIsCopiedOrDeletedBetweenItsMarkers)
+{
+    auto list = [this] {
+        Lines lines;
+        for (int row = 1; row <= api_get_row_count(query, "sqlsubrequest"); ++row) {
+            char line[256] = "";
+            api_get_value(query, "sqlsubrequest", line, static_cast<int16_t>(row), 1);
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    for (const char* line : {"~1", "x in", "~2", "(select 1)", "~2", "~1", "~3", "z", "~3", "~4", "open"})
+        api_add_item(query, "sqlsubrequest", line);
+    insert_subquery_text(query, 1);
+    insert_subquery_text(query, 4);
+    EXPECT_EQ(request(), (Lines{"x in", "~2", "(select 1)", "~2"}));
+    remove_subquery_text(query, 1);
+    remove_subquery_text(query, 4);
+    remove_subquery_text(query, 5);
+    EXPECT_EQ(list(), (Lines{"~3", "z", "~3", "~4", "open"}));
+    EXPECT_EQ(subquery_number_of("SubQuery12"), 12);
+    EXPECT_EQ(subquery_number_of("subquery"), 0);
+    EXPECT_EQ(subquery_number_of("= subquery1"), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "querypad/slots/query_window_fixture.h"
 
 #include "object_text.h"
+#include "select_generator.h"
 #include "table_slots.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,33 @@ TEST_P(SelectEngines, GeneratedStatementsGiveTheRowsOfStatementsWrittenByHand)
         std::string script = generated + ";\n" + (c.after[0] ? std::string(c.after) + ";\n" : "");
         EXPECT_EQ(rows_of(database->tool(script), c.is_ordered), expected) << generated;
     }
+}
+
+// A window whose grids keep no type codes (the delete window) quotes the
+// values of its conditions by the column catalog of each slot's table.
+TEST_P(SelectEngines, AWindowWithoutTypeCodesQuotesByTheCatalog)
+{
+    driver.then([this] { api_popup(query, 0, "sqldelet"); }).run();
+    HWND window = driver.form("sqldelet");
+    ASSERT_NE(window, 0);
+    ASSERT_EQ(fill_table_slot(window, "emp", 1, "sqllisret", 0), 1);
+    set_object_text(window, "syn1", "e");
+    Names columns = header(window, "table1");
+    auto column = [&columns](const char* name) {
+        return static_cast<int16_t>(std::find(columns.begin(), columns.end(), name) - columns.begin() + 1);
+    };
+    api_set_value(window, "table1", "> 2900", 1, column("sal"));
+    api_set_value(window, "table1", "ANALYST", 1, column("job"));
+    api_set_value(window, "table1", "Smith", 2, column("name"));
+    api_clear(window, "sqlrequest");
+    build_from_clause(window);
+    build_where_clause(window, 0);
+    EXPECT_EQ(object_text(window, "sqlrequest"),
+              "from  emp e\r\nwhere (\r\n        e.job = 'ANALYST'\r\n        and\r\n        e.sal > 2900\r\n"
+              "       or\r\n        e.name = 'Smith'\r\n      )");
+    std::string by_hand = "select name from emp where (job = 'ANALYST' and sal > 2900) or name = 'Smith';\n";
+    EXPECT_EQ(rows_of(database->tool("select e.name " + object_text(window, "sqlrequest") + ";\n"), false),
+              rows_of(database->tool(by_hand), false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SelectEngines, testing::Values(Engine::Sqlite, Engine::Postgresql),
