@@ -5,6 +5,7 @@
 //   each) | padding to 16 | slots
 #include "kernel/block_storage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <new>
@@ -49,6 +50,10 @@ unsigned size_class_of(uint32_t bytes) { return classes_by_length[(bytes + 31) /
 // Room kept after a large block for growth without moving.
 uint32_t large_capacity_for(uint32_t bytes) { return (bytes + 31u) & ~31u; }
 
+// The room of a group's member: its bytes up to the next 16, so that every
+// member is aligned as malloc aligns.
+uint64_t member_capacity_for(uint32_t bytes) { return (uint64_t{bytes} + 15u) & ~uint64_t{15}; }
+
 } // namespace
 
 struct BlockStorage::Slab {
@@ -91,6 +96,17 @@ BlockStorage::~BlockStorage()
     }
     for (auto& [data, large] : m_large)
         std::free(const_cast<uint8_t*>(data));
+    for (auto& [data, group] : m_groups) {
+        UNPOISON_BYTES(const_cast<uint8_t*>(data), group->bytes);
+        std::free(const_cast<uint8_t*>(data));
+    }
+}
+
+size_t BlockStorage::member_at(const Group& group, uint32_t offset)
+{
+    auto after = std::upper_bound(group.members.begin(), group.members.end(), offset,
+                                  [](uint32_t o, const Member& m) { return o < m.offset; });
+    return after == group.members.begin() ? 0 : static_cast<size_t>(after - group.members.begin() - 1);
 }
 
 BlockStorage::Slab* BlockStorage::slab_of(const uint8_t* address)
@@ -168,8 +184,52 @@ BlockStorage::Bytes BlockStorage::allocate(uint32_t bytes, uint16_t owner)
     return Bytes{data, slab->slot_size};
 }
 
+bool BlockStorage::allocate_group(uint32_t count, const uint32_t* sizes, const uint16_t* owners, Bytes* out)
+{
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        total += member_capacity_for(sizes[i]);
+    if (count == 0 || count > 0xFFFF || total > UINT32_MAX)
+        return false;
+    auto group = std::make_unique<Group>();
+    group->members.resize(count);
+    auto* data = static_cast<uint8_t*>(std::malloc(total));
+    if (!data)
+        return false;
+    group->bytes = static_cast<uint32_t>(total);
+    group->live = count;
+    uint32_t offset = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto capacity = static_cast<uint32_t>(member_capacity_for(sizes[i]));
+        group->members[i] = Member{offset, owners[i]};
+        out[i] = Bytes{data + offset, capacity, group.get(), static_cast<uint16_t>(i)};
+        offset += capacity;
+    }
+    m_groups.emplace(data, std::move(group));
+    return true;
+}
+
+// Gives a group's member back, and the group's bytes with its last member.
+void BlockStorage::release_member(const Bytes& bytes)
+{
+    Group& group = *bytes.group;
+    group.members[bytes.member].owner = 0;
+    if (--group.live > 0) {
+        POISON_BYTES(bytes.data, bytes.capacity);
+        return;
+    }
+    uint8_t* start = bytes.data - group.members[bytes.member].offset;
+    UNPOISON_BYTES(start, group.bytes);
+    m_groups.erase(start);
+    std::free(start);
+}
+
 void BlockStorage::release(const Bytes& bytes)
 {
+    if (bytes.group) {
+        release_member(bytes);
+        return;
+    }
     if (bytes.capacity > small_block_limit) {
         m_large.erase(bytes.data);
         std::free(bytes.data);

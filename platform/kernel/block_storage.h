@@ -9,6 +9,12 @@
 // and dividing by the slot size. Larger blocks, which are few, have a heap
 // allocation each and are found in a map ordered by address.
 //
+// A group is a run of blocks that come into being together (the blocks of a
+// form read from a file): they share one heap allocation, laid out one after
+// the other, and each is given back on its own; the allocation goes with the
+// last of them. A group keeps the owner of each of its members, so that an
+// address inside it finds its block by a search over the members' offsets.
+//
 // Invariants:
 // 1. Every slab of a table is in m_slabs; a slab with free slots is on its
 //    size's list of open slabs, a full one is on none.
@@ -19,21 +25,36 @@
 //    kept_empty_slabs are: a form freed and loaded again, or one block
 //    allocated and freed over and over, then takes no slab from the heap
 //    each time. m_empty_slabs counts them.
+// 4. A group's members lie in offset order without overlap; a member's owner
+//    is 0 exactly when it was given back, and `live` counts the others.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace platform {
 
 class BlockStorage {
 public:
+    struct Member {
+        uint32_t offset; // from the start of the group's bytes
+        uint16_t owner;  // 0 once given back
+    };
+    struct Group {
+        uint32_t bytes = 0;
+        uint32_t live = 0;
+        std::vector<Member> members;
+    };
     struct Bytes {
         uint8_t* data = nullptr; // nullptr when memory is short
         uint32_t capacity = 0;
+        Group* group = nullptr; // the group the bytes belong to, if any
+        uint16_t member = 0;    // their place in the group (a group has at most one member per handle)
     };
 
     BlockStorage() = default;
@@ -44,7 +65,11 @@ public:
     // Room for `bytes` (1 or more) bytes, owned by block `owner`; the bytes
     // are not filled. Data is nullptr when memory is short.
     Bytes allocate(uint32_t bytes, uint16_t owner);
-    // Gives back what allocate returned.
+    // Room for count blocks of the given sizes (each 1 or more) in one group,
+    // block i owned by owners[i], into out[0..count); the bytes are not
+    // filled. False, with nothing allocated, when memory is short.
+    bool allocate_group(uint32_t count, const uint32_t* sizes, const uint16_t* owners, Bytes* out);
+    // Gives back what allocate or allocate_group returned.
     void release(const Bytes& bytes);
 
     // The owner of the storage that holds `address` (its end included), or
@@ -62,7 +87,7 @@ public:
             return std::prev(large)->second.owner;
         if (uint16_t owner = slot_owner_at(at - 1); owner && holds(owner, address))
             return owner;
-        return 0;
+        return group_owner_at(address, holds);
     }
 
     static constexpr uint32_t small_block_limit = 0x1000;
@@ -77,6 +102,28 @@ private:
         uint32_t capacity;
     };
 
+    template <typename Holds>
+    uint16_t group_owner_at(const uint8_t* address, Holds holds) const
+    {
+        auto after = m_groups.upper_bound(address);
+        if (after == m_groups.begin())
+            return 0;
+        const Group& group = *std::prev(after)->second;
+        auto offset = static_cast<uint64_t>(address - std::prev(after)->first);
+        if (offset > group.bytes)
+            return 0;
+        // The member starting at or before the address, else the one before
+        // it, whose end the address may be.
+        size_t at = member_at(group, static_cast<uint32_t>(offset));
+        if (uint16_t owner = group.members[at].owner; owner && holds(owner, address))
+            return owner;
+        if (uint16_t owner = at > 0 ? group.members[at - 1].owner : 0; owner && holds(owner, address))
+            return owner;
+        return 0;
+    }
+    static size_t member_at(const Group& group, uint32_t offset);
+
+    void release_member(const Bytes& bytes);
     static Slab* slab_of(const uint8_t* address);
     uint16_t slot_owner_at(uintptr_t address) const;
     Slab* open_slab(unsigned size_class);
@@ -86,6 +133,8 @@ private:
     std::unordered_set<uintptr_t> m_slabs; // the start of every slab
     unsigned m_empty_slabs = 0;
     std::map<const uint8_t*, Large> m_large;
+    std::map<const uint8_t*, std::unique_ptr<Group>> m_groups; // by the start of their bytes
+
 };
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include "kernel/memory_blocks.h"
 #include "win/kernel_memory.h"
 
+#include <cstring>
+
 using platform::BlockTable;
 using platform::global_blocks;
 namespace desktop = platform::desktop;
@@ -65,6 +67,21 @@ UINT WINAPI GlobalFlags(HGLOBAL mem)
 HGLOBAL WINAPI GlobalDiscard(HGLOBAL mem)
 {
     return is_shared(mem) ? desktop::shared_block_discard(mem) : global_blocks().discard(mem);
+}
+
+void global_alloc_copies(UINT flags, UINT count, const BYTE* const* sources, const DWORD* sizes, HGLOBAL* handles)
+{
+    if (!(flags & GMEM_DDESHARE) || !desktop::join()) {
+        global_blocks().allocate_copies(static_cast<uint16_t>(flags), count, sources, sizes, handles);
+        return;
+    }
+    for (UINT i = 0; i < count; ++i) {
+        handles[i] = GlobalAlloc(flags, sizes[i]);
+        if (void* p = GlobalLock(handles[i])) {
+            std::memcpy(p, sources[i], sizes[i]);
+            GlobalUnlock(handles[i]);
+        }
+    }
 }
 
 DWORD WINAPI GlobalCompact(DWORD) { return global_blocks().max_block(); }

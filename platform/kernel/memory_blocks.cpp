@@ -42,6 +42,69 @@ uint16_t BlockTable::allocate(uint16_t flags, uint32_t bytes)
     return handle;
 }
 
+void BlockTable::allocate_copies(uint16_t flags, uint32_t count, const uint8_t* const* sources, const uint32_t* sizes,
+                                 uint16_t* handles)
+{
+    // Empty blocks and blocks with tiles are made on their own; the others
+    // share a group, or are made one by one when no group can be had.
+    std::vector<uint32_t> shared;
+    for (uint32_t i = 0; i < count; ++i) {
+        handles[i] = 0;
+        if (sizes[i] > 0 && sizes[i] <= tile_bytes && sizes[i] <= m_max_block)
+            shared.push_back(i);
+    }
+    if (!allocate_group(flags, shared, sources, sizes, handles))
+        shared.clear();
+    auto next_shared = shared.begin();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (next_shared != shared.end() && *next_shared == i) {
+            ++next_shared;
+            continue;
+        }
+        handles[i] = allocate(flags, sizes[i]);
+        if (Slot* b = block(handles[i]); b && b->data)
+            std::memcpy(b->data, sources[i], sizes[i]);
+    }
+}
+
+// The blocks `members` of allocate_copies in one group of the storage;
+// false, with nothing allocated, when the table or the memory cannot give
+// them all.
+bool BlockTable::allocate_group(uint16_t flags, const std::vector<uint32_t>& members, const uint8_t* const* sources,
+                                const uint32_t* sizes, uint16_t* handles)
+{
+    auto count = static_cast<uint32_t>(members.size());
+    if (count == 0)
+        return false;
+    Slot fresh;
+    fresh.flags = flags & ~(GMEM_ZEROINIT | GMEM_MODIFY);
+    std::vector<uint16_t> owners(count);
+    std::vector<uint32_t> member_sizes(count);
+    uint32_t taken = 0;
+    for (; taken < count; ++taken) {
+        member_sizes[taken] = sizes[members[taken]];
+        if (!(owners[taken] = m_table.allocate(fresh)))
+            break;
+    }
+    std::vector<BlockStorage::Bytes> bytes(count);
+    if (taken < count || !m_storage.allocate_group(count, member_sizes.data(), owners.data(), bytes.data())) {
+        for (uint32_t i = 0; i < taken; ++i)
+            m_table.release(owners[i]);
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        Slot& b = *block(owners[i]);
+        b.data = bytes[i].data;
+        b.capacity = bytes[i].capacity;
+        b.group = bytes[i].group;
+        b.member = bytes[i].member;
+        b.size = member_sizes[i];
+        std::memcpy(b.data, sources[members[i]], b.size);
+        handles[members[i]] = owners[i];
+    }
+    return true;
+}
+
 // Gives block b exactly `bytes` bytes, zero-filling growth. Moves the bytes
 // only when may_move; on failure the block is unchanged.
 bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move)
@@ -55,10 +118,11 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
             return false;
         if (b.data) {
             std::memcpy(moved.data, b.data, b.size);
-            m_storage.release(BlockStorage::Bytes{b.data, b.capacity});
+            m_storage.release(storage_of(b));
         }
         b.data = moved.data;
         b.capacity = moved.capacity;
+        b.group = nullptr;
     }
     if (bytes > b.size)
         std::memset(b.data + b.size, 0, bytes - b.size);
@@ -85,7 +149,7 @@ bool BlockTable::set_tiles(uint16_t handle, Slot& b, uint32_t bytes)
         Slot tile;
         tile.is_tile = true;
         tile.base = handle;
-        tile.tile_index = static_cast<uint32_t>(tiles.size() + added.size() + 1);
+        tile.tile_index = static_cast<uint16_t>(tiles.size() + added.size() + 1);
         uint16_t selector = m_table.allocate(tile);
         if (!selector) {
             for (uint16_t s : added)
@@ -111,8 +175,9 @@ bool BlockTable::set_tiles(uint16_t handle, Slot& b, uint32_t bytes)
 void BlockTable::free_storage(Slot& b)
 {
     if (b.data)
-        m_storage.release(BlockStorage::Bytes{b.data, b.capacity});
+        m_storage.release(storage_of(b));
     b.data = nullptr;
+    b.group = nullptr;
     b.size = b.capacity = 0;
 }
 
@@ -236,9 +301,12 @@ uint16_t modified_block_flags(uint16_t current, uint16_t requested)
     return requested & GMEM_MOVEABLE ? static_cast<uint16_t>(flags | GMEM_MOVEABLE) : flags;
 }
 
-BlockTable& global_blocks()
+BlockTable* g_global_blocks = nullptr;
+
+BlockTable& first_global_blocks()
 {
     static BlockTable table(desktop::first_shared_selector - 1u, true, GLOBAL_MAX_BLOCK);
+    g_global_blocks = &table;
     return table;
 }
 

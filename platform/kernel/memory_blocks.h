@@ -12,6 +12,10 @@
 // that every byte of the block has a far address. The few blocks that have
 // tiles keep their list beside the table, so that a slot is a plain record
 // that allocating and freeing copy and clear.
+//
+// Blocks made together by allocate_copies share one group of the storage;
+// each is reallocated and freed on its own like any other block (one that
+// grows past its room moves out of the group).
 #pragma once
 
 #include <cstdint>
@@ -25,23 +29,32 @@ namespace platform {
 
 class BlockTable {
 public:
+    // Fields are ordered so that a slot takes 40 bytes: a form's blocks are
+    // many, and their slots are walked when it is read and freed.
     struct Slot {
-        bool is_tile = false;
-        uint16_t base = 0;       // tiles: the block's handle
-        uint32_t tile_index = 0; // tiles: which 64 KB of the block
-        uint8_t* data = nullptr; // blocks: their bytes (nullptr when empty or discarded)
+        uint8_t* data = nullptr;              // blocks: their bytes (nullptr when empty or discarded)
+        BlockStorage::Group* group = nullptr; // blocks: the group holding data, if any
         uint32_t size = 0;
         uint32_t capacity = 0;
-        uint16_t flags = 0;
         uint32_t locks = 0;
+        uint16_t member = 0; // blocks: their place in the group
+        uint16_t base = 0;       // tiles: the block's handle
+        uint16_t tile_index = 0; // tiles: which 64 KB of the block (a block has at most 255)
+        uint16_t flags = 0;
+        bool is_tile = false;
         bool discarded = false;
         bool has_tiles = false; // blocks: whether m_tiles lists tiles of it
     };
+    static_assert(sizeof(Slot) <= 40);
 
     BlockTable(uint32_t capacity, bool has_tiles, uint32_t max_block);
     ~BlockTable();
 
     uint16_t allocate(uint16_t flags, uint32_t bytes);
+    // count new blocks, handles[i] holding a copy of sizes[i] bytes from
+    // sources[i] (0 where a block cannot be had, as allocate would give).
+    void allocate_copies(uint16_t flags, uint32_t count, const uint8_t* const* sources, const uint32_t* sizes,
+                         uint16_t* handles);
     uint16_t reallocate(uint16_t handle, uint32_t bytes, uint16_t flags);
     void* lock(uint16_t handle);
     bool unlock(uint16_t handle);
@@ -66,6 +79,9 @@ private:
         return s && !s->is_tile ? s : nullptr;
     }
     bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move);
+    bool allocate_group(uint16_t flags, const std::vector<uint32_t>& members, const uint8_t* const* sources,
+                        const uint32_t* sizes, uint16_t* handles);
+    static BlockStorage::Bytes storage_of(const Slot& b) { return {b.data, b.capacity, b.group, b.member}; }
     bool set_tiles(uint16_t handle, Slot& b, uint32_t bytes);
     void free_storage(Slot& b);
 
@@ -77,8 +93,11 @@ private:
 };
 
 // This program's global blocks. Their handles stay below the selectors of
-// the desktop's shareable blocks (desktop/shared_blocks.h).
-BlockTable& global_blocks();
+// the desktop's shareable blocks (desktop/shared_blocks.h). The table is
+// made on first use; every later call reaches it with one test.
+extern BlockTable* g_global_blocks;
+BlockTable& first_global_blocks();
+inline BlockTable& global_blocks() { return g_global_blocks ? *g_global_blocks : first_global_blocks(); }
 
 // The flags of a block after GlobalReAlloc with GMEM_MODIFY: only the
 // discardable and movable attributes change.

@@ -49,8 +49,10 @@ private:
     bool check_block(const FileBlock& block, const char* what, int object_index);
     bool check_header();
     bool read_objects(FormRecord* form, std::vector<std::string>* old_names);
-    bool read_names(const std::vector<std::string>& old_names, std::vector<std::string_view>* names);
-    HGLOBAL read_block(const FileBlock& block);
+    bool read_names(const std::vector<std::string>& old_names, std::vector<const char*>* names);
+    void read_block(const FileBlock& block, void* target);
+    void copy_into_block(std::span<const BYTE> bytes, void* target);
+    void make_blocks(FormObject* objects, WORD object_count);
     void read_form_blocks(FormRecord* form);
     bool read_style(int index, FormObject& object);
     bool take_field_texts(int index, std::vector<BYTE>& record);
@@ -60,6 +62,16 @@ private:
     std::string_view m_form_name;
     std::string m_error;
     FormRecord m_header{};
+    // The blocks to make, all at once once every object is read: their
+    // bytes (in the image, or in m_records when upgraded) and the handle
+    // field that each is stored in (a handle in a packed record, so it may
+    // lie at an odd address).
+    std::vector<const BYTE*> m_block_bytes;
+    std::vector<DWORD> m_block_sizes;
+    std::vector<void*> m_block_targets;
+    std::vector<std::vector<BYTE>> m_records;
+    // Data Field records among them, which hold heap texts, and their handles.
+    std::vector<std::pair<size_t, const void*>> m_field_records;
 };
 
 std::string describe_block(const char* what, const FileBlock& block, size_t file_size)
@@ -130,10 +142,13 @@ bool FormImageReader::read_objects(FormRecord* form, std::vector<std::string>* o
 
 // The names of the objects in use: from the old entries, else from the name
 // block (one NUL-terminated name per object; missing names are empty).
-bool FormImageReader::read_names(const std::vector<std::string>& old_names, std::vector<std::string_view>* names)
+// The names are NUL-terminated texts in the image's name block or in
+// old_names, which outlive them.
+bool FormImageReader::read_names(const std::vector<std::string>& old_names, std::vector<const char*>* names)
 {
     if (m_header.version < 6) {
-        names->assign(old_names.begin(), old_names.end());
+        for (const std::string& name : old_names)
+            names->push_back(name.c_str());
         return true;
     }
     std::span<const BYTE> block;
@@ -143,38 +158,63 @@ bool FormImageReader::read_names(const std::vector<std::string>& old_names, std:
         std::string_view name;
         if (reader.remaining() > 0 && !reader.c_string(&name))
             return fail_object(i, "its name in the name block has no NUL");
-        names->push_back(name);
+        names->push_back(name.empty() ? "" : name.data());
     }
     return true;
 }
 
-// A new movable block holding the bytes; 0 when memory is short.
-HGLOBAL block_of_bytes(std::span<const BYTE> bytes)
+// Sets *target, when the blocks are made, to a new movable block holding
+// the bytes, which must stay until then; 0 when memory is short (the load
+// goes on without it).
+void FormImageReader::copy_into_block(std::span<const BYTE> bytes, void* target)
 {
-    HGLOBAL handle = GlobalAlloc(GHND, static_cast<DWORD>(bytes.size()));
-    if (auto* p = static_cast<BYTE*>(GlobalLock(handle))) {
-        std::memcpy(p, bytes.data(), bytes.size());
-        GlobalUnlock(handle);
-    }
-    return handle;
+    m_block_bytes.push_back(bytes.data());
+    m_block_sizes.push_back(static_cast<DWORD>(bytes.size()));
+    m_block_targets.push_back(target);
 }
 
-// A new block holding a block of the file; 0 for an empty block or when
-// memory is short (the load goes on without it).
-HGLOBAL FormImageReader::read_block(const FileBlock& block)
+// As copy_into_block with a block of the file; nothing for an empty block.
+void FormImageReader::read_block(const FileBlock& block, void* target)
 {
     std::span<const BYTE> bytes;
-    if (block.length == 0 || !m_file.slice(block.offset, block.length, &bytes))
-        return 0;
-    return block_of_bytes(bytes);
+    if (block.length > 0 && m_file.slice(block.offset, block.length, &bytes))
+        copy_into_block(bytes, target);
+}
+
+// Makes the blocks that copy_into_block asked for, all at once: a form's
+// many small blocks then share their memory. Then what needs its block: a
+// Table's row index, and a Data Field whose record got no block gives its
+// texts back.
+void FormImageReader::make_blocks(FormObject* objects, WORD object_count)
+{
+    std::vector<HGLOBAL> handles(m_block_targets.size());
+    global_alloc_copies(GHND, static_cast<UINT>(handles.size()), m_block_bytes.data(), m_block_sizes.data(),
+                        handles.data());
+    for (size_t i = 0; i < handles.size(); ++i)
+        std::memcpy(m_block_targets[i], &handles[i], sizeof handles[i]);
+    for (WORD i = 0; i < object_count; ++i) {
+        FormObject& object = objects[i];
+        if (object.kind == static_cast<WORD>(ObjectKind::Table) && object.data)
+            reindex_table(object);
+    }
+    for (const auto& [record, style_field] : m_field_records) {
+        HGLOBAL style = 0;
+        std::memcpy(&style, style_field, sizeof style);
+        if (style)
+            continue;
+        FieldValue field;
+        std::memcpy(&field, m_records[record].data(), sizeof field);
+        free_field_value_texts(field);
+    }
 }
 
 void FormImageReader::read_form_blocks(FormRecord* form)
 {
-    form->block_a_handle = read_block(form->block_a);
-    form->menu_handle = read_block(form->menu_block);
-    form->template_handle = read_block(form->template_block);
-    form->procedures_handle = read_block(form->procedures_block);
+    form->block_a_handle = form->menu_handle = form->template_handle = form->procedures_handle = 0;
+    read_block(form->block_a, &form->block_a_handle);
+    read_block(form->menu_block, &form->menu_handle);
+    read_block(form->template_block, &form->template_handle);
+    read_block(form->procedures_block, &form->procedures_handle);
     // Icons are never written; one found in a file has no in-memory form here.
     form->icon = 0;
 }
@@ -226,7 +266,7 @@ bool FormImageReader::read_style(int index, FormObject& object)
     bool is_field = object.kind == static_cast<WORD>(ObjectKind::DataField);
     // A record of the current version needs no upgrade: it is taken as it stands.
     if (!is_field && m_header.version >= FORM_FILE_VERSION) {
-        object.style = block_of_bytes(block);
+        copy_into_block(block, &object.style);
         return true;
     }
     std::vector<BYTE> record(block.begin(), block.end());
@@ -239,12 +279,11 @@ bool FormImageReader::read_style(int index, FormObject& object)
     } else {
         upgrade_style_record(object.kind, m_header.version, record);
     }
-    object.style = block_of_bytes(record);
-    if (!object.style && is_field) {
-        FieldValue field;
-        std::memcpy(&field, record.data(), sizeof field);
-        free_field_value_texts(field);
-    }
+    if (is_field)
+        m_field_records.emplace_back(m_records.size(), &object.style);
+    // The records' bytes stay where they are when m_records grows.
+    m_records.push_back(std::move(record));
+    copy_into_block(m_records.back(), &object.style);
     return true;
 }
 
@@ -260,9 +299,7 @@ bool FormImageReader::read_data(int index, FormObject& object)
             return fail_object(index, why);
         return true;
     }
-    object.data = read_block(object.data_block);
-    if (object.kind == static_cast<WORD>(ObjectKind::Table) && object.data)
-        reindex_table(object);
+    read_block(object.data_block, &object.data);
     return true;
 }
 
@@ -279,7 +316,7 @@ FormReadResult FormImageReader::read()
         LockedBlock<FormRecord> form(record);
         *form.get() = m_header;
         std::vector<std::string> old_names;
-        std::vector<std::string_view> names;
+        std::vector<const char*> names;
         if (read_objects(form.get(), &old_names) && read_names(old_names, &names)) {
             read_form_blocks(form.get());
             convert_form_coordinates(form.get(), FormUnits::Pixels);
@@ -287,10 +324,13 @@ FormReadResult FormImageReader::read()
             complete = true;
             for (WORD i = 0; complete && i < form->object_count; ++i) {
                 FormObject& object = objects[i];
-                object.name = heap_strdup(0, std::string(names[i]).c_str());
+                object.name = heap_strdup(0, names[i]);
                 complete = read_style(i, object) && read_data(i, object);
-                object.action = read_block(object.action_block);
+                read_block(object.action_block, &object.action);
             }
+            // Made even when the form is refused, so that freeing the record
+            // gives back every block and text.
+            make_blocks(objects, form->object_count);
         } else {
             form->object_count = 0;
         }

@@ -8,7 +8,9 @@
 #include "win/kernel_system.h"
 
 int pixels_to_twips(int value, int dpi) { return MulDiv(value, TWIPS_PER_INCH, dpi); }
-int twips_to_pixels(int value, int dpi) { return MulDiv(value, dpi, TWIPS_PER_INCH); }
+// The constant denominator lets the compiler divide by multiplication: a
+// form's load converts four coordinates of every object.
+int twips_to_pixels(int value, int dpi) { return mul_div(value, dpi, TWIPS_PER_INCH); }
 
 POINT point_to_twips(POINT p, int dpi_x, int dpi_y)
 {

@@ -52,6 +52,14 @@ HGLOBAL WINAPI GlobalDiscard(HGLOBAL mem);
 DWORD WINAPI GlobalDosAlloc(DWORD bytes);
 DWORD WINAPI GetFreeSpace(UINT flags);
 
+// count new global blocks at once, handles[i] holding a copy of the sizes[i]
+// bytes at sources[i]: what GlobalAlloc with these flags and a copy into
+// each block would give (0 where memory is short), made in one go for the
+// many small blocks of a file read whole. The blocks are ordinary blocks
+// that are reallocated and freed one by one; their memory may be one
+// allocation that goes with the last of them.
+void global_alloc_copies(UINT flags, UINT count, const BYTE* const* sources, const DWORD* sizes, HGLOBAL* handles);
+
 // Local memory: the layer gives each program one local heap with the same
 // services as global memory (a program's local handles are its own table).
 #define LMEM_FIXED 0x0000

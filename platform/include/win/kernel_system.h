@@ -23,6 +23,27 @@ LPSTR WINAPI GetDOSEnvironment();
 // denominator is 0.
 int WINAPI MulDiv(int number, int numerator, int denominator);
 
+// The layer's own (not Windows API): MulDiv's arithmetic, inline, so that a
+// caller with a constant denominator divides by multiplication. MulDiv is
+// this function.
+constexpr int mul_div(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    int64_t product = static_cast<int64_t>(number) * numerator;
+    bool is_negative = (product < 0) != (denominator < 0);
+    uint64_t magnitude = static_cast<uint64_t>(product < 0 ? -product : product);
+    uint64_t divisor = static_cast<uint64_t>(denominator < 0 ? -static_cast<int64_t>(denominator) : denominator);
+    uint64_t rounded = magnitude + divisor / 2;
+    // Most products (coordinates scaled by resolutions) fit 32 bits, whose
+    // division is the quicker one.
+    uint64_t quotient = rounded <= UINT32_MAX ? static_cast<uint32_t>(rounded) / static_cast<uint32_t>(divisor)
+                                              : rounded / divisor;
+    if (quotient > (is_negative ? 32768u : 32767u))
+        return -1;
+    return is_negative ? -static_cast<int>(quotient) : static_cast<int>(quotient);
+}
+
 // The layer's own (not Windows API): the year a typed year field of
 // `digits` digits names. One or two digits name a year of the window 1950
 // to 2049, so dates of this century can be typed in the short form; three

@@ -61,11 +61,19 @@ struct State {
     std::vector<Owner> owner_of = std::vector<Owner>(0x10000);
 };
 
-State& state()
+// The state is made on first use, so that a program that never asks for a
+// heap does not pay for the owner table; after that, every call reaches it
+// with one test.
+State* s_state = nullptr;
+
+[[gnu::noinline]] State& first_state()
 {
     static State s;
+    s_state = &s;
     return s;
 }
+
+State& state() { return s_state ? *s_state : first_state(); }
 
 uint32_t class_of(uint32_t bytes) { return bytes == 0 ? 1 : (bytes + granule_bytes - 1) / granule_bytes; }
 

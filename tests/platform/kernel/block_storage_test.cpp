@@ -1,13 +1,15 @@
 // The storage behind blocks, checked against a map of what is live along a
 // long mixed run of allocations and releases: sizes of every slot size and
 // past the small-block limit, enough of them to fill slabs, reopen full
-// ones and free empty ones.
+// ones and free empty ones, and groups of blocks made at once whose members
+// go one by one in any order.
 #include "kernel/block_storage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -46,18 +48,36 @@ TEST(BlockStorage, FindsTheOwnerOfEveryAddressAndNeverOverlaps)
     uint16_t next_owner = 1;
     for (int step = 0; step < 20000; ++step) {
         bool grows = step % 8000 < 5000; // fill, then mostly empty, twice over
-        if (owners.empty() || next() % 4 < (grows ? 3u : 1u)) {
-            uint32_t size = next() % 9 == 0 ? 4000 + next() % 9000 : 1 + next() % 700;
-            uint16_t owner = next_owner++;
-            BlockStorage::Bytes bytes = storage.allocate(size, owner);
+        auto take = [&](const BlockStorage::Bytes& bytes, uint32_t size, uint16_t owner) {
             ASSERT_NE(bytes.data, nullptr);
             ASSERT_GE(bytes.capacity, size);
             std::memset(bytes.data, 0x5A, bytes.capacity);
             auto after = by_start.upper_bound(bytes.data);
             ASSERT_TRUE(after == by_start.end() || after->first >= bytes.data + bytes.capacity) << "overlaps";
+            ASSERT_TRUE(after == by_start.begin() ||
+                        std::prev(after)->first + live[std::prev(after)->second].bytes.capacity <= bytes.data)
+                << "overlaps";
             live[owner] = Live{bytes, size};
             by_start[bytes.data] = owner;
             owners.push_back(owner);
+        };
+        if (next() % 50 == 0) {
+            // Members of multiples of 16 bytes end where the next begins.
+            uint32_t count = 1 + next() % 40;
+            std::vector<uint32_t> sizes(count);
+            std::vector<uint16_t> group_owners(count);
+            for (uint32_t i = 0; i < count; ++i) {
+                sizes[i] = next() % 3 == 0 ? 16 * (1 + next() % 8) : 1 + next() % 300;
+                group_owners[i] = next_owner++;
+            }
+            std::vector<BlockStorage::Bytes> bytes(count);
+            ASSERT_TRUE(storage.allocate_group(count, sizes.data(), group_owners.data(), bytes.data()));
+            for (uint32_t i = 0; i < count; ++i)
+                take(bytes[i], sizes[i], group_owners[i]);
+        } else if (owners.empty() || next() % 4 < (grows ? 3u : 1u)) {
+            uint32_t size = next() % 9 == 0 ? 4000 + next() % 9000 : 1 + next() % 700;
+            uint16_t owner = next_owner++;
+            take(storage.allocate(size, owner), size, owner);
         } else {
             size_t pick = next() % owners.size();
             uint16_t owner = owners[pick];

@@ -109,6 +109,72 @@ TEST(GlobalMemory, SizeLimitAndExhaustion)
     GlobalFree(again);
 }
 
+// Blocks made at once hold their copies, and each lives on its own: far
+// pointers into any of them, growth that moves one out, and freeing in any
+// order. A block too large to share, or empty, is made on its own beside
+// the others.
+TEST(GlobalMemory, CopiesMadeAtOnceAreOrdinaryBlocks)
+{
+    const std::vector<std::vector<BYTE>> contents = {
+        {1, 2, 3}, std::vector<BYTE>(16, 7), std::vector<BYTE>(100, 9), {}, std::vector<BYTE>(70000, 5), {4}};
+    std::vector<const BYTE*> sources;
+    std::vector<DWORD> sizes;
+    for (const auto& c : contents) {
+        sources.push_back(c.data());
+        sizes.push_back(static_cast<DWORD>(c.size()));
+    }
+    for (bool with_large : {false, true}) {
+        SCOPED_TRACE(with_large ? "with an empty and a large block" : "small blocks only");
+        std::vector<size_t> picked = with_large ? std::vector<size_t>{0, 1, 2, 3, 4, 5} : std::vector<size_t>{0, 1, 2, 5};
+        std::vector<const BYTE*> s;
+        std::vector<DWORD> n;
+        for (size_t i : picked) {
+            s.push_back(sources[i]);
+            n.push_back(sizes[i]);
+        }
+        std::vector<HGLOBAL> handles(picked.size());
+        global_alloc_copies(GHND, static_cast<UINT>(picked.size()), s.data(), n.data(), handles.data());
+        for (size_t k = 0; k < picked.size(); ++k) {
+            const auto& expected = contents[picked[k]];
+            ASSERT_NE(handles[k], 0);
+            EXPECT_EQ(GlobalSize(handles[k]), expected.size());
+            if (expected.empty()) {
+                EXPECT_TRUE(GlobalFlags(handles[k]) & GMEM_DISCARDED);
+                continue;
+            }
+            auto* p = static_cast<BYTE*>(GlobalLock(handles[k]));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(std::vector<BYTE>(p, p + expected.size()), expected);
+            FarPtr end = native_to_far(p + expected.size());
+            EXPECT_EQ(GlobalUnlock(handles[k]), FALSE);
+            if (k == 1) {
+                EXPECT_EQ(end, MAKEFARPTR(handles[2], 0)) << "the next block begins where this one ends";
+            } else if (expected.size() < 0x10000) {
+                EXPECT_EQ(SELECTOROF(end), handles[k]) << "the end of a block is its own";
+                EXPECT_EQ(OFFSETOF(end), expected.size());
+            }
+        }
+        // The 16-byte block ends where the next begins: its end is its own
+        // once the next is gone.
+        auto* second = static_cast<BYTE*>(GlobalLock(handles[1]));
+        GlobalFree(handles[2]);
+        EXPECT_EQ(SELECTOROF(native_to_far(second + 16)), handles[1]);
+        GlobalUnlock(handles[1]);
+        ASSERT_EQ(GlobalReAlloc(handles[0], 5000, GHND), handles[0]);
+        auto* grown = static_cast<BYTE*>(GlobalLock(handles[0]));
+        EXPECT_EQ(grown[2], 3);
+        EXPECT_EQ(grown[3], 0) << "growth is zero-filled";
+        EXPECT_EQ(grown[4999], 0);
+        GlobalUnlock(handles[0]);
+        for (size_t k = picked.size(); k-- > 0;) {
+            if (k != 2) {
+                EXPECT_EQ(GlobalFree(handles[k]), 0);
+            }
+        }
+        EXPECT_EQ(far_to_native(MAKEFARPTR(handles[1], 0), 1), nullptr) << "freed block";
+    }
+}
+
 TEST(FarPointers, RoundTripAndBounds)
 {
     HGLOBAL h = GlobalAlloc(GHND, 300);

@@ -20,6 +20,9 @@ TEST(System, MulDivRoundsAndReportsOverflow)
         {32767, 32767, 32767, 32767},                {-32768, 1, 1, -32768},
         {30000, 2, 1, -1},   {16384, 2, 1, -1},     {-16384, 2, 1, -32768},
         {-16385, 2, 1, -1},  {1, 1, 0, -1},         {0, 0, 0, -1},
+        // Rounded products just under and just past 32 bits.
+        {-65535, 65535, 131070, -32768},            {-65535, 65537, 131073, -32768},
+        {65535, 65537, 131073, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)

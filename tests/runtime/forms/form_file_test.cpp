@@ -2,6 +2,10 @@
 
 #include "form_image_builder.h"
 
+#include "kernel/memory_blocks.h"
+
+#include <heapward.h>
+
 namespace {
 
 using FormFile = FormFileTest;
@@ -80,6 +84,42 @@ TEST_F(FormFile, AFormReadBackHoldsWhatWasWritten)
     EXPECT_STREQ(heap_text(field->help_text), "The customer's name");
     EXPECT_EQ(+field->carried_232[3], 0x5A);
     free_form_record(copy);
+    free_form_record(original);
+}
+
+// The blocks of a form read at once are blocks of their own: one grows and
+// another is replaced while the form lives, and freeing the form gives
+// every block and name back.
+TEST_F(FormFile, AReadFormsBlocksLiveOnTheirOwnAndAllComeBack)
+{
+    HGLOBAL original = make_sample_form();
+    std::vector<BYTE> image = write(original);
+    uint32_t blocks = platform::global_blocks().live_count();
+    uint32_t names = heapward::live_block_count(main_heap);
+    HGLOBAL copy = read(image);
+    ASSERT_NE(copy, 0);
+    {
+        LockedBlock<FormRecord> form(copy);
+        FormObject* objects = form_objects(form.get());
+        std::vector<BYTE> first_style = block_bytes(objects[0].style);
+        HGLOBAL grown = GlobalReAlloc(objects[0].style, 9000, GMEM_MOVEABLE | GMEM_ZEROINIT);
+        ASSERT_EQ(grown, objects[0].style);
+        std::vector<BYTE> after = block_bytes(grown);
+        EXPECT_TRUE(std::equal(first_style.begin(), first_style.end(), after.begin()));
+        EXPECT_EQ(after.back(), 0);
+        int with_data = 1;
+        while (with_data < form->object_count && !objects[with_data].data)
+            ++with_data;
+        ASSERT_LT(with_data, +form->object_count);
+        FormObject& object = objects[with_data];
+        std::vector<BYTE> style = block_bytes(object.style);
+        GlobalFree(object.data);
+        object.data = GlobalAlloc(GHND, 4);
+        EXPECT_EQ(block_bytes(object.style), style) << "freeing a neighbour leaves a block as it was";
+    }
+    free_form_record(copy);
+    EXPECT_EQ(platform::global_blocks().live_count(), blocks);
+    EXPECT_EQ(heapward::live_block_count(main_heap), names);
     free_form_record(original);
 }
 
