@@ -22,8 +22,10 @@ constexpr int16_t CONDITION_EDITOR_ID = 246;
 constexpr int16_t CHOOSE_TABLES_ID = 133;
 constexpr int16_t SHOW_SYNONYMS_ID = 134;
 constexpr int16_t GENERATE_ID = 44;
+constexpr int16_t REPORT_ID = 271;
 constexpr char CONDITION_EDITOR_FORM[] = "sqlbool";
 constexpr char TABLE_LIST_FORM[] = "sqltabns";
+constexpr char REPORT_FORM[] = "sqlrep";
 constexpr int CONDITION_EDITOR_CALLER_SLOT = 7;
 constexpr int FIRST_SLOT_WORD = 8;
 
@@ -89,6 +91,8 @@ void handle_query_window(HWND window, int16_t id, WORD event, const char* first,
         open_condition_editor(window, id);
     } else if (id == GENERATE_ID) {
         generate_select_request(window);
+    } else if (id == REPORT_ID) {
+        open_builder_popup(window, id, REPORT_FORM, PopupWait::Modeless);
     } else {
         report_not_available(window, "This part of the query window");
     }

@@ -172,6 +172,8 @@ void write_report_layout();
 // Deletes every column of "computefonts", "table", "styles" and "order" and
 // empties the header and the footer.
 void clear_report_form();
+// The eight break rows' fonts in "computefonts" become font 1.
+void reset_break_fonts();
 // Fills the layout objects from a parsed report.
 void load_report_into_forms(HGLOBAL report);
 // Asks for a description ("Report File", "*.ZNF"), clears the form and
@@ -185,8 +187,9 @@ void open_report_description();
 inline constexpr size_t REPORT_FILE_NAME_SIZE = 128;
 
 // The file the layout was last opened from or saved as; empty for a new
-// layout.
+// layout, which forget_report_file makes it.
 const std::string& current_report_file();
+void forget_report_file();
 // The file becomes the current file name, and the caption "Report " with
 // the name, cut to 79 characters in all.
 void keep_report_file(const char* name);
@@ -199,3 +202,41 @@ void save_report_description_as();
 // When the layout has columns, asks "Save Report Description ?" and saves
 // on OK; then closes the report form.
 void confirm_save_report();
+
+// ---- The report form's handler (report_form.cpp)
+
+// Whether the header form edits the page header (1) or the page footer (0),
+// as the report form's button that opened it says.
+int get_header_flag();
+// With the current cell of "table" (row and column not 0), the report form
+// goes into the caller slot and the column form "sqlcol" (row 1, a title)
+// or the label form "sqllab" (a break cell) opens modally at object 1.
+void open_cell_form();
+// Each column's character width (font_slot_char_width of its font) kept
+// before the fonts change; after the change each column whose character
+// width changed is rescaled so that it keeps its width in characters.
+void keep_column_char_widths();
+void rescale_column_widths();
+// Asks for a query file ("*.qry", "Query File"), writes the layout to
+// "tempo.znf" in the current directory and prints the file's statement on
+// session 1 with it, at most `maximum_rows` rows (0: the report engine's
+// 32,000); "tempo.znf" is deleted again. A cancelled dialog prints and
+// writes nothing.
+void print_query_file(int16_t maximum_rows);
+
+// ---- A new layout from the query (report_from_query.cpp)
+
+// The query window a new layout was last built from; 0 before.
+HWND report_query_window();
+// A report column's width in characters (at most 50) and its alignment
+// code, from the declaration of the query's result column (see the file).
+struct ColumnFormat {
+    int16_t width;
+    int16_t alignment;
+};
+ColumnFormat default_column_format(HWND query, int16_t column);
+// Event 1 of the report form's open object: with a query window in the
+// caller slot (taken and cleared), the layout is made anew from its result
+// columns and the current file name forgotten; without one nothing changes.
+// Event 2 (the form closes) releases the printer font list.
+void build_layout_from_query(WORD event);

@@ -193,13 +193,18 @@ void clear_report_form()
     display(LAYOUT_FOOTER, "");
 }
 
-void load_report_into_forms(HGLOBAL report)
+void reset_break_fonts()
 {
     HWND form = report_form_window();
     for (int16_t k = api_get_column_count(form, LAYOUT_BREAK_FONTS); k < MAX_BREAK_ROWS; ++k)
         api_add_column(form, LAYOUT_BREAK_FONTS, "");
     for (int16_t k = 1; k <= MAX_BREAK_ROWS; ++k)
         set_cell(LAYOUT_BREAK_FONTS, TITLE_ROW, k, "1");
+}
+
+void load_report_into_forms(HGLOBAL report)
+{
+    reset_break_fonts();
     load_report_fonts(report);
     load_page(report);
     ColumnPlaces places;

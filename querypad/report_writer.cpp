@@ -109,8 +109,12 @@ void append_columns(int16_t columns, int16_t sorted)
         std::string line = format("\t%d ", p) + quoted(layout_text(LAYOUT_TABLE, TITLE_ROW, p)) + " " +
                            font_line("", font, style_alignment(StyleSource::Column, TITLE_ROW, p)) +
                            format(" WIDTH %d ", pixels_to_report_chars(pixels, font));
-        if (p <= sorted)
-            line += layout_text(LAYOUT_ORDER, TITLE_ROW, p) + format(" %d", p);
+        // A sorted column stands among the first `sorted`; one there without
+        // an order text (the sort is on a column further right) gets no sort
+        // position, which the report engine would not read without one.
+        std::string order = layout_text(LAYOUT_ORDER, TITLE_ROW, p);
+        if (p <= sorted && !order.empty())
+            line += order + format(" %d", p);
         append(line);
     }
 }

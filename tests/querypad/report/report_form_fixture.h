@@ -56,6 +56,10 @@ protected:
         report = driver.form("sqlrep");
         ASSERT_NE(report, 0);
         ASSERT_EQ(report_form_window(), report);
+        // The form's open built the font list of the printer of the
+        // moment; these tests start without one.
+        release_font_list();
+        reset_font_slots_to_defaults();
     }
     void TearDown() override
     {

@@ -1,0 +1,339 @@
+// The report form "sqlrep" opened from the query window's Report button on
+// the sample database: the layout it proposes from the query's result
+// columns, the property forms its objects open, and a query file printed
+// with the layout to the PDF printer, read back with pdftotext.
+#include "../slots/query_window_fixture.h"
+
+#include "object_text.h"
+#include "printer_fonts.h"
+#include "query_breaks.h"
+#include "report_layout.h"
+#include "table_slots.h"
+
+#include "platform/gdi/pdf_tools.h"
+#include "support/temp_dir.h"
+#include "user/message_box_answers.h"
+
+#include "win/kernel_files.h"
+#include "win/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The rows of the query, highest pay first (ties by name).
+constexpr const char* pay_statement = "SELECT e.name, d.dname, e.sal FROM emp e, dept d "
+                                      "WHERE e.deptno = d.deptno ORDER BY e.sal DESC, e.name";
+
+class ReportFromQuery : public QueryWindowRun {
+protected:
+    void SetUp() override
+    {
+        QueryWindowRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        WriteProfileString("windows", "device", "PDF Printer,PDF,PDF:");
+        WriteProfileString("PDF Printer", "Directory", prints.path().c_str());
+        // The temporary description goes to the current directory: the
+        // test's own, not the program's, which other tests share.
+        ASSERT_EQ(_dos_chdir(dos_path_of(work.path()).c_str()), 0u);
+    }
+
+    // Slots emp (e) and dept (d), and result columns with their header and
+    // sort rows.
+    struct ResultColumn {
+        const char *expression, *header, *sort;
+    };
+    void set_query(std::initializer_list<ResultColumn> columns)
+    {
+        fill_table_slot(query, "emp", 1, "tbcols", 1);
+        fill_table_slot(query, "dept", 2, "tbcols", 1);
+        set_object_text(query, "syn1", "e");
+        set_object_text(query, "syn2", "d");
+        int16_t c = 0;
+        for (const ResultColumn& column : columns) {
+            api_add_column(query, "resultable", "");
+            ++c;
+            api_set_value(query, "resultable", column.expression, RESULT_EXPRESSION_ROW, c);
+            api_set_value(query, "resultable", column.header, RESULT_HEADER_ROW, c);
+            api_set_value(query, "resultable", column.sort, RESULT_SORT_ROW, c);
+        }
+    }
+    void open_report()
+    {
+        driver.click("sqlquer", "report").run();
+        report = driver.form("sqlrep");
+        ASSERT_NE(report, 0);
+    }
+    // A row of a report table, its cells joined by "|".
+    std::string row_of(const char* table, int row) const
+    {
+        std::string joined;
+        for (int column = 1; column <= api_get_column_count(report, table); ++column)
+            joined += (column > 1 ? "|" : "") + cell(report, table, row, column);
+        return joined;
+    }
+    // The column lines of the description the layout writes.
+    Lines column_lines()
+    {
+        write_report_layout();
+        Lines lines;
+        for (int16_t row = 1; row <= api_get_row_count(report, "tempo"); ++row) {
+            std::string line = cell(report, "tempo", row, 1);
+            if (line.find("WIDTH") != std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+    std::string query_file(const std::string& statement)
+    {
+        std::ofstream(work.file("PAY.QRY"), std::ios::binary) << statement << "\r\n";
+        return work.dos_file("PAY.QRY");
+    }
+    // The text of the one PDF printed since the last call, "" for none; the
+    // file is removed.
+    std::string printed_text()
+    {
+        std::vector<std::string> files = pdf_files(prints.path());
+        if (files.size() != 1)
+            return files.empty() ? "" : "(several jobs)";
+        EXPECT_GE(pdf_page_count(files[0]), 1) << "pdfinfo reads " << files[0];
+        std::string text = output_of("pdftotext -layout '" + files[0] + "' -");
+        std::filesystem::remove(files[0]);
+        return text;
+    }
+
+    TempDir prints, work;
+    HWND report = 0;
+};
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// The fields of each row of a tool's output.
+std::vector<std::vector<std::string>> rows_of(const std::string& output)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines_of(output)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');)
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// Whether every row's name and department stand on a printed line, in the
+// rows' order.
+testing::AssertionResult printed_in_order(const std::string& printed,
+                                          const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::string> lines = lines_of(printed);
+    size_t at = 0;
+    for (const auto& row : rows) {
+        while (at < lines.size() && (lines[at].find(row[0]) == std::string::npos ||
+                                     lines[at].find(row[1]) == std::string::npos))
+            ++at;
+        if (at == lines.size())
+            return testing::AssertionFailure() << row[0] << " " << row[1] << " not in order in\n" << printed;
+        ++at;
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_P(ReportFromQuery, ProposesALayoutFromTheResultColumnsAndPrintsAQueryFileWithIt)
+{
+    set_query({{"e.name", "", ""}, {"d.dname", "", ""}, {"e.sal", "Pay", "DESC"}});
+    open_report();
+    EXPECT_EQ(row_of("table", 1), "name|dname|Pay");
+    EXPECT_EQ(row_of("styles", 1), "1 0|1 0|1 1") << "sal is numeric: right-aligned";
+    EXPECT_EQ(default_column_format(query, 3).width, 15);
+    EXPECT_EQ(row_of("order", 1), "||DESC");
+    EXPECT_EQ(row_of("styles", 2), "1 0|1 0|1 0");
+    EXPECT_EQ(row_of("computefonts", 1), "1|1|1|1|1|1|1|1");
+    for (const char* style : {"titlestyle", "headerstyle", "footerstyle"})
+        EXPECT_EQ(text_of(report, style), "1 2") << style;
+    for (const char* margin : {"lmargin", "rmargin", "tmargin", "bmargin"})
+        EXPECT_EQ(text_of(report, margin), "0.5") << margin;
+    EXPECT_EQ(text_of(report, "orientation"), "P");
+    EXPECT_EQ(text_of(report, "measurement"), "I");
+    EXPECT_EQ(current_report_file(), "");
+
+    const Lines widths = {"\t1 \"name\" FONT 1 LEFT WIDTH 50 ", "\t2 \"dname\" FONT 1 LEFT WIDTH 50 ",
+                          "\t3 \"Pay\" FONT 1 RIGHT WIDTH 15 "};
+    EXPECT_EQ(column_lines(), widths);
+
+    // The printer's first face is a raster face, which prints as pixels:
+    // the report takes a TrueType face, as the font dialog would give it,
+    // and its columns keep their widths in characters.
+    driver.then([] {
+        keep_column_char_widths();
+        for (int slot = 1; slot <= 4; ++slot)
+            set_report_font_slot(slot, {"Arial", 8, report_font_slot(slot).style});
+        rescale_column_widths();
+    }).run();
+    EXPECT_EQ(column_lines(), widths);
+
+    std::string file = query_file(pay_statement);
+    std::vector<std::vector<std::string>> rows = rows_of(database->tool(std::string(pay_statement) + ";"));
+    ASSERT_GT(rows.size(), 2u);
+    driver.click("sqlrep", "printall").answer_file_dialog(file).run();
+    std::string all = printed_text();
+    EXPECT_TRUE(printed_in_order(all, {{"name", "dname"}}));
+    EXPECT_NE(all.find("Pay"), std::string::npos) << all;
+    EXPECT_TRUE(printed_in_order(all, rows));
+    EXPECT_FALSE(std::filesystem::exists(work.file("tempo.znf")));
+
+    driver.click("sqlrep", "printone").answer_file_dialog(file).run();
+    std::string one = printed_text();
+    EXPECT_TRUE(printed_in_order(one, {rows[0]}));
+    EXPECT_EQ(one.find(rows[1][0]), std::string::npos) << "one row only:\n" << one;
+    EXPECT_FALSE(std::filesystem::exists(work.file("tempo.znf")));
+
+    // A cancelled dialog writes no description and prints nothing.
+    api_clear(report, "tempo");
+    driver.click("sqlrep", "printall").answer_file_dialog("").run();
+    EXPECT_EQ(api_get_row_count(report, "tempo"), 0);
+    EXPECT_EQ(printed_text(), "");
+}
+
+TEST_P(ReportFromQuery, SizesAndAlignsEachColumnByItsDeclaredType)
+{
+    ASSERT_EQ(database->tool("CREATE TABLE notes (body text, a_rather_long_amount_name integer);"), "");
+    set_query({});
+    fill_table_slot(query, "notes", 3, "tbcols", 1);
+    const std::string very_long(60, 'x');
+    const struct {
+        std::string expression;
+        int width, alignment;
+    } cases[] = {
+        {"e.sal", 15, REPORT_ALIGN_RIGHT},         // numeric(7,2)
+        {"E.empno", 15, REPORT_ALIGN_RIGHT},       // a synonym in another case
+        {"e.name", 50, REPORT_ALIGN_LEFT},         // varchar(80): its display width
+        {"e.job", 10, REPORT_ALIGN_LEFT},          // char(10)
+        {"dept.deptno", 15, REPORT_ALIGN_RIGHT},   // a slot without a synonym: its table name
+        {"notes.body", 50, REPORT_ALIGN_LEFT},     // long varchar
+        {"notes.a_rather_long_amount_name", 25, REPORT_ALIGN_RIGHT},
+        {"e.nosuch", 6, REPORT_ALIGN_LEFT},        // not declared: its name's length
+        {"x.sal", 3, REPORT_ALIGN_LEFT},           // no slot has that qualifier
+        {"count(*)", 8, REPORT_ALIGN_LEFT},
+        {"e." + very_long, 50, REPORT_ALIGN_LEFT}, // cut to 50
+    };
+    api_add_column(query, "resultable", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        api_set_value(query, "resultable", c.expression.c_str(), RESULT_EXPRESSION_ROW, 1);
+        ColumnFormat format = default_column_format(query, 1);
+        EXPECT_EQ(format.width, c.width);
+        EXPECT_EQ(format.alignment, c.alignment);
+    }
+}
+
+TEST_P(ReportFromQuery, TakesTheFirstRunOfSortTextsAndTheComputeRowsAsBreaks)
+{
+    set_query({{"e.name", "", "ASC"}, {"e.sal", "", ""}, {"e.comm", "", "DESC"}});
+    const char* compute_rows[][3] = {{"", "sum ", "max "}, {"", "count ", ""}};
+    for (int16_t r = 0; r < 2; ++r) {
+        for (int16_t c = 0; c < 3; ++c)
+            api_set_value(query, "resultable", compute_rows[r][c], static_cast<int16_t>(RESULT_FIRST_BREAK_ROW + r),
+                          static_cast<int16_t>(c + 1));
+    }
+    open_report();
+    EXPECT_EQ(cell(query, "resultable", RESULT_SORT_ROW, 3), "") << "a second run of sort texts goes";
+    EXPECT_EQ(row_of("order", 1), "ASC||");
+    EXPECT_EQ(row_of("table", 2), ">>|[sum]|[max]") << "the grid keeps no trailing blank";
+    EXPECT_EQ(row_of("table", 3), "|[count]|");
+    EXPECT_EQ(row_of("styles", 3), "1 0|1 0|1 0");
+
+    write_report_layout();
+    std::vector<std::string> written;
+    for (int16_t row = 1; row <= api_get_row_count(report, "tempo"); ++row)
+        written.push_back(cell(report, "tempo", row, 1));
+    auto after_columns = std::find(written.begin(), written.end(), "COMPUTES");
+    ASSERT_NE(after_columns, written.end());
+    EXPECT_EQ(std::vector<std::string>(after_columns + 1, written.end()),
+              (std::vector<std::string>{"\tBREAK ON 1 FONT 1", "\t\tSUM ON 2", "\t\tMAX ON 3", "\tBREAK ON 0 FONT 1",
+                                        "\t\tCOUNT ON 2", ""}));
+
+    // Without a query window in the caller slot the layout stays.
+    driver.then([] { build_layout_from_query(1); }).run();
+    EXPECT_EQ(row_of("table", 1), "name|sal|comm");
+}
+
+TEST_P(ReportFromQuery, AQueryWithoutResultColumnsGivesTheDefaultPage)
+{
+    open_report();
+    EXPECT_EQ(api_get_column_count(report, "table"), 0);
+    const char* const objects[] = {"titlestyle", "measurement", "orientation", "lmargin", "bmargin"};
+    const char* const defaults[] = {"1 2", "I", "P", "0.5", "0.5"};
+    for (size_t i = 0; i < std::size(objects); ++i)
+        EXPECT_EQ(text_of(report, objects[i]), defaults[i]) << objects[i];
+    EXPECT_EQ(row_of("computefonts", 1), "1|1|1|1|1|1|1|1");
+}
+
+TEST_P(ReportFromQuery, ATitleCellOpensTheColumnFormAndTheLabelButtonBeepsOnIt)
+{
+    set_query({{"e.name", "", ""}, {"e.sal", "", ""}});
+    open_report();
+    // Opens the property form the step's action opens, then closes it.
+    auto opens = [this](const char* form, std::function<void()> action) {
+        bool opened = false;
+        platform::queue_message_box_answer(IDOK); // the form may not be there yet
+        driver.then(std::move(action))
+            .then([&, form] { opened = api_close(driver.form(form)) != 0; },
+                  [this, form] { return driver.form(form) != 0; })
+            .run();
+        platform::clear_message_box_answers();
+        return opened;
+    };
+    api_set_position(report, "table", 1, 2);
+    size_t beeps = platform::message_beeps().size();
+    driver.click("sqlrep", "label").run();
+    EXPECT_EQ(platform::message_beeps().size(), beeps + 1);
+    EXPECT_EQ(driver.form("sqllab"), 0);
+    EXPECT_TRUE(opens("sqlcol", [] { open_cell_form(); }));
+
+    api_set_position(report, "table", 3, 1);
+    EXPECT_TRUE(opens("sqllab", [this] { api_click(report, "label"); }));
+    EXPECT_EQ(platform::message_beeps().size(), beeps + 1);
+}
+
+TEST_P(ReportFromQuery, ClosingTheFormReleasesTheFontListItsOpenBuilt)
+{
+    open_report();
+    EXPECT_TRUE(font_list_exists());
+    driver.click("sqlrep", "close").run(); // without columns: no question
+    EXPECT_EQ(driver.form("sqlrep"), 0);
+    EXPECT_FALSE(font_list_exists());
+
+    open_report();
+    EXPECT_TRUE(font_list_exists());
+    driver.then([this] { api_close(report); }).run(); // event 2 of the open object
+    EXPECT_EQ(driver.form("sqlrep"), 0);
+    EXPECT_FALSE(font_list_exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReportFromQuery, testing::Values(Engine::Sqlite, Engine::Postgresql), engine_name);
+
+} // namespace
+} // namespace testing_support
