@@ -6,6 +6,7 @@
 
 #include "builder_utilities.h"
 #include "object_text.h"
+#include "query_breaks.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -84,29 +85,10 @@ void add_group_and_having(HWND window, int16_t columns)
         add_request_line(window, "having " + having.substr(first, having.find_last_not_of(" \t") - first + 1));
 }
 
-// Row 3 of "resultable": the first unbroken run of sort marks stays, every
-// mark after it is emptied.
-void drop_marks_after_first_run(HWND window)
-{
-    int16_t columns = api_get_column_count(window, results());
-    bool in_first_run = false, after_first_run = false;
-    for (int16_t column = 1; column <= columns; ++column) {
-        bool is_marked = !result_cell(window, SORT_ROW, column).empty();
-        if (after_first_run) {
-            if (is_marked)
-                api_set_value(window, results(), "", SORT_ROW, column);
-        } else if (is_marked) {
-            in_first_run = true;
-        } else if (in_first_run) {
-            after_first_run = true;
-        }
-    }
-}
-
 // The number of leading marked columns, once the marks are normalised.
 int16_t add_order_by(HWND window, int16_t columns)
 {
-    drop_marks_after_first_run(window);
+    normalise_sort_texts(window);
     int16_t marked = 0;
     std::vector<std::string> terms;
     for (int16_t column = 1; column <= columns; ++column) {

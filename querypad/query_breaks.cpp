@@ -6,7 +6,6 @@
 
 #include "list_transfer.h"
 #include "report_layout.h"
-#include "select_generator.h"
 
 #include "native_api.h"
 
@@ -39,6 +38,25 @@ int16_t count_sort_texts(HWND query)
 }
 
 } // namespace
+
+void normalise_sort_texts(HWND query)
+{
+    if (!query)
+        return;
+    int16_t columns = api_get_column_count(query, RESULT_TABLE);
+    bool in_first_run = false, after_first_run = false;
+    for (int16_t column = 1; column <= columns; ++column) {
+        bool is_sorted = !result_cell(query, RESULT_SORT_ROW, column).empty();
+        if (after_first_run) {
+            if (is_sorted)
+                api_set_value(query, RESULT_TABLE, "", RESULT_SORT_ROW, column);
+        } else if (is_sorted) {
+            in_first_run = true;
+        } else if (in_first_run) {
+            after_first_run = true;
+        }
+    }
+}
 
 void copy_query_breaks(HWND query, HWND target, bool fit_columns)
 {

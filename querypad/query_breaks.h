@@ -1,9 +1,7 @@
 // The query's sort texts and break rows as the report forms take them over
 // from the query window's "resultable": row 3 holds each result column's
 // sort text ("ASC", "DESC" or empty) and rows 4 on one row per break, each
-// cell the aggregate word of its column ("sum " ...). The sort texts are
-// normalised by normalise_sort_texts (select_generator.h): sorted columns
-// are the first run of them.
+// cell the aggregate word of its column ("sum " ...).
 #pragma once
 
 #include "win/types.h"
@@ -15,6 +13,11 @@ inline constexpr int16_t RESULT_EXPRESSION_ROW = 1;
 inline constexpr int16_t RESULT_HEADER_ROW = 2;
 inline constexpr int16_t RESULT_SORT_ROW = 3;
 inline constexpr int16_t RESULT_FIRST_BREAK_ROW = 4;
+
+// Keeps the first unbroken run of sort texts of row 3, scanning from the
+// left, and empties every cell from the start of a second run to the last
+// column: the sorted columns are that run. Nothing for window 0.
+void normalise_sort_texts(HWND query);
 
 // The sort texts normalised, then every break row r (4 on) of the query's
 // "resultable" into row r - 2 of the target's "table", its columns fitted
