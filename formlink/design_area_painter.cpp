@@ -185,7 +185,7 @@ void handle_design_area_form(HWND form, int16_t id, WORD event)
         return;
     for (int i = 0; i < designer().join_capacity; ++i) {
         JoinRecord* join = join_at(i);
-        if (join->in_use && join->has_button)
+        if (join->in_use && join->has_button && has_both_windows(*join))
             paint_link(paint.hdc, join);
     }
 }

@@ -91,7 +91,17 @@ void rebuild_loaded_design()
     d.design_loaded = 0;
     if (!make_room_for_joins(loaded_join_count(d.design_area)))
         return;
-    restore_design();
+    // A definition that could not be restored whole is not saved back
+    // under its name, which would lose what was not restored: Save asks
+    // for a name.
+    if (!restore_design()) {
+        set_design_name(UNTITLED_DESIGN);
+        d.name_is_dictionary = 0;
+    }
+    // The restored windows report their opening and their move by events
+    // they post: handled before the flag is cleared, their moves do not
+    // mark the opened design as changed.
+    handle_posted_table_window_events();
     d.is_dirty = 0;
 }
 

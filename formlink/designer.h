@@ -62,6 +62,10 @@ static_assert(sizeof(JoinRecord) == 130 && offsetof(JoinRecord, label) == 18 &&
               offsetof(JoinRecord, relation) == 118 && offsetof(JoinRecord, has_button) == 126);
 
 inline constexpr DWORD JOIN_RECORD_SIZE = sizeof(JoinRecord);
+// A join restored from a definition whose table has no window in the
+// design keeps window 0 at that end: it stays in the array, but is never
+// drawn, given a button, moved or written into a definition.
+inline bool has_both_windows(const JoinRecord& join) { return join.source_window && join.destination_window; }
 inline constexpr WORD TO_ONE = 1;
 inline constexpr WORD TO_MANY = 2;
 // The join array at start-up holds this many records, and grows by as many.
@@ -222,7 +226,10 @@ int save_form_definition();
 // Fills the design area's PANEL_TABLE with the design's four sections: 1,
 // or 0 when a check refused it (the user has seen the warning form).
 int build_form_definition();
-// Not built yet: reports that it is not available and answers 0.
+// Rebuilds the design from the form definition in PANEL_TABLE, on a design
+// cleared before: 1 when the whole definition was restored; 0 when it was
+// refused (no three separator rows: a warning, nothing opened) or a join
+// row without a source table ended it early.
 int restore_design();
 
 // ---- Form handlers

@@ -29,6 +29,23 @@ enum TableWindowColumn : int16_t {
     REPEATED_NAMES = 11
 };
 
+// The columns of a form definition's field rows (its first section) in
+// PANEL_TABLE; column 13 lists the panels without a key, from row 1 on.
+enum FieldColumn : int16_t {
+    FIELD_PANEL = 1,
+    FIELD_TABLE = 2,
+    FIELD_COLUMN = 3,
+    FIELD_TYPE = 4,
+    FIELD_PRECISION = 5,
+    FIELD_LENGTH = 6,
+    FIELD_SCALE = 7,
+    FIELD_KEY_ORDINAL = 8,
+    FIELD_SHOWN = 9,
+    FIELD_REPEATED_ROWS = 10,
+    FIELD_REGISTERED = 12,
+    KEYLESS_PANELS = 13
+};
+
 // The window of a form's object (its control, or a form window's handle
 // that a table cell holds as text).
 inline HWND control_of(HWND form, const char* name)
@@ -75,6 +92,16 @@ bool save_prompt_allows();
 // The window of a HIDDEN_TABLE_FORM row (column 2), 0 when none.
 HWND table_window_of_row(int row);
 int table_window_rows();
+
+// A form opened at an object of the design area (table windows, link
+// buttons): its window, 0 when it could not open.
+HWND open_design_area_form(int16_t anchor, const char* form_file);
+// The events the table windows have posted to themselves (opened, sized,
+// moved), handled now.
+void handle_posted_table_window_events();
+// The position (from 1) of a table window's field with this text (case
+// ignored), 0 when it has none.
+int field_item(HWND window, const std::string& text);
 
 // A table cell written as text. A cell ends at a TAB and at the data
 // separator, so either one in a typed panel name or link label would move

@@ -20,20 +20,6 @@ constexpr char DESCRIPTION[] = "HIDDEN_TABLE";
 constexpr char REGISTERED_PANELS[] = "PANEL_CONNECTION";
 constexpr char SEPARATOR[] = "~~";
 
-enum FieldColumn : int16_t {
-    FIELD_PANEL = 1,
-    FIELD_TABLE = 2,
-    FIELD_COLUMN = 3,
-    FIELD_TYPE = 4,
-    FIELD_PRECISION = 5,
-    FIELD_LENGTH = 6,
-    FIELD_SCALE = 7,
-    FIELD_KEY_ORDINAL = 8,
-    FIELD_SHOWN = 9,
-    FIELD_REPEATED_ROWS = 10,
-    FIELD_REGISTERED = 12,
-    KEYLESS_PANELS = 13
-};
 enum LinkColumn : int16_t {
     LINK_SOURCE = 1,
     LINK_DESTINATION = 2,
@@ -101,10 +87,12 @@ int panel_row(int j)
     return 0;
 }
 
+// The joins in use, in array order; a join restored without one of its
+// windows is left out, as it names no panel at that end.
 template <typename Visit> void for_each_join(Visit visit)
 {
     for (int i = 0; i < designer().join_capacity; ++i)
-        if (const JoinRecord* join = join_at(i); join->in_use)
+        if (const JoinRecord* join = join_at(i); join->in_use && has_both_windows(*join))
             visit(*join);
 }
 

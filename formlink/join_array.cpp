@@ -52,15 +52,14 @@ int section_one_rows(HWND area)
     return rows;
 }
 
-// The 1-based position of the text in the list, 0 when it is not there.
-int item_of_text(HWND window, const std::string& text)
+} // namespace
+
+int field_item(HWND window, const std::string& text)
 {
     HWND list = control_of(window, "ID_LIST");
     LRESULT found = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), pointer_to_lparam(text.c_str()));
     return found == LB_ERR ? 0 : static_cast<int>(found) + 1;
 }
-
-} // namespace
 
 JoinRecord* join_at(int index)
 {
@@ -134,9 +133,9 @@ void mark_link_fields()
         if (!window)
             continue;
         std::string field = table_cell(area, "PANEL_TABLE", row, 3);
-        int item = item_of_text(window, field);
+        int item = field_item(window, field);
         if (item == 0)
-            item = item_of_text(window, field + "   " + KEY_MARK);
+            item = field_item(window, field + "   " + KEY_MARK);
         if (item != 0 && chosen_row(area, k, item) != 0)
             continue;
         ++counter;

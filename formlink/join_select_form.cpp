@@ -233,8 +233,7 @@ void hand_over_link(JoinRecord* current)
         if (join == current || !join->in_use || join->source_window != current->source_window ||
             join->destination_window != current->destination_window)
             continue;
-        join->button_window =
-            static_cast<HWND>(static_cast<uint16_t>(api_open_form_at_object(area(), LINK_ANCHOR, "BUTWND.ZNL")));
+        join->button_window = open_design_area_form(LINK_ANCHOR, "BUTWND.ZNL");
         join->has_button = 1;
         choose_both_fields(join);
         d.current_join = i;

@@ -1,16 +1,10 @@
 // What the designer answers for the pieces this build does not have yet:
-// rebuilding designs, the data dictionary, and the form that
-// edits the storage options. Each tells the runtime's one
+// the data dictionary, and the form that edits the storage options. Each
+// tells the runtime's one
 // report by name and does nothing else.
 #include "designer.h"
 
 #include "shell/shell.h"
-
-int restore_design()
-{
-    report_not_available(designer().main_form, "Restoring a design");
-    return 0;
-}
 
 int logon_dictionary()
 {

@@ -234,8 +234,7 @@ void create_join(HWND window)
         add_selected_field(source, source_item);
         add_selected_field(window, destination_item);
     }
-    join->button_window =
-        static_cast<HWND>(static_cast<uint16_t>(api_open_form_at_object(d.design_area, LINK_ANCHOR, "BUTWND.ZNL")));
+    join->button_window = open_design_area_form(LINK_ANCHOR, "BUTWND.ZNL");
     join->label[0] = '\0';
     join->relation = TO_ONE;
     invalidate_design_area();

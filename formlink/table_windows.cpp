@@ -13,6 +13,7 @@
 #include "designer_parts.h"
 
 #include "forms/forms.h"
+#include "runtime_messages.h"
 #include "shell/shell.h"
 
 #include "win/dialogs.h"
@@ -158,8 +159,7 @@ void open_table_window()
         return;
     }
     d.is_dirty = 1;
-    auto window = static_cast<HWND>(
-        static_cast<uint16_t>(api_open_form_at_object(d.design_area, TABLE_ANCHOR, "LISTWND.ZNL")));
+    HWND window = open_design_area_form(TABLE_ANCHOR, "LISTWND.ZNL");
     if (!window)
         return;
     d.last_table_window = window;
@@ -171,6 +171,21 @@ void open_table_window()
     ++d.opened_since_clear;
     api_settitle(window, sql_name.c_str());
     list_table_window(sql_name, window);
+}
+
+void handle_posted_table_window_events()
+{
+    for (int row = 1; row <= table_window_rows(); ++row) {
+        HWND window = table_window_of_row(row);
+        MSG msg{};
+        while (window && PeekMessage(&msg, window, WM_RUN_OBJECT_ACTION, WM_RUN_OBJECT_ACTION, PM_REMOVE))
+            DispatchMessage(&msg);
+    }
+}
+
+HWND open_design_area_form(int16_t anchor, const char* form_file)
+{
+    return static_cast<HWND>(static_cast<uint16_t>(api_open_form_at_object(designer().design_area, anchor, form_file)));
 }
 
 void place_table_window(HWND window)
@@ -205,6 +220,14 @@ void clear_design()
     for (int row = 1; row <= table_window_rows(); ++row)
         if (HWND window = table_window_of_row(row))
             SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // A join restored onto a table the design did not have touches no
+    // window that closed, so it is freed here.
+    for (int i = 0; i < d.join_capacity; ++i) {
+        JoinRecord* join = join_at(i);
+        if (join->in_use && join->button_window)
+            api_close(join->button_window);
+        *join = JoinRecord{};
+    }
     d.is_clearing = 0;
     d.is_dirty = 0;
     api_clear(d.main_form, TABLE_WINDOWS);

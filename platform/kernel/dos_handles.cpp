@@ -194,6 +194,16 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
 
 bool is_read_only(unsigned mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
+unsigned delete_host_file(const std::string& host)
+{
+    struct stat st {};
+    if (stat(host.c_str(), &st) != 0)
+        return dos_error_of_errno(errno);
+    if (S_ISDIR(st.st_mode) || is_read_only(st.st_mode))
+        return DOS_ERROR_ACCESS_DENIED;
+    return unlink(host.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
+}
+
 unsigned dos_attributes(unsigned mode, std::string_view host_name)
 {
     unsigned attributes = 0;

@@ -41,6 +41,10 @@ HFILE open_host_file(const std::string& host, unsigned style, Creation creation,
 // Whether a host file mode stands for the DOS read-only attribute (no one
 // may write).
 bool is_read_only(unsigned mode);
+// Deletes an existing host file as DOS does: a directory or a file with
+// the read-only attribute is refused (access denied), whoever runs the
+// program. 0, or the DOS error.
+unsigned delete_host_file(const std::string& host);
 // The DOS attributes of a host file of that mode and name: directory,
 // read-only, and hidden for a name that starts with ".".
 unsigned dos_attributes(unsigned mode, std::string_view host_name);

@@ -135,9 +135,7 @@ unsigned _dos_unlink(const char* name)
         return error;
     if (!path.exists)
         return missing_error(path);
-    if (path.is_directory)
-        return DOS_ERROR_ACCESS_DENIED;
-    return unlink(path.host.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
+    return delete_host_file(path.host);
 }
 
 unsigned _dos_creatnew(const char* path, unsigned attributes, HFILE* file)

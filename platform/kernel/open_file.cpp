@@ -104,8 +104,8 @@ HFILE WINAPI OpenFile(LPCSTR name, OFSTRUCT* of, UINT style)
     if (style & OF_DELETE) {
         if (!path.exists)
             return fail(of, path.parent_exists ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_PATH_NOT_FOUND);
-        if (path.is_directory || unlink(path.host.c_str()) != 0)
-            return fail(of, path.is_directory ? DOS_ERROR_ACCESS_DENIED : dos_error_of_errno(errno));
+        if (unsigned error = delete_host_file(path.host))
+            return fail(of, error);
         return 1;
     }
     bool creates = style & OF_CREATE;

@@ -13,6 +13,9 @@
 #include "win/controls.h"
 #include "win/user.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -168,6 +171,48 @@ inline POINT place_of(HWND window)
     POINT p{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)};
     ScreenToClient(GetParent(window), &p);
     return p;
+}
+
+// A window's rectangle in the design area's client coordinates.
+inline RECT client_rect_of(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    POINT top_left{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)};
+    POINT bottom_right{static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
+    ScreenToClient(designer().design_area, &top_left);
+    ScreenToClient(designer().design_area, &bottom_right);
+    return RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+}
+
+constexpr uint32_t BLACK = 0x000000;
+
+// The design area's client pixels, read from the main form's capture.
+struct AreaPixels {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    POINT origin{};
+    // A point outside the capture reads as no colour at all.
+    uint32_t at(int x, int y) const
+    {
+        size_t index = static_cast<size_t>((origin.y + y) * width + origin.x + x);
+        return origin.x + x >= 0 && x + origin.x < width && origin.y + y >= 0 && index < pixels.size()
+                   ? pixels[index]
+                   : 0xFFFFFFFF;
+    }
+};
+
+inline AreaPixels capture_design_area(HWND main)
+{
+    AreaPixels area;
+    int height = 0;
+    EXPECT_TRUE(platform::capture_window_pixels(main, &area.pixels, &area.width, &height));
+    RECT frame{};
+    GetWindowRect(main, &frame);
+    POINT origin{0, 0};
+    ClientToScreen(designer().design_area, &origin);
+    area.origin = POINT{static_cast<int16_t>(origin.x - frame.left), static_cast<int16_t>(origin.y - frame.top)};
+    return area;
 }
 
 inline std::string cell(HWND form, const char* table, int row, int column)

@@ -14,31 +14,6 @@ using testing_support::Content;
 using testing_support::Engine;
 using testing_support::TestDatabase;
 
-constexpr uint32_t BLACK = 0x000000;
-
-// The design area's client pixels, read from the main form's capture.
-struct AreaPixels {
-    std::vector<uint32_t> pixels;
-    int width = 0;
-    POINT origin{};
-    uint32_t at(int x, int y) const
-    {
-        return pixels[static_cast<size_t>((origin.y + y) * width + origin.x + x)];
-    }
-};
-
-// A window's rectangle in the design area's client coordinates.
-RECT client_rect_of(HWND window)
-{
-    RECT r{};
-    GetWindowRect(window, &r);
-    POINT top_left{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top)};
-    POINT bottom_right{static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
-    ScreenToClient(designer().design_area, &top_left);
-    ScreenToClient(designer().design_area, &bottom_right);
-    return RECT{top_left.x, top_left.y, bottom_right.x, bottom_right.y};
-}
-
 class DesignAreaPainter : public testing::Test {
 protected:
     void SetUp() override
@@ -74,18 +49,7 @@ protected:
             UpdateWindow(designer().design_area);
         }).run();
     }
-    AreaPixels capture() const
-    {
-        AreaPixels area;
-        int height = 0;
-        EXPECT_TRUE(platform::capture_window_pixels(main, &area.pixels, &area.width, &height));
-        RECT frame{};
-        GetWindowRect(main, &frame);
-        POINT origin{0, 0};
-        ClientToScreen(designer().design_area, &origin);
-        area.origin = POINT{static_cast<int16_t>(origin.x - frame.left), static_cast<int16_t>(origin.y - frame.top)};
-        return area;
-    }
+    AreaPixels capture() const { return capture_design_area(main); }
 
     TestDatabase database{Engine::Sqlite, Content::Sample};
     FormDriver driver;

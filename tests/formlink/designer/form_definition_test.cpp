@@ -7,33 +7,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 using namespace formlink_testing;
 
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class FormDefinition : public ThreePanelDesign {};
-
-// A table file as SAVE writes it: cells separated by TAB, rows ended by
-// CR LF, the text closed by its NUL.
-std::string table_file(const Rows& rows)
-{
-    std::string bytes;
-    for (const Row& row : rows) {
-        for (size_t i = 0; i < row.size(); ++i)
-            bytes += (i ? "\t" : "") + row[i];
-        bytes += "\r\n";
-    }
-    return bytes + '\0';
-}
 
 // The layout row of a table window: its rectangle in the design area.
 Row layout_row(HWND window)
@@ -82,7 +61,7 @@ TEST_F(FormDefinition, SaveAsWritesTheFourSectionsAsATableFile)
     size_t boxes = platform::shown_message_boxes().size();
     command(driver, "IDM_F_SAVEAS").answer_file_dialog(driver.directory().dos_file("design.zfd")).run();
     EXPECT_EQ(table_rows(area, "PANEL_TABLE"), trimmed(expected));
-    EXPECT_EQ(file_bytes(path), table_file(expected));
+    EXPECT_EQ(read_file_bytes(path), table_file(expected));
     EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{});
     EXPECT_EQ(designer().is_dirty, 0);
     EXPECT_EQ(driver.caption("formlink"), driver.directory().dos_file("DESIGN.ZFD"));
@@ -94,14 +73,14 @@ TEST_F(FormDefinition, SaveKeepsTheNameANewDesignAsksForOneAndAnExistingFileNeed
     std::string dos_path = driver.directory().dos_file("DESIGN.ZFD");
     std::string path = driver.directory().file("DESIGN.ZFD");
     command(driver, "IDM_F_SAVEAS").answer_file_dialog(dos_path).run();
-    std::string saved = file_bytes(path);
+    std::string saved = read_file_bytes(path);
     ASSERT_FALSE(saved.empty());
 
     std::remove(path.c_str());
     designer().is_dirty = 1;
     size_t boxes = platform::shown_message_boxes().size();
     command(driver, "IDM_F_SAVE").run();
-    EXPECT_EQ(file_bytes(path), saved) << "saved again under its name, without a dialog";
+    EXPECT_EQ(read_file_bytes(path), saved) << "saved again under its name, without a dialog";
     EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{});
     EXPECT_EQ(designer().is_dirty, 0);
 
@@ -111,12 +90,12 @@ TEST_F(FormDefinition, SaveKeepsTheNameANewDesignAsksForOneAndAnExistingFileNeed
     driver.answer_message_box(IDNO);
     command(driver, "IDM_F_SAVE").answer_file_dialog(dos_path).run();
     EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{question});
-    EXPECT_EQ(file_bytes(path), saved) << "No keeps the file";
+    EXPECT_EQ(read_file_bytes(path), saved) << "No keeps the file";
     EXPECT_EQ(driver.caption("formlink"), "Untitled.ZFD");
 
     driver.answer_message_box(IDYES);
     command(driver, "IDM_F_SAVE").answer_file_dialog(dos_path).run();
-    EXPECT_EQ(file_bytes(path), table_file({{"~~", "1"}, {"~~"}, {"~~"}}))
+    EXPECT_EQ(read_file_bytes(path), table_file({{"~~", "1"}, {"~~"}, {"~~"}}))
         << "a design without table windows: three separators and no scroll cells";
     EXPECT_EQ(driver.caption("formlink"), dos_path);
 }
@@ -139,7 +118,7 @@ TEST_F(FormDefinition, PanelsWithoutKeysAreListedOnceAndNoStopsTheSave)
     driver.run();
     EXPECT_EQ(listed, (std::vector<std::string>{"dept", "emp"}));
     EXPECT_FALSE(driver.is_visible("paneldel", "ID_PANELDEL_OK"));
-    EXPECT_EQ(file_bytes(path), "") << "No stops the save";
+    EXPECT_EQ(read_file_bytes(path), "") << "No stops the save";
     EXPECT_EQ(designer().is_dirty, 1);
     EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 2) << "the design stays";
 
@@ -158,7 +137,7 @@ TEST_F(FormDefinition, PanelsWithoutKeysAreListedOnceAndNoStopsTheSave)
         << "a panel without chosen columns is one row of name and table";
     EXPECT_EQ(table_rows(area, "PANEL_TABLE").at(1),
               (Row{"emp", "emp", "", "", "", "", "", "", "", "", "", "", "emp"}));
-    EXPECT_NE(file_bytes(path), "") << "Yes saves";
+    EXPECT_NE(read_file_bytes(path), "") << "Yes saves";
     EXPECT_EQ(designer().is_dirty, 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "designer_driving.h"
 
+#include "support/file_bytes.h"
 #include "support/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 
 namespace formlink_testing {
 
+using testing_support::read_file_bytes;
+using testing_support::write_file_bytes;
+
 using Row = std::vector<std::string>;
 using Rows = std::vector<Row>;
 
@@ -22,6 +26,19 @@ using Rows = std::vector<Row>;
 // 8 deptno; dept's: 1 deptno, 2 dname, 3 loc, 4 code; orders': 1 orderno,
 // 2 custno, 3 empno.
 enum { EMP_EMPNO = 1, EMP_DEPTNO = 8, DEPT_DEPTNO = 1, ORDERS_ORDERNO = 1, ORDERS_EMPNO = 3 };
+
+// A table file as SAVE writes it: cells separated by TAB, rows ended by
+// CR LF, the text closed by its NUL.
+inline std::string table_file(const Rows& rows)
+{
+    std::string bytes;
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i)
+            bytes += (i ? "\t" : "") + row[i];
+        bytes += "\r\n";
+    }
+    return bytes + '\0';
+}
 
 // The rows as a table object holds them, trailing empty cells left out.
 inline Rows trimmed(Rows rows)
@@ -50,7 +67,10 @@ protected:
     void SetUp() override
     {
         answer_logon(driver, database.connect_texts());
-        ASSERT_TRUE(driver.start(designer_start()));
+        DriverStart start = designer_start();
+        // The data source of the forms generated from the designs.
+        start.data_source = database.connect_texts();
+        ASSERT_TRUE(driver.start(start));
         main = driver.form("formlink");
         area = designer().design_area;
     }

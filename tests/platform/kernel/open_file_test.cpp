@@ -87,6 +87,7 @@ TEST(OpenFile, FailuresGiveTheirDosErrorCodes)
         // not opened for writing or created anew, whoever runs the program.
         {base + "\\LOCKED.TXT", OF_WRITE, DOS_ERROR_ACCESS_DENIED},
         {base + "\\LOCKED.TXT", OF_CREATE | OF_WRITE, DOS_ERROR_ACCESS_DENIED},
+        {base + "\\LOCKED.TXT", OF_DELETE, DOS_ERROR_ACCESS_DENIED},
     };
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
     std::ofstream(dir.file("locked.txt")) << "kept";

@@ -1,0 +1,235 @@
+// Restoring a design from the form definition in the design area's
+// PANEL_TABLE, on a design cleared before: the scroll position, one table
+// window per panel of section 1 at its rectangle of section 3, the joins of
+// section 4 with their link buttons, the chosen fields and the key marks.
+//
+// The sections end at separator rows ("~~" in column 1); a definition
+// without its three separators is refused before anything is opened, so
+// no section is ever read past its end. Section 4 names SQL tables, not
+// panels: a join goes to the first table window of its table, and a join
+// whose table has no window keeps window 0 at that end (never drawn,
+// moved or written again).
+#include "designer_parts.h"
+
+#include "win/kernel_text.h"
+#include "win/messages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char DEFINITION[] = "PANEL_TABLE";
+constexpr char TABLE_WINDOWS[] = "HIDDEN_TABLE_FORM";
+constexpr char DESCRIPTION[] = "HIDDEN_TABLE";
+constexpr char SEPARATOR[] = "~~";
+constexpr char KEY_MARK_SUFFIX[] = "   (PK)";
+constexpr int16_t TABLE_ANCHOR = 9;
+constexpr int16_t COLUMN_NAMES = 4;
+
+// Layout rows: the rectangle, and on the first row the scroll positions.
+enum LayoutColumn : int16_t { LAYOUT_LEFT = 1, LAYOUT_TOP, LAYOUT_RIGHT, LAYOUT_BOTTOM, VERTICAL_SCROLL, HORIZONTAL_SCROLL };
+enum JoinColumn : int16_t {
+    JOIN_SOURCE_TABLE = 1,
+    JOIN_DESTINATION_TABLE,
+    JOIN_SOURCE_ITEM,
+    JOIN_DESTINATION_ITEM,
+    JOIN_HAS_BUTTON,
+    JOIN_RELATION,
+    JOIN_LABEL
+};
+
+HWND area() { return designer().design_area; }
+std::string cell(int row, int column) { return table_cell(area(), DEFINITION, row, column); }
+int number(int row, int column) { return std::atoi(cell(row, column).c_str()); }
+
+// The rows of the three separators.
+struct Sections {
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    int rows = 0;
+};
+
+bool find_sections(Sections* sections)
+{
+    sections->rows = api_get_row_count(area(), DEFINITION);
+    int* ends[] = {&sections->first, &sections->second, &sections->third};
+    int found = 0;
+    for (int row = 1; row <= sections->rows && found < 3; ++row)
+        if (cell(row, 1) == SEPARATOR)
+            *ends[found++] = row;
+    return found == 3;
+}
+
+void scroll(UINT message, WORD code, int position)
+{
+    SendMessage(area(), message, code, MAKELONG(static_cast<WORD>(position), 0));
+}
+
+// To the top and left, then to the positions of the first layout row.
+void restore_scroll_position(const Sections& sections)
+{
+    scroll(WM_VSCROLL, SB_TOP, 0);
+    scroll(WM_HSCROLL, SB_THUMBPOSITION, 0);
+    int layout = sections.second + 1;
+    scroll(WM_VSCROLL, SB_THUMBPOSITION, std::max(0, number(layout, VERTICAL_SCROLL)));
+    scroll(WM_HSCROLL, SB_THUMBPOSITION, std::max(0, number(layout, HORIZONTAL_SCROLL)));
+}
+
+// The window at its layout row's rectangle; without a usable one, where a
+// table window opened from the table list would go.
+void place_restored_window(HWND window, const Sections& sections, int layout_row)
+{
+    if (layout_row < sections.third) {
+        int left = number(layout_row, LAYOUT_LEFT), top = number(layout_row, LAYOUT_TOP);
+        int width = number(layout_row, LAYOUT_RIGHT) - left, height = number(layout_row, LAYOUT_BOTTOM) - top;
+        if (width > 0 && height > 0) {
+            MoveWindow(window, left, top, width, height, TRUE);
+            return;
+        }
+    }
+    if (designer().opened_since_clear == 0)
+        designer().placement = PlacementCursor{};
+    place_table_window(window);
+}
+
+// The table window of one panel, whose first field row is `row`: listed
+// in row `list_row` of the table list, with its table's fields; false when
+// the window could not open (nothing is listed then).
+bool restore_table_window(int row, int list_row, const Sections& sections)
+{
+    DesignerState& d = designer();
+    std::string table = cell(row, FIELD_TABLE);
+    HWND window = open_design_area_form(TABLE_ANCHOR, "LISTWND.ZNL");
+    if (!window)
+        return false;
+    auto list_cell = [list_row](int16_t column, const std::string& text) {
+        set_cell(designer().main_form, TABLE_WINDOWS, list_row, column, text.c_str());
+    };
+    list_cell(PANEL_NAME, cell(row, FIELD_PANEL));
+    list_cell(REPEATED_ROWS, cell(row, FIELD_REPEATED_ROWS));
+    list_cell(REGISTERED, cell(row, FIELD_REGISTERED));
+    d.last_table_window = window;
+    place_restored_window(window, sections, sections.second + list_row);
+    load_table_description(area(), DESCRIPTION, table.c_str(), d.data_session);
+    fill_list_from_column(window, "ID_LIST", area(), DESCRIPTION, COLUMN_NAMES);
+    ++d.opened_since_clear;
+    api_settitle(window, table.c_str());
+    list_cell(SQL_NAME, table);
+    list_cell(WINDOW, std::to_string(static_cast<unsigned>(window)));
+    list_cell(IN_USE, "1");
+    // The fields now come from the SQL table, whatever the panel was
+    // registered as, so the restored design carries no registered panel.
+    list_cell(REGISTERED, "0");
+    return true;
+}
+
+// Section 1: a new panel, and its window, wherever the panel name or the
+// table changes from the row before.
+void restore_table_windows(const Sections& sections)
+{
+    std::string panel, table;
+    int list_row = 0;
+    for (int row = 1; row < sections.first; ++row) {
+        std::string next_panel = cell(row, FIELD_PANEL), next_table = cell(row, FIELD_TABLE);
+        if (row > 1 && next_panel == panel && next_table == table)
+            continue;
+        panel = next_panel;
+        table = next_table;
+        if (restore_table_window(row, list_row + 1, sections))
+            ++list_row;
+    }
+}
+
+// The first table window of an SQL table, 0 when the design has none.
+HWND window_of_table(const std::string& table)
+{
+    for (int row = 1; row <= table_window_rows(); ++row)
+        if (table_cell(designer().main_form, TABLE_WINDOWS, row, SQL_NAME) == table)
+            return table_window_of_row(row);
+    return 0;
+}
+
+// Section 4 into join records 0, 1, 2 ...: false when a row without a
+// source table ended the walk (or the array could not grow, which closes
+// the main form).
+bool restore_joins(const Sections& sections)
+{
+    int index = 0;
+    for (int row = sections.third + 1; row <= sections.rows; ++row, ++index) {
+        if (cell(row, JOIN_SOURCE_TABLE).empty())
+            return false;
+        if (index >= designer().join_capacity && !grow_join_array(JOIN_GROWTH))
+            return false;
+        JoinRecord* join = join_at(index);
+        *join = JoinRecord{};
+        join->in_use = 1;
+        join->source_window = window_of_table(cell(row, JOIN_SOURCE_TABLE));
+        join->destination_window = window_of_table(cell(row, JOIN_DESTINATION_TABLE));
+        join->source_item = static_cast<WORD>(number(row, JOIN_SOURCE_ITEM));
+        join->destination_item = static_cast<WORD>(number(row, JOIN_DESTINATION_ITEM));
+        join->has_button = number(row, JOIN_HAS_BUTTON) != 0 ? 1 : 0;
+        join->relation = static_cast<WORD>(number(row, JOIN_RELATION));
+        lstrcpyn(join->label, cell(row, JOIN_LABEL).c_str(), sizeof join->label);
+    }
+    return true;
+}
+
+void open_link_buttons()
+{
+    for (int i = 0; i < designer().join_capacity; ++i)
+        if (JoinRecord* join = join_at(i); join->in_use && join->has_button && has_both_windows(*join))
+            join->button_window = open_design_area_form(LINK_ANCHOR, "BUTWND.ZNL");
+}
+
+// Every key field of section 1 shown with its mark again, and selected.
+void mark_key_fields(const Sections& sections)
+{
+    for (int row = 1; row < sections.first; ++row) {
+        if (number(row, FIELD_KEY_ORDINAL) == 0)
+            continue;
+        HWND window = window_of_table(cell(row, FIELD_TABLE));
+        std::string name = cell(row, FIELD_COLUMN);
+        int item = window ? field_item(window, name) : 0;
+        if (item == 0)
+            continue;
+        HWND list = control_of(window, "ID_LIST");
+        std::string marked = name + KEY_MARK_SUFFIX;
+        SendMessage(list, LB_DELETESTRING, static_cast<WPARAM>(item - 1), 0);
+        SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(item - 1), pointer_to_lparam(marked.c_str()));
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(item - 1), 0);
+    }
+}
+
+void refuse_definition()
+{
+    char text[DESIGN_NAME_SIZE + 80];
+    std::snprintf(text, sizeof text, "'%s' is not a form definition: its section separators are missing!",
+                  designer().design_name);
+    designer_warning(text);
+    api_clear(area(), DEFINITION);
+}
+
+} // namespace
+
+int restore_design()
+{
+    Sections sections;
+    if (!find_sections(&sections)) {
+        refuse_definition();
+        return 0;
+    }
+    restore_scroll_position(sections);
+    restore_table_windows(sections);
+    if (!restore_joins(sections))
+        return 0;
+    open_link_buttons();
+    designer().keys_preselected = 1;
+    mark_link_fields();
+    mark_key_fields(sections);
+    repaint_design_area();
+    return 1;
+}
