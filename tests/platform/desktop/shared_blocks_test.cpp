@@ -45,3 +45,26 @@ TEST(SharedBlocks, ResizeDiscardAndFlagsFollowTheGlobalRules)
     EXPECT_FALSE(platform::desktop::is_shared_selector(own));
     GlobalFree(own);
 }
+
+// Shareable copies made at once are shareable blocks, each on its own.
+TEST(SharedBlocks, CopiesMadeAtOnceAreShareableBlocks)
+{
+    const BYTE first[] = {1, 2, 3};
+    const BYTE second[] = {9};
+    const BYTE* sources[] = {first, second};
+    const DWORD sizes[] = {sizeof first, sizeof second};
+    HGLOBAL handles[2] = {};
+    global_alloc_copies(GMEM_MOVEABLE | GMEM_DDESHARE, 2, sources, sizes, handles);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(platform::desktop::is_shared_selector(handles[i]));
+        auto* p = static_cast<const BYTE*>(GlobalLock(handles[i]));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::memcmp(p, sources[i], sizes[i]), 0);
+        EXPECT_EQ(GlobalSize(handles[i]), sizes[i]);
+        GlobalUnlock(handles[i]);
+    }
+    EXPECT_EQ(GlobalFree(handles[0]), 0);
+    EXPECT_EQ(GlobalSize(handles[1]), 1u);
+    EXPECT_EQ(GlobalFree(handles[1]), 0);
+}
