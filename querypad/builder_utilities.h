@@ -18,6 +18,10 @@ void end_wait_cursor();
 int confirm_message(HWND window, const char* text, const char* caption);
 int confirm_message_task_modal(HWND window, const char* text, const char* caption);
 
+// Shows a hidden object or hides a shown one; an object already as asked is
+// left alone, so that it is not drawn again.
+void set_object_shown(HWND window, const char* name, bool shown);
+
 // The shared objects by number.
 #define FOR_EACH_BUILDER_OBJECT(X)                  \
     X(Aggregates, 500, "agg")                       \

@@ -28,10 +28,6 @@ constexpr int GRID_NAME_SLOT = 4;
 constexpr int LIST_NAME_SLOT = 7;
 constexpr int ROW_SLOT = 6;
 constexpr int COLUMN_SLOT = 5;
-// What the nested query window is handed.
-constexpr int RECEIVING_OBJECT_SLOT = 5;
-constexpr int RETURN_MODE_SLOT = 9;
-constexpr int RETURN_WINDOW_SLOT = 5;
 
 constexpr char SUB_QUERY_FORM[] = "sqlsquer";
 constexpr char QUERY_FORM[] = "sqlquer";

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #ifndef ZENDREL_POSTGRESQL_STATE
 #define ZENDREL_POSTGRESQL_STATE "(this test program is not marked POSTGRESQL in its CMakeLists)"
@@ -56,6 +57,20 @@ inline std::string sqlite3_output(const std::string& database, const std::string
                                      script + "' 2>&1");
     std::remove(script.c_str());
     return out;
+}
+
+// The lines of a text whose lines end with CR LF (the last one may not), as
+// the engines' tools print rows and lists hold entries.
+inline std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        start = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
 }
 
 enum class Engine { Sqlite, Postgresql };

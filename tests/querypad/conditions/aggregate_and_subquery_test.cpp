@@ -180,18 +180,29 @@ TEST_F(SubQueries, WithoutAHandOverTheFormCloses)
     EXPECT_EQ(driver.form("sqlsquer"), 0);
 }
 
-TEST_F(SubQueries, WriteOpensANestedQueryWindowThatReturnsIntoTheText)
+TEST_F(SubQueries, WriteOpensANestedQueryWindowInSubQueryMode)
 {
     HWND form = open_for_cell(1, 1, "");
     ASSERT_NE(form, 0);
     EXPECT_GT(api_get_check(form, "exists"), 0);
     driver.click("sqlsquer", "write").run();
+    HWND nested = driver.form("sqlquer");
+    ASSERT_NE(nested, query) << "a second query window opened";
+    EXPECT_EQ(whole(nested, "returnwind"), std::to_string(form));
+    EXPECT_EQ(whole(nested, "returnedit"), "subqueryed");
+    EXPECT_EQ(whole(nested, "returnmode"), "-4");
     char receiving[SHARED_STRING_SIZE] = "";
     fetch_shared_string(receiving, 5);
-    EXPECT_STREQ(receiving, "subqueryed");
-    EXPECT_EQ(get_shared_word(9), -4);
-    EXPECT_EQ(get_form_slot(5), form);
-    EXPECT_NE(driver.form("sqlquer"), query) << "a second query window opened";
+    EXPECT_STREQ(receiving, "") << "the hand-over is cleared";
+    EXPECT_EQ(get_shared_word(9), 0);
+    EXPECT_EQ(get_form_slot(5), 0);
+    for (const char* object : {"report", "computeby", "intoview", "edcreate"})
+        EXPECT_FALSE(driver.is_visible("sqlquer", object)) << object;
+    EXPECT_EQ(whole(nested, "exec"), "Insert subq");
+    // The window opened from the main menu waits for nobody.
+    EXPECT_EQ(whole(query, "returnwind"), "0");
+    EXPECT_EQ(whole(query, "exec"), "&Execute");
+    EXPECT_FALSE(api_is_hidden(query, "report"));
 }
 
 } // namespace

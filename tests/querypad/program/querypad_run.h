@@ -16,20 +16,6 @@
 
 namespace testing_support {
 
-// The lines of a text whose lines end with CR LF (the last one may not), as
-// the engines' tools print rows and lists hold entries.
-inline std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        start = end == std::string::npos ? text.size() : end + 2;
-    }
-    return lines;
-}
-
 class QueryPadRun : public testing::Test {
 protected:
     // Starts QUERYPAD with the data source as SQLCONNECT's default (none:

@@ -16,15 +16,6 @@ using Names = std::vector<std::string>;
 
 class JoinLinks : public QueryWindowRun {
 protected:
-    // The tables chosen for slots 1 on through "sqltabns", as a user does.
-    void choose(const Names& tables)
-    {
-        driver.click("sqlquer", name_of(query, 133)).then([] {}, [this] { return driver.form("sqltabns") != 0; });
-        for (const std::string& table : tables)
-            driver.drag_item("sqltabns", "tablelist", item_of(table), "sqltabns", "tableselec");
-        driver.click("sqltabns", "ok").run();
-        ASSERT_EQ(count_used_slots(query), static_cast<int>(tables.size()));
-    }
     HWND open_assistant()
     {
         driver.drag("sqlquer", "titre1", "sqlquer", "titre2").run();
@@ -39,7 +30,7 @@ TEST_P(JoinLinks, TheButtonProposesTheSharedColumnWhileIntoviewHoldsAValue)
         empty_table_slot(query, 1);
         empty_table_slot(query, 2);
         api_display(query, "intoview", intoview);
-        choose({"emp", "dept"});
+        choose_tables({"emp", "dept"});
         if (intoview[0]) {
             EXPECT_FALSE(api_is_hidden(query, "link12"));
             EXPECT_FALSE(api_is_hidden(query, "line124"));
@@ -105,7 +96,7 @@ TEST_P(JoinLinks, TheJoinLinkFormStoresTheProposalWithTheQualifiersAndTheBinTake
         SCOPED_TRACE(c.row);
         empty_table_slot(query, 1);
         empty_table_slot(query, 2);
-        choose({"emp", "dept"});
+        choose_tables({"emp", "dept"});
         if (c.first_synonym[0]) {
             driver.click("sqlquer", "synonyms").run();
             ASSERT_FALSE(api_is_hidden(query, "syn2"));
@@ -133,7 +124,7 @@ TEST_P(JoinLinks, TheJoinLinkFormStoresTheProposalWithTheQualifiersAndTheBinTake
 
 TEST_P(JoinLinks, TablesWithoutASharedColumnGetNoProposal)
 {
-    choose({"dept", "customer"});
+    choose_tables({"dept", "customer"});
     EXPECT_TRUE(api_is_hidden(query, "link12"));
     api_show(query, "link12");
     driver.click("sqlquer", "link12").run();
@@ -147,7 +138,7 @@ TEST_P(JoinLinks, TablesWithoutASharedColumnGetNoProposal)
 
 TEST_P(JoinLinks, TheAssistantAddsAJoinWithThePickedOperator)
 {
-    choose({"emp", "dept"});
+    choose_tables({"emp", "dept"});
     HWND assistant = open_assistant();
     ASSERT_NE(assistant, 0);
     EXPECT_EQ(text_of(assistant, "attr1"), "deptno");
@@ -166,7 +157,7 @@ TEST_P(JoinLinks, TheAssistantAddsAJoinWithThePickedOperator)
 
 TEST_P(JoinLinks, TheAssistantsOkUnmarksALinkWhoseRowItDeleted)
 {
-    choose({"emp", "dept"});
+    choose_tables({"emp", "dept"});
     store_join_link("deptno --> deptno", JoinLinkMode::Store, query, 1, 2);
     ASSERT_EQ(text_of(query, "link12"), "> deptno --> deptno");
     HWND assistant = open_assistant();

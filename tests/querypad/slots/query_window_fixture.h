@@ -4,6 +4,7 @@
 #pragma once
 
 #include "builder_dispatch.h"
+#include "table_slots.h"
 #include "support/form_driver.h"
 #include "support/test_databases.h"
 
@@ -26,9 +27,10 @@ protected:
         database = std::make_unique<TestDatabase>(GetParam(), Content::Sample);
         ASSERT_EQ(database->tool("CREATE TABLE measures (label varchar(80), amount decimal(10,2));"), "");
         start_query_builder();
+        // The run file beside the program, the current directory the
+        // driver's own: the files a window writes there are the test's.
         DriverStart start;
-        start.command_line = "QUERYPAD.ZNR";
-        start.directory = PROGRAM_DIRECTORY;
+        start.command_line = dos_path_of(PROGRAM_DIRECTORY "/QUERYPAD.ZNR");
         start.data_source = database->connect_texts();
         ASSERT_TRUE(driver.start(start));
         menu = driver.form("querypad");
@@ -84,6 +86,24 @@ protected:
         }
         ADD_FAILURE() << table << " is not in the catalog";
         return 0;
+    }
+
+    // Queued: once "sqltabns" is open, the tables dragged from its list
+    // onto "tableselec", and OK.
+    FormDriver& pick_tables(const std::vector<std::string>& tables)
+    {
+        driver.then([] {}, [this] { return driver.form("sqltabns") != 0; });
+        for (const std::string& table : tables)
+            driver.drag_item("sqltabns", "tablelist", item_of(table), "sqltabns", "tableselec");
+        return driver.click("sqltabns", "ok");
+    }
+    // The tables chosen for slots 1 on as a user does: "sqltabns" opened by
+    // its button (133) and the tables picked in it.
+    void choose_tables(const std::vector<std::string>& tables)
+    {
+        driver.click("sqlquer", name_of(query, 133));
+        pick_tables(tables).run();
+        ASSERT_EQ(count_used_slots(query), static_cast<int>(tables.size()));
     }
 
     std::unique_ptr<TestDatabase> database;

@@ -28,9 +28,8 @@ protected:
         return shown;
     }
     // Queues: "sqltabns" opened from the query window (by button 133, or
-    // handed a first slot as no form does), the tables dragged from its list
-    // onto "tableselec", and OK.
-    testing_support::FormDriver& choose_tables(const Names& tables, int16_t first_slot = 0)
+    // handed a first slot as no form does), and the tables picked in it.
+    testing_support::FormDriver& queue_table_choice(const Names& tables, int16_t first_slot = 0)
     {
         if (first_slot)
             driver.then([this, first_slot] {
@@ -39,10 +38,7 @@ protected:
             });
         else
             driver.click("sqlquer", name_of(query, 133));
-        driver.then([] {}, [this] { return driver.form("sqltabns") != 0; });
-        for (const std::string& table : tables)
-            driver.drag_item("sqltabns", "tablelist", item_of(table), "sqltabns", "tableselec");
-        return driver.click("sqltabns", "ok");
+        return pick_tables(tables);
     }
 };
 
@@ -77,7 +73,7 @@ TEST(ColumnDisplayWidth, FollowsTheTypeAndItsSize)
 TEST_P(TableSlots, TheTableListFillsSlotsFromTheFirstOnAndLeavesTheRest)
 {
     fill_table_slot(query, "customer", 4, "tbcols", 1);
-    choose_tables({"dept", "emp", "orders"}).run();
+    queue_table_choice({"dept", "emp", "orders"}).run();
     EXPECT_EQ(driver.form("sqltabns"), 0);
     EXPECT_EQ(titles(), (Names{"dept", "emp", "orders", "customer"}));
     EXPECT_EQ(header(query, "table2").size(), 8u) << "emp's columns";
@@ -96,7 +92,7 @@ TEST_P(TableSlots, MoreTablesThanFreeSlotsAreRefusedAndFillNothing)
         bool stayed_open = false;
         driver.answer_message_box(IDOK);
         // The chooser is modal: what it left is read before it is closed.
-        choose_tables(c.tables, c.first_slot)
+        queue_table_choice(c.tables, c.first_slot)
             .then([&] {
                 stayed_open = driver.form("sqltabns") != 0;
                 api_close(driver.form("sqltabns"));

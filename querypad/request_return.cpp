@@ -1,0 +1,65 @@
+// A window opened as a sub-query editor keeps the window that waits for its
+// request, and hands the request's lines to it instead of running it.
+#include "builder_hooks.h"
+
+#include "builder_handover.h"
+#include "builder_utilities.h"
+#include "list_transfer.h"
+#include "object_text.h"
+#include "subquery_form.h"
+
+#include "native_api.h"
+#include "win/user.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The number the object's text reads as, or `unreadable` when it holds
+// none.
+long read_number(HWND window, BuilderObject object, long unreadable)
+{
+    std::string text = object_text(window, builder_object_name(object));
+    char* end = nullptr;
+    errno = 0;
+    long number = std::strtol(text.c_str(), &end, 10);
+    return end == text.c_str() || errno ? unreadable : number;
+}
+
+} // namespace
+
+void store_return_target(HWND window)
+{
+    char receiving[SHARED_STRING_SIZE] = "";
+    fetch_shared_string(receiving, RECEIVING_OBJECT_SLOT);
+    set_object_number(window, builder_object_name(BuilderObject::ReturnWindow), get_form_slot(RETURN_WINDOW_SLOT));
+    set_object_number(window, builder_object_name(BuilderObject::ReturnMode), get_shared_word(RETURN_MODE_SLOT));
+    set_object_text(window, builder_object_name(BuilderObject::ReturnEdit), receiving);
+    set_form_slot(0, RETURN_WINDOW_SLOT);
+    store_shared_string("", RECEIVING_OBJECT_SLOT);
+    set_shared_word(0, RETURN_MODE_SLOT);
+}
+
+int return_request_to_caller(HWND window, const char* request)
+{
+    long waiting = read_number(window, BuilderObject::ReturnWindow, 0);
+    std::string receiving = object_text(window, builder_object_name(BuilderObject::ReturnEdit));
+    HWND target = static_cast<HWND>(waiting);
+    if (waiting <= 0 || waiting != target || receiving.empty() || !IsWindow(target))
+        return 0;
+    if (read_number(window, BuilderObject::ReturnMode, -1) == REPLACE_LIST)
+        api_clear(target, receiving.c_str());
+    // Whole lines: a line of SQL may hold the separators that end a list
+    // entry's first field, and may be longer than one read of a line.
+    std::string text = object_text(window, request);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        api_add_item(target, receiving.c_str(), line.c_str());
+        start = end == std::string::npos ? text.size() : end + 2;
+    }
+    return 1;
+}

@@ -1,0 +1,79 @@
+// The result window "sqlresu": at its open it runs the request that the
+// window opening it saved in "request.txt" into its grid "resultable", or
+// closes when the session refuses it. A request that creates a view shows
+// the view's rows, and the main menu's catalog is read again so that the
+// view is listed.
+#include "builder_handlers.h"
+
+#include "catalog_lists.h"
+#include "object_text.h"
+#include "result_window.h"
+
+#include "native_api.h"
+#include "shell/shell.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int16_t OPEN_ID = 3;
+constexpr int16_t PRINT_FIRST_ROW_ID = 9;
+constexpr int16_t PRINT_ALL_ID = 10;
+
+constexpr char REQUEST[] = "sqlrequest";
+constexpr char RESULTS[] = "resultable";
+constexpr char CREATE_VIEW[] = "create view";
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void run_saved_request(HWND window)
+{
+    if (!api_load(window, REQUEST, REQUEST_FILE)) {
+        api_close(window);
+        return;
+    }
+    api_sqlrequest(window, RESULTS, REQUEST);
+    if (api_sql_first_session_msg6(window, 0) != 0) {
+        api_close(window);
+        return;
+    }
+    std::string view = created_view_name(object_text(window, REQUEST));
+    if (!view.empty()) {
+        // A quoted text is a statement of its own, not an object's name.
+        std::string statement = "\"select * from " + view + "\"";
+        api_sqlrequest(window, RESULTS, statement.c_str());
+        load_catalog_profile();
+    }
+    api_show(window, RESULTS);
+}
+
+} // namespace
+
+std::string created_view_name(const std::string& request)
+{
+    size_t start = 0;
+    while (start < request.size() && is_blank(request[start]))
+        ++start;
+    size_t length = std::strlen(CREATE_VIEW);
+    if (request.size() - start < length || strncasecmp(request.c_str() + start, CREATE_VIEW, length) != 0)
+        return "";
+    size_t name = start + length;
+    if (name < request.size() && !is_blank(request[name]))
+        return ""; // "create viewer ..."
+    while (name < request.size() && is_blank(request[name]))
+        ++name;
+    size_t end = name;
+    while (end < request.size() && !is_blank(request[end]) && request[end] != '(')
+        ++end;
+    return request.substr(name, end - name);
+}
+
+void handle_result_window(HWND window, int16_t id)
+{
+    if (id == OPEN_ID)
+        run_saved_request(window);
+    else if (id == PRINT_FIRST_ROW_ID || id == PRINT_ALL_ID)
+        report_not_available(window, "Printing the result");
+}

@@ -1,0 +1,173 @@
+// Executing the query window: a query built as a user builds it runs in the
+// result window and shows the rows its statement gives; an empty request is
+// generated first and a typed one runs as typed; the cartesian-product
+// warning can stop the run.
+#include "query_run_fixture.h"
+
+#include "display/display_control.h"
+#include "user/message_box_answers.h"
+#include "win/dialogs.h"
+#include "win/user.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::Engine;
+using testing_support::QueryRun;
+using testing_support::Rows;
+using Names = std::vector<std::string>;
+
+constexpr char CARTESIAN_WARNING[] = "A cartesian product remains, possibly due to lack of joins! You may cancel and "
+                                     "check join network before executing this costly request";
+
+class QueryExecution : public QueryRun {
+protected:
+    // The grid's column that reads the name in its row 0.
+    static int column_of(HWND form, const char* grid, const std::string& name)
+    {
+        Names names = header(form, grid);
+        for (size_t column = 0; column < names.size(); ++column) {
+            if (names[column] == name)
+                return static_cast<int>(column) + 1;
+        }
+        ADD_FAILURE() << name << " is not a column of " << grid;
+        return 1;
+    }
+    // Queued: the text typed into the cell, as a user types into a grid,
+    // stored by Enter.
+    void type_into_cell(const char* grid, int row, int column, const std::string& text)
+    {
+        driver.click_cell("sqlquer", grid, row, column).then([text] {
+            for (char c : text)
+                platform::inject_char(static_cast<BYTE>(c));
+        });
+        driver.key(VK_RETURN);
+    }
+    HWND execute()
+    {
+        // A click elsewhere first: a second click on the button would make
+        // a double click of the first.
+        driver.click("sqlquer", "requestlabel").click("sqlquer", "exec").run();
+        return driver.form("sqlresu");
+    }
+    size_t boxes_shown() const { return platform::shown_message_boxes().size(); }
+};
+
+TEST_P(QueryExecution, AQueryBuiltAsAUserBuildsItShowsTheRowsOfItsStatement)
+{
+    choose_tables({"emp", "dept"});
+    // The synonyms before the link: a stored link keeps its qualifiers.
+    driver.click("sqlquer", "synonyms").run();
+    driver.type("sqlquer", "syn1", "e").type("sqlquer", "syn2", "d").run();
+    ASSERT_EQ(text_of(query, "link12"), "deptno --> deptno");
+    driver.click("sqlquer", "link12").run();
+    ASSERT_NE(driver.form("sqlcjoin"), 0);
+    driver.click("sqlcjoin", "ok").run();
+    ASSERT_EQ(joins(query), (Names{"e.deptno=d.deptno;1;2"}));
+
+    int sal = column_of(query, "table1", "sal");
+    driver.double_click_cell("sqlquer", "table1", 1, sal).run();
+    ASSERT_NE(driver.form("sqlbool"), 0);
+    driver.click("sqlbool", "op21").type("sqlbool", "condition", "2000").click("sqlbool", "store").run();
+    ASSERT_EQ(cell(query, "table1", 1, sal), "> 2000");
+    driver.click("sqlbool", "close").run();
+
+    int dname = column_of(query, "table2", "dname");
+    type_into_cell("table2", 2, dname, "= 'Research'");
+    driver.run();
+    ASSERT_EQ(cell(query, "table2", 2, dname), "= 'Research'");
+
+    driver.drag_cell("sqlquer", "table1", 1, column_of(query, "table1", "name"), "sqlquer", "resultable")
+        .drag_cell("sqlquer", "table2", 1, dname, "sqlquer", "resultable")
+        .drag_cell("sqlquer", "table1", 1, sal, "sqlquer", "resultable")
+        .click_cell("sqlquer", "resultable", 2, 3)
+        .type("sqlquer", "ediresu", "Pay")
+        .key(VK_RETURN)
+        .run();
+    ASSERT_EQ(cell(query, "resultable", 2, 3), "Pay");
+
+    HWND result = execute();
+    ASSERT_NE(result, 0);
+    std::string statement = request_of(query);
+    SCOPED_TRACE(statement);
+    Rows shown = grid_rows(result, "resultable");
+    EXPECT_EQ(shown, tool_rows(statement));
+    EXPECT_EQ(shown, tool_rows("select e.name, d.dname, e.sal from emp e, dept d where e.deptno = d.deptno and "
+                               "(e.sal > 2000 or d.dname = 'Research')"));
+    EXPECT_GT(shown.size(), 3u);
+    EXPECT_EQ(header(result, "resultable"), (Names{"name", "dname", "Pay"}));
+}
+
+TEST_P(QueryExecution, ThreeTablesWithOneLinkAskBeforeTheyRun)
+{
+    choose_tables({"emp", "dept", "orders"});
+    driver.click("sqlquer", "link12").run();
+    driver.click("sqlcjoin", "ok").run();
+    ASSERT_EQ(joins(query).size(), 1u);
+    driver.drag_cell("sqlquer", "table3", 1, column_of(query, "table3", "orderno"), "sqlquer", "resultable").run();
+
+    const struct {
+        int answer;
+        bool runs;
+    } answers[] = {{IDCANCEL, false}, {IDOK, true}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.answer);
+        size_t boxes = boxes_shown();
+        driver.answer_message_box(answer.answer);
+        HWND result = execute();
+        ASSERT_EQ(boxes_shown(), boxes + 1);
+        EXPECT_EQ(platform::shown_message_boxes().back().caption, "WARNING");
+        EXPECT_EQ(platform::shown_message_boxes().back().text, CARTESIAN_WARNING);
+        EXPECT_EQ(result != 0, answer.runs);
+    }
+    // Every order once for each pair of an employee and a department.
+    HWND result = driver.form("sqlresu");
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(grid_rows(result, "resultable"), tool_rows(request_of(query)));
+    EXPECT_EQ(grid_rows(result, "resultable").size(),
+              tool_rows("select o.orderno from emp e, dept d, orders o where e.deptno = d.deptno").size());
+}
+
+TEST_P(QueryExecution, ASubQueryWrittenInANestedWindowReturnsThereAndRunsInItsQuery)
+{
+    choose_tables({"emp"});
+    driver.drag_cell("sqlquer", "table1", 1, column_of(query, "table1", "name"), "sqlquer", "resultable").run();
+    int deptno = column_of(query, "table1", "deptno");
+    api_set_position(query, "table1", 1, static_cast<int16_t>(deptno)); // scrolled into view
+    driver.double_click_cell("sqlquer", "table1", 1, deptno).run();
+    driver.click("sqlbool", "subquery").run();
+    ASSERT_NE(driver.form("sqlsquer"), 0);
+    driver.click("sqlsquer", "in").type("sqlsquer", "expression", "emp.deptno").click("sqlsquer", "write").run();
+    HWND nested = driver.form("sqlquer");
+    ASSERT_NE(nested, query);
+
+    // The nested window: the departments in Dallas.
+    driver.click("sqlquer", name_of(nested, 133));
+    pick_tables({"dept"}).run();
+    driver.drag_cell("sqlquer", "table1", 1, column_of(nested, "table1", "deptno"), "sqlquer", "resultable");
+    type_into_cell("table1", 1, column_of(nested, "table1", "loc"), "= 'Dallas'");
+    driver.click("sqlquer", "exec").run();
+    EXPECT_EQ(driver.form("sqlquer"), query) << "the nested window closed";
+    EXPECT_EQ(driver.form("sqlresu"), 0) << "and ran nothing";
+    HWND form = driver.form("sqlsquer");
+    ASSERT_NE(form, 0);
+    std::string sub_query = object_text(form, "subqueryed");
+    EXPECT_NE(sub_query.find("dept.loc = 'Dallas'"), std::string::npos) << sub_query;
+
+    driver.click("sqlsquer", "ok").run();
+    ASSERT_EQ(cell(query, "table1", 1, deptno), "subquery1");
+    HWND result = execute();
+    ASSERT_NE(result, 0);
+    std::string statement = request_of(query);
+    SCOPED_TRACE(statement);
+    Rows shown = grid_rows(result, "resultable");
+    EXPECT_EQ(shown, tool_rows(statement));
+    EXPECT_EQ(shown, tool_rows("select name from emp where deptno in (select deptno from dept where loc = 'Dallas')"));
+    EXPECT_GT(shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryExecution, testing::Values(Engine::Sqlite, Engine::Postgresql),
+                         testing_support::engine_name);
+
+} // namespace

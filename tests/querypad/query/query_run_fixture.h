@@ -1,0 +1,61 @@
+// The query window open on a test database of each engine, with what the
+// tests of execution compare: the rows the result window shows and the rows
+// the engine's own tool prints for a statement, each as a sorted list of
+// TAB-joined cells (a multiset of rows).
+#pragma once
+
+#include "querypad/slots/query_window_fixture.h"
+
+#include "object_text.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+using Rows = std::vector<std::string>;
+
+class QueryRun : public QueryWindowRun {
+protected:
+    static Rows sorted(Rows rows)
+    {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    // The rows of the grid, its cells joined by TAB.
+    static Rows grid_rows(HWND form, const char* grid)
+    {
+        Rows rows;
+        int columns = api_get_column_count(form, grid);
+        for (int row = 1; row <= api_get_row_count(form, grid); ++row) {
+            std::string line;
+            for (int column = 1; column <= columns; ++column)
+                line += (column > 1 ? "\t" : "") + cell(form, grid, row, column);
+            rows.push_back(line);
+        }
+        return sorted(rows);
+    }
+    Rows tool_rows(const std::string& statement) const { return sorted(lines_of(database->tool(statement + ";"))); }
+    // The request as the query window leaves it: its lines joined by blanks.
+    static std::string request_of(HWND form)
+    {
+        std::string text = object_text(form, "sqlrequest");
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    }
+    // The table (a title or a view) is listed in the main menu's catalog.
+    bool catalog_lists(const std::string& table) const
+    {
+        for (int row = 1; row <= api_get_row_count(menu, "DBTABLES"); ++row) {
+            for (int column = 1; column <= api_get_column_count(menu, "DBTABLES"); ++column) {
+                if (cell(menu, "DBTABLES", row, column) == table)
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace testing_support

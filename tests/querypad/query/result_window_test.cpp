@@ -1,0 +1,71 @@
+// A request typed into the query window runs as typed in the result window,
+// which shows the rows of a view the request creates and has the catalog
+// read again, and closes when the session refuses the request.
+#include "query_run_fixture.h"
+
+#include "user/message_box_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using testing_support::Engine;
+using testing_support::QueryRun;
+using Names = std::vector<std::string>;
+
+class ResultWindow : public QueryRun {
+protected:
+    // The request typed into the query window, which holds a table, and
+    // executed: the result window, 0 when it closed.
+    HWND open_result(const std::string& request)
+    {
+        fill_table_slot(query, "customer", 1, "tbcols", 1);
+        set_object_text(query, "sqlrequest", request.c_str());
+        driver.click("sqlquer", "exec").run();
+        EXPECT_EQ(object_text(query, "sqlrequest"), request) << "run as typed";
+        return driver.form("sqlresu");
+    }
+};
+
+TEST_P(ResultWindow, ATypedRequestShowsItsRowsAndTitles)
+{
+    const std::string statement = "select name, sal as pay from emp\r\nwhere deptno = 20 or sal > 2000";
+    HWND result = open_result(statement);
+    ASSERT_NE(result, 0);
+    EXPECT_TRUE(driver.is_visible("sqlresu", "resultable"));
+    EXPECT_EQ(grid_rows(result, "resultable"), tool_rows(statement));
+    EXPECT_GT(grid_rows(result, "resultable").size(), 3u);
+    EXPECT_EQ(header(result, "resultable"), (Names{"name", "pay"}));
+}
+
+TEST_P(ResultWindow, ACreatedViewShowsItsRowsAndIsListedInTheCatalog)
+{
+    ASSERT_FALSE(catalog_lists("research_pay"));
+    HWND result = open_result(" \r\n\tCreate VIEW research_pay AS\r\nselect name, sal from emp where deptno = 20");
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(grid_rows(result, "resultable"), tool_rows("select * from research_pay"));
+    EXPECT_EQ(tool_rows("select * from research_pay").size(), 6u) << "the view exists";
+    EXPECT_EQ(header(result, "resultable"), (Names{"name", "sal"}));
+    EXPECT_TRUE(catalog_lists("research_pay"));
+}
+
+TEST_P(ResultWindow, ARefusedOrMissingRequestClosesTheWindow)
+{
+    size_t boxes = platform::shown_message_boxes().size();
+    EXPECT_EQ(open_result("select nosuch from emp"), 0);
+    EXPECT_EQ(text_of(query, "titre1"), "customer") << "the query window stays as it was";
+    for (size_t box = boxes; box < platform::shown_message_boxes().size(); ++box)
+        ADD_FAILURE() << "a message box: " << platform::shown_message_boxes()[box].text;
+
+    std::remove(driver.directory().file("request.txt").c_str());
+    api_popup(query, 253, "sqlresu");
+    driver.run();
+    EXPECT_EQ(driver.form("sqlresu"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ResultWindow, testing::Values(Engine::Sqlite, Engine::Postgresql),
+                         testing_support::engine_name);
+
+} // namespace
