@@ -96,6 +96,23 @@ function(zendrel_form)
         VERBATIM)
 endfunction()
 
+# zendrel_script(OUTPUT module.ZNX SOURCE script.ZNS)
+# Compiles a script source into its module with CODEWELL's command-line
+# compile (cmake/compile_script.cmake, in a work directory beside the
+# output): a compile error fails the build with the compiler's messages.
+function(zendrel_script)
+    cmake_parse_arguments(ARG "" "OUTPUT;SOURCE" "" ${ARGN})
+    get_filename_component(source ${ARG_SOURCE} ABSOLUTE)
+    zendrel_step_desktop(${ARG_OUTPUT} desktop)
+    add_custom_command(OUTPUT ${ARG_OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -E env ${ZENDREL_BUILD_ENV} ${desktop}
+                ${CMAKE_COMMAND} -DCODEWELL=$<TARGET_FILE:codewell> -DSOURCE=${source} -DOUTPUT=${ARG_OUTPUT}
+                -DWORK=${ARG_OUTPUT}.work -P ${CMAKE_SOURCE_DIR}/cmake/compile_script.cmake
+        DEPENDS codewell ferrovat ${source} ${CMAKE_SOURCE_DIR}/cmake/compile_script.cmake
+        COMMENT "Compiling script ${ARG_SOURCE}"
+        VERBATIM)
+endfunction()
+
 # zendrel_sqlite_database(TARGET OUTPUT file.db SCRIPTS a.sql b.sql...)
 # Builds an SQLite database file by running the scripts in order through
 # the sqlite3 tool (cmake/build_sqlite_database.cmake): a failing statement

@@ -45,7 +45,7 @@ HWND area() { return designer().design_area; }
 std::string cell(int row, int column) { return table_cell(area(), DEFINITION, row, column); }
 int number(int row, int column) { return std::atoi(cell(row, column).c_str()); }
 
-// The rows of the three separators.
+// The rows of the three separators, and the row count of the definition.
 struct Sections {
     int first = 0;
     int second = 0;

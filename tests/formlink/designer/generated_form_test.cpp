@@ -1,0 +1,93 @@
+// Generating and running the designed form: the main form's "Generate
+// form..." runs FORMLINK's own script, which has the form and its script
+// generated from a saved definition and starts the generic runtime on the
+// form; the same form, opened here, shows the sample's rows.
+#include "three_panel_design.h"
+
+#include "desktop/window_registry.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace formlink_testing;
+
+class GeneratedForm : public ThreePanelDesign {};
+
+// The visible form window of another program of the desktop; its pid 0
+// when there is none.
+platform::desktop::TopLevelWindow other_program_form()
+{
+    for (const auto& w : platform::desktop::top_level_windows())
+        if (w.pid != getpid() && w.class_name == "ZneTst" && w.is_visible)
+            return w;
+    return {};
+}
+
+bool has_window(int pid)
+{
+    for (const auto& w : platform::desktop::top_level_windows())
+        if (w.pid == pid)
+            return true;
+    return false;
+}
+
+TEST_F(GeneratedForm, TheSavedDefinitionBecomesAFormThatTheGenericRuntimeRuns)
+{
+    open_tables(2);
+    drag_field(driver, dept, DEPT_DEPTNO, emp, EMP_DEPTNO);
+    double_click_field(driver, dept, DEPT_DEPTNO);
+    double_click_field(driver, emp, EMP_EMPNO).run();
+    join_at(designer().current_join)->relation = TO_MANY;
+    // dept with its name; emp with the names, three rows at a time.
+    define_form();
+    add_columns({"dname"});
+    choose_table("emp");
+    add_columns({"name"});
+    retype("REPEATED_ROWS", "3");
+    driver.click("genform", "ID_OK").run();
+    std::string definition = driver.directory().dos_file("DESIGN.ZFD");
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(definition).run();
+    ASSERT_FALSE(read_file_bytes(driver.directory().file("DESIGN.ZFD")).empty());
+
+    command(driver, "IDM_GENERATE_FORM").answer_file_dialog(definition);
+    driver.then([] {}, [] { return other_program_form().pid != 0; }).run(30000);
+    for (const char* file : {"DESIGN.ZNL", "DESIGN.ZNS", "DESIGN.ZNX"}) {
+        struct stat written {};
+        EXPECT_EQ(stat(driver.directory().file(file).c_str(), &written), 0) << file;
+    }
+    platform::desktop::TopLevelWindow generated = other_program_form();
+    ASSERT_NE(generated.pid, 0) << "the generic runtime shows the generated form";
+    PostMessage(generated.hwnd, WM_CLOSE, 0, 0);
+    driver.then([] {}, [&] { return !has_window(generated.pid); }).run();
+    if (has_window(generated.pid))
+        kill(generated.pid, SIGTERM);
+
+    // Opened here, the form connects through its script and shows the first
+    // department and its employees, three rows of them.
+    driver.then([&] { api_popup(main, 0, driver.directory().dos_file("DESIGN.ZNL").c_str()); });
+    driver.then([] {}, [&] { return driver.value("design", "dept.dname") != ""; }).run();
+    std::vector<std::string> shown = {driver.value("design", "dept.deptno"), driver.value("design", "dept.dname")};
+    for (const char* column : {"empno", "name"})
+        for (int row = 1; row <= 3; ++row)
+            shown.push_back(driver.value("design", std::string("emp.") + column + "." + std::to_string(row)));
+    std::vector<std::string> listed =
+        first_cells(database.tool("SELECT deptno FROM dept ORDER BY deptno LIMIT 1;"));
+    std::vector<std::string> names = first_cells(database.tool("SELECT dname FROM dept ORDER BY deptno LIMIT 1;"));
+    listed.insert(listed.end(), names.begin(), names.end());
+    for (const char* column : {"empno", "name"}) {
+        std::vector<std::string> employees = first_cells(database.tool(
+            std::string("SELECT ") + column + " FROM emp WHERE deptno = " + listed.at(0) + " ORDER BY empno;"));
+        listed.insert(listed.end(), employees.begin(), employees.end());
+    }
+    EXPECT_EQ(shown, listed);
+}
+
+} // namespace
