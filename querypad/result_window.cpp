@@ -2,11 +2,13 @@
 // window opening it saved in "request.txt" into its grid "resultable", or
 // closes when the session refuses it. A request that creates a view shows
 // the view's rows, and the main menu's catalog is read again so that the
-// view is listed.
+// view is listed. Its Print buttons print the rows with a report
+// description.
 #include "builder_handlers.h"
 
 #include "catalog_lists.h"
 #include "object_text.h"
+#include "result_printing.h"
 #include "result_window.h"
 
 #include "native_api.h"
@@ -74,6 +76,8 @@ void handle_result_window(HWND window, int16_t id)
 {
     if (id == OPEN_ID)
         run_saved_request(window);
-    else if (id == PRINT_FIRST_ROW_ID || id == PRINT_ALL_ID)
-        report_not_available(window, "Printing the result");
+    else if (id == PRINT_FIRST_ROW_ID)
+        print_result_table(window, 1);
+    else if (id == PRINT_ALL_ID)
+        print_result_table(window, 0);
 }

@@ -2,7 +2,7 @@
 // the sample database: the layout it proposes from the query's result
 // columns, the property forms its objects open, and a query file printed
 // with the layout to the PDF printer, read back with pdftotext.
-#include "../slots/query_window_fixture.h"
+#include "querypad/slots/query_window_fixture.h"
 
 #include "object_text.h"
 #include "printer_fonts.h"
@@ -10,12 +10,11 @@
 #include "report_layout.h"
 #include "table_slots.h"
 
-#include "platform/gdi/pdf_tools.h"
+#include "support/pdf_printer_jobs.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
 
 #include "win/kernel_files.h"
-#include "win/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +40,7 @@ protected:
         QueryWindowRun::SetUp();
         if (HasFatalFailure())
             return;
-        WriteProfileString("windows", "device", "PDF Printer,PDF,PDF:");
-        WriteProfileString("PDF Printer", "Directory", prints.path().c_str());
+        prints.make_default_printer();
         // The temporary description goes to the current directory: the
         // test's own, not the program's, which other tests share.
         ASSERT_EQ(_dos_chdir(dos_path_of(work.path()).c_str()), 0u);
@@ -94,25 +92,23 @@ protected:
         }
         return lines;
     }
-    std::string query_file(const std::string& statement)
+    // The statement executed from the query window, which saves it as
+    // "request.txt" in the current directory, and that file copied to a
+    // query file.
+    std::string executed_query_file(const std::string& statement)
     {
-        std::ofstream(work.file("PAY.QRY"), std::ios::binary) << statement << "\r\n";
+        set_object_text(query, "sqlrequest", statement.c_str());
+        // No join links: the cartesian-product warning, answered OK.
+        driver.answer_message_box(IDOK).click("sqlquer", "exec").run();
+        HWND result = driver.form("sqlresu");
+        EXPECT_NE(result, 0) << "the result window shows the rows";
+        driver.then([result] { api_close(result); }).run();
+        std::filesystem::copy_file(work.file("request.txt"), work.file("PAY.QRY"));
         return work.dos_file("PAY.QRY");
     }
-    // The text of the one PDF printed since the last call, "" for none; the
-    // file is removed.
-    std::string printed_text()
-    {
-        std::vector<std::string> files = pdf_files(prints.path());
-        if (files.size() != 1)
-            return files.empty() ? "" : "(several jobs)";
-        EXPECT_GE(pdf_page_count(files[0]), 1) << "pdfinfo reads " << files[0];
-        std::string text = output_of("pdftotext -layout '" + files[0] + "' -");
-        std::filesystem::remove(files[0]);
-        return text;
-    }
 
-    TempDir prints, work;
+    PdfPrinterJobs prints;
+    TempDir work;
     HWND report = 0;
 };
 
@@ -164,6 +160,7 @@ testing::AssertionResult printed_in_order(const std::string& printed,
 TEST_P(ReportFromQuery, ProposesALayoutFromTheResultColumnsAndPrintsAQueryFileWithIt)
 {
     set_query({{"e.name", "", ""}, {"d.dname", "", ""}, {"e.sal", "Pay", "DESC"}});
+    std::string file = executed_query_file(pay_statement);
     open_report();
     EXPECT_EQ(row_of("table", 1), "name|dname|Pay");
     EXPECT_EQ(row_of("styles", 1), "1 0|1 0|1 1") << "sal is numeric: right-aligned";
@@ -194,18 +191,17 @@ TEST_P(ReportFromQuery, ProposesALayoutFromTheResultColumnsAndPrintsAQueryFileWi
     }).run();
     EXPECT_EQ(column_lines(), widths);
 
-    std::string file = query_file(pay_statement);
     std::vector<std::vector<std::string>> rows = rows_of(database->tool(std::string(pay_statement) + ";"));
     ASSERT_GT(rows.size(), 2u);
     driver.click("sqlrep", "printall").answer_file_dialog(file).run();
-    std::string all = printed_text();
+    std::string all = prints.take_text();
     EXPECT_TRUE(printed_in_order(all, {{"name", "dname"}}));
     EXPECT_NE(all.find("Pay"), std::string::npos) << all;
     EXPECT_TRUE(printed_in_order(all, rows));
     EXPECT_FALSE(std::filesystem::exists(work.file("tempo.znf")));
 
     driver.click("sqlrep", "printone").answer_file_dialog(file).run();
-    std::string one = printed_text();
+    std::string one = prints.take_text();
     EXPECT_TRUE(printed_in_order(one, {rows[0]}));
     EXPECT_EQ(one.find(rows[1][0]), std::string::npos) << "one row only:\n" << one;
     EXPECT_FALSE(std::filesystem::exists(work.file("tempo.znf")));
@@ -214,7 +210,7 @@ TEST_P(ReportFromQuery, ProposesALayoutFromTheResultColumnsAndPrintsAQueryFileWi
     api_clear(report, "tempo");
     driver.click("sqlrep", "printall").answer_file_dialog("").run();
     EXPECT_EQ(api_get_row_count(report, "tempo"), 0);
-    EXPECT_EQ(printed_text(), "");
+    EXPECT_EQ(prints.take_text(), "");
 }
 
 TEST_P(ReportFromQuery, SizesAndAlignsEachColumnByItsDeclaredType)
