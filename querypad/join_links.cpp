@@ -251,6 +251,16 @@ void unmark_link(HWND window, int slot_a, int slot_b, const char* text)
     api_display(window, link_button_name(button, slot_a, slot_b), link_text_after_mark(text));
 }
 
+void restore_link(HWND window, int slot_a, int slot_b, const char* text)
+{
+    auto is_slot = [](int slot) { return slot >= FIRST_TABLE_SLOT && slot <= LAST_TABLE_SLOT; };
+    if (!is_slot(slot_a) || !is_slot(slot_b) || slot_a == slot_b)
+        return;
+    char button[SLOT_NAME_SIZE];
+    api_display(window, link_button_name(button, slot_a, slot_b), text);
+    show_link(window, slot_a, slot_b, true);
+}
+
 void link_button_event(HWND window, int link, int16_t id, WORD event, const char* first)
 {
     int slot_a = link / 10, slot_b = link % 10;

@@ -59,3 +59,7 @@ int read_link_text(HWND window, int slot_a, int slot_b, char* buffer);
 const char* link_text_after_mark(const char* text);
 // The pair's button shows the text without its stored mark.
 void unmark_link(HWND window, int slot_a, int slot_b, const char* text);
+// The pair's button shows the text as it stands and is shown with its four
+// lines; slots outside 1 to 4, or a slot paired with itself, have no
+// button.
+void restore_link(HWND window, int slot_a, int slot_b, const char* text);

@@ -9,6 +9,7 @@
 #include "builder_popups.h"
 #include "builder_utilities.h"
 #include "join_links.h"
+#include "query_context.h"
 #include "result_grid.h"
 #include "select_generator.h"
 #include "table_slots.h"
@@ -105,8 +106,8 @@ void handle_query_button(HWND window, int16_t id, WORD event, const char* first)
     case CONDITION_EDITOR_ID: open_condition_editor(window, id); return;
     case AGGREGATE_ID: open_aggregate_form(window, id); return;
     case NEW_QUERY_ID: new_query(window); return;
-    case READ_CONTEXT_ID:
-    case WRITE_CONTEXT_ID: report_not_available(window, "The query context file"); return;
+    case READ_CONTEXT_ID: load_query_context(window); return;
+    case WRITE_CONTEXT_ID: save_query_context(window); return;
     case GENERATE_ID: generate_select_request(window); return;
     case EXECUTE_ID: execute_query(window); return;
     }
