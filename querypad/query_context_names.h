@@ -36,6 +36,9 @@ inline constexpr char ALL_CHECK[] = "all";
 // The slot the condition editor works on.
 inline constexpr char EDITOR_SLOT[] = "curtable";
 
+// A line of the file (an item of "saver") holds this many characters at
+// most.
+inline constexpr size_t MAX_CONTEXT_LINE = 255;
 // A file name chosen in the dialog holds this many bytes.
 inline constexpr size_t CONTEXT_NAME_SIZE = 128;
 // The file dialog titled "Context File..." over "*.ZCX" in the mode (of

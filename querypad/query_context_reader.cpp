@@ -1,7 +1,7 @@
-// Reading a context file into a query window (see query_context.h): LOAD
-// puts its lines into "saver", and the sections are restored in their
-// order. Any line that is not what its place asks for ends the reading
-// there; what was restored until then stays.
+// Reading a context file into a query window (see query_context.h): its
+// lines go into "saver", and the sections are restored in their order. Any
+// line that is not what its place asks for ends the reading there; what
+// was restored until then stays.
 #include "query_context.h"
 #include "query_context_names.h"
 
@@ -13,15 +13,20 @@
 #include "result_grid.h"
 #include "table_slots.h"
 
+#include "forms/forms.h"
 #include "native_api.h"
 #include "script/script.h"
+#include "shell/shell.h"
 
+#include "win/kernel_memory.h"
 #include "win/user.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -221,6 +226,28 @@ void read_context(HWND window, ContextReader& reader)
     read_check(window, reader, ALL_CHECK);
 }
 
+// The file's lines as items of "saver", each cut to what an item holds.
+// Empty lines stay items: an empty value is a line of its own, and the
+// runtime's LOAD, which skips empty lines, would throw every later key and
+// value off by one. Lines end with CR LF, CR or LF.
+void load_context_lines(HWND window, const char* name)
+{
+    api_clear(window, CONTEXT_LIST);
+    HGLOBAL file = load_text_file(name);
+    if (!file)
+        return;
+    std::string text = text_of_handle(file);
+    GlobalFree(file);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        api_add_item(window, CONTEXT_LIST, text.substr(start, std::min(end - start, MAX_CONTEXT_LINE)).c_str());
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
 } // namespace
 
 char next_context_line(HWND window, char* buffer, int& line, int line_count)
@@ -238,8 +265,7 @@ void load_query_context(HWND window)
     if (!choose_context_file(window, name, FILE_DIALOG_MUST_OPEN))
         return;
     new_query(window);
-    api_clear(window, CONTEXT_LIST);
-    api_load(window, CONTEXT_LIST, name);
+    load_context_lines(window, name);
     ContextReader reader(window, api_get_row_count(window, CONTEXT_LIST));
     read_context(window, reader);
 }

@@ -18,9 +18,6 @@
 namespace {
 
 constexpr size_t KEY_SIZE = 24;
-// A list item holds this many characters at most; a longer value could not
-// be read back at all, so it is cut.
-constexpr size_t MAX_CONTEXT_LINE = 255;
 
 // The value as one line: a CR LF pair, or a CR or LF alone, becomes one
 // blank.
@@ -33,6 +30,7 @@ std::string one_line(std::string value)
             ++i;
         line += c == '\r' || c == '\n' ? ' ' : c;
     }
+    // A longer value could not be read back at all, so it is cut.
     if (line.size() > MAX_CONTEXT_LINE)
         line.resize(MAX_CONTEXT_LINE);
     return line;

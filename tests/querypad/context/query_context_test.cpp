@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -263,13 +264,211 @@ INSTANTIATE_TEST_SUITE_P(Engines, QueryContext, testing::Values(Engine::Sqlite, 
                          testing_support::engine_name);
 
 // The layout and the reading do not depend on the engine.
-class ContextFile : public QueryContext {};
+class ContextFile : public QueryContext {
+protected:
+    // A file of two slots, a stored link, a result column, distinct, a
+    // current cell, a request, a join, the condition editor's slot and
+    // all.
+    static Lines whole_file()
+    {
+        return {"T",
+                "#", "1", "emp", "e", "1 6", "> 1000",
+                "#", "2", "dept", "",
+                "L", "1 2", "> deptno --> deptno",
+                "R", "1 1", "e.name", "2 1", "Name",
+                "E", "",
+                "D", "Y",
+                "H", "",
+                "S", "1 1",
+                "R", "2", "select e.name", "from emp e",
+                "O",
+                "C", "1 1", "e.deptno=d.deptno", "1 2", "1", "1 3", "2",
+                "S", "0",
+                "C", "",
+                "C", "1",
+                "A", "Y"};
+    }
+    // What the whole file restores, in the file's order.
+    std::vector<std::function<bool()>> restored() const
+    {
+        HWND q = query;
+        return {
+            [q] { return object_text(q, "titre1") == "emp"; },
+            [q] { return object_text(q, "syn1") == "e" && shown(q, "syn1") && shown(q, "alias1"); },
+            [q] { return cell(q, "table1", 0, 6) == "sal" && cell(q, "table1", 1, 6) == "> 1000"; },
+            [q] { return object_text(q, "titre2") == "dept"; },
+            [q] { return shown(q, "link12") && text_of(q, "link12") == "> deptno --> deptno"; },
+            [q] { return cell(q, "resultable", 1, 1) == "e.name"; },
+            [q] { return cell(q, "resultable", 2, 1) == "Name"; },
+            [q] { return api_get_check(q, "distinct") == 1; },
+            [q] { return api_get_current_row(q, "resultable") == 1 && api_get_current_column(q, "resultable") == 1; },
+            [q] { return object_text(q, "sqlrequest") == "select e.name\r\nfrom emp e"; },
+            [q] { return cell(q, "curjoins", 1, 1) == "e.deptno=d.deptno"; },
+            [q] { return cell(q, "curjoins", 1, 3) == "2"; },
+            [q] { return object_text(q, "curtable") == "1"; },
+            [q] { return api_get_check(q, "all") == 1; },
+        };
+    }
+    // The file loaded into the window, which the whole file filled first:
+    // the number of leading parts of restored() that hold; every later
+    // part must be as the reset left it.
+    size_t load_after_whole_file(const Lines& lines)
+    {
+        write_file("WHOLE.ZCX", whole_file());
+        load_context(context_file("WHOLE.ZCX"));
+        write_file("TRIED.ZCX", lines);
+        load_context(context_file("TRIED.ZCX"));
+        std::vector<std::function<bool()>> parts = restored();
+        size_t holding = 0;
+        while (holding < parts.size() && parts[holding]())
+            ++holding;
+        for (size_t later = holding; later < parts.size(); ++later)
+            EXPECT_FALSE(parts[later]()) << "part " << later << " is restored after the reading stopped";
+        return holding;
+    }
+    static Lines replaced(Lines lines, size_t line, const std::string& text)
+    {
+        lines[line] = text;
+        return lines;
+    }
+};
 
 TEST_P(ContextFile, AWindowWithoutTablesWritesTheSectionsAlone)
 {
-    save_context(context_file("EMPTY.ZCX"));
+    // A name without an extension gets the context file's.
+    save_context(context_file("EMPTY"));
     EXPECT_EQ(file_lines("EMPTY.ZCX"), (Lines{"T", "L", "R", "E", "", "D", "N", "H", "", "S", "0 0", "R", "1", "",
                                               "O", "C", "S", "0", "C", "", "C", "", "A", "N"}));
+}
+
+TEST_P(ContextFile, OnlyTheConditionRowsOfASlotAreWritten)
+{
+    choose_tables({"dept"});
+    type_into_cell("table1", 2, 1, "> 10");
+    driver.run();
+    ASSERT_FALSE(cell(query, "table1", 3, 1).empty()) << "row 3 holds the display width";
+    save_context(context_file("SLOT.ZCX"));
+    Lines lines = file_lines("SLOT.ZCX");
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 7), (Lines{"T", "#", "1", "dept", "", "2 1", "> 10"}));
+    EXPECT_EQ(lines[7], "L");
+}
+
+TEST_P(ContextFile, TheWholeFileRestoresEveryPart)
+{
+    // Its empty lines (a synonym, the view name, the having text, the
+    // condition editor) are values of their own.
+    EXPECT_EQ(load_after_whole_file(whole_file()), restored().size());
+}
+
+TEST_P(ContextFile, AFileCutShortKeepsWhatCameBeforeTheCut)
+{
+    const struct {
+        const char* where;
+        size_t lines_kept;
+        size_t parts_restored;
+    } cuts[] = {
+        {"nothing", 0, 0},
+        {"a slot before its synonym", 4, 0},
+        {"a slot between a key and its value", 6, 2},
+        {"the second slot after its number", 9, 3},
+        {"the links before a text", 13, 4},
+        {"the result grid between its cells", 17, 6},
+        {"the view name", 20, 7},
+        {"distinct", 22, 7},
+        {"the having text before the current cell", 26, 8},
+        {"the request lines", 30, 9},
+        {"the joins", 36, 11},
+        {"the sub-queries before their count", 40, 12},
+        {"the editor slot", 44, 12},
+        {"all", 46, 13},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        Lines lines = whole_file();
+        lines.resize(cut.lines_kept);
+        EXPECT_EQ(load_after_whole_file(lines), cut.parts_restored);
+    }
+}
+
+TEST_P(ContextFile, AMalformedLineStopsTheReadingAndKeepsWhatCameBefore)
+{
+    const struct {
+        const char* what;
+        size_t line;
+        const char* text;
+        size_t parts_restored;
+    } damaged[] = {
+        {"a file not beginning with T", 0, "#", 0},
+        {"a key that is not two numbers", 5, "1 x", 2},
+        {"a key of three numbers", 5, "1 6 2", 2},
+        {"a negative key", 5, "-1 6", 2},
+        {"slot number 7", 8, "7", 3},
+        {"distinct neither Y nor N", 22, "X", 7},
+        {"a request count that is no number", 28, "two", 9},
+    };
+    for (const auto& damage : damaged) {
+        SCOPED_TRACE(damage.what);
+        EXPECT_EQ(load_after_whole_file(replaced(whole_file(), damage.line, damage.text)), damage.parts_restored);
+    }
+}
+
+TEST_P(ContextFile, ASingleCharacterValueEqualToTheNextLetterIsTakenForIt)
+{
+    const struct {
+        const char* what;
+        size_t line;
+        const char* text;
+        const char* object;
+        const char* read_back;
+        size_t parts_restored;
+    } values[] = {
+        {"a view name of another letter", 20, "x", "edcreate", "x", 14},
+        {"the view name D", 20, "D", "edcreate", "", 7},
+        {"the having text S", 24, "S", "having", "", 8},
+        {"the editor slot A", 44, "A", "curtable", "", 12},
+    };
+    for (const auto& value : values) {
+        SCOPED_TRACE(value.what);
+        EXPECT_EQ(load_after_whole_file(replaced(whole_file(), value.line, value.text)), value.parts_restored);
+        EXPECT_EQ(object_text(query, value.object), value.read_back);
+    }
+}
+
+TEST_P(ContextFile, AnEmptyValueLineReadsBackAsAnEmptyValue)
+{
+    Lines lines = whole_file();
+    lines[28] = "3";
+    lines.insert(lines.begin() + 30, "");
+    write_file("EMPTY.ZCX", lines);
+    load_context(context_file("EMPTY.ZCX"));
+    EXPECT_EQ(object_text(query, "sqlrequest"), "select e.name\r\n\r\nfrom emp e");
+    EXPECT_TRUE(api_get_check(query, "all")) << "the reading went on to the end";
+}
+
+TEST_P(ContextFile, ACancelledDialogChangesNothing)
+{
+    write_file("WHOLE.ZCX", whole_file());
+    load_context(context_file("WHOLE.ZCX"));
+    load_context("");
+    for (const auto& part : restored())
+        EXPECT_TRUE(part());
+    save_context("");
+    std::error_code error;
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(driver.directory().file(""), error))
+        files += entry.path().extension() == ".ZCX";
+    EXPECT_EQ(files, 1u) << "only the file the test wrote";
+}
+
+TEST_P(ContextFile, AConditionEditorOfAnotherWindowIsNotTakenForThisWindowsOwn)
+{
+    // The number of a live window that is no condition editor of this one.
+    load_after_whole_file(replaced(whole_file(), 42, std::to_string(menu)));
+    EXPECT_EQ(object_text(query, "condeditor"), "");
+    EXPECT_TRUE(api_get_check(query, "all"));
+    driver.click("sqlquer", "editor").run();
+    EXPECT_NE(driver.form("sqlbool"), 0) << "the window opens its own editor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ContextFile, testing::Values(Engine::Sqlite), testing_support::engine_name);
