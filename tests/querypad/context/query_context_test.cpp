@@ -196,6 +196,7 @@ TEST_P(QueryContext, AQueryBuiltThroughTheFormsComesBackWholeInAFreshWindowAndRu
         driver.click("sqlbool", "close").run();
     ASSERT_EQ(cell(query, "table1", 1, deptno), "subquery1");
     ASSERT_EQ(object_text(query, "condeditor"), "");
+    ASSERT_GT(api_get_row_count(query, "sqlsubrequest"), 2);
 
     // Result columns with a header, an aggregate, a sort mark and a compute
     // row (the sort-order and compute forms are not in this build: their
@@ -238,7 +239,8 @@ TEST_P(QueryContext, AQueryBuiltThroughTheFormsComesBackWholeInAFreshWindowAndRu
     ASSERT_EQ(driver.form("sqlquer"), 0);
     driver.click("querypad", "query").run();
     HWND fresh = driver.form("sqlquer");
-    ASSERT_NE(fresh, query);
+    ASSERT_NE(fresh, 0);
+    ASSERT_EQ(object_text(fresh, "titre1"), "");
     load_context(context_file("QUERY.ZCX"));
     State loaded = covered_state(fresh);
     // The table list form leaves the condition editor's button as it was;
