@@ -71,24 +71,6 @@ protected:
         for (const std::string& line : lines)
             file << line << "\r\n";
     }
-    static int column_of(HWND form, const char* grid, const std::string& name)
-    {
-        std::vector<std::string> names = header(form, grid);
-        for (size_t column = 0; column < names.size(); ++column) {
-            if (names[column] == name)
-                return static_cast<int>(column) + 1;
-        }
-        ADD_FAILURE() << name << " is not a column of " << grid;
-        return 1;
-    }
-    void type_into_cell(const char* grid, int row, int column, const std::string& text)
-    {
-        driver.click_cell("sqlquer", grid, row, column).then([text] {
-            for (char c : text)
-                platform::inject_char(static_cast<BYTE>(c));
-        });
-        driver.key(VK_RETURN);
-    }
     // Queued: the result cell made current and clicked (through the grid's
     // own event: the grid may be too narrow to show the cell), its text
     // replaced in "ediresu" and stored.
@@ -152,13 +134,6 @@ protected:
         for (int row = 1; row <= api_get_row_count(form, "sqlsubrequest"); ++row)
             state["sqlsubrequest " + std::to_string(row)] = on_one_line(cell(form, "sqlsubrequest", row, 1));
         return state;
-    }
-    // A click elsewhere first: a second click on the button would make a
-    // double click of the first.
-    HWND execute()
-    {
-        driver.click("sqlquer", "requestlabel").click("sqlquer", "exec").run();
-        return driver.form("sqlresu");
     }
 };
 

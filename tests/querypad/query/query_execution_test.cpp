@@ -23,34 +23,6 @@ constexpr char CARTESIAN_WARNING[] = "A cartesian product remains, possibly due 
 
 class QueryExecution : public QueryRun {
 protected:
-    // The grid's column that reads the name in its row 0.
-    static int column_of(HWND form, const char* grid, const std::string& name)
-    {
-        Names names = header(form, grid);
-        for (size_t column = 0; column < names.size(); ++column) {
-            if (names[column] == name)
-                return static_cast<int>(column) + 1;
-        }
-        ADD_FAILURE() << name << " is not a column of " << grid;
-        return 1;
-    }
-    // Queued: the text typed into the cell, as a user types into a grid,
-    // stored by Enter.
-    void type_into_cell(const char* grid, int row, int column, const std::string& text)
-    {
-        driver.click_cell("sqlquer", grid, row, column).then([text] {
-            for (char c : text)
-                platform::inject_char(static_cast<BYTE>(c));
-        });
-        driver.key(VK_RETURN);
-    }
-    HWND execute()
-    {
-        // A click elsewhere first: a second click on the button would make
-        // a double click of the first.
-        driver.click("sqlquer", "requestlabel").click("sqlquer", "exec").run();
-        return driver.form("sqlresu");
-    }
     size_t boxes_shown() const { return platform::shown_message_boxes().size(); }
 };
 

@@ -1,12 +1,16 @@
 // The query window open on a test database of each engine, with what the
 // tests of execution compare: the rows the result window shows and the rows
 // the engine's own tool prints for a statement, each as a sorted list of
-// TAB-joined cells (a multiset of rows).
+// TAB-joined cells (a multiset of rows), and the steps that build a query
+// and run it.
 #pragma once
 
 #include "querypad/slots/query_window_fixture.h"
 
 #include "object_text.h"
+
+#include "display/display_control.h"
+#include "win/user.h"
 
 #include <algorithm>
 #include <string>
@@ -44,6 +48,34 @@ protected:
         std::replace(text.begin(), text.end(), '\r', ' ');
         std::replace(text.begin(), text.end(), '\n', ' ');
         return text;
+    }
+    // The grid's column that reads the name in its row 0.
+    static int column_of(HWND form, const char* grid, const std::string& name)
+    {
+        std::vector<std::string> names = header(form, grid);
+        for (size_t column = 0; column < names.size(); ++column) {
+            if (names[column] == name)
+                return static_cast<int>(column) + 1;
+        }
+        ADD_FAILURE() << name << " is not a column of " << grid;
+        return 1;
+    }
+    // Queued: the text typed into the cell, as a user types into a grid,
+    // stored by Enter.
+    void type_into_cell(const char* grid, int row, int column, const std::string& text)
+    {
+        driver.click_cell("sqlquer", grid, row, column).then([text] {
+            for (char c : text)
+                platform::inject_char(static_cast<BYTE>(c));
+        });
+        driver.key(VK_RETURN);
+    }
+    HWND execute()
+    {
+        // A click elsewhere first: a second click on the button would make
+        // a double click of the first.
+        driver.click("sqlquer", "requestlabel").click("sqlquer", "exec").run();
+        return driver.form("sqlresu");
     }
     // The table (a title or a view) is listed in the main menu's catalog.
     bool catalog_lists(const std::string& table) const
