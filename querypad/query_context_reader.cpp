@@ -49,6 +49,17 @@ bool read_number(const char*& text, int& number)
     return true;
 }
 
+// Where the cells of a section may go. The window's own tables are empty
+// after the reset and grow to each cell; a slot's grid has its table's
+// columns from the catalog, and a condition of a column the table no longer
+// has is left out rather than put under a column without a name. A cell
+// outside its range is left out and the reading goes on.
+enum class CellRange { Grows, ConditionCells };
+// A window's own table grows to at most this row and column: no window
+// holds that many result columns, compute rows or joins, and a damaged key
+// must not make a table of thousands of rows.
+constexpr int MAX_GROWN_CELL = 255;
+
 bool read_count(const char* text, int& count) { return read_number(text, count) && *text == '\0'; }
 
 // A key "row column": two numbers and one blank between them.
@@ -82,7 +93,7 @@ public:
     }
     // Key and value pairs into the cells of the table until one of the
     // two section letters comes (answered; 0 when the reading stops).
-    char cells(const char* table, ContextSection until, ContextSection or_until)
+    char cells(const char* table, CellRange range, ContextSection until, ContextSection or_until)
     {
         for (;;) {
             char line = next();
@@ -91,10 +102,10 @@ public:
             int row = 0, column = 0;
             if (line != CONTEXT_VALUE || !read_key(m_buffer, row, column) || !value())
                 return 0;
-            set_table_cell(table, row, column, m_buffer);
+            set_table_cell(table, range, row, column, m_buffer);
         }
     }
-    bool cells(const char* table, ContextSection until) { return cells(table, until, until) != 0; }
+    bool cells(const char* table, ContextSection until) { return cells(table, CellRange::Grows, until, until) != 0; }
     // A count line, then that many lines appended to the object.
     bool counted_lines(const char* object)
     {
@@ -110,14 +121,23 @@ public:
     }
 
 private:
-    // The table grows to the cell's row and column first: the window's
-    // tables are empty after the reset.
-    void set_table_cell(const char* table, int row, int column, const char* text)
+    void set_table_cell(const char* table, CellRange range, int row, int column, const char* text)
     {
-        while (api_get_column_count(m_window, table) < column)
-            api_add_column(m_window, table, "");
-        while (api_get_row_count(m_window, table) < row)
-            api_add_item(m_window, table, "");
+        switch (range) {
+        case CellRange::Grows:
+            if (row > MAX_GROWN_CELL || column > MAX_GROWN_CELL)
+                return;
+            while (api_get_column_count(m_window, table) < column)
+                api_add_column(m_window, table, "");
+            while (api_get_row_count(m_window, table) < row)
+                api_add_item(m_window, table, "");
+            break;
+        case CellRange::ConditionCells:
+            if (row < FIRST_CONDITION_ROW || row > SECOND_CONDITION_ROW || column < 1 ||
+                column > api_get_column_count(m_window, table))
+                return;
+            break;
+        }
         api_set_value(m_window, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
     }
 
@@ -150,7 +170,8 @@ char read_slots(HWND window, ContextReader& reader)
         }
         set_object_shown(window, builder_object_name(BuilderObject::Information), true);
         set_object_shown(window, builder_object_name(BuilderObject::Editor), true);
-        line = reader.cells(slot_object_name(name, "table%d", slot), SECTION_SLOT, SECTION_LINKS);
+        line = reader.cells(slot_object_name(name, "table%d", slot), CellRange::ConditionCells, SECTION_SLOT,
+                            SECTION_LINKS);
     }
     return line;
 }

@@ -390,6 +390,28 @@ TEST_P(ContextFile, AMalformedLineStopsTheReadingAndKeepsWhatCameBefore)
     }
 }
 
+TEST_P(ContextFile, ACellOutsideItsTableIsLeftOutAndTheReadingGoesOn)
+{
+    const struct {
+        const char* what;
+        size_t line;
+        const char* key;
+    } keys[] = {
+        {"a column the slot's table does not have", 5, "1 99"},
+        {"the display-width row of a slot", 5, "3 6"},
+        {"a result column far beyond any window's", 15, "1 9999"},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.what);
+        Lines lines = replaced(whole_file(), key.line, key.key);
+        lines.insert(lines.begin() + static_cast<long>(key.line), {whole_file()[key.line], whole_file()[key.line + 1]});
+        EXPECT_EQ(load_after_whole_file(lines), restored().size());
+        EXPECT_EQ(api_get_column_count(query, "table1"), 8);
+        EXPECT_NE(cell(query, "table1", 3, 6), "> 1000");
+        EXPECT_EQ(api_get_column_count(query, "resultable"), 1);
+    }
+}
+
 TEST_P(ContextFile, ASingleCharacterValueEqualToTheNextLetterIsTakenForIt)
 {
     const struct {
