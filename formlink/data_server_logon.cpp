@@ -1,5 +1,6 @@
-// The logon to the data server and its table list in "SQLLIST", with the
-// listing statements of FORMLINK.CMD, and the logon form's handler.
+// The logons to the data server, with its table list in "SQLLIST" from the
+// listing statements of FORMLINK.CMD, and to the data dictionary, and the
+// logon form's handler.
 //
 // FORMLINK.CMD lies beside the program (the program's path with the
 // extension "CMD"). Its n-th "$" starts the entry of server kind n: blanks
@@ -11,6 +12,7 @@
 #include "designer_parts.h"
 
 #include "command_file.h"
+#include "dictionary.h"
 
 #include "forms/forms.h"
 #include "shell/shell.h"
@@ -115,39 +117,22 @@ bool request_table_list(HWND main, int kind)
     return is_listed;
 }
 
-// A new session from the logon form's four texts, replacing the old one
-// of the target; the new session, 0 when it failed.
-int16_t replace_session(HWND form, int16_t* session, uint16_t is_connected)
-{
-    char texts[4][256] = {};
-    const char* fields[] = {"ID_LOGON_SERVERNAME", "ID_LOGON_USERNAME", "ID_LOGON_PASSWORD", "ID_LOGON_DATABASE"};
-    for (int i = 0; i < 4; ++i)
-        api_get_value_text(form, fields[i], texts[i]);
-    HWND main = designer().main_form;
-    if (is_connected) {
-        api_sql_session_msg17(main, *session);
-        api_sql_close_session(main, *session);
-        api_sql_session_msg14(main, *session);
-    }
-    *session = api_sql_open_session(main, texts[0], texts[1], texts[2], texts[3]);
-    if (!*session)
-        return 0;
-    // The database the session reached: with empty texts, the session
-    // library's default data source.
-    char database[256] = "";
-    api_sql_get_text(main, *session, database);
-    api_set_whole_value(main, "ID_DB_INUSE", database[0] ? database : texts[3]);
-    return *session;
-}
-
 void logon_ok(HWND form)
 {
     DesignerState& d = designer();
+    constexpr const char* fields[] = {"ID_LOGON_SERVERNAME", "ID_LOGON_USERNAME", "ID_LOGON_PASSWORD",
+                                      "ID_LOGON_DATABASE"};
     if (d.logon_target == LogonTarget::DataServer) {
-        replace_session(form, &d.data_session, d.data_connected);
-    } else {
-        replace_session(form, &d.dictionary_session, d.dictionary_connected);
-        report_not_available(form, "The data dictionary's table names");
+        if (replace_session(form, fields, &d.data_session, d.data_connected)) {
+            // The database the session reached: with empty texts, the
+            // session library's default data source.
+            char database[256] = "";
+            api_sql_get_text(d.main_form, d.data_session, database);
+            api_set_whole_value(d.main_form, "ID_DB_INUSE",
+                                database[0] ? database : object_text(form, fields[3]).c_str());
+        }
+    } else if (replace_session(form, fields, &d.dictionary_session, d.dictionary_connected)) {
+        dd_load_table_names();
     }
     api_close(form);
 }
@@ -202,6 +187,38 @@ int load_table_list_statement(HWND main_form, int kind, char* buffer)
         return 0;
     }
     return 1;
+}
+
+int16_t replace_session(HWND form, const char* const fields[4], int16_t* session, bool close_old)
+{
+    std::string texts[4];
+    for (int i = 0; i < 4; ++i)
+        texts[i] = object_text(form, fields[i]);
+    HWND main = designer().main_form;
+    if (close_old && *session) {
+        api_sql_session_msg17(main, *session);
+        api_sql_close_session(main, *session);
+        api_sql_session_msg14(main, *session);
+    }
+    *session = api_sql_open_session(main, texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str());
+    return *session;
+}
+
+int logon_dictionary()
+{
+    DesignerState& d = designer();
+    HWND main = d.main_form;
+    d.logon_target = LogonTarget::Dictionary;
+    api_modalpopup(main, LOGON_ANCHOR, "LOGON.ZNL");
+    HCURSOR previous = show_wait_cursor();
+    bool is_connected = api_sql_session_msg10(main, d.dictionary_session) != 0;
+    if (is_connected)
+        d.dictionary_connected = 1;
+    restore_cursor(previous);
+    if (!is_connected)
+        designer_warning("No Connection to Data Dictionary!");
+    SetCursor(LoadCursor(0, IDC_ARROW));
+    return is_connected ? 1 : 0;
 }
 
 int logon_data_server()

@@ -24,16 +24,19 @@ constexpr int16_t SAVE_AS_OBJECT = 63;
 constexpr int16_t OPEN_OBJECT = 110;
 constexpr int16_t DELETE_OBJECT = 113;
 
-enum DictionaryDialog : uint16_t { OPEN_FROM_DICTIONARY = 1, SAVE_TO_DICTIONARY = 2, DELETE_FROM_DICTIONARY = 3 };
+enum DictionaryDialog : uint16_t { OPEN_FROM_DICTIONARY = 1, DELETE_FROM_DICTIONARY = 3 };
 
 bool is_in_dictionary() { return api_get_check(designer().main_form, "ID_DD_ENABLED") != 0; }
+
+// A logon to the dictionary unless it is connected: false when it fails.
+bool reach_dictionary() { return designer().dictionary_connected || logon_dictionary(); }
 
 // The dictionary form in the mode; false when the dictionary cannot be
 // reached.
 bool run_dictionary_form(uint16_t mode, int16_t object)
 {
     DesignerState& d = designer();
-    if (!d.dictionary_connected && !logon_dictionary())
+    if (!reach_dictionary())
         return false;
     d.dialog_mode = mode;
     api_modalpopup(d.main_form, object, "DDFORM.ZNL");
@@ -184,10 +187,10 @@ void delete_design_file()
 
 void save_design_as()
 {
-    if (is_in_dictionary())
-        run_dictionary_form(SAVE_TO_DICTIONARY, SAVE_AS_OBJECT);
-    else
+    if (!is_in_dictionary())
         save_design_file(true);
+    else if (reach_dictionary())
+        save_as_in_dictionary(SAVE_AS_OBJECT);
     repaint_design_area();
 }
 
@@ -195,8 +198,12 @@ int save_form_definition()
 {
     DesignerState& d = designer();
     if (is_in_dictionary()) {
-        report_not_available(d.main_form, "Saving a design in the data dictionary");
-        return 0;
+        if (!reach_dictionary())
+            return 0;
+        bool is_stored =
+            d.name_is_dictionary ? store_in_dictionary(d.design_name) : save_as_in_dictionary(SAVE_AS_OBJECT);
+        repaint_design_area();
+        return is_stored ? 1 : 0;
     }
     bool has_file_name = std::strcmp(d.design_name, UNTITLED_DESIGN) != 0 && !d.name_is_dictionary;
     return save_design_file(!has_file_name);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Registers the designer's dispatcher with the runtime. FORMLINK's main
 // calls it before the runtime starts; tests that drive FORMLINK do too.
@@ -94,6 +95,15 @@ struct StorageMode {
     uint16_t both = 0;
 };
 
+// The names of the data dictionary's five tables.
+struct DictionaryTables {
+    std::string panels;
+    std::string fields;
+    std::string forms;
+    std::string form_panels;
+    std::string links;
+};
+
 // Which session the logon form opens.
 enum class LogonTarget : uint16_t { DataServer = 1, Dictionary = 2 };
 
@@ -139,6 +149,8 @@ struct DesignerState {
     HWND logon_form = 0;
     HWND dictionary_form = 0;
     HWND join_select_form = 0;
+    // The data dictionary's tables, as ZnlSeedN names them after a logon.
+    DictionaryTables dictionary_tables;
 };
 
 // The designer's state; start_formlink_designer resets it.
@@ -202,6 +214,9 @@ void designer_warning(const char* text);
 void designer_error(const char* text);
 // MB_YESNO or MB_YESNOCANCEL with the exclamation icon: the button pressed.
 int designer_question(const char* text, UINT buttons);
+// A warning of the data dictionary: caption "Tervanne", owned by the
+// window given (the main form when 0).
+void dictionary_warning(HWND owner, const char* text);
 
 // ---- Logon and table lists
 

@@ -117,6 +117,22 @@ int find_duplicate_panel_names();
 // table, into the design area's HIDDEN_TABLE.
 void load_registered_panel_fields(int list_row, const char* registered_panels);
 
+// A new session from four objects of the form (server, user, password,
+// database), replacing the one held, which is closed first when asked and
+// held; the new session, 0 when it failed.
+int16_t replace_session(HWND form, const char* const fields[4], int16_t* session, bool close_old);
+
+// The data dictionary's side of saving: the design built and stored
+// under the name, the dirty flag cleared and the name shown as the
+// dictionary's; false when the build was refused or the store failed.
+bool store_in_dictionary(const std::string& name);
+// The dictionary form in its Save As mode at the main form's object: true
+// when the design was stored.
+bool save_as_in_dictionary(int16_t object);
+// The design's name is the dictionary form's: the title "Data Dictionary:
+// [ name ]".
+void show_dictionary_name(const std::string& name);
+
 // The commands of the main form.
 void open_table_window();
 void cascade_table_windows();

@@ -231,6 +231,8 @@ int16_t api_sql_close_session(HWND form, int16_t session) noexcept;
 int32_t api_sql_first_session_msg6(HWND form, int16_t value) noexcept;
 int32_t api_sql_first_session_msg8(HWND form, int16_t value) noexcept;
 int32_t api_sql_first_session_msg7(HWND form, int16_t value) noexcept;
+// The status of the session's last request (WM_USER+6): 0 after success.
+int32_t api_sql_session_status(HWND form, int16_t session) noexcept;
 // The form of the SQL table described by the handle's session, written as
 // the form file: 1 when it was written.
 int16_t api_generate_form_from_sql_table(HWND form, const char* form_file, int16_t handle, const char* table) noexcept;

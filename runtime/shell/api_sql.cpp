@@ -109,6 +109,11 @@ int32_t api_sql_first_session_msg6(HWND form, int16_t) noexcept
     return static_cast<int32_t>(first_session_status(form));
 }
 
+int32_t api_sql_session_status(HWND form, int16_t session) noexcept
+{
+    return static_cast<int32_t>(session_status(form, session));
+}
+
 int32_t api_sql_first_session_msg8(HWND form, int16_t value) noexcept
 {
     return static_cast<int32_t>(first_session_request_8(form, value));

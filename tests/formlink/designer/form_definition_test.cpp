@@ -14,16 +14,6 @@ using namespace formlink_testing;
 
 class FormDefinition : public ThreePanelDesign {};
 
-// The layout row of a table window: its rectangle in the design area.
-Row layout_row(HWND window)
-{
-    RECT r{};
-    GetWindowRect(window, &r);
-    POINT p = place_of(window);
-    return {std::to_string(p.x), std::to_string(p.y), std::to_string(p.x + r.right - r.left),
-            std::to_string(p.y + r.bottom - r.top)};
-}
-
 TEST_F(FormDefinition, SaveAsWritesTheFourSectionsAsATableFile)
 {
     open_three_panels();

@@ -62,8 +62,23 @@ inline Rows table_rows(HWND form, const char* table)
     return trimmed(rows);
 }
 
+// The layout row of a table window: its rectangle in the design area.
+inline Row layout_row(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    POINT p = place_of(window);
+    return {std::to_string(p.x), std::to_string(p.y), std::to_string(p.x + r.right - r.left),
+            std::to_string(p.y + r.bottom - r.top)};
+}
+
 class ThreePanelDesign : public testing::Test {
 protected:
+    explicit ThreePanelDesign(testing_support::Engine engine = testing_support::Engine::Sqlite)
+        : database(engine, testing_support::Content::Sample)
+    {
+    }
+
     void SetUp() override
     {
         answer_logon(driver, database.connect_texts());
@@ -143,10 +158,10 @@ protected:
         click_text("FORM_SELFIELDS", column);
         driver.click("genform", "ID_REMOVE");
     }
-    // Replaces the text of an edit field of "genform".
-    void retype(const char* field, const std::string& text)
+    // Replaces the text of an edit field of a form ("genform" unless said).
+    void retype(const char* field, const std::string& text, const char* form = "genform")
     {
-        driver.click("genform", field).key(VK_HOME).key(VK_END, true);
+        driver.click(form, field).key(VK_HOME).key(VK_END, true).key(VK_DELETE);
         driver.then([=] {
             for (char c : text)
                 platform::inject_char(static_cast<BYTE>(c));
@@ -162,7 +177,7 @@ protected:
         driver.then([=, this, &into] { into = driver.value("genform", field); }, [this] { return is_genform_open(); });
     }
 
-    testing_support::TestDatabase database{testing_support::Engine::Sqlite, testing_support::Content::Sample};
+    testing_support::TestDatabase database;
     FormDriver driver;
     HWND main = 0, area = 0, dept = 0, emp = 0, orders = 0;
 };
