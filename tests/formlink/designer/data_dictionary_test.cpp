@@ -141,6 +141,167 @@ TEST_P(DataDictionaryEngines, SaveStoresTheSectionsAsRowsOpenBringsThemBackAndDe
         EXPECT_EQ(query(table), "") << table;
 }
 
+// The captions and texts of the boxes shown since the count was `from`.
+std::vector<std::pair<std::string, std::string>> captioned_boxes_since(size_t from)
+{
+    std::vector<std::pair<std::string, std::string>> boxes;
+    const auto& shown = platform::shown_message_boxes();
+    for (size_t i = from; i < shown.size(); ++i)
+        boxes.emplace_back(shown[i].caption, shown[i].text);
+    return boxes;
+}
+
+TEST_F(DataDictionary, EdgeCasesOfTheStore)
+{
+    open_three_panels();
+    use_dictionary();
+    in_dictionary_form("IDM_F_SAVEAS", "staff", true);
+    driver.run();
+    size_t boxes = platform::shown_message_boxes().size();
+    in_dictionary_form("IDM_F_SAVEAS", "staff");
+    driver.run();
+    EXPECT_EQ(boxes_since(boxes), Items{}) << "an existing form is replaced without a question";
+    EXPECT_EQ(query(FORMS), rows_text({{"2", "staff"}})) << "one form, with a new id";
+    EXPECT_EQ(query(PANELS), rows_text({{"4", "dept", "dept", "2"}, {"5", "emp", "emp", "2"},
+                                        {"6", "orders", "orders", "2"}}));
+    EXPECT_EQ(query("SELECT DISTINCT PanelID FROM znl_fields ORDER BY PanelID;"), rows_text({{"4"}, {"5"}, {"6"}}));
+
+    // An empty name is a name like any other.
+    in_dictionary_form("IDM_F_SAVEAS", "");
+    driver.run();
+    EXPECT_EQ(query(FORMS), rows_text({{"2", "staff"}, {"3", ""}}));
+
+    // A name the dictionary lacks: the warning, and the design stays.
+    Rows design = table_rows(area, "PANEL_TABLE");
+    boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    in_dictionary_form("IDM_F_OPEN", "nothing");
+    driver.run();
+    using Box = std::pair<std::string, std::string>;
+    EXPECT_EQ(captioned_boxes_since(boxes),
+              (std::vector<Box>{{"Tervanne", "The form 'nothing' does not exist in the Data Dictionary!"}}));
+    EXPECT_EQ(driver.caption("formlink"), "Data Dictionary: [  ]");
+    EXPECT_EQ(table_rows(area, "PANEL_TABLE"), design);
+    EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3);
+
+    // Deleting a form also deletes the panel of id 0 that its link row
+    // without destination names.
+    EXPECT_EQ(query("INSERT INTO znl_panels VALUES (0, 'stray', 'none', 9);"), "");
+    in_dictionary_form("IDM_F_DELETE", "staff");
+    driver.run();
+    EXPECT_EQ(query(FORMS), rows_text({{"3", ""}}));
+    EXPECT_EQ(query(PANELS), rows_text({{"7", "dept", "dept", "3"}, {"8", "emp", "emp", "3"},
+                                        {"9", "orders", "orders", "3"}}));
+}
+
+TEST_F(DataDictionary, QuotesInNamesStayInTheirTexts)
+{
+    open_three_panels();
+    define_form();
+    choose_table("orders");
+    retype("FORM_PANEL", "Customer's");
+    driver.click("genform", "ID_OK");
+    use_dictionary();
+    const std::string condition = "x' or '1'='1";
+    in_dictionary_form("IDM_F_SAVEAS", "keep", true);
+    in_dictionary_form("IDM_F_SAVEAS", condition);
+    in_dictionary_form("IDM_F_DELETE", condition);
+    driver.run();
+    EXPECT_EQ(query(FORMS), rows_text({{"1", "keep"}})) << "the delete removed only its own form";
+    EXPECT_EQ(query("SELECT PanelName FROM znl_panels ORDER BY PanelID;"),
+              rows_text({{"dept"}, {"emp"}, {"Customer's"}}));
+
+    command(driver, "IDM_F_NEW");
+    in_dictionary_form("IDM_F_OPEN", "keep");
+    driver.run();
+    Rows loaded = table_rows(area, "PANEL_TABLE");
+    ASSERT_GE(loaded.size(), 5u);
+    EXPECT_EQ(loaded[3].at(0), "Customer's");
+    EXPECT_EQ(loaded[7].at(1), "Customer's") << "the link to it";
+}
+
+TEST_F(DataDictionary, AFailingSaveKeepsTheStoredFormAndTheDirtyFlag)
+{
+    open_three_panels();
+    use_dictionary();
+    in_dictionary_form("IDM_F_SAVEAS", "staff", true);
+    driver.run();
+    std::string forms = query(FORMS), panels = query(PANELS), links = query(LINKS);
+    ASSERT_EQ(query("DROP TABLE znl_fields;"), "");
+    designer().is_dirty = 1;
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    command(driver, "IDM_F_SAVE").run();
+    std::vector<std::pair<std::string, std::string>> shown = captioned_boxes_since(boxes);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Tervanne");
+    EXPECT_EQ(shown[0].second, "The form 'staff' could not be stored in the Data Dictionary!\r\r The form stored "
+                               "before is kept.");
+    EXPECT_EQ(designer().is_dirty, 1);
+    EXPECT_EQ(query(FORMS), forms);
+    EXPECT_EQ(query(PANELS), panels);
+    EXPECT_EQ(query(LINKS), links);
+}
+
+TEST_F(DataDictionary, ASaveCancelledInTheFormKeepsTheDesignUnsaved)
+{
+    open_tables(1);
+    use_dictionary();
+    command(driver, "IDM_F_SAVE");
+    answer_logon(driver, database.connect_texts());
+    driver.click("ddform", "ID_CANCEL").run();
+    EXPECT_EQ(designer().is_dirty, 1);
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDCANCEL);
+    command(driver, "IDM_F_EXIT").run();
+    EXPECT_EQ(boxes_since(boxes),
+              Items{"The file 'Untitled.ZFD' has changed!\r\r Do you want to save the changes?"});
+    EXPECT_TRUE(driver.is_running());
+    EXPECT_EQ(query(FORMS), "");
+}
+
+int session_windows()
+{
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM counted) noexcept -> BOOL {
+            char name[32] = "";
+            GetClassName(window, name, sizeof name);
+            if (std::string(name) == "ZnlSqlSession")
+                ++*static_cast<int*>(lparam_to_pointer(counted));
+            return TRUE;
+        },
+        pointer_to_lparam(&count));
+    return count;
+}
+
+TEST_F(DataDictionary, TheOptionsFormSetsTheModeAndReplacesItsSessions)
+{
+    std::string path = database.connect_texts().database;
+    bool is_greyed = false;
+    auto press_ok = [&](const char* mode) {
+        command(driver, "IDM_STORAGE");
+        driver.click("foption", mode);
+        driver.then([&] { is_greyed = !IsWindowEnabled(control_of(driver.form("foption"), "ID_FOPTION_DD_DATABASE")); },
+                    [&] { return driver.form("foption") != 0; });
+        driver.type("foption", "ID_FOPTION_S_DATABASE", path);
+        driver.type("foption", "ID_FOPTION_DD_DATABASE", path);
+        driver.click("foption", "ID_OK").run();
+    };
+    press_ok("ID_FOPTION_FILE");
+    EXPECT_TRUE(is_greyed) << "files alone need no dictionary logon";
+    EXPECT_EQ(designer().storage.file, 1);
+    EXPECT_EQ(designer().storage.both, 0);
+    press_ok("ID_FOPTION_BOTH");
+    int sessions = session_windows();
+    for (int i = 0; i < 4; ++i)
+        press_ok("ID_FOPTION_BOTH");
+    EXPECT_FALSE(is_greyed);
+    EXPECT_EQ(designer().storage.both, 1);
+    EXPECT_EQ(session_windows(), sessions);
+    EXPECT_NE(api_sql_session_msg10(main, designer().dictionary_session), 0) << "the dictionary session works";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DataDictionaryEngines, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          testing_support::engine_name);
 

@@ -98,7 +98,7 @@ protected:
         driver.run();
         ASSERT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), count);
         dept = window_of_row(1);
-        emp = window_of_row(2);
+        emp = count > 1 ? window_of_row(2) : 0;
         orders = count > 2 ? window_of_row(3) : 0;
     }
 
