@@ -204,14 +204,25 @@ int16_t replace_session(HWND form, const char* const fields[4], int16_t* session
     return *session;
 }
 
+namespace {
+
+// The logon form on the target, then the server kind of the session it
+// left (0: not connected).
+int log_on(LogonTarget target, const int16_t& session)
+{
+    DesignerState& d = designer();
+    d.logon_target = target;
+    api_modalpopup(d.main_form, LOGON_ANCHOR, "LOGON.ZNL");
+    return api_sql_session_msg10(d.main_form, session);
+}
+
+} // namespace
+
 int logon_dictionary()
 {
     DesignerState& d = designer();
-    HWND main = d.main_form;
-    d.logon_target = LogonTarget::Dictionary;
-    api_modalpopup(main, LOGON_ANCHOR, "LOGON.ZNL");
+    bool is_connected = log_on(LogonTarget::Dictionary, d.dictionary_session) != 0;
     HCURSOR previous = show_wait_cursor();
-    bool is_connected = api_sql_session_msg10(main, d.dictionary_session) != 0;
     if (is_connected)
         d.dictionary_connected = 1;
     restore_cursor(previous);
@@ -225,10 +236,8 @@ int logon_data_server()
 {
     DesignerState& d = designer();
     HWND main = d.main_form;
-    d.logon_target = LogonTarget::DataServer;
-    api_modalpopup(main, LOGON_ANCHOR, "LOGON.ZNL");
+    int kind = log_on(LogonTarget::DataServer, d.data_session);
     HCURSOR previous = show_wait_cursor();
-    int kind = api_sql_session_msg10(main, d.data_session);
     bool is_listed = false;
     if (kind == 0) {
         restore_cursor(previous);

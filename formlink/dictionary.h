@@ -19,6 +19,10 @@ std::string quoted(const std::string& text);
 // Runs the statement into the result table (emptied first): true when the
 // session reports success.
 bool run_dictionary_statement(const char* result, const std::string& statement);
+// Each statement's text goes to the observer before it is sent (none when
+// null); a benchmark replays them on the SQL library itself.
+using DictionaryStatementObserver = void (*)(const std::string& statement);
+void observe_dictionary_statements(DictionaryStatementObserver observer);
 // A cell read as a decimal integer: 0 when empty or not a number.
 int number_in(const std::string& text);
 int result_number(const char* result, int row, int column);

@@ -22,6 +22,8 @@ constexpr int FIRST_TABLE_NUMBER = 501;
 // A quoted text is at most this long, its quotes included.
 constexpr size_t QUOTED_SIZE = 260;
 
+DictionaryStatementObserver s_observer = nullptr;
+
 } // namespace
 
 std::string sql_text(const char* format, ...)
@@ -45,8 +47,12 @@ std::string quoted(const std::string& text)
     return buffer;
 }
 
+void observe_dictionary_statements(DictionaryStatementObserver observer) { s_observer = observer; }
+
 bool run_dictionary_statement(const char* result, const std::string& statement)
 {
+    if (s_observer)
+        s_observer(statement);
     DesignerState& d = designer();
     HWND main = d.main_form;
     api_clear(main, result);
