@@ -30,6 +30,43 @@ std::string rows_text(const Rows& rows)
 // A cell as the dictionary stores a number: empty reads as 0.
 std::string number(const std::string& cell) { return cell.empty() ? "0" : cell; }
 
+// The chosen item numbers of table k, empty cells skipped.
+Items chosen_items(HWND area, int table)
+{
+    Items items;
+    for (int row = 1; row <= api_get_row_count(area, "FORM_SELFIELDS_TEMP"); ++row)
+        if (std::string item = cell(area, "FORM_SELFIELDS_TEMP", row, table); !item.empty())
+            items.push_back(item);
+    return items;
+}
+
+// What the design area shows: per table window its place, table, fields
+// and chosen items, and the joins in use.
+Rows shown_design(HWND main, HWND area)
+{
+    Rows shown;
+    for (int row = 1; row <= api_get_row_count(main, "HIDDEN_TABLE_FORM"); ++row) {
+        auto window = static_cast<HWND>(std::stoul(cell(main, "HIDDEN_TABLE_FORM", row, 2)));
+        Row line = layout_row(window);
+        line.push_back(cell(main, "HIDDEN_TABLE_FORM", row, 1));
+        for (const std::string& field : list_items(field_list(window)))
+            line.push_back(field);
+        line.push_back("chosen:");
+        for (const std::string& item : chosen_items(area, row))
+            line.push_back(item);
+        shown.push_back(line);
+    }
+    for (int i = 0; i < designer().join_capacity; ++i) {
+        const JoinRecord* join = join_at(i);
+        if (join->in_use)
+            shown.push_back({std::to_string(find_table_window_row(join->source_window)),
+                             std::to_string(join->source_item),
+                             std::to_string(find_table_window_row(join->destination_window)),
+                             std::to_string(join->destination_item), std::to_string(join->relation)});
+    }
+    return shown;
+}
+
 constexpr char FORMS[] = "SELECT PFormID, PFormName FROM znl_forms ORDER BY PFormID;";
 constexpr char PANELS[] = "SELECT PanelID, PanelName, SQLTable, PFormID FROM znl_panels ORDER BY PanelID;";
 constexpr char FIELDS[] = "SELECT FieldName, PanelID, FieldType, Length, Precision, Scale, PrimaryKey, ShowField, "
@@ -84,6 +121,7 @@ TEST_P(DataDictionaryEngines, SaveStoresTheSectionsAsRowsOpenBringsThemBackAndDe
     EXPECT_EQ(list_items(control_of(main, "SQLLIST")), tables) << "the dictionary logon lists no tables";
     EXPECT_EQ(designer().is_dirty, 0);
     EXPECT_EQ(driver.caption("formlink"), "Data Dictionary: [ staff ]");
+    Rows design = shown_design(main, area);
 
     // The built definition: field rows 1-5 (dept; emp twice; orders twice),
     // its separators at rows 6, 9 and 13, the joins at rows 14 and 15.
@@ -132,6 +170,7 @@ TEST_P(DataDictionaryEngines, SaveStoresTheSectionsAsRowsOpenBringsThemBackAndDe
     }
     loaded[9].resize(4);
     EXPECT_EQ(table_rows(area, "PANEL_TABLE"), loaded);
+    EXPECT_EQ(shown_design(main, area), design) << "the same windows, key marks, chosen fields and joins";
     EXPECT_EQ(driver.caption("formlink"), "Data Dictionary: [ staff ]");
     EXPECT_EQ(designer().is_dirty, 0);
 
