@@ -1,7 +1,8 @@
 // The query context file (".ZCX"): the state of a query window under
 // construction, saved so that it can be taken up again. The file is a text
 // of lines, built in the window's hidden list "saver" and written by SAVE,
-// read back by LOAD into the same list and walked line by line.
+// read back into the same list, empty lines included, and walked line by
+// line.
 //
 // A line of exactly one character is a section letter; a key line reads
 // "%d" or "%d %d" and is followed by one value line. The sections, in this
