@@ -2,9 +2,17 @@
 // Little-endian, read through the one bounded reader; a block is taken only
 // when every field is sound and it ends exactly where its last cell ends.
 //
+// The block opens with the cells' texts as the text import takes them, so
+// that the object file of SAVE, which holds the block, gives the grid its
+// cells back when LOAD reads it as text (up to its NUL): every row 1 to the
+// row count, its cells up to the last one with a text separated by TAB
+// (a TAB, CR or LF inside a text written as a blank), ended by CR-LF; then
+// one NUL and the grid's own fields, which alone are read back:
+//
 //   OFFSET  SIZE  DESCRIPTION
 //      0     4    signature "ZGRD"
-//      4     2    version, 1
+//      4     2    version, 2 (1: a block of older forms, which has no
+//                 text before the signature; read alike)
 //      6     2    column count, 1 to 500
 //      8     2    row count, 1 to 32,767
 //     10     4    default background colour (0xFFFFFFFF: the system colour)
@@ -39,7 +47,8 @@ namespace znldll {
 namespace {
 
 constexpr char SIGNATURE[4] = {'Z', 'G', 'R', 'D'};
-constexpr uint16_t VERSION = 1;
+constexpr uint16_t VERSION = 2;
+constexpr uint16_t VERSION_WITHOUT_TEXT = 1;
 
 constexpr uint8_t CELL_TEXT = 1;
 constexpr uint8_t CELL_BACKGROUND = 2;
@@ -214,7 +223,8 @@ size_t likely_size(const GridContent& g)
     size_t cells = 0;
     for (const GridRow& row : g.rows)
         cells += row.cells.size();
-    return FIXED + g.fonts.size() * sizeof(LOGFONT) + cells * PER_CELL;
+    constexpr size_t LINE_END = 2;
+    return FIXED + g.fonts.size() * sizeof(LOGFONT) + cells * PER_CELL + static_cast<size_t>(g.row_count) * LINE_END;
 }
 
 // One cell: its head, then the fields its flags name.
@@ -272,8 +282,34 @@ void write_cells(BlockOut& out, const GridContent& g)
     out.patch(count_at, &count, sizeof count);
 }
 
+// The texts of the cells within the counts, in the text import's form.
+void write_cell_texts(BlockOut& out, const GridContent& g)
+{
+    for (int row = 1; row <= g.row_count; ++row) {
+        int column = 1;
+        if (row <= static_cast<int>(g.rows.size()))
+            for (const GridCell& cell : g.rows[static_cast<size_t>(row - 1)].cells) {
+                if (cell.column > g.column_count)
+                    break;
+                if (cell.text.empty())
+                    continue;
+                for (; column < cell.column; ++column)
+                    out.u8('\t');
+                uint8_t* at = out.space(cell.text.size());
+                if (!at)
+                    return;
+                for (char c : cell.text)
+                    *at++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : static_cast<uint8_t>(c);
+                out.advance(cell.text.size());
+            }
+        out.append("\r\n", 2);
+    }
+}
+
 void write_content(BlockOut& out, const GridContent& g)
 {
+    write_cell_texts(out, g);
+    out.u8(0);
     out.append(SIGNATURE, sizeof SIGNATURE);
     out.u16(VERSION);
     out.u16(static_cast<uint16_t>(g.column_count));
@@ -317,13 +353,13 @@ bool read_axis(ByteReader& in, Axis* axis)
     return true;
 }
 
-bool read_head(ByteReader& in, GridContent* g)
+bool read_head(ByteReader& in, uint16_t expected_version, GridContent* g)
 {
     char signature[4];
     uint16_t version = 0, columns = 0, rows = 0, font = 0, font_count = 0;
     if (!in.read(signature, sizeof signature) || std::memcmp(signature, SIGNATURE, sizeof signature) != 0)
         return false;
-    if (!in.u16(&version) || version != VERSION || !in.u16(&columns) || !in.u16(&rows))
+    if (!in.u16(&version) || version != expected_version || !in.u16(&columns) || !in.u16(&rows))
         return false;
     if (!set_count(*g, Axis::Columns, columns) || !set_count(*g, Axis::Rows, rows))
         return false;
@@ -427,6 +463,20 @@ bool read_cells(ByteReader& in, GridContent* g)
     return true;
 }
 
+// The grid's own fields, from the signature to the end of the bytes.
+bool read_fields(std::span<const uint8_t> bytes, uint16_t version, GridContent* g)
+{
+    ByteReader in(bytes);
+    GridContent read;
+    if (!read_head(in, version, &read) || !read_sizes(in, &read) || !read_titles(in, &read) ||
+        !read_cells(in, &read))
+        return false;
+    if (in.remaining() != 0)
+        return false;
+    *g = std::move(read);
+    return true;
+}
+
 } // namespace
 
 HGLOBAL write_grid_data(const GridContent& g, DWORD* size)
@@ -440,16 +490,22 @@ HGLOBAL write_grid_data(const GridContent& g, DWORD* size)
     return block;
 }
 
+// A block of older forms starts at its signature. Any other has its fields
+// behind the first NUL; the texts before it are only there for LOAD. Should
+// a text itself begin like an older block, that block's strict fields do
+// not read and the later form is tried.
 bool read_grid_data(const void* data, size_t size, GridContent* g)
 {
-    ByteReader in(std::span<const uint8_t>(static_cast<const uint8_t*>(data), size));
-    GridContent read;
-    if (!read_head(in, &read) || !read_sizes(in, &read) || !read_titles(in, &read) || !read_cells(in, &read))
+    std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+    if (bytes.empty())
         return false;
-    if (in.remaining() != 0)
+    if (read_fields(bytes, VERSION_WITHOUT_TEXT, g))
+        return true;
+    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+    if (!nul)
         return false;
-    *g = std::move(read);
-    return true;
+    size_t fields = static_cast<size_t>(static_cast<const uint8_t*>(nul) - bytes.data()) + 1;
+    return read_fields(bytes.subspan(fields), VERSION, g);
 }
 
 } // namespace znldll

@@ -1,6 +1,6 @@
 // Extended Tables on live forms: the grid keeps its cells, colours and
-// sizes through saving and reopening the form file, and takes pasted and
-// loaded texts.
+// sizes through saving and reopening the form file, takes pasted and
+// loaded texts, and gets its cells back from its own object file.
 #include "form_controls_fixture.h"
 
 #include "shell/action_commands.h"
@@ -84,6 +84,36 @@ TEST_F(GridForms, APasteAndALoadFillTheGrid)
 
     assign_object_value(form, 0, 0, VALUE_TEXT, FALSE);
     EXPECT_EQ(cell(grid, 1, 1), "") << "no value empties the grid";
+    DestroyWindow(form);
+}
+
+// SAVE writes the grid's data block; LOAD reads the file as text, which
+// the block opens with, so another grid gets the cells and the row count.
+TEST_F(GridForms, LoadsTheCellsOfItsSavedObjectFile)
+{
+    add(ObjectKind::ExtendedTable, "Saved", rect_of(10, 10, 200, 150));
+    add(ObjectKind::ExtendedTable, "Loaded", rect_of(10, 160, 200, 150));
+    HWND form = open_form();
+    HWND saved = control_named(form, "Saved");
+    HWND loaded = control_named(form, "Loaded");
+    ASSERT_NE(saved, 0);
+    ASSERT_NE(loaded, 0);
+    assign_object_value(form, 0, new_text_block("Ann\t\tOslo\r\n\r\n\tlast\r\n"), VALUE_TEXT, FALSE);
+    grid_set_active_cell(saved, 1, 1);
+    grid_set_back_color(saved, 0x000000FF);
+    assign_object_value(form, 1, new_text_block(std::string(12, 'x') + "\told\r\n"), VALUE_TEXT, FALSE);
+
+    save_command(form, "Saved", m_dir.dos_file("SHEET").c_str());
+    load_command(form, "Loaded", m_dir.dos_file("SHEET").c_str());
+    const struct {
+        int row, column;
+        const char* text;
+    } cells[] = {{1, 1, "Ann"}, {1, 2, ""}, {1, 3, "Oslo"}, {2, 1, ""}, {2, 2, ""}, {3, 1, ""}, {3, 2, "last"}};
+    for (const auto& c : cells)
+        EXPECT_EQ(cell(loaded, c.row, c.column), c.text) << c.row << ", " << c.column;
+    int rows = 0, columns = 0;
+    grid_get_size(loaded, &rows, &columns);
+    EXPECT_EQ(rows, 3);
     DestroyWindow(form);
 }
 

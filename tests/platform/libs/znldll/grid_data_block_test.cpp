@@ -38,6 +38,7 @@ BOOL load(HWND grid, const std::vector<uint8_t>& bytes)
 // The fields of a small block, laid out as the format says; each damaged
 // case below changes one of them.
 struct BlockFields {
+    const char* texts = nullptr; // written with its NUL before the fields, as version 2 has them
     char signature[5] = "ZGRD";
     uint16_t version = 1;
     uint16_t columns = 3, rows = 2;
@@ -59,6 +60,8 @@ struct BlockFields {
 std::vector<uint8_t> block_of(const BlockFields& f)
 {
     ByteWriter out;
+    if (f.texts)
+        out.append(f.texts, std::strlen(f.texts) + 1);
     out.append(f.signature, 4);
     out.u16(f.version);
     out.u16(f.columns);
@@ -147,14 +150,43 @@ TEST_F(GridTest, SavingAndLoadingGivesAnEqualGrid)
     EXPECT_EQ(saved(copy), bytes) << "fonts and all";
 }
 
-TEST_F(GridTest, ReadsTheBlockItsFormatDescribes)
+// Version 1 is the block of older forms; version 2 has the cells' texts
+// before its fields, which only the fields fill the grid from.
+TEST_F(GridTest, ReadsTheBlocksItsFormatDescribes)
 {
-    ASSERT_TRUE(load(grid, block_of(BlockFields{})));
-    EXPECT_EQ(get_column_count(grid), 3);
-    EXPECT_EQ(text_at(grid, 1, 1), "ab");
-    EXPECT_EQ(colors_at(grid, 1, 1), std::make_pair(RGB(255, 0, 0), RGB(0, 0, 128)));
-    EXPECT_EQ(text_at(grid, 3, GRID_HEADER), "Town");
-    EXPECT_DOUBLE_EQ(get_column_width(grid, 2), 4.0);
+    BlockFields with_texts;
+    with_texts.version = 2;
+    with_texts.texts = "ZGRD\x01 not these\r\n";
+    for (const BlockFields& fields : {BlockFields{}, with_texts}) {
+        SCOPED_TRACE(fields.version);
+        ASSERT_TRUE(load(grid, block_of(fields)));
+        EXPECT_EQ(get_column_count(grid), 3);
+        EXPECT_EQ(text_at(grid, 1, 1), "ab");
+        EXPECT_EQ(colors_at(grid, 1, 1), std::make_pair(RGB(255, 0, 0), RGB(0, 0, 128)));
+        EXPECT_EQ(text_at(grid, 3, GRID_HEADER), "Town");
+        EXPECT_DOUBLE_EQ(get_column_width(grid, 2), 4.0);
+    }
+}
+
+// The texts that open a block are the cells within the counts as the text
+// import reads them: rows ended by CR-LF, cells up to a row's last text,
+// separators inside a text made blanks; titles and hidden cells left out.
+TEST_F(GridTest, OpensTheBlockWithTheCellsAsText)
+{
+    set_column_count(grid, 3);
+    set_row_count(grid, 3);
+    set_cell_text(grid, 1, 1, "Ann");
+    set_cell_text(grid, 3, 1, "a\tb\rc\nd");
+    set_cell_colors(grid, 2, 2, RGB(255, 0, 0), GRID_DEFAULT_COLOR);
+    set_cell_text(grid, 2, 3, "last");
+    set_cell_text(grid, 1, GRID_HEADER, "Name");
+    set_cell_text(grid, 4, 1, "hidden");
+    set_column_count(grid, 3);
+    std::vector<uint8_t> bytes = saved(grid);
+    std::string texts = "Ann\t\ta b c d\r\n\r\n\tlast\r\n";
+    ASSERT_GT(bytes.size(), texts.size() + 7);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<long>(texts.size() + 7)),
+              texts + std::string("\0ZGRD\x02\0", 7));
 }
 
 TEST_F(GridTest, RefusesADamagedBlockWholeAndLeavesTheGridEmpty)
@@ -164,7 +196,9 @@ TEST_F(GridTest, RefusesADamagedBlockWholeAndLeavesTheGridEmpty)
         void (*damage)(BlockFields&);
     } cases[] = {
         {"signature", [](BlockFields& f) { f.signature[3] = 'X'; }},
-        {"version", [](BlockFields& f) { f.version = 2; }},
+        {"version", [](BlockFields& f) { f.version = 3; }},
+        {"version 2 without texts", [](BlockFields& f) { f.version = 2; }},
+        {"version 1 after texts", [](BlockFields& f) { f.texts = "a\r\n"; }},
         {"no columns", [](BlockFields& f) { f.columns = 0; }},
         {"too many columns", [](BlockFields& f) { f.columns = GRID_MAX_COLUMNS + 1; }},
         {"too many rows", [](BlockFields& f) { f.rows = GRID_MAX_ROWS + 1; }},
