@@ -102,3 +102,23 @@ int16_t delete_all_columns(HWND window, const char* table)
         api_delete_column(window, table, 1);
     return columns;
 }
+
+int16_t move_table_column(HWND window, const char* table, int16_t from, int16_t to)
+{
+    int16_t columns = api_get_column_count(window, table);
+    if (!window || from == to || from < 1 || to < 1 || from > columns || to > columns)
+        return 0;
+    // The new column stands at `to` once the old one, which it comes before
+    // or after, is deleted.
+    auto inserted = static_cast<int16_t>(from < to ? to + 1 : to);
+    bool is_added = inserted > columns ? api_add_column(window, table, "") != 0
+                                       : api_insert_column(window, table, "", inserted) != 0;
+    if (!is_added)
+        return 0;
+    auto old = static_cast<int16_t>(from < inserted ? from : from + 1);
+    int16_t rows = api_get_row_count(window, table);
+    for (int16_t row = 1; row <= rows; ++row)
+        copy_cell(window, table, row, old, window, table, row, inserted);
+    api_delete_column(window, table, old);
+    return 1;
+}

@@ -4,16 +4,12 @@
 
 #include "shell/shell.h"
 
-void handle_report_column(HWND window, int16_t) { report_not_available(window, "The report column"); }
-void handle_report_label(HWND window, int16_t) { report_not_available(window, "The report label"); }
 void handle_report_header(HWND window, int16_t) { report_not_available(window, "The report header and footer"); }
-void handle_page_setup(HWND window, int16_t) { report_not_available(window, "The page setup"); }
 void handle_report_aggregates(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report aggregates"); }
 void handle_modify_menu(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The modify menu"); }
 void handle_insert_values(HWND window, int16_t, WORD, const char*, const char*)
 {
     report_not_available(window, "The insert builder");
 }
-void handle_sort_order(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The sort order"); }
 void handle_update(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The update builder"); }
 void handle_delete(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The delete builder"); }

@@ -40,6 +40,11 @@ int16_t copy_row(HWND source_window, const char* source, HWND target_window, con
 int16_t copy_table(HWND source_window, const char* source, HWND target_window, const char* target, bool fit);
 // Deletes column 1 as many times as the table has columns; that count.
 int16_t delete_all_columns(HWND window, const char* table);
+// Column `from` of the table moves to position `to` with its cells of rows
+// 1 on (row 0, its title, stays behind): an empty column is inserted, the
+// cells copied into it and the old column deleted. 1 when it moved; 0 when
+// the positions are equal or out of the table.
+int16_t move_table_column(HWND window, const char* table, int16_t from, int16_t to);
 
 // ---- Column widths (column_widths.cpp)
 

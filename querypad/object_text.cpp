@@ -14,6 +14,13 @@ std::string object_text(HWND window, const char* object)
     return text;
 }
 
+std::string cell_text(HWND window, const char* object, int16_t row, int16_t column)
+{
+    char text[256] = "";
+    api_get_value(window, object, text, row, column);
+    return text;
+}
+
 int set_object_text(HWND window, const char* object, const char* text)
 {
     return api_set_value_from_buffer(window, object, text, static_cast<int32_t>(std::strlen(text)));

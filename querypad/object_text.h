@@ -5,9 +5,13 @@
 
 #include "win/types.h"
 
+#include <cstdint>
 #include <string>
 
 std::string object_text(HWND window, const char* object);
+// The text of a table's cell or a list's item (row and column from 1), at
+// most 255 characters; empty when the object yields nothing.
+std::string cell_text(HWND window, const char* object, int16_t row, int16_t column);
 // The object's text becomes `text`; 0 when the object is missing.
 int set_object_text(HWND window, const char* object, const char* text);
 

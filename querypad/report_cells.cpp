@@ -4,6 +4,7 @@
 #include "report_layout.h"
 
 #include "builder_handover.h"
+#include "object_text.h"
 
 #include "native_api.h"
 #include "shell/shell.h"
@@ -13,8 +14,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr size_t CELL_SIZE = 256;
 
 // The style text of the source at (row, column): the object's whole text
 // for the style edits, a cell of "styles" or "computefonts".
@@ -37,9 +36,7 @@ HWND report_form_window() { return handler_window(BuilderForm::ReportLayout); }
 
 std::string layout_text(const char* object, int16_t row, int16_t column)
 {
-    char text[CELL_SIZE] = "";
-    api_get_value(report_form_window(), object, text, row, column);
-    return text;
+    return cell_text(report_form_window(), object, row, column);
 }
 
 BreakCell split_break_cell(const std::string& text)
@@ -92,22 +89,30 @@ int16_t count_sorted_columns()
     return sorted;
 }
 
+int16_t style_text_font(const std::string& style)
+{
+    return style.empty() ? 1 : static_cast<int16_t>(leading_integer(style.c_str()));
+}
+
+int16_t style_text_alignment(const std::string& style)
+{
+    size_t blank = style.find(' ');
+    return blank == std::string::npos ? 0 : static_cast<int16_t>(leading_integer(style.c_str() + blank + 1));
+}
+
 int16_t style_font_number(StyleSource source, int16_t column)
 {
     // The font of a label cell's style is that of its column's title.
     if (source == StyleSource::Cell)
         source = StyleSource::Column;
-    std::string style = style_of(source, TITLE_ROW, column);
-    return style.empty() ? 1 : static_cast<int16_t>(leading_integer(style.c_str()));
+    return style_text_font(style_of(source, TITLE_ROW, column));
 }
 
 int16_t style_alignment(StyleSource source, int16_t row, int16_t column)
 {
     if (source == StyleSource::BreakFont)
         return -1;
-    std::string style = style_of(source, row, column);
-    size_t blank = style.find(' ');
-    return blank == std::string::npos ? 0 : static_cast<int16_t>(leading_integer(style.c_str() + blank + 1));
+    return style_text_alignment(style_of(source, row, column));
 }
 
 const char* alignment_word(int code)

@@ -79,6 +79,10 @@ enum class StyleSource {
     Cell = 4,       // style_alignment: "styles" at (row, column); style_font_number: row 1
     BreakFont = 5,  // style_font_number: "computefonts" row 1 at the column
 };
+// The font number of a style text (1 for an empty text) and its
+// alignment code (0 without one).
+int16_t style_text_font(const std::string& style);
+int16_t style_text_alignment(const std::string& style);
 // The style's font number: 1 for an empty text.
 int16_t style_font_number(StyleSource source, int16_t column = 1);
 // The style's alignment code: 0 for an empty text, -1 for BreakFont.

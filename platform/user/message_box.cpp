@@ -475,6 +475,9 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     HWND owner_top = top_level_window(owner);
     std::vector<HWND> disabled = windows_to_disable(owner_top, style);
     HWND previous_focus = GetFocus();
+    // A box without an owner gives the activation back to the window that
+    // had it, as one with an owner gives it to the owner.
+    HWND reactivated = owner_top ? owner_top : GetActiveWindow();
     s_boxes.push_back(&box);
     box.hwnd = create_box(box, owner_top, caption);
     if (!box.hwnd) {
@@ -493,11 +496,11 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
 
     for (HWND w : disabled)
         EnableWindow(w, TRUE);
-    if (owner_top && IsWindow(owner_top))
-        SetActiveWindow(owner_top);
+    if (reactivated && IsWindow(reactivated))
+        SetActiveWindow(reactivated);
     DestroyWindow(box.hwnd);
     s_boxes.pop_back();
-    if (previous_focus && IsWindow(previous_focus) && owner_top)
+    if (previous_focus && IsWindow(previous_focus) && reactivated)
         SetFocus(previous_focus);
     s_shown.push_back({owner, box.text, caption, style, box.result});
     return box.result;

@@ -23,25 +23,10 @@
 
 namespace {
 
+using testing_support::Layout;
 using testing_support::load_fonts;
 using testing_support::TempDir;
-using Lines = std::vector<std::string>;
-
-// A layout as the tests set it up: columns left to right, and break rows 1
-// on, one cell a column.
-struct LayoutColumn {
-    std::string title, style, order;
-    int pixels = 90;
-};
-struct Layout {
-    std::vector<LayoutColumn> columns;
-    std::vector<Lines> break_rows;
-    std::vector<std::string> label_styles; // "row,column=style"
-    std::string header = "Monthly", header_style = "2 2", footer = "End", footer_style = "1 0";
-    std::string title_style = "4 1", orientation = "P", unit = "I";
-    std::string left = "0.5", top = "1", right = "0.25", bottom = "2";
-    Lines break_fonts = {"2", "3", "4", "4", "1", "1", "1", "1"};
-};
+using testing_support::Lines;
 
 // Four fonts with every style word.
 const char* const four_fonts = "       REPORT   LAYOUT\r\nFONTS\r\n"
@@ -52,61 +37,6 @@ const char* const four_fonts = "       REPORT   LAYOUT\r\nFONTS\r\n"
 
 class ReportForm : public testing_support::ReportFormRun {
 protected:
-    void set_layout(const Layout& layout)
-    {
-        clear_report_form();
-        for (int k = 1; k <= 8; ++k) {
-            if (api_get_column_count(report, "computefonts") < k)
-                api_add_column(report, "computefonts", "");
-            api_set_value(report, "computefonts", layout.break_fonts[k - 1].c_str(), 1, k);
-        }
-        int16_t p = 0;
-        for (const LayoutColumn& column : layout.columns) {
-            ++p;
-            for (const char* table : {"table", "styles", "order"})
-                api_add_column(report, table, "");
-            api_set_value(report, "table", column.title.c_str(), 1, p);
-            api_set_value(report, "styles", column.style.c_str(), 1, p);
-            api_set_value(report, "order", column.order.c_str(), 1, p);
-            api_set_column_width(report, "table", p, static_cast<int16_t>(column.pixels));
-        }
-        for (size_t k = 0; k < layout.break_rows.size(); ++k) {
-            for (size_t s = 0; s < layout.break_rows[k].size(); ++s)
-                api_set_value(report, "table", layout.break_rows[k][s].c_str(), static_cast<int16_t>(k + 2),
-                              static_cast<int16_t>(s + 1));
-        }
-        for (const std::string& cell : layout.label_styles) {
-            int row = 0, column = 0;
-            char style[16] = "";
-            ASSERT_EQ(std::sscanf(cell.c_str(), "%d,%d=%15[^\n]", &row, &column, style), 3);
-            api_set_value(report, "styles", style, static_cast<int16_t>(row), static_cast<int16_t>(column));
-        }
-        const std::pair<const char*, const std::string*> texts[] = {
-            {"pageheader", &layout.header},     {"headerstyle", &layout.header_style},
-            {"pagefooter", &layout.footer},     {"footerstyle", &layout.footer_style},
-            {"titlestyle", &layout.title_style}, {"orientation", &layout.orientation},
-            {"measurement", &layout.unit},       {"lmargin", &layout.left},
-            {"tmargin", &layout.top},            {"rmargin", &layout.right},
-            {"bmargin", &layout.bottom},
-        };
-        for (const auto& [object, text] : texts)
-            api_display(report, object, text->c_str());
-    }
-
-    // What the layout writes into "tempo", a line an item.
-    Lines written()
-    {
-        write_report_layout();
-        Lines lines;
-        int16_t count = api_get_row_count(report, "tempo");
-        for (int16_t row = 1; row <= count; ++row) {
-            char line[256] = "";
-            api_get_value(report, "tempo", line, row, 1);
-            lines.push_back(line);
-        }
-        return lines;
-    }
-
     std::string write_file(const std::string& name, const std::string& content)
     {
         std::ofstream(files.file(name), std::ios::binary) << content;

@@ -125,6 +125,21 @@ TEST(MessageBox, ClickOnAButtonAndOwnerDisabledWhileUp)
     DestroyWindow(owner);
 }
 
+TEST(MessageBox, ATaskModalBoxWithoutOwnerGivesTheActivationBack)
+{
+    HWND behind = make_owner();
+    HWND front = CreateWindow("Owner", "front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200, 0, 0, 0, nullptr);
+    SetActiveWindow(behind);
+    SetActiveWindow(front);
+    ASSERT_EQ(GetActiveWindow(), front);
+    queue_message_box_answer(IDOK);
+    EXPECT_EQ(MessageBox(0, "Saved.", "Editor", MB_OK | MB_TASKMODAL), IDOK);
+    EXPECT_TRUE(IsWindowEnabled(behind));
+    EXPECT_EQ(GetActiveWindow(), front);
+    DestroyWindow(front);
+    DestroyWindow(behind);
+}
+
 TEST(MessageBox, BeepsForItsIcon)
 {
     queue_message_box_answer(IDOK);

@@ -1,0 +1,77 @@
+// The forms that edit the query window's result columns for a report: the
+// sort-order form and the aggregate form, each opened over the query's
+// "resultable" and worked through the form driver.
+#include "querypad/report/report_form_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::Lines;
+
+class ResultColumnForms : public testing_support::ReportFormRun {
+protected:
+    // The result columns: each its rows 1 (the expression), 2 (the header),
+    // 3 (the sort text) and 4 (the first break row).
+    void set_results(const std::vector<Lines>& columns)
+    {
+        for (size_t c = 0; c < columns.size(); ++c) {
+            auto column = static_cast<int16_t>(c + 1);
+            if (api_get_column_count(query, "resultable") < column)
+                api_add_column(query, "resultable", "");
+            for (size_t r = 0; r < columns[c].size(); ++r)
+                api_set_value(query, "resultable", columns[c][r].c_str(), static_cast<int16_t>(r + 1), column);
+        }
+    }
+    // Queues the opening of the form at the query window's object, as its
+    // button opens it.
+    void open_form(int16_t anchor, const char* form)
+    {
+        HWND opener = query;
+        driver.then([opener, anchor, form] { open_builder_popup(opener, anchor, form, PopupWait::Modal); });
+    }
+    Lines sort_list() const
+    {
+        Lines rows;
+        HWND form = driver.form("sqlorder");
+        for (int row = 1; row <= api_get_row_count(form, "order"); ++row)
+            rows.push_back(row_in(form, "order", row));
+        return rows;
+    }
+    std::string results_row(int row) const { return row_in(query, "resultable", row); }
+};
+
+TEST_F(ResultColumnForms, SortOrderFormSortsTheChosenColumnsLeftmostInItsOrder)
+{
+    set_results({{"e.name", "", "", ""}, {"d.dname", "", "DESC", "sum"}, {"e.sal", "Pay", "", "avg"},
+                 {"e.job", "", "ASC", ""}});
+    open_form(272, "sqlorder");
+    driver.then([this] {
+        EXPECT_EQ(sort_list(), (Lines{"1|d.dname|DESC"})) << "the first run of sort texts";
+        EXPECT_EQ(results_row(3), "|DESC||") << "a second run is dropped";
+        EXPECT_EQ(row_in(driver.form("sqlorder"), "table", 1), "e.name|d.dname|e.sal|e.job");
+    });
+    driver.drag_cell("sqlorder", "table", 1, 3, "sqlorder", "order");
+    driver.drag_cell("sqlorder", "table", 1, 3, "sqlorder", "order");
+    driver.drag_cell("sqlorder", "table", 1, 4, "sqlorder", "order").then([this] {
+        EXPECT_EQ(sort_list(), (Lines{"1|d.dname|DESC", "2|e.sal|ASC", "3|e.job|ASC"})) << "e.sal once";
+    });
+    driver.click_cell("sqlorder", "order", 2, 3).then([this] {
+        EXPECT_EQ(sort_list()[1], "2|e.sal|DESC");
+    });
+    driver.drag_cell("sqlorder", "order", 1, 2, "sqlorder", "bin");
+    driver.drag_cell("sqlorder", "table", 1, 2, "sqlorder", "order").then([this] {
+        EXPECT_EQ(sort_list(), (Lines{"1|e.sal|DESC", "2|e.job|ASC", "3|d.dname|ASC"}));
+    });
+    driver.click("sqlorder", "ok").run();
+    ASSERT_EQ(driver.form("sqlorder"), 0);
+    EXPECT_EQ(results_row(1), "e.sal|e.job|d.dname|e.name");
+    EXPECT_EQ(results_row(2), "Pay|||");
+    EXPECT_EQ(results_row(3), "DESC|ASC|ASC|");
+    EXPECT_EQ(results_row(4), "avg||sum|");
+}
+
+} // namespace
