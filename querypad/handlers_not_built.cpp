@@ -4,8 +4,6 @@
 
 #include "shell/shell.h"
 
-void handle_report_header(HWND window, int16_t) { report_not_available(window, "The report header and footer"); }
-void handle_report_aggregates(HWND window, int16_t, WORD, const char*) { report_not_available(window, "The report aggregates"); }
 void handle_modify_menu(HWND window, int16_t, WORD, const char*, const char*) { report_not_available(window, "The modify menu"); }
 void handle_insert_values(HWND window, int16_t, WORD, const char*, const char*)
 {

@@ -13,7 +13,7 @@
 #include "builder_utilities.h"
 #include "list_transfer.h"
 #include "object_text.h"
-#include "select_generator.h"
+#include "query_breaks.h"
 
 #include "native_api.h"
 
@@ -36,8 +36,6 @@ constexpr const char* BIN = "bin";
 constexpr int16_t NUMBER_COLUMN = 1;
 constexpr int16_t TEXT_COLUMN = 2;
 constexpr int16_t DIRECTION_COLUMN = 3;
-constexpr int16_t EXPRESSION_ROW = 1;
-constexpr int16_t SORT_ROW = 3;
 constexpr WORD DROPPED = 32;
 constexpr const char* ASCENDING = "ASC";
 constexpr const char* DESCENDING = "DESC";
@@ -72,10 +70,10 @@ void fill(HWND window)
     int16_t columns = api_get_column_count(query, results());
     for (int16_t column = 1; column <= columns; ++column) {
         api_add_column(window, COLUMNS, "");
-        std::string text = cell_text(query, results(), EXPRESSION_ROW, column);
-        api_set_value(window, COLUMNS, text.c_str(), EXPRESSION_ROW, column);
+        std::string text = cell_text(query, results(), RESULT_EXPRESSION_ROW, column);
+        api_set_value(window, COLUMNS, text.c_str(), RESULT_EXPRESSION_ROW, column);
         fit_column_width(window, COLUMNS, column);
-        std::string direction = cell_text(query, results(), SORT_ROW, column);
+        std::string direction = cell_text(query, results(), RESULT_SORT_ROW, column);
         if (!direction.empty())
             add_sort_key(window, text, direction.c_str());
     }
@@ -106,7 +104,7 @@ void apply(HWND window)
         std::vector<std::string> directions(static_cast<size_t>(columns) + 1);
         for (int16_t key = 1; key <= keys && key <= columns; ++key) {
             std::string text = cell_text(window, ORDER, key, TEXT_COLUMN);
-            int16_t from = api_find_in_row(query, results(), text.c_str(), EXPRESSION_ROW, 1);
+            int16_t from = api_find_in_row(query, results(), text.c_str(), RESULT_EXPRESSION_ROW, 1);
             if (from < 1)
                 continue;
             if (from != key) {
@@ -116,7 +114,7 @@ void apply(HWND window)
             directions[static_cast<size_t>(key)] = cell_text(window, ORDER, key, DIRECTION_COLUMN);
         }
         for (int16_t column = 1; column <= columns; ++column)
-            api_set_value(query, results(), directions[static_cast<size_t>(column)].c_str(), SORT_ROW, column);
+            api_set_value(query, results(), directions[static_cast<size_t>(column)].c_str(), RESULT_SORT_ROW, column);
         end_wait_cursor();
     }
     api_close(window);
@@ -133,7 +131,7 @@ void handle_sort_order(HWND window, int16_t id, WORD event, const char* first)
         if (event == DROPPED && first && std::strcmp(first, ORDER) == 0) {
             int16_t column = api_get_current_column(window, COLUMNS);
             if (column >= 1)
-                add_sort_key(window, cell_text(window, COLUMNS, EXPRESSION_ROW, column), ASCENDING);
+                add_sort_key(window, cell_text(window, COLUMNS, RESULT_EXPRESSION_ROW, column), ASCENDING);
         }
         return;
     case ORDER_ID: on_sort_list(window, event, first); return;

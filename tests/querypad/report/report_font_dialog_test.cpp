@@ -1,7 +1,7 @@
-// The report font dialog "RptFontDlg" over the report form, driven by the
-// mouse and the keyboard while it runs: the slots it stores, what Cancel
-// and an empty face leave, and when it offers the switch to the screen's
-// faces.
+// The report font dialog "RptFontDlg" opened from the report form's Fonts
+// button, driven by the mouse and the keyboard while it runs: the slots it
+// stores, what Cancel and an empty face leave, and when it offers the
+// switch to the screen's faces.
 #include "querypad/report/report_form_fixture.h"
 #include "report_font_ids.h"
 #include "support/dialog_input.h"
@@ -123,7 +123,7 @@ TEST_F(ReportFontDialog, StoresTheFaceSizeAndStyleChosenForASlotOnOk)
 {
     build(PDF_PRINTER);
     set_report_font_slot(2, {"Helv", 10, 0});
-    open_dialog(1, 0);
+    driver.click("sqlrep", "fonts");
     in_dialog([] {
         EXPECT_EQ(item_text(RPTFONT_SLOT_1), "&1. Helv 10");
         EXPECT_TRUE(IsDlgButtonChecked(font_dialog(), RPTFONT_SLOT_1));
@@ -163,7 +163,6 @@ TEST_F(ReportFontDialog, StoresTheFaceSizeAndStyleChosenForASlotOnOk)
     });
     driver.run();
     ASSERT_EQ(font_dialog(), 0) << "the dialog ended";
-    EXPECT_EQ(result, IDOK);
     EXPECT_STREQ(report_font_slot(2).face, "Arial");
     EXPECT_EQ(+report_font_slot(2).size, 14);
     EXPECT_EQ(+report_font_slot(2).style, REPORT_FONT_Bold);
@@ -174,7 +173,7 @@ TEST_F(ReportFontDialog, StoresTheFaceSizeAndStyleChosenForASlotOnOk)
 TEST_F(ReportFontDialog, CancelAndAnEmptyFaceStoreNothing)
 {
     build(PDF_PRINTER);
-    open_dialog(1, 0);
+    driver.click("sqlrep", "fonts");
     // Replace with an empty face edit changes nothing.
     in_dialog([] {
         click_control(RPTFONT_FACE_EDIT);
@@ -198,7 +197,6 @@ TEST_F(ReportFontDialog, CancelAndAnEmptyFaceStoreNothing)
     });
     driver.run();
     ASSERT_EQ(font_dialog(), 0);
-    EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(slot_line(1), "\t1 \"Helv\" 10 ");
 }
 
@@ -225,6 +223,7 @@ TEST_F(ReportFontDialog, OffersThePrinterFontsSwitchOnlyWhenBothKindsAreListed)
             press(VK_ESCAPE);
         });
         driver.run();
+        EXPECT_EQ(result, IDCANCEL);
         release_font_list();
     }
 

@@ -145,12 +145,13 @@ protected:
         return lines;
     }
 
-    std::string cell(const char* table, int row, int column) const
+    static std::string cell_in(HWND form, const char* table, int row, int column)
     {
         char text[256] = "";
-        api_get_value(report, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
+        api_get_value(form, table, text, static_cast<int16_t>(row), static_cast<int16_t>(column));
         return text;
     }
+    std::string cell(const char* table, int row, int column) const { return cell_in(report, table, row, column); }
     std::string text(const char* object) const { return cell(object, 1, 1); }
     // A row of a table of the form, its cells joined by "|"; of a layout
     // table of the report form.
@@ -158,11 +159,8 @@ protected:
     {
         std::string joined;
         int16_t columns = api_get_column_count(form, table);
-        for (int16_t column = 1; column <= columns; ++column) {
-            char text[256] = "";
-            api_get_value(form, table, text, static_cast<int16_t>(row), column);
-            joined += (column > 1 ? "|" : "") + std::string(text);
-        }
+        for (int16_t column = 1; column <= columns; ++column)
+            joined += (column > 1 ? "|" : "") + cell_in(form, table, row, column);
         return joined;
     }
     std::string row_of(const char* table, int row) const { return row_in(report, table, row); }

@@ -7,6 +7,7 @@
 #include "object_text.h"
 #include "printer_fonts.h"
 #include "query_breaks.h"
+#include "report_font_ids.h"
 #include "report_layout.h"
 #include "table_slots.h"
 
@@ -312,6 +313,63 @@ TEST_P(ReportFromQuery, ATitleCellOpensTheColumnFormAndTheLabelButtonBeepsOnIt)
     api_set_position(report, "table", 3, 1);
     EXPECT_TRUE(opens("sqllab", [this] { api_click(report, "label"); }));
     EXPECT_EQ(platform::message_beeps().size(), beeps + 1);
+}
+
+TEST_P(ReportFromQuery, EachPropertyFormOpensFromItsButtonAndApplies)
+{
+    set_query({{"e.name", "", "ASC"}, {"d.dname", "", ""}, {"e.sal", "Pay", ""}});
+    open_report();
+    // The edit's text replaced by keys.
+    auto retype = [this](const char* form, const char* object, const char* text) {
+        driver.click(form, object).key(VK_END);
+        for (int i = 0; i < 20; ++i)
+            driver.key(VK_BACK);
+        driver.type(form, object, text);
+    };
+
+    driver.click("sqlrep", "pg_setup").click_item("sqlpage", "unit", 1).click_item("sqlpage", "unit", 0);
+    driver.click_item("sqlpage", "orientation", 1).click("sqlpage", "ok").run();
+    for (const char* margin : {"lmargin", "rmargin", "tmargin", "bmargin"})
+        EXPECT_EQ(text_of(report, margin), "0.500") << margin;
+    EXPECT_EQ(text_of(report, "orientation"), "L");
+
+    driver.click("sqlrep", "pageheader").type("sqlhead", "input", "Salaries");
+    driver.click_item("sqlhead", "alignments", 2).click("sqlhead", "ok").run();
+    EXPECT_EQ(text_of(report, "pageheader"), "Salaries");
+    EXPECT_EQ(text_of(report, "headerstyle"), "1 1");
+
+    driver.click("sqlrep", "columns").click_item("sqlcol", "collist", 1);
+    retype("sqlcol", "input", "Department");
+    driver.click_item("sqlcol", "fonts", 1);
+    retype("sqlcol", "width", "20");
+    driver.click("sqlcol", "ok").run();
+    EXPECT_EQ(row_of("table", 1), "name|Department|Pay");
+    EXPECT_EQ(row_of("styles", 1), "1 0|2 0|1 1");
+
+    driver.click_cell("sqlrep", "table", 2, 1).type("sqllab", "input", "Total");
+    driver.click("sqllab", "ok").run();
+    EXPECT_EQ(cell(report, "table", 2, 1), ">> Total");
+
+    // A wider face for font 1: the columns keep their widths in characters.
+    Lines widths = column_lines();
+    EXPECT_EQ(widths[1], "\t2 \"Department\" FONT 2 LEFT WIDTH 20 ");
+    int16_t pixels = api_get_column_width(report, "table", 1);
+    int16_t narrow = font_slot_char_width(1);
+    auto font_dialog = [] {
+        char caption[32] = "";
+        GetWindowText(GetActiveWindow(), caption, sizeof caption);
+        return std::string(caption) == "Select Font..." ? GetActiveWindow() : 0;
+    };
+    // In the dialog: the last face of the face list, and Enter for OK.
+    driver.click("sqlrep", "fonts").then([&] { SetFocus(GetDlgItem(font_dialog(), RPTFONT_FACE_LIST)); },
+                                         [&] { return font_dialog() != 0; });
+    driver.key(VK_END).key(VK_RETURN).run();
+    EXPECT_EQ(font_dialog(), 0);
+    EXPECT_STREQ(report_font_slot(1).face, "Courier New");
+    int16_t wide = font_slot_char_width(1);
+    EXPECT_GT(wide, narrow);
+    EXPECT_EQ(api_get_column_width(report, "table", 1), pixels * wide / narrow);
+    EXPECT_EQ(column_lines(), widths);
 }
 
 TEST_P(ReportFromQuery, ClosingTheFormReleasesTheFontListItsOpenBuilt)

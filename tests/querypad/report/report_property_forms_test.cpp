@@ -18,6 +18,9 @@ namespace {
 using testing_support::Layout;
 using testing_support::Lines;
 
+// The property that reads an object's text-drawing flags.
+constexpr int32_t TEXT_FORMAT_PROPERTY = 22;
+
 class ReportPropertyForms : public testing_support::ReportFormRun {
 protected:
     // Queues the opening of the form at the report form's object, as its
@@ -172,6 +175,40 @@ TEST_F(ReportPropertyForms, LabelFormRefusesMarkersAndTagsAndKeepsTheCellsOwn)
     retype("sqllab", "input", "Rows");
     driver.click("sqllab", "ok").run();
     EXPECT_EQ(cell("table", 2, 2), "Rows[count]");
+}
+
+TEST_F(ReportPropertyForms, HeaderFormEditsTheHeaderOrTheFooterTextAndAlignment)
+{
+    Layout layout;
+    layout.header = "Monthly", layout.header_style = "2 2", layout.footer = "End", layout.footer_style = "1 0";
+    set_layout(layout);
+    driver.click("sqlrep", "pageheader").then([this] {
+        EXPECT_EQ(driver.caption("sqlhead"), "Header Style...");
+        EXPECT_EQ(driver.value("sqlhead", "input"), "Monthly");
+        HWND form = driver.form("sqlhead");
+        EXPECT_EQ(api_get_current_row(form, "fonts"), 2);
+        EXPECT_EQ(api_get_current_row(form, "alignments"), 2) << "centre";
+    });
+    retype("sqlhead", "input", "Quarterly");
+    driver.click_item("sqlhead", "fonts", 0).click_item("sqlhead", "alignments", 2).click("sqlhead", "ok").run();
+    ASSERT_EQ(driver.form("sqlhead"), 0);
+    EXPECT_EQ(text("pageheader"), "Quarterly");
+    EXPECT_EQ(text("headerstyle"), "1 1");
+    EXPECT_EQ(api_get_property(report, "pageheader", TEXT_FORMAT_PROPERTY), 2) << "drawn right-aligned";
+
+    driver.click("sqlrep", "pagefooter").then([this] {
+        EXPECT_EQ(driver.caption("sqlhead"), "Footer Style...");
+        EXPECT_EQ(driver.value("sqlhead", "input"), "End");
+    });
+    driver.click_item("sqlhead", "alignments", 1).click("sqlhead", "ok").run();
+    EXPECT_EQ(text("pagefooter"), "End");
+    EXPECT_EQ(text("footerstyle"), "1 2");
+    EXPECT_EQ(api_get_property(report, "pagefooter", TEXT_FORMAT_PROPERTY), 1) << "drawn centred";
+    Lines lines = written();
+    EXPECT_EQ(lines[13], "\t\t\"Quarterly\"");
+    EXPECT_EQ(lines[14], "\t\tFONT 1 RIGHT");
+    EXPECT_EQ(lines[16], "\t\t\"End\"");
+    EXPECT_EQ(lines[17], "\t\tFONT 1 CENTER");
 }
 
 } // namespace

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ResultColumnForms, SortOrderFormSortsTheChosenColumnsLeftmostInItsOrder)
 {
-    set_results({{"e.name", "", "", ""}, {"d.dname", "", "DESC", "sum"}, {"e.sal", "Pay", "", "avg"},
+    set_results({{"e.name", "", "", ""}, {"d.dname", "", "DESC", "sum "}, {"e.sal", "Pay", "", "avg "},
                  {"e.job", "", "ASC", ""}});
     open_form(272, "sqlorder");
     driver.then([this] {
@@ -72,6 +72,42 @@ TEST_F(ResultColumnForms, SortOrderFormSortsTheChosenColumnsLeftmostInItsOrder)
     EXPECT_EQ(results_row(2), "Pay|||");
     EXPECT_EQ(results_row(3), "DESC|ASC|ASC|");
     EXPECT_EQ(results_row(4), "avg||sum|");
+}
+
+TEST_F(ResultColumnForms, AggregateFormPutsAggregatesIntoBreakCellsKeepingTheMarkers)
+{
+    set_results({{"d.dname", "", "ASC", "", ""}, {"e.name", "", "", "", ""}, {"e.sal", "", "", "sum", "avg"}});
+    open_form(248, "sqlagre");
+    driver.then([this] {
+        HWND form = driver.form("sqlagre");
+        EXPECT_EQ(row_in(form, "table", 1), "d.dname|e.name|e.sal");
+        EXPECT_EQ(row_in(form, "table", 2), ">>||sum");
+        EXPECT_EQ(row_in(form, "table", 3), "||avg");
+    });
+    // A title takes no aggregate; a break cell keeps its marker. (Cells
+    // read back without their trailing blanks.)
+    driver.click_cell("sqlagre", "table", 1, 2).click("sqlagre", "sum");
+    driver.click_cell("sqlagre", "table", 2, 1).click("sqlagre", "count");
+    driver.click_cell("sqlagre", "table", 3, 2).click("sqlagre", "max").then([this] {
+        HWND form = driver.form("sqlagre");
+        EXPECT_EQ(row_in(form, "table", 1), "d.dname|e.name|e.sal");
+        EXPECT_EQ(row_in(form, "table", 2), ">> count||sum");
+        EXPECT_EQ(row_in(form, "table", 3), "|max|avg");
+    });
+    driver.click_cell("sqlagre", "table", 2, 1).click("sqlagre", "clear").then([this] {
+        EXPECT_EQ(cell_in(driver.form("sqlagre"), "table", 2, 1), ">>");
+    });
+    driver.click("sqlagre", "reset").then([this] {
+        HWND form = driver.form("sqlagre");
+        EXPECT_EQ(row_in(form, "table", 2), ">>||");
+        EXPECT_EQ(row_in(form, "table", 3), "||");
+    });
+    driver.click_cell("sqlagre", "table", 2, 3).click("sqlagre", "min");
+    driver.click_cell("sqlagre", "table", 2, 1).click("sqlagre", "avg").click("sqlagre", "ok").run();
+    ASSERT_EQ(driver.form("sqlagre"), 0);
+    EXPECT_EQ(results_row(4), "avg||min");
+    EXPECT_EQ(results_row(5), "||");
+    EXPECT_EQ(results_row(3), "ASC||");
 }
 
 } // namespace
