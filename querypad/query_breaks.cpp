@@ -26,6 +26,8 @@ std::string result_cell(HWND query, int16_t row, int16_t column)
     return text;
 }
 
+} // namespace
+
 int16_t count_sort_texts(HWND query)
 {
     int16_t columns = api_get_column_count(query, RESULT_TABLE);
@@ -36,8 +38,6 @@ int16_t count_sort_texts(HWND query)
     }
     return sorted;
 }
-
-} // namespace
 
 void normalise_sort_texts(HWND query)
 {

@@ -19,6 +19,10 @@ inline constexpr int16_t RESULT_FIRST_BREAK_ROW = 4;
 // column: the sorted columns are that run. Nothing for window 0.
 void normalise_sort_texts(HWND query);
 
+// The number of non-empty sort texts of row 3: once they are normalised,
+// the number of sorted columns.
+int16_t count_sort_texts(HWND query);
+
 // The sort texts normalised, then every break row r (4 on) of the query's
 // "resultable" into row r - 2 of the target's "table", its columns fitted
 // to their texts when `fit_columns` is set; then, as sorted columns stand

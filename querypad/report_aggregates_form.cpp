@@ -45,16 +45,6 @@ const char* results() { return builder_object_name(BuilderObject::ResultTable); 
 
 bool is_marked(const std::string& text) { return text.rfind(BREAK_MARKER, 0) == 0; }
 
-// The number of sorted result columns, the first run of sort texts.
-int16_t sorted_columns(HWND query)
-{
-    int16_t columns = api_get_column_count(query, results());
-    int16_t sorted = 0;
-    while (sorted < columns && !cell_text(query, results(), RESULT_SORT_ROW, sorted + 1).empty())
-        ++sorted;
-    return sorted;
-}
-
 void fill(HWND window)
 {
     HWND query = take_popup_caller(BuilderForm::ReportAggregates, window);
@@ -93,7 +83,7 @@ void reset(HWND window)
             api_set_value(window, BREAKS, "", row, column);
         fit_column_width(window, BREAKS, column);
     }
-    int16_t sorted = query ? sorted_columns(query) : 0;
+    int16_t sorted = query ? count_sort_texts(query) : 0;
     for (int16_t column = 1; column <= sorted && column < rows; ++column)
         api_set_value(window, BREAKS, MARKED, static_cast<int16_t>(column + 1), column);
 }

@@ -1,6 +1,6 @@
 // The forms that edit the query window's result columns for a report: the
-// sort-order form and the aggregate form, each opened over the query's
-// "resultable" and worked through the form driver.
+// sort-order form and the aggregate form, each opened from its button of
+// the query window and worked through the form driver.
 #include "querypad/report/report_form_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,15 @@ using testing_support::Lines;
 
 class ResultColumnForms : public testing_support::ReportFormRun {
 protected:
+    // The query window without the report form over it.
+    void SetUp() override
+    {
+        ReportFormRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        driver.click("sqlrep", "close").run();
+        ASSERT_EQ(driver.form("sqlrep"), 0);
+    }
     // The result columns: each its rows 1 (the expression), 2 (the header),
     // 3 (the sort text) and 4 (the first break row).
     void set_results(const std::vector<Lines>& columns)
@@ -25,13 +34,6 @@ protected:
             for (size_t r = 0; r < columns[c].size(); ++r)
                 api_set_value(query, "resultable", columns[c][r].c_str(), static_cast<int16_t>(r + 1), column);
         }
-    }
-    // Queues the opening of the form at the query window's object, as its
-    // button opens it.
-    void open_form(int16_t anchor, const char* form)
-    {
-        HWND opener = query;
-        driver.then([opener, anchor, form] { open_builder_popup(opener, anchor, form, PopupWait::Modal); });
     }
     Lines sort_list() const
     {
@@ -48,7 +50,7 @@ TEST_F(ResultColumnForms, SortOrderFormSortsTheChosenColumnsLeftmostInItsOrder)
 {
     set_results({{"e.name", "", "", ""}, {"d.dname", "", "DESC", "sum "}, {"e.sal", "Pay", "", "avg "},
                  {"e.job", "", "ASC", ""}});
-    open_form(272, "sqlorder");
+    driver.click("sqlquer", "orderby");
     driver.then([this] {
         EXPECT_EQ(sort_list(), (Lines{"1|d.dname|DESC"})) << "the first run of sort texts";
         EXPECT_EQ(results_row(3), "|DESC||") << "a second run is dropped";
@@ -77,7 +79,7 @@ TEST_F(ResultColumnForms, SortOrderFormSortsTheChosenColumnsLeftmostInItsOrder)
 TEST_F(ResultColumnForms, AggregateFormPutsAggregatesIntoBreakCellsKeepingTheMarkers)
 {
     set_results({{"d.dname", "", "ASC", "", ""}, {"e.name", "", "", "", ""}, {"e.sal", "", "", "sum", "avg"}});
-    open_form(248, "sqlagre");
+    driver.click("sqlquer", "computeby");
     driver.then([this] {
         HWND form = driver.form("sqlagre");
         EXPECT_EQ(row_in(form, "table", 1), "d.dname|e.name|e.sal");
