@@ -72,8 +72,11 @@ int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data)
     if (!dc || !proc)
         return 0;
     int last = 0;
+    bool takes_bitmaps = (GetDeviceCaps(hdc, TEXTCAPS) & TC_RA_ABLE) != 0;
     for (const FaceListing& listing : listed_faces()) {
         if (face && strcasecmp(face, listing.name) != 0)
+            continue;
+        if (listing.font_type == RASTER_FONTTYPE && !takes_bitmaps)
             continue;
         std::vector<LOGFONT> sizes = face_sizes(listing.name, dc->metrics.dpi_y);
         if (!face && sizes.size() > 1)

@@ -319,6 +319,10 @@ int PrinterDevice::device_caps(int index) const
     case LOGPIXELSX: return PRINTER_DPI;
     case LOGPIXELSY: return PRINTER_DPI;
     case COLORRES: return 24;
+    // The screen's bitmap faces are made for 96 dpi: on a 300 dpi page they
+    // would print a third of their size, as pixels. The printer takes only
+    // the outline faces, which it prints as text.
+    case TEXTCAPS: return drawing_caps(index) & ~TC_RA_ABLE;
     }
     return drawing_caps(index);
 }

@@ -59,6 +59,28 @@ TEST_F(PrinterFixture, AnswersAsA300DpiLetterPrinter)
     EXPECT_EQ(CreateDC("NOSUCH", "Other", "LPT1:", nullptr), 0);
 }
 
+std::vector<std::pair<std::string, int>> s_faces;
+
+int CALLBACK collect_printer_face(const LOGFONT* lf, const TEXTMETRIC*, int type, LPARAM)
+{
+    s_faces.emplace_back(lf->lfFaceName, type);
+    return 1;
+}
+
+// The printer lists its outline faces only: the screen's bitmap faces would
+// print as tiny pixels, and a face list's first face is a report's default.
+TEST_F(PrinterFixture, ListsOnlyTheFacesItPrintsAsText)
+{
+    EXPECT_FALSE(GetDeviceCaps(printer, TEXTCAPS) & TC_RA_ABLE);
+    EnumFonts(printer, nullptr, collect_printer_face, 0);
+    const std::vector<std::pair<std::string, int>> expected{
+        {"Arial", TRUETYPE_FONTTYPE}, {"Times New Roman", TRUETYPE_FONTTYPE}, {"Courier New", TRUETYPE_FONTTYPE}};
+    EXPECT_EQ(s_faces, expected);
+    s_faces.clear();
+    EXPECT_EQ(EnumFonts(printer, "System", collect_printer_face, 0), 0);
+    EXPECT_TRUE(s_faces.empty());
+}
+
 TEST_F(PrinterFixture, TwoBandedPagesMakeOnePdfWithTheirText)
 {
     s_abort_calls = 0;

@@ -89,20 +89,21 @@ TEST_F(PrinterFonts, ListsThePrinterFacesFirstThenTheScreenFacesAndResetsTheSlot
         EXPECT_EQ(+report_font_slot(slot).style, styles[slot - 1]);
     }
 
-    // The printer and the screen list the same faces, each at its own
-    // resolution; a scalable face has the usual sizes with widths that
-    // grow with them, in twips on either device.
+    // The printer lists the outline faces it prints as text, the screen
+    // its bitmap faces too, each at its own resolution; a scalable face has
+    // the usual sizes with widths that grow with them, in twips on either
+    // device.
     select_font_range(true);
     int printer_faces = font_range_face_count();
     ASSERT_GT(printer_faces, 0);
-    EXPECT_EQ(font_list_entry_count(), 2 * printer_faces);
-    EXPECT_STREQ(entry_at(0).face, entry_at(printer_faces).face);
+    EXPECT_STREQ(entry_at(0).face, "Arial");
+    EXPECT_GT(font_list_entry_count(), 2 * printer_faces);
     FontListEntry printer_arial = range_face("arial");
     EXPECT_EQ(points_of(printer_arial), usual_sizes);
     for (int i = 1; i < printer_arial.size_count; ++i)
         EXPECT_GT(+printer_arial.sizes[i].ave_char_width, +printer_arial.sizes[i - 1].ave_char_width);
     select_font_range(false);
-    EXPECT_EQ(font_range_face_count(), printer_faces);
+    EXPECT_GT(font_range_face_count(), printer_faces);
     FontListEntry screen_arial = range_face("Arial");
     EXPECT_NEAR(+screen_arial.sizes[4].ave_char_width, +printer_arial.sizes[4].ave_char_width, 20) << "12 points";
 
