@@ -11,6 +11,7 @@
 #include "builder_hooks.h"
 #include "list_transfer.h"
 #include "object_text.h"
+#include "result_grid.h"
 
 #include "native_api.h"
 
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int16_t OPEN_ID = 1;
 constexpr int16_t REMOVE_ID = 7;
-// Only the expressions of row 1 take aggregates; row 2 holds the headers.
-constexpr int16_t EXPRESSION_ROW = 1;
 
 constexpr size_t TEXT_SIZE = 256;
 
@@ -47,7 +46,7 @@ bool current_expression(HWND caller, ResultCell& cell, char* text)
 {
     const char* table = builder_object_name(BuilderObject::ResultTable);
     cell = {api_get_current_row(caller, table), api_get_current_column(caller, table)};
-    if (cell.row != EXPRESSION_ROW || cell.column < 1)
+    if (cell.row != RESULT_EXPRESSION_ROW || cell.column < 1)
         return false;
     api_get_value(caller, table, text, cell.row, cell.column);
     return text[0] != '\0';
@@ -114,7 +113,7 @@ void apply(int16_t id)
 
 void open_aggregate_form(HWND window, int16_t button_id)
 {
-    if (api_get_current_row(window, builder_object_name(BuilderObject::ResultTable)) == EXPRESSION_ROW)
+    if (api_get_current_row(window, builder_object_name(BuilderObject::ResultTable)) == RESULT_EXPRESSION_ROW)
         open_builder_popup(window, button_id, "sqlagf", PopupWait::Modal);
 }
 

@@ -3,6 +3,8 @@
 // the rows of "resultable".
 #include "create_table_form.h"
 
+#include "builder_utilities.h"
+
 #include "shell/shell.h"
 
 #include "win/kernel_text.h"
@@ -52,23 +54,12 @@ TypeKind kind_of_type(HWND window, int16_t type_row)
     return TypeKind::Other;
 }
 
-// Shows a hidden object or hides a shown one; an object already as asked
-// is left alone.
-void set_shown(HWND window, int16_t id, bool shown)
-{
-    bool hidden = api_is_hidden(window, object(id)) != 0;
-    if (shown && hidden)
-        api_show(window, object(id));
-    else if (!shown && !hidden)
-        api_hide(window, object(id));
-}
-
 void show_fields_of_kind(HWND window, TypeKind kind)
 {
     for (const KindField& field : kind_fields)
-        set_shown(window, field.id,
-                  (kind == TypeKind::MaxLength && field.for_max_length) ||
-                      (kind == TypeKind::Precision && field.for_precision));
+        set_object_shown(window, object(field.id),
+                         (kind == TypeKind::MaxLength && field.for_max_length) ||
+                             (kind == TypeKind::Precision && field.for_precision));
 }
 
 std::string default_length_of(HWND window, int16_t type_row)

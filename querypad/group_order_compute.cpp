@@ -7,6 +7,7 @@
 #include "builder_utilities.h"
 #include "object_text.h"
 #include "query_breaks.h"
+#include "result_grid.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr int16_t EXPRESSION_ROW = 1;
-constexpr int16_t SORT_ROW = 3;
-constexpr int16_t FIRST_COMPUTE_ROW = 4;
 // The aggregate test looks at this many result columns at most: a query of
 // more has none.
 constexpr int16_t MAX_AGGREGATE_COLUMNS = 31;
@@ -55,7 +53,7 @@ std::vector<bool> aggregate_columns(HWND window, int16_t columns)
     if (columns > MAX_AGGREGATE_COLUMNS)
         return is_aggregate;
     for (int16_t column = 1; column <= columns; ++column)
-        is_aggregate[static_cast<size_t>(column - 1)] = holds_aggregate_call(result_cell(window, EXPRESSION_ROW, column).c_str());
+        is_aggregate[static_cast<size_t>(column - 1)] = holds_aggregate_call(result_cell(window, RESULT_EXPRESSION_ROW, column).c_str());
     return is_aggregate;
 }
 
@@ -65,7 +63,7 @@ void add_group_and_having(HWND window, int16_t columns)
     bool any = false;
     std::vector<std::string> grouped;
     for (int16_t column = 1; column <= columns; ++column) {
-        std::string expression = result_cell(window, EXPRESSION_ROW, column);
+        std::string expression = result_cell(window, RESULT_EXPRESSION_ROW, column);
         if (is_aggregate[static_cast<size_t>(column - 1)])
             any = true;
         else if (!expression.empty())
@@ -92,11 +90,11 @@ int16_t add_order_by(HWND window, int16_t columns)
     int16_t marked = 0;
     std::vector<std::string> terms;
     for (int16_t column = 1; column <= columns; ++column) {
-        std::string mark = result_cell(window, SORT_ROW, column);
+        std::string mark = result_cell(window, RESULT_SORT_ROW, column);
         if (mark.empty())
             continue;
         ++marked;
-        std::string expression = result_cell(window, EXPRESSION_ROW, column);
+        std::string expression = result_cell(window, RESULT_EXPRESSION_ROW, column);
         if (!expression.empty())
             terms.push_back(std::toupper(static_cast<unsigned char>(mark[0])) == 'D' ? expression + " desc" : expression);
     }
@@ -115,17 +113,17 @@ void add_compute_row(HWND window, int16_t row, int16_t columns)
         if (!word.empty() && word[0] == LABEL_MARK)
             word = word.size() > LABEL_MARK_LENGTH ? word.substr(LABEL_MARK_LENGTH) : "";
         if (!word.empty())
-            terms.push_back(word + "(" + result_cell(window, EXPRESSION_ROW, column) + ")");
+            terms.push_back(word + "(" + result_cell(window, RESULT_EXPRESSION_ROW, column) + ")");
     }
     if (terms.empty())
         return;
     add_request_line(window, "compute " + joined(terms));
-    int16_t level = static_cast<int16_t>(row - SORT_ROW);
-    if (level > columns || result_cell(window, SORT_ROW, level).empty())
+    int16_t level = static_cast<int16_t>(row - RESULT_SORT_ROW);
+    if (level > columns || result_cell(window, RESULT_SORT_ROW, level).empty())
         return;
     std::vector<std::string> breaks;
     for (int16_t column = 1; column <= level; ++column)
-        breaks.push_back(result_cell(window, EXPRESSION_ROW, column));
+        breaks.push_back(result_cell(window, RESULT_EXPRESSION_ROW, column));
     add_request_line(window, "by " + joined(breaks));
 }
 
@@ -171,8 +169,8 @@ void build_group_order_compute(HWND window, int session_kind)
     if (!has_compute_rows(session_kind))
         return;
     int16_t last_row = api_get_row_count(window, results());
-    for (int16_t row = static_cast<int16_t>(marked + SORT_ROW); row >= FIRST_COMPUTE_ROW; --row)
+    for (int16_t row = static_cast<int16_t>(marked + RESULT_SORT_ROW); row >= RESULT_FIRST_BREAK_ROW; --row)
         add_compute_row(window, row, columns);
-    for (int16_t row = static_cast<int16_t>(marked + FIRST_COMPUTE_ROW); row <= last_row; ++row)
+    for (int16_t row = static_cast<int16_t>(marked + RESULT_FIRST_BREAK_ROW); row <= last_row; ++row)
         add_compute_row(window, row, columns);
 }

@@ -4,15 +4,9 @@
 // cell the aggregate word of its column ("sum " ...).
 #pragma once
 
+#include "result_grid.h"
+
 #include "win/types.h"
-
-#include <cstdint>
-
-// The rows of "resultable" that the report forms read.
-inline constexpr int16_t RESULT_EXPRESSION_ROW = 1;
-inline constexpr int16_t RESULT_HEADER_ROW = 2;
-inline constexpr int16_t RESULT_SORT_ROW = 3;
-inline constexpr int16_t RESULT_FIRST_BREAK_ROW = 4;
 
 // Keeps the first unbroken run of sort texts of row 3, scanning from the
 // left, and empties every cell from the start of a second run to the last

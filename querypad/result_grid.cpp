@@ -150,15 +150,20 @@ void store_result_cell(HWND window)
     update_aggregate_objects(window);
 }
 
-void insert_result_column(HWND window)
+int16_t add_empty_result_column(HWND window)
 {
     int16_t column = api_get_current_column(window, results());
     if (column > 0) {
         api_insert_column(window, results(), "", column);
-    } else {
-        api_add_column(window, results(), "");
-        column = api_get_column_count(window, results());
+        return column;
     }
+    api_add_column(window, results(), "");
+    return api_get_column_count(window, results());
+}
+
+void insert_result_column(HWND window)
+{
+    int16_t column = add_empty_result_column(window);
     api_set_position(window, results(), RESULT_EXPRESSION_ROW, column);
     show_result_cell_state(window);
     show_in_editor(window, current_result_cell(window));

@@ -6,14 +6,13 @@
 #include "dialect_rules.h"
 #include "object_text.h"
 #include "table_slots.h"
+#include "result_grid.h"
 
 #include "native_api.h"
 
 namespace {
 
 constexpr char VIEW_NAME[] = "edcreate";
-constexpr int16_t EXPRESSION_ROW = 1;
-constexpr int16_t HEADER_ROW = 2;
 
 // The first select term follows two blanks, every further one ", "; a
 // line reaching 256 characters with the next term continues on a line of
@@ -92,10 +91,10 @@ void build_select_clause(HWND window)
     }
     const char* separator = FIRST_SELECT_SEPARATOR;
     for (int16_t column = 1; column <= columns; ++column) {
-        std::string expression = result_cell(window, EXPRESSION_ROW, column);
+        std::string expression = result_cell(window, RESULT_EXPRESSION_ROW, column);
         if (expression.empty())
             continue;
-        std::string term = separator + select_term(expression, result_cell(window, HEADER_ROW, column));
+        std::string term = separator + select_term(expression, result_cell(window, RESULT_HEADER_ROW, column));
         if (line.size() + term.size() >= SELECT_LINE_LIMIT) {
             add_request_line(window, line);
             line.clear();

@@ -8,6 +8,7 @@
 #include "list_transfer.h"
 #include "query_window.h"
 #include "select_generator.h"
+#include "result_grid.h"
 
 #include "native_api.h"
 #include "shell/shell.h"
@@ -30,7 +31,6 @@ constexpr int CONDITION_EDITOR_CALLER_SLOT = 7;
 constexpr int FIRST_TITLE_STRING = 0, SECOND_TITLE_STRING = 1, FIRST_SYNONYM_STRING = 2,
               SECOND_SYNONYM_STRING = 3;
 constexpr int FIRST_SLOT_WORD = 0, SECOND_SLOT_WORD = 1;
-constexpr int16_t EXPRESSION_ROW = 1;
 
 bool is_object(const char* text, const char* name) { return lstrcmpi(text, name) == 0; }
 
@@ -102,16 +102,10 @@ void clear_condition_cell(HWND window, const char* grid, int16_t row, int16_t co
 void add_result_column(HWND window, const char* term)
 {
     const char* results = builder_object_name(BuilderObject::ResultTable);
-    int16_t column = api_get_current_column(window, results);
-    if (column > 0) {
-        api_insert_column(window, results, "", column);
-    } else {
-        api_add_column(window, results, "");
-        column = api_get_column_count(window, results);
-    }
+    int16_t column = add_empty_result_column(window);
     if (!term[0])
         return;
-    api_set_value(window, results, term, EXPRESSION_ROW, column);
+    api_set_value(window, results, term, RESULT_EXPRESSION_ROW, column);
     fit_column_width(window, results, column);
     update_aggregate_objects(window);
 }

@@ -90,14 +90,6 @@ const Wrapper* checked_wrapper(HWND window)
     return nullptr;
 }
 
-void show_or_hide(HWND window, const char* object, bool shown)
-{
-    if (shown)
-        api_show(window, object);
-    else
-        api_hide(window, object);
-}
-
 // The wrapper's button checked and the others unchecked, with the objects
 // it needs shown.
 void choose_wrapper(HWND window, const Wrapper& wrapper)
@@ -108,9 +100,9 @@ void choose_wrapper(HWND window, const Wrapper& wrapper)
             others += std::string(others.empty() ? "" : " ") + other.name;
     }
     api_setcheck(window, wrapper.name, others.c_str());
-    show_or_hide(window, EXPRESSION, wrapper.shows_expression);
-    show_or_hide(window, EXPRESSION_SHADOW, wrapper.shows_expression);
-    show_or_hide(window, OPERATORS, wrapper.shows_operators);
+    set_object_shown(window, EXPRESSION, wrapper.shows_expression);
+    set_object_shown(window, EXPRESSION_SHADOW, wrapper.shows_expression);
+    set_object_shown(window, OPERATORS, wrapper.shows_operators);
 }
 
 void open_form(HWND window)

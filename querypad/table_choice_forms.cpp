@@ -41,12 +41,6 @@ constexpr char CONDITION_BOOL[] = "bool";
 
 bool is_object(const char* text, const char* name) { return lstrcmpi(text, name) == 0; }
 
-void show_when_hidden(HWND window, const char* name)
-{
-    if (api_is_hidden(window, name))
-        api_show(window, name);
-}
-
 const char* column_list_of(int query_window)
 {
     return builder_object_name(query_window ? BuilderObject::TableColumns : BuilderObject::ReturnedColumns);
@@ -81,8 +75,8 @@ void fill_chosen_slots(HWND window)
         if (query_window && table[0])
             renew_links_of_slot(caller, slot);
     }
-    show_when_hidden(caller, builder_object_name(BuilderObject::Information));
-    show_when_hidden(caller, CONDITION_BOOL);
+    set_object_shown(caller, builder_object_name(BuilderObject::Information), true);
+    set_object_shown(caller, CONDITION_BOOL, true);
 }
 
 // ---- "sqltasel"
@@ -128,8 +122,8 @@ void choose_table(HWND window)
         return;
     if (query_window)
         renew_links_of_slot(caller, s_choice.slot);
-    show_when_hidden(caller, builder_object_name(BuilderObject::Information));
-    show_when_hidden(caller, builder_object_name(BuilderObject::Editor));
+    set_object_shown(caller, builder_object_name(BuilderObject::Information), true);
+    set_object_shown(caller, builder_object_name(BuilderObject::Editor), true);
 }
 
 bool open_table_selection(HWND window)

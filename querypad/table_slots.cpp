@@ -8,6 +8,7 @@
 #include "list_transfer.h"
 #include "object_text.h"
 #include "slot_catalog.h"
+#include "result_grid.h"
 
 #include "native_api.h"
 
@@ -33,7 +34,6 @@ constexpr int16_t CATALOG_TYPE_FIELD = 5;
 constexpr int16_t CATALOG_PRECISION_FIELD = 7;
 constexpr int16_t CATALOG_LENGTH_FIELD = 8;
 // The result grid's row of expressions.
-constexpr int16_t EXPRESSION_ROW = 1;
 
 bool is_name_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
@@ -67,7 +67,7 @@ void delete_result_columns_of_slot(HWND window, int slot)
         api_get_value(window, grid, column, COLUMN_NAME_ROW, c);
         std::snprintf(term, sizeof term, "%s.%s", qualifier, column);
         for (int16_t r = api_get_column_count(window, results); r >= 1; --r) {
-            api_get_value(window, results, expression, EXPRESSION_ROW, r);
+            api_get_value(window, results, expression, RESULT_EXPRESSION_ROW, r);
             if (names_term(expression, term))
                 api_delete_column(window, results, r);
         }

@@ -23,6 +23,19 @@ constexpr char CARTESIAN_WARNING[] = "A cartesian product remains, possibly due 
 
 class QueryExecution : public QueryRun {
 protected:
+    // Executed: the rows the result window shows, which the statement left
+    // in the request editor gives too when run through the engine's tool.
+    Rows executed_rows()
+    {
+        HWND result = execute();
+        EXPECT_NE(result, 0) << "the result window";
+        if (!result)
+            return {};
+        std::string statement = request_of(query);
+        Rows shown = grid_rows(result, "resultable");
+        EXPECT_EQ(shown, tool_rows(statement)) << statement;
+        return shown;
+    }
     size_t boxes_shown() const { return platform::shown_message_boxes().size(); }
 };
 
@@ -59,16 +72,11 @@ TEST_P(QueryExecution, AQueryBuiltAsAUserBuildsItShowsTheRowsOfItsStatement)
         .run();
     ASSERT_EQ(cell(query, "resultable", 2, 3), "Pay");
 
-    HWND result = execute();
-    ASSERT_NE(result, 0);
-    std::string statement = request_of(query);
-    SCOPED_TRACE(statement);
-    Rows shown = grid_rows(result, "resultable");
-    EXPECT_EQ(shown, tool_rows(statement));
+    Rows shown = executed_rows();
     EXPECT_EQ(shown, tool_rows("select e.name, d.dname, e.sal from emp e, dept d where e.deptno = d.deptno and "
                                "(e.sal > 2000 or d.dname = 'Research')"));
     EXPECT_GT(shown.size(), 3u);
-    EXPECT_EQ(header(result, "resultable"), (Names{"name", "dname", "Pay"}));
+    EXPECT_EQ(header(driver.form("sqlresu"), "resultable"), (Names{"name", "dname", "Pay"}));
 }
 
 TEST_P(QueryExecution, ThreeTablesWithOneLinkAskBeforeTheyRun)
@@ -129,12 +137,7 @@ TEST_P(QueryExecution, ASubQueryWrittenInANestedWindowReturnsThereAndRunsInItsQu
 
     driver.click("sqlsquer", "ok").run();
     ASSERT_EQ(cell(query, "table1", 1, deptno), "subquery1");
-    HWND result = execute();
-    ASSERT_NE(result, 0);
-    std::string statement = request_of(query);
-    SCOPED_TRACE(statement);
-    Rows shown = grid_rows(result, "resultable");
-    EXPECT_EQ(shown, tool_rows(statement));
+    Rows shown = executed_rows();
     EXPECT_EQ(shown, tool_rows("select name from emp where deptno in (select deptno from dept where loc = 'Dallas')"));
     EXPECT_GT(shown.size(), 1u);
 }
