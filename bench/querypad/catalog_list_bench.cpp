@@ -1,12 +1,13 @@
 // The builder's catalog of a SQLite database of 2,000 tables: the catalog
 // request of the SQLite profile run into "DBTABLES" and the table list built
 // from it, against the same statement run through the SQLite library
-// reading each row's two texts, both timed in the same run. Counter
+// reading each row's texts (the name and the type), both timed in the same run. Counter
 // x_sqlite: the builder's time per entry over the library's.
 #include "builder_handover.h"
 #include "catalog_lists.h"
 #include "data_source_profiles.h"
 #include "support/bench_files.h"
+#include "support/sqlite_library.h"
 #include "support/sqlite_session.h"
 #include "support/table_form.h"
 
@@ -53,25 +54,6 @@ struct CatalogDatabase {
     }
 };
 
-// The statement through the library, each row's two texts read.
-int library_rows(sqlite3* db, const char* statement)
-{
-    sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(db, statement, -1, &query, nullptr) != SQLITE_OK)
-        return 0;
-    int rows = 0;
-    size_t bytes = 0;
-    while (sqlite3_step(query) == SQLITE_ROW) {
-        const unsigned char* name = sqlite3_column_text(query, 0);
-        const unsigned char* type = sqlite3_column_text(query, 1);
-        bytes += (name ? 1 : 0) + (type ? 1 : 0);
-        ++rows;
-    }
-    sqlite3_finalize(query);
-    benchmark::DoNotOptimize(bytes);
-    return rows;
-}
-
 } // namespace
 
 static void BM_CatalogTableList(benchmark::State& state)
@@ -99,7 +81,7 @@ static void BM_CatalogTableList(benchmark::State& state)
         build_table_list(bench.form, "tables", catalog_table_letter(), catalog_view_letter());
         building += bench_support::seconds_since(start);
         start = std::chrono::steady_clock::now();
-        entries = library_rows(db, statement);
+        entries = bench_support::library_rows(db, statement);
         reading += bench_support::seconds_since(start);
     }
     sqlite3_close(db);

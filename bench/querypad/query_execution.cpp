@@ -9,6 +9,7 @@
 #include "builder_dispatch.h"
 #include "object_text.h"
 #include "support/bench_files.h"
+#include "support/sqlite_library.h"
 #include "support/spawn.h"
 
 #include "native_api.h"
@@ -92,27 +93,6 @@ bool pump_until(const std::function<bool()>& done)
 // The form window of the caption; 0 when none is open.
 HWND form_titled(const char* caption) { return FindWindow(FORM_WINDOW_CLASS, caption); }
 
-// The statement through the library, every cell read as text.
-int library_rows(sqlite3* db)
-{
-    sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(db, STATEMENT, -1, &query, nullptr) != SQLITE_OK)
-        return 0;
-    int rows = 0;
-    size_t bytes = 0;
-    int columns = sqlite3_column_count(query);
-    while (sqlite3_step(query) == SQLITE_ROW) {
-        for (int column = 0; column < columns; ++column) {
-            const unsigned char* text = sqlite3_column_text(query, column);
-            bytes += text ? static_cast<size_t>(sqlite3_column_bytes(query, column)) : 0;
-        }
-        ++rows;
-    }
-    sqlite3_finalize(query);
-    benchmark::DoNotOptimize(bytes);
-    return rows;
-}
-
 } // namespace
 
 static void BM_QueryWindowExecute(benchmark::State& state)
@@ -169,7 +149,7 @@ static void BM_QueryWindowExecute(benchmark::State& state)
             pump_until([] { return form_titled(RESULT_CAPTION) == 0; });
         }
         start = std::chrono::steady_clock::now();
-        library = library_rows(db);
+        library = bench_support::library_rows(db, STATEMENT);
         reading += bench_support::seconds_since(start);
     }
     sqlite3_close(db);
