@@ -26,14 +26,14 @@
     X(ReportLayout,      "sqlrep",   handle_report_layout)          \
     X(PageSetup,         "sqlpage",  handle_page_setup)             \
     X(ReportAggregates,  "sqlagre",  handle_report_aggregates)      \
-    X(ModifyMenu,        "sqlmodif", handle_modify_menu)            \
+    X(ModifyMenu,        "sqlmodif", handle_modify_menu_form)       \
     X(CreateTable,       "sqlcreat", handle_create_table_form)      \
-    X(InsertValues,      "sqlinval", handle_insert_values)          \
+    X(InsertValues,      "sqlinval", handle_insert_form)            \
     X(DropView,          "sqldview", handle_drop_view_form)         \
     X(DropTable,         "sqldtabl", handle_drop_table_form)        \
     X(SortOrder,         "sqlorder", handle_sort_order)             \
-    X(Update,            "sqlupdat", handle_update)                 \
-    X(Delete,            "sqldelet", handle_delete)
+    X(Update,            "sqlupdat", handle_update_form)            \
+    X(Delete,            "sqldelet", handle_delete_form)
 
 enum class BuilderForm {
 #define X(enumerator, name, handler) enumerator,

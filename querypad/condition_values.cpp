@@ -69,8 +69,8 @@ bool is_enclosed_in(const std::string& value, char quote)
     return value.size() >= 2 && value.front() == quote && value.back() == quote;
 }
 
-// The value as a quoted text: its enclosing quotes (single or double) go,
-// and every single quote that is not doubled already is doubled.
+} // namespace
+
 std::string quoted_value(std::string value)
 {
     if (is_enclosed_in(value, '\'') || is_enclosed_in(value, '"'))
@@ -87,8 +87,6 @@ std::string quoted_value(std::string value)
     }
     return quoted + "'";
 }
-
-} // namespace
 
 int parse_condition_value(const char* text, std::string& result, int quote)
 {

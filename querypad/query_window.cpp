@@ -79,17 +79,6 @@ const Entry* find_entry(const Entry (&entries)[N], int16_t id)
     return nullptr;
 }
 
-void show_synonyms(HWND window)
-{
-    char title[SLOT_TEXT_SIZE], name[SLOT_NAME_SIZE];
-    for (int slot = FIRST_TABLE_SLOT; slot <= LAST_TABLE_SLOT; ++slot) {
-        if (read_slot_title(window, slot, title) <= 0)
-            continue;
-        api_show(window, slot_object_name(name, "syn%d", slot));
-        api_show(window, slot_object_name(name, "alias%d", slot));
-    }
-}
-
 void handle_query_button(HWND window, int16_t id, WORD event, const char* first)
 {
     switch (id) {
@@ -100,7 +89,7 @@ void handle_query_button(HWND window, int16_t id, WORD event, const char* first)
         set_shared_word(1, FIRST_SLOT_WORD);
         open_builder_popup(window, id, TABLE_LIST_FORM, PopupWait::Modal);
         return;
-    case SHOW_SYNONYMS_ID: show_synonyms(window); return;
+    case SHOW_SYNONYMS_ID: show_slot_synonyms(window, FIRST_TABLE_SLOT); return;
     case RESULT_EDITOR_ID: store_result_cell(window); return;
     case INSERT_COLUMN_ID: insert_result_column(window); return;
     case CONDITION_EDITOR_ID: open_condition_editor(window, id); return;

@@ -343,7 +343,7 @@ const NeededObject create_table[] = {
 
 const NeededObject insert_form[] = {
     opens(4),
-    named("sqlrequest", Lines, 0, 2),
+    positions("sqlrequest", 2),
     on(3, "table0", Table, {CLICK, DOUBLE_CLICK}),
     stores(5, "input"),
     button(6), button(7),

@@ -55,6 +55,9 @@ int check_join_network(HWND window, const char* first_list, const char* second_l
 // '~', which takes the rest as written.
 enum ConditionKind { CONDITION_AFTER_OPERATOR = 0, CONDITION_AS_TYPED = 1, CONDITION_VALUE = 2 };
 int parse_condition_value(const char* text, std::string& result, int quote);
+// The value as a quoted text: its enclosing quotes (single or double) go,
+// and every single quote that is not doubled already is doubled.
+std::string quoted_value(std::string value);
 // 0 for the numeric SQL type codes (2 to 8, -7 bit, -6 tinyint), 1 for any
 // other code and for an empty one.
 int type_needs_quotes(const char* type_code);

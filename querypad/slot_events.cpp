@@ -115,7 +115,7 @@ void add_result_column(HWND window, const char* term)
 void slot_title_event(HWND window, int slot, int16_t id, WORD event, const char* first, int16_t mode,
                       int query_window)
 {
-    if (!window || slot < FIRST_TABLE_SLOT || slot > LAST_TABLE_SLOT)
+    if (!window || slot < CHANGED_TABLE_SLOT || slot > LAST_TABLE_SLOT)
         return;
     const char* target = first ? first : "";
     char title_name[SLOT_NAME_SIZE];

@@ -133,13 +133,14 @@ bool open_table_selection(HWND window)
     char text[HANDOVER_TEXT_SIZE];
     get_handover_text(text);
     set_handover_text("");
+    bool has_slot = text[0] != '\0';
     s_choice.slot = std::atoi(text);
     get_handover_text2(text);
     set_handover_text2("");
     s_choice.column_list = text;
     s_choice.mirror = get_shared_word(MIRROR_SLOT_WORD);
     set_shared_word(0, MIRROR_SLOT_WORD);
-    if (s_choice.slot < 1 || s_choice.column_list.empty()) {
+    if (!has_slot || s_choice.slot < CHANGED_TABLE_SLOT || s_choice.column_list.empty()) {
         api_close(window);
         return false;
     }

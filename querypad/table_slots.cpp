@@ -259,6 +259,17 @@ void set_grid_column_name(HWND window, const char* grid, int16_t column, const c
         api_set_value(window, grid, name, COLUMN_NAME_ROW, column);
 }
 
+void show_slot_synonyms(HWND window, int first_slot)
+{
+    char title[SLOT_TEXT_SIZE], name[SLOT_NAME_SIZE];
+    for (int slot = first_slot; slot <= LAST_TABLE_SLOT; ++slot) {
+        if (read_slot_title(window, slot, title) <= 0)
+            continue;
+        api_show(window, slot_object_name(name, SYNONYM_FORMAT, slot));
+        api_show(window, slot_object_name(name, ALIAS_FORMAT, slot));
+    }
+}
+
 int count_used_slots(HWND window)
 {
     char title[SLOT_TEXT_SIZE];

@@ -16,6 +16,10 @@
 
 inline constexpr int FIRST_TABLE_SLOT = 1;
 inline constexpr int LAST_TABLE_SLOT = 4;
+// The slot of the table that the insert and update forms change
+// ("titre0", "table0"): its title events choose its table as another
+// slot's do.
+inline constexpr int CHANGED_TABLE_SLOT = 0;
 // A slot object's name ("titre4", "alias2") fits in this many bytes.
 inline constexpr size_t SLOT_NAME_SIZE = 16;
 // Slot texts (table names, qualifiers, cells) are read into buffers of
@@ -64,6 +68,9 @@ int load_slot_columns(HWND window, const char* grid, const char* column_list, co
 // The name goes into row 0 of the grid's column, a new last column when the
 // grid has fewer.
 void set_grid_column_name(HWND window, const char* grid, int16_t column, const char* name);
+// The synonym and alias of every slot from the first one on that holds a
+// table are shown.
+void show_slot_synonyms(HWND window, int first_slot);
 // The number of slots that hold a table.
 int count_used_slots(HWND window);
 // The grids of the slots other than this one lose their current column.

@@ -7,6 +7,7 @@
 #include "catalog_lists.h"
 #include "data_source_profiles.h"
 #include "support/bench_files.h"
+#include "support/sqlite_database.h"
 #include "support/sqlite_library.h"
 #include "support/sqlite_session.h"
 #include "support/table_form.h"
@@ -17,48 +18,27 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr int TABLES = 2000;
 
-struct CatalogDatabase {
-    std::string dir = bench_support::host_temp_file(("zendrel-bench-catalog-" + std::to_string(getpid())).c_str());
-    std::string database = dir + "/catalog.db";
-    bool is_made = false;
-
-    CatalogDatabase()
-    {
-        std::filesystem::create_directories(dir);
-        setenv("ZENDREL_DISPLAY", "headless", 0);
-        setenv("ZENDREL_WINDIR", (dir + "/windows").c_str(), 0);
-        sqlite3* db = nullptr;
-        if (sqlite3_open(database.c_str(), &db) != SQLITE_OK)
-            return;
-        std::string sql = "BEGIN;";
-        for (int i = 0; i < TABLES; ++i)
-            sql += "CREATE TABLE customer_orders_" + std::to_string(i) + "(id INTEGER, name TEXT);";
-        sql += "COMMIT;";
-        is_made = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-    }
-    ~CatalogDatabase()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
+// The tables' script.
+std::string catalog_script()
+{
+    std::string sql = "BEGIN;";
+    for (int i = 0; i < TABLES; ++i)
+        sql += "CREATE TABLE customer_orders_" + std::to_string(i) + "(id INTEGER, name TEXT);";
+    return sql + "COMMIT;";
+}
 
 } // namespace
 
 static void BM_CatalogTableList(benchmark::State& state)
 {
-    static const CatalogDatabase database;
+    static const bench_support::SqliteDatabase database("catalog", catalog_script());
     bench_support::TableForm bench(CATALOG_OBJECT, 640, 480);
     append_form_object(&bench.record, static_cast<WORD>(ObjectKind::ListBox), "tables");
     std::string commands = bench_support::dos_path_of(bench_support::program_directory() + "/QUERYPAD.CMD");

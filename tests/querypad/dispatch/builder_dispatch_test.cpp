@@ -70,14 +70,14 @@ WINDOW_ID(handle_result_window)
 WITH_FIRST(handle_report_layout)
 WINDOW_ID(handle_page_setup)
 WITH_FIRST(handle_report_aggregates)
-WITH_BOTH(handle_modify_menu)
+WITH_BOTH(handle_modify_menu_form)
 WITH_BOTH(handle_create_table_form)
-WITH_BOTH(handle_insert_values)
+WITH_BOTH(handle_insert_form)
 WITH_BOTH(handle_drop_view_form)
 WITH_BOTH(handle_drop_table_form)
 WITH_FIRST(handle_sort_order)
-WITH_BOTH(handle_update)
-WITH_BOTH(handle_delete)
+WITH_BOTH(handle_update_form)
+WITH_BOTH(handle_delete_form)
 
 namespace {
 
@@ -113,14 +113,14 @@ std::vector<Expected> expected_calls(int16_t id)
         {"SqlRep", BuilderForm::ReportLayout, "handle_report_layout" + first},
         {"SqlPage", BuilderForm::PageSetup, "handle_page_setup" + n},
         {"SqlAgre", BuilderForm::ReportAggregates, "handle_report_aggregates" + first},
-        {"SqlModif", BuilderForm::ModifyMenu, "handle_modify_menu" + both},
+        {"SqlModif", BuilderForm::ModifyMenu, "handle_modify_menu_form" + both},
         {"SqlCreat", BuilderForm::CreateTable, "handle_create_table_form" + both},
-        {"SqlInVal", BuilderForm::InsertValues, "handle_insert_values" + both},
+        {"SqlInVal", BuilderForm::InsertValues, "handle_insert_form" + both},
         {"SqlDView", BuilderForm::DropView, "handle_drop_view_form" + both},
         {"SqlDTabl", BuilderForm::DropTable, "handle_drop_table_form" + both},
         {"SqlOrder", BuilderForm::SortOrder, "handle_sort_order" + first},
-        {"SqlUpdat", BuilderForm::Update, "handle_update" + both},
-        {"SqlDelet", BuilderForm::Delete, "handle_delete" + both},
+        {"SqlUpdat", BuilderForm::Update, "handle_update_form" + both},
+        {"SqlDelet", BuilderForm::Delete, "handle_delete_form" + both},
     };
 }
 

@@ -2,7 +2,6 @@
 // copy of the sample database and on the PostgreSQL sample database: what
 // the builder does is read back directly through the engine's own tool.
 #include "builder_dispatch.h"
-#include "builder_handover.h"
 #include "catalog_lists.h"
 #include "querypad_run.h"
 #include "support/test_databases.h"
@@ -156,9 +155,7 @@ TEST_P(QueryPadCreateAndDrop, ATableTypedIntoTheCreateFormIsCreatedWithItsIndex)
     EXPECT_TRUE(catalog_lists("orders2")) << "the main menu's catalog is read again";
     HWND insert_form = driver.form("sqlinval");
     ASSERT_NE(insert_form, 0) << "the insert form opens on the new table";
-    char table[HANDOVER_TEXT_SIZE];
-    get_handover_text(table);
-    EXPECT_STREQ(table, "orders2");
+    EXPECT_EQ(driver.value("sqlinval", "titre0"), "orders2");
 
     // A second time the table exists: its statement fails, and neither the
     // index nor the insert form follows.

@@ -296,14 +296,13 @@ TEST_F(QueryPadCreateTable, ExecutionRunsEachStatementOnceBetweenTheChangeSteps)
     api_display(form, "dbname", "m");
     api_display(form, "sqlrequest", "create table m (\r\na integer  \r\n    );  \r\ncreate index i on m(a);");
     press("execute");
-    // Then the catalog is read again.
+    // Then the catalog is read again, and the insert form opens after the
+    // step before a catalog read.
     EXPECT_EQ(executed(), (Lines{AFTER_CHANGE, "create table m (\r\na integer\r\n    )", "create index i on m(a)",
-                                 AFTER_CHANGE, "select name, type from catalog"}));
+                                 AFTER_CHANGE, "select name, type from catalog", AFTER_CHANGE}));
     HWND insert_form = driver.form("sqlinval");
     ASSERT_NE(insert_form, 0) << "the insert form opens on the new table";
-    char table[HANDOVER_TEXT_SIZE];
-    get_handover_text(table);
-    EXPECT_STREQ(table, "m");
+    EXPECT_EQ(driver.value("sqlinval", "titre0"), "m");
     api_close(insert_form);
     driver.run();
 

@@ -27,9 +27,11 @@ protected:
         // tears down the runtime's heaps.
         save_test_form(driver.directory(), "TABLES.ZNL", tables_form);
         start_query_builder();
+        // The run file beside the program, the current directory the
+        // driver's own: the files a form writes there ("request.txt") are
+        // the test's.
         DriverStart start;
-        start.command_line = "QUERYPAD.ZNR";
-        start.directory = PROGRAM_DIRECTORY;
+        start.command_line = dos_path_of(PROGRAM_DIRECTORY "/QUERYPAD.ZNR");
         start.data_source = data_source;
         ASSERT_TRUE(driver.start(start));
         menu = driver.form("querypad");

@@ -6,6 +6,7 @@
 // written by hand, both run through the engine's own tool.
 #include "querypad/slots/query_window_fixture.h"
 
+#include "builder_handover.h"
 #include "object_text.h"
 #include "select_generator.h"
 #include "table_slots.h"
@@ -267,7 +268,12 @@ TEST_P(SelectEngines, GeneratedStatementsGiveTheRowsOfStatementsWrittenByHand)
 // values of its conditions by the column catalog of each slot's table.
 TEST_P(SelectEngines, AWindowWithoutTypeCodesQuotesByTheCatalog)
 {
-    driver.then([this] { api_popup(query, 0, "sqldelet"); }).run();
+    // The delete form opens on the table handed over (without one it would
+    // ask for a table first).
+    driver.then([this] {
+        set_handover_text("emp");
+        api_popup(query, 0, "sqldelet");
+    }).run();
     HWND window = driver.form("sqldelet");
     ASSERT_NE(window, 0);
     ASSERT_EQ(fill_table_slot(window, "emp", 1, "sqllisret", 0), 1);

@@ -1,0 +1,94 @@
+// Running the statements of a change form on SQL session 1 and showing the
+// changed table afterwards (see change_forms.h).
+#include "change_forms.h"
+
+#include "change_steps.h"
+
+#include "native_api.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int16_t QUERY_SESSION = 1;
+constexpr char STATEMENT_END = ';';
+constexpr char SHOWN_STATEMENT[] = "sqlrequest2";
+constexpr char REQUEST_FILE[] = "request.txt";
+constexpr char RESULT_FORM[] = "sqlresu";
+
+std::string line_of(HWND window, const char* list, int16_t row)
+{
+    char text[STATEMENT_LINE_LIMIT] = "";
+    api_get_value(window, list, text, row, 1);
+    std::string line = text;
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    return line;
+}
+
+// The statement collected in the work list, named as the object that holds
+// it: 1 when the session reports success.
+int run_collected_statement(HWND window, const char* work)
+{
+    api_sql_execute_all(window, QUERY_SESSION, "", work);
+    return last_statement_failed(window) ? 0 : 1;
+}
+
+} // namespace
+
+bool first_line_is_empty(HWND window, const char* list)
+{
+    char text[STATEMENT_LINE_LIMIT] = "";
+    if (api_get_row_count(window, list) > 0)
+        api_get_value(window, list, text, 1, 1);
+    return !text[0];
+}
+
+bool last_statement_failed(HWND window) { return api_sql_first_session_msg6(window, 0) != 0; }
+
+bool conclude_change(HWND window, bool change_made)
+{
+    if (!change_made) {
+        run_failure_step(window);
+        return false;
+    }
+    run_change_step(window);
+    return !last_statement_failed(window);
+}
+
+int execute_statement_list(HWND window, const char* source, const char* work)
+{
+    api_clear(window, work);
+    bool collected = false;
+    int16_t lines = api_get_row_count(window, source);
+    for (int16_t row = 1; row <= lines; ++row) {
+        std::string line = line_of(window, source, row);
+        bool ends_statement = row == lines;
+        if (!line.empty() && line.back() == STATEMENT_END) {
+            line.pop_back();
+            ends_statement = true;
+        }
+        if (!line.empty()) {
+            api_add_item(window, work, line.c_str());
+            collected = true;
+        }
+        if (!ends_statement || !collected)
+            continue;
+        if (!run_collected_statement(window, work))
+            return 0;
+        api_clear(window, work);
+        collected = false;
+    }
+    return 1;
+}
+
+void show_changed_table(HWND window, const char* table, int16_t anchor_id)
+{
+    char statement[STATEMENT_LINE_LIMIT + 16];
+    std::snprintf(statement, sizeof statement, "select * from %s", table);
+    api_clear(window, SHOWN_STATEMENT);
+    api_display(window, SHOWN_STATEMENT, statement);
+    api_save(window, SHOWN_STATEMENT, REQUEST_FILE);
+    api_popup(window, anchor_id, RESULT_FORM);
+}
