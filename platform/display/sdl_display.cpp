@@ -1,7 +1,9 @@
 // The SDL2 backend: each visible top-level window is a borderless host
 // window at the same place, showing the window's surface; host mouse,
 // keyboard and text input become the window manager's input events, and
-// SDL's quit event (SIGTERM, SIGINT) ends the session of the program.
+// SDL's quit event ends the session of the program. SIGTERM and SIGINT are
+// the program entry's (user/session_end.h), on this display as on the
+// headless one: SDL installs no handlers of its own.
 //
 // The backend opens only with a real video driver (not SDL's dummy or
 // offscreen ones): without a display, zendrel_open_sdl_display answers
@@ -235,7 +237,6 @@ private:
             if (BYTE ch = latin1_char(e.text.text))
                 queue_char(ch);
             break;
-        // SIGTERM and SIGINT arrive as SDL's quit event.
         case SDL_QUIT: end_session_at_host_request(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -268,6 +269,7 @@ DisplayBackend* zendrel_open_sdl_display()
     // The host's close of the last window is that window's close, which the
     // program may refuse; only a signal or a logout ends the session.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     if (!is_real_video_driver(SDL_GetCurrentVideoDriver())) {

@@ -2,6 +2,7 @@
 #include "desktop/instance_data.h"
 #include "kernel/name_codec.h"
 #include "kernel/program_launch.h"
+#include "user/session_end.h"
 #include "win/modules.h"
 
 #include <string>
@@ -10,6 +11,7 @@
 int run_win_main(int argc, char** argv, WINMAINPROC win_main)
 {
     using namespace platform;
+    end_session_on_host_signals();
     HINSTANCE instance = GetModuleHandle(nullptr);
     HINSTANCE previous = desktop::previous_instance();
     std::vector<std::string> arguments;

@@ -43,21 +43,23 @@ void on_first_wait()
 }
 
 
-void poll_descriptors(int timeout_ms)
+// True when a descriptor was ready (its callback may have queued messages).
+bool poll_descriptors(int timeout_ms)
 {
     std::vector<pollfd> fds;
     for (const WaitDescriptor& d : descriptors())
         fds.push_back(pollfd{d.fd, POLLIN, 0});
     if (fds.empty() && timeout_ms == 0)
-        return;
+        return false;
     int ready = poll(fds.data(), fds.size(), timeout_ms);
     if (ready <= 0)
-        return;
+        return false;
     // Copy: a callback may add or remove descriptors.
     std::vector<WaitDescriptor> now = descriptors();
     for (size_t i = 0; i < fds.size(); ++i)
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
             now[i].ready(now[i].fd, now[i].context);
+    return true;
 }
 
 } // namespace
@@ -106,7 +108,8 @@ void wait_for_events(int timeout_ms)
     constexpr int slice_ms = 10;
     int left = timeout_ms;
     for (;;) {
-        poll_descriptors(0);
+        if (poll_descriptors(0))
+            return;
         int slice = left < 0 ? slice_ms : std::min(left, slice_ms);
         if (backend.pump_host_events(slice))
             return;

@@ -1,8 +1,13 @@
 // The host's request to end the session; see session_end.h.
 #include "user/session_end.h"
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
+#include "user/message_wait.h"
 #include "user/window.h"
 #include "win/user.h"
 
@@ -10,6 +15,52 @@ namespace platform {
 namespace {
 
 int s_requests = 0;
+
+// The signal handler's end of the pipe that wakes the message loop; -1
+// until the handlers are installed.
+int s_signal_pipe_write = -1;
+
+// Whether a signal waits in the pipe that the message loop has not read.
+volatile sig_atomic_t s_is_signal_unread = 0;
+
+// Only async-signal-safe work here: one byte into the pipe. A program that
+// has not read the last signal yet (busy, its loop not running) is not
+// asked again: the signal then ends it as the host's default does.
+void on_host_signal(int number)
+{
+    if (s_is_signal_unread) {
+        signal(number, SIG_DFL);
+        raise(number);
+        return;
+    }
+    s_is_signal_unread = 1;
+    int saved = errno;
+    char byte = 1;
+    [[maybe_unused]] ssize_t written = write(s_signal_pipe_write, &byte, 1);
+    errno = saved;
+}
+
+// Each byte read is one signal, so a second signal ends a refused session.
+void on_signal_pipe_ready(int fd, void*)
+{
+    char bytes[16];
+    ssize_t count = read(fd, bytes, sizeof bytes);
+    s_is_signal_unread = 0;
+    for (ssize_t i = 0; i < count; ++i)
+        end_session_at_host_request();
+}
+
+void handle_unless_ignored(int number)
+{
+    struct sigaction current{};
+    if (sigaction(number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return;
+    struct sigaction handler{};
+    handler.sa_handler = on_host_signal;
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = SA_RESTART;
+    sigaction(number, &handler, nullptr);
+}
 
 // Asks each window; on a refusal, the windows asked so far hear that the
 // session goes on. True when all agreed.
@@ -43,6 +94,19 @@ void end_session_at_host_request()
         if (IsWindow(hwnd))
             SendMessage(hwnd, WM_ENDSESSION, TRUE, 0);
     PostQuitMessage(0);
+}
+
+void end_session_on_host_signals()
+{
+    if (s_signal_pipe_write >= 0)
+        return;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    s_signal_pipe_write = ends[1];
+    add_wait_descriptor(ends[0], on_signal_pipe_ready, nullptr);
+    handle_unless_ignored(SIGTERM);
+    handle_unless_ignored(SIGINT);
 }
 
 } // namespace platform

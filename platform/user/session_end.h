@@ -13,4 +13,12 @@ namespace platform {
 
 void end_session_at_host_request();
 
+// Makes SIGTERM and SIGINT such requests, whatever the display: each signal
+// wakes the message loop, which asks for the end there. A signal that the
+// program was started ignoring (a shell's background job ignores SIGINT)
+// stays ignored, and a program too busy to have read the last signal ends
+// at the next one as the host's default has it. Called once by the program
+// entry; the SDL2 display then leaves the two signals to it.
+void end_session_on_host_signals();
+
 } // namespace platform

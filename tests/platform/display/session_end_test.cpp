@@ -1,8 +1,8 @@
-// SIGTERM and SIGINT end a program on the SDL2 display as Windows ends a
-// session: its windows are asked, then told, and its message loop ends;
-// one refusal keeps it running until the next signal, and what it held of
-// the desktop goes with it. The program runs on an X server of the test's
-// own.
+// SIGTERM and SIGINT end a program as Windows ends a session, on the SDL2
+// display and on the headless one alike: its windows are asked, then told,
+// and its message loop ends; one refusal keeps it running until the next
+// signal, and what it held of the desktop goes with it. On the SDL2 display
+// the program runs on an X server of the test's own.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -30,10 +30,10 @@ using Clock = std::chrono::steady_clock;
 // session_peer with its output on a pipe, read line by line.
 class SessionPeer {
 public:
-    SessionPeer(const VirtualScreen& screen, const char* answer)
+    SessionPeer(const std::vector<std::string>& environment, const char* answer)
     {
         m_pid = testing_support::start_program(std::string(ZENDREL_BINARY_DIR) + "/bin/session_peer", {answer},
-                                               screen.environment(), &m_out);
+                                               environment, &m_out);
     }
     ~SessionPeer()
     {
@@ -109,18 +109,41 @@ std::vector<std::string> desktop_leftovers()
     return found;
 }
 
+// Where the peer runs: the display it reports and the environment that puts
+// it there; an empty environment when that display cannot be had here.
+struct PeerDisplay {
+    std::string ready_line;
+    std::vector<std::string> environment;
+};
+
+class SessionEnd : public testing::TestWithParam<const char*> {
+protected:
+    PeerDisplay peer_display()
+    {
+        if (std::string(GetParam()) == "headless")
+            return {"ready headless", {"ZENDREL_DISPLAY=headless"}};
+        m_screen.emplace();
+        if (m_screen->display().empty())
+            return {};
+        return {"ready sdl2", m_screen->environment()};
+    }
+
+private:
+    std::optional<VirtualScreen> m_screen;
+};
+
 } // namespace
 
-TEST(SessionEnd, ASignalAsksTheWindowsAndEndsTheMessageLoop)
+TEST_P(SessionEnd, ASignalAsksTheWindowsAndEndsTheMessageLoop)
 {
-    VirtualScreen screen;
-    if (screen.display().empty())
-        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
+    PeerDisplay where = peer_display();
+    if (where.environment.empty())
+        GTEST_SKIP() << "no X server can be started here";
     for (int number : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(number));
-        SessionPeer peer(screen, "agree");
+        SessionPeer peer(where.environment, "agree");
         ASSERT_TRUE(peer.is_started());
-        ASSERT_EQ(peer.next_line(), "ready sdl2");
+        ASSERT_EQ(peer.next_line(), where.ready_line);
         peer.signal(number);
         EXPECT_EQ(peer.next_line(promptly), "query");
         EXPECT_EQ(peer.next_line(promptly), "end 1");
@@ -130,14 +153,14 @@ TEST(SessionEnd, ASignalAsksTheWindowsAndEndsTheMessageLoop)
     }
 }
 
-TEST(SessionEnd, ARefusalHoldsOnlyUntilTheNextSignal)
+TEST_P(SessionEnd, ARefusalHoldsOnlyUntilTheNextSignal)
 {
-    VirtualScreen screen;
-    if (screen.display().empty())
-        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
-    SessionPeer peer(screen, "refuse");
+    PeerDisplay where = peer_display();
+    if (where.environment.empty())
+        GTEST_SKIP() << "no X server can be started here";
+    SessionPeer peer(where.environment, "refuse");
     ASSERT_TRUE(peer.is_started());
-    ASSERT_EQ(peer.next_line(), "ready sdl2");
+    ASSERT_EQ(peer.next_line(), where.ready_line);
     peer.signal(SIGTERM);
     EXPECT_EQ(peer.next_line(promptly), "query");
     EXPECT_EQ(peer.next_line(promptly), "end 0") << "told that the session goes on";
@@ -147,3 +170,20 @@ TEST(SessionEnd, ARefusalHoldsOnlyUntilTheNextSignal)
     EXPECT_EQ(peer.next_line(promptly), "quit");
     EXPECT_EQ(peer.wait_exit(promptly), 0);
 }
+
+TEST_P(SessionEnd, AProgramTooBusyToReadTheSignalEndsAtTheNext)
+{
+    PeerDisplay where = peer_display();
+    if (where.environment.empty())
+        GTEST_SKIP() << "no X server can be started here";
+    SessionPeer peer(where.environment, "busy");
+    ASSERT_TRUE(peer.is_started());
+    ASSERT_EQ(peer.next_line(), where.ready_line);
+    peer.signal(SIGTERM);
+    EXPECT_EQ(peer.wait_exit(std::chrono::milliseconds(300)), std::nullopt) << "the first waits for its loop";
+    peer.signal(SIGTERM);
+    EXPECT_EQ(peer.wait_exit(promptly), -1) << "the second ends it by the signal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, SessionEnd, testing::Values("headless", "sdl2"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

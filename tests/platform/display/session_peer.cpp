@@ -1,6 +1,8 @@
 // The program of the session tests.
-//   session_peer agree|refuse   shows a window that answers the question of
-//                               the session's end so, and reports on stdout:
+//   session_peer agree|refuse|busy
+//                               shows a window that answers the question of
+//                               the session's end so (busy: never runs its
+//                               message loop, it spins), and reports on stdout:
 //                               "ready <display backend>" once the window is
 //                               shown (it holds a shareable block),
 //                               "query", "end <wParam>" for each message of
@@ -55,6 +57,9 @@ int WINAPI SessionPeerMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, in
     UpdateWindow(hwnd);
     std::printf("ready %s\n", platform::display_backend_name());
     std::fflush(stdout);
+    if (std::strcmp(command_line, "busy") == 0)
+        for (volatile bool spinning = true; spinning;) {
+        }
     MSG m;
     while (GetMessage(&m, 0, 0, 0))
         DispatchMessage(&m);
