@@ -128,6 +128,10 @@ TEST_F(ReportForm, WritesTheEdgesOfALayout)
          {{"Total[sum]", "[count]"}},
          {"", "COMPUTES", "\tBREAK ON 0 FONT 2", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 1", "\t\tCOUNT ON 2",
           ""}},
+        {"a tag that names no aggregate is not written, blanks in a tag are dropped",
+         {{"Total[foo]", "[ sum ]"}, {"[label]", "[ ]"}},
+         {"", "COMPUTES", "\tBREAK ON 0 FONT 2", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 2",
+          "\tBREAK ON 0 FONT 3", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
