@@ -43,16 +43,7 @@ protected:
         QueryPadRun::TearDown();
     }
 
-    static Lines items(HWND form, const char* object)
-    {
-        Lines lines;
-        for (int16_t item = 1; item <= api_get_row_count(form, object); ++item) {
-            char text[256] = "";
-            api_get_value(form, object, text, item, 1);
-            lines.push_back(text);
-        }
-        return lines;
-    }
+    static Lines items(HWND form, const char* object) { return items_of(form, object); }
     static std::string cell(HWND form, const char* object, int16_t row, int16_t column)
     {
         char text[256] = "";

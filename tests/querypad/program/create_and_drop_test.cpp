@@ -40,16 +40,7 @@ protected:
     }
     bool is_postgresql() const { return GetParam() == Engine::Postgresql; }
 
-    Lines items(HWND form, const char* object) const
-    {
-        Lines lines;
-        for (int16_t item = 1; item <= api_get_row_count(form, object); ++item) {
-            char text[256] = "";
-            api_get_value(form, object, text, item, 1);
-            lines.push_back(text);
-        }
-        return lines;
-    }
+    Lines items(HWND form, const char* object) const { return testing_support::items_of(form, object); }
     bool catalog_lists(const std::string& name) const
     {
         for (int16_t row = 1; row <= api_get_row_count(menu, CATALOG_OBJECT); ++row) {

@@ -63,16 +63,7 @@ protected:
         driver.click("querypad", "create").run();
         return driver.form(FORM);
     }
-    Lines items(const char* object) const
-    {
-        Lines lines;
-        for (int16_t item = 1; item <= api_get_row_count(form, object); ++item) {
-            char text[256] = "";
-            api_get_value(form, object, text, item, 1);
-            lines.push_back(text);
-        }
-        return lines;
-    }
+    Lines items(const char* object) const { return testing_support::items_of(form, object); }
     std::string text(int16_t id) const
     {
         char value[256] = "";

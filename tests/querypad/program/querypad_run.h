@@ -16,6 +16,19 @@
 
 namespace testing_support {
 
+// The items of a list, or the lines of an edit box, or column 1 of a
+// table's rows, as the C API reads them.
+inline std::vector<std::string> items_of(HWND form, const char* object)
+{
+    std::vector<std::string> lines;
+    for (int16_t item = 1; item <= api_get_row_count(form, object); ++item) {
+        char text[256] = "";
+        api_get_value(form, object, text, item, 1);
+        lines.push_back(text);
+    }
+    return lines;
+}
+
 class QueryPadRun : public testing::Test {
 protected:
     // Starts QUERYPAD with the data source as SQLCONNECT's default (none:
