@@ -122,6 +122,8 @@ bool start_runtime(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE prev
                                CW_USEDEFAULT, 0, 0, instance, nullptr);
     debug_mode = 0;
     std::string refused;
+    // The name as composed: resolving empties it when no file is found.
+    std::string composed = application_file_name;
     ApplicationFile found = name_fits ? resolve_application_file(application_file_name, &refused)
                                       : ApplicationFile::Missing;
     if (!name_fits || found == ApplicationFile::PathTooLong)
@@ -141,7 +143,12 @@ bool start_runtime(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE prev
             return false;
         PostMessage(main_window, WM_COMMAND, IDM_OPEN_START_FORM, 0);
     } else if (is_builder) {
+        // A builder without its own application has nothing to show: it
+        // ends at once, and says so, as a failed run.
+        if (name_fits && found == ApplicationFile::Missing)
+            report_unopened_application(composed + ": it cannot be opened");
         DestroyWindow(main_window);
+        *exit_status = runtime_exit_status;
         return false;
     } else {
         ShowWindow(main_window, SW_SHOWNORMAL);

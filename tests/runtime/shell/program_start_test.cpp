@@ -16,6 +16,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <signal.h>
@@ -174,6 +175,16 @@ TEST_F(ProgramStart, TheBuildersOpenTheirOwnRunFilesBesideThemAndStayWithTheirMa
         PostMessage(form, WM_CLOSE, 0, 0);
         EXPECT_EQ(wait_exit(pid), 0);
     }
+}
+
+TEST_F(ProgramStart, ABuilderWithoutItsRunFileEndsAtOnceAsAFailedRun)
+{
+    // A copy of the program in the empty current directory, where neither
+    // FORMLINK.ZNR nor FORMLINK.ZNL lies beside it.
+    std::filesystem::copy_file(program("formlink"), m_dir.file("formlink"));
+    pid_t pid = start_program(m_dir.file("formlink"), {});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_exit(pid), 1);
 }
 
 TEST_F(ProgramStart, TheOutsideLibrariesClassesAreThereBeforeWinMainBegins)
