@@ -29,13 +29,15 @@
 #include "native_api.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// A margin whose object holds no number is written as the margin of a
-// description without a page.
+// A margin whose object holds no number, or one that the report engine
+// would refuse (infinite or beyond its limit, making the whole description
+// unreadable), is written as the margin of a description without a page.
 constexpr float MARGIN_WITHOUT_NUMBER = 1.0f;
 
 void append(const std::string& line) { api_add_item(report_form_window(), LAYOUT_DESCRIPTION, line.c_str()); }
@@ -72,7 +74,8 @@ void append_fonts()
 float margin(const char* object)
 {
     float value = 0;
-    return std::sscanf(layout_text(object).c_str(), "%f", &value) == 1 ? value : MARGIN_WITHOUT_NUMBER;
+    bool is_number = std::sscanf(layout_text(object).c_str(), "%f", &value) == 1;
+    return is_number && std::fabs(value) <= REPORT_NUMBER_LIMIT ? value : MARGIN_WITHOUT_NUMBER;
 }
 
 void append_page_text(const char* keyword, const char* object, StyleSource style)

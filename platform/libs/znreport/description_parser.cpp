@@ -17,7 +17,6 @@ namespace {
 
 enum class Section { None, Fonts, Page, Columns, Computes };
 
-constexpr double NUMBER_LIMIT = 1e6;
 enum class PageText { None, Header, Footer };
 
 // One line cut into words; a quoted text is one word without its quotes,
@@ -77,15 +76,15 @@ public:
         *word = m_words[m_next++].text;
         return true;
     }
-    // A number of at most NUMBER_LIMIT either way: margins, widths and
-    // sizes beyond it are no layout's, and would not fit their fields.
+    // A number of at most REPORT_NUMBER_LIMIT either way: margins, widths
+    // and sizes beyond it are no layout's, and would not fit their fields.
     bool take_number(double* value)
     {
         std::string_view word;
         if (!peek_number() || !take_word(&word))
             return false;
         *value = std::strtod(std::string(word).c_str(), nullptr);
-        return *value >= -NUMBER_LIMIT && *value <= NUMBER_LIMIT;
+        return *value >= -REPORT_NUMBER_LIMIT && *value <= REPORT_NUMBER_LIMIT;
     }
     bool take_integer(int* value)
     {

@@ -157,6 +157,27 @@ TEST_F(ReportForm, WritesAMarginWithoutANumberAsOne)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "\tMARGINS 1.000 1.000 0.250 1.000"), lines.end());
 }
 
+// Margins the report engine would refuse are written as one, so the saved
+// description still opens; the largest it reads stays as typed.
+TEST_F(ReportForm, WritesAMarginTheEngineWouldRefuseAsOneAndTheDescriptionOpens)
+{
+    Layout layout;
+    layout.left = "nan";
+    layout.top = "-inf";
+    layout.right = "1e30";
+    layout.bottom = "1000000";
+    set_layout(layout);
+    Lines lines = written();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\tMARGINS 1.000 1.000 1.000 1000000.000"), lines.end());
+    std::string description;
+    for (const std::string& line : lines)
+        description += line + "\r\n";
+    HGLOBAL report = testing_support::parse_description(description.c_str());
+    ASSERT_NE(report, 0);
+    EXPECT_EQ(get_report_margins(report).bottom, 1000000.0f);
+    free_parsed_report_blocks(report);
+}
+
 // A description with quotes in its texts, sorted columns that are not the
 // first ones in the file, breaks on both sorted columns and on the whole
 // report, and widths of 12 characters: a column of 12 characters stands 50

@@ -44,14 +44,21 @@ struct Layout {
 };
 
 
-// Loads the fonts of a parsed description into the report font slots.
-inline void load_fonts(const char* description)
+// A description parsed by the report engine; 0 when it refuses it.
+inline HGLOBAL parse_description(const char* description)
 {
     HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, std::strlen(description) + 1);
     std::strcpy(static_cast<char*>(GlobalLock(text)), description);
     GlobalUnlock(text);
     HGLOBAL parsed = znr_parse_description(text);
     GlobalFree(text);
+    return parsed;
+}
+
+// Loads the fonts of a parsed description into the report font slots.
+inline void load_fonts(const char* description)
+{
+    HGLOBAL parsed = parse_description(description);
     ASSERT_NE(parsed, 0);
     EXPECT_EQ(load_report_fonts(parsed), 1);
     free_parsed_report_blocks(parsed);

@@ -41,6 +41,9 @@ inline constexpr int REPORT_LABEL_MAX = 63;
 inline constexpr int REPORT_FONT_MAX = 4;
 inline constexpr int REPORT_BREAK_MAX = 8;
 inline constexpr int REPORT_COLUMN_MAX = 255;
+// The largest number a description holds either way (margins, widths,
+// sizes): a line with a larger one, or with no finite number, is refused.
+inline constexpr double REPORT_NUMBER_LIMIT = 1e6;
 
 // Alignment codes.
 inline constexpr BYTE REPORT_ALIGN_LEFT = 0;
