@@ -43,7 +43,6 @@ struct InputEvent {
     DWORD time = 0;
 };
 
-constexpr DWORD double_click_ms = 500;
 
 struct InputState {
     std::deque<InputEvent> events;
@@ -143,7 +142,7 @@ bool is_double_click(const InputEvent& e, const MouseTarget& t)
     InputState& s = state();
     if (!e.is_down || s.last_press_was_double || s.last_press_window != t.hwnd || s.last_press_button != e.button)
         return false;
-    if (e.time - s.last_press_time > double_click_ms)
+    if (e.time - s.last_press_time > GetDoubleClickTime())
         return false;
     if (std::abs(e.x - s.last_press_at.x) > GetSystemMetrics(SM_CXDOUBLECLK) ||
         std::abs(e.y - s.last_press_at.y) > GetSystemMetrics(SM_CYDOUBLECLK))
@@ -392,3 +391,5 @@ void WINAPI SetCursorPos(int x, int y)
     queue_mouse_move(x, y);
     display().set_cursor_pos(x, y);
 }
+
+UINT WINAPI GetDoubleClickTime() { return 500; }

@@ -59,8 +59,6 @@ struct Tracking {
     DWORD opened_at = 0;
 };
 
-constexpr DWORD double_click_ms = 500;
-
 Tracking* s_tracking = nullptr;
 
 Menu& menu_at(const Level& level) { return *menu_of(level.menu); }
@@ -454,7 +452,7 @@ void run(Tracking& t)
             UINT message = client_message_of(msg.message);
             bool is_press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
             if (is_press && t.close_box.contains(msg.pt.x, msg.pt.y)) {
-                if (msg.time - t.opened_at <= double_click_ms)
+                if (msg.time - t.opened_at <= GetDoubleClickTime())
                     choose(t, SC_CLOSE);
                 t.is_done = true;
                 continue;

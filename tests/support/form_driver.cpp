@@ -15,6 +15,7 @@
 #include "display/display_control.h"
 #include "win/controls.h"
 #include "win/kernel_files.h"
+#include "win/kernel_system.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
@@ -104,10 +105,37 @@ void mouse_to(POINT screen) { platform::inject_mouse_move(screen.x, screen.y); }
 
 void mouse_button(bool is_down) { platform::inject_mouse_button(platform::MouseButton::Left, is_down); }
 
-void click_at(POINT screen)
+// Where and when the driver last pressed the button: a press near it within
+// the double-click time is taken as the second click of a double click.
+POINT s_last_press{-1000, -1000};
+DWORD s_last_press_time = 0;
+
+void press_at(POINT screen)
 {
     mouse_to(screen);
     mouse_button(true);
+    s_last_press = screen;
+    s_last_press_time = GetTickCount();
+}
+
+// A press that must stand alone, as a drag's first: a double click's press
+// starts no drag. When it would pair with the last press it waits out the
+// double-click time, with a margin for the clocks' rounding, as a hand
+// does between two drags from one spot.
+void press_alone_at(POINT screen)
+{
+    constexpr DWORD margin_ms = 50;
+    bool is_near = std::abs(screen.x - s_last_press.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                   std::abs(screen.y - s_last_press.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
+    DWORD since = GetTickCount() - s_last_press_time;
+    if (is_near && since < GetDoubleClickTime() + margin_ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + margin_ms - since));
+    press_at(screen);
+}
+
+void click_at(POINT screen)
+{
+    press_at(screen);
     mouse_button(false);
 }
 
@@ -401,10 +429,7 @@ void FormDriver::drag_between(POINT from, POINT to)
 {
     constexpr int moves = 6;
     std::vector<Step> parts;
-    parts.push_back(Step{"press for a drag", [=] {
-                             mouse_to(from);
-                             mouse_button(true);
-                         }, nullptr});
+    parts.push_back(Step{"press for a drag", [=] { press_alone_at(from); }, nullptr});
     // A hand's first move stays on the pressed object, which starts the
     // drag there, however far away the target lies.
     POINT nudge{static_cast<int16_t>(from.x + (to.x > from.x ? 1 : to.x < from.x ? -1 : 0)),

@@ -470,6 +470,8 @@ void WINAPI SetCaretPos(int x, int y);
 void WINAPI GetCaretPos(LPPOINT point);
 void WINAPI SetCaretBlinkTime(UINT ms);
 UINT WINAPI GetCaretBlinkTime();
+// The longest time between the presses of a double click, in milliseconds.
+UINT WINAPI GetDoubleClickTime();
 
 // Cursors and icons. The system's own are loaded with instance 0.
 #define IDC_ARROW MAKEINTRESOURCE(32512)
