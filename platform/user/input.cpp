@@ -43,7 +43,6 @@ struct InputEvent {
     DWORD time = 0;
 };
 
-
 struct InputState {
     std::deque<InputEvent> events;
     POINT position{};
