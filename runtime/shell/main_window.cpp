@@ -81,7 +81,12 @@ void on_debug_step(WORD drop, WORD step_mode)
 
 int register_main_window_class(HINSTANCE instance, LPCSTR class_name, LPCSTR resource_name)
 {
+    // Like the runtime's other classes it is registered once a process: a
+    // runtime started again in the same process finds it in place.
     WNDCLASS wc{};
+    if (GetClassInfo(instance, class_name, &wc) && wc.lpfnWndProc == MainWndProc && wc.hInstance == instance)
+        return 1;
+    wc = WNDCLASS{};
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = MainWndProc;
     wc.hInstance = instance;

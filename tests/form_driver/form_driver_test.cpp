@@ -12,10 +12,15 @@
 #include "shell/drag_records.h"
 
 #include "win/kernel_files.h"
+#include "win/profile.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,6 +48,51 @@ TEST(FormDriver, RunsTheSampleApplicationByClicks)
 
     driver.click("sample", "Close").run();
     EXPECT_FALSE(driver.is_running()) << "Close ends the application";
+}
+
+std::string current_directory()
+{
+    char path[PATH_MAX] = "";
+    return getcwd(path, sizeof path) ? path : "(removed)";
+}
+
+std::string default_data_source(const char* key)
+{
+    char value[256] = "";
+    GetPrivateProfileString("Default", key, "(none)", value, sizeof value, "ZNLSQL.INI");
+    return value;
+}
+
+// A run ended with forms still open leaves the process as it found it: in
+// its directory (the run's own is removed), with its data source and
+// password file, and able to start a program again.
+TEST(FormDriver, ARunEndedWithFormsOpenLeavesTheProcessReadyForTheNext)
+{
+    std::string directory = current_directory();
+    std::string database = default_data_source("Database");
+    setenv("PGPASSFILE", "/nonexistent/pgpass", 1);
+    DriverStart start;
+    start.command_line = testing_support::dos_path_of(SAMPLE_DIRECTORY "/SAMPLE.ZNR");
+    {
+        FormDriver driver;
+        DriverStart first = start;
+        first.data_source = testing_support::ConnectTexts{"db.example.org", "ann", "secret", "orders"};
+        ASSERT_TRUE(driver.start(first));
+        EXPECT_EQ(default_data_source("Database"), "orders");
+        driver.click("sample", "About").run();
+        ASSERT_NE(driver.form("about"), 0);
+    }
+    EXPECT_EQ(current_directory(), directory);
+    EXPECT_EQ(default_data_source("Database"), database);
+    EXPECT_STREQ(std::getenv("PGPASSFILE"), "/nonexistent/pgpass");
+    unsetenv("PGPASSFILE");
+
+    FormDriver driver;
+    ASSERT_TRUE(driver.start(start)) << "a second start in the same process";
+    ASSERT_NE(driver.form("sample"), 0);
+    EXPECT_EQ(driver.form("about"), 0) << "nothing of the first run is left";
+    driver.click("sample", "About").run();
+    EXPECT_NE(driver.form("about"), 0);
 }
 
 // What reached the handler, one line per event.

@@ -24,7 +24,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <strings.h>
 #include <thread>
@@ -190,20 +192,71 @@ POINT cell_point(HWND table, int row, int column)
     return p;
 }
 
-void write_data_source(const ConnectTexts& source, const TempDir& dir)
+// The keys of ZNLSQL.INI [Default] that a driver's data source sets.
+constexpr const char* data_source_keys[] = {"Server", "Database", "User"};
+// What GetPrivateProfileString answers for a key that is not there.
+constexpr const char* missing_key = "\x7F";
+
+void write_data_source(const ConnectTexts& source, const TempDir& dir, std::vector<SavedSetting>* saved)
 {
     if (source.database.empty())
         return;
-    WritePrivateProfileString("Default", "Server", source.server.c_str(), "ZNLSQL.INI");
-    WritePrivateProfileString("Default", "Database", source.database.c_str(), "ZNLSQL.INI");
-    WritePrivateProfileString("Default", "User", source.user.c_str(), "ZNLSQL.INI");
+    const std::string* values[] = {&source.server, &source.database, &source.user};
+    for (size_t i = 0; i < std::size(data_source_keys); ++i) {
+        char old[256] = "";
+        GetPrivateProfileString("Default", data_source_keys[i], missing_key, old, sizeof old, "ZNLSQL.INI");
+        saved->push_back(SavedSetting{data_source_keys[i], old, std::strcmp(old, missing_key) != 0});
+        WritePrivateProfileString("Default", data_source_keys[i], values[i]->c_str(), "ZNLSQL.INI");
+    }
     if (source.password.empty())
         return;
     // Passwords stay out of the settings: libpq's password file has it.
     std::string file = dir.file("pgpass");
     std::ofstream(file) << "*:*:*:*:" << source.password << "\n";
     chmod(file.c_str(), 0600);
+    const char* old = std::getenv("PGPASSFILE");
+    saved->push_back(SavedSetting{"PGPASSFILE", old ? old : "", old != nullptr});
     setenv("PGPASSFILE", file.c_str(), 1);
+}
+
+// Puts back what write_data_source changed, last change first: the next
+// program of the process reaches its own data source, not this one's.
+void restore_data_source(const std::vector<SavedSetting>& saved)
+{
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+        if (it->name == "PGPASSFILE") {
+            if (it->was_set)
+                setenv("PGPASSFILE", it->value.c_str(), 1);
+            else
+                unsetenv("PGPASSFILE");
+            continue;
+        }
+        WritePrivateProfileString("Default", it->name.c_str(), it->was_set ? it->value.c_str() : nullptr,
+                                  "ZNLSQL.INI");
+    }
+}
+
+std::vector<HWND>* s_open_forms = nullptr;
+
+BOOL CALLBACK collect_form_window(HWND window, LPARAM)
+{
+    if (is_form_window(window))
+        s_open_forms->push_back(window);
+    return TRUE;
+}
+
+// Destroys the program's top-level form windows; their child forms go with
+// them. The start form is not owned by the main window, so destroying the
+// main window alone would leave it, and the runtime's record of it, behind.
+void close_form_windows()
+{
+    std::vector<HWND> forms;
+    s_open_forms = &forms;
+    EnumWindows(collect_form_window, 0);
+    s_open_forms = nullptr;
+    for (HWND window : forms)
+        if (IsWindow(window))
+            DestroyWindow(window);
 }
 
 } // namespace
@@ -217,7 +270,10 @@ FormDriver::FormDriver()
 FormDriver::~FormDriver()
 {
     if (m_started) {
-        // Whatever the test left open goes as the program ends.
+        // Whatever the test left open goes as the program ends, the way
+        // the system takes a task's windows: the forms first (the last one
+        // takes the main window with it), while the runtime still runs.
+        close_form_windows();
         if (is_running())
             DestroyWindow(main_window);
         for (int i = 0; i < 20 && pump_once(); ++i) {
@@ -225,6 +281,14 @@ FormDriver::~FormDriver()
         shutdown_runtime();
     }
     set_native_dispatcher(nullptr);
+    // The run's directory goes with the driver: the process goes back to
+    // where it was, so that what runs next does not stand in a removed
+    // directory.
+    if (!m_previous_directory.empty() && chdir(m_previous_directory.c_str()) != 0)
+        ADD_FAILURE() << "cannot go back to " << m_previous_directory;
+    if (!m_previous_dos_directory.empty())
+        _dos_chdir(m_previous_dos_directory.c_str());
+    restore_data_source(m_saved_settings);
     if (s_driver == this)
         s_driver = nullptr;
 }
@@ -232,10 +296,18 @@ FormDriver::~FormDriver()
 bool FormDriver::start(const DriverStart& start)
 {
     std::string directory = start.directory.empty() ? m_directory.path() : start.directory;
+    if (m_previous_directory.empty()) {
+        char host[PATH_MAX] = "";
+        if (getcwd(host, sizeof host))
+            m_previous_directory = host;
+        char dos[DOS_MAX_PATH] = "C:\\";
+        if (_dos_getcurdir(3, dos + 3) == 0)
+            m_previous_dos_directory = dos;
+    }
     // The layer keeps a DOS current directory of its own.
     EXPECT_EQ(chdir(directory.c_str()), 0) << directory;
     EXPECT_EQ(_dos_chdir(dos_path_of(directory).c_str()), 0u) << directory;
-    write_data_source(start.data_source, m_directory);
+    write_data_source(start.data_source, m_directory, &m_saved_settings);
     std::string command_line = start.command_line;
     if (start.program_start)
         start.program_start();

@@ -26,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -43,6 +44,13 @@ struct DriverStart {
     // What the program's main runs before the runtime starts (registering
     // its native dispatcher); nothing when null.
     void (*program_start)() = nullptr;
+};
+
+// A setting that a driver changed for its run, as it was before.
+struct SavedSetting {
+    std::string name;
+    std::string value;
+    bool was_set = false;
 };
 
 class FormDriver {
@@ -123,6 +131,10 @@ private:
     void run_next_step();
 
     TempDir m_directory;
+    // Where the process stood before start(), host and DOS.
+    std::string m_previous_directory;
+    std::string m_previous_dos_directory;
+    std::vector<SavedSetting> m_saved_settings;
     std::deque<Step> m_steps;
     std::string m_waiting_for;
     bool m_started = false;
