@@ -132,10 +132,12 @@ ApplicationFile resolve_application_file(LPSTR name, std::string* why)
     return ApplicationFile::RunFile;
 }
 
+bool runs_without_screen() { return std::strcmp(platform::display_backend_name(), "headless") == 0; }
+
 void report_unopened_application(const std::string& text)
 {
     runtime_exit_status = 1;
-    if (std::strcmp(platform::display_backend_name(), "headless") == 0)
+    if (runs_without_screen())
         std::fprintf(stderr, "%s\n", text.c_str());
     else
         MessageBox(0, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);

@@ -46,3 +46,7 @@ ApplicationFile resolve_application_file(LPSTR name, std::string* why = nullptr)
 // and what is wrong): a task-modal message box, or, with no screen to show
 // it on, a line on standard error; the program then ends with status 1.
 void report_unopened_application(const std::string& text);
+
+// Whether the program runs without a screen (the headless display), where
+// no one answers a message box.
+bool runs_without_screen();

@@ -298,20 +298,48 @@ HWND create_form_window(HWND caller, const char* file_name, int mode)
     return open_further_window(caller, file_name, mode, record);
 }
 
+namespace {
+
+// What reading the start form complained of while it was held back.
+std::string s_start_form_complaints;
+
+void hold_start_form_complaint(const std::string& message) { s_start_form_complaints += message + "\n"; }
+
+// The start form's record. Without a screen, a complaint shown in a box
+// before the run has any window would wait for ever for its answer: it is
+// held back for the report that ends the run instead.
+HGLOBAL load_start_form(HWND main)
+{
+    bool holds_complaints = open_window_count == 0 && !IsWindowVisible(main) && runs_without_screen();
+    if (holds_complaints)
+        set_file_error_reporter(hold_start_form_complaint);
+    HGLOBAL record = load_form(application_file_name);
+    if (holds_complaints)
+        set_file_error_reporter(nullptr);
+    return record;
+}
+
+} // namespace
+
 void open_start_form(HWND main)
 {
-    if (create_form_window(main, application_file_name, FORM_OPEN_START))
-        return;
+    s_start_form_complaints.clear();
+    if (!start_form_window) {
+        if (HGLOBAL record = load_start_form(main); record && open_start_form_window(main, application_file_name, record))
+            return;
+    }
     // Started on an application whose start form does not open (a run file
-    // renamed, so that no member has its base name): nothing will ever show.
+    // renamed, so that no member has its base name, or a damaged form):
+    // nothing will ever show.
     if (open_window_count == 0 && !IsWindowVisible(main)) {
         const char* form = std::strrchr(application_file_name, '\\');
         form = form ? form + 1 : application_file_name;
         char run_file[DOS_MAX_PATH] = "";
         OemToAnsi(run_file_ofstruct.szPathName, run_file);
-        report_unopened_application(current_run_file
-                                        ? std::string(run_file) + ": its start form " + std::string(form) + " cannot be opened"
-                                        : std::string(application_file_name) + ": the form cannot be opened");
+        report_unopened_application(s_start_form_complaints +
+                                    (current_run_file ? std::string(run_file) + ": its start form " + std::string(form) +
+                                                            " cannot be opened"
+                                                      : std::string(application_file_name) + ": the form cannot be opened"));
         DestroyWindow(main);
     }
 }

@@ -252,15 +252,6 @@ TEST_F(ProgramStart, OnAScreenTheGenericRuntimeEndsOnSigtermAndSigint)
     }
 }
 
-TEST_F(ProgramStart, AStartFormThatCannotBeLoadedEndsTheRun)
-{
-    std::ofstream(m_dir.file("orders.znl")) << "x";
-    setenv("ZENDREL_MESSAGE_BOX_ANSWERS", "1", 1);
-    pid_t pid = start_program(program("zendrel"), {"orders"});
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(wait_exit(pid), 1) << "the damaged form is reported, nothing is left running, and the run failed";
-}
-
 TEST(MainWindow, ItsClassCarriesTheFileMenu)
 {
     HINSTANCE instance = GetModuleHandle(nullptr);
@@ -314,7 +305,8 @@ TEST_F(ProgramStart, ASecondInstanceThatIsAllowedRunsOnItsOwn)
 // An application that cannot be opened is told, naming the file and what
 // is wrong (with no screen, on standard error), and the runtime ends with 1:
 // a file that is no run file, and a run file whose start form is missing
-// (a run file renamed: no member has its new base name).
+// (a run file renamed: no member has its new base name), and a damaged
+// start form.
 TEST_F(ProgramStart, AnApplicationThatDoesNotOpenIsToldAndEndsWithOne)
 {
     std::ofstream(m_dir.file("NOTRUN.ZNR")) << "just some text";
@@ -324,12 +316,16 @@ TEST_F(ProgramStart, AnApplicationThatDoesNotOpenIsToldAndEndsWithOne)
     header.format = RUN_FILE_FORMAT_MEMBERS;
     header.extra_offset = -1;
     std::ofstream(m_dir.file("RENAMED.ZNR"), std::ios::binary).write(reinterpret_cast<const char*>(&header), sizeof header);
+    std::ofstream(m_dir.file("DAMAGED.ZNL")) << "x";
     const struct {
         const char* name;
         std::string message;
     } cases[] = {
         {"notrun", m_dir.dos_file("NOTRUN.ZNR") + ": it is not a run file\n"},
         {"renamed", m_dir.dos_file("RENAMED.ZNR") + ": its start form RENAMED.ZNL cannot be opened\n"},
+        // Without a screen no one would answer the box of the reason.
+        {"damaged.znl", m_dir.dos_file("DAMAGED.ZNL") + ": the header is cut short (1 of 184 bytes)\n" +
+                            m_dir.dos_file("DAMAGED.ZNL") + ": the form cannot be opened\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
