@@ -1,6 +1,8 @@
 // The form checker's rules; see form_check.h.
 #include "form_check.h"
 
+#include "host_files.h"
+
 #include "form_record.h"
 #include "object_styles.h"
 #include "forms/forms.h"
@@ -13,10 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <strings.h>
 
@@ -321,20 +320,6 @@ const NeededForm* find_needed_form(const NeededForms& forms, const std::string& 
     return nullptr;
 }
 
-std::string dos_name_of(const std::string& host_path)
-{
-    std::string absolute = host_path;
-    if (absolute.empty() || absolute[0] != '/') {
-        const char* cwd = std::getenv("PWD");
-        absolute = std::string(cwd ? cwd : "") + "/" + host_path;
-    }
-    std::string dos = "C:" + absolute;
-    for (char& c : dos)
-        if (c == '/')
-            c = '\\';
-    return dos;
-}
-
 } // namespace
 
 std::vector<std::string> needed_object_names(const NeededObject& entry)
@@ -398,12 +383,12 @@ std::vector<std::string> check_form(HGLOBAL record, const char* base_name, const
 
 std::vector<std::string> check_run_file(const std::string& path, const NeededForms& forms)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && bytes.empty())
-        return {path + ": cannot be read"};
+    std::string contents, reason;
+    if (!read_host_file(path, &contents, &reason))
+        return {path + ": " + reason};
+    std::vector<BYTE> bytes(contents.begin(), contents.end());
     char name[260] = {};
-    std::string dos = dos_name_of(path);
+    std::string dos = dos_name_of_host_path(path);
     if (dos.size() >= sizeof name)
         return {path + ": the path is too long for a DOS name"};
     std::strcpy(name, dos.c_str());

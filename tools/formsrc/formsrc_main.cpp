@@ -8,50 +8,30 @@
 // runtime's form-file functions, with the coordinates converted at the
 // screen's resolution.
 #include "form_source.h"
+#include "host_files.h"
 
 #include "forms/forms.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace {
 
 bool s_has_reported = false;
 
-// The DOS name of a host path: the layer's C: drive is the host's root.
-std::string dos_name(const std::string& host_path)
-{
-    std::string absolute = host_path;
-    if (absolute.empty() || absolute[0] != '/') {
-        std::ifstream probe;
-        char* cwd = std::getenv("PWD");
-        absolute = std::string(cwd ? cwd : "") + "/" + host_path;
-    }
-    std::string dos = "C:" + absolute;
-    for (char& c : dos) {
-        if (c == '/')
-            c = '\\';
-    }
-    return dos;
-}
-
 int compile(const std::string& source_path, const std::string& form_path)
 {
-    std::ifstream in(source_path, std::ios::binary);
-    if (!in) {
-        std::cerr << source_path << ": cannot be read\n";
+    std::string source, error;
+    if (!read_host_file(source_path, &source, &error)) {
+        std::cerr << source_path << ": " << error << "\n";
         return 1;
     }
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     FormSourceResult result = compile_form_source(source);
     if (!result.record) {
         std::cerr << source_path << ": " << result.error << "\n";
         return 1;
     }
-    std::string name = dos_name(form_path);
+    std::string name = dos_name_of_host_path(form_path);
     char buffer[128] = {};
     if (name.size() >= sizeof buffer) {
         std::cerr << form_path << ": the path is too long for a DOS name\n";
@@ -77,7 +57,7 @@ int compile(const std::string& source_path, const std::string& form_path)
 
 int print(const std::string& form_path, const char* source_path)
 {
-    HGLOBAL record = load_form_file(dos_name(form_path).c_str());
+    HGLOBAL record = load_form_file(dos_name_of_host_path(form_path).c_str());
     if (!record) {
         std::cerr << form_path << ": not a form file that can be read\n";
         return 1;
@@ -85,12 +65,19 @@ int print(const std::string& form_path, const char* source_path)
     std::string source = print_form_source(record);
     free_form_record(record);
     if (!source_path) {
-        std::cout << source;
+        std::cout << source << std::flush;
+        if (!std::cout) {
+            std::cerr << form_path << ": its source cannot be written to standard output\n";
+            return 1;
+        }
         return 0;
     }
-    std::ofstream out(source_path, std::ios::binary);
-    out << source;
-    return out ? 0 : 1;
+    std::string error;
+    if (!write_host_file(source_path, source, &error)) {
+        std::cerr << source_path << ": " << error << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 // A tool run by the build has no one to answer a message box: the reasons

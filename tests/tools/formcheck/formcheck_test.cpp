@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +216,18 @@ TEST(FormCheckProgram, EndsWithOneAndPrintsTheFindingsOfARunFile)
     out = testing_support::command_output(std::string(FORMCHECK_PROGRAM) + " nothing x 2>&1; echo status=$?");
     EXPECT_NE(out.find("usage: formcheck"), std::string::npos) << out;
     EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+}
+
+// A relative name counts from the working directory, whatever a stale PWD
+// says; what is no file is told, never a crash.
+TEST(FormCheckProgram, ReadsRelativeNamesFromTheWorkingDirectoryAndRefusesADirectory)
+{
+    std::string packed = std::filesystem::path(CHECKED_RUN_FILE).parent_path().string();
+    std::string run_in_packed = "cd '" + packed + "' && PWD=/ " FORMCHECK_PROGRAM " querypad ";
+    std::string out = testing_support::command_output(run_in_packed + "CHECKED.ZNR 2>&1; echo status=$?");
+    EXPECT_NE(out.find("CHECKED.ZNR: checked: \"Run\": carries \"CSCRIPT\""), std::string::npos) << out;
+    out = testing_support::command_output(run_in_packed + ". 2>&1; echo status=$?");
+    EXPECT_NE(out.find(".: is a directory\nstatus=1"), std::string::npos) << out;
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "form_source.h"
 
 #include "runtime/forms/sample_form.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -257,10 +259,14 @@ namespace {
 // that no one would answer, and it ends with 1.
 // Runs formsrc compile on the two files of the directory: its exit status
 // and what it wrote.
-int run_formsrc(const testing_support::TempDir& dir, const char* source, const char* form, std::string* output)
+// Runs formsrc with the arguments (a shell's words) in the directory: its
+// exit status and what it wrote on standard error (and standard output).
+// Its PWD names another directory, as a stale one would: the tool must go
+// by its working directory.
+int run_formsrc_in(const testing_support::TempDir& dir, const std::string& arguments, std::string* output)
 {
-    std::string command = "ZENDREL_DISPLAY=headless timeout 60 " ZENDREL_BINARY_DIR "/bin/formsrc compile '" +
-                          dir.file(source) + "' '" + dir.file(form) + "' 2>&1";
+    std::string command = "cd '" + dir.path() + "' && PWD=/ ZENDREL_DISPLAY=headless timeout 60 " ZENDREL_BINARY_DIR
+                          "/bin/formsrc 2>&1 " + arguments;
     FILE* run = popen(command.c_str(), "r");
     if (!run)
         return -1;
@@ -269,6 +275,17 @@ int run_formsrc(const testing_support::TempDir& dir, const char* source, const c
         output->append(chunk, n);
     int status = pclose(run);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int run_formsrc(const testing_support::TempDir& dir, const char* source, const char* form, std::string* output)
+{
+    return run_formsrc_in(dir, "compile '" + dir.file(source) + "' '" + dir.file(form) + "'", output);
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(FormsrcProgram, AFailureGoesToStandardErrorAndEndsWithOne)
@@ -280,8 +297,7 @@ TEST(FormsrcProgram, AFailureGoesToStandardErrorAndEndsWithOne)
     std::string output;
     EXPECT_EQ(run_formsrc(dir, "FORM.FRM", "FORM.ZNL", &output), 1);
     EXPECT_NE(output.find("FORM.ZNL: the file is read-only (DOS error 5)"), std::string::npos) << output;
-    std::ifstream kept(dir.file("FORM.ZNL"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old form");
+    EXPECT_EQ(file_text(dir.file("FORM.ZNL")), "old form");
 }
 
 // A form source whose fields have Control or Evaluation procedures gets
@@ -312,6 +328,49 @@ TEST(FormsrcProgram, FieldProceduresAreCompiledIntoTheFormFile)
     output.clear();
     EXPECT_EQ(run_formsrc(dir, "BAD.FRM", "BAD.ZNL", &output), 1);
     EXPECT_NE(output.find("Field options are lost"), std::string::npos) << output;
+}
+
+// Relative names count from the working directory whatever the
+// environment says of it; what cannot be read or written is told, and ends
+// with 1, and an old source is kept when its new text does not fit on the
+// disk.
+TEST(FormsrcProgram, NamesCountFromTheWorkingDirectoryAndEveryFailureIsTold)
+{
+    testing_support::TempDir dir;
+    std::ofstream(dir.file("FORM.FRM")) << "caption \"Form\"\n";
+    std::filesystem::create_directory(dir.file("SUB"));
+    const struct {
+        const char* arguments;
+        int status;
+        const char* output; // a part of what it says
+    } cases[] = {
+        {"compile FORM.FRM FORM.ZNL", 0, ""},
+        {"compile SUB/../FORM.FRM SUB/FORM.ZNL", 0, ""},
+        {"print SUB/FORM.ZNL COPY.FRM", 0, ""},
+        {"compile SUB FORM.ZNL", 1, "SUB: is a directory"},
+        {"compile GONE.FRM FORM.ZNL", 1, "GONE.FRM: cannot be read"},
+        {"print FORM.ZNL SUB", 1, "SUB: is a directory"},
+        {"print FORM.ZNL GONE/COPY.FRM", 1, "GONE/COPY.FRM: cannot be written"},
+        {"print FORM.ZNL > /dev/full", 1, "FORM.ZNL: its source cannot be written to standard output"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(run_formsrc_in(dir, c.arguments, &output), c.status) << output;
+        EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    }
+    EXPECT_EQ(file_text(dir.file("FORM.ZNL")), file_text(dir.file("SUB/FORM.ZNL")));
+    EXPECT_EQ(file_text(dir.file("COPY.FRM")).rfind("caption \"Form\"\n", 0), 0u);
+
+    std::ofstream(dir.file("OLD.FRM")) << "caption \"Old\"\n";
+    std::string output;
+    {
+        testing_support::FullDisk full(16);
+        EXPECT_EQ(run_formsrc_in(dir, "print FORM.ZNL OLD.FRM", &output), 1);
+    }
+    EXPECT_NE(output.find("OLD.FRM: cannot be written whole"), std::string::npos) << output;
+    EXPECT_EQ(file_text(dir.file("OLD.FRM")), "caption \"Old\"\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.FRM", "FORM.FRM", "FORM.ZNL", "OLD.FRM", "SUB"}));
 }
 
 } // namespace
