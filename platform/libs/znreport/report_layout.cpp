@@ -3,6 +3,7 @@
 #include "report_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -71,27 +72,66 @@ bool layout_from_description(std::string_view description, ReportLayout* layout)
     return true;
 }
 
-ReportLayout layout_from_titles(const ReportRow& titles)
+ReportLayout layout_from_titles(const ReportRow& titles, const std::vector<ReportRow>& rows)
 {
     ReportLayout layout;
     for (ReportFont& font : layout.fonts)
         font = {LISTING_FACE, DEFAULT_POINTS, 0};
     layout.page.header_font = layout.page.footer_font = 1;
-    for (size_t i = 0; i < titles.size(); ++i)
-        layout.columns.push_back(
-            {i, std::string(titles[i]), 1, REPORT_ALIGN_LEFT, static_cast<float>(titles[i].size())});
+    for (size_t i = 0; i < titles.size(); ++i) {
+        size_t width = titles[i].size();
+        for (const ReportRow& row : rows)
+            if (i < row.size())
+                width = std::max(width, row[i].size());
+        layout.columns.push_back({i, std::string(titles[i]), 1, REPORT_ALIGN_LEFT,
+                                  std::min(static_cast<float>(width), MAX_WIDTH)});
+    }
     return layout;
 }
 
-void fit_listing_to_width(ReportLayout* layout, double width_points)
+namespace {
+
+// The characters a listing's line takes: its columns and one between each
+// two.
+double listing_characters(const ReportLayout& layout)
 {
     double characters = 0;
-    for (const LayoutColumn& column : layout->columns)
+    for (const LayoutColumn& column : layout.columns)
         characters += column.width + 1;
-    if (characters <= 1)
+    return characters - 1;
+}
+
+// Narrows the widest columns to the largest common width at which the line
+// takes at most the characters; no column gets narrower than its title.
+void narrow_widest_columns(ReportLayout* layout, double characters)
+{
+    auto line_at = [&](float cap) {
+        double total = 0;
+        for (const LayoutColumn& column : layout->columns)
+            total += std::max(static_cast<float>(column.title.size()), std::min(column.width, cap)) + 1;
+        return total - 1;
+    };
+    float low = 0, high = MAX_WIDTH; // line_at(high) does not fit
+    while (high - low > 1) {
+        float middle = std::floor((low + high) / 2);
+        (line_at(middle) <= characters ? low : high) = middle;
+    }
+    for (LayoutColumn& column : layout->columns)
+        column.width = std::max(static_cast<float>(column.title.size()), std::min(column.width, low));
+}
+
+} // namespace
+
+void fit_listing_to_width(ReportLayout* layout, double width_points)
+{
+    double characters = listing_characters(*layout);
+    if (characters <= 0)
         return;
-    int fitting = static_cast<int>(width_points / ((characters - 1) * LISTING_CHAR_WIDTH));
+    int fitting = static_cast<int>(width_points / (characters * LISTING_CHAR_WIDTH));
     int points = std::clamp(fitting, SMALLEST_LISTING_POINTS, DEFAULT_POINTS);
     for (ReportFont& font : layout->fonts)
         font.points = points;
+    double room = width_points / (SMALLEST_LISTING_POINTS * LISTING_CHAR_WIDTH);
+    if (characters > room)
+        narrow_widest_columns(layout, room);
 }

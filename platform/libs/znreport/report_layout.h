@@ -43,13 +43,17 @@ struct ReportLayout {
 // description leaves out are Arial at 10 points; font numbers outside 1 to
 // 4 print in font 1.
 bool layout_from_description(std::string_view description, ReportLayout* layout);
-// A plain listing: one left-aligned column per title, as wide as the title
-// with its padding, in Courier New at 10 points.
-ReportLayout layout_from_titles(const ReportRow& titles);
+// A plain listing: one left-aligned column per title, in Courier New at 10
+// points, as wide as the title with its padding or as its widest cell in
+// the rows when that is wider (the titles a session sends are not padded
+// to their values).
+ReportLayout layout_from_titles(const ReportRow& titles, const std::vector<ReportRow>& rows);
 
 // Makes a listing's font smaller (down to 6 points) until its columns,
 // with one character between them, fit in the width in points; Courier
-// New's characters are 0.6 of its size wide.
+// New's characters are 0.6 of its size wide. Columns that are still too
+// wide at 6 points are narrowed, the widest first, but never below their
+// titles.
 void fit_listing_to_width(ReportLayout* layout, double width_points);
 
 // Device measures of a font slot.

@@ -159,7 +159,7 @@ int WINAPI znr_print_report(HWND, HGLOBAL data, HGLOBAL second, int16_t maximum_
         if (!layout_from_description(second_text.text(), &layout))
             return 0;
     } else
-        layout = layout_from_titles(split_titles(second_text.text()));
+        layout = layout_from_titles(split_titles(second_text.text()), rows);
     HDC printer = open_report_printer(layout.page.orientation != 0);
     if (!printer)
         return 0;

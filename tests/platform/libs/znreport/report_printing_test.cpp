@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -172,6 +174,45 @@ TEST_F(ReportPrinting, PrintsAListingUnderItsTitlesLine)
     EXPECT_EQ(lines[0].find("City"), lines[1].find("London"));
     EXPECT_EQ(lines[1].find("London"), lines[2].find("Helsinki"));
     EXPECT_EQ(text.find("Ken"), std::string::npos); // beyond the maximum of rows
+}
+
+// A session's titles are not padded to their values: each column of a
+// listing is as wide as its widest cell, and a cell too wide for the page
+// is cut so that the columns after it still print on the page.
+TEST_F(ReportPrinting, ListingColumnsTakeTheWidthOfTheirWidestCell)
+{
+    const std::string long_name(300, 'x');
+    const struct {
+        const char* name;
+        std::string data;
+        std::string widest; // how the last word of the widest cell of column 1 begins
+        bool is_whole;      // whether that cell prints whole
+    } cases[] = {
+        {"cells wider than their titles", "Accounting;1200\r\nResearch and development;75\r\n", "development",
+         true},
+        {"a cell wider than the page", "Accounting;1200\r\n" + long_name + ";75\r\n", "xxx", false},
+    };
+    constexpr double PAGE_WIDTH = 612; // points, a letter page
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(print(c.data, "dname\tbudget\r\n", ZNREPORT_FLAG_TITLES), 1);
+        std::string file = job_file();
+        std::vector<PdfWord> words = pdf_words(file);
+        std::filesystem::remove(file);
+        auto word = [&](const std::string& start) {
+            auto at = std::find_if(words.begin(), words.end(),
+                                   [&](const PdfWord& w) { return w.text.compare(0, start.size(), start) == 0; });
+            return at == words.end() ? PdfWord{} : *at;
+        };
+        PdfWord title = word("budget"), first = word("1200"), second = word("75"), widest = word(c.widest);
+        ASSERT_FALSE(title.text.empty() || first.text.empty() || second.text.empty() || widest.text.empty());
+        EXPECT_NEAR(first.x_min, title.x_min, 0.5);
+        EXPECT_NEAR(second.x_min, title.x_min, 0.5);
+        EXPECT_LE(second.x_max, PAGE_WIDTH);
+        if (c.is_whole) {
+            EXPECT_GT(title.x_min, widest.x_max) << "the second column begins after the widest cell of the first";
+        }
+    }
 }
 
 TEST_F(ReportPrinting, BandedPrintersGetWholePages)
