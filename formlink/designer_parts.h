@@ -96,8 +96,12 @@ int table_window_rows();
 // A form opened at an object of the design area (table windows, link
 // buttons): its window, 0 when it could not open.
 HWND open_design_area_form(int16_t anchor, const char* form_file);
-// The events the table windows have posted to themselves (opened, sized,
-// moved), handled now.
+// The events a form (a table window, a link button) has posted to itself
+// (opened, sized, moved), handled now: a restore that opens many forms at
+// once would fill the message queue with them, which then loses the
+// events posted after.
+void handle_posted_form_events(HWND form);
+// The same for every table window.
 void handle_posted_table_window_events();
 // The position (from 1) of a table window's field with this text (case
 // ignored), 0 when it has none.

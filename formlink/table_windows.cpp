@@ -173,14 +173,17 @@ void open_table_window()
     list_table_window(sql_name, window);
 }
 
+void handle_posted_form_events(HWND form)
+{
+    MSG msg{};
+    while (form && PeekMessage(&msg, form, WM_RUN_OBJECT_ACTION, WM_RUN_OBJECT_ACTION, PM_REMOVE))
+        DispatchMessage(&msg);
+}
+
 void handle_posted_table_window_events()
 {
-    for (int row = 1; row <= table_window_rows(); ++row) {
-        HWND window = table_window_of_row(row);
-        MSG msg{};
-        while (window && PeekMessage(&msg, window, WM_RUN_OBJECT_ACTION, WM_RUN_OBJECT_ACTION, PM_REMOVE))
-            DispatchMessage(&msg);
-    }
+    for (int row = 1; row <= table_window_rows(); ++row)
+        handle_posted_form_events(table_window_of_row(row));
 }
 
 HWND open_design_area_form(int16_t anchor, const char* form_file)

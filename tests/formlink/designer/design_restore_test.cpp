@@ -1,8 +1,8 @@
 // Opening a design: a saved definition rebuilt into the same windows,
 // joins, link buttons, key marks and chosen fields, and saved again to the
 // same bytes; hand-built definitions that are refused, cut short, name a
-// table the design lacks or outgrow the join array; and deleting design
-// files.
+// table, column or field the design lacks, hold damaged places or outgrow
+// the join array; and deleting design files.
 #include "three_panel_design.h"
 
 #include "win/messages.h"
@@ -166,30 +166,36 @@ TEST_F(DesignRestore, HandBuiltDefinitions)
         Rows joins;
         // The array grows on each Open that needs it, case after case.
         int capacity;
-        bool is_whole; // the keys marked, the name kept
+        bool are_keys_marked;
+        // What the warning lists; none: the definition opened whole and
+        // keeps its name.
+        std::vector<std::string> findings;
     } cases[] = {
-        {"without separators", {dept_key, emp_key}, {}, {}, 2, false},
+        {"without separators", {dept_key, emp_key}, {}, {}, 2, false, {}},
         {"a join onto an unknown table",
          {dept_key, emp_key, emp_link, FIELDS_END, END, LAYOUT_1, LAYOUT_2, END, join_row("dept", "emp", "1 8 1 2 "),
           join_row("dept", "nosuch", "2 1 1 1 ")},
          {"dept", "emp"},
          {{"1", "2", "1", "8", "1", "1"}, {"1", "0", "2", "1", "0", "0"}},
          4,
-         true},
+         true,
+         {"a join names the table 'nosuch', which has no table window"}},
         {"two windows on one table",
          {dept_key, emp_key, emp_link, field("dept2", "dept", "deptno", "1"), FIELDS_END, END, LAYOUT_1, LAYOUT_2,
           LAYOUT_3, END, join_row("emp", "dept", "8 1 1 1 ")},
          {"dept", "emp", "dept"},
          {{"2", "1", "8", "1", "1", "1"}},
          4,
-         true},
+         true,
+         {}},
         {"a join row without its source table",
          {dept_key, emp_key, emp_link, FIELDS_END, END, LAYOUT_1, LAYOUT_2, END, join_row("dept", "emp", "1 8 1 2 "),
           join_row("", "emp", "1 1 0 2 "), join_row("dept", "emp", "2 2 0 2 ")},
          {"dept", "emp"},
          {{"1", "2", "1", "8", "0", "1"}},
          4,
-         false},
+         false,
+         {"a join names no source table: it and the joins after it are not opened"}},
         {"more joins than the array holds",
          {dept_key, emp_key, emp_link, FIELDS_END, END, LAYOUT_1, LAYOUT_2, END, join_row("dept", "emp", "1 8 1 2 "),
           join_row("dept", "emp", "2 2 0 2 "), join_row("dept", "emp", "3 3 0 2 "), join_row("dept", "emp", "4 4 0 2 "),
@@ -201,14 +207,41 @@ TEST_F(DesignRestore, HandBuiltDefinitions)
           {"1", "2", "4", "4", "0", "0"},
           {"1", "2", "1", "1", "0", "0"}},
          9,
-         true},
+         true,
+         {}},
+        {"a table the data server lacks",
+         {dept_key, field("gone", "nosuch", "id", "1"), FIELDS_END, END, LAYOUT_1, LAYOUT_2, END,
+          join_row("dept", "nosuch", "1 1 1 2 ")},
+         {"dept", "nosuch"},
+         {},
+         9,
+         true,
+         {"the data server has no table 'nosuch'"}},
+        {"a column its table lacks and joins onto no field",
+         {dept_key, field("dept", "dept", "budget", ""), emp_key, FIELDS_END, END, LAYOUT_1, LAYOUT_2, END,
+          join_row("dept", "emp", "1 99 1 2 "), join_row("dept", "emp", "-1 1 0 2 "),
+          join_row("dept", "emp", "2 8 0 2 ")},
+         {"dept", "emp"},
+         {{"1", "2", "2", "8", "0", "0"}},
+         9,
+         true,
+         {"the table 'dept' has no column 'budget'", "a join names field '99' of 'emp', which has 8 fields",
+          "a join names field '-1' of 'dept', which has 4 fields"}},
+        {"places that are no 16-bit coordinates",
+         {dept_key, emp_key, FIELDS_END, END, {"70000", "20", "70160", "200", "0", "0"}, {"320", "20", "480", "x"},
+          END},
+         {"dept", "emp"},
+         {},
+         9,
+         true,
+         {"the place of the table window of 'dept' is damaged", "the place of the table window of 'emp' is damaged"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         command(driver, "IDM_F_NEW").run();
         write_file_bytes(driver.directory().file("CASE.ZFD"), table_file(c.definition));
         size_t boxes = platform::shown_message_boxes().size();
-        if (c.tables.empty())
+        if (c.tables.empty() || !c.findings.empty())
             driver.answer_message_box(IDOK);
         open_design_file("CASE.ZFD").run();
 
@@ -229,14 +262,26 @@ TEST_F(DesignRestore, HandBuiltDefinitions)
         EXPECT_EQ(designer().join_capacity, c.capacity);
         EXPECT_EQ(designer().is_dirty, 0);
         std::string path = driver.directory().dos_file("CASE.ZFD");
-        EXPECT_EQ(driver.caption("formlink"), c.is_whole ? path : "Untitled.ZFD") << "a part is not saved over it";
+        bool is_whole = !c.tables.empty() && c.findings.empty();
+        EXPECT_EQ(driver.caption("formlink"), is_whole ? path : "Untitled.ZFD") << "a part is not saved over it";
         if (!c.tables.empty()) {
             HWND dept = static_cast<HWND>(std::stoul(cell(main, "HIDDEN_TABLE_FORM", 1, 2)));
-            EXPECT_EQ(list_items(field_list(dept)).at(0), c.is_whole ? "deptno   (PK)" : "deptno");
+            EXPECT_EQ(list_items(field_list(dept)).at(0), c.are_keys_marked ? "deptno   (PK)" : "deptno");
+        }
+        // Every window stands where the user sees it.
+        for (int row = 1; row <= api_get_row_count(main, "HIDDEN_TABLE_FORM"); ++row) {
+            RECT r = client_rect_of(static_cast<HWND>(std::stoul(cell(main, "HIDDEN_TABLE_FORM", row, 2))));
+            EXPECT_TRUE(r.left >= 0 && r.left < 1024 && r.top >= 0 && r.top < 768) << "window " << row;
         }
         std::vector<std::string> expected_boxes;
         if (c.tables.empty())
             expected_boxes.push_back("'" + path + "' is not a form definition: its section separators are missing!");
+        if (!c.findings.empty()) {
+            std::string warning = "'" + path + "' could not be opened whole:\r";
+            for (const std::string& finding : c.findings)
+                warning += "\r- " + finding;
+            expected_boxes.push_back(warning + "\r\rSave asks for a new name, which keeps the definition as it is.");
+        }
         EXPECT_EQ(boxes_since(boxes), expected_boxes);
     }
 
@@ -244,10 +289,30 @@ TEST_F(DesignRestore, HandBuiltDefinitions)
     // whose restore it would cut short.
     command(driver, "IDM_F_NEW").run();
     write_file_bytes(driver.directory().file("CASE.ZFD"), table_file(cases[1].definition));
+    driver.answer_message_box(IDOK);
     open_design_file("CASE.ZFD").run();
     ASSERT_EQ(build_form_definition(), 1);
     Rows rows = table_rows(area, "PANEL_TABLE");
     EXPECT_EQ(rows.back(), (Row{"dept", "emp", "1", "8", "1", "2"}));
+
+    // A definition of more tables than a design holds opens the first 80,
+    // each counted as open.
+    command(driver, "IDM_F_NEW").run();
+    Rows many;
+    for (int panel = 1; panel <= MAX_TABLE_WINDOWS + 2; ++panel)
+        many.push_back(field(("p" + std::to_string(panel)).c_str(), "dept", "deptno", "1"));
+    many.insert(many.end(), {FIELDS_END, END, END});
+    write_file_bytes(driver.directory().file("CASE.ZFD"), table_file(many));
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    open_design_file("CASE.ZFD").run();
+    EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), MAX_TABLE_WINDOWS);
+    EXPECT_EQ(designer().table_window_count, MAX_TABLE_WINDOWS) << "each window's opening is counted";
+    const std::string warning = "'" + driver.directory().dos_file("CASE.ZFD") +
+                                "' could not be opened whole:\r\r- a design holds at most 80 tables: the panels from "
+                                "'p81' on are not opened\r\rSave asks for a new name, which keeps the definition as "
+                                "it is.";
+    EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{warning});
 }
 
 TEST_F(DesignRestore, DeleteRemovesTheChosenFileAndWarnsWhenItCannot)
