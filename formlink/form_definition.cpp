@@ -121,7 +121,7 @@ void build_link_table()
             row = rows_of(LINKS) + 1;
             put(LINKS, row, LINK_SOURCE, source);
             put(LINKS, row, LINK_DESTINATION, destination);
-            put(LINKS, row, LINK_RELATION, std::to_string(join.relation));
+            put(LINKS, row, LINK_RELATION, std::to_string(join_relation(join.source_window, join.destination_window)));
         }
         append_to(LINKS, row, LINK_SOURCE_COLUMNS, column_name(join.source_window, join.source_item));
         append_to(LINKS, row, LINK_SOURCE_ITEMS, std::to_string(join.source_item));

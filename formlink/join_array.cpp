@@ -157,10 +157,22 @@ HWND source_of_window(HWND window)
 
 int join_exists(HWND from, HWND to) { return join_from_to(from, to) ? 1 : 0; }
 
+// The link's relation is the one its button's join carries: a pair added
+// to the link in the join selection keeps 0, and it may take a free entry
+// before the button's. Without a button the first join's.
 int join_relation(HWND from, HWND to)
 {
-    const JoinRecord* join = join_from_to(from, to);
-    return join ? join->relation : 0;
+    const JoinRecord* first = nullptr;
+    for (int i = 0; i < designer().join_capacity; ++i) {
+        const JoinRecord* join = join_at(i);
+        if (!join->in_use || join->source_window != from || join->destination_window != to)
+            continue;
+        if (join->has_button)
+            return join->relation;
+        if (!first)
+            first = join;
+    }
+    return first ? first->relation : 0;
 }
 
 int is_root_window(HWND window) { return source_of_window(window) ? 0 : 1; }

@@ -63,11 +63,19 @@ void order_panels()
     for (int row = 1; row <= s_table_count; ++row)
         s_tables[row - 1] = table_window_of_row(row);
     s_order_count = 0;
-    // A window that no root reaches (its link has no relation yet) is left
-    // out rather than searched for without end.
     for (int root = next_root(-1); root >= 0 && s_order_count < s_table_count; root = next_root(root)) {
         append(s_tables[root]);
         visit(s_tables[root]);
+    }
+    // A window that no root reaches (a definition read back with a link of
+    // relation 0, or with links in a circle) still takes its place, after
+    // the others in table order: the form definition lists its panels in
+    // this order and would leave it out.
+    for (int i = 0; i < s_table_count && s_order_count < s_table_count; ++i) {
+        if (!is_ordered(s_tables[i])) {
+            append(s_tables[i]);
+            visit(s_tables[i]);
+        }
     }
 }
 

@@ -313,6 +313,22 @@ TEST_F(DesignRestore, HandBuiltDefinitions)
                                 "'p81' on are not opened\r\rSave asks for a new name, which keeps the definition as "
                                 "it is.";
     EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{warning});
+
+    // A link read back without a relation keeps both its panels in the
+    // definition built from it.
+    command(driver, "IDM_F_NEW").run();
+    write_file_bytes(driver.directory().file("CASE.ZFD"),
+                     table_file({dept_key, emp_key, emp_link, FIELDS_END, END, LAYOUT_1, LAYOUT_2, END,
+                                 join_row("dept", "emp", "1 8 1 0 ")}));
+    open_design_file("CASE.ZFD").run();
+    ASSERT_EQ(build_form_definition(), 1);
+    std::vector<std::string> panels;
+    for (const Row& row : table_rows(area, "PANEL_TABLE")) {
+        if (row.at(0) == "~~")
+            break;
+        panels.push_back(row.at(0));
+    }
+    EXPECT_EQ(panels, (std::vector<std::string>{"dept", "emp", "emp"}));
 }
 
 TEST_F(DesignRestore, DeleteRemovesTheChosenFileAndWarnsWhenItCannot)

@@ -217,4 +217,28 @@ TEST_F(FormDefinition, EdgeCasesOfTheSections)
     EXPECT_EQ(rows.at(11), (Row{"emp", "orders", "empno,job", "empno,custno", "2", "1,3,", "3,2,"}));
 }
 
+// A pair added to a link takes the first free entry, which may come
+// before the link's button: the link keeps the button's relation, and its
+// destination stays in the definition.
+TEST_F(FormDefinition, APairInAnEarlierEntryKeepsTheLinksRelationAndItsPanel)
+{
+    open_three_panels();
+    driver.then([&] { PostMessage(dept, WM_SYSCOMMAND, SC_CLOSE, 0); }).run();
+    ASSERT_EQ(join_at(0)->in_use, 0) << "dept's link freed the first entry";
+    drag_field(driver, emp, 2, orders, 2);
+    driver.click("joinsel", "ID_OK").run();
+    ASSERT_TRUE(join_at(0)->in_use && !join_at(0)->has_button);
+
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(driver.directory().dos_file("DESIGN.ZFD")).run();
+    std::vector<std::string> panels;
+    Rows rows = table_rows(area, "PANEL_TABLE");
+    size_t row = 0;
+    for (; row < rows.size() && rows[row].at(0) != "~~"; ++row)
+        if (panels.empty() || panels.back() != rows[row].at(0))
+            panels.push_back(rows[row].at(0));
+    EXPECT_EQ(panels, (std::vector<std::string>{"emp", "orders"}));
+    ASSERT_LT(row + 1, rows.size());
+    EXPECT_EQ(rows[row + 1], (Row{"emp", "orders", "name,empno", "custno,empno", "2", "2,1,", "2,3,"}));
+}
+
 } // namespace
