@@ -6,9 +6,11 @@
 #include "file_dialog.h"
 #include "packer_messages.h"
 #include "packer_window.h"
+#include "progress_dialog.h"
 #include "run_file_writer.h"
 
 #include "display/display_control.h"
+#include "win/dialogs.h"
 #include "win/kernel_text.h"
 
 #include <cstring>
@@ -50,7 +52,6 @@ int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_l
     // the other modes cannot show one either.
     set_packer_messages_to_standard_error(command == PACKER_MERGE_LIST ||
                                           std::strcmp(platform::display_backend_name(), "headless") == 0);
-    set_file_dialog_variant(packsmith_file_dialog, instance);
     unsigned messages_before = packer_messages_shown();
     HWND window = create_packer_window(instance, name);
     if (!window)
@@ -60,6 +61,8 @@ int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_l
         UpdateWindow(window);
         MSG message;
         while (GetMessage(&message, 0, 0, 0)) {
+            if (progress_dialog() && IsDialogMessage(progress_dialog(), &message))
+                continue;
             TranslateMessage(&message);
             DispatchMessage(&message);
         }

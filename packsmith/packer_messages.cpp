@@ -1,7 +1,6 @@
-// The packer's messages and progress window. Messages are message boxes
-// without an owner or caption, task-modal, with the stop icon, or lines on
-// standard error when no one is there to answer a box. The progress window
-// comes with the packer's dialogs; until then it is not shown.
+// The packer's messages: message boxes without an owner or caption,
+// task-modal, with the stop icon, or lines on standard error when no one is
+// there to answer a box.
 #include "packer_messages.h"
 
 #include "win/dialogs.h"
@@ -64,7 +63,3 @@ void set_packer_messages_to_standard_error(bool is_to_standard_error)
 {
     s_is_to_standard_error = is_to_standard_error;
 }
-
-void open_progress_dialog(const char*) {}
-void update_progress(int, int, const char*) {}
-void close_progress_dialog() {}

@@ -1,4 +1,4 @@
-// The packer's messages, from its string table, and the progress window.
+// The packer's messages, from its string table.
 #pragma once
 
 #include "win/types.h"
@@ -53,8 +53,3 @@ unsigned packer_messages_shown();
 // answers a box in a command-line mode); a question then answers
 // PACKER_OK. Boxes until this is set.
 void set_packer_messages_to_standard_error(bool is_to_standard_error);
-
-// The progress window "Building .ZNR": the file being merged and a bar.
-void open_progress_dialog(const char* caption);
-void update_progress(int index, int count, const char* name);
-void close_progress_dialog();

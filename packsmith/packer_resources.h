@@ -44,3 +44,7 @@
 #define IDC_VIEW_SAVE 211
 #define IDC_VIEW_FULL_NAME 215
 #define IDC_VIEW_VERSION 216
+
+// The progress window "AbortCompil".
+#define IDC_PROGRESS_NAME 108
+#define IDC_PROGRESS_BAR 112

@@ -8,6 +8,7 @@
 #include "merge_dialogs.h"
 #include "packer_messages.h"
 #include "packer_resources.h"
+#include "progress_dialog.h"
 #include "run_file_writer.h"
 #include "view_dialog.h"
 
@@ -63,7 +64,10 @@ LRESULT CALLBACK MERGEWNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
 {
     switch (message) {
     case WM_COMMAND: on_command(hwnd, wparam); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        set_progress_owner(0);
+        PostQuitMessage(0);
+        return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -84,6 +88,8 @@ HWND create_packer_window(HINSTANCE instance, const std::string& command_line_na
         if (!RegisterClass(&wc))
             return 0;
     }
-    return CreateWindow(window_class, window_class, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 0, 0, instance, nullptr);
+    HWND window = CreateWindow(window_class, window_class, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, instance, nullptr);
+    set_progress_owner(window);
+    return window;
 }

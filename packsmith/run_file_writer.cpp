@@ -3,6 +3,7 @@
 
 #include "list_file.h"
 #include "packer_messages.h"
+#include "progress_dialog.h"
 
 #include "file_replace.h"
 #include "win/kernel_memory.h"
