@@ -27,6 +27,7 @@
 #include "win/user.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -72,11 +73,11 @@ void keep_command_line(LPCSTR command_line)
     startup_command_line[STARTUP_COMMAND_LINE_SIZE - 1] = '\0';
 }
 
-void report_name_too_long(LPCSTR title)
+std::string name_too_long_text()
 {
     char text[128] = "";
     LoadString(runtime_instance, IDS_NAME_TOO_LONG, text, sizeof text);
-    MessageBox(main_window, text, title, MB_OK | MB_ICONEXCLAMATION);
+    return text;
 }
 
 int run_message_loop()
@@ -126,9 +127,11 @@ bool start_runtime(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE prev
     std::string composed = application_file_name;
     ApplicationFile found = name_fits ? resolve_application_file(application_file_name, &refused)
                                       : ApplicationFile::Missing;
+    // A name too long to open is a failed run like a refused file: told
+    // (on standard error without a screen) and the program ends with 1.
     if (!name_fits || found == ApplicationFile::PathTooLong)
-        report_name_too_long(title);
-    if (found == ApplicationFile::Refused) {
+        refused = name_too_long_text();
+    if (!refused.empty()) {
         report_unopened_application(refused);
         DestroyWindow(main_window);
         *exit_status = runtime_exit_status;

@@ -304,9 +304,9 @@ TEST_F(ProgramStart, ASecondInstanceThatIsAllowedRunsOnItsOwn)
 
 // An application that cannot be opened is told, naming the file and what
 // is wrong (with no screen, on standard error), and the runtime ends with 1:
-// a file that is no run file, and a run file whose start form is missing
-// (a run file renamed: no member has its new base name), and a damaged
-// start form.
+// a file that is no run file, a run file whose start form is missing (a
+// run file renamed: no member has its new base name), a damaged start
+// form, and a name too long to open.
 TEST_F(ProgramStart, AnApplicationThatDoesNotOpenIsToldAndEndsWithOne)
 {
     std::ofstream(m_dir.file("NOTRUN.ZNR")) << "just some text";
@@ -318,7 +318,7 @@ TEST_F(ProgramStart, AnApplicationThatDoesNotOpenIsToldAndEndsWithOne)
     std::ofstream(m_dir.file("RENAMED.ZNR"), std::ios::binary).write(reinterpret_cast<const char*>(&header), sizeof header);
     std::ofstream(m_dir.file("DAMAGED.ZNL")) << "x";
     const struct {
-        const char* name;
+        std::string name;
         std::string message;
     } cases[] = {
         {"notrun", m_dir.dos_file("NOTRUN.ZNR") + ": it is not a run file\n"},
@@ -326,6 +326,7 @@ TEST_F(ProgramStart, AnApplicationThatDoesNotOpenIsToldAndEndsWithOne)
         // Without a screen no one would answer the box of the reason.
         {"damaged.znl", m_dir.dos_file("DAMAGED.ZNL") + ": the header is cut short (1 of 184 bytes)\n" +
                             m_dir.dos_file("DAMAGED.ZNL") + ": the form cannot be opened\n"},
+        {std::string(100, 'L'), "The application file name is longer than 79 characters: it cannot be opened.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
