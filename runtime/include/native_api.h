@@ -150,6 +150,8 @@ int16_t api_setfocus(HWND form, const char* name) noexcept;
 int16_t api_run(HWND form, const char* first, const char* second) noexcept;
 int16_t api_filelist(HWND form, const char* first, const char* second) noexcept;
 int16_t api_dirlist(HWND form, const char* first, const char* second) noexcept;
+// 1 only when the file was written: 0 after a failure that SAVE has told,
+// a cancelled name prompt or a busy executor.
 int16_t api_save(HWND form, const char* name, const char* file) noexcept;
 int16_t api_load(HWND form, const char* name, const char* file) noexcept;
 int16_t api_beep(HWND form, int16_t type) noexcept;

@@ -70,7 +70,10 @@ void zoom_effect_command(HWND form_window, NameOrId to_object, NameOrId from_obj
 void display_command(HWND form_window, NameOrId target, const char* text);
 void clear_command(HWND form_window, NameOrId target);
 void load_command(HWND form_window, NameOrId target, const char* file_name);
-void save_command(HWND form_window, NameOrId target, const char* file_name);
+// SAVE answers whether the file was written: false when it was not (the
+// failure has been told), when the name prompt was cancelled or when the
+// target does not exist.
+bool save_command(HWND form_window, NameOrId target, const char* file_name);
 void list_files_command(HWND form_window, NameOrId target, const char* pattern, WORD attributes);
 
 // Programs, scripts, native handlers and MDI children.

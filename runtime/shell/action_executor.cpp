@@ -69,7 +69,7 @@ void run_command(HWND form_window, int object_index, ActionCode code, WORD event
     case ActionCode::Display: return display_command(form_window, first, second);
     case ActionCode::Clear: return clear_command(form_window, first);
     case ActionCode::Load: return load_command(form_window, first, second);
-    case ActionCode::Save: return save_command(form_window, first, second);
+    case ActionCode::Save: save_command(form_window, first, second); return;
     case ActionCode::FileList: return list_files_command(form_window, first, second, FILE_LIST_ATTRIBUTES);
     case ActionCode::DirList: return list_files_command(form_window, first, second, DIRECTORY_LIST_ATTRIBUTES);
     case ActionCode::Popup: return popup_command(form_window, object_index, second);

@@ -1,9 +1,11 @@
 // The system commands of the native handlers' C API: each function runs one
 // command through the executor with object index 0 and event 0, and answers
-// the executor's result (0 when the executor was busy and dropped it). The
-// object a command works on may be named by its name or by its id.
+// the executor's result (0 when the executor was busy and dropped it); SAVE
+// answers whether the file was written. The object a command works on may
+// be named by its name or by its id.
 #include "native_api.h"
 
+#include "shell/action_commands.h"
 #include "shell/api_parts.h"
 #include "shell/object_actions.h"
 #include "shell/object_focus.h"
@@ -66,9 +68,15 @@ int16_t api_dirlist(HWND form, const char* first, const char* second) noexcept
 {
     return object_command(form, ActionCode::DirList, first, second);
 }
+// 1 only when the file was written, so that a caller does not take a
+// failed save (told by SAVE itself) for a saved file.
 int16_t api_save(HWND form, const char* name, const char* file) noexcept
 {
-    return object_command(form, ActionCode::Save, name, file);
+    if (!enter_action_guard(form))
+        return 0;
+    bool is_saved = save_command(form, api_object_name(name), file ? file : "");
+    leave_action_guard();
+    return is_saved ? 1 : 0;
 }
 int16_t api_load(HWND form, const char* name, const char* file) noexcept
 {

@@ -90,23 +90,24 @@ void load_command(HWND form_window, NameOrId target, const char* file_name)
         assign_object_value_ex(form_window, index, loaded, data_kind, FALSE);
 }
 
-void save_command(HWND form_window, NameOrId target, const char* file_name)
+bool save_command(HWND form_window, NameOrId target, const char* file_name)
 {
     WORD kind = 0, sub_kind = 0;
     int index = is_whole_form(target) ? -1 : find_target(form_window, target, &kind, &sub_kind);
     if (!is_whole_form(target) && index < 0)
-        return;
+        return false;
     char name[ACTION_TEXT_SIZE];
     if (!file_name_with_extension(file_name, is_whole_form(target) ? ".TXT" : saved_extension(kind, sub_kind), name))
-        return;
+        return false;
     if (prompt_file_name(form_window, PROMPT_SAVE_AS, name) <= 0)
-        return;
+        return false;
     std::string error;
     HGLOBAL record = form_window_record(form_window);
     BOOL saved = is_whole_form(target) ? save_form_fields(record, name, &error)
                                        : save_object_value(record, index, name, &error);
     if (!saved)
         report_file_error(std::string(name) + ": " + error);
+    return saved != FALSE;
 }
 
 void list_files_command(HWND form_window, NameOrId target, const char* pattern, WORD attributes)

@@ -3,6 +3,8 @@
 // refuse a build (duplicate panel names, panels without keys).
 #include "three_panel_design.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -239,6 +241,33 @@ TEST_F(FormDefinition, APairInAnEarlierEntryKeepsTheLinksRelationAndItsPanel)
     EXPECT_EQ(panels, (std::vector<std::string>{"emp", "orders"}));
     ASSERT_LT(row + 1, rows.size());
     EXPECT_EQ(rows[row + 1], (Row{"emp", "orders", "name,empno", "custno,empno", "2", "2,1,", "2,3,"}));
+}
+
+// A save whose file cannot be written (here a read-only one) is told by
+// SAVE and leaves the design unsaved: the next command still asks.
+TEST_F(FormDefinition, ASaveThatFailsKeepsTheDesignUnsaved)
+{
+    open_three_panels();
+    std::string dos_path = driver.directory().dos_file("DESIGN.ZFD");
+    std::string path = driver.directory().file("DESIGN.ZFD");
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(dos_path).run();
+    std::string saved = read_file_bytes(path);
+    ASSERT_FALSE(saved.empty());
+    chmod(path.c_str(), 0444);
+    double_click_field(driver, dept, 2).run();
+    ASSERT_EQ(designer().is_dirty, 1);
+
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    command(driver, "IDM_F_SAVE").run();
+    EXPECT_EQ(boxes_since(boxes).size(), 1u) << "SAVE tells why";
+    EXPECT_EQ(designer().is_dirty, 1);
+    EXPECT_EQ(read_file_bytes(path), saved);
+
+    driver.answer_message_box(IDCANCEL);
+    command(driver, "IDM_F_NEW").run();
+    EXPECT_EQ(boxes_since(boxes).back(), "The file '" + dos_path + "' has changed!\r\r Do you want to save the changes?");
+    EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3);
 }
 
 } // namespace

@@ -8,9 +8,12 @@
 #include "forms/forms.h"
 #include "native_api.h"
 #include "shell/object_actions.h"
+#include "user/message_box_answers.h"
 #include "win/controls.h"
 #include "win/kernel_memory.h"
 #include "win/user.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -457,6 +460,38 @@ TEST_F(NativeApi, LoadRefusesAFileNameLongerThanEightyCharacters)
     EXPECT_NE(api_load(form, "Frame", (directory + cut).c_str()), 0);
     EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 15);
     EXPECT_STREQ(buffer, "the wrong file") << "an 80-character name loads";
+}
+
+// A caller learns whether its file was written: a read-only file is told
+// by SAVE itself and answers 0, the old file kept.
+TEST_F(NativeApi, SaveAnswersWhetherTheFileWasWritten)
+{
+    ASSERT_EQ(api_set_whole_value(form, "Notes", "new notes"), 1);
+    std::ofstream(m_dir.file("KEPT.TXT"), std::ios::binary) << "old";
+    chmod(m_dir.file("KEPT.TXT").c_str(), 0444);
+    const struct {
+        const char* name;
+        const char* object;
+        std::string file;
+        int16_t answer;
+        size_t boxes;
+    } cases[] = {
+        {"written", "Notes", m_dir.dos_file("NOTES.TXT"), 1, 0},
+        {"a read-only file", "Notes", m_dir.dos_file("KEPT.TXT"), 0, 1},
+        {"no such object", "Nobody", m_dir.dos_file("NOBODY.TXT"), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t shown = platform::shown_message_boxes().size();
+        if (c.boxes)
+            platform::queue_message_box_answer(IDOK);
+        EXPECT_EQ(api_save(form, c.object, c.file.c_str()), c.answer);
+        EXPECT_EQ(platform::shown_message_boxes().size() - shown, c.boxes);
+    }
+    std::ifstream written(m_dir.file("NOTES.TXT"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}).rfind("new notes", 0), 0u);
+    std::ifstream kept(m_dir.file("KEPT.TXT"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
 }
 
 TEST_F(NativeApi, ServicesCopyFilesAndReadTheEnvironment)
