@@ -21,12 +21,11 @@ struct CompileRun {
     std::string output;
 };
 
-CompileRun compile(const TempDir& dir, const std::string& script)
+// Compiles the script at the path into out.cpp of the directory.
+CompileRun run_compiler(const TempDir& dir, const std::string& script_path)
 {
-    std::ofstream(dir.file("bad.rc")) << script;
-    std::ofstream(dir.file("defs.h")) << "#define ID_OK 7\n#define BAD_FLOAT 1.5f\n#define LOOP LOOP\n";
     std::string command = std::string(ZENDREL_BINARY_DIR "/bin/zendrel_rc -o ") + dir.file("out.cpp") + " " +
-                          dir.file("bad.rc") + " 2>&1";
+                          script_path + " 2>&1";
     CompileRun run{0, {}};
     FILE* pipe = popen(command.c_str(), "r");
     char chunk[256];
@@ -36,7 +35,29 @@ CompileRun compile(const TempDir& dir, const std::string& script)
     return run;
 }
 
+CompileRun compile(const TempDir& dir, const std::string& script)
+{
+    std::ofstream(dir.file("bad.rc")) << script;
+    std::ofstream(dir.file("defs.h")) << "#define ID_OK 7\n#define BAD_FLOAT 1.5f\n#define LOOP LOOP\n";
+    return run_compiler(dir, dir.file("bad.rc"));
+}
+
 } // namespace
+
+// A script that is no file (a directory, a name that is not there) stops
+// the compile and writes nothing.
+TEST(ResourceCompiler, AScriptThatIsNoFileStopsTheBuild)
+{
+    TempDir dir;
+    for (const std::string& script : {dir.path(), dir.file("nothere.rc")}) {
+        SCOPED_TRACE(script);
+        CompileRun run = run_compiler(dir, script);
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.status;
+        EXPECT_NE(run.output.find(script + ":0: error: cannot open the script"), std::string::npos) << run.output;
+        struct stat st;
+        EXPECT_NE(stat(dir.file("out.cpp").c_str(), &st), 0) << "no output after an error";
+    }
+}
 
 TEST(ResourceCompiler, MistakesStopTheBuildWithTheirLine)
 {

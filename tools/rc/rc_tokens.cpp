@@ -143,8 +143,13 @@ struct Reader {
 
     bool read_file(const std::string& path, bool is_header, int from_file, int from_line)
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        // A directory opens as a stream that reads nothing, and would pass
+        // for an empty script.
+        std::error_code error;
+        std::ifstream in;
+        if (std::filesystem::is_regular_file(path, error))
+            in.open(path, std::ios::binary);
+        if (!in.is_open())
             return from_file < 0 ? fail(0, 0, "cannot open the script")
                                  : fail(from_file, from_line, "cannot open " + path);
         if (++depth > s_max_include_depth)
