@@ -174,10 +174,11 @@ std::string object_value(HWND form_window, const BoundObject& bound, int index, 
     if (bound.kind == static_cast<WORD>(ObjectKind::DataField)) {
         if (query_mode)
             return field_query_value(form_window, bound.id, index);
-        // A date's display form may name its month; its edit form is in
-        // the [intl] order that the session reads.
-        get_object_value(form_window, name, out, is_date_field(form_window, index) ? FIELD_EDIT_FORM : FIELD_DISPLAY_FORM,
-                         1);
+        // The edit form is the one that reads back to the same value: the
+        // display form rounds a number to its shown decimals, groups its
+        // digits, shows a password as "#" and may name a date's month, and
+        // a statement written from it would store that.
+        get_object_value(form_window, name, out, FIELD_EDIT_FORM, 1);
         return out;
     }
     get_object_value(form_window, name, out, -1, -1);

@@ -198,6 +198,41 @@ TEST_F(SqlFormActions, UpdatesWriteEachLineThatShowsARow)
     EXPECT_EQ(value("name.1"), "Anna") << "past the last page comes the first";
 }
 
+// An update writes every column from its object: a Data Field gives the
+// value it holds, not the text it shows, so columns the user left alone
+// keep their values.
+TEST_F(SqlFormActions, DataFieldsGiveTheirValuesNotTheirShownTexts)
+{
+    tool("CREATE TABLE gauges(id INTEGER PRIMARY KEY, ratio REAL, pin VARCHAR(8), note VARCHAR(20));"
+         "INSERT INTO gauges VALUES (1, 1234.56789, 'abc', 'old');");
+    // A number shown rounded in grouped digits; a password shown as "#".
+    std::string source = std::string("caption \"Gauges\"\nposition 10 10\nsize 600 300\n\nobject MenuItem 1 \"Main\"\n\n") +
+                         panel_test::object_at("DataField", 2, "id", "style 242\nstyle.value_type 1\nstyle.max_length 11\n"
+                                                                "style.value x\"ffffff7f00000000\"\n") +
+                         panel_test::object_at("DataField", 3, "ratio",
+                                               "style 242\nstyle.value_type 2\nstyle.max_length 15\n"
+                                               "style.format_parameter 2\nstyle.format_variant 1\n"
+                                               "style.value x\"ffffffffffffef7f\"\n") +
+                         panel_test::object_at("DataField", 4, "pin",
+                                               "style 242\nstyle.max_length 8\nstyle.format_family 4\n") +
+                         edit_box(5, "note");
+    open_form(source, "GAUGES.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "gauges"), 1);
+    run(ActionCode::FormRequest);
+    ASSERT_EQ(value("note"), "old");
+    auto shown = [&](const char* name) {
+        char text[256] = "";
+        get_object_value(form, name, text, FIELD_DISPLAY_FORM, 1);
+        return std::string(text);
+    };
+    ASSERT_EQ(shown("ratio"), "1,234.6");
+    ASSERT_EQ(shown("pin"), "###");
+    set_value("note", "new");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(tool("SELECT ratio, pin, note FROM gauges;"), "1234.56789\tabc\tnew\r\n");
+}
+
 TEST_F(SqlFormActions, FailuresAreKeptAsTheLastErrorAndSendNothingMore)
 {
     open_people();
