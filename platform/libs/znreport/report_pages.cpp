@@ -7,26 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace {
-
-// The number a cell holds, blanks around it allowed; none for any other
-// text.
-std::optional<double> cell_number(std::string_view cell)
-{
-    size_t first = cell.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    size_t last = cell.find_last_not_of(' ');
-    std::string text(cell.substr(first, last - first + 1));
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 std::string format_number(double value)
 {

@@ -18,6 +18,11 @@
 namespace {
 
 constexpr double CM_PER_INCH = 2.54;
+// Extents are 16-bit: no more characters than this are measured, and a
+// longer text never fits a box of a page.
+constexpr size_t MEASURED_CHARS = 512;
+// What a number too wide for its box prints as, across the box.
+constexpr char NO_ROOM_MARK = '#';
 
 // A locked text block; text() is empty for a null block.
 class LockedText {
@@ -98,6 +103,45 @@ PageArea printable_area(HDC printer, const ReportPage& page)
             GetDeviceCaps(printer, VERTRES) - inset(page.bottom_margin, dpi_y)};
 }
 
+// Whether the text holds numbers only, one or more separated by blanks
+// (a break's aggregates in one column are).
+bool holds_only_numbers(std::string_view text)
+{
+    bool has_number = false;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start) {
+            if (!cell_number(text.substr(start, end - start)))
+                return false;
+            has_number = true;
+        }
+        start = end + 1;
+    }
+    return has_number;
+}
+
+bool fits_box(HDC printer, const std::string& text, int room)
+{
+    return text.size() <= MEASURED_CHARS &&
+           LOWORD(GetTextExtent(printer, text.data(), static_cast<int>(text.size()))) <= room;
+}
+
+// A text too wide for its box is cut at its end, never at its start: it
+// prints from the box's left edge whatever its alignment. A number cut
+// would read as another number, so a text of numbers that does not fit
+// prints as marks across the box instead.
+void fit_to_box(HDC printer, const PageText& text, std::string* shown, UINT* anchor)
+{
+    int room = text.right - text.left;
+    if (fits_box(printer, *shown, room))
+        return;
+    *anchor = TA_LEFT;
+    if (!holds_only_numbers(*shown))
+        return;
+    int mark = LOWORD(GetTextExtent(printer, &NO_ROOM_MARK, 1));
+    shown->assign(mark > 0 ? static_cast<size_t>(std::max(room, 0) / mark) : 0, NO_ROOM_MARK);
+}
+
 void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)
 {
     static constexpr UINT anchors[] = {TA_LEFT, TA_RIGHT, TA_CENTER};
@@ -111,6 +155,8 @@ void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)
             SelectObject(printer, fonts.font(font));
         }
         UINT wanted = anchors[text.alignment < 3 ? text.alignment : REPORT_ALIGN_CENTER];
+        std::string shown = text.text;
+        fit_to_box(printer, text, &shown, &wanted);
         if (wanted != anchor) {
             anchor = wanted;
             SetTextAlign(printer, anchor | TA_TOP);
@@ -119,8 +165,7 @@ void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)
         // The box's bottom is left open: only the sides clip.
         RECT box{static_cast<int16_t>(text.left), static_cast<int16_t>(text.y), static_cast<int16_t>(text.right),
                  INT16_MAX};
-        ExtTextOut(printer, x, text.y, ETO_CLIPPED, &box, text.text.data(), static_cast<UINT>(text.text.size()),
-                   nullptr);
+        ExtTextOut(printer, x, text.y, ETO_CLIPPED, &box, shown.data(), static_cast<UINT>(shown.size()), nullptr);
     }
 }
 

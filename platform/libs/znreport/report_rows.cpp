@@ -3,6 +3,9 @@
 
 #include "znreport/znreport.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 char s_separator = 0;
@@ -50,4 +53,18 @@ ReportRow split_titles(std::string_view line)
 {
     size_t end = line.find_first_of("\r\n");
     return split_cells(line.substr(0, end == std::string_view::npos ? line.size() : end), 0);
+}
+
+std::optional<double> cell_number(std::string_view cell)
+{
+    size_t first = cell.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    size_t last = cell.find_last_not_of(' ');
+    std::string text(cell.substr(first, last - first + 1));
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }

@@ -2,6 +2,7 @@
 // besides TAB.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,3 +20,7 @@ std::vector<ReportRow> split_report_rows(std::string_view text, int maximum);
 
 // The cells of one line split at TAB only (the titles line), its CR LF cut.
 ReportRow split_titles(std::string_view line);
+
+// The number a cell holds, blanks around it allowed; none for any other
+// text.
+std::optional<double> cell_number(std::string_view cell);

@@ -215,6 +215,34 @@ TEST_F(ReportPrinting, ListingColumnsTakeTheWidthOfTheirWidestCell)
     }
 }
 
+// A text too wide for its column is cut at its end, whatever its
+// alignment; a number too wide prints as marks, never as the digits that
+// happen to fit (a cut 1234567.5 would read 34567.5).
+TEST_F(ReportPrinting, TextsTooWideForTheirColumnsLoseTheirEndAndNumbersPrintAsMarks)
+{
+    std::string description = join_lines({"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 RIGHT WIDTH 4 ",
+                                           "\t2 \"Much\" FONT 1 RIGHT WIDTH 6 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
+                                           "\t\tSUM ON 2", "\t\tAVG ON 2"});
+    EXPECT_EQ(print("Accounting;1234567.5\r\nCy;2\r\n", description, ZNREPORT_FLAG_DESCRIPTION), 1);
+    std::vector<PdfWord> words = pdf_words(job_file());
+    auto word = [&](const std::string& text) {
+        auto at = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+        return at == words.end() ? PdfWord{} : *at;
+    };
+    EXPECT_NEAR(word("Accounting").x_min, word("Who").x_min, 0.5) << "cut at its end";
+    EXPECT_GT(word("Cy").x_min, word("Who").x_min) << "a text that fits keeps its alignment";
+    EXPECT_FALSE(word("2").text.empty());
+    int marked = 0;
+    for (const PdfWord& w : words) {
+        EXPECT_EQ(w.text.find("4567"), std::string::npos) << w.text;
+        if (!w.text.empty() && w.text.find_first_not_of('#') == std::string::npos) {
+            ++marked;
+            EXPECT_NEAR(w.x_min, word("Much").x_min, 0.5);
+        }
+    }
+    EXPECT_EQ(marked, 2) << "the value and the line of the sum and the average";
+}
+
 TEST_F(ReportPrinting, BandedPrintersGetWholePages)
 {
     WriteProfileString("PDF Printer", "Bands", "4");
