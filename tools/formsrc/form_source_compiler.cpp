@@ -8,6 +8,9 @@
 
 #include "forms/forms.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -40,6 +43,28 @@ bool block_bytes(const SourceToken& token, std::string* bytes)
         return true;
     }
     return false;
+}
+
+// The fields whose values are pixels here and 16-bit twips in the form
+// file, x and y in turn.
+constexpr std::string_view coordinate_fields[] = {"position", "size", "extent", "rect"};
+
+// The first value of a coordinate field whose twips at the screen's
+// resolution a form file cannot hold (it would be saved as another value),
+// or nullptr; what is no number is left to the field's own check.
+const SourceToken* coordinate_beyond_form_file(std::string_view key, std::span<const SourceToken> values)
+{
+    if (std::find(std::begin(coordinate_fields), std::end(coordinate_fields), key) == std::end(coordinate_fields))
+        return nullptr;
+    for (size_t i = 0; i < values.size(); ++i) {
+        WORD dpi = i % 2 == 0 ? screen_dpi_x : screen_dpi_y;
+        if (values[i].kind != SourceToken::Kind::Number || dpi == 0)
+            continue;
+        long long twips = std::llround(static_cast<double>(values[i].number) * TWIPS_PER_INCH / dpi);
+        if (twips < INT16_MIN || twips > INT16_MAX)
+            return &values[i];
+    }
+    return nullptr;
 }
 
 HGLOBAL new_block(const std::string& bytes)
@@ -89,6 +114,12 @@ private:
             return fail(m_tokens[0].text + " takes " + std::to_string(count) + " values");
         *out = std::span<const SourceToken>(m_tokens).subspan(1);
         return true;
+    }
+    bool fits_form_file(const std::string& key, std::span<const SourceToken> values)
+    {
+        const SourceToken* beyond = coordinate_beyond_form_file(key, values);
+        return !beyond || fail(key + " value " + std::to_string(beyond->number) +
+                               " is beyond the 32767 twips a form file holds");
     }
     bool line();
     bool header_line(const std::string& key);
@@ -153,7 +184,7 @@ bool SourceCompiler::header_line(const std::string& key)
     if (!field)
         return fail("'" + key + "' is no form field");
     std::string why;
-    return set_source_field(form.get(), *field, args, &why) || fail(why);
+    return fits_form_file(key, args) && (set_source_field(form.get(), *field, args, &why) || fail(why));
 }
 
 // A value text belongs to a Data Field of a text type.
@@ -211,8 +242,9 @@ bool SourceCompiler::object_line(const std::string& key)
         return fail("'" + key + "' is no object field");
     LockedBlock<FormRecord> form(m_record);
     std::string why;
-    return set_source_field(reinterpret_cast<BYTE*>(&form_objects(form.get())[m_object]), *field, args, &why) ||
-           fail(why);
+    return fits_form_file(key, args) &&
+           (set_source_field(reinterpret_cast<BYTE*>(&form_objects(form.get())[m_object]), *field, args, &why) ||
+            fail(why));
 }
 
 bool SourceCompiler::style_size(std::span<const SourceToken> args)

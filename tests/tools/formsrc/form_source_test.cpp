@@ -217,6 +217,16 @@ TEST_F(FormSource, ThePrinterKeepsIdsCapacityAndTheLastId)
     free_form_record(record);
 }
 
+TEST_F(FormSource, CoordinatesUpToWhatAFormFileHoldsComeBack)
+{
+    const char* source = "caption \"\"\nposition -2184 0\nsize 2184 2184\nextent 0 0\nwindow-style 0x0\n"
+                         "color 0x0\n\nobject Rectangle 1 \"\"\nrect -2184 -2184 2184 2184\n";
+    HGLOBAL record = compile(source);
+    ASSERT_NE(record, 0);
+    EXPECT_EQ(print_image(write(record)), source);
+    free_form_record(record);
+}
+
 TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
 {
     const struct {
@@ -241,6 +251,9 @@ TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
         {"last-id 1\nobject Rectangle 2 \"\"", "line 2: last-id 1 is below the highest object id"},
         {"object Rectangle 1 \"\"\ndata 5", "line 2: data takes a text or a byte string"},
         {"object Rectangle 1 \"\"\nreserved-2 x\"00\"", "line 2: reserved-2 takes 8 bytes"},
+        // At 96 dpi a pixel is 15 twips: 2184 pixels are the most a form file holds.
+        {"size 2185 100", "line 1: size value 2185 is beyond the 32767 twips a form file holds"},
+        {"object Rectangle 1 \"\"\nrect 0 -2185 10 10", "line 2: rect value -2185 is beyond the 32767 twips"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
