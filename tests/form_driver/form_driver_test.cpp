@@ -297,6 +297,15 @@ TEST_F(DrivenForms, TheNextStepRunsInsideTheModalLoopOfAPopup)
     EXPECT_EQ(s_events.back(), "the modal popup returned");
 }
 
+// A message box the test does not answer holds the program in its loop:
+// the driver fails the test and ends the program rather than hang.
+TEST_F(DrivenForms, AModalLoopThatNoStepEndsFailsInsteadOfHanging)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(driver.click("drive", "Warn").run(200), testing::ExitedWithCode(1),
+                "waits in a modal loop that no step ends \\(active window \"Warning\"\\)");
+}
+
 TEST_F(DrivenForms, AnswersAMessageBoxAndTheFileDialog)
 {
     driver.answer_message_box(IDCANCEL).click("drive", "Warn").run();

@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -518,8 +519,33 @@ void FormDriver::drag_between(POINT from, POINT to)
 
 void CALLBACK FormDriver::tick(HWND, UINT, UINT, DWORD)
 {
-    if (s_driver && !s_driver->m_steps.empty() && is_idle())
+    if (!s_driver)
+        return;
+    s_driver->end_if_stuck();
+    if (!s_driver->m_steps.empty() && is_idle())
         s_driver->run_next_step();
+}
+
+// run() stops at its deadline whenever its own loop has control. Past the
+// deadline and a grace the program must be held in a modal loop that no
+// step ends (a message box or a modal popup the test gives no answer):
+// nothing would ever return to the test, so the test fails here, saying
+// what it waited for, and the program ends instead of hanging.
+void FormDriver::end_if_stuck() const
+{
+    constexpr auto grace = std::chrono::seconds(2);
+    if (std::chrono::steady_clock::now() < m_deadline + grace)
+        return;
+    char caption[256] = "";
+    if (HWND active = GetActiveWindow())
+        GetWindowText(active, caption, sizeof caption);
+    std::string why = "the program waits in a modal loop that no step ends (active window \"" + std::string(caption) +
+                      "\"); waiting for: " + (m_waiting_for.empty() ? "the queue to empty" : m_waiting_for) + " (" +
+                      std::to_string(m_steps.size()) + " steps left)";
+    ADD_FAILURE() << why;
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::fflush(stdout);
+    std::_Exit(1);
 }
 
 void FormDriver::run_next_step()
@@ -540,6 +566,7 @@ void FormDriver::run(int time_out_ms)
 {
     UINT timer = SetTimer(0, 0, step_interval_ms, tick);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_out_ms);
+    m_deadline = deadline;
     int idle_rounds = 0;
     while (idle_rounds < 3) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -553,6 +580,7 @@ void FormDriver::run(int time_out_ms)
         idle_rounds = m_steps.empty() && is_idle() ? idle_rounds + 1 : 0;
     }
     KillTimer(0, timer);
+    m_deadline = std::chrono::steady_clock::time_point::max() - std::chrono::hours(1);
 }
 
 std::string FormDriver::value(const std::string& form_name, const std::string& object) const

@@ -23,6 +23,7 @@
 
 #include "win/types.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -129,6 +130,7 @@ private:
     void drag_between(POINT from, POINT to);
     static void CALLBACK tick(HWND, UINT, UINT, DWORD);
     void run_next_step();
+    void end_if_stuck() const;
 
     TempDir m_directory;
     // Where the process stood before start(), host and DOS.
@@ -137,6 +139,9 @@ private:
     std::vector<SavedSetting> m_saved_settings;
     std::deque<Step> m_steps;
     std::string m_waiting_for;
+    // When the running run() gives up; far off while none runs.
+    std::chrono::steady_clock::time_point m_deadline =
+        std::chrono::steady_clock::time_point::max() - std::chrono::hours(1);
     bool m_started = false;
     int m_exit_status = 0;
 };
