@@ -334,6 +334,28 @@ TEST_F(QuerypadForms, EachFormIsPaintedWithItsBackgroundButtonsAndTableTitles)
     }
 }
 
+// The query window's hint about the table boxes shows under an empty slot:
+// once the slots' grids are shown nothing of it is drawn beside them.
+TEST_F(QuerypadForms, TheSlotHintIsCoveredByTheGridsOnceTheyShow)
+{
+    open_and_check(opened_forms[0], [&](HWND form) {
+        RECT first = client_rect_of(driver, form, "sqlquer", "table1");
+        ASSERT_GT(area(first), 0);
+        EXPECT_LT(count_client_pixels(form, first, FORM_GREY), area(first)) << "the hint under the empty slot";
+        for (const char* grid : {"table1", "table2"})
+            api_show(form, grid);
+        RECT left = client_rect_of(driver, form, "sqlquer", "table1");
+        RECT right = client_rect_of(driver, form, "sqlquer", "table2");
+        RECT gap = rect(left.right, left.top, right.left, left.bottom);
+        RECT beyond = rect(right.right, right.top, client_rect_of(driver, form, "sqlquer", "table4").right,
+                           right.bottom);
+        for (const RECT& strip : {gap, beyond}) {
+            ASSERT_GT(area(strip), 0);
+            EXPECT_EQ(count_client_pixels(form, strip, FORM_GREY), area(strip)) << "only the form's grey";
+        }
+    });
+}
+
 // A form whose edit box would store its value at every key: the checker
 // names the form, the object and the event its handler needs.
 TEST(QuerypadFormCheck, AnEditBoxThatStoresOnValueChangedFailsTheCheck)
