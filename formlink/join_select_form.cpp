@@ -120,12 +120,15 @@ void open_join_selection(HWND form)
         copy_fields(current->source_window, form, "ID_LIST_1", "ID_TABLE_1", current->source_item);
         copy_fields(current->destination_window, form, "ID_LIST_2", "ID_TABLE_2", current->destination_item);
         suggest_pairs(form);
+        // The label is written once: a value given to an edit box replaces
+        // its selection only, so a second one would follow the first.
+        show_relation(form, current);
+        api_clear(form, "ID_LABEL");
+        api_set_whole_value(form, "ID_LABEL", current->label);
         for (int i = 0; i < d.join_capacity; ++i) {
             const JoinRecord* join = join_at(i);
             if (!links_current(join, current))
                 continue;
-            show_relation(form, current);
-            api_set_whole_value(form, "ID_LABEL", current->label);
             api_add_item(form, PAIRS, pair_text(form, join->source_item, join->destination_item).c_str());
             api_add_item(area(), PAIR_JOINS, std::to_string(i).c_str());
         }

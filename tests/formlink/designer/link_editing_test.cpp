@@ -63,7 +63,17 @@ std::vector<std::string> chosen_fields(HWND window)
 // emp's fields: 1 empno, 2 name, 3 job, 4 mgr, 5 hiredate, 6 sal, 7 comm,
 // 8 deptno; dept's: 1 deptno, 2 dname, 3 loc, 4 code; orders': 1 orderno,
 // 2 custno, 3 empno.
-enum { EMP_EMPNO = 1, EMP_NAME = 2, EMP_JOB = 3, EMP_DEPTNO = 8, DEPT_DEPTNO = 1, DEPT_DNAME = 2, ORDERS_EMPNO = 3 };
+enum {
+    EMP_EMPNO = 1,
+    EMP_NAME = 2,
+    EMP_JOB = 3,
+    EMP_DEPTNO = 8,
+    DEPT_DEPTNO = 1,
+    DEPT_DNAME = 2,
+    ORDERS_ORDERNO = 1,
+    ORDERS_CUSTNO = 2,
+    ORDERS_EMPNO = 3
+};
 
 class LinkEditing : public testing::Test {
 protected:
@@ -147,12 +157,20 @@ TEST_F(LinkEditing, ADropIsRefusedForASecondSourceALoopOrAPairThatExists)
 TEST_F(LinkEditing, ASecondDropFromTheSameSourceAddsAPairThroughTheJoinSelection)
 {
     drag_field(driver, emp, EMP_DEPTNO, dept, DEPT_DEPTNO).run();
+    in_join_selection([&] { driver.type("joinsel", "ID_LABEL", "staff").click("joinsel", "ID_OK"); });
     std::vector<std::string> pairs;
+    std::string label;
     drag_field(driver, emp, EMP_NAME, dept, DEPT_DNAME);
-    driver.then([&] { pairs = list_items(control_of(driver.form("joinsel"), "ID_CURJOINS")); },
-                [&] { return driver.form("joinsel") != 0; });
+    driver.then(
+        [&] {
+            pairs = list_items(control_of(driver.form("joinsel"), "ID_CURJOINS"));
+            label = driver.value("joinsel", "ID_LABEL");
+        },
+        [&] { return driver.form("joinsel") != 0; });
     driver.click("joinsel", "ID_OK").run();
     EXPECT_EQ(pairs, (std::vector<std::string>{"deptno = deptno", "name = dname"}));
+    EXPECT_EQ(label, "staff") << "the link's label, once";
+    EXPECT_STREQ(join_at(0)->label, "staff");
     EXPECT_EQ(joins_in_use(), (std::vector<JoinView>{{emp, EMP_DEPTNO, dept, DEPT_DEPTNO, true},
                                                      {emp, EMP_NAME, dept, DEPT_DNAME, false}}));
     EXPECT_EQ(chosen_fields(emp), std::vector<std::string>{"2"}) << "a confirmed pair chooses its fields";
