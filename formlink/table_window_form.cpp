@@ -175,13 +175,22 @@ bool pair_exists(HWND source, int source_item, HWND destination, int destination
     return false;
 }
 
-// The first join in use between the two windows, either way; -1 when none.
+// The join that stands for the link between the two windows, either way:
+// the one with the button, whose relation and label are the link's (a
+// further pair may take a free entry before it); else the first; -1 when
+// there is none.
 int link_between(HWND a, HWND b)
 {
-    for (int i = 0; i < designer().join_capacity; ++i)
-        if (links(join_at(i), a, b))
+    int first = -1;
+    for (int i = 0; i < designer().join_capacity; ++i) {
+        if (!links(join_at(i), a, b))
+            continue;
+        if (join_at(i)->has_button)
             return i;
-    return -1;
+        if (first < 0)
+            first = i;
+    }
+    return first;
 }
 
 void create_join(HWND window)

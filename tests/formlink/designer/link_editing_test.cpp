@@ -220,6 +220,34 @@ TEST_F(LinkEditing, DeletingThePairWithTheButtonHandsTheLinkToAnotherPair)
     EXPECT_EQ(chosen_fields(emp), std::vector<std::string>{"2"}) << "the deleted pair's fields are released";
 }
 
+// A pair that took a free entry before the link's button: a further drop
+// onto the link edits the link's own relation and label.
+TEST_F(LinkEditing, APairDroppedOnALinkEditsTheRelationAndLabelOfItsButton)
+{
+    drag_field(driver, emp, EMP_DEPTNO, dept, DEPT_DEPTNO).run();
+    drag_field(driver, emp, EMP_EMPNO, orders, ORDERS_EMPNO).run();
+    driver.then([&] { PostMessage(dept, WM_SYSCOMMAND, SC_CLOSE, 0); }).run();
+    drag_field(driver, emp, EMP_NAME, orders, ORDERS_CUSTNO);
+    driver.click("joinsel", "ID_JOIN_TO_MANY").type("joinsel", "ID_LABEL", "sales").click("joinsel", "ID_OK").run();
+    ASSERT_TRUE(join_at(0)->in_use && !join_at(0)->has_button) << "the pair took the first entry";
+    ASSERT_TRUE(join_at(1)->has_button);
+
+    bool is_to_many = false;
+    std::string label;
+    drag_field(driver, emp, EMP_JOB, orders, ORDERS_ORDERNO);
+    driver.then(
+        [&] {
+            is_to_many = api_get_check(driver.form("joinsel"), "ID_JOIN_TO_MANY") != 0;
+            label = driver.value("joinsel", "ID_LABEL");
+        },
+        [&] { return driver.form("joinsel") != 0; });
+    driver.click("joinsel", "ID_JOIN_TO_1").click("joinsel", "ID_OK").run();
+    EXPECT_TRUE(is_to_many);
+    EXPECT_EQ(label, "sales");
+    EXPECT_EQ(join_at(1)->relation, TO_ONE) << "the link's button carries the new relation";
+    EXPECT_EQ(join_at(0)->relation, 0);
+}
+
 TEST_F(LinkEditing, AKeyMarkTogglesAndAJoinedFieldStaysChosen)
 {
     drag_field(driver, emp, EMP_DEPTNO, dept, DEPT_DEPTNO).run();
