@@ -67,7 +67,14 @@ int read_source_char()
         update_compile_progress();
         return 26;
     }
-    return static_cast<signed char>(r.window[r.window_position++]);
+    // A character 26 ends the file's input where it stands: it is not
+    // consumed, so every later read (after a token that looked ahead at it)
+    // meets it again and nothing behind it is read.
+    char c = r.window[r.window_position];
+    if (c == 26)
+        return 26;
+    ++r.window_position;
+    return static_cast<signed char>(c);
 }
 
 void unread_source_char()

@@ -135,6 +135,15 @@ TEST_F(Lexer, OperatorsCommentsAndEndOfInput)
     for (const auto& x : t)
         tokens.push_back(x.token);
     EXPECT_EQ(tokens, (std::vector<int>{310, 308, 309, 306, 307, 305, '&', TOKEN_IDENTIFIER, 0}));
+
+    // A character 26 right behind a name or a number, which the lexer reads
+    // to end them, ends the input as well: what follows it is never read.
+    for (const char* source : {"a\x1A" "b", "12\x1A" "3", "\"s\"\x1A" "x"}) {
+        SCOPED_TRACE(source);
+        t = lex_all(source);
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_EQ(t[1].token, 0);
+    }
 }
 
 TEST_F(Lexer, PositionsAndWindowBoundaries)
