@@ -8,10 +8,14 @@
 // written into the statement as references to the row table's cells
 // ("~_HIDTBL_1(row,column)~"), so that a key the user has just edited
 // still names the row it belonged to. Reading back, a delete and the
-// request after an insert go by the key values in the objects.
+// request after an insert go by the key values in the objects. Binary
+// columns, shown as hexadecimal text, are neither inserted nor updated.
 #include "data/panel_commands.h"
 
 #include "shell/shell.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,19 +48,32 @@ bool insert_value(PanelRecord* panel, int column, std::string* value)
     return true;
 }
 
+// The items one a line, " ," after each but the last.
+void append_list(RequestText* request, const std::vector<std::string>& items)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        request->append(items[i] + (i + 1 < items.size() ? " ," : ""));
+}
+
 bool build_insert_statement(PanelRecord* panel, std::string* text)
 {
-    RequestText request;
-    request.append(std::string("insert into ") + panel->table + " (");
-    append_table_columns(panel, &request);
-    request.append(")");
-    request.append(" values (");
+    std::vector<std::string> names;
+    std::vector<std::string> values;
     for (int c = 0; c < panel->table_column_count; ++c) {
+        if (column_is_binary(panel, c))
+            continue;
         std::string value;
         if (!insert_value(panel, c, &value))
             return false;
-        request.append(value + (c + 1 < panel->table_column_count ? " ," : ""));
+        names.push_back(column_name(panel, c));
+        values.push_back(value);
     }
+    RequestText request;
+    request.append(std::string("insert into ") + panel->table + " (");
+    append_list(&request, names);
+    request.append(")");
+    request.append(" values (");
+    append_list(&request, values);
     request.append(")");
     *text = request.text();
     return true;
@@ -127,12 +144,16 @@ bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::stri
     RequestText request;
     request.append(std::string("update ") + panel->table + " set ");
     std::string term;
+    bool is_first = true;
     for (int c = 0; c < panel->table_column_count; ++c) {
+        if (column_is_binary(panel, c))
+            continue;
         if (build_where_term(panel, c, &term, 0, line) == TERM_REFUSED)
             return refuse(form_window);
         if (term.empty())
             term = std::string("= ") + empty_value(panel, c);
-        request.append((c == 0 ? " " : ",") + column_name(panel, c) + " " + term);
+        request.append((is_first ? " " : ",") + column_name(panel, c) + " " + term);
+        is_first = false;
     }
     int rows = object_index_of(form_window, panel->row_table);
     int row = panel->top_row + line;

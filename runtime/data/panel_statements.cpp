@@ -8,7 +8,8 @@
 // statement text rules send as its own text (a host variable when long).
 // Values are quoted without a length limit, their apostrophes doubled. A
 // non-empty value of a column written without quotes must be a number, or
-// the statement is refused.
+// the statement is refused. Binary columns, which rows show as hexadecimal
+// text, are neither inserted nor updated.
 #include "data/panels.h"
 
 #include "controls/controls.h"
@@ -136,11 +137,15 @@ void take_line_values(HWND form_window, int id, int row)
 bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement)
 {
     *statement = std::string("update ") + panel->table + " set ";
+    bool is_first = true;
     for (int c = 0; c < panel->table_column_count; ++c) {
+        if (column_is_binary(panel, c))
+            continue;
         std::string value;
         if (!statement_value(form_window, panel, row, c, &value))
             return false;
-        *statement += (c == 0 ? " " : ",") + std::string(panel_columns(panel)[c].name) + " = " + value;
+        *statement += (is_first ? " " : ",") + std::string(panel_columns(panel)[c].name) + " = " + value;
+        is_first = false;
     }
     return true;
 }
@@ -151,7 +156,7 @@ bool build_insert(HWND form_window, PanelRecord* panel, int row, std::string* st
     std::string values;
     int rows = object_index_of(form_window, panel->row_table);
     for (int c = 0; c < panel->table_column_count; ++c) {
-        if (table_cell_text(form_window, rows, row, c + 1).empty())
+        if (column_is_binary(panel, c) || table_cell_text(form_window, rows, row, c + 1).empty())
             continue;
         std::string value;
         if (!statement_value(form_window, panel, row, c, &value))

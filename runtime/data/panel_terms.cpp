@@ -23,6 +23,9 @@ namespace {
 
 constexpr int16_t SQL_BIT = -7;
 constexpr int16_t SQL_LOGICAL = -99;
+constexpr int16_t SQL_BINARY = -2;
+constexpr int16_t SQL_VARBINARY = -3;
+constexpr int16_t SQL_LONG_VARBINARY = -4;
 // An Edit Box value of this many characters goes as a reference.
 constexpr size_t INLINE_TERM_LIMIT = 256;
 // "=''": a date term longer than this holds a date.
@@ -237,6 +240,12 @@ int column_is_unquoted(const PanelRecord* panel, int column)
     int16_t type = panel_columns(const_cast<PanelRecord*>(panel))[column].sql_type;
     return !znlsql_type_is_quoted_text(panel->session_kind, type) && !znlsql_type_is_date(panel->session_kind, type) &&
            type != SQL_LOGICAL;
+}
+
+bool column_is_binary(const PanelRecord* panel, int column)
+{
+    int16_t type = panel_columns(const_cast<PanelRecord*>(panel))[column].sql_type;
+    return type == SQL_BINARY || type == SQL_VARBINARY || type == SQL_LONG_VARBINARY;
 }
 
 int to_sql_literal(const char* text, std::string* out, int query_mode)

@@ -395,6 +395,11 @@ int to_sql_literal(const char* text, std::string* out, int query_mode);
 // 1 when the column's values are written without quotes: neither text, date
 // nor logical.
 int column_is_unquoted(const PanelRecord* panel, int column);
+// Whether the column holds binary values (binary, varbinary, long
+// varbinary). Rows show them as hexadecimal text, which no statement could
+// write back as the same bytes in every dialect: the inserts and updates
+// written from a panel leave such columns as the database holds them.
+bool column_is_binary(const PanelRecord* panel, int column);
 // An Input Box with its date bit, or a Data Field of dates.
 bool is_date_field(HWND form_window, int index);
 // A date box's text that holds no date: blanks and separators only.

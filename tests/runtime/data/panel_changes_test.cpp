@@ -175,6 +175,27 @@ TEST_F(PanelChanges, StatementsKeyByTheSavedValues)
     EXPECT_EQ(tool("SELECT length(body), substr(body, 300) FROM notes WHERE code IS NULL;"), "305\tx'~end\r\n");
 }
 
+TEST_F(PanelChanges, BinaryColumnsAreLeftAsTheDatabaseHoldsThem)
+{
+    tool("CREATE TABLE files(id INTEGER PRIMARY KEY, data BLOB, note VARCHAR(20));"
+         "INSERT INTO files VALUES (1, x'1234', 'one');"
+         "INSERT INTO files VALUES (2, x'00FF', 'two');");
+    open_form(form_of(lines_of("f", {"id", "data", "note"}, 3)), "FILES.ZNL");
+    session = connect();
+    handle = panel_access(form, 1, "f", session, "id", "files");
+    panel_set_order_by(handle, "id");
+    ASSERT_EQ(panel_request(handle), 2);
+    ASSERT_EQ(value("f.data.1"), "1234");
+    type("f.note.1", "uno");
+    type("f.note.2", "dos");
+    type("f.id.3", "3");
+    type("f.data.3", "ABCD");
+    type("f.note.3", "tres");
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    EXPECT_EQ(tool("SELECT id, quote(data), note FROM files ORDER BY id;"),
+              "1\tX'1234'\tuno\r\n2\tX'00FF'\tdos\r\n3\tNULL\ttres\r\n");
+}
+
 TEST_F(PanelChanges, AConcurrentChangeIsShownAndReverted)
 {
     open_people();

@@ -233,6 +233,33 @@ TEST_F(SqlFormActions, DataFieldsGiveTheirValuesNotTheirShownTexts)
     EXPECT_EQ(tool("SELECT ratio, pin, note FROM gauges;"), "1234.56789\tabc\tnew\r\n");
 }
 
+// A binary column shows its bytes as hexadecimal text, which an update or
+// insert would write back as a number or refuse: they leave it alone.
+TEST_F(SqlFormActions, BinaryColumnsKeepTheirBytes)
+{
+    tool("CREATE TABLE files(id INTEGER PRIMARY KEY, data BLOB, note VARCHAR(20));"
+         "INSERT INTO files VALUES (1, x'1234', 'one');"
+         "INSERT INTO files VALUES (2, x'00FF', 'two');");
+    open_form(form_of({"id", "data", "note"}), "FILES.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "files"), 1);
+    run(ActionCode::FormRequest);
+    ASSERT_EQ(value("data"), "1234");
+    set_value("note", "uno");
+    run(ActionCode::FormUpdate);
+    run(ActionCode::FormNext);
+    ASSERT_EQ(value("data"), "00FF");
+    set_value("note", "dos");
+    run(ActionCode::FormUpdate);
+    run(ActionCode::FormClear);
+    set_value("id", "3");
+    set_value("data", "ABCD");
+    set_value("note", "tres");
+    run(ActionCode::FormInsert);
+    EXPECT_EQ(tool("SELECT id, quote(data), note FROM files ORDER BY id;"),
+              "1\tX'1234'\tuno\r\n2\tX'00FF'\tdos\r\n3\tNULL\ttres\r\n");
+}
+
 TEST_F(SqlFormActions, FailuresAreKeptAsTheLastErrorAndSendNothingMore)
 {
     open_people();
