@@ -321,10 +321,13 @@ FormReadResult FormImageReader::read()
             read_form_blocks(form.get());
             convert_form_coordinates(form.get(), FormUnits::Pixels);
             FormObject* objects = form_objects(form.get());
+            std::vector<HeapBlock> name_blocks(names.size());
+            heap_strdup_all(static_cast<UINT>(names.size()), names.data(), name_blocks.data());
+            for (WORD i = 0; i < form->object_count; ++i)
+                objects[i].name = name_blocks[i];
             complete = true;
             for (WORD i = 0; complete && i < form->object_count; ++i) {
                 FormObject& object = objects[i];
-                object.name = heap_strdup(0, names[i]);
                 complete = read_style(i, object) && read_data(i, object);
                 read_block(object.action_block, &object.action);
             }

@@ -4,6 +4,7 @@
 #include <heapward.h>
 
 #include <cstring>
+#include <vector>
 
 HANDLE main_heap = 0;
 HANDLE aux_heap = 0;
@@ -37,18 +38,49 @@ HeapBlock aux_heap_alloc(WORD size) { return heapward::allocate_block(aux_heap, 
 HeapBlock aux_heap_realloc(HeapBlock block, WORD size) { return heapward::resize_block(block, size, heap_flags); }
 BOOL aux_heap_free(HeapBlock block) { return heapward::free_block(block); }
 
-HeapBlock heap_strdup(HeapBlock block, const char* text)
+namespace {
+// The size of a heap copy of the text with its NUL, or 0 when it is too long
+// for a heap block.
+WORD text_block_size(const char* text)
 {
     size_t length = std::strlen(text);
-    if (length >= 0xFFFF)
+    return length < 0xFFFF ? static_cast<WORD>(length + 1) : 0;
+}
+} // namespace
+
+HeapBlock heap_strdup(HeapBlock block, const char* text)
+{
+    WORD size = text_block_size(text);
+    if (size == 0)
         return 0;
-    WORD size = static_cast<WORD>(length + 1);
-    HeapBlock copy = block ? main_heap_realloc(block, size) : main_heap_alloc(size);
+    if (!block) {
+        HeapBlock copy = 0;
+        auto* source = reinterpret_cast<const BYTE*>(text);
+        heapward::allocate_copies(main_heap, 1, &source, &size, &copy);
+        return copy;
+    }
+    HeapBlock copy = main_heap_realloc(block, size);
     char* target = copy ? static_cast<char*>(far_to_native(copy, size)) : nullptr;
     if (!target)
         return 0;
     std::memcpy(target, text, size);
     return copy;
+}
+
+void heap_strdup_all(UINT count, const char* const* texts, HeapBlock* blocks)
+{
+    std::vector<WORD> sizes(count);
+    std::vector<const BYTE*> sources(count);
+    for (UINT i = 0; i < count; ++i) {
+        sources[i] = reinterpret_cast<const BYTE*>(texts[i]);
+        if ((sizes[i] = text_block_size(texts[i])) == 0) {
+            // A text too long gets no block: the rest are made one by one.
+            for (UINT j = 0; j < count; ++j)
+                blocks[j] = heap_strdup(0, texts[j]);
+            return;
+        }
+    }
+    heapward::allocate_copies(main_heap, count, sources.data(), sizes.data(), blocks);
 }
 
 const char* heap_text(HeapBlock block)

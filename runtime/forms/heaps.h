@@ -28,6 +28,9 @@ HeapBlock main_heap_realloc(HeapBlock block, WORD size);
 // resized when there is one, else a new block. On failure returns 0; a given
 // block then stays as it was, and the caller still owns it.
 HeapBlock heap_strdup(HeapBlock block, const char* text);
+// Heap-1 blocks for count texts at once, blocks[i] as heap_strdup(0,
+// texts[i]) gives it: the names of a form read from a file.
+void heap_strdup_all(UINT count, const char* const* texts, HeapBlock* blocks);
 // HEAPWARD's result: TRUE, or FALSE when the block is not a live block.
 BOOL main_heap_free(HeapBlock block);
 

@@ -153,7 +153,8 @@ FarPtr carve(HHEAP heap_handle, Heap& heap, uint32_t granules)
     return p;
 }
 
-FarPtr allocate_small(HHEAP heap_handle, Heap& heap, uint32_t bytes)
+// A zero-filled small block and, in *native, its bytes.
+FarPtr allocate_small(HHEAP heap_handle, Heap& heap, uint32_t bytes, uint8_t** native)
 {
     uint32_t block_class = class_of(bytes);
     std::vector<FarPtr>& free_list = heap.free_lists[block_class];
@@ -166,7 +167,8 @@ FarPtr allocate_small(HHEAP heap_handle, Heap& heap, uint32_t bytes)
     }
     Segment& segment = *heap.segments[state().owner_of[SELECTOROF(p)].segment];
     uint32_t granule = OFFSETOF(p) / granule_bytes;
-    std::memset(small_bytes(segment, granule), 0, block_class * granule_bytes);
+    *native = small_bytes(segment, granule);
+    std::memset(*native, 0, block_class * granule_bytes);
     segment.start_class[granule] = static_cast<uint16_t>(block_class);
     return p;
 }
@@ -183,7 +185,9 @@ FarPtr allocate_own(HHEAP heap_handle, Heap& heap, uint32_t bytes)
 
 FarPtr allocate(HHEAP heap_handle, Heap& heap, uint32_t bytes)
 {
-    return bytes <= small_limit ? allocate_small(heap_handle, heap, bytes) : allocate_own(heap_handle, heap, bytes);
+    uint8_t* native = nullptr;
+    return bytes <= small_limit ? allocate_small(heap_handle, heap, bytes, &native)
+                                : allocate_own(heap_handle, heap, bytes);
 }
 
 void release(const Located& block, FarPtr p)
@@ -284,6 +288,23 @@ BOOL free_block(FarPtr p)
         return FALSE;
     release(block, p);
     return TRUE;
+}
+
+void allocate_copies(HHEAP heap_handle, UINT count, const BYTE* const* sources, const WORD* sizes, FarPtr* blocks)
+{
+    Heap* heap = state().heaps.get(heap_handle);
+    for (UINT i = 0; i < count; ++i) {
+        blocks[i] = 0;
+        if (!heap)
+            continue;
+        uint8_t* native = nullptr;
+        if (sizes[i] <= small_limit)
+            blocks[i] = allocate_small(heap_handle, *heap, sizes[i], &native);
+        else if ((blocks[i] = allocate_own(heap_handle, *heap, sizes[i])))
+            native = static_cast<uint8_t*>(far_to_native(blocks[i], sizes[i]));
+        if (native && sizes[i] > 0)
+            std::memcpy(native, sources[i], sizes[i]);
+    }
 }
 
 uint32_t live_block_count(HHEAP heap_handle)

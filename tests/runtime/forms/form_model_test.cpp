@@ -245,4 +245,29 @@ TEST_F(FormModel, ObjectPredicates)
     free_form_record(record);
 }
 
+// The names of a form read from a file are copied to the heap together; a
+// text too long for a heap block gets none, as heap_strdup gives it.
+TEST_F(FormModel, HeapTextsMadeTogetherAreOrdinaryHeapTexts)
+{
+    std::string too_long(0xFFFF, 'x');
+    for (bool with_too_long : {false, true}) {
+        SCOPED_TRACE(with_too_long);
+        const char* texts[] = {"FID1", "", with_too_long ? too_long.c_str() : "Total"};
+        HeapBlock blocks[3] = {};
+        heap_strdup_all(3, texts, blocks);
+        EXPECT_STREQ(heap_text(blocks[0]), "FID1");
+        EXPECT_STREQ(heap_text(blocks[1]), "");
+        if (with_too_long)
+            EXPECT_EQ(blocks[2], 0u);
+        else
+            EXPECT_STREQ(heap_text(blocks[2]), "Total");
+        HeapBlock renamed = heap_strdup(blocks[0], "A much longer name than before");
+        ASSERT_NE(renamed, 0u);
+        EXPECT_STREQ(heap_text(renamed), "A much longer name than before");
+        EXPECT_TRUE(main_heap_free(renamed));
+        EXPECT_TRUE(main_heap_free(blocks[1]));
+        EXPECT_EQ(main_heap_free(blocks[2]), with_too_long ? FALSE : TRUE);
+    }
+}
+
 } // namespace

@@ -49,6 +49,11 @@ FarPtr resize_block(FarPtr block, WORD bytes, WORD flags);
 
 // Ordinal 54: frees a block; TRUE, or FALSE when block is not a live block.
 BOOL free_block(FarPtr block);
+// Not exported: count new blocks at once, blocks[i] holding a copy of
+// sizes[i] bytes from sources[i] (zero-filled past them, as allocate_block
+// gives), or 0 where the heap cannot give one. A form's object names come
+// into being together.
+void allocate_copies(HHEAP heap, UINT count, const BYTE* const* sources, const WORD* sizes, FarPtr* blocks);
 // Not exported: the live blocks of the heap, 0 for a bad handle; checks
 // that work leaves no block behind read it.
 uint32_t live_block_count(HHEAP heap);

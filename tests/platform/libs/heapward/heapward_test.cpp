@@ -70,6 +70,45 @@ TEST_F(Heapward, ReusedBlocksAreZeroFilledAgain)
     EXPECT_TRUE(is_zero(bytes_of(q, 48), 0, 48));
 }
 
+TEST_F(Heapward, BlocksMadeTogetherAreOrdinaryBlocks)
+{
+    // A reused small block, fresh ones, an empty one and one of its own.
+    FarPtr freed = allocate_block(heap, 40, flag_zero_fill);
+    fill(freed, 40, 0xAA);
+    ASSERT_TRUE(free_block(freed));
+    std::vector<uint8_t> big(5000, 0x5B);
+    const std::vector<uint8_t> contents[] = {{1, 2, 3}, std::vector<uint8_t>(33, 0x44), {}, big};
+    const BYTE* sources[4];
+    WORD sizes[4];
+    for (int i = 0; i < 4; ++i) {
+        sources[i] = contents[i].data();
+        sizes[i] = static_cast<WORD>(contents[i].size());
+    }
+    FarPtr blocks[4];
+    allocate_copies(heap, 4, sources, sizes, blocks);
+    EXPECT_EQ(blocks[1], freed) << "a freed block of the class is reused";
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(blocks[i], 0u);
+        const uint8_t* native = bytes_of(blocks[i], sizes[i] ? sizes[i] : 1);
+        ASSERT_NE(native, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(native, native + sizes[i]), contents[i]);
+    }
+    EXPECT_TRUE(is_zero(bytes_of(blocks[1], 48), 33, 48)) << "the rest of the granule is zero, as for any block";
+    EXPECT_EQ(live_block_count(heap), 4u);
+    FarPtr grown = resize_block(blocks[0], 100, flag_zero_fill);
+    ASSERT_NE(grown, 0u);
+    EXPECT_EQ(bytes_of(grown, 100)[2], 3);
+    EXPECT_TRUE(is_zero(bytes_of(grown, 100), 3, 100));
+    for (FarPtr p : {grown, blocks[1], blocks[2], blocks[3]})
+        EXPECT_TRUE(free_block(p));
+    EXPECT_EQ(live_block_count(heap), 0u);
+
+    FarPtr none = 1;
+    allocate_copies(HHEAP(0x7777), 1, sources, sizes, &none);
+    EXPECT_EQ(none, 0u) << "a bad heap gives no block";
+}
+
 TEST_F(Heapward, ResizeKeepsContentsAndZeroFillsGrowth)
 {
     const struct {
