@@ -79,11 +79,14 @@ public:
     // Frees handle; false when it was not live.
     bool release(uint16_t handle)
     {
-        if (!get(handle))
+        uint32_t index = static_cast<uint32_t>(handle) - m_base;
+        if (handle < m_base || index >= m_size)
             return false;
-        uint16_t index = static_cast<uint16_t>(handle - m_base);
-        slot(index).reset();
-        m_free.push_back(index);
+        std::optional<T>& live = slot(index);
+        if (!live)
+            return false;
+        live.reset();
+        m_free.push_back(static_cast<uint16_t>(index));
         --m_live;
         return true;
     }

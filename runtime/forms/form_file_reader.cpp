@@ -46,7 +46,14 @@ private:
     {
         return fail("object " + std::to_string(index + 1) + ": " + what);
     }
-    bool check_block(const FileBlock& block, const char* what, int object_index);
+    // Whether the block lies inside the image. Asked three times an object,
+    // so the refusal, which words the message, is out of line.
+    bool check_block(const FileBlock& block, const char* what, int object_index)
+    {
+        return block.length == 0 || m_file.contains(block.offset, block.length) ||
+               refuse_block(block, what, object_index);
+    }
+    bool refuse_block(const FileBlock& block, const char* what, int object_index);
     bool check_header();
     bool read_objects(FormRecord* form, std::vector<std::string>* old_names);
     bool read_names(const std::vector<std::string>& old_names, std::vector<const char*>* names);
@@ -80,10 +87,8 @@ std::string describe_block(const char* what, const FileBlock& block, size_t file
            " runs past the end (" + std::to_string(file_size) + ")";
 }
 
-bool FormImageReader::check_block(const FileBlock& block, const char* what, int object_index)
+bool FormImageReader::refuse_block(const FileBlock& block, const char* what, int object_index)
 {
-    if (block.length == 0 || m_file.contains(block.offset, block.length))
-        return true;
     std::string text = describe_block(what, block, m_file.size());
     return object_index < 0 ? fail(text) : fail_object(object_index, text);
 }
@@ -318,6 +323,11 @@ FormReadResult FormImageReader::read()
         std::vector<std::string> old_names;
         std::vector<const char*> names;
         if (read_objects(form.get(), &old_names) && read_names(old_names, &names)) {
+            // At most a style, a data and an action block per object, and the form's own four.
+            size_t most_blocks = 3 * size_t{form->object_count} + 4;
+            m_block_bytes.reserve(most_blocks);
+            m_block_sizes.reserve(most_blocks);
+            m_block_targets.reserve(most_blocks);
             read_form_blocks(form.get());
             convert_form_coordinates(form.get(), FormUnits::Pixels);
             FormObject* objects = form_objects(form.get());

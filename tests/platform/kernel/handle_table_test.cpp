@@ -65,4 +65,9 @@ TEST(HandleTable, BaseOffsetsHandlesAndLimitsCapacity)
     EXPECT_EQ(table.capacity(), 0x10u);
     EXPECT_EQ(table.allocate(1), 0xFFF0);
     EXPECT_EQ(table.get(1), nullptr);
+    // Below the base, past the slots made, and 0 are no handles to free.
+    for (uint16_t stranger : {uint16_t{1}, uint16_t{0xFFEF}, uint16_t{0xFFF1}, uint16_t{0}})
+        EXPECT_FALSE(table.release(stranger)) << stranger;
+    EXPECT_EQ(table.live_count(), 1u);
+    EXPECT_TRUE(table.release(0xFFF0));
 }
