@@ -110,6 +110,17 @@ void append_text(BYTE* dst, size_t length, const BYTE* b, BYTE limit_b)
     dst[length + added] = 0;
 }
 
+// The instruction index whose entry is position `pos`, -1 when none is. A
+// position can start several indexes (a label and the instruction after
+// it); each is the same place to go on from.
+int32_t index_of_entry(const int32_t* entries, int32_t count, int32_t pos)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (entries[i] == pos)
+            return i;
+    return -1;
+}
+
 // The number in the top entry as a 32-bit integer; false for a string.
 bool top_as_long(const ValueStack* stack, int32_t* value)
 {
@@ -202,6 +213,23 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         run->index = at_;                                                                             \
         return 1;                                                                                     \
     } while (0)
+// A jump to position p. A jump back (every loop has one) asks the debugger
+// link whether code still runs free: a breakpoint set while a go run loops
+// hands the run to the instruction loop at the target, which jumps go to by
+// its instruction index (an entry), and the loop stops at the breakpoint.
+#define JUMP(p)                                                                    \
+    do {                                                                           \
+        const FastOp* to_ = ops + (p);                                             \
+        if (to_ <= op && debug_mode && !code_runs_free()) {                        \
+            int32_t at_ = index_of_entry(entries, code_count, static_cast<int32_t>(to_ - ops)); \
+            if (at_ >= 0) {                                                        \
+                run->index = at_;                                                  \
+                return 1;                                                          \
+            }                                                                      \
+        }                                                                          \
+        op = to_;                                                                  \
+        NEXT();                                                                    \
+    } while (0)
 #define LONG_CASE(name)                                                                      \
     case_Long##name:                                                               \
         store<int32_t>(op->dst, long_operator(OperatorCode::name, load<int32_t>(op->a), load<int32_t>(op->b))); \
@@ -224,17 +252,14 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         NEXT();                                                                                        \
     case_BranchLong##name:                                                                     \
         LEAVING();                                                                                       \
-        op = ops + (comparison_holds(OperatorCode::name, compare_longs(load<int32_t>(op->a), load<int32_t>(op->b))) \
-                        ? op->next                                                                       \
-                        : op->target);                                                                   \
-        NEXT();                                                                                        \
+        JUMP(comparison_holds(OperatorCode::name, compare_longs(load<int32_t>(op->a), load<int32_t>(op->b))) \
+                 ? op->next                                                                              \
+                 : op->target);                                                                          \
     case_BranchDouble##name:                                                                   \
         LEAVING();                                                                                       \
-        op = ops + (comparison_holds(OperatorCode::name,                                                 \
-                                     compare_doubles(load<double>(op->a), load<double>(op->b)))            \
-                        ? op->next                                                                       \
-                        : op->target);                                                                   \
-        NEXT();
+        JUMP(comparison_holds(OperatorCode::name, compare_doubles(load<double>(op->a), load<double>(op->b))) \
+                 ? op->next                                                                              \
+                 : op->target);
 
 // Indirect loads and stores of a T in the variables area, through a
 // register: a load writes the temporary dst widened to Wide, a store reads b.
@@ -262,8 +287,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         {
         CASE(Goto)
             LEAVING();
-            op = ops + op->target;
-            NEXT();
+            JUMP(op->target);
         CASE(Slow)
             LEAVING();
             run->index = op->index;
@@ -354,8 +378,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         }
         CASE(JumpIfZero)
             LEAVING();
-            op = ops + (load<int32_t>(op->a) == 0 ? op->target : op->next);
-            NEXT();
+            JUMP(load<int32_t>(op->a) == 0 ? op->target : op->next);
         CASE(JumpIfZeroFromStack) {
             if (stack->count == 0)
                 HAND_OVER();
@@ -365,8 +388,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             std::memcpy(&low, vm_payload_at(stack, 0), length < 4 ? length : 4);
             vm_drop_entry(stack);
             LEAVING();
-            op = ops + (low == 0 ? op->target : op->next);
-            NEXT();
+            JUMP(low == 0 ? op->target : op->next);
         }
         CASE(MoveLong)
             std::memmove(op->dst, op->a, 4);
@@ -544,8 +566,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             NEXT();
         CASE(StringBranch)
             LEAVING();
-            op = ops + (texts_compare(*op) ? op->next : op->target);
-            NEXT();
+            JUMP(texts_compare(*op) ? op->next : op->target);
         CASE(StackOperator)
             if (stack->count < 2 || !stack_operator(stack, static_cast<OperatorCode>(op->token)))
                 HAND_OVER();
@@ -564,6 +585,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
 #undef LEAVING
 #undef HAND_OVER
 #undef GO_TO_INDEX
+#undef JUMP
 #undef LONG_CASE
 #undef DOUBLE_CASE
 #undef COMPARE_CASES

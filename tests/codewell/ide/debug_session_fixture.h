@@ -86,10 +86,10 @@ protected:
     void TearDown() override
     {
         m_orphans.dismiss();
-        for (HINSTANCE instance : m_runtimes) {
-            if (!GetModuleUsage(instance))
+        for (const StartedRuntime& r : m_runtimes) {
+            if (!GetModuleUsage(r.instance))
                 continue;
-            kill_runtime(instance);
+            kill_runtime(r.instance);
         }
         if (g_editor.debug.is_debugging)
             end_debug_session(m_frame, SessionEnd::failed_start);
@@ -113,10 +113,11 @@ protected:
     void debug_command(UINT id)
     {
         command(id);
-        if (g_editor.debug.runtime_instance &&
-            std::find(m_runtimes.begin(), m_runtimes.end(), g_editor.debug.runtime_instance) == m_runtimes.end()) {
-            m_runtimes.push_back(g_editor.debug.runtime_instance);
-            m_orphans.watch(pid_of(g_editor.debug.runtime_main));
+        HINSTANCE instance = g_editor.debug.runtime_instance;
+        if (instance && std::none_of(m_runtimes.begin(), m_runtimes.end(),
+                                     [&](const StartedRuntime& r) { return r.instance == instance; })) {
+            m_runtimes.push_back({instance, pid_of(g_editor.debug.runtime_main)});
+            m_orphans.watch(m_runtimes.back().pid);
         }
     }
     std::string margin() const { return text_of(g_editor.margin); }
@@ -153,14 +154,13 @@ protected:
                 return w.pid;
         return -1;
     }
+    // By the pid found when it started: a runtime that runs a script without
+    // end answers nothing about its windows.
     void kill_runtime(HINSTANCE instance)
     {
-        for (const auto& w : platform::desktop::top_level_windows()) {
-            if (w.pid > 0 && w.pid != getpid() && GetWindowWord(w.hwnd, GWW_HINSTANCE) == instance) {
-                kill(w.pid, SIGKILL);
-                break;
-            }
-        }
+        for (const StartedRuntime& r : m_runtimes)
+            if (r.instance == instance && r.pid > 0 && r.pid != getpid())
+                kill(r.pid, SIGKILL);
         EXPECT_TRUE(wait_until([&] { return GetModuleUsage(instance) == 0; })) << "the runtime is reaped";
     }
     // The line-table entries of the main module whose breakpoint bit is set.
@@ -180,7 +180,11 @@ protected:
 
     // The source of PROG.ZNS; a test of its own program sets it before SetUp.
     const char* m_program = program_source;
-    std::vector<HINSTANCE> m_runtimes;
+    struct StartedRuntime {
+        HINSTANCE instance;
+        int pid;
+    };
+    std::vector<StartedRuntime> m_runtimes;
     testing_support::OrphanWatch m_orphans;
 };
 

@@ -256,3 +256,57 @@ TEST_F(DebugSession, ACommandLineTooLongIsRefusedNotCut)
     EXPECT_FALSE(g_editor.debug.is_debugging);
     EXPECT_TRUE(g_editor.debug.is_runtime_to_start);
 }
+
+namespace {
+
+// A loop that ends only when a debugger changes its variable.
+const char* const looping_program = "$INCLUDE: \"HELP.INC\"\n" // 1
+                                    "DECLARE SUB Start(e)\n"   // 2
+                                    "DECLARE SUB Again(e)\n"   // 3
+                                    "SUB Start(e)\n"           // 4
+                                    " running = 1\n"           // 5
+                                    " a = 1\n"                 // 6
+                                    " WHILE running = 1\n"     // 7
+                                    "  a = 1 - a\n"            // 8
+                                    " WEND\n"                  // 9
+                                    "END SUB\n"                // 10
+                                    "SUB Again(e)\n"           // 11
+                                    "END SUB\n";               // 12
+
+class LoopingSession : public DebugSession {
+protected:
+    void SetUp() override
+    {
+        m_program = looping_program;
+        DebugSession::SetUp();
+    }
+};
+
+} // namespace
+
+// Go without breakpoints lets the script run at full speed; a breakpoint
+// set while it loops stops it there all the same.
+TEST_F(LoopingSession, ABreakpointSetWhileGoRunsStopsTheLoop)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+    answer({IDOK});  // a script that ended instead fails the test, not hangs it
+    debug_command(IDM_GO);
+    wait_until([] { return false; }, 300ms);
+    EXPECT_EQ(marked('>'), std::vector<int>{5}) << "no stop while it runs";
+
+    in_dialog([&] { command(IDM_BREAKPOINT); }, [](HWND dialog) { add_breakpoint(dialog, "9"); }, IDOK);
+    ASSERT_TRUE(wait_stop(9)) << margin();
+
+    in_dialog([&] { command(IDM_MODIFY_VARIABLE); },
+              [](HWND dialog) {
+                  SetDlgItemText(dialog, IDC_MODIFY_NAME, "running");
+                  SetDlgItemText(dialog, IDC_MODIFY_VALUE, "0");
+              },
+              IDOK);
+    in_dialog([&] { command(IDM_BREAKPOINT); },
+              [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDC_BREAK_CLEAR_ALL, 0); }, IDOK);
+    answer({IDOK});
+    debug_command(IDM_GO);
+    EXPECT_TRUE(wait_script_end()) << "the changed variable ends the loop";
+}
