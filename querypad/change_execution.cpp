@@ -3,6 +3,7 @@
 #include "change_forms.h"
 
 #include "change_steps.h"
+#include "result_window.h"
 
 #include "native_api.h"
 
@@ -14,8 +15,6 @@ namespace {
 constexpr int16_t QUERY_SESSION = 1;
 constexpr char STATEMENT_END = ';';
 constexpr char SHOWN_STATEMENT[] = "sqlrequest2";
-constexpr char REQUEST_FILE[] = "request.txt";
-constexpr char RESULT_FORM[] = "sqlresu";
 
 std::string line_of(HWND window, const char* list, int16_t row)
 {
@@ -89,6 +88,5 @@ void show_changed_table(HWND window, const char* table, int16_t anchor_id)
     std::snprintf(statement, sizeof statement, "select * from %s", table);
     api_clear(window, SHOWN_STATEMENT);
     api_display(window, SHOWN_STATEMENT, statement);
-    api_save(window, SHOWN_STATEMENT, REQUEST_FILE);
-    api_popup(window, anchor_id, RESULT_FORM);
+    open_result_window(window, SHOWN_STATEMENT, anchor_id);
 }

@@ -45,6 +45,5 @@ void execute_query(HWND window)
         api_close(window);
         return;
     }
-    api_save(window, request, REQUEST_FILE);
-    api_popup(window, EXECUTE_ID, RESULT_FORM);
+    open_result_window(window, request, EXECUTE_ID);
 }

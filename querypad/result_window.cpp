@@ -72,6 +72,13 @@ std::string created_view_name(const std::string& request)
     return request.substr(name, end - name);
 }
 
+int open_result_window(HWND window, const char* request, int16_t anchor_id)
+{
+    if (!api_save(window, request, REQUEST_FILE))
+        return 0;
+    return api_popup(window, anchor_id, RESULT_FORM) ? 1 : 0;
+}
+
 void handle_result_window(HWND window, int16_t id)
 {
     if (id == OPEN_ID)

@@ -3,6 +3,9 @@
 // result window runs it at its open.
 #pragma once
 
+#include "win/types.h"
+
+#include <cstdint>
 #include <string>
 
 inline constexpr char REQUEST_FILE[] = "request.txt";
@@ -12,3 +15,10 @@ inline constexpr char RESULT_FORM[] = "sqlresu";
 // (case ignored) at the start of its first line that holds more than
 // blanks, tabs and line ends. Empty when the request creates no view.
 std::string created_view_name(const std::string& request);
+
+// Saves the window's request object in the request file and opens the
+// result window at the object anchor_id, which runs it. A request that
+// cannot be saved (the SAVE has told the user why) opens nothing: the
+// result window would run what an earlier request left in the file.
+// Returns 1 when the result window was opened, else 0.
+int open_result_window(HWND window, const char* request, int16_t anchor_id);

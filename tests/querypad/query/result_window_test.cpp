@@ -4,10 +4,14 @@
 #include "query_run_fixture.h"
 
 #include "user/message_box_answers.h"
+#include "win/dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -63,6 +67,21 @@ TEST_P(ResultWindow, ARefusedOrMissingRequestClosesTheWindow)
     api_popup(query, 253, "sqlresu");
     driver.run();
     EXPECT_EQ(driver.form("sqlresu"), 0);
+}
+
+// The request file left read-only by an earlier run: the save says so and
+// nothing runs, rather than the earlier request the file still holds.
+TEST_P(ResultWindow, ARequestThatCannotBeSavedOpensNoResultWindow)
+{
+    std::string file = driver.directory().file("request.txt");
+    std::ofstream(file, std::ios::binary) << "select 'earlier' as stale";
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    EXPECT_EQ(open_result("select name from emp"), 0);
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_NE(platform::shown_message_boxes().back().text.find("request.txt"), std::string::npos)
+        << platform::shown_message_boxes().back().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ResultWindow, testing::Values(Engine::Sqlite, Engine::Postgresql),
