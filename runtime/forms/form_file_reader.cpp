@@ -119,11 +119,16 @@ bool FormImageReader::check_header()
 bool FormImageReader::read_objects(FormRecord* form, std::vector<std::string>* old_names)
 {
     FormObject* objects = form_objects(form);
-    m_file.seek(m_header.array_offset);
-    for (WORD i = 0; i < m_header.capacity; ++i) {
-        if (m_header.version >= 6) {
-            m_file.record(&objects[i]);
-        } else {
+    if (m_header.version >= 6) {
+        // The entries are the record's own: the array is taken whole (the
+        // header's check found it inside the image).
+        std::span<const BYTE> array;
+        m_file.slice(m_header.array_offset, size_t{m_header.capacity} * sizeof(FormObject), &array);
+        if (!array.empty())
+            std::memcpy(objects, array.data(), array.size());
+    } else {
+        m_file.seek(m_header.array_offset);
+        for (WORD i = 0; i < m_header.capacity; ++i) {
             OldFormObject old;
             m_file.record(&old);
             std::string name;
