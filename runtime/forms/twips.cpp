@@ -7,6 +7,8 @@
 
 #include "win/kernel_system.h"
 
+#include <cstdint>
+
 int pixels_to_twips(int value, int dpi) { return MulDiv(value, TWIPS_PER_INCH, dpi); }
 // The constant denominator lets the compiler divide by multiplication: a
 // form's load converts four coordinates of every object.
@@ -41,10 +43,34 @@ RECT rect_to_pixels(const RECT& r, int dpi_x, int dpi_y)
 }
 
 namespace {
+// A file field holds -32768..32767 twips, about 2184 pixels at 96 dpi.
+// MulDiv answers -1 beyond that, which would put a far object at the
+// form's origin; the nearest value the file can hold keeps it at the edge.
+int16_t pixels_to_file_twips(int value, int dpi)
+{
+    if (dpi > 0) {
+        int64_t twice = 2 * static_cast<int64_t>(value) * TWIPS_PER_INCH;
+        if (twice >= 65535LL * dpi)
+            return INT16_MAX;
+        if (twice <= -65537LL * dpi)
+            return INT16_MIN;
+    }
+    return static_cast<int16_t>(pixels_to_twips(value, dpi));
+}
+
 POINT convert_point(int16_t x, int16_t y, FormUnits to)
 {
-    return to == FormUnits::Twips ? point_to_twips(POINT{x, y}, screen_dpi_x, screen_dpi_y)
-                                  : point_to_pixels(POINT{x, y}, screen_dpi_x, screen_dpi_y);
+    if (to == FormUnits::Twips)
+        return POINT{pixels_to_file_twips(x, screen_dpi_x), pixels_to_file_twips(y, screen_dpi_y)};
+    return point_to_pixels(POINT{x, y}, screen_dpi_x, screen_dpi_y);
+}
+
+RECT convert_rect(const RECT& r, FormUnits to)
+{
+    if (to == FormUnits::Twips)
+        return RECT{pixels_to_file_twips(r.left, screen_dpi_x), pixels_to_file_twips(r.top, screen_dpi_y),
+                    pixels_to_file_twips(r.right, screen_dpi_x), pixels_to_file_twips(r.bottom, screen_dpi_y)};
+    return rect_to_pixels(r, screen_dpi_x, screen_dpi_y);
 }
 } // namespace
 
@@ -60,9 +86,6 @@ void convert_form_coordinates(FormRecord* form, FormUnits to)
     form->extent_cx = extent.x;
     form->extent_cy = extent.y;
     FormObject* objects = form_objects(form);
-    for (WORD i = 0; i < form->object_count; ++i) {
-        RECT r = objects[i].rect;
-        objects[i].rect = to == FormUnits::Twips ? rect_to_twips(r, screen_dpi_x, screen_dpi_y)
-                                                 : rect_to_pixels(r, screen_dpi_x, screen_dpi_y);
-    }
+    for (WORD i = 0; i < form->object_count; ++i)
+        objects[i].rect = convert_rect(objects[i].rect, to);
 }

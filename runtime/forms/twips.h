@@ -18,6 +18,8 @@ struct FormRecord;
 
 // Converts the header's window position, window size and form extent and the
 // rectangles of the objects in use, from pixels to twips or back, with the
-// screen resolution. `form` heads a whole record (or its image).
+// screen resolution. `form` heads a whole record (or its image). A value
+// beyond the 16 bits of twips that a file field holds becomes the nearest
+// one it holds.
 enum class FormUnits { Pixels, Twips };
 void convert_form_coordinates(FormRecord* form, FormUnits to);

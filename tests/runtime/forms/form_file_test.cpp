@@ -158,6 +158,38 @@ TEST_F(FormFile, TheImageHoldsTwipsAndTheBlocksInWriterOrder)
     free_form_record(record);
 }
 
+// 2184 pixels at 96 dpi are the farthest a file's 16 bits of twips hold.
+TEST_F(FormFile, ACoordinateBeyondWhatAFileHoldsIsWrittenAsTheNearestOne)
+{
+    HGLOBAL record = new_form_record();
+    int index = add_object(&record, ObjectKind::Rectangle);
+    FormObject object = object_at(record, index);
+    object.rect = RECT{2184, -2184, 2185, -2185};
+    set_object(record, index, object);
+    {
+        LockedBlock<FormRecord> form(record);
+        form->extent_cx = 30000;
+    }
+    std::vector<BYTE> image = write(record);
+    size_t rect = 184 + 22;
+    EXPECT_EQ(field_at<int16_t>(image, rect), 32760);
+    EXPECT_EQ(field_at<int16_t>(image, rect + 2), -32760);
+    EXPECT_EQ(field_at<int16_t>(image, rect + 4), 32767) << "not MulDiv's -1";
+    EXPECT_EQ(field_at<int16_t>(image, rect + 6), -32768);
+    EXPECT_EQ(field_at<int16_t>(image, 53), 32767);
+    HGLOBAL copy = read(image);
+    ASSERT_NE(copy, 0);
+    {
+        LockedBlock<FormRecord> form(copy);
+        RECT back = form_objects(form.get())[0].rect;
+        EXPECT_EQ(+back.right, 2184) << "the object stays at the far edge";
+        EXPECT_EQ(+back.bottom, -2185);
+        EXPECT_EQ(+form->extent_cx, 2184);
+    }
+    free_form_record(copy);
+    free_form_record(record);
+}
+
 TEST_F(FormFile, ADataFieldIsWrittenWithItsTexts)
 {
     HGLOBAL record = new_form_record();
