@@ -14,7 +14,18 @@ namespace {
 
 using namespace formlink_testing;
 
-class FormDefinition : public ThreePanelDesign {};
+class FormDefinition : public ThreePanelDesign {
+protected:
+    std::string design_dos_path() { return driver.directory().dos_file("DESIGN.ZFD"); }
+    std::string design_path() { return driver.directory().file("DESIGN.ZFD"); }
+    // The three panels saved as DESIGN.ZFD; the file's bytes.
+    std::string save_three_panels()
+    {
+        open_three_panels();
+        command(driver, "IDM_F_SAVEAS").answer_file_dialog(design_dos_path()).run();
+        return read_file_bytes(design_path());
+    }
+};
 
 TEST_F(FormDefinition, SaveAsWritesTheFourSectionsAsATableFile)
 {
@@ -61,12 +72,10 @@ TEST_F(FormDefinition, SaveAsWritesTheFourSectionsAsATableFile)
 
 TEST_F(FormDefinition, SaveKeepsTheNameANewDesignAsksForOneAndAnExistingFileNeedsYes)
 {
-    open_three_panels();
-    std::string dos_path = driver.directory().dos_file("DESIGN.ZFD");
-    std::string path = driver.directory().file("DESIGN.ZFD");
-    command(driver, "IDM_F_SAVEAS").answer_file_dialog(dos_path).run();
-    std::string saved = read_file_bytes(path);
+    std::string saved = save_three_panels();
     ASSERT_FALSE(saved.empty());
+    std::string dos_path = design_dos_path();
+    std::string path = design_path();
 
     std::remove(path.c_str());
     designer().is_dirty = 1;
@@ -247,12 +256,10 @@ TEST_F(FormDefinition, APairInAnEarlierEntryKeepsTheLinksRelationAndItsPanel)
 // SAVE and leaves the design unsaved: the next command still asks.
 TEST_F(FormDefinition, ASaveThatFailsKeepsTheDesignUnsaved)
 {
-    open_three_panels();
-    std::string dos_path = driver.directory().dos_file("DESIGN.ZFD");
-    std::string path = driver.directory().file("DESIGN.ZFD");
-    command(driver, "IDM_F_SAVEAS").answer_file_dialog(dos_path).run();
-    std::string saved = read_file_bytes(path);
+    std::string saved = save_three_panels();
     ASSERT_FALSE(saved.empty());
+    std::string dos_path = design_dos_path();
+    std::string path = design_path();
     chmod(path.c_str(), 0444);
     double_click_field(driver, dept, 2).run();
     ASSERT_EQ(designer().is_dirty, 1);
