@@ -313,6 +313,8 @@ TEST_F(DesignRestore, HandBuiltDefinitions)
                                 "'p81' on are not opened\r\rSave asks for a new name, which keeps the definition as "
                                 "it is.";
     EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{warning});
+    command(driver, "IDM_F_NEW").run();
+    EXPECT_EQ(designer().table_window_count, 0) << "each window's close is counted";
 
     // A link read back without a relation keeps both its panels in the
     // definition built from it.
