@@ -62,10 +62,19 @@ void open_storage_options(HWND form)
     d.option_form = form;
 }
 
-// The checked mode and the two sessions of the form's logon fields. Each
-// new session replaces the one held, which is closed first, so that the
-// form takes no further session slot each time; the connected flags stay
-// as they were.
+// Whether the mode the form shows uses the group's server: its fields are
+// enabled.
+bool is_in_use(HWND form, const LogonGroup& group)
+{
+    return IsWindowEnabled(control_of(form, group.fields[0])) != FALSE;
+}
+
+// The checked mode and the sessions of the form's logon fields. Each new
+// session replaces the one held, which is closed first, so that the form
+// takes no further session slot each time; the connected flags stay as
+// they were. A greyed group keeps its session: its empty fields would
+// reach the default data source instead, and the data server would no
+// longer be the one whose tables the main form lists.
 void confirm(HWND form)
 {
     DesignerState& d = designer();
@@ -77,8 +86,10 @@ void confirm(HWND form)
             break;
         }
     }
-    replace_session(form, DATA_SERVER_GROUP.fields, &d.data_session, true);
-    replace_session(form, DICTIONARY_GROUP.fields, &d.dictionary_session, true);
+    if (is_in_use(form, DATA_SERVER_GROUP))
+        replace_session(form, DATA_SERVER_GROUP.fields, &d.data_session, true);
+    if (is_in_use(form, DICTIONARY_GROUP))
+        replace_session(form, DICTIONARY_GROUP.fields, &d.dictionary_session, true);
     api_close(form);
 }
 

@@ -339,6 +339,25 @@ TEST_F(DataDictionary, TheOptionsFormSetsTheModeAndReplacesItsSessions)
     EXPECT_EQ(designer().storage.both, 1);
     EXPECT_EQ(session_windows(), sessions);
     EXPECT_NE(api_sql_session_msg10(main, designer().dictionary_session), 0) << "the dictionary session works";
+
+    // The dictionary alone greys the data server's logon: the session of
+    // another data server than the default, whose tables the main form
+    // lists, stays.
+    auto reached = [&] {
+        char database[256] = "";
+        api_sql_get_text(main, designer().data_session, database);
+        return std::string(database);
+    };
+    std::string default_source = reached();
+    testing_support::TestDatabase other(Engine::Sqlite, testing_support::Content::Sample);
+    command(driver, "IDM_CONNECT_SERVER");
+    answer_logon(driver, other.connect_texts()).run();
+    std::string listed = reached();
+    ASSERT_NE(listed, default_source);
+    press_ok("ID_FOPTION_DATA");
+    EXPECT_EQ(designer().storage.dictionary, 1);
+    EXPECT_EQ(reached(), listed);
+    EXPECT_NE(api_sql_session_msg10(main, designer().dictionary_session), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataDictionaryEngines, testing::Values(Engine::Sqlite, Engine::Postgresql),
