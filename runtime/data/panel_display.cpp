@@ -51,7 +51,9 @@ struct Cell {
     int column;
 };
 
-void show_edit_box(HWND form_window, int index, const Cell& cell)
+// The whole text of the cell (empty on a line without a fetched row) as
+// the object's value.
+void show_whole_cell(HWND form_window, int index, const Cell& cell)
 {
     HGLOBAL text = cell.row > 0 ? table_get_cell(form_window, cell.row_table, cell.row, cell.column, TRUE) : 0;
     if (!text)
@@ -67,7 +69,7 @@ void show_by_kind(HWND form_window, const PanelRecord& panel, const BoundObject&
     if (index < 0)
         return;
     if (bound.kind == static_cast<WORD>(ObjectKind::EditBox)) {
-        show_edit_box(form_window, index, cell);
+        show_whole_cell(form_window, index, cell);
         return;
     }
     char value[CELL_TEXT_SIZE] = "";
@@ -110,8 +112,14 @@ void show_by_kind(HWND form_window, const PanelRecord& panel, const BoundObject&
         return;
     }
     case ObjectKind::DataField:
-        if (is_date_field(form_window, index))
+        if (is_date_field(form_window, index)) {
             session_date_to_display(form_window, panel.query_session, date_order, value, sizeof value);
+        } else if (std::strlen(value) + 1 >= sizeof value) {
+            // A text longer than the buffer goes whole, as an Edit Box's
+            // does: the field holds it, and a statement writes it back.
+            show_whole_cell(form_window, index, cell);
+            return;
+        }
         api_add_item(form_window, name, value);
         return;
     case ObjectKind::Selection:

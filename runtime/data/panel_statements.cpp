@@ -82,13 +82,18 @@ std::string bound_object_value(HWND form_window, const PanelRecord& panel, const
         break;
     case ObjectKind::InputBox:
     case ObjectKind::DataField: {
-        bool is_date = is_date_field(form_window, index);
-        get_object_value(form_window, name, out,
-                         bound.kind == static_cast<WORD>(ObjectKind::DataField) ? FIELD_EDIT_FORM : -1, 1);
-        if (!is_date)
-            return out;
-        if (holds_no_date(out))
+        std::string text;
+        if (bound.kind == static_cast<WORD>(ObjectKind::DataField)) {
+            text = field_edit_text(form_window, index);
+        } else {
+            get_object_value(form_window, name, out, -1, 1);
+            text = out;
+        }
+        if (!is_date_field(form_window, index))
+            return text;
+        if (holds_no_date(text))
             return "";
+        out[text.copy(out, sizeof out - 1)] = '\0';
         session_date_from_display(form_window, panel.query_session, date_order, out, sizeof out);
         return out;
     }

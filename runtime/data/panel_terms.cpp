@@ -181,8 +181,7 @@ std::string object_value(HWND form_window, const BoundObject& bound, int index, 
         // display form rounds a number to its shown decimals, groups its
         // digits, shows a password as "#" and may name a date's month, and
         // a statement written from it would store that.
-        get_object_value(form_window, name, out, FIELD_EDIT_FORM, 1);
-        return out;
+        return field_edit_text(form_window, index);
     }
     get_object_value(form_window, name, out, -1, -1);
     return out;
@@ -240,6 +239,22 @@ int column_is_unquoted(const PanelRecord* panel, int column)
     int16_t type = panel_columns(const_cast<PanelRecord*>(panel))[column].sql_type;
     return !znlsql_type_is_quoted_text(panel->session_kind, type) && !znlsql_type_is_date(panel->session_kind, type) &&
            type != SQL_LOGICAL;
+}
+
+std::string field_edit_text(HWND form_window, int index)
+{
+    FormObject object{};
+    if (!copy_form_object(form_window, index, &object))
+        return "";
+    LockedBlock<const FieldValue> field(object.style);
+    if (!field || field.size() < sizeof(FieldValue))
+        return "";
+    HeapBlock text = field_value_to_text(*field, FALSE);
+    const char* chars = heap_text(text);
+    std::string value = chars ? chars : "";
+    if (text)
+        main_heap_free(text);
+    return value;
 }
 
 bool column_is_binary(const PanelRecord* panel, int column)

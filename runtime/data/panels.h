@@ -400,6 +400,9 @@ int column_is_unquoted(const PanelRecord* panel, int column);
 // write back as the same bytes in every dialect: the inserts and updates
 // written from a panel leave such columns as the database holds them.
 bool column_is_binary(const PanelRecord* panel, int column);
+// A Data Field's value in its edit form, whole: a read by name stops at 255
+// characters, and a statement written from the cut text would store it cut.
+std::string field_edit_text(HWND form_window, int index);
 // An Input Box with its date bit, or a Data Field of dates.
 bool is_date_field(HWND form_window, int index);
 // A date box's text that holds no date: blanks and separators only.

@@ -175,6 +175,22 @@ TEST_F(PanelChanges, StatementsKeyByTheSavedValues)
     EXPECT_EQ(tool("SELECT length(body), substr(body, 300) FROM notes WHERE code IS NULL;"), "305\tx'~end\r\n");
 }
 
+// A Data Field holds a text longer than a read by name gives: the row
+// changed in another column keeps it whole.
+TEST_F(PanelChanges, ALongTextOfADataFieldIsWrittenWhole)
+{
+    tool("CREATE TABLE notes(id INTEGER PRIMARY KEY, body VARCHAR(1000), tag VARCHAR(5));"
+         "INSERT INTO notes VALUES (1, substr(replace(hex(zeroblob(200)), '0', 'b'), 1, 299) || 'E', 'a');");
+    open_form(form_of({"n.id", "n.tag"}, panel_test::object_at("DataField", 4, "n.body", "style 242\nstyle.max_length 255\n")),
+              "NOTES.ZNL");
+    session = connect();
+    handle = panel_access(form, 1, "n", session, "id", "notes");
+    ASSERT_EQ(panel_request(handle), 1);
+    type("n.tag", "b");
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    EXPECT_EQ(tool("SELECT length(body), substr(body, 299), tag FROM notes;"), "300\tbE\tb\r\n");
+}
+
 TEST_F(PanelChanges, BinaryColumnsAreLeftAsTheDatabaseHoldsThem)
 {
     tool("CREATE TABLE files(id INTEGER PRIMARY KEY, data BLOB, note VARCHAR(20));"
