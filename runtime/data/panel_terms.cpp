@@ -117,9 +117,18 @@ int unquoted_term(const std::string& value, int16_t sql_type, bool query_mode, s
 }
 
 
+// The term that refers to the object by its name, so that the statement
+// text rules send its value as it stands (as a host variable where they
+// can) rather than read it as part of the statement.
+std::string object_reference_term(HWND form_window, int index)
+{
+    char name[MAX_OBJECT_NAME_LENGTH + 1];
+    get_object_name(form_window, index, name, sizeof name);
+    return std::string("='~") + name + "~'";
+}
+
 // An Edit Box's whole value: one final line end cut; a value of several
-// lines, or too long to go inline, is referred to by the object's name so
-// that the statement text sends it (as a host variable where it can).
+// lines, or too long to go inline, is referred to by the object's name.
 bool edit_box_term(HWND form_window, int index, std::string* value, std::string* term)
 {
     HGLOBAL text = get_object_value_text(form_window_record(form_window), index, 0);
@@ -132,9 +141,7 @@ bool edit_box_term(HWND form_window, int index, std::string* value, std::string*
         value->pop_back();
     if (value->size() < INLINE_TERM_LIMIT && value->find_first_of("\r\n") == std::string::npos)
         return false;
-    char name[MAX_OBJECT_NAME_LENGTH + 1];
-    get_object_name(form_window, index, name, sizeof name);
-    *term = std::string("='~") + name + "~'";
+    *term = object_reference_term(form_window, index);
     return true;
 }
 
@@ -341,6 +348,13 @@ int build_where_term(PanelRecord* panel, int column, std::string* term, int quer
     bool is_date = !is_text && znlsql_type_is_date(panel->session_kind, type) != 0;
     if (!is_text && !is_date)
         return unquoted_term(value, type, query_mode != 0, term);
+    // Inline, a "~" of the value would start an object reference when the
+    // statement is sent, and another object's value would be stored in
+    // its place.
+    if (!query_mode && value.find('~') != std::string::npos) {
+        *term = object_reference_term(form_window, index);
+        return TERM_PLAIN;
+    }
     std::string literal;
     int kind = to_sql_literal(value.c_str(), &literal, query_mode);
     *term = kind == LITERAL_PLAIN ? "=" + literal : literal;

@@ -77,7 +77,7 @@ TEST_F(PanelTerms, TypedValuesBecomeTermsByColumnType)
         {"name", "O'Brien", 0, "='O''Brien'", TERM_PLAIN},
         {"name", "'O''Brien'", 0, "='O''Brien'", TERM_PLAIN},
         {"name", "~upper(name)", 1, "=upper(name)", TERM_PLAIN},
-        {"name", "~upper(name)", 0, "='~upper(name)'", TERM_PLAIN},
+        {"name", "~upper(name)", 0, "='~t.name~'", TERM_PLAIN}, // sent by reference, as typed
         {"name", "  ", 0, "=''", TERM_PLAIN},
         {"name", "", 1, "", TERM_EMPTY},
         // Quoted by its first and last apostrophe.

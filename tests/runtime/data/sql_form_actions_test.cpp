@@ -287,6 +287,19 @@ TEST_F(SqlFormActions, FailuresAreKeptAsTheLastErrorAndSendNothingMore)
     EXPECT_EQ(panel_last_error(handle()), 0);
 }
 
+// A "~" in a typed text would start an object reference when the statement
+// is sent: the text is stored as typed, not with another object's value.
+TEST_F(SqlFormActions, TextsWithTildesAreStoredAsTyped)
+{
+    open_people();
+    run(ActionCode::FormRequest);
+    set_value("name", "a~qty~b");
+    run(ActionCode::FormUpdate);
+    fill("4", "~~x~", "");
+    run(ActionCode::FormInsert);
+    EXPECT_EQ(rows(), "1\ta~qty~b\t5\r\n2\tBen\t7\r\n3\tCat\t9\r\n4\t~~x~\t\r\n");
+}
+
 TEST_F(SqlFormActions, TheStatementOptionRunsBeforeOrAfterTheCommand)
 {
     open_people();
