@@ -19,6 +19,8 @@ constexpr char NEW_ROW[] = "\r\n";
 constexpr char DELETE_ROW[] = "\b";
 // The high word that asks get_table_row_rect for the title row.
 constexpr WORD TITLE_ROW = 1;
+// The highest row or column number a table's cells are addressed by.
+constexpr int LAST_TABLE_NUMBER = 0x7FFF;
 
 // The counts as the object's style record holds them now (a change may
 // have moved the record).
@@ -81,6 +83,11 @@ void repaint_rows(const NamedObject& table, int row, bool to_bottom)
 void read_table_cell(const NamedObject& table, int row, int column, char* out)
 {
     out[0] = '\0';
+    // The cell's row and column travel packed in 16 bits each: a larger
+    // number, which no row or column of a table reaches, would wrap round
+    // onto another cell.
+    if (row > LAST_TABLE_NUMBER || column > LAST_TABLE_NUMBER)
+        return;
     if (resolve_current(table, &row, &column) && row >= 0 && column >= 0)
         get_table_cell_text(table.form_window, table.index, MAKELONG(row, column), out, OBJECT_TEXT_SIZE);
 }

@@ -339,6 +339,23 @@ TEST_F(TableByName, ScriptsAndTheCApiReachCellsRowsAndColumns)
     }
 }
 
+// A script's numbers are 32 bits wide, a table's rows and columns 16: a
+// row or column past them reads nothing, where it would wrap round onto
+// row 1, the current cell or the titles.
+TEST_F(TableByName, AScriptReadsNothingPastTheRowsAndColumnsATableNumbers)
+{
+    HWND form = open_form(1);
+    ASSERT_NE(form, 0);
+    Outcome out = run_main(m_dir,
+                           " A$ = GetText$(\"Grid\", 65537, 1)\n B$ = GetText$(\"Grid\", 32768, 1)\n"
+                           " C$ = GetText$(\"Grid\", 65536, 2)\n D$ = GetText$(\"Grid\", 1, 65537)\n",
+                           form);
+    ASSERT_EQ(out.result, 1) << out.fault;
+    for (const char* name : {"A$", "B$", "C$", "D$"})
+        EXPECT_EQ(out.string_of(name), "") << name;
+    DestroyWindow(form);
+}
+
 TEST_F(TableByName, WithoutACurrentCellNothingIsSetAndAHiddenTableRepaintsNothing)
 {
     HWND form = open_form(1);
