@@ -70,6 +70,8 @@ int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_l
     }
     // A command runs with the window hidden and ends the program.
     SendMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    if (command == PACKER_MERGE_LIST && packing_stopped_by_host())
+        show_error(PackerMessage::StoppedByHost);
     DestroyWindow(window);
     MSG quit;
     PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);

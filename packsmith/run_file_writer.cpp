@@ -7,6 +7,7 @@
 
 #include "file_replace.h"
 #include "win/kernel_memory.h"
+#include "win/kernel_system.h"
 #include "win/kernel_text.h"
 
 #include <cstring>
@@ -136,6 +137,21 @@ bool fits_in_run_file(LONG start, LONG size)
     return size >= 0 && start >= 0 && size < RUN_FILE_MAX_OFFSET - start;
 }
 
+// Whether the last packing stopped because the host asked the program to
+// end.
+bool s_is_stopped_by_host = false;
+
+// Packing dispatches no messages, so it looks for an end the host asked
+// for between members; the unfinished run file is then dropped.
+bool stops_at_host_request(RunFileTarget* target)
+{
+    if (!target->has_failed && host_asked_to_end()) {
+        target->has_failed = true;
+        s_is_stopped_by_host = true;
+    }
+    return target->has_failed;
+}
+
 // Packs one file (its full path, OEM, as OpenFile found it, and the file
 // open for reading, HFILE_ERROR when it could not be opened) under the name
 // of the listed path; the source is closed. Returns false when packing must
@@ -181,6 +197,8 @@ bool pack_member(RunFileTarget* target, const std::string& listed, const std::st
                      ? -1
                      : copy_open_file_into(file, source_file, size, target->copy_buffer, target->copy_size, &count);
     close_source();
+    if (copied == 0 && stops_at_host_request(target))
+        return false;
     if (copied == 0) {
         _llseek(file, start, 0);
         show_error_with_name(PackerMessage::CopyFailed, listed.c_str());
@@ -277,6 +295,8 @@ bool write_list_file(const char* run_file_path)
 
 } // namespace
 
+bool packing_stopped_by_host() { return s_is_stopped_by_host; }
+
 std::string get_file_list_entry(int i)
 {
     if (i < 0 || i > pack_file_count)
@@ -345,6 +365,11 @@ int copy_open_file_into(HFILE run_file, HFILE source, LONG source_size, HGLOBAL 
     bool ok = remaining >= 0;
     UINT got = 0;
     while (ok && remaining > 0) {
+        // A large member takes long: an end the host asks for stops here.
+        if (host_asked_to_end()) {
+            ok = false;
+            break;
+        }
         UINT wanted = remaining < static_cast<LONG>(size) ? static_cast<UINT>(remaining) : size;
         got = _lread(source, bytes, wanted);
         ok = got != WRITE_FAILED && _lwrite(run_file, bytes, got) == got;
@@ -364,6 +389,7 @@ int copy_open_file_into(HFILE run_file, HFILE source, LONG source_size, HGLOBAL 
 int write_run_file(const char* run_file_path, const char* text_95, const char* text_14, HGLOBAL extra_block,
                    WORD extra_size)
 {
+    s_is_stopped_by_host = false;
     bool ok = true;
     if (save_format == SAVE_LIST_FILE || save_format == SAVE_BOTH)
         ok = write_list_file(run_file_path);
@@ -371,7 +397,7 @@ int write_run_file(const char* run_file_path, const char* text_95, const char* t
     if (ok && (save_format == SAVE_RUN_FILE || save_format == SAVE_BOTH) &&
         begin_run_file(&target, run_file_path, pack_file_count, text_95, text_14, extra_block, extra_size)) {
         open_progress_dialog(run_file_path);
-        for (int i = 0; i < pack_file_count; ++i) {
+        for (int i = 0; i < pack_file_count && !stops_at_host_request(&target); ++i) {
             std::string path = get_file_list_entry(i);
             std::string name, full_path;
             file_name_of_path(path, &name, 1);
@@ -392,6 +418,7 @@ int write_run_file(const char* run_file_path, const char* text_95, const char* t
 
 int merge_from_list_file(const char* list_path)
 {
+    s_is_stopped_by_host = false;
     ListFileError list_error = ListFileError::None;
     HGLOBAL list = load_list_file(list_path, &list_error);
     if (!list) {
@@ -415,7 +442,7 @@ int merge_from_list_file(const char* list_path)
             open_progress_dialog(run_file.c_str());
             int packed = 0;
             std::string line;
-            for (ListCursor cursor; next_list_line(list, &cursor, &line);) {
+            for (ListCursor cursor; !stops_at_host_request(&target) && next_list_line(list, &cursor, &line);) {
                 if (!is_list_entry(line))
                     continue;
                 unsigned missing = 0;

@@ -38,8 +38,9 @@ HGLOBAL append_run_file_entry(HGLOBAL header, const RunFileEntry& entry);
 // Appends the first source_size bytes of an open source file, from its
 // start, at the end of the run file through the copy buffer (a block of
 // buffer_size bytes): 1 when copied (*count the bytes written), 0 when there
-// is no buffer or a write falls short (the caller then puts the run file
-// back where the copy began); *count is 0 but on success.
+// is no buffer, a write falls short or the host asks the program to end
+// (the caller then puts the run file back where the copy began); *count is
+// 0 but on success.
 int copy_open_file_into(HFILE run_file, HFILE source, LONG source_size, HGLOBAL buffer, UINT buffer_size,
                         DWORD* count);
 
@@ -50,3 +51,6 @@ int write_run_file(const char* run_file_path, const char* text_95, const char* t
 // Packs the files of a list file into BASE.ZNR in the current directory,
 // BASE being the main form file's base name. Returns 0.
 int merge_from_list_file(const char* list_path);
+// Whether the last packing stopped between or inside members because the
+// host asked the program to end; its run file was dropped.
+bool packing_stopped_by_host();

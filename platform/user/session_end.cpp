@@ -9,6 +9,7 @@
 
 #include "user/message_wait.h"
 #include "user/window.h"
+#include "win/kernel_system.h"
 #include "win/user.h"
 
 namespace platform {
@@ -110,3 +111,5 @@ void end_session_on_host_signals()
 }
 
 } // namespace platform
+
+bool host_asked_to_end() { return platform::s_is_signal_unread != 0; }

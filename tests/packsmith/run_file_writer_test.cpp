@@ -10,8 +10,11 @@
 #include "support/full_disk.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
+#include "user/session_end.h"
+#include "win/kernel_system.h"
 #include "win/dialogs.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -191,6 +194,35 @@ TEST_F(Packing, ListsThatCannotBePackedWriteNoRunFile)
     }
     for (const char* run_file : {"GONE.ZNR", "ONE.ZNR", "A.ZNR"})
         EXPECT_FALSE(exists(run_file)) << run_file;
+}
+
+// Packing dispatches no messages: SIGTERM or SIGINT is seen between
+// members, the unfinished run file is dropped and the old one stays; the
+// request is left for the message loop, which then ends the session.
+TEST_F(Packing, AnEndTheHostAsksForStopsPackingAndKeepsTheOldRunFile)
+{
+    write_file("MAIN.ZNL", "main");
+    write_file("ONE.TXT", "one");
+    write_file("MAIN.ZNR", "an old run file");
+    write_file("MAIN.LST", "MAIN.ZNL\r\nONE.TXT");
+    platform::end_session_on_host_signals();
+    raise(SIGTERM);
+    ASSERT_TRUE(host_asked_to_end());
+    merge_from_list_file("MAIN.LST");
+    EXPECT_TRUE(packing_stopped_by_host());
+    EXPECT_TRUE(host_asked_to_end()) << "the request stays for the message loop";
+    EXPECT_EQ(contents("MAIN.ZNR"), "an old run file");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.file("")))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"MAIN.LST", "MAIN.ZNL", "MAIN.ZNR", "ONE.TXT"}));
+    MSG message;
+    bool is_quit = false;
+    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE))
+        is_quit = is_quit || message.message == WM_QUIT;
+    EXPECT_TRUE(is_quit) << "the loop reads the request and ends the session";
+    EXPECT_FALSE(host_asked_to_end());
 }
 
 // A run file is written beside the old one and takes its name only when

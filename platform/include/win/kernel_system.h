@@ -49,3 +49,10 @@ constexpr int mul_div(int number, int numerator, int denominator)
 // to 2049, so dates of this century can be typed in the short form; three
 // or more digits are the year itself.
 int typed_year(int value, int digits);
+
+// The host boundary (the layer's own, not Windows API): whether the host
+// asked the program to end (SIGTERM, SIGINT) and its message loop has not
+// read the request yet. A long step that dispatches no messages (a
+// command-line mode) asks this to stop early and leave its files as they
+// were; the request stays for the loop to read.
+bool host_asked_to_end();
