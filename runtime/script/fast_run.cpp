@@ -166,6 +166,10 @@ bool stack_operator(ValueStack* stack, OperatorCode op)
 
 } // namespace
 
+// How often a debugged run's jumps back ask whether code still runs free:
+// asking at each one would cost a loop more than its own work.
+constexpr unsigned back_jump_question_mask = 0xFF;
+
 int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
 {
     // Each operation holds the address of its case, and each case ends with
@@ -186,6 +190,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
     const auto code_count = static_cast<int32_t>(run->code_count);
     ValueStack* const stack = run->stack;
     const FastOp* op = ops + pos;
+    unsigned back_jumps = 0;
 
 // Leaving the stretch: the last-push kind as the instructions left it.
 #define LEAVING() \
@@ -213,14 +218,16 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         run->index = at_;                                                                             \
         return 1;                                                                                     \
     } while (0)
-// A jump to position p. A jump back (every loop has one) asks the debugger
-// link whether code still runs free: a breakpoint set while a go run loops
-// hands the run to the instruction loop at the target, which jumps go to by
-// its instruction index (an entry), and the loop stops at the breakpoint.
+// A jump to position p. Every 256th jump back (every loop has one) of a
+// debugged run asks the debugger link whether code still runs free: a
+// breakpoint set while a go run loops hands the run to the instruction loop
+// at the target, which jumps go to by its instruction index (an entry), and
+// the loop stops at the breakpoint.
 #define JUMP(p)                                                                    \
     do {                                                                           \
         const FastOp* to_ = ops + (p);                                             \
-        if (to_ <= op && debug_mode && !code_runs_free()) {                        \
+        if (to_ <= op && debug_mode && (++back_jumps & back_jump_question_mask) == 0 && \
+            !code_runs_free()) {                                                   \
             int32_t at_ = index_of_entry(entries, code_count, static_cast<int32_t>(to_ - ops)); \
             if (at_ >= 0) {                                                        \
                 run->index = at_;                                                  \
