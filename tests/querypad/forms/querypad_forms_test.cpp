@@ -16,12 +16,14 @@
 #include "form_window_words.h"
 #include "native_api.h"
 #include "forms/forms.h"
+#include "shell/object_drawing.h"
 
 #include "win/dialogs.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -301,7 +303,58 @@ const struct {
     {"sqlupdat", "generate", "curjoins"}, {"sqldelet", "generate", "fromtable"},
 };
 
-TEST_F(QuerypadForms, EachFormIsPaintedWithItsBackgroundButtonsAndTableTitles)
+// The width in pixels of a label's text as the painter draws it on one
+// line: the columns it marks on a white monochrome strip twice the
+// label's width, from the first to the last.
+int drawn_text_width(const FormObject& label)
+{
+    int width = 2 * (label.rect.right - label.rect.left) + 16, height = label.rect.bottom - label.rect.top;
+    RECT strip{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    draw_object_text(dc, label.data, strip, label.style, FALSE);
+    SelectObject(dc, old);
+    size_t row_bytes = static_cast<size_t>((width + 15) / 16 * 2); // rows of whole words, white bits set
+    std::vector<uint8_t> bits(row_bytes * static_cast<size_t>(height));
+    GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data());
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    int first = width, last = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!(bits[static_cast<size_t>(y) * row_bytes + static_cast<size_t>(x / 8)] & (0x80 >> (x % 8)))) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last < first ? 0 : last - first + 1;
+}
+
+// A label on one line shows its whole text: none runs past its rectangle
+// into the field beside it.
+void expect_labels_hold_their_texts(HWND form)
+{
+    HGLOBAL record = reinterpret_cast<HGLOBAL>(GetWindowWord(form, FORM_WORD_RECORD));
+    LockedBlock<FormRecord> live(record);
+    ASSERT_TRUE(live);
+    const FormObject* objects = form_objects(live.get());
+    for (WORD i = 0; i < live->object_count; ++i) {
+        const FormObject& object = objects[i];
+        if (object.kind != static_cast<WORD>(ObjectKind::PictureTextBox) ||
+            picture_kind(object.sub_kind) == PICTURE_BITMAP || picture_kind(object.sub_kind) == PICTURE_METAFILE ||
+            (object.flags & OBJECT_HIDDEN) || !object.data || !object.style)
+            continue;
+        {
+            LockedBlock<ObjectStyle> style(object.style);
+            if (!style || (style->draw_text_format & DT_WORDBREAK))
+                continue;
+        }
+        EXPECT_LE(drawn_text_width(object), object.rect.right - object.rect.left) << "object " << object.id;
+    }
+}
+
+TEST_F(QuerypadForms, EachFormIsPaintedWithItsBackgroundButtonsTableTitlesAndWholeLabels)
 {
     for (const auto& landmark : landmarks) {
         SCOPED_TRACE(landmark.form);
@@ -312,6 +365,7 @@ TEST_F(QuerypadForms, EachFormIsPaintedWithItsBackgroundButtonsAndTableTitles)
         ASSERT_NE(opened, nullptr);
         open_and_check(*opened, [&](HWND form) {
             driver.capture(landmark.form, std::string(landmark.form) + ".png");
+            expect_labels_hold_their_texts(form);
             RECT client{};
             GetClientRect(form, &client);
             RECT corner = rect(client.right - 6, client.bottom - 6, client.right - 2, client.bottom - 2);
