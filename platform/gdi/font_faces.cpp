@@ -82,17 +82,18 @@ struct FaceEntry {
     const char* source; // bitmap: file name in the font directory; TrueType: fontconfig family
     BYTE pitch_and_family;
     // Bitmap faces: the TrueType face that draws sizes well beyond the
-    // largest strike of the file, under this face's name (none: the largest
+    // largest strike of the file, under this face's name, so that a font
+    // asked at a printer's resolution prints at its size (none: the largest
     // strike serves).
     const char* larger = nullptr;
 };
 
 constexpr FaceEntry face_table[] = {
-    {"System", "System", FaceKind::Bitmap, "vgasys.fon", VARIABLE_PITCH | FF_SWISS},
+    {"System", "System", FaceKind::Bitmap, "vgasys.fon", VARIABLE_PITCH | FF_SWISS, "Arial"},
     {"MS Sans Serif", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS, "Arial"},
     {"Helv", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS, "Arial"},
     {"Courier", "Courier", FaceKind::Bitmap, "coure.fon", FIXED_PITCH | FF_MODERN, "Courier New"},
-    {"Fixedsys", "Fixedsys", FaceKind::Bitmap, "vgafix.fon", FIXED_PITCH | FF_MODERN},
+    {"Fixedsys", "Fixedsys", FaceKind::Bitmap, "vgafix.fon", FIXED_PITCH | FF_MODERN, "Courier New"},
     {"Arial", "Arial", FaceKind::TrueType, "Liberation Sans", VARIABLE_PITCH | FF_SWISS},
     {"Helvetica", "Arial", FaceKind::TrueType, "Liberation Sans", VARIABLE_PITCH | FF_SWISS},
     {"Times New Roman", "Times New Roman", FaceKind::TrueType, "Liberation Serif", VARIABLE_PITCH | FF_ROMAN},

@@ -94,19 +94,23 @@ TEST(Text, TrueTypeFaceMetrics)
         SelectObject(c.dc, old);
         DeleteObject(font);
     }
-    // Sizes well beyond a bitmap face's strikes are drawn by its TrueType
-    // counterpart under the bitmap face's name.
-    HFONT large = make_font(-32, "MS Sans Serif");
-    HGDIOBJ before = SelectObject(c.dc, large);
-    TEXTMETRIC tm{};
-    GetTextMetrics(c.dc, &tm);
-    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 32);
-    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
-    char large_face[LF_FACESIZE];
-    GetTextFace(c.dc, sizeof large_face, large_face);
-    EXPECT_STREQ(large_face, "MS Sans Serif");
-    SelectObject(c.dc, before);
-    DeleteObject(large);
+    // Sizes well beyond a bitmap face's strikes (as a printer asks for
+    // them) are drawn by its TrueType counterpart under the bitmap face's
+    // name.
+    for (const char* bitmap_face : {"MS Sans Serif", "System", "Fixedsys"}) {
+        SCOPED_TRACE(bitmap_face);
+        HFONT large = make_font(-32, bitmap_face);
+        HGDIOBJ before = SelectObject(c.dc, large);
+        TEXTMETRIC tm{};
+        GetTextMetrics(c.dc, &tm);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 32);
+        EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+        char large_face[LF_FACESIZE];
+        GetTextFace(c.dc, sizeof large_face, large_face);
+        EXPECT_STREQ(large_face, bitmap_face);
+        SelectObject(c.dc, before);
+        DeleteObject(large);
+    }
 
     // Older names and unknown faces map by name, then by family.
     const struct {
