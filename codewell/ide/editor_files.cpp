@@ -14,6 +14,7 @@
 #include "source_names.h"
 #include "source_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -172,7 +173,13 @@ void load_source_file(HFILE file)
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     auto* text = static_cast<char*>(GlobalLock(block));
     LONG read = _hread(file, text, size);
-    text[read > 0 ? read : 0] = 0;
+    if (read < 0)
+        read = 0;
+    text[read] = 0;
+    // A NUL byte, which no script may hold, would end the text there, and a
+    // save would drop everything after it: it shows as a blank instead (the
+    // compiler still finds it in the file, at that place).
+    std::replace(text, text + read, '\0', ' ');
     g_editor.is_loading = true;
     SetWindowText(g_editor.source, text);
     g_editor.is_loading = false;

@@ -81,6 +81,19 @@ TEST_F(EditorTest, NewOpenAndExitAskBeforeChangesGo)
     }
 }
 
+// A NUL byte of a damaged file shows as a blank: the text after it is shown,
+// and a save keeps it.
+TEST_F(EditorTest, ANulByteShowsAsABlankAndASaveKeepsTheTextAfterIt)
+{
+    write("N.ZNS", std::string("x = 1\0y = 2\r\n", 13));
+    start("N.ZNS");
+    EXPECT_EQ(source_text(), "x = 1 y = 2\r\n");
+    EXPECT_FALSE(g_editor.is_modified) << "the file is as it was";
+    type_into_source("' ");
+    command(IDM_SAVE);
+    EXPECT_EQ(read("N.ZNS"), "' x = 1 y = 2\r\n");
+}
+
 TEST_F(EditorTest, SaveAsAsksBeforeOverwritingAndKeepsTheOldNameOnNo)
 {
     write("A.ZNS", "old A\r\n");
