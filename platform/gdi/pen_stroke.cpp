@@ -70,6 +70,33 @@ bool line_misses(IntPoint a, IntPoint b, const IntRect& box)
            std::max(a.y, b.y) < box.top || std::min(a.y, b.y) >= box.bottom;
 }
 
+// On a screen DC every paint stages its area from the windows and back, so
+// a line's pixels are painted in runs of this many, each run staging the
+// box around it once.
+constexpr size_t STAGED_PIXELS = 64;
+
+void stroke_pixels(Dc& dc, const StrokePen& pen, const DashPattern* pattern, const IntRect& box,
+                   const IntPoint* first, const IntPoint* end, long long* phase)
+{
+    IntRect run;
+    for (const IntPoint* p = first; p != end; ++p)
+        if (box.contains(p->x, p->y))
+            run = run.is_empty() ? IntRect{p->x, p->y, p->x + 1, p->y + 1}
+                                 : IntRect{std::min(run.left, p->x), std::min(run.top, p->y),
+                                           std::max(run.right, p->x + 1), std::max(run.bottom, p->y + 1)};
+    if (run.is_empty()) {
+        *phase += end - first;
+        return;
+    }
+    compose_for_drawing(dc, run);
+    for (const IntPoint* p = first; p != end; ++p) {
+        bool is_on = !pattern || dash_on(*pattern, (*phase)++);
+        if (box.contains(p->x, p->y) && (is_on || pen.paints_gaps))
+            paint_rect_in_staged_area(dc, {p->x, p->y, p->x + 1, p->y + 1}, is_on ? pen.paint : pen.gap_paint);
+    }
+    scatter_after_drawing(dc, run);
+}
+
 } // namespace
 
 StrokePen stroke_pen(Dc& dc)
@@ -119,10 +146,10 @@ void stroke_polyline(Dc& dc, const StrokePen& pen, const std::vector<IntPoint>& 
             phase += std::max(std::abs(static_cast<long long>(b.x) - a.x), std::abs(static_cast<long long>(b.y) - a.y));
             continue;
         }
-        for (const IntPoint& p : line_pixels(a, b)) {
-            bool is_on = !pattern || dash_on(*pattern, phase++);
-            if (box.contains(p.x, p.y) && (is_on || pen.paints_gaps))
-                paint_pixel(dc, p, is_on ? pen.paint : pen.gap_paint);
+        std::vector<IntPoint> pixels = line_pixels(a, b);
+        for (size_t start = 0; start < pixels.size(); start += STAGED_PIXELS) {
+            size_t end = std::min(pixels.size(), start + STAGED_PIXELS);
+            stroke_pixels(dc, pen, pattern, box, &pixels[start], &pixels[0] + end, &phase);
         }
     }
 }

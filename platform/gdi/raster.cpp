@@ -105,21 +105,37 @@ std::optional<Paint> brush_paint(Dc& dc, HBRUSH handle, int rop2)
     }
 }
 
-void paint_rect(Dc& dc, const IntRect& rect, const Paint& paint)
+namespace {
+// The part of the rectangle on the DC's surface: a window's surface may
+// have been resized since the DC's clipping was computed.
+IntRect on_surface(const Surface& surface, const IntRect& rect)
+{
+    return intersect(rect, {0, 0, surface.width, surface.height});
+}
+} // namespace
+
+void paint_rect_in_staged_area(Dc& dc, const IntRect& rect, const Paint& paint)
 {
     Surface* surface = target_surface(dc);
     if (!surface || rect.is_empty())
         return;
     RowPainter painter = painter_for(paint.rop2);
-    // The surface's own bounds too: a window's surface may have been resized
-    // since the DC's clipping was computed.
-    IntRect inside = intersect(rect, {0, 0, surface->width, surface->height});
-    compose_for_drawing(dc, inside);
+    IntRect inside = on_surface(*surface, rect);
     for (const IntRect& clip : clip_rects(dc)) {
         IntRect r = intersect(inside, clip);
         for (int y = r.top; y < r.bottom; ++y)
             painter(surface->row(y), r.left, r.right, paint, y);
     }
+}
+
+void paint_rect(Dc& dc, const IntRect& rect, const Paint& paint)
+{
+    Surface* surface = target_surface(dc);
+    if (!surface || rect.is_empty())
+        return;
+    IntRect inside = on_surface(*surface, rect);
+    compose_for_drawing(dc, inside);
+    paint_rect_in_staged_area(dc, inside, paint);
     scatter_after_drawing(dc, inside);
 }
 

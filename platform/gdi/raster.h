@@ -32,6 +32,10 @@ Paint solid_paint(Dc& dc, COLORREF color, int rop2);
 std::optional<Paint> brush_paint(Dc& dc, HBRUSH brush, int rop2);
 
 void paint_rect(Dc& dc, const IntRect& rect, const Paint& paint);
+// paint_rect without staging a screen DC's area: the caller composed an area
+// that holds the rectangle before and scatters it after, so that many small
+// rectangles (the pixels of a line) cost one staging.
+void paint_rect_in_staged_area(Dc& dc, const IntRect& rect, const Paint& paint);
 void paint_span(Dc& dc, const Span& span, const Paint& paint);
 void paint_spans(Dc& dc, const std::vector<Span>& spans, const Paint& paint);
 void paint_region(Dc& dc, const Region& region, const Paint& paint);
