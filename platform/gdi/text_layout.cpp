@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gdi/device_caps.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/raster.h"
+#include "win/kernel_system.h"
 
 namespace platform {
 namespace {
@@ -61,6 +63,13 @@ FontInstance& dc_font(Dc& dc)
     const DcAttributes& a = dc.attributes;
     int height = height_to_device(a, std::abs(lf.lfHeight));
     lf.lfHeight = static_cast<int16_t>(lf.lfHeight < 0 ? -height : height);
+    if (lf.lfHeight == 0 && dc.metrics.dpi_y != SCREEN_DPI) {
+        // A font of no height has the mapper's default size, made for the
+        // screen's pixels: on a printer it keeps its size in inches rather
+        // than its size in pixels.
+        int on_screen = font_metrics(*realize_font(lf)).tmHeight;
+        lf.lfHeight = static_cast<int16_t>(MulDiv(on_screen, dc.metrics.dpi_y, SCREEN_DPI));
+    }
     lf.lfWidth = static_cast<int16_t>(width_to_device(a, std::abs(lf.lfWidth)));
     return *realize_font(lf);
 }

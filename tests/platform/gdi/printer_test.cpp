@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -79,6 +80,29 @@ TEST_F(PrinterFixture, ListsOnlyTheFacesItPrintsAsText)
     s_faces.clear();
     EXPECT_EQ(EnumFonts(printer, "System", collect_printer_face, 0), 0);
     EXPECT_TRUE(s_faces.empty());
+}
+
+// A font of no height prints as large, in inches, as it shows on the screen.
+TEST_F(PrinterFixture, AFontOfNoHeightKeepsItsScreenSizeInInches)
+{
+    for (const char* face : {"", "System", "MS Sans Serif", "Arial"}) {
+        SCOPED_TRACE(face);
+        LOGFONT log{};
+        std::strcpy(log.lfFaceName, face);
+        HFONT font = CreateFontIndirect(&log);
+        HDC screen = CreateCompatibleDC(0);
+        HGDIOBJ old_screen = SelectObject(screen, font);
+        TEXTMETRIC on_screen{};
+        GetTextMetrics(screen, &on_screen);
+        SelectObject(screen, old_screen);
+        DeleteDC(screen);
+        HGDIOBJ old = SelectObject(printer, font);
+        TEXTMETRIC printed{};
+        GetTextMetrics(printer, &printed);
+        SelectObject(printer, old);
+        DeleteObject(font);
+        EXPECT_NEAR(printed.tmHeight, on_screen.tmHeight * 300 / 96, 3);
+    }
 }
 
 TEST_F(PrinterFixture, TwoBandedPagesMakeOnePdfWithTheirText)
