@@ -3,6 +3,8 @@
 
 #include "win/kernel_text.h"
 
+#include <algorithm>
+
 namespace {
 
 // Printable ASCII needs neither conversion nor replacement; most values are
@@ -54,10 +56,21 @@ void RowText::separate()
     m_row_has_cells = true;
 }
 
+void RowText::measure(size_t start)
+{
+    if (m_widths.size() <= m_column)
+        m_widths.resize(m_column + 1, 0);
+    m_widths[m_column] = std::max(m_widths[m_column], m_text.size() - start);
+    ++m_column;
+}
+
 void RowText::add(const CellView& cell)
 {
     switch (cell.kind) {
-    case CellKind::Null: separate(); return;
+    case CellKind::Null:
+        separate();
+        measure(m_text.size());
+        return;
     case CellKind::Text: add_text(cell.bytes); return;
     case CellKind::Blob: add_blob(cell.bytes); return;
     }
@@ -66,16 +79,20 @@ void RowText::add(const CellView& cell)
 void RowText::add_text(std::string_view utf8)
 {
     separate();
+    size_t start = m_text.size();
     if (is_plain(utf8))
         m_text += utf8;
     else
         append_value(m_text, utf8_to_ansi(utf8));
+    measure(start);
 }
 
 void RowText::add_blob(std::string_view bytes)
 {
     separate();
+    size_t start = m_text.size();
     append_hex(m_text, bytes);
+    measure(start);
 }
 
 void RowText::end_row()
@@ -83,9 +100,10 @@ void RowText::end_row()
     m_text += "\r\n";
     ++m_rows;
     m_row_has_cells = false;
+    m_column = 0;
 }
 
-std::string titles_line(const std::vector<std::string>& names)
+std::string titles_line(const std::vector<std::string>& names, const std::vector<size_t>& widths)
 {
     std::string line;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -97,6 +115,9 @@ std::string titles_line(const std::vector<std::string>& names)
             if (c == '\n')
                 c = ' ';
         line += name;
+        size_t width = i < widths.size() ? std::min(widths[i], TITLE_PAD_MAX) : 0;
+        if (name.size() < width)
+            line.append(width - name.size(), ' ');
     }
     return line;
 }

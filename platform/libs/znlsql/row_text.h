@@ -23,18 +23,27 @@ public:
 
     size_t row_count() const { return m_rows; }
     const std::string& text() const { return m_text; }
+    // The length of the longest cell of each column so far.
+    const std::vector<size_t>& widths() const { return m_widths; }
 
 private:
     void separate();
     void add_blob(std::string_view bytes);
+    void measure(size_t start);
 
     std::string m_text;
     size_t m_rows = 0;
     bool m_row_has_cells = false;
+    size_t m_column = 0;
+    std::vector<size_t> m_widths;
 };
 
 // The column names (UTF-8) as one line separated by TAB, without a line end.
-std::string titles_line(const std::vector<std::string>& names);
+// Each name is padded with blanks to its column's width (at most
+// TITLE_PAD_MAX characters): a table takes its column widths from the
+// length of the titles as they stand in the line.
+inline constexpr size_t TITLE_PAD_MAX = 40;
+std::string titles_line(const std::vector<std::string>& names, const std::vector<size_t>& widths = {});
 
 // Appends the bytes as upper-case hexadecimal, as BLOBs are written.
 void append_hex(std::string& out, std::string_view bytes);

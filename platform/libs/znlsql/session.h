@@ -93,7 +93,11 @@ std::vector<std::string> column_names(const QueryResult& result);
 // The reply of a data request: the rows text (0 when there are none) and,
 // when `with_titles`, the titles; 0 with the status set when a block cannot
 // be had.
-LRESULT reply_rows(Session& session, const RowText& rows, const std::vector<std::string>& titles, bool with_titles);
+// The titles of a catalog keep their names as they stand; those of a
+// statement's result are padded to their columns' widths.
+enum class TitlePadding { None, ToColumnWidths };
+LRESULT reply_rows(Session& session, const RowText& rows, const std::vector<std::string>& titles, bool with_titles,
+                   TitlePadding padding = TitlePadding::None);
 
 // Cursors (session_cursors.cpp).
 LRESULT open_new_cursor(Session& session);

@@ -156,7 +156,8 @@ LRESULT fetch_from_cursor(Session& session, WPARAM cursor, WORD count, FetchRepl
             return 0;
     }
     succeed(session);
-    return reply_rows(session, rows, column_names(*on->result), reply != FetchReply::RowsOnly);
+    return reply_rows(session, rows, column_names(*on->result), reply != FetchReply::RowsOnly,
+                      TitlePadding::ToColumnWidths);
 }
 
 LRESULT read_current_column(Session& session, WPARAM cursor, int column, int limit, ColumnAs as)

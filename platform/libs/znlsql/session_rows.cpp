@@ -59,11 +59,13 @@ std::vector<std::string> column_names(const QueryResult& result)
     return names;
 }
 
-LRESULT reply_rows(Session& session, const RowText& rows, const std::vector<std::string>& titles, bool with_titles)
+LRESULT reply_rows(Session& session, const RowText& rows, const std::vector<std::string>& titles, bool with_titles,
+                   TitlePadding padding)
 {
     bool has_rows = rows.row_count() > 0;
     HGLOBAL rows_block = has_rows ? new_text_block(rows.text()) : 0;
-    HGLOBAL titles_block = with_titles ? new_text_block(titles_line(titles)) : 0;
+    HGLOBAL titles_block = with_titles ? new_text_block(titles_line(titles, padding == TitlePadding::ToColumnWidths ? rows.widths()
+                                                                                             : std::vector<size_t>())) : 0;
     if ((has_rows && rows_block == 0) || (with_titles && titles_block == 0)) {
         GlobalFree(rows_block);
         GlobalFree(titles_block);

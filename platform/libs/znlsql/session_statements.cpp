@@ -70,7 +70,7 @@ LRESULT execute_into_rows(Session& session, WPARAM cursor, HGLOBAL block, WORD m
     result.reset();
     session.rows_changed = session.backend->rows_changed();
     succeed(session);
-    return names.empty() ? 0 : reply_rows(session, rows, names, true);
+    return names.empty() ? 0 : reply_rows(session, rows, names, true, TitlePadding::ToColumnWidths);
 }
 
 LRESULT execute_on_cursor(Session& session, WPARAM cursor, HGLOBAL block)

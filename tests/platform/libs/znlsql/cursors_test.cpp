@@ -56,7 +56,7 @@ TEST_P(Cursors, AQueryIsWalkedInBatchesAndItsCurrentRowRead)
 
     Reply first = rows(SESSION_FETCH_ROWS, cursor, 2);
     EXPECT_EQ(first.rows, "1\tone\t1.5\t70000\t\r\n2\ttwo\t-2.75\t3000000000\tx\r\n");
-    EXPECT_EQ(first.titles, "id\tname\tamount\tbig\tword");
+    EXPECT_EQ(first.titles, "id\tname\tamount\tbig       \tword") << "each padded to the batch's longest cell";
     EXPECT_EQ(column_text(cursor, 2), "two") << "the current row is the last returned";
     EXPECT_EQ(column_text(cursor, 2, 2), "tw");
     EXPECT_EQ(column_text(cursor, 5), "x");

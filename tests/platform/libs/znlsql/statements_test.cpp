@@ -22,6 +22,22 @@ struct Statements : OnEachEngine {
 
 ON_EACH_ENGINE(Statements);
 
+// The titles line with the blanks that pad each title taken off.
+std::string without_padding(const std::string& titles)
+{
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        size_t end = titles.find('\t', start);
+        std::string title = titles.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        out += title.substr(0, title.find_last_not_of(' ') + 1);
+        if (end == std::string::npos)
+            return out;
+        out += '\t';
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 TEST_P(Statements, RowsOfEveryValueKindReadAsTheToolPrintsThem)
@@ -51,11 +67,23 @@ TEST_P(Statements, RowsOfEveryValueKindReadAsTheToolPrintsThem)
         " upper(encode(b, 'hex')), CASE WHEN f THEN 1 WHEN NOT f THEN 0 END, s, n FROM kinds;"));
     Reply reply = session.execute(either("SELECT i, r, t, d, b, f FROM kinds", "SELECT * FROM kinds"));
     EXPECT_EQ(reply.rows, utf8_to_ansi(expected));
-    EXPECT_EQ(reply.titles, either("i\tr\tt\td\tb\tf", "i\tr\tt\td\tb\tf\ts\tn"));
+    EXPECT_EQ(without_padding(reply.titles), either("i\tr\tt\td\tb\tf", "i\tr\tt\td\tb\tf\ts\tn"));
     EXPECT_NE(reply.rows.find("caf\xE9 ?\x80"), std::string::npos)
         << "Windows-1252 characters as themselves, others as ?";
     EXPECT_EQ(session.status(), 0);
     EXPECT_EQ(session.error_text(), "");
+}
+
+// A table takes its column widths from the titles as they stand, so each
+// title is padded to the longest cell of its column, up to 40 characters.
+TEST_P(Statements, TitlesArePaddedToTheLongestCellOfTheirColumn)
+{
+    tool("INSERT INTO t VALUES (12345, 'ab', NULL);"
+         "INSERT INTO t VALUES (7, 'a name far longer than forty characters, cut', 'x');");
+    Reply reply = session.execute("SELECT id, name AS a_long_title, v FROM t ORDER BY id");
+    EXPECT_EQ(reply.titles, "id   \ta_long_title" + std::string(40 - 12, ' ') + "\tv");
+    Reply empty = session.execute("SELECT id FROM t WHERE id < 0");
+    EXPECT_EQ(empty.titles, "id") << "no rows, nothing to pad to";
 }
 
 TEST_P(Statements, TheRowLimitIsTheHighWordReadUnsigned)
