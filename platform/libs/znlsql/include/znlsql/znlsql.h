@@ -24,7 +24,10 @@
 // breaks a row; BLOBs (bytea) are written as upper-case hexadecimal and
 // booleans as "1" and "0"; PostgreSQL's dates read as ISO. Values are
 // never cut, so a row may be longer than 65,535 bytes. The titles are one
-// line of the column names separated by TAB, without a line end.
+// line of the column names separated by TAB, without a line end; those of
+// a statement's rows are padded with blanks to the longest cell of their
+// column in the reply, up to 40 characters, since a table takes its column
+// widths from its titles as they stand.
 //
 // Statements. One statement per message: after it only blanks, comments and
 // its one ";" may follow, otherwise nothing runs and the status says why.
