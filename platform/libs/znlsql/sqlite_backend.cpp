@@ -332,6 +332,13 @@ std::unique_ptr<Backend> connect_sqlite(const std::string& host_path, const Back
     auto backend = std::make_unique<SqliteBackend>(db);
     if (!backend->apply_options(options, error))
         return nullptr;
+    // SQLite keeps a schema's REFERENCES only when asked, connection by
+    // connection; PostgreSQL always does, and a database must hold the same
+    // rows whichever engine serves it.
+    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *error = backend->last_error();
+        return nullptr;
+    }
     // SQLite reads the file only when a statement needs it: read its schema
     // now, so that a file that is no database fails the connect.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -86,6 +86,20 @@ TEST_P(Statements, TitlesArePaddedToTheLongestCellOfTheirColumn)
     EXPECT_EQ(empty.titles, "id") << "no rows, nothing to pad to";
 }
 
+// A row that other rows reference stays, on SQLite as on PostgreSQL.
+TEST_P(Statements, ReferencesAreKeptOnEveryEngine)
+{
+    tool("CREATE TABLE parent(id INTEGER PRIMARY KEY);"
+         "CREATE TABLE child(id INTEGER PRIMARY KEY, parent INTEGER REFERENCES parent(id));"
+         "INSERT INTO parent VALUES (1); INSERT INTO child VALUES (10, 1);");
+    session.execute("DELETE FROM parent WHERE id = 1");
+    EXPECT_NE(session.status(), 0) << "the delete is refused";
+    session.execute("INSERT INTO child VALUES (11, 2)");
+    EXPECT_NE(session.status(), 0) << "a reference to no row is refused";
+    EXPECT_EQ(std::atoi(tool("SELECT count(*) FROM parent;").c_str()), 1);
+    EXPECT_EQ(std::atoi(tool("SELECT count(*) FROM child;").c_str()), 1);
+}
+
 TEST_P(Statements, TheRowLimitIsTheHighWordReadUnsigned)
 {
     tool("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 5)"
