@@ -52,13 +52,8 @@ void paint_pixel(Dc& dc, IntPoint p, const Paint& paint) { paint_rect(dc, {p.x, 
 IntRect drawable_box(Dc& dc)
 {
     IntRect box;
-    for (const IntRect& r : clip_rects(dc)) {
-        if (r.is_empty())
-            continue;
-        box = box.is_empty() ? r
-                             : IntRect{std::min(box.left, r.left), std::min(box.top, r.top),
-                                       std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
-    }
+    for (const IntRect& r : clip_rects(dc))
+        box = bounding_box(box, r);
     return box;
 }
 
@@ -81,9 +76,7 @@ void stroke_pixels(Dc& dc, const StrokePen& pen, const DashPattern* pattern, con
     IntRect run;
     for (const IntPoint* p = first; p != end; ++p)
         if (box.contains(p->x, p->y))
-            run = run.is_empty() ? IntRect{p->x, p->y, p->x + 1, p->y + 1}
-                                 : IntRect{std::min(run.left, p->x), std::min(run.top, p->y),
-                                           std::max(run.right, p->x + 1), std::max(run.bottom, p->y + 1)};
+            run = bounding_box(run, {p->x, p->y, p->x + 1, p->y + 1});
     if (run.is_empty()) {
         *phase += end - first;
         return;

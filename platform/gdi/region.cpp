@@ -212,6 +212,16 @@ Region Region::from_spans(std::vector<Span> spans)
     return region;
 }
 
+IntRect bounding_box(const IntRect& a, const IntRect& b)
+{
+    if (a.is_empty())
+        return b;
+    if (b.is_empty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 IntRect Region::bounds() const
 {
     if (rects.empty())

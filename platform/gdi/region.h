@@ -34,6 +34,8 @@ struct IntRect {
 IntRect int_rect(const RECT& r);
 RECT to_rect(const IntRect& r);
 IntRect intersect(const IntRect& a, const IntRect& b);
+// The smallest rectangle that holds both; an empty one adds nothing.
+IntRect bounding_box(const IntRect& a, const IntRect& b);
 
 // One row's covered pixels [x0, x1) on row y; shape fills produce these.
 struct Span {
