@@ -13,6 +13,7 @@
 
 #include "builder_handover.h"
 #include "builder_utilities.h"
+#include "object_text.h"
 #include "printer_fonts.h"
 #include "query_breaks.h"
 #include "select_generator.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr const char* RESULT_TABLE = "resultable";
 constexpr WORD RELEASE_FONTS_EVENT = 2;
 constexpr int16_t NUMERIC_WIDTH = 15;
 constexpr int16_t WIDEST_COLUMN = 50;
@@ -41,6 +41,8 @@ constexpr const char* DEFAULT_MARGIN = "0.5";
 // long varchar one of type letter "M".
 constexpr const char* LONG_VARCHAR_CODE = "-1";
 
+const char* results() { return builder_object_name(BuilderObject::ResultTable); }
+
 enum class TypeLetter { Numeric, Memo, Other };
 
 TypeLetter type_letter(const std::string& type_code)
@@ -48,13 +50,6 @@ TypeLetter type_letter(const std::string& type_code)
     if (!type_needs_quotes(type_code.c_str()))
         return TypeLetter::Numeric;
     return type_code == LONG_VARCHAR_CODE ? TypeLetter::Memo : TypeLetter::Other;
-}
-
-std::string query_cell(HWND query, const char* object, int16_t row, int16_t column)
-{
-    char text[SLOT_TEXT_SIZE] = "";
-    api_get_value(query, object, text, row, column);
-    return text;
 }
 
 // The slot (1 to 4) whose object of the format ("syn%d", "titre%d") holds
@@ -73,9 +68,9 @@ int slot_holding(HWND query, const char* format, const std::string& text)
 // after the first "." when one follows.
 std::string column_title(HWND query, int16_t column)
 {
-    std::string title = query_cell(query, RESULT_TABLE, RESULT_HEADER_ROW, column);
+    std::string title = cell_text(query, results(), RESULT_HEADER_ROW, column);
     if (title.empty())
-        title = query_cell(query, RESULT_TABLE, RESULT_EXPRESSION_ROW, column);
+        title = cell_text(query, results(), RESULT_EXPRESSION_ROW, column);
     size_t dot = title.find('.');
     return dot != std::string::npos && dot + 1 < title.size() ? title.substr(dot + 1) : title;
 }
@@ -96,7 +91,7 @@ void append_column(HWND query, int16_t column)
     ColumnFormat format = default_column_format(query, column);
     api_set_column_width(report, LAYOUT_TABLE, column, report_chars_to_pixels(format.width, 1));
     set_cell(LAYOUT_STYLES, TITLE_ROW, column, style_text(1, format.alignment).c_str());
-    set_cell(LAYOUT_ORDER, TITLE_ROW, column, query_cell(query, RESULT_TABLE, RESULT_SORT_ROW, column).c_str());
+    set_cell(LAYOUT_ORDER, TITLE_ROW, column, cell_text(query, results(), RESULT_SORT_ROW, column).c_str());
 }
 
 // A break cell that carries a word of the query ("sum ") gets it as its
@@ -136,7 +131,7 @@ HWND report_query_window() { return handler_caller(BuilderForm::ReportLayout); }
 
 ColumnFormat default_column_format(HWND query, int16_t column)
 {
-    std::string expression = query_cell(query, RESULT_TABLE, RESULT_EXPRESSION_ROW, column);
+    std::string expression = cell_text(query, results(), RESULT_EXPRESSION_ROW, column);
     std::string name = expression, table;
     size_t dot = expression.find('.');
     if (dot != std::string::npos) {
@@ -156,8 +151,8 @@ ColumnFormat default_column_format(HWND query, int16_t column)
                                            COLUMN_NAME_ROW, 1)
                          : 0;
     if (found > 0) {
-        int declared = std::atoi(query_cell(query, grid, DISPLAY_WIDTH_ROW, found).c_str());
-        switch (type_letter(query_cell(query, grid, TYPE_CODE_ROW, found))) {
+        int declared = std::atoi(cell_text(query, grid, DISPLAY_WIDTH_ROW, found).c_str());
+        switch (type_letter(cell_text(query, grid, TYPE_CODE_ROW, found))) {
         case TypeLetter::Numeric:
             format.width = std::max(length, NUMERIC_WIDTH);
             format.alignment = REPORT_ALIGN_RIGHT;
@@ -185,7 +180,7 @@ void build_layout_from_query(WORD event)
     begin_wait_cursor();
     clear_report_form();
     build_font_list(report_form_window());
-    int16_t columns = api_get_column_count(query, RESULT_TABLE);
+    int16_t columns = api_get_column_count(query, results());
     int16_t rows = api_get_row_count(report_form_window(), LAYOUT_TABLE);
     if (columns >= 1) {
         // The order texts are those of the sorted columns that the breaks
