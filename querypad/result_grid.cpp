@@ -11,14 +11,12 @@
 #include "select_generator.h"
 
 #include "native_api.h"
+#include "shell/shell.h"
 #include "win/kernel_text.h"
 
 #include <string>
 
 namespace {
-
-constexpr WORD EVENT_CLICK = 1;
-constexpr WORD EVENT_DROP = 32;
 
 constexpr char INSERT_CAPTION[] = "Ins col";
 constexpr char APPEND_CAPTION[] = "Add col";
