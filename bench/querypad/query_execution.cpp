@@ -9,9 +9,10 @@
 #include "builder_dispatch.h"
 #include "object_text.h"
 #include "support/bench_files.h"
+#include "support/sqlite_database.h"
 #include "support/sqlite_library.h"
-#include "support/spawn.h"
 
+#include "form_window_words.h"
 #include "native_api.h"
 #include "shell/main_window.h"
 #include "shell/runtime_state.h"
@@ -27,50 +28,31 @@
 
 #include <chrono>
 #include <functional>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr int ORDERS = 10000;
 constexpr int CUSTOMERS = 500;
-constexpr char FORM_WINDOW_CLASS[] = "ZneTst";
 constexpr char MENU_CAPTION[] = "QUERYPAD";
 constexpr char QUERY_CAPTION[] = "Query";
 constexpr char RESULT_CAPTION[] = "Result";
 constexpr char STATEMENT[] = "select o.orderno, c.name, c.city, o.orderdate, o.amount\r\n"
                              "from orders o, customer c\r\nwhere o.custno = c.custno";
 
-struct OrdersDatabase {
-    std::string dir = bench_support::host_temp_file(("zendrel-bench-query-" + std::to_string(getpid())).c_str());
-    std::string database = dir + "/orders.db";
-    bool is_made = false;
-
-    OrdersDatabase()
-    {
-        std::filesystem::create_directories(dir);
-        setenv("ZENDREL_DISPLAY", "headless", 0);
-        setenv("ZENDREL_WINDIR", (dir + "/windows").c_str(), 0);
-        setenv("ZENDREL_DESKTOP", (dir + "/desktop").c_str(), 0);
-        std::string sql =
-            "CREATE TABLE customer (custno integer PRIMARY KEY, name varchar(80), city varchar(80));"
-            "CREATE TABLE orders (orderno integer PRIMARY KEY, custno integer, orderdate date,"
-            " amount numeric(10,2));"
-            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
-            std::to_string(CUSTOMERS) +
-            ") INSERT INTO customer SELECT k, 'customer ' || k, 'city ' || (k % 40) FROM n;"
-            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
-            std::to_string(ORDERS) +
-            ") INSERT INTO orders SELECT k, 1 + k % " + std::to_string(CUSTOMERS) +
-            ", date('2020-01-01', '+' || (k % 900) || ' days'), (k % 1000) * 1.25 FROM n;";
-        is_made = bench_support::spawn_and_wait({"sqlite3", database, sql});
-    }
-    ~OrdersDatabase()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
+std::string orders_script()
+{
+    return "CREATE TABLE customer (custno integer PRIMARY KEY, name varchar(80), city varchar(80));"
+           "CREATE TABLE orders (orderno integer PRIMARY KEY, custno integer, orderdate date,"
+           " amount numeric(10,2));"
+           "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
+           std::to_string(CUSTOMERS) +
+           ") INSERT INTO customer SELECT k, 'customer ' || k, 'city ' || (k % 40) FROM n;"
+           "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
+           std::to_string(ORDERS) +
+           ") INSERT INTO orders SELECT k, 1 + k % " + std::to_string(CUSTOMERS) +
+           ", date('2020-01-01', '+' || (k % 900) || ' days'), (k % 1000) * 1.25 FROM n;";
+}
 
 // Dispatches what the queue holds; false once the program ended.
 bool pump_until(const std::function<bool()>& done)
@@ -97,9 +79,9 @@ HWND form_titled(const char* caption) { return FindWindow(FORM_WINDOW_CLASS, cap
 
 static void BM_QueryWindowExecute(benchmark::State& state)
 {
-    static const OrdersDatabase database;
+    static const bench_support::SqliteDatabase database("orders", orders_script());
     if (!database.is_made) {
-        state.SkipWithError("the orders database was not made (is sqlite3 installed?)");
+        state.SkipWithError("the orders database was not made");
         return;
     }
     // The request file goes to the current directory.

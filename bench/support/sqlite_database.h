@@ -1,6 +1,6 @@
 // A SQLite database file of a benchmark, made by a script in a temporary
-// directory of its own, with the headless display and a Windows directory
-// there for the runtime; the directory goes with it.
+// directory of its own, with the headless display, a Windows directory and
+// a desktop there for the runtime; the directory goes with it.
 #pragma once
 
 #include "support/bench_files.h"
@@ -27,6 +27,7 @@ struct SqliteDatabase {
         std::filesystem::create_directories(dir);
         setenv("ZENDREL_DISPLAY", "headless", 0);
         setenv("ZENDREL_WINDIR", (dir + "/windows").c_str(), 0);
+        setenv("ZENDREL_DESKTOP", (dir + "/desktop").c_str(), 0);
         sqlite3* db = nullptr;
         if (sqlite3_open(database.c_str(), &db) == SQLITE_OK)
             is_made = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
