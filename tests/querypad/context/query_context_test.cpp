@@ -155,17 +155,9 @@ TEST_P(QueryContext, AQueryBuiltThroughTheFormsComesBackWholeInAFreshWindowAndRu
     type_into_cell("table2", 2, column_of(query, "table2", "loc"), "= 'Dallas'");
     driver.run();
     int deptno = column_of(query, "table1", "deptno");
-    api_set_position(query, "table1", 1, static_cast<int16_t>(deptno)); // scrolled into view
-    driver.double_click_cell("sqlquer", "table1", 1, deptno).run();
-    driver.click("sqlbool", "subquery").run();
-    driver.click("sqlsquer", "in").type("sqlsquer", "expression", "e.deptno").click("sqlsquer", "write").run();
-    HWND nested = driver.form("sqlquer");
+    HWND nested = open_nested_in_query(deptno, "e.deptno");
     ASSERT_NE(nested, query);
-    driver.click("sqlquer", name_of(nested, 133));
-    pick_tables({"dept"}).run();
-    driver.drag_cell("sqlquer", "table1", 1, column_of(nested, "table1", "deptno"), "sqlquer", "resultable");
-    type_into_cell("table1", 1, column_of(nested, "table1", "loc"), "<> 'Dallas'");
-    driver.click("sqlquer", "exec").run();
+    write_departments_query(nested, "<> 'Dallas'");
     driver.click("sqlsquer", "ok").run();
     if (driver.form("sqlbool"))
         driver.click("sqlbool", "close").run();

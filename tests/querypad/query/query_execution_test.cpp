@@ -114,20 +114,11 @@ TEST_P(QueryExecution, ASubQueryWrittenInANestedWindowReturnsThereAndRunsInItsQu
     choose_tables({"emp"});
     driver.drag_cell("sqlquer", "table1", 1, column_of(query, "table1", "name"), "sqlquer", "resultable").run();
     int deptno = column_of(query, "table1", "deptno");
-    api_set_position(query, "table1", 1, static_cast<int16_t>(deptno)); // scrolled into view
-    driver.double_click_cell("sqlquer", "table1", 1, deptno).run();
-    driver.click("sqlbool", "subquery").run();
-    ASSERT_NE(driver.form("sqlsquer"), 0);
-    driver.click("sqlsquer", "in").type("sqlsquer", "expression", "emp.deptno").click("sqlsquer", "write").run();
-    HWND nested = driver.form("sqlquer");
+    HWND nested = open_nested_in_query(deptno, "emp.deptno");
     ASSERT_NE(nested, query);
 
     // The nested window: the departments in Dallas.
-    driver.click("sqlquer", name_of(nested, 133));
-    pick_tables({"dept"}).run();
-    driver.drag_cell("sqlquer", "table1", 1, column_of(nested, "table1", "deptno"), "sqlquer", "resultable");
-    type_into_cell("table1", 1, column_of(nested, "table1", "loc"), "= 'Dallas'");
-    driver.click("sqlquer", "exec").run();
+    write_departments_query(nested, "= 'Dallas'");
     EXPECT_EQ(driver.form("sqlquer"), query) << "the nested window closed";
     EXPECT_EQ(driver.form("sqlresu"), 0) << "and ran nothing";
     HWND form = driver.form("sqlsquer");

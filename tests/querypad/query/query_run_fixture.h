@@ -70,6 +70,33 @@ protected:
         });
         driver.key(VK_RETURN);
     }
+    // The nested query window of an "in" sub-query on the expression, opened
+    // from the conditions of slot 1's cell in the column as a user does: a
+    // double click, "subquery", "in", the expression and "write". The query
+    // window itself when the sub-query form did not open.
+    HWND open_nested_in_query(int column, const std::string& expression)
+    {
+        api_set_position(query, "table1", 1, static_cast<int16_t>(column)); // scrolled into view
+        driver.double_click_cell("sqlquer", "table1", 1, column).run();
+        driver.click("sqlbool", "subquery").run();
+        if (!driver.form("sqlsquer")) {
+            ADD_FAILURE() << "the sub-query form did not open";
+            return query;
+        }
+        driver.click("sqlsquer", "in").type("sqlsquer", "expression", expression).click("sqlsquer", "write").run();
+        return driver.form("sqlquer");
+    }
+    // In the nested window: table "dept" chosen, its deptno the result
+    // column, the condition typed into its loc cell, and Execute, which
+    // returns the statement to the sub-query form.
+    void write_departments_query(HWND nested, const std::string& loc_condition)
+    {
+        driver.click("sqlquer", name_of(nested, 133));
+        pick_tables({"dept"}).run();
+        driver.drag_cell("sqlquer", "table1", 1, column_of(nested, "table1", "deptno"), "sqlquer", "resultable");
+        type_into_cell("table1", 1, column_of(nested, "table1", "loc"), loc_condition);
+        driver.click("sqlquer", "exec").run();
+    }
     HWND execute()
     {
         // A click elsewhere first: a second click on the button would make
