@@ -7,6 +7,7 @@
 
 #include "builder_hooks.h"
 #include "builder_utilities.h"
+#include "object_text.h"
 #include "result_window.h"
 #include "select_generator.h"
 
@@ -24,13 +25,6 @@ constexpr char CARTESIAN_WARNING[] = "A cartesian product remains, possibly due 
 constexpr char FIRST_WORK_LIST[] = "set1";
 constexpr char SECOND_WORK_LIST[] = "set2";
 
-bool first_line_is_empty(HWND window, const char* request)
-{
-    char line[256] = "";
-    api_get_value(window, request, line, 1, 1);
-    return line[0] == '\0';
-}
-
 } // namespace
 
 void execute_query(HWND window)
@@ -39,7 +33,7 @@ void execute_query(HWND window)
         confirm_message(window, CARTESIAN_WARNING, WARNING_CAPTION))
         return;
     const char* request = builder_object_name(BuilderObject::Request);
-    if (first_line_is_empty(window, request))
+    if (cell_text(window, request, 1, 1).empty())
         generate_select_request(window);
     if (return_request_to_caller(window, request)) {
         api_close(window);
