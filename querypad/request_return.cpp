@@ -11,24 +11,7 @@
 #include "native_api.h"
 #include "win/user.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <string>
-
-namespace {
-
-// The number the object's text reads as, or `unreadable` when it holds
-// none.
-long read_number(HWND window, BuilderObject object, long unreadable)
-{
-    std::string text = object_text(window, builder_object_name(object));
-    char* end = nullptr;
-    errno = 0;
-    long number = std::strtol(text.c_str(), &end, 10);
-    return end == text.c_str() || errno ? unreadable : number;
-}
-
-} // namespace
 
 void store_return_target(HWND window)
 {
@@ -44,12 +27,12 @@ void store_return_target(HWND window)
 
 int return_request_to_caller(HWND window, const char* request)
 {
-    long waiting = read_number(window, BuilderObject::ReturnWindow, 0);
+    long waiting = object_number(window, builder_object_name(BuilderObject::ReturnWindow));
     std::string receiving = object_text(window, builder_object_name(BuilderObject::ReturnEdit));
     HWND target = static_cast<HWND>(waiting);
     if (waiting <= 0 || waiting != target || receiving.empty() || !IsWindow(target))
         return 0;
-    if (read_number(window, BuilderObject::ReturnMode, -1) == REPLACE_LIST)
+    if (object_number(window, builder_object_name(BuilderObject::ReturnMode)) == REPLACE_LIST)
         api_clear(target, receiving.c_str());
     // Whole lines: a line of SQL may hold the separators that end a list
     // entry's first field, and may be longer than one read of a line.
