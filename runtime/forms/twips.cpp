@@ -42,19 +42,28 @@ RECT rect_to_pixels(const RECT& r, int dpi_x, int dpi_y)
                 static_cast<int16_t>(twips_to_pixels(r.bottom, dpi_y))};
 }
 
+// A file field holds -32768..32767 twips, about 2184 pixels at 96 dpi:
+// value * 1440 / dpi, rounded half away from zero, within it.
+bool pixels_fit_file_twips(int64_t value, int dpi)
+{
+    if (dpi <= 0)
+        return true;
+    // Far beyond any field, and the doubled twips below could not be held.
+    constexpr int64_t far_beyond = INT64_C(1) << 40;
+    if (value >= far_beyond || value <= -far_beyond)
+        return false;
+    int64_t twice = 2 * value * TWIPS_PER_INCH;
+    return twice < 65535LL * dpi && twice > -65537LL * dpi;
+}
+
 namespace {
-// A file field holds -32768..32767 twips, about 2184 pixels at 96 dpi.
-// MulDiv answers -1 beyond that, which would put a far object at the
-// form's origin; the nearest value the file can hold keeps it at the edge.
+// MulDiv answers -1 beyond a file field's range, which would put a far
+// object at the form's origin; the nearest value the file can hold keeps
+// it at the edge.
 int16_t pixels_to_file_twips(int value, int dpi)
 {
-    if (dpi > 0) {
-        int64_t twice = 2 * static_cast<int64_t>(value) * TWIPS_PER_INCH;
-        if (twice >= 65535LL * dpi)
-            return INT16_MAX;
-        if (twice <= -65537LL * dpi)
-            return INT16_MIN;
-    }
+    if (!pixels_fit_file_twips(value, dpi))
+        return value > 0 ? INT16_MAX : INT16_MIN;
     return static_cast<int16_t>(pixels_to_twips(value, dpi));
 }
 

@@ -4,6 +4,8 @@
 
 #include "win/types.h"
 
+#include <cstdint>
+
 inline constexpr int TWIPS_PER_INCH = 1440;
 
 // Each returns the converted value; a dpi of 0 gives MulDiv's failure (-1).
@@ -13,6 +15,9 @@ POINT point_to_twips(POINT p, int dpi_x, int dpi_y);
 POINT point_to_pixels(POINT p, int dpi_x, int dpi_y);
 RECT rect_to_twips(const RECT& r, int dpi_x, int dpi_y);
 RECT rect_to_pixels(const RECT& r, int dpi_x, int dpi_y);
+// Whether the twips of a pixel value at dpi fit the 16 bits of a form
+// file's field (true for a dpi of 0, which converts to MulDiv's failure).
+bool pixels_fit_file_twips(int64_t value, int dpi);
 
 struct FormRecord;
 

@@ -9,7 +9,6 @@
 #include "forms/forms.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -58,10 +57,7 @@ const SourceToken* coordinate_beyond_form_file(std::string_view key, std::span<c
         return nullptr;
     for (size_t i = 0; i < values.size(); ++i) {
         WORD dpi = i % 2 == 0 ? screen_dpi_x : screen_dpi_y;
-        if (values[i].kind != SourceToken::Kind::Number || dpi == 0)
-            continue;
-        long long twips = std::llround(static_cast<double>(values[i].number) * TWIPS_PER_INCH / dpi);
-        if (twips < INT16_MIN || twips > INT16_MAX)
+        if (values[i].kind == SourceToken::Kind::Number && !pixels_fit_file_twips(values[i].number, dpi))
             return &values[i];
     }
     return nullptr;
