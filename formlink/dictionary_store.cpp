@@ -75,6 +75,15 @@ void warn_missing_form(HWND owner, const std::string& name)
     dictionary_warning(owner, text.c_str());
 }
 
+// Removes a panel and its fields; false when a statement failed.
+bool delete_panel(int panel)
+{
+    const DictionaryTables& t = tables();
+    bool ok = run_dictionary_statement(DD_RESULT, sql_text("DELETE from %s WHERE PanelID = %d ", t.panels.c_str(), panel));
+    return run_dictionary_statement(DD_RESULT, sql_text("DELETE from %s WHERE PanelID = %d", t.fields.c_str(), panel)) &&
+           ok;
+}
+
 // Removes a form's panels, fields, form-panel rows and link rows; false
 // when a statement failed.
 bool delete_form_by_id(int form_id)
@@ -83,17 +92,9 @@ bool delete_form_by_id(int form_id)
     bool ok = run_dictionary_statement(
         DD_RESULT_3, sql_text("SELECT PanelSrcID, PanelDesID from %s WHERE PFormID = %d ", t.links.c_str(), form_id));
     int rows = api_get_row_count(designer().main_form, DD_RESULT_3);
-    for (int row = 1; row <= rows; ++row) {
-        for (int column : {1, 2}) {
-            int panel = result_number(DD_RESULT_3, row, column);
-            ok = run_dictionary_statement(DD_RESULT,
-                                          sql_text("DELETE from %s WHERE PanelID = %d ", t.panels.c_str(), panel)) &&
-                 ok;
-            ok = run_dictionary_statement(DD_RESULT,
-                                          sql_text("DELETE from %s WHERE PanelID = %d", t.fields.c_str(), panel)) &&
-                 ok;
-        }
-    }
+    for (int row = 1; row <= rows; ++row)
+        for (int column : {1, 2})
+            ok = delete_panel(result_number(DD_RESULT_3, row, column)) && ok;
     for (const std::string* table : {&t.forms, &t.links, &t.form_panels})
         ok = run_dictionary_statement(DD_RESULT,
                                       sql_text("DELETE from %s WHERE PFormID = %d ", table->c_str(), form_id)) &&
@@ -221,11 +222,8 @@ void save_panel(SaveRun& save, int i, const std::string& name)
 // Takes back what a failed save wrote.
 void remove_written(const SaveRun& save)
 {
-    const DictionaryTables& t = tables();
-    for (int panel : save.panels) {
-        run_dictionary_statement(DD_RESULT, sql_text("DELETE from %s WHERE PanelID = %d ", t.panels.c_str(), panel));
-        run_dictionary_statement(DD_RESULT, sql_text("DELETE from %s WHERE PanelID = %d", t.fields.c_str(), panel));
-    }
+    for (int panel : save.panels)
+        delete_panel(panel);
     if (save.form_id != 0)
         delete_form_by_id(save.form_id);
 }
