@@ -79,8 +79,10 @@ void warn_missing_form(HWND owner, const std::string& name)
 bool delete_panel(int panel)
 {
     const DictionaryTables& t = tables();
-    bool ok = run_dictionary_statement(DD_RESULT, sql_text("DELETE from %s WHERE PanelID = %d ", t.panels.c_str(), panel));
-    return run_dictionary_statement(DD_RESULT, sql_text("DELETE from %s WHERE PanelID = %d", t.fields.c_str(), panel)) &&
+    bool ok = run_dictionary_statement(DD_RESULT,
+                                       sql_text("DELETE from %s WHERE PanelID = %d ", t.panels.c_str(), panel));
+    return run_dictionary_statement(DD_RESULT,
+                                    sql_text("DELETE from %s WHERE PanelID = %d", t.fields.c_str(), panel)) &&
            ok;
 }
 
@@ -230,6 +232,17 @@ void remove_written(const SaveRun& save)
 
 // ---- Loading
 
+// Whether every statement of one load succeeded: a form read in part is
+// not shown as the dictionary's, whose Save would store the part over it.
+struct LoadRun {
+    bool ok = true;
+
+    void run(const char* result, const std::string& statement)
+    {
+        ok = run_dictionary_statement(result, statement) && ok;
+    }
+};
+
 void append_definition_row(const std::vector<std::string>& cells)
 {
     int row = definition_rows() + 1;
@@ -237,9 +250,9 @@ void append_definition_row(const std::vector<std::string>& cells)
         set_cell(area(), DEFINITION, row, static_cast<int>(i) + 1, cells[i].c_str());
 }
 
-std::string panel_text(const char* format, int panel)
+std::string panel_text(LoadRun& load, const char* format, int panel)
 {
-    run_dictionary_statement(DD_RESULT_2, sql_text(format, tables().panels.c_str(), panel));
+    load.run(DD_RESULT_2, sql_text(format, tables().panels.c_str(), panel));
     return result_text(DD_RESULT_2, 1, 1);
 }
 
@@ -263,19 +276,18 @@ std::vector<std::string> split_item_list(std::string items)
     return pieces;
 }
 
-void load_field_section()
+void load_field_section(LoadRun& load)
 {
     HWND main = designer().main_form;
     const DictionaryTables& t = tables();
     int panels = api_get_row_count(main, DD_RESULT);
     for (int i = 1; i <= panels; ++i) {
         int panel = result_number(DD_RESULT, i, 1);
-        run_dictionary_statement(DD_RESULT_2,
-                                 sql_text("SELECT Panelname, SQLTable from %s WHERE PanelID = %d ", t.panels.c_str(), panel));
-        run_dictionary_statement(DD_RESULT_3, sql_text("SELECT Fieldname, FieldType, Length, Precision, Scale, "
-                                                       "PrimaryKey, ShowField, Repeat from %s WHERE PanelID = %d "
-                                                       "ORDER BY Sequence",
-                                                       t.fields.c_str(), panel));
+        load.run(DD_RESULT_2,
+                 sql_text("SELECT Panelname, SQLTable from %s WHERE PanelID = %d ", t.panels.c_str(), panel));
+        load.run(DD_RESULT_3, sql_text("SELECT Fieldname, FieldType, Length, Precision, Scale, PrimaryKey, "
+                                       "ShowField, Repeat from %s WHERE PanelID = %d ORDER BY Sequence",
+                                       t.fields.c_str(), panel));
         int fields = api_get_row_count(main, DD_RESULT_3);
         for (int field = 1; field <= fields; ++field) {
             std::vector<std::string> cells = {result_text(DD_RESULT_2, 1, 1), result_text(DD_RESULT_2, 1, 2)};
@@ -294,12 +306,11 @@ struct LoadedLink {
     std::string relation, label;
 };
 
-std::vector<LoadedLink> read_links(int form_id)
+std::vector<LoadedLink> read_links(LoadRun& load, int form_id)
 {
-    run_dictionary_statement(DD_RESULT_3, sql_text("SELECT PanelSrcID, PanelDesID, Key1, Key2, Relation, Item1, "
-                                                   "Item2, DrawFlag, Label from %s WHERE PFormID = %d AND PanelDesID "
-                                                   "!= 0 ORDER BY Sequence",
-                                                   tables().links.c_str(), form_id));
+    load.run(DD_RESULT_3, sql_text("SELECT PanelSrcID, PanelDesID, Key1, Key2, Relation, Item1, Item2, DrawFlag, "
+                                   "Label from %s WHERE PFormID = %d AND PanelDesID != 0 ORDER BY Sequence",
+                                   tables().links.c_str(), form_id));
     std::vector<LoadedLink> links;
     int rows = api_get_row_count(designer().main_form, DD_RESULT_3);
     for (int row = 1; row <= rows; ++row) {
@@ -318,14 +329,15 @@ std::vector<LoadedLink> read_links(int form_id)
     return links;
 }
 
-void load_join_section(const std::vector<LoadedLink>& links)
+void load_join_section(LoadRun& load, const std::vector<LoadedLink>& links)
 {
     for (const LoadedLink& link : links) {
         int first = definition_rows() + 1;
-        std::string source_table = panel_text("SELECT SQLTable from %s WHERE PanelID = %d ", link.source);
+        std::string source_table = panel_text(load, "SELECT SQLTable from %s WHERE PanelID = %d ", link.source);
         for (const std::string& piece : split_item_list(link.item1))
             append_definition_row({source_table, "", piece, "", "0", "0", ""});
-        std::string destination_table = panel_text("SELECT SQLTable from %s WHERE PanelID = %d ", link.destination);
+        std::string destination_table =
+            panel_text(load, "SELECT SQLTable from %s WHERE PanelID = %d ", link.destination);
         int row = first;
         for (const std::string& piece : split_item_list(link.item2)) {
             set_cell(area(), DEFINITION, row, 2, destination_table.c_str());
@@ -394,17 +406,18 @@ int dd_load_form(HWND owner, const std::string& name)
     }
     clear_design();
     const DictionaryTables& t = tables();
-    run_dictionary_statement(DD_RESULT, sql_text("SELECT PanelID, PFormID, Orders, PanelType, DestID, PanelPosX1, "
-                                                 "PanelPosY1, PanelPosX2, PanelPosY2 from %s WHERE PFormID = %d ORDER "
-                                                 "BY Sequence",
-                                                 t.form_panels.c_str(), form_id));
+    LoadRun load;
+    load.run(DD_RESULT, sql_text("SELECT PanelID, PFormID, Orders, PanelType, DestID, PanelPosX1, PanelPosY1, "
+                                 "PanelPosX2, PanelPosY2 from %s WHERE PFormID = %d ORDER BY Sequence",
+                                 t.form_panels.c_str(), form_id));
     api_clear(area(), DEFINITION);
-    load_field_section();
+    load_field_section(load);
     append_definition_row({SEPARATOR, "1"});
-    std::vector<LoadedLink> links = read_links(form_id);
+    std::vector<LoadedLink> links = read_links(load, form_id);
     for (const LoadedLink& link : links) {
-        std::vector<std::string> cells = {panel_text("SELECT Panelname from %s WHERE PanelID = %d ", link.source),
-                                          panel_text("SELECT Panelname from %s WHERE PanelID = %d ", link.destination)};
+        const char* panel_name = "SELECT Panelname from %s WHERE PanelID = %d ";
+        std::vector<std::string> cells = {panel_text(load, panel_name, link.source),
+                                          panel_text(load, panel_name, link.destination)};
         cells.insert(cells.end(), std::begin(link.cells), std::end(link.cells));
         append_definition_row(cells);
     }
@@ -414,8 +427,15 @@ int dd_load_form(HWND owner, const std::string& name)
         append_definition_row({result_text(DD_RESULT, i, 6), result_text(DD_RESULT, i, 7),
                                result_text(DD_RESULT, i, 8), result_text(DD_RESULT, i, 9)});
     append_definition_row({SEPARATOR});
-    load_join_section(links);
-    return 1;
+    load_join_section(load, links);
+    if (load.ok)
+        return 1;
+    DesignerState& d = designer();
+    set_design_name(UNTITLED_DESIGN);
+    d.name_is_dictionary = 0;
+    std::string text = "The form '" + name + "' could not be read from the Data Dictionary!";
+    dictionary_warning(owner, text.c_str());
+    return 0;
 }
 
 void dd_list_forms(HWND form)

@@ -282,6 +282,27 @@ TEST_F(DataDictionary, AFailingSaveKeepsTheStoredFormAndTheDirtyFlag)
     EXPECT_EQ(query(LINKS), links);
 }
 
+TEST_F(DataDictionary, AFormReadInPartIsNotTakenForTheStoredOne)
+{
+    open_three_panels();
+    use_dictionary();
+    in_dictionary_form("IDM_F_SAVEAS", "staff", true);
+    driver.run();
+    std::string forms = query(FORMS), panels = query(PANELS);
+    ASSERT_EQ(query("DROP TABLE znl_fields;"), "");
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    in_dictionary_form("IDM_F_OPEN", "staff");
+    driver.run();
+    using Box = std::pair<std::string, std::string>;
+    EXPECT_EQ(captioned_boxes_since(boxes),
+              (std::vector<Box>{{"Tervanne", "The form 'staff' could not be read from the Data Dictionary!"}}));
+    EXPECT_EQ(std::string(designer().design_name), UNTITLED_DESIGN) << "a Save asks for a name";
+    EXPECT_EQ(designer().name_is_dictionary, 0);
+    EXPECT_EQ(query(FORMS), forms);
+    EXPECT_EQ(query(PANELS), panels);
+}
+
 TEST_F(DataDictionary, ASaveCancelledInTheFormKeepsTheDesignUnsaved)
 {
     open_tables(1);
