@@ -17,7 +17,6 @@
 namespace {
 
 constexpr char DESIGN_FILES[] = "*.zfd";
-constexpr char SECTION_END[] = "~~";
 // The object of the main form at which the dictionary form opens: the
 // command's own.
 constexpr int16_t SAVE_AS_OBJECT = 63;
@@ -70,13 +69,8 @@ bool file_exists(const char* path)
 // "~~" row.
 int loaded_join_count(HWND area)
 {
-    int rows = api_get_row_count(area, "PANEL_TABLE");
-    int ends = 0;
-    for (int row = 1; row <= rows; ++row) {
-        if (table_cell(area, "PANEL_TABLE", row, 1) == SECTION_END && ++ends == 3)
-            return rows - row;
-    }
-    return 0;
+    int ends[3] = {};
+    return definition_separators(area, ends) == 3 ? api_get_row_count(area, "PANEL_TABLE") - ends[2] : 0;
 }
 
 // Room in the join array for the loaded design's joins; false after the

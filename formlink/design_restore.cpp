@@ -34,7 +34,6 @@ namespace {
 constexpr char DEFINITION[] = "PANEL_TABLE";
 constexpr char TABLE_WINDOWS[] = "HIDDEN_TABLE_FORM";
 constexpr char DESCRIPTION[] = "HIDDEN_TABLE";
-constexpr char SEPARATOR[] = "~~";
 constexpr char KEY_MARK_SUFFIX[] = "   (PK)";
 constexpr int16_t TABLE_ANCHOR = 9;
 constexpr int16_t COLUMN_NAMES = 4;
@@ -99,12 +98,12 @@ struct Sections {
 bool find_sections(Sections* sections)
 {
     sections->rows = api_get_row_count(area(), DEFINITION);
-    int* ends[] = {&sections->first, &sections->second, &sections->third};
-    int found = 0;
-    for (int row = 1; row <= sections->rows && found < 3; ++row)
-        if (cell(row, 1) == SEPARATOR)
-            *ends[found++] = row;
-    return found == 3;
+    int ends[3] = {};
+    bool is_whole = definition_separators(area(), ends) == 3;
+    sections->first = ends[0];
+    sections->second = ends[1];
+    sections->third = ends[2];
+    return is_whole;
 }
 
 void scroll(UINT message, WORD code, int position)

@@ -56,6 +56,11 @@ inline HWND control_of(HWND form, const char* name)
 // A cell of a table object as text (at most 255 characters).
 std::string table_cell(HWND form, const char* table, int row, int column);
 
+// The rows of the form definition's three separators ("~~" in column 1 of
+// the design area's PANEL_TABLE), in their order: how many it has (at
+// most 3), the rows past that count left as they were.
+int definition_separators(HWND area, int separators[3]);
+
 // The whole text of an object, however long.
 std::string object_text(HWND form, const char* name);
 // The text of a list control's item (index from 0); empty when none.

@@ -37,13 +37,8 @@ struct Sections {
 Sections find_sections()
 {
     Sections s{};
-    int found = 0;
-    int rows = definition_rows();
-    for (int row = 1; row <= rows && found < 3; ++row)
-        if (definition_cell(row, 1) == SEPARATOR)
-            s.separator[found++] = row;
-    for (; found < 3; ++found)
-        s.separator[found] = rows + 1;
+    for (int found = definition_separators(area(), s.separator); found < 3; ++found)
+        s.separator[found] = definition_rows() + 1;
     return s;
 }
 

@@ -338,6 +338,16 @@ void append_join_section()
 
 } // namespace
 
+int definition_separators(HWND area, int separators[3])
+{
+    int rows = api_get_row_count(area, DEFINITION);
+    int found = 0;
+    for (int row = 1; row <= rows && found < 3; ++row)
+        if (table_cell(area, DEFINITION, row, 1) == SEPARATOR)
+            separators[found++] = row;
+    return found;
+}
+
 int build_form_definition()
 {
     build_link_table();

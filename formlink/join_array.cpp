@@ -45,11 +45,8 @@ const JoinRecord* join_from_to(HWND from, HWND to)
 // Section 1 of PANEL_TABLE: the rows before its first "~~" row.
 int section_one_rows(HWND area)
 {
-    int rows = api_get_row_count(area, "PANEL_TABLE");
-    for (int row = 1; row <= rows; ++row)
-        if (table_cell(area, "PANEL_TABLE", row, 1) == "~~")
-            return row - 1;
-    return rows;
+    int ends[3] = {};
+    return definition_separators(area, ends) > 0 ? ends[0] - 1 : api_get_row_count(area, "PANEL_TABLE");
 }
 
 } // namespace
