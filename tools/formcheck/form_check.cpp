@@ -389,6 +389,8 @@ std::vector<std::string> check_run_file(const std::string& path, const NeededFor
     std::vector<BYTE> bytes(contents.begin(), contents.end());
     char name[260] = {};
     std::string dos = dos_name_of_host_path(path);
+    if (dos.empty())
+        return {path + ": no DOS drive holds the path"};
     if (dos.size() >= sizeof name)
         return {path + ": the path is too long for a DOS name"};
     std::strcpy(name, dos.c_str());

@@ -33,6 +33,11 @@ int compile(const std::string& source_path, const std::string& form_path)
     }
     std::string name = dos_name_of_host_path(form_path);
     char buffer[128] = {};
+    if (name.empty()) {
+        std::cerr << form_path << ": no DOS drive holds the path\n";
+        free_form_record(result.record);
+        return 1;
+    }
     if (name.size() >= sizeof buffer) {
         std::cerr << form_path << ": the path is too long for a DOS name\n";
         free_form_record(result.record);
@@ -57,7 +62,12 @@ int compile(const std::string& source_path, const std::string& form_path)
 
 int print(const std::string& form_path, const char* source_path)
 {
-    HGLOBAL record = load_form_file(dos_name_of_host_path(form_path).c_str());
+    std::string name = dos_name_of_host_path(form_path);
+    if (name.empty()) {
+        std::cerr << form_path << ": no DOS drive holds the path\n";
+        return 1;
+    }
+    HGLOBAL record = load_form_file(name.c_str());
     if (!record) {
         std::cerr << form_path << ": not a form file that can be read\n";
         return 1;

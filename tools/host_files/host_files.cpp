@@ -1,6 +1,8 @@
 // Host paths and whole-file reads for the form tools.
 #include "host_files.h"
 
+#include <windows.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -8,15 +10,8 @@ namespace fs = std::filesystem;
 
 std::string dos_name_of_host_path(const std::string& host_path)
 {
-    std::error_code failure;
-    fs::path absolute = fs::absolute(host_path.empty() ? fs::path(".") : fs::path(host_path), failure);
-    if (failure)
-        return {};
-    std::string dos = "C:" + absolute.lexically_normal().string();
-    for (char& c : dos)
-        if (c == '/')
-            c = '\\';
-    return dos;
+    std::string dos;
+    return dos_path_of_host_path(host_path, &dos) ? dos : std::string();
 }
 
 bool read_host_file(const std::string& host_path, std::string* bytes, std::string* error)

@@ -5,9 +5,9 @@
 
 #include <string>
 
-// The DOS name of a host path on drive C:, which stands for the host's
-// root; a relative path counts from the process's working directory, as a
-// shell user means it. Empty when the working directory cannot be had.
+// The DOS name of a host path through the runtime's drives; a relative path
+// counts from the process's working directory, as a shell user means it.
+// Empty when no drive holds the path or the working directory cannot be had.
 std::string dos_name_of_host_path(const std::string& host_path);
 
 // Reads the regular file at the host path whole into *bytes. False, with

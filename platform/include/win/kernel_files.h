@@ -251,3 +251,8 @@ struct HostFile {
 // DOS_ERROR_PATH_NOT_FOUND (a directory part that is invalid or missing) or
 // DOS_ERROR_FILE_NOT_FOUND (an empty or invalid file name).
 unsigned host_file_of_dos_path(LPCSTR name, HostFile* out);
+// The other way, for host tools that take host paths: the full DOS path
+// (ANSI) of a host path (UTF-8; a relative one counts from the process's
+// working directory), through the drives as they are set. False when no
+// drive holds the path or the working directory cannot be had.
+bool dos_path_of_host_path(const std::string& host, std::string* dos);

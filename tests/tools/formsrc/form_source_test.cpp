@@ -267,19 +267,15 @@ TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
 
 namespace {
 
-// formsrc is a build tool: a form file it cannot write (here one with the
-// read-only attribute) is told on standard error, never in a message box
-// that no one would answer, and it ends with 1.
-// Runs formsrc compile on the two files of the directory: its exit status
-// and what it wrote.
 // Runs formsrc with the arguments (a shell's words) in the directory: its
 // exit status and what it wrote on standard error (and standard output).
 // Its PWD names another directory, as a stale one would: the tool must go
-// by its working directory.
-int run_formsrc_in(const testing_support::TempDir& dir, const std::string& arguments, std::string* output)
+// by its working directory. `environment` is put before the command.
+int run_formsrc_in(const testing_support::TempDir& dir, const std::string& arguments, std::string* output,
+                   const std::string& environment = "")
 {
-    std::string command = "cd '" + dir.path() + "' && PWD=/ ZENDREL_DISPLAY=headless timeout 60 " ZENDREL_BINARY_DIR
-                          "/bin/formsrc 2>&1 " + arguments;
+    std::string command = "cd '" + dir.path() + "' && PWD=/ ZENDREL_DISPLAY=headless " + environment +
+                          " timeout 60 " ZENDREL_BINARY_DIR "/bin/formsrc 2>&1 " + arguments;
     FILE* run = popen(command.c_str(), "r");
     if (!run)
         return -1;
@@ -301,6 +297,9 @@ std::string file_text(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// formsrc is a build tool: a form file it cannot write (here one with the
+// read-only attribute) is told on standard error, never in a message box
+// that no one would answer, and it ends with 1.
 TEST(FormsrcProgram, AFailureGoesToStandardErrorAndEndsWithOne)
 {
     testing_support::TempDir dir;
@@ -384,6 +383,33 @@ TEST(FormsrcProgram, NamesCountFromTheWorkingDirectoryAndEveryFailureIsTold)
     EXPECT_NE(output.find("OLD.FRM: cannot be written whole"), std::string::npos) << output;
     EXPECT_EQ(file_text(dir.file("OLD.FRM")), "caption \"Old\"\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.FRM", "FORM.FRM", "FORM.ZNL", "OLD.FRM", "SUB"}));
+}
+
+// Host names reach the form-file functions through the runtime's drives,
+// wherever they put C:; a path no drive holds is told.
+TEST(FormsrcProgram, NamesGoThroughTheRuntimesDrives)
+{
+    testing_support::TempDir dir, outside;
+    std::ofstream(dir.file("FORM.FRM")) << "caption \"Form\"\n";
+    const std::string drives = "ZENDREL_DRIVES='C:=" + dir.path() + "'";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string output; // a part of what it says
+    } cases[] = {
+        {"compile FORM.FRM FORM.ZNL", 0, ""},
+        {"print FORM.ZNL COPY.FRM", 0, ""},
+        {"compile FORM.FRM '" + outside.file("FORM.ZNL") + "'", 1, "FORM.ZNL: no DOS drive holds the path"},
+        {"print '" + outside.file("FORM.ZNL") + "'", 1, "FORM.ZNL: no DOS drive holds the path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string output;
+        EXPECT_EQ(run_formsrc_in(dir, c.arguments, &output, drives), c.status) << output;
+        EXPECT_NE(output.find(c.output), std::string::npos) << output;
+    }
+    EXPECT_EQ(file_text(dir.file("COPY.FRM")).rfind("caption \"Form\"\n", 0), 0u);
+    EXPECT_TRUE(outside.names().empty());
 }
 
 } // namespace
