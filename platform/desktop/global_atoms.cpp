@@ -2,9 +2,15 @@
 //
 // Invariant: an entry is live when total > 0 or it is permanent; total is
 // the sum of refs.
+//
+// A name is read within its field, whether or not the field holds its end:
+// the join's check of the state leaves the atom table alone, because it is
+// most of the file and checking it touched every page of it at each start.
 #include "desktop/global_atoms.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "desktop/shared_state.h"
 #include "kernel/atom_table.h"
@@ -24,6 +30,8 @@ uint32_t key_hash(const std::string& key)
 }
 
 bool is_live(const AtomEntry& e) { return e.total > 0 || e.is_permanent; }
+
+std::string_view name_of(const AtomEntry& e) { return {e.name, strnlen(e.name, sizeof e.name)}; }
 
 bool is_valid_name(const char* name)
 {
@@ -46,7 +54,7 @@ AtomEntry* find_entry(const char* name)
     std::string key = atom_key(name);
     uint32_t hash = key_hash(key);
     for (AtomEntry& e : state().atoms)
-        if (is_live(e) && e.name_hash == hash && atom_key(e.name) == key)
+        if (is_live(e) && e.name_hash == hash && atom_key(name_of(e)) == key)
             return &e;
     return nullptr;
 }
@@ -122,9 +130,7 @@ UINT global_atom_name(ATOM atom, char* buffer, int size)
         buffer[0] = '\0';
         return 0;
     }
-    size_t n = strnlen(e->name, sizeof e->name);
-    if (n > static_cast<size_t>(size - 1))
-        n = static_cast<size_t>(size - 1);
+    size_t n = std::min(name_of(*e).size(), static_cast<size_t>(size - 1));
     std::memcpy(buffer, e->name, n);
     buffer[n] = '\0';
     return static_cast<UINT>(n);

@@ -4,6 +4,10 @@
 // these without further checks (an owner is a slot plus one, a format
 // count bounds a loop over the formats, a tile names its block), so a file
 // damaged on the disk would make it read and write outside the state.
+// The global atoms are not checked: they hold no count, index or owner, and
+// their names are read within their fields (global_atoms.cpp), so nothing
+// in them can lead outside the state; they are two thirds of the file, and
+// checking them touched every page of it at each start.
 #include "desktop/shared_state.h"
 
 #include <cstring>
@@ -34,9 +38,6 @@ const char* first_inconsistency(const DesktopState& st)
         if (!is_owner(w.owner) || (w.hwnd != 0 && (w.owner == 0 || !ends_inside(w.class_name, sizeof w.class_name) ||
                                                    !ends_inside(w.title, sizeof w.title))))
             return "a window entry";
-    for (const AtomEntry& a : st.atoms)
-        if (!ends_inside(a.name, sizeof a.name))
-            return "a global atom";
     for (const SharedBlockEntry& b : st.blocks) {
         if (b.kind > SelectorKind::Tile || !is_owner(b.owner))
             return "a shareable block entry";

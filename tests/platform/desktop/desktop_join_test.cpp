@@ -186,12 +186,6 @@ TEST(DesktopJoin, SetsADamagedStateFileAsideAndMakesAFreshDesktop)
              st.blocks[2].file_size = 4096;
          },
          "the size of a shareable block"},
-        {"atom name without its end",
-         [](desktop::DesktopState& st) {
-             st.atoms[0].total = 1;
-             std::memset(st.atoms[0].name, 'a', sizeof st.atoms[0].name);
-         },
-         "a global atom"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,4 +224,35 @@ TEST(DesktopJoin, SetsADamagedStateFileAsideAndMakesAFreshDesktop)
         EXPECT_TRUE(desktop::state_is_consistent(as_state(fresh), &what)) << what;
         EXPECT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0) << "the fresh desktop takes the next program";
     }
+}
+
+// An atom's name is read within its field: one that fills the field without
+// its end is no damage (the join's check leaves the atom table alone), and
+// reads as the field cut to a name's length, never with the bytes after it.
+TEST(DesktopJoin, AnAtomNameThatFillsItsFieldIsReadWithinIt)
+{
+    TempDir dir;
+    std::string desk = dir.file("desktop");
+    mkdir(desk.c_str(), 0700);
+    std::vector<std::string> env {"ZENDREL_DESKTOP=" + desk};
+    ASSERT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0);
+    std::string state = desk + "/state";
+    std::vector<char> bytes = file_bytes(state);
+    ASSERT_EQ(bytes.size(), sizeof(desktop::DesktopState));
+    desktop::AtomEntry& first = as_state(bytes).atoms[0];
+    first.total = 1;
+    std::memset(first.name, 'a', sizeof first.name);
+    as_state(bytes).atoms[1].total = 0x62626262; // "bbbb" right after the name
+    std::ofstream(state, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    {
+        StandardErrorToFile errors(dir.file("errors"));
+        EXPECT_EQ(PeerProcess({"atom-name"}, false, env).wait_exit(), 0);
+    }
+    std::vector<char> said = file_bytes(dir.file("errors"));
+    // A name is at most 255 characters, as the table never holds a longer one.
+    EXPECT_EQ(std::string(said.begin(), said.end()), "255 " + std::string(255, 'a') + "\nfound 0\n");
+    EXPECT_EQ(file_bytes(state).size(), bytes.size());
+    for (const auto& e : std::filesystem::directory_iterator(desk))
+        EXPECT_NE(e.path().filename().string().rfind("damaged-state.", 0), 0u) << "the state is not set aside";
 }

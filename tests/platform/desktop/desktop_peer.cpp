@@ -5,6 +5,10 @@
 //   desktop_peer second VALUE  reads the instance variable of the previous
 //                              instance; exits 0 when it equals VALUE
 //   desktop_peer join          exits 0 when it can join the desktop, else 2
+//   desktop_peer atom-name     joins and prints the name of global atom
+//                              0xC000 on standard error, as GlobalGetAtomName
+//                              gives it to a buffer of 300, then whether
+//                              GlobalFindAtom finds it less its last character
 //   desktop_peer foreign SIZE  stands for a running program of another build:
 //                              maps a state file of SIZE bytes and another
 //                              layout, holds it as joined programs do, and
@@ -176,6 +180,18 @@ int run_foreign(size_t size)
     }
 }
 
+int print_first_atom_name()
+{
+    if (!desktop::join())
+        return 2;
+    char name[300];
+    UINT n = GlobalGetAtomName(0xC000, name, sizeof name);
+    std::fprintf(stderr, "%u %s\n", n, name);
+    name[n > 0 ? n - 1 : 0] = '\0';
+    std::fprintf(stderr, "found %d\n", GlobalFindAtom(name) != 0);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     std::string role = argc > 1 ? argv[1] : "";
@@ -188,6 +204,8 @@ int main(int argc, char** argv)
         return run_second(value);
     if (role == "join")
         return desktop::join() ? 0 : 2;
+    if (role == "atom-name")
+        return print_first_atom_name();
     if (role == "foreign")
         return run_foreign(value);
     return 64;
