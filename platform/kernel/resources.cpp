@@ -81,6 +81,51 @@ ResourceRef* resolve(HINSTANCE instance, HRSRC resource)
     return ref;
 }
 
+// Where a resource lies: a table of the module and its index there (no
+// table when the module has no such resource).
+struct EntryPlace {
+    const ResourceTable* table = nullptr;
+    size_t index = 0;
+};
+
+bool is_resource(const ResourceEntry& e, LPCSTR name, LPCSTR type)
+{
+    return id_matches(e.type_id, e.type_name, type) && id_matches(e.name_id, e.name, name);
+}
+
+EntryPlace find_entry(const Module& module, LPCSTR name, LPCSTR type)
+{
+    for (const ResourceTable* table : module.resources)
+        for (size_t i = 0; i < table->count; ++i)
+            if (is_resource(table->entries[i], name, type))
+                return {table, i};
+    return {};
+}
+
+// The string block `block` of a module, or nullptr. Strings are read in
+// runs (a block holds sixteen), so the last block found is kept; it is
+// taken again only while the module still has its table and the entry at
+// its place is still that block, so a module freed meanwhile, or another
+// one at the same handle, is looked up afresh.
+const ResourceEntry* string_block(HINSTANCE instance, WORD block)
+{
+    static HINSTANCE s_instance = 0;
+    static EntryPlace s_place;
+    const Module* module = find_module(instance);
+    if (!module)
+        return nullptr;
+    const ResourceTable* table = s_place.table;
+    bool is_kept = instance == s_instance && table &&
+                   std::find(module->resources.begin(), module->resources.end(), table) != module->resources.end() &&
+                   s_place.index < table->count &&
+                   is_resource(table->entries[s_place.index], MAKEINTRESOURCE(block), RT_STRING);
+    if (!is_kept) {
+        s_place = find_entry(*module, MAKEINTRESOURCE(block), RT_STRING);
+        s_instance = instance;
+    }
+    return s_place.table ? &s_place.table->entries[s_place.index] : nullptr;
+}
+
 } // namespace
 } // namespace platform
 
@@ -91,22 +136,18 @@ HRSRC WINAPI FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type)
     const Module* module = find_module(instance);
     if (!module || !name || !type)
         return 0;
-    for (const ResourceTable* table : module->resources) {
-        for (size_t i = 0; i < table->count; ++i) {
-            const ResourceEntry& e = table->entries[i];
-            if (!id_matches(e.type_id, e.type_name, type) || !id_matches(e.name_id, e.name, name))
-                continue;
-            Resources& all = resources();
-            auto known = all.by_entry.find(&e);
-            if (known != all.by_entry.end() && resolve(instance, known->second))
-                return known->second;
-            HRSRC handle = all.handles.allocate(ResourceRef{instance, table, &e});
-            if (handle)
-                all.by_entry[&e] = handle;
-            return handle;
-        }
-    }
-    return 0;
+    EntryPlace place = find_entry(*module, name, type);
+    if (!place.table)
+        return 0;
+    const ResourceEntry& e = place.table->entries[place.index];
+    Resources& all = resources();
+    auto known = all.by_entry.find(&e);
+    if (known != all.by_entry.end() && resolve(instance, known->second))
+        return known->second;
+    HRSRC handle = all.handles.allocate(ResourceRef{instance, place.table, &e});
+    if (handle)
+        all.by_entry[&e] = handle;
+    return handle;
 }
 
 HGLOBAL WINAPI LoadResource(HINSTANCE instance, HRSRC resource)
@@ -160,13 +201,12 @@ int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
     if (!buffer || size <= 0)
         return 0;
     buffer[0] = '\0';
-    HRSRC block = FindResource(instance, MAKEINTRESOURCE(static_cast<WORD>((id >> 4) + 1)), RT_STRING);
-    const ResourceRef* ref = resolve(instance, block);
-    if (!ref)
+    const ResourceEntry* block = string_block(instance, static_cast<WORD>((id >> 4) + 1));
+    if (!block)
         return 0;
     // Sixteen counted strings; each length is checked against what is left.
-    const BYTE* at = ref->entry->data;
-    const BYTE* end = at + ref->entry->size;
+    const BYTE* at = block->data;
+    const BYTE* end = at + block->size;
     for (UINT index = 0; at < end; ++index) {
         size_t length = *at++;
         if (length > static_cast<size_t>(end - at))
