@@ -63,6 +63,14 @@ TEST_F(Errors, MessagesOfTheParts)
         {"TYPE T\n A AS STRING * 20000\n B AS STRING * 20000\nEND TYPE", {"invalid type : string length must be less than 257",
                                                                        "invalid type : string length must be less than 257"}},
         {sub_head + "GOTO Nowhere\nEND SUB", {"undefined label : NOWHERE"}},
+        // Built-ins that move a variable's bytes take a record: nothing else
+        // reaches them by reference.
+        {"TYPE T\n A AS INTEGER\nEND TYPE\nDIM R AS T\n" + sub_head +
+             "x = FileReadBytes(1, R)\nx = StoreGlobal(\"G\", R)\nEND SUB",
+         {}},
+        {sub_head + "x = FileReadBytes(1, i%)\nx = StoreGlobal(\"G\", s$)\nx = LoadGlobal(\"G\", 5)\nEND SUB",
+         {"incompatible type : parameter 2 : FILEREADBYTES", "incompatible type : parameter 2 : STOREGLOBAL",
+          "incompatible type : parameter 2 : LOADGLOBAL"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);

@@ -13,8 +13,9 @@
 //   X  a number whose type is kept (computed as a real where the built-in
 //      works in reals)
 //   C  a character: a string gives its first character, a number its code
-//   V  a variable passed by reference (its offset and size travel on the
-//      interpreter's reference stack); any type
+//   V  a record variable passed by reference (its offset and size travel on
+//      the interpreter's reference stack, where only a record's push puts
+//      them); the compiler refuses any other argument
 //   A  any one argument (SIZEOF: a variable, a value or an array)
 // Result letters: N integer, S string, R real. A function whose result is a
 // string has a name that ends in "$".
@@ -623,13 +624,14 @@ constexpr int minimum_argument_count(int kind, int code, int count)
 }
 
 // The compiler's type code that an argument letter accepts: 2 a string,
-// 1 an integer, 3 a real, 0 any value.
+// 1 an integer, 3 a real, 9 a record, 0 any value.
 constexpr int argument_type_code(char letter)
 {
     switch (letter) {
     case 'S': return 2;
     case 'N': return 1;
     case 'X': return 3;
+    case 'V': return 9;
     default: return 0;
     }
 }
