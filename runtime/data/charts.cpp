@@ -14,6 +14,7 @@
 
 #include "controls/controls.h"
 #include "forms/forms.h"
+#include "script/script.h"
 #include "shell/shell.h"
 
 #include "win/clipboard.h"
@@ -80,9 +81,11 @@ double read_value(const ChartCells& cells, int column, int row)
         cells.grid_number(cells.grid, column, row, &value);
         return value;
     }
+    // A cell's decimal number as Val reads it: "inf", "nan" or "0x10" are
+    // no numbers of a table and count as 0, as other texts do.
     char text[chart_cell_size];
     read_cell_text(cells, column, row, text);
-    return std::atof(text);
+    return text_to_real(text);
 }
 
 // Texts handed to the server: one shareable block of count cells, locked

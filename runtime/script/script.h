@@ -107,6 +107,10 @@ int32_t trim_both(const char* text, char* out);
 // A real as built-in 1006 writes it ("%.15lg") into `out` (256 bytes), so
 // that a real reads back the same wherever the runtime writes one.
 void format_real(double value, char* out);
+// A text read as built-in Val reads it: the longest decimal number after
+// leading white space (an optional sign, digits with an optional point and
+// exponent); 0 without one, so "inf", "nan" and "0x10" read as 0.
+double text_to_real(const char* text);
 
 // Hands the field separator of data rows to the report engine ZNREPORT
 // (when it is loaded), which keeps it for the rows it reads.

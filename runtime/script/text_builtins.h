@@ -19,8 +19,6 @@ void left_text(const char* text, int32_t count, char* out);
 void right_text(const char* text, int32_t count, char* out);
 void mid_text(const char* text, int32_t start, int32_t length, char* out);
 void format_integer(int32_t value, char* out);
-// The longest decimal prefix after leading white space; 0 without one.
-double text_to_real(const char* text);
 int32_t text_length(const char* text);
 // `count` copies of the character, at most 255; the count written.
 int32_t fill_text(int32_t count, char character, char* out);

@@ -155,6 +155,11 @@ int AGAmp(int rows, int columns, HGLOBAL values)
     ChartData& data = chart_server().data;
     if (!copy_doubles(values, static_cast<size_t>(rows) * static_cast<size_t>(columns), &data.values))
         return GS_FAILED;
+    // An infinity or a NaN has no place on a scale: it would leave every
+    // other value of the chart undrawn.
+    for (double& value : data.values)
+        if (!std::isfinite(value))
+            value = 0.0;
     data.rows = rows;
     data.columns = columns;
     return GS_OK;

@@ -14,8 +14,8 @@
 // Data
 //   AGAmp (rows R, columns C, block): a global block of at least R x C
 //     doubles, row by row (value (r, c) at index r x C + c). The block stays
-//     the caller's: the values are copied. Each column is a series, each
-//     row a category.
+//     the caller's: the values are copied, an infinity or a NaN as 0. Each
+//     column is a series, each row a category.
 //   AGLabels (n, texts): the category labels, one per row, written under
 //     each category (bars, lines, points) or beside each slice (pies).
 //   AGLegend (n, texts): the legend, one text per series (bars, lines,

@@ -49,6 +49,13 @@ rect 10 160 300 300
 style 105
 style.window_style 0x40B10080
 
+object Table 6 "Odd"
+rect 310 160 590 300
+style 722
+style.row_count 7
+style.column_count 2
+data "a\t10\rb\tinf\rc\t20\rd\tnan\re\t0x10\rf\t30\rg\t1e999"
+
 object Button 5 "Ok"
 rect 10 310 100 340
 style 105
@@ -270,6 +277,17 @@ TEST_F(ChartsDrawn, BarsHaveHeightsInProportionToTheirValues)
     Pixels pixels = picture();
     for (int series = 0; series < 3; ++series)
         EXPECT_EQ(bar_heights(pixels, gswdll::chart_colours[series]).size(), 3u) << series;
+}
+
+TEST_F(ChartsDrawn, CellsThatAreNoDecimalNumbersCountAsZero)
+{
+    // "inf", "nan", "0x10" and the overflowing "1e999" are no numbers of a
+    // table: the three bars of 10, 20 and 30 stand alone, in proportion.
+    ASSERT_EQ(chart("Odd", "B1:B7", 3, "", ""), 1);
+    std::vector<int> heights = bar_heights(picture(), gswdll::chart_colours[0]);
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_NEAR(heights[0], heights[2] / 3.0, 1.5);
+    EXPECT_NEAR(heights[1], heights[2] * 2 / 3.0, 1.5);
 }
 
 TEST_F(ChartsDrawn, LabelsGoUnderTheCategoriesAndTheLegendAtTheRight)
