@@ -8,6 +8,7 @@
 #include "forms/picture_files.h"
 
 #include "forms/locked_block.h"
+#include "forms/picture_run_length.h"
 
 #include "win/gdi.h"
 #include "win/kernel_memory.h"
@@ -189,6 +190,13 @@ HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image)
     DibLayout layout;
     if (!dib_layout(header, &layout))
         return 0;
+    // Run-length codes become plain rows, and the picture a plain DIB.
+    bool run_length = is_run_length_dib(header);
+    DWORD codes_size = header.biSizeImage;
+    if (run_length) {
+        header.biCompression = BI_RGB;
+        header.biSizeImage = 0;
+    }
     // Room for the rows, or for what biSizeImage claims when that is more.
     DWORD bits_size = std::max(header.biSizeImage, layout.rows_size);
     if (uint64_t{layout.bits_offset} + bits_size > GLOBAL_MAX_BLOCK)
@@ -211,6 +219,15 @@ HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image)
     // behind a bits offset outside it.
     if (file_header.bfOffBits && !reader.seek(file_header.bfOffBits))
         return dib;
+    if (run_length) {
+        size_t length = codes_size ? std::min<size_t>(reader.remaining(), codes_size) : reader.remaining();
+        std::span<const BYTE> codes;
+        reader.slice(reader.position(), length, &codes);
+        DWORD row_bytes = layout.rows_size / static_cast<DWORD>(header.biHeight);
+        expand_run_length_rows(codes, header.biBitCount, header.biWidth, header.biHeight,
+                               bytes.get() + layout.bits_offset, row_bytes);
+        return dib;
+    }
     reader.read(bytes.get() + layout.bits_offset, std::min<size_t>(reader.remaining(), bits_size));
     return dib;
 }

@@ -53,7 +53,8 @@ BOOL dib_layout(const BITMAPINFOHEADER& header, DibLayout* layout);
 // A packed DIB made from the image of a BMP file (file header first): room
 // for the rows that the header's fields need, or for biSizeImage bytes when
 // that is more, and biSizeImage set to that room. Bits that the image lacks
-// stay zero (black in a picture whose first colour is black). 0 for a short
+// stay zero (black in a picture whose first colour is black). Run-length
+// coded bits (BI_RLE8, BI_RLE4) are expanded into a plain DIB. 0 for a short
 // or unknown header, one that dib_layout refuses, a biSizeImage that takes
 // the block past GLOBAL_MAX_BLOCK, or when memory fails.
 HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image);

@@ -76,6 +76,63 @@ TEST(PictureFiles, BmpImagesOfEveryHeaderReadToThePicture)
               (Pixels{{RGB(255, 255, 255), RGB(0, 0, 0)}, {RGB(0, 0, 0), RGB(255, 255, 255)}}));
 }
 
+// A BMP image whose bits are run-length codes: the header says so and counts
+// the codes in biSizeImage (0 leaves the reader to take the rest).
+std::vector<BYTE> run_length_image(WORD bit_count, DWORD compression, int height, const std::vector<BYTE>& codes,
+                                   bool counted = true)
+{
+    std::vector<BYTE> image = bmp_image(BmpHeader::Info, 5, height, bit_count, four_colours, codes);
+    DWORD size = counted ? static_cast<DWORD>(codes.size()) : 0;
+    std::memcpy(&image[30], &compression, sizeof compression);
+    std::memcpy(&image[34], &size, sizeof size);
+    return image;
+}
+
+TEST(PictureFiles, RunLengthCodedBmpImagesReadToTheirPixels)
+{
+    const COLORREF r = RGB(255, 0, 0), g = RGB(0, 255, 0), b = RGB(0, 0, 255), w = RGB(255, 255, 255);
+    // Bottom row: a run of three blue; then a literal of three and a run of
+    // two white; the top row moved right by two and a run of three green.
+    const Pixels picture = {{r, r, g, g, g}, {g, w, g, w, w}, {b, b, b, r, r}};
+    const std::vector<BYTE> rle8 = {3, 2, 0, 0, 0, 3, 1, 3, 1, 0, 2, 3, 0, 0, 0, 2, 2, 0, 3, 1, 0, 1};
+    const std::vector<BYTE> rle4 = {3, 0x22, 0, 0, 0, 3, 0x13, 0x10, 2, 0x33, 0, 0, 0, 2, 2, 0, 3, 0x11, 0, 1};
+    const struct {
+        const char* name;
+        std::vector<BYTE> image;
+    } cases[] = {
+        {"8 bits", run_length_image(8, BI_RLE8, 3, rle8)},
+        {"8 bits, codes not counted", run_length_image(8, BI_RLE8, 3, rle8, false)},
+        {"4 bits", run_length_image(4, BI_RLE4, 3, rle4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapRead read = read_block(c.image);
+        ASSERT_NE(read.bitmap, 0);
+        EXPECT_EQ(bitmap_pixels(read.bitmap), picture);
+    }
+}
+
+TEST(PictureFiles, DamagedRunLengthCodesStayInsideThePicture)
+{
+    const COLORREF r = RGB(255, 0, 0), b = RGB(0, 0, 255);
+    const struct {
+        const char* name;
+        std::vector<BYTE> codes;
+        Pixels picture;
+    } cases[] = {
+        {"a run longer than the row stays in it", {200, 2, 200, 2}, {{r, r, r, r, r}, {b, b, b, b, b}}},
+        {"a literal cut short", {2, 2, 0, 0, 0, 9, 2, 2}, {{b, b, r, r, r}, {b, b, r, r, r}}},
+        {"a delta past the last row", {1, 2, 0, 2, 0, 200, 3, 2}, {{r, r, r, r, r}, {b, r, r, r, r}}},
+        {"a code cut in half", {2, 2, 0}, {{r, r, r, r, r}, {b, b, r, r, r}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapRead read = read_block(run_length_image(8, BI_RLE8, 2, c.codes));
+        ASSERT_NE(read.bitmap, 0);
+        EXPECT_EQ(bitmap_pixels(read.bitmap), c.picture);
+    }
+}
+
 TEST(PictureFiles, BlocksThatHoldNoPictureGiveNone)
 {
     std::vector<BYTE> good = bmp_image(BmpHeader::Info, 2, 2, 4, four_colours, four_bit_rows);
