@@ -37,7 +37,8 @@ HWND dde_initiate(const char* application, char* topic);
 int dde_terminate(HWND conversation, BOOL wait);
 // dde_terminate with waiting, then the window destroyed when that gave 1.
 int dde_terminate_and_destroy(HWND conversation);
-// Ends an active advise: 1 when none was active or the server agreed.
+// Ends an active advise: 1 when none was active, the server agreed or the
+// server's window is gone.
 int dde_unadvise(HWND conversation);
 // 1 when the server carried the command out.
 int dde_execute(HWND conversation, const char* command);

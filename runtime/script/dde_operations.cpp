@@ -153,14 +153,19 @@ int dde_unadvise(HWND conversation)
     }
     if (!was_active)
         return 1;
+    // A server that is gone holds no advise any more: only a live one can
+    // refuse to end it.
+    HWND partner = conversation_partner(conversation);
     ATOM atom = item[0] ? GlobalAddAtom(item) : 0;
     if (!post_to_partner(conversation, WM_DDE_UNADVISE, dde_lparam(0, atom))) {
         if (atom)
             GlobalDeleteAtom(atom);
-        return 0;
+        return IsWindow(partner) ? 0 : 1;
     }
     MSG answer{};
-    return wait_for_partner(conversation, DdeAwaited::Ack, &answer) && take_ack(answer.lParam) ? 1 : 0;
+    if (wait_for_partner(conversation, DdeAwaited::Ack, &answer))
+        return take_ack(answer.lParam) ? 1 : 0;
+    return IsWindow(partner) ? 0 : 1;
 }
 
 int dde_execute(HWND conversation, const char* command)

@@ -58,3 +58,28 @@ TEST_F(DdeTest, AQuitEndsTheWaitAndIsPostedAgain)
     EXPECT_FALSE(GetMessage(&msg, 0, 0, 0)) << "the quit is there for the program's own loop";
     EXPECT_EQ(msg.wParam, 7);
 }
+
+TEST_F(DdeTest, AHotLinkWhoseServerDiedEndsAtTheFirstTerminate)
+{
+    set_timeout_seconds("30");
+    // The server's messages: the open command, the ends of the System and
+    // document conversations, the advise (4), the request of the link's
+    // first value (5) and the unadvise (6). It dies on the request, before
+    // the unadvise is posted, or on the unadvise, while it is awaited.
+    for (const char* exit_option : {"/exit:5", "/exit:6"}) {
+        SCOPED_TRACE(exit_option);
+        start("excel", {exit_option});
+        open_document_at_server();
+        auto link = static_cast<HWND>(
+            dde_link_object(DDE_LINK_HOT, form, first_cell, "Excel", sheet_path.c_str(), "R1C1", CF_TEXT));
+        ASSERT_NE(link, 0);
+        if (std::string(exit_option) == "/exit:5") {
+            EXPECT_EQ(servers.back()->wait_exit(5000), 3);
+        }
+        DWORD start_time = GetTickCount();
+        EXPECT_EQ(dde_terminate_and_destroy(link), 1) << "a dead server holds no advise to refuse";
+        EXPECT_LT(elapsed_since(start_time), 2000u);
+        EXPECT_FALSE(IsWindow(link));
+        EXPECT_EQ(servers.back()->wait_exit(5000), 3);
+    }
+}
