@@ -7,7 +7,10 @@
 // its fault up to the caller's run, whose run ends too, so the outermost run
 // shows it. Calls of other modules nest at most max_module_call_depth deep:
 // a procedure's prologue takes its return marker off the stack, so calls
-// nested without end would not fill the value stack.
+// nested without end would not fill the value stack. A call whose declaration
+// gives another number of arguments than the procedure takes is a fault and
+// runs nothing: the callee would take the caller's values below them (the
+// return marker among them) for its own, and return into its own code.
 #include "script/script_invocation.h"
 
 #include "script/script_messages.h"
@@ -44,6 +47,7 @@ struct Invocation {
     const char* procedure_name;
     int own_script;
     const char* module_name;
+    int declared_arguments = -1;  // a call of another module: its declaration's count
 };
 
 // How a run ended, for the caller of another module's procedure.
@@ -191,6 +195,11 @@ int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool
                     : find_named_proc(call.procedure_name, sections.module.events, &argument_count);
     if (entry <= 0)
         return 0;
+    if (call.declared_arguments >= 0 && call.declared_arguments != argument_count) {
+        end->fault = "the procedure takes " + std::to_string(argument_count) + " arguments; the call gives " +
+                     std::to_string(call.declared_arguments);
+        return 0;
+    }
 
     HGLOBAL block = 0;
     ValueStack own_stack;
@@ -283,6 +292,7 @@ int run_script_procedure(HWND form_window, int object_index, WORD event, const c
 bool call_extern_procedure(ScriptRun* run, WORD procedure)
 {
     char text[sizeof(ProcEntry::text) + 1] = {};
+    ProcEntry declared;
     {
         LockedBlock<const BYTE> table(run->procedures);
         DWORD at = DWORD{procedure} * sizeof(ProcEntry);
@@ -290,7 +300,8 @@ bool call_extern_procedure(ScriptRun* run, WORD procedure)
             run->fault = "there is no procedure " + std::to_string(procedure);
             return false;
         }
-        std::memcpy(text, table.get() + at, sizeof(ProcEntry::text));
+        std::memcpy(&declared, table.get() + at, sizeof declared);
+        std::memcpy(text, declared.text, sizeof declared.text);
     }
     char* at_sign = std::strchr(text, '@');
     if (!at_sign)
@@ -306,7 +317,7 @@ bool call_extern_procedure(ScriptRun* run, WORD procedure)
     }
     bool debugged = debug_mode != 0;
     DebugHandOver saved = debugged ? debugger_hands_over(run, false) : DebugHandOver{};
-    Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module};
+    Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module, declared.parameter_count};
     RunEnd end;
     ++s_module_call_depth;
     invoke(call, run->stack, &end);

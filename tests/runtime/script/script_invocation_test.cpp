@@ -211,6 +211,41 @@ TEST_F(ScriptInvocation, CallsOfOtherModulesNestedWithoutEndStopWithOneMessage)
     }
 }
 
+TEST_F(ScriptInvocation, ACallOfAnotherModuleWithOtherArgumentsThanItsProcedureTakesRunsNothing)
+{
+    std::string callee = module("SUMS", "DECLARE FUNCTION Sum(a, b, c)\nFUNCTION Sum(a, b, c)\n"
+                                        " Sum = a * 100 + b * 10 + c\n x = SetVal(\"Summed\", 1)\nEND FUNCTION\n");
+    const struct {
+        const char* declaration;
+        const char* call;
+        const char* message;
+    } calls[] = {
+        {"(a, b)", "Sum(1, 2)", "takes 3 arguments; the call gives 2"},
+        {"(a, b, c, d)", "Sum(1, 2, 3, 4)", "takes 3 arguments; the call gives 4"},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        std::string caller = module("SHORT", std::string("EXTERN DECLARE FUNCTION Sum") + c.declaration + " \"" +
+                                                 callee + "\"\nDECLARE SUB Main()\nSUB Main()\n y = " + c.call +
+                                                 "\n x = SetVal(\"After\", y)\nEND SUB\n");
+        size_t shown = platform::shown_message_boxes().size();
+        platform::queue_message_box_answer(IDOK);
+        EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", "Main", 1, caller.c_str(), nullptr), 1);
+        ASSERT_EQ(platform::shown_message_boxes().size(), shown + 1);
+        const std::string& text = platform::shown_message_boxes().back().text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_NE(text.find("SUM@"), std::string::npos) << text;
+        double unset = 0;
+        EXPECT_EQ(get_global_number("Summed", &unset), 0) << "the callee must not run";
+        EXPECT_EQ(get_global_number("After", &unset), 0) << "the caller's run ends";
+        free_script_modules();
+    }
+    std::string matching = module("RIGHT", "EXTERN DECLARE FUNCTION Sum(a, b, c) \"" + callee +
+                                               "\"\nDECLARE SUB Main()\nSUB Main()\n x = SetVal(\"After\", Sum(1, 2, 3))\nEND SUB\n");
+    ASSERT_EQ(run(matching, "Main"), 1);
+    EXPECT_EQ(global_number("After"), 123);
+}
+
 TEST_F(ScriptInvocation, ProgramsStartWithTheirParametersAndShowCommands)
 {
     std::string report = dir.file("report");
