@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -16,38 +15,72 @@ HINSTANCE s_instance = 0;
 
 // The string table: the name of every built-in function and command at the
 // string id of its code, in RT_STRING blocks of 16 strings (block n + 1
-// holds ids 16n to 16n + 15, each a length byte and its characters).
-std::vector<std::vector<BYTE>> make_string_blocks(std::vector<ResourceEntry>& entries)
+// holds ids 16n to 16n + 15, each a length byte and its characters). It is
+// made when the library is built, so loading the library makes nothing.
+// (The codes are compared, not the found pointers with null: GCC's
+// sanitized build does not take that comparison as a constant.)
+constexpr std::string_view string_of_id(int id)
 {
-    std::vector<std::vector<BYTE>> blocks;
-    auto add_range = [&](int first, int last) {
-        for (int block = first / 16; block <= last / 16; ++block) {
-            std::vector<BYTE> bytes;
-            for (int id = block * 16; id < block * 16 + 16; ++id) {
-                std::string_view name;
-                if (const auto* f = find_builtin_function(id))
-                    name = f->name;
-                else if (const auto* c = find_system_command(id))
-                    name = c->keyword;
-                bytes.push_back(static_cast<BYTE>(name.size()));
-                bytes.insert(bytes.end(), name.begin(), name.end());
-            }
-            blocks.push_back(std::move(bytes));
-            entries.push_back({6, nullptr, static_cast<WORD>(block + 1), nullptr, RES_MOVEABLE | RES_PURE,
-                               nullptr, 0});
-        }
-    };
-    add_range(first_builtin_function, last_builtin_function);
-    add_range(first_system_command, last_system_command);
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        entries[i].data = blocks[i].data();
-        entries[i].size = static_cast<DWORD>(blocks[i].size());
-    }
-    return blocks;
+    if (id >= first_builtin_function && id <= last_builtin_function)
+        return find_builtin_function(id)->name;
+    if (id >= first_system_command && id <= last_system_command)
+        return find_system_command(id)->keyword;
+    return {};
 }
 
-std::vector<ResourceEntry> s_string_entries;
-const std::vector<std::vector<BYTE>> s_string_blocks = make_string_blocks(s_string_entries);
+// The blocks holding the functions' ids, then those holding the commands'.
+constexpr int first_function_block = first_builtin_function / 16;
+constexpr int function_block_count = last_builtin_function / 16 - first_function_block + 1;
+constexpr int first_command_block = first_system_command / 16;
+constexpr int string_block_count = function_block_count + last_system_command / 16 - first_command_block + 1;
+
+constexpr int string_block_number(int index)
+{
+    return index < function_block_count ? first_function_block + index
+                                        : first_command_block + index - function_block_count;
+}
+
+constexpr size_t string_block_size(int block)
+{
+    size_t size = 0;
+    for (int id = block * 16; id < block * 16 + 16; ++id)
+        size += 1 + string_of_id(id).size();
+    return size;
+}
+
+constexpr size_t string_table_size = [] {
+    size_t size = 0;
+    for (int i = 0; i < string_block_count; ++i)
+        size += string_block_size(string_block_number(i));
+    return size;
+}();
+
+constexpr std::array<BYTE, string_table_size> s_string_bytes = [] {
+    std::array<BYTE, string_table_size> bytes{};
+    size_t at = 0;
+    for (int i = 0; i < string_block_count; ++i)
+        for (int id = string_block_number(i) * 16; id < string_block_number(i) * 16 + 16; ++id) {
+            std::string_view name = string_of_id(id);
+            bytes[at++] = static_cast<BYTE>(name.size());
+            for (char c : name)
+                bytes[at++] = static_cast<BYTE>(c);
+        }
+    return bytes;
+}();
+
+constexpr std::array<ResourceEntry, string_block_count> s_string_entries = [] {
+    std::array<ResourceEntry, string_block_count> entries{};
+    size_t at = 0;
+    for (int i = 0; i < string_block_count; ++i) {
+        int block = string_block_number(i);
+        auto size = static_cast<DWORD>(string_block_size(block));
+        entries[i] = {6, nullptr, static_cast<WORD>(block + 1), nullptr, RES_MOVEABLE | RES_PURE,
+                      s_string_bytes.data() + at, size};
+        at += size;
+    }
+    return entries;
+}();
+
 const ResourceTable s_resources{s_string_entries.data(), s_string_entries.size()};
 [[maybe_unused]] const bool s_resources_registered = zendrel_register_resources(&s_resources);
 

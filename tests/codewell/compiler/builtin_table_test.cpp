@@ -83,6 +83,19 @@ TEST_F(SystemLibraryTest, NamesComeFromTheLibraryStringTable)
     EXPECT_EQ(name_of(1000), "");
 }
 
+// The string blocks are laid out when the library is built: every name
+// reads back at its own code, and the ids between and around the two
+// ranges within their blocks read as empty.
+TEST_F(SystemLibraryTest, EveryNameReadsBackAtItsCode)
+{
+    for (const auto& f : builtin_functions)
+        EXPECT_EQ(name_of(f.code), f.name) << f.code;
+    for (const auto& c : system_commands)
+        EXPECT_EQ(name_of(c.code), c.keyword) << c.code;
+    for (int id : {first_builtin_function / 16 * 16, last_builtin_function + 1, first_system_command / 16 * 16})
+        EXPECT_EQ(name_of(id), "") << id;
+}
+
 TEST_F(SystemLibraryTest, RangesCountsTypesAndDefaults)
 {
     const SystemLibrary& l = g_system_library;
