@@ -39,7 +39,8 @@ namespace platform {
 
 // The table T of the functions `names` (in member order) of `library`, bound
 // once into `table`; nullptr when any is missing. Every member of T is a
-// function pointer, so T is laid out as an array of them.
+// pointer (to a function, or to an object the library exports), so T is
+// laid out as an array of them.
 template <typename T, size_t N>
 const T* bind_function_table(void* library, const char* const (&names)[N], T& table)
 {

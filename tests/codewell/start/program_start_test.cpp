@@ -1,6 +1,6 @@
 // CODEWELL as a whole program: a batch compile starts without the libraries
-// of the display, the printer and the fonts, which it never uses (the
-// dynamic linker's own record of what it loaded tells).
+// of the display, the printer, the fonts and DLL procedure calls, which it
+// never uses (the dynamic linker's own record of what it loaded tells).
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(ProgramStart, ABatchCompileLoadsNoDisplayPrinterOrFontLibraries)
     EXPECT_TRUE(std::filesystem::exists(dir.file("EMPTY.ZNX")));
     ASSERT_NE(record.find("libplatform.so"), std::string::npos) << "the record names what was loaded";
     for (const char* library : {"libSDL2", "libcairo", "libplatform_sdl", "libplatform_pdf", "libfreetype",
-                                "libfontconfig", "libpng"}) {
+                                "libfontconfig", "libpng", "libffi"}) {
         SCOPED_TRACE(library);
         EXPECT_EQ(record.find(library), std::string::npos);
     }
