@@ -1,8 +1,8 @@
 // The WIN.INI [intl] settings the runtime keeps for the whole run.
 //
-// The separators are read with their defaults given to GetProfileString; the
-// format settings are read with an empty default and a missing or empty key
-// takes its fallback, so an empty "sDecimal=" still leaves a usable point.
+// A missing or empty key takes its fallback, so an empty "sDecimal=" still
+// leaves a usable point and an empty "sDate=" no NUL separator that would
+// end every date text after its first field.
 // Until the readers run, every setting holds its fallback.
 #include "shell/intl_settings.h"
 
@@ -28,13 +28,6 @@ namespace {
 
 constexpr char intl_section[] = "intl";
 
-char first_character(const char* key, const char* fallback)
-{
-    char text[4];
-    GetProfileString(intl_section, key, fallback, text, sizeof text);
-    return text[0];
-}
-
 // Reads key into buffer (at most size - 1 characters); a missing or empty
 // key gives the fallback.
 void read_format_setting(const char* key, const char* fallback, char* buffer, int size)
@@ -42,6 +35,13 @@ void read_format_setting(const char* key, const char* fallback, char* buffer, in
     GetProfileString(intl_section, key, "", buffer, size);
     if (buffer[0] == '\0')
         std::strncpy(buffer, fallback, static_cast<size_t>(size) - 1);
+}
+
+char first_character(const char* key, const char* fallback)
+{
+    char text[4];
+    read_format_setting(key, fallback, text, sizeof text);
+    return text[0];
 }
 
 } // namespace
@@ -62,8 +62,6 @@ void read_intl_separators()
 void read_intl_formats()
 {
     read_format_setting("sCurrency", "$", currency_symbol, sizeof currency_symbol);
-    char thousands[4];
-    read_format_setting("sThousand", ",", thousands, sizeof thousands);
-    thousands_separator = thousands[0];
+    thousands_separator = first_character("sThousand", ",");
     read_format_setting("sDecimal", ".", decimal_separator, sizeof decimal_separator);
 }

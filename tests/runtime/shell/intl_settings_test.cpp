@@ -110,4 +110,18 @@ TEST(IntlSettings, MissingEmptyAndLongValues)
     EXPECT_STREQ(decimal_separator, ".");
 }
 
+// A separator written as an empty value would be a NUL character that ends
+// every date, time and list text at the first separator: it takes its
+// default as a missing key does.
+TEST(IntlSettings, EmptySeparatorsTakeTheirDefaults)
+{
+    write_intl("sList", "");
+    write_intl("sDate", "");
+    write_intl("sTime", "");
+    read_intl_separators();
+    EXPECT_EQ(list_separator, ',');
+    EXPECT_EQ(date_separator, '/');
+    EXPECT_EQ(time_separator, ':');
+}
+
 } // namespace
