@@ -172,7 +172,11 @@ int add_generated_object(HGLOBAL* record, WORD kind, const FieldDefinition& fiel
     if (LockedBlock<FieldValue> block{style})
         fill_field_block(*block, settings, font, field);
     set_field_value_from_text(style, 0, FALSE);
-    if (give_text_data(*record, id, field.column_name, COLUMN_DATA_SIZE) < 0)
+    // The column's name labels a single field and the first row of a
+    // repeated one, above its value. A further row is one line high: a
+    // label there would be drawn over the value, so it shows the value alone.
+    bool is_further_row = field.repeated >= 2;
+    if (!is_further_row && give_text_data(*record, id, field.column_name, COLUMN_DATA_SIZE) < 0)
         return -1;
     if (after_id != 0)
         move_after(*record, index, after_id);

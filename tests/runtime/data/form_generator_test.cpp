@@ -52,6 +52,7 @@ struct Object {
     RECT rect;
     WORD flags;
     FieldValue field;
+    std::string label;  // a Data Field's data: the text drawn as its label
 };
 
 class FormGenerator : public SqlFormTest {
@@ -95,10 +96,13 @@ protected:
         for (int i = 0; form && i < form->object_count; ++i) {
             const FormObject& object = form_objects(form.get())[i];
             Object copy{heap_text(object.name) ? heap_text(object.name) : "", object.kind, object.rect, object.flags,
-                        {}};
-            if (object.kind == static_cast<WORD>(ObjectKind::DataField))
+                        {}, {}};
+            if (object.kind == static_cast<WORD>(ObjectKind::DataField)) {
                 if (LockedBlock<const FieldValue> field{object.style})
                     copy.field = *field;
+                if (LockedBlock<const char> label{object.data})
+                    copy.label.assign(label.get(), strnlen(label.get(), label.size()));
+            }
             objects.push_back(copy);
         }
         }
@@ -177,6 +181,9 @@ TEST_F(FormGenerator, ADefinitionBecomesAFormOfPanelsFieldsAndButtonsAndItsScrip
     EXPECT_EQ(int{product1.field.layout}, 17);
     EXPECT_EQ(int{product1.field.label.draw_text_format}, 0x21);
     EXPECT_EQ(int{product1.field.carried_180}, 0x80);
+    EXPECT_EQ(objects[5].label, "total");
+    EXPECT_EQ(product1.label, "product") << "the first row of a repeated field heads its column";
+    EXPECT_EQ(objects[9].label, "") << "a further row, one line high, shows its value without a label over it";
     EXPECT_EQ(int{objects[10].field.value_type}, GENERATED_INTEGER) << "qty, row 2";
     EXPECT_EQ(int{objects[10].field.max_length}, 6);
 
