@@ -301,6 +301,9 @@ void paint_lines(const Painter& p, RECT area)
     double band = static_cast<double>(area.right - area.left) / d.rows;
     int zero = place(scale, 0, area.bottom, area.top);
     bool is_point_chart = !(p.style & (AG_LINES | AG_FILL));
+    // A single category leaves a line nothing to join and an area nothing to
+    // cover: each series then shows its one value as a marker.
+    bool has_markers = is_point_chart || (p.style & AG_MARKERS) || d.rows == 1;
     for (int c = 0; c < d.columns; ++c) {
         std::vector<POINT> points;
         for (int r = 0; r < d.rows; ++r)
@@ -314,7 +317,7 @@ void paint_lines(const Painter& p, RECT area)
         }
         if (p.style & AG_LINES)
             line(p, points, p.style & AG_FILL ? RGB(0, 0, 0) : colour_of(c));
-        if (is_point_chart || (p.style & AG_MARKERS)) {
+        if (has_markers) {
             for (int r = 0; r < d.rows; ++r) {
                 int size = default_point_size;
                 size_t at = static_cast<size_t>(r) * d.columns + c;

@@ -56,7 +56,8 @@
 //   AG_LINES         line charts: the points of a series are joined
 //   AG_FILL          line charts: the area under each series is filled
 //   A line chart with neither AG_LINES nor AG_FILL is a point chart: each
-//   value is a marker of the size AGDist gave.
+//   value is a marker of the size AGDist gave. A line chart of one category
+//   shows each series' value as a marker, having no line or area to draw.
 //   AGShow's third argument: AG_SHOW_POINT_SIZES (8) draws a point chart's
 //   markers in the sizes of AGDist; otherwise markers have the default size.
 //

@@ -351,14 +351,16 @@ TEST_F(ChartsDrawn, TheClipboardIsEmptyAfterAChart)
     EXPECT_EQ(CountClipboardFormats(), 0);
 }
 
-TEST_F(ChartsDrawn, EveryLineKindDrawsItsSeries)
+TEST_F(ChartsDrawn, EveryLineKindDrawsItsSeriesEvenOfOneCategory)
 {
-    for (WORD kind = 5; kind <= 11; ++kind) {
-        SCOPED_TRACE(kind);
-        ASSERT_EQ(chart("Sales", "B2:C5", kind, "", ""), 1);
-        std::map<COLORREF, int> counts = colour_counts(picture());
-        EXPECT_GT(counts[gswdll::chart_colours[0]], 0);
-        EXPECT_GT(counts[gswdll::chart_colours[1]], 0);
+    for (const char* range : {"B2:C5", "B2:C2"}) {
+        for (WORD kind = 5; kind <= 11; ++kind) {
+            SCOPED_TRACE(std::string(range) + " kind " + std::to_string(kind));
+            ASSERT_EQ(chart("Sales", range, kind, "", ""), 1);
+            std::map<COLORREF, int> counts = colour_counts(picture());
+            EXPECT_GT(counts[gswdll::chart_colours[0]], 0);
+            EXPECT_GT(counts[gswdll::chart_colours[1]], 0);
+        }
     }
 }
 
