@@ -144,16 +144,33 @@ void set_value_from_buffer(BuiltinCall* call)
     set_number_result(call, window && readable ? api_set_value_from_buffer(window, text(call, 1), bytes, length) : 0);
 }
 
+// The index of the object named in a form window given by number; -1 when
+// either is missing.
+int object_of_form_argument(BuiltinCall* call, HWND* window)
+{
+    *window = form_argument(call, 0);
+    return *window ? find_object_by_name(*window, text(call, 1), nullptr, nullptr) : -1;
+}
+
+// GetValueLength: the length of the object's text plus one, measured whole
+// (a text may pass 32,767 bytes, which the C API's 16-bit twin cannot say).
+void get_value_length(BuiltinCall* call)
+{
+    HWND window;
+    int index = object_of_form_argument(call, &window);
+    set_number_result(call, index < 0 ? 0 : get_object_text_length(window, index));
+}
+
 // GetValueToBuffer: the object's text and its NUL go to script memory only
 // when they fit in the block from the address on; otherwise nothing is
 // written and the result is 0.
 void get_value_to_buffer(BuiltinCall* call)
 {
-    HWND window = form_argument(call, 0);
-    int needed = window ? api_get_value_length(window, text(call, 1)) : 0;
-    auto* buffer = window ? static_cast<char*>(script_bytes(call, 2, static_cast<DWORD>(needed > 0 ? needed : 1)))
-                          : nullptr;
-    set_number_result(call, buffer ? api_get_value_text(window, text(call, 1), buffer) : 0);
+    HWND window;
+    int index = object_of_form_argument(call, &window);
+    int needed = index < 0 ? 0 : get_object_text_length(window, index);
+    auto* buffer = static_cast<char*>(script_bytes(call, 2, static_cast<DWORD>(needed > 0 ? needed : 1)));
+    set_number_result(call, index >= 0 && buffer ? get_object_text(window, index, buffer) : 0);
 }
 
 // SetTextProperty: the write cuts the text it is given, here a copy.
@@ -836,11 +853,7 @@ constexpr ImplementedRow implemented_rows[] = {
     {BuiltinCode::Command, [](BuiltinCall* c) { result_text(c, startup_command_line); }},
     {BuiltinCode::GetPaintStruct, get_paint_struct},
     {BuiltinCode::SetValueFromBuffer, set_value_from_buffer},
-    {BuiltinCode::GetValueLength,
-     [](BuiltinCall* c) {
-         HWND window = form_argument(c, 0);
-         set_number_result(c, window ? api_get_value_length(window, text(c, 1)) : 0);
-     }},
+    {BuiltinCode::GetValueLength, get_value_length},
     {BuiltinCode::GetValueToBuffer, get_value_to_buffer},
     {BuiltinCode::SendMessage,
      [](BuiltinCall* c) {

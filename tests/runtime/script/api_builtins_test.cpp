@@ -166,3 +166,32 @@ TEST_F(ApiBuiltins, ScriptMemoryIsWrittenOnlyWhenAllThatIsWrittenFits)
     free_script_memory(small);
     free_script_memory(large);
 }
+
+TEST_F(ApiBuiltins, AValueOfMoreThan32767BytesIsMeasuredWholeAndWrittenOnlyWhereItFits)
+{
+    std::string big_form = write_form("BIG.ZNL", {0, 0, 200, 150},
+                                      [](HGLOBAL* record) { add_object(record, ObjectKind::PictureTextBox, "Big"); });
+    HWND big = create_form_window(form, big_form.c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(big, 0);
+    const std::string value(40000, 'z');
+    ASSERT_EQ(api_set_value_from_buffer(big, "Big", value.c_str(), static_cast<int32_t>(value.size())), 1);
+    FarPtr small = allocate_script_memory(16);
+    FarPtr whole = allocate_script_memory(40001);
+    ASSERT_NE(small, 0);
+    ASSERT_NE(whole, 0);
+    Outcome out = run_main(m_dir,
+                           " w = WinGetHandle(\"\")\n"
+                           " n = GetValueLength(w, \"Big\")\n"
+                           " x = GetValueToBuffer(w, \"Big\", " + std::to_string(small) + ")\n"
+                           " y = GetValueToBuffer(w, \"Big\", " + std::to_string(whole) + ")\n",
+                           big);
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("N"), 40001);
+    EXPECT_EQ(out.long_of("X"), 0) << "16 bytes hold no text of 40,000";
+    for (int32_t offset = 0; offset < 16; ++offset)
+        EXPECT_EQ(script_memory_byte(small, offset), 0) << offset;
+    EXPECT_EQ(out.long_of("Y"), 40001);
+    EXPECT_EQ(std::string(static_cast<const char*>(far_to_native(whole, 40001))), value);
+    free_script_memory(small);
+    free_script_memory(whole);
+}
