@@ -1,7 +1,7 @@
 // A form window of a benchmark: a window of a class of its own with the form
-// window's words, whose record holds one Table object over the whole window.
-// The table gets its window from show_table, so that a benchmark may fill
-// the content and style first.
+// window's words, whose record holds one object (a Table over the whole
+// window for TableForm). The object gets its control from show_object or
+// show_table, so that a benchmark may fill the content and style first.
 #pragma once
 
 #include "controls/controls.h"
@@ -17,13 +17,14 @@
 
 namespace bench_support {
 
-struct TableForm {
+// A form window whose record holds one object of the kind, with its kind's
+// style record; the object has no control until the benchmark gives it one.
+struct ObjectForm {
     HGLOBAL record = 0;
     HWND form = 0;
-    HWND table = 0;
     int index = -1;
 
-    TableForm(const char* table_name, int width, int height)
+    ObjectForm(ObjectKind kind, const char* object_name, int width, int height)
     {
         setenv("ZENDREL_DISPLAY", "headless", 0);
         create_runtime_heaps();
@@ -32,34 +33,49 @@ struct TableForm {
         wc.lpfnWndProc = DefWindowProc;
         wc.cbWndExtra = FORM_WINDOW_EXTRA_BYTES;
         wc.hInstance = GetModuleHandle(nullptr);
-        wc.lpszClassName = "BenchTableForm";
+        wc.lpszClassName = "BenchObjectForm";
         RegisterClass(&wc);
         record = new_form_record();
-        index = append_form_object(&record, static_cast<WORD>(ObjectKind::Table), table_name);
-        init_table_style(record, index);
-        form = CreateWindow("BenchTableForm", "Bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height, 0, 0,
+        index = append_form_object(&record, static_cast<WORD>(kind), object_name);
+        init_object_properties(record, static_cast<WORD>(kind), static_cast<int16_t>(index));
+        form = CreateWindow("BenchObjectForm", "Bench", WS_POPUP | WS_VISIBLE, 0, 0, width, height, 0, 0,
                             GetModuleHandle(nullptr), nullptr);
         SetWindowWord(form, FORM_WORD_RECORD, record);
     }
-    ~TableForm()
+    ~ObjectForm()
     {
         DestroyWindow(form);
         free_form_record(record);
         destroy_runtime_heaps();
     }
-    TableForm(const TableForm&) = delete;
-    TableForm& operator=(const TableForm&) = delete;
+    ObjectForm(const ObjectForm&) = delete;
+    ObjectForm& operator=(const ObjectForm&) = delete;
+
+    // Gives the object its control over the rectangle; returns the control.
+    HWND show_object(RECT rect)
+    {
+        LockedBlock<FormRecord> form_block(record);
+        FormObject& object = form_objects(form_block.get())[index];
+        object.rect = rect;
+        object.control = create_object_control(object, form, object.rect, TRUE);
+        return object.control;
+    }
+};
+
+struct TableForm : ObjectForm {
+    HWND table = 0;
+
+    TableForm(const char* table_name, int width, int height)
+        : ObjectForm(ObjectKind::Table, table_name, width, height)
+    {
+    }
 
     // Gives the Table its window over the whole form.
     void show_table()
     {
-        LockedBlock<FormRecord> form_block(record);
-        FormObject& object = form_objects(form_block.get())[index];
         RECT client;
         GetClientRect(form, &client);
-        object.rect = client;
-        object.control = create_object_control(object, form, object.rect, TRUE);
-        table = object.control;
+        table = show_object(client);
     }
 };
 

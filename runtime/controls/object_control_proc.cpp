@@ -303,21 +303,24 @@ int focus_change_allowed(HWND form_window, int index, HWND)
     return answer;
 }
 
+// Each case finds the control's object itself; the messages the procedure
+// only passes on go straight to the class procedure, so that a script
+// reading a long list item by item pays no walk of the form per item.
 LRESULT object_control_proc(HWND control, UINT message, WPARAM wparam, LPARAM lparam, WNDPROC class_proc) noexcept
 {
-    ControlContext c = context_of(control, class_proc);
+    auto c = [&] { return context_of(control, class_proc); };
     switch (message) {
-    case WM_DESTROY: return on_destroy(c);
-    case WM_SETFONT: return on_set_font(c, wparam, lparam);
-    case WM_MOVE: return on_move(c, lparam);
-    case WM_SETFOCUS: return on_set_focus(c, wparam, lparam);
-    case WM_KEYDOWN: return on_key_down(c, wparam, lparam);
-    case WM_KEYUP: return on_key_up(c, wparam, lparam);
-    case WM_CHAR: return on_char(c, wparam, lparam);
-    case WM_LBUTTONDOWN: return on_button_down(c, wparam, lparam);
-    case WM_MOUSEMOVE: return on_mouse_move(c, wparam, lparam);
-    case WM_LBUTTONUP: return on_button_up(c, wparam, lparam);
-    case WM_LBUTTONDBLCLK: return on_double_click(c, wparam, lparam);
+    case WM_DESTROY: return on_destroy(c());
+    case WM_SETFONT: return on_set_font(c(), wparam, lparam);
+    case WM_MOVE: return on_move(c(), lparam);
+    case WM_SETFOCUS: return on_set_focus(c(), wparam, lparam);
+    case WM_KEYDOWN: return on_key_down(c(), wparam, lparam);
+    case WM_KEYUP: return on_key_up(c(), wparam, lparam);
+    case WM_CHAR: return on_char(c(), wparam, lparam);
+    case WM_LBUTTONDOWN: return on_button_down(c(), wparam, lparam);
+    case WM_MOUSEMOVE: return on_mouse_move(c(), wparam, lparam);
+    case WM_LBUTTONUP: return on_button_up(c(), wparam, lparam);
+    case WM_LBUTTONDBLCLK: return on_double_click(c(), wparam, lparam);
     }
-    return c.pass(message, wparam, lparam);
+    return class_proc ? CallWindowProc(class_proc, control, message, wparam, lparam) : 0;
 }

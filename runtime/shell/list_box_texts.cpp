@@ -42,19 +42,39 @@ bool reserve_text(HGLOBAL* text, DWORD needed)
     return true;
 }
 
-// Reads item `item` into a buffer of the length the control announces; the
-// item counts for what was written, up to its NUL.
-std::string read_item(HWND control, const ListMessages& messages, int item)
-{
-    LRESULT length = SendMessage(control, messages.text_length, static_cast<WPARAM>(item), 0);
-    if (length <= 0)
-        return {};
-    std::string buffer(static_cast<size_t>(length) + 1, '\0');
-    SendMessage(control, messages.text, static_cast<WPARAM>(item), pointer_to_lparam(buffer.data()));
-    buffer.resize(strnlen(buffer.data(), buffer.size()));
-    return buffer;
-}
+// The items of a list read one after another through one buffer, which is
+// handed to the control by a single far pointer while it is large enough:
+// a list read back after every item a script adds would otherwise pay the
+// conversion of a new pointer for each of its items.
+class ItemReader {
+public:
+    ItemReader(HWND control, const ListMessages& messages) : m_control(control), m_messages(messages) {}
 
+    // Appends item `item` to `out`: what the control wrote, up to its NUL,
+    // into a buffer of the length it announces.
+    void append(int item, std::string* out)
+    {
+        LRESULT length = SendMessage(m_control, m_messages.text_length, static_cast<WPARAM>(item), 0);
+        if (length <= 0)
+            return;
+        if (static_cast<size_t>(length) + 1 > m_buffer.size()) {
+            m_buffer.assign(static_cast<size_t>(length) + 1, '\0');
+            m_pointer = pointer_to_lparam(m_buffer.data());
+        }
+        m_buffer[0] = '\0';
+        SendMessage(m_control, m_messages.text, static_cast<WPARAM>(item), m_pointer);
+        out->append(m_buffer.data(), strnlen(m_buffer.data(), static_cast<size_t>(length) + 1));
+    }
+
+private:
+    HWND m_control;
+    const ListMessages& m_messages;
+    std::string m_buffer;
+    LPARAM m_pointer = 0;
+};
+
+// The block ends up as it would grow item by item: at least the text, its
+// NUL and two bytes more.
 BOOL items_to_text(HGLOBAL* text, HWND control, const ListMessages& messages)
 {
     if (!*text) {
@@ -62,30 +82,21 @@ BOOL items_to_text(HGLOBAL* text, HWND control, const ListMessages& messages)
         if (!*text)
             return FALSE;
     }
-    if (!reserve_text(text, 1))
-        return FALSE;
-    DWORD used = 0; // bytes of text before the NUL
-    auto write = [&](std::string_view bytes) {
-        if (!reserve_text(text, used + static_cast<DWORD>(bytes.size()) + 3))
-            return false;
-        LockedBlock<char> block(*text);
-        if (!block)
-            return false;
-        if (!bytes.empty())
-            std::memcpy(block.get() + used, bytes.data(), bytes.size());
-        used += static_cast<DWORD>(bytes.size());
-        block.get()[used] = '\0';
-        return true;
-    };
-    if (!write({}))
-        return FALSE;
+    std::string items;
     LRESULT count = IsWindow(control) ? SendMessage(control, messages.count, 0, 0) : 0;
+    ItemReader reader(control, messages);
     for (int item = 0; item < count; ++item) {
-        if (!write(read_item(control, messages, item)))
-            return FALSE;
-        if (item + 1 < count && !write("\r\n"))
-            return FALSE;
+        reader.append(item, &items);
+        if (item + 1 < count)
+            items += "\r\n";
     }
+    DWORD needed = items.empty() ? 1 : static_cast<DWORD>(items.size()) + 3;
+    if (!reserve_text(text, needed))
+        return FALSE;
+    LockedBlock<char> block(*text);
+    if (!block)
+        return FALSE;
+    std::memcpy(block.get(), items.c_str(), items.size() + 1);
     return TRUE;
 }
 
