@@ -29,6 +29,16 @@ constexpr FormBlock form_blocks[] = {
     {"procedures", offsetof(FormRecord, procedures_handle)},
 };
 
+// The capacity of a form's object array is a 16-bit count that grows in
+// steps of FORM_OBJECT_GROWTH, so no form holds more objects than this.
+constexpr int most_form_objects = 0xFFFF / FORM_OBJECT_GROWTH * FORM_OBJECT_GROWTH;
+
+bool holds_most_objects(HGLOBAL record)
+{
+    LockedBlock<FormRecord> form(record);
+    return form && form->object_count >= most_form_objects;
+}
+
 // The bytes a block value stands for: a byte string as it is, a text with
 // its NUL.
 bool block_bytes(const SourceToken& token, std::string* bytes)
@@ -212,7 +222,9 @@ bool SourceCompiler::begin_object()
         return fail("object id " + std::to_string(id) + " is given twice");
     m_object = append_form_object(&m_record, kind, args[2].text.c_str());
     if (m_object < 0)
-        return fail("the object cannot be added: memory is short");
+        return fail(holds_most_objects(m_record) ? "a form holds at most " + std::to_string(most_form_objects) +
+                                                       " objects"
+                                                 : "the object cannot be added: memory is short");
     LockedBlock<FormRecord> form(m_record);
     form_objects(form.get())[m_object].id = id;
     return true;

@@ -263,6 +263,18 @@ TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
     }
 }
 
+// The object array's 16-bit capacity grows by 20, so 65520 objects fill a
+// form; one more is refused for that, not for want of memory.
+TEST_F(FormSource, AFormHoldsAtMost65520Objects)
+{
+    std::string source;
+    for (int id = 1; id <= 65521; ++id)
+        source += "object Line " + std::to_string(id) + " \"\"\n";
+    FormSourceResult result = compile_form_source(source);
+    EXPECT_EQ(result.record, 0);
+    EXPECT_EQ(result.error, "line 65521: a form holds at most 65520 objects");
+}
+
 } // namespace
 
 namespace {
