@@ -118,6 +118,27 @@ std::vector<char> file_bytes(const std::string& path)
 
 desktop::DesktopState& as_state(std::vector<char>& bytes) { return *reinterpret_cast<desktop::DesktopState*>(bytes.data()); }
 
+// A desktop in dir that one program has joined and left: the environment
+// that gives it to the test's programs, and its state file.
+struct JoinedDesktop {
+    std::string directory;
+    std::vector<std::string> env;
+    std::string state;
+};
+
+JoinedDesktop joined_desktop(const TempDir& dir)
+{
+    JoinedDesktop desk{dir.file("desktop"), {"ZENDREL_DESKTOP=" + dir.file("desktop")}, dir.file("desktop") + "/state"};
+    mkdir(desk.directory.c_str(), 0700);
+    EXPECT_EQ(PeerProcess({"join"}, false, desk.env).wait_exit(), 0);
+    return desk;
+}
+
+void write_file(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 // What the program's standard error gets while it runs: the test's own is
 // handed down to the programs it starts.
 class StandardErrorToFile {
@@ -190,11 +211,7 @@ TEST(DesktopJoin, SetsADamagedStateFileAsideAndMakesAFreshDesktop)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        std::string desk = dir.file("desktop");
-        mkdir(desk.c_str(), 0700);
-        std::vector<std::string> env {"ZENDREL_DESKTOP=" + desk};
-        ASSERT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0);
-        std::string state = desk + "/state";
+        auto [desk, env, state] = joined_desktop(dir);
         std::vector<char> bytes = file_bytes(state);
         ASSERT_EQ(bytes.size(), sizeof(desktop::DesktopState));
         std::string what;
@@ -202,7 +219,7 @@ TEST(DesktopJoin, SetsADamagedStateFileAsideAndMakesAFreshDesktop)
         c.damage(as_state(bytes));
         EXPECT_FALSE(desktop::state_is_consistent(as_state(bytes), &what));
         EXPECT_EQ(what, c.what);
-        std::ofstream(state, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        write_file(state, bytes);
 
         int status;
         {
@@ -232,18 +249,14 @@ TEST(DesktopJoin, SetsADamagedStateFileAsideAndMakesAFreshDesktop)
 TEST(DesktopJoin, AnAtomNameThatFillsItsFieldIsReadWithinIt)
 {
     TempDir dir;
-    std::string desk = dir.file("desktop");
-    mkdir(desk.c_str(), 0700);
-    std::vector<std::string> env {"ZENDREL_DESKTOP=" + desk};
-    ASSERT_EQ(PeerProcess({"join"}, false, env).wait_exit(), 0);
-    std::string state = desk + "/state";
+    auto [desk, env, state] = joined_desktop(dir);
     std::vector<char> bytes = file_bytes(state);
     ASSERT_EQ(bytes.size(), sizeof(desktop::DesktopState));
     desktop::AtomEntry& first = as_state(bytes).atoms[0];
     first.total = 1;
     std::memset(first.name, 'a', sizeof first.name);
     as_state(bytes).atoms[1].total = 0x62626262; // "bbbb" right after the name
-    std::ofstream(state, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    write_file(state, bytes);
 
     {
         StandardErrorToFile errors(dir.file("errors"));
