@@ -53,6 +53,7 @@ constexpr BYTE libc_kind = 1;
 struct LoadedLibrary {
     std::string name;
     HINSTANCE module;
+    std::string file;  // the module's file when it was loaded
 };
 std::vector<LoadedLibrary> s_libraries;
 
@@ -185,15 +186,30 @@ bool collect_arguments(ScriptRun* run, const DataArea& area, const ProcEntry& en
     return true;
 }
 
-// The library of that name, loaded by its first call.
+std::string module_file(HINSTANCE module)
+{
+    char file[260];
+    int length = GetModuleFileName(module, file, sizeof file);
+    return length > 0 ? std::string(file, static_cast<size_t>(length)) : std::string();
+}
+
+// The library of that name, loaded by its first call. The script may have
+// freed it meanwhile (FreeLibrary of a handle that LoadLibrary gave it, once
+// too often), and its handle may name another library since: such an entry
+// holds nothing any more and the library is loaded again.
 HINSTANCE library_named(const std::string& name)
 {
-    for (const LoadedLibrary& library : s_libraries)
-        if (library.name == name)
-            return library.module;
+    for (auto library = s_libraries.begin(); library != s_libraries.end(); ++library) {
+        if (library->name != name)
+            continue;
+        if (GetModuleUsage(library->module) > 0 && module_file(library->module) == library->file)
+            return library->module;
+        s_libraries.erase(library);
+        break;
+    }
     HINSTANCE module = load_dll(name.c_str());
     if (module)
-        s_libraries.push_back({name, module});
+        s_libraries.push_back({name, module, module_file(module)});
     return module;
 }
 

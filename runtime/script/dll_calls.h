@@ -8,6 +8,8 @@
 // free_script_modules): a text that a procedure returns usually lies in the
 // library's own memory and is copied after the call, which must not happen
 // after the library is gone; and a library keeps its state between calls.
+// A library that the script itself frees (FreeLibrary of a handle that
+// LoadLibrary gave it) is loaded again by the next call of its procedures.
 #pragma once
 
 #include "win/types.h"

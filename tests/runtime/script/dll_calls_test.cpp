@@ -128,6 +128,24 @@ TEST_F(DllCalls, TheLibraryIsLoadedOnceAndFreedWithTheModules)
     EXPECT_EQ(GetModuleHandle("SCRIPTDL"), 0);
 }
 
+TEST_F(DllCalls, ALibraryTheScriptFreedIsLoadedAgainByTheNextCall)
+{
+    Outcome out = run("a = Sum(1, 2)\n"
+                      "h = LoadLibrary(\"SCRIPTDL.DLL\")\n"
+                      "f = FreeLibrary(h) + FreeLibrary(h)\n"
+                      "b = Sum(3, 4)\nt$ = Greeting$(\"again\")");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("A"), 3);
+    EXPECT_EQ(out.long_of("F"), 2);
+    EXPECT_EQ(out.long_of("B"), 7) << "the call after the script freed the library";
+    EXPECT_EQ(out.string_of("T$"), "Hello, again");
+    HMODULE library = GetModuleHandle("SCRIPTDL");
+    ASSERT_NE(library, 0);
+    EXPECT_EQ(GetModuleUsage(library), 1);
+    free_script_modules();
+    EXPECT_EQ(GetModuleHandle("SCRIPTDL"), 0);
+}
+
 // Modules whose code or procedure table breaks the rules end the run with
 // the reason, before anything is called.
 TEST(DllCallFaults, BrokenModulesEndTheRun)
