@@ -32,7 +32,8 @@ enum class WindowQuery : uint16_t {
 
 struct Delivery {
     // A message posted by another program to one of this program's windows;
-    // false when the window is unknown or the queue is full.
+    // false when the window is unknown. It is queued however full the queue
+    // is, since its poster has been told it was posted.
     bool (*post)(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept;
     // A message sent by another program; sets *is_delivered to false when
     // the window is unknown.

@@ -15,6 +15,7 @@
 #include "desktop/window_registry.h"
 #include "kernel/program_launch.h"
 #include "user/desktop_hooks.h"
+#include "user/message_queue.h"
 #include "user/message_wait.h"
 #include "user/window.h"
 #include "user/window_words.h"
@@ -27,7 +28,10 @@ bool s_is_linked = false;
 
 bool post_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
-    return window_of(hwnd) && PostMessage(hwnd, message, wparam, lparam);
+    if (!window_of(hwnd))
+        return false;
+    post_message_from_other_program(hwnd, message, wparam, lparam);
+    return true;
 }
 
 LRESULT send_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, bool* is_delivered) noexcept

@@ -2,7 +2,9 @@
 //
 // The queue holds at most the number of messages SetMessageQueue granted
 // (8 until it is called, as on Windows 3.x); PostMessage fails when it is
-// full. GetMessage waits in wait_for_events; PeekMessage only gathers what
+// full. Messages that other programs post are queued beyond that size: the
+// desktop took them when they were posted, so their poster was told they
+// were posted and cannot be told otherwise. GetMessage waits in wait_for_events; PeekMessage only gathers what
 // has already arrived. A message already in the queue is taken without
 // gathering first, unless the last gathering is a few milliseconds old
 // (has_gathered_lately). PM_NOYIELD changes nothing: each program is a
@@ -109,16 +111,29 @@ int time_to_next_event()
     return blink < 0 ? timer : std::min(timer, blink);
 }
 
-bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+namespace {
+
+void append_posted(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    Queue& q = queue();
-    if (q.posted.size() >= q.capacity)
-        return false;
     MSG m{hwnd, message, wparam, lparam, message_clock(), {}};
     DWORD pos = GetMessagePos();
     m.pt = MAKEPOINT(static_cast<LPARAM>(pos));
-    q.posted.push_back(m);
+    queue().posted.push_back(m);
+}
+
+} // namespace
+
+bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (queue().posted.size() >= queue().capacity)
+        return false;
+    append_posted(hwnd, message, wparam, lparam);
     return true;
+}
+
+void post_message_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    append_posted(hwnd, message, wparam, lparam);
 }
 
 bool post_message_first(const MSG& msg)

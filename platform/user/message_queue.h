@@ -30,6 +30,9 @@ bool take_message(MSG* out, const MessageFilter& filter, bool remove);
 
 // Adds a message at the end of the posted queue; false when the queue is full.
 bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+// Adds a message another program posted at the end of the posted queue,
+// however full it is: its poster has been told it was posted.
+void post_message_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Puts a message before everything posted (TranslateMessage's characters
 // come next); false when the queue is full.

@@ -144,6 +144,19 @@ TEST_F(WindowManagerAcrossPrograms, SendsNestAndPostsArrive)
     SendMessage(HWND_BROADCAST, peer::count_broadcast, 0, 0); // reaches both programs without a hang
 }
 
+// The peer's posts to this program were taken by the desktop, so its
+// PostMessage said they were posted: none is dropped for this program's
+// queue of 8 entries being full when they come in.
+TEST_F(WindowManagerAcrossPrograms, PostsFromAnotherProgramAreKeptBeyondTheQueueSize)
+{
+    constexpr int posts = 30;
+    for (int i = 0; i < posts; ++i)
+        ASSERT_EQ(SendMessage(s_peer_window, peer::post_back, m_window, i), TRUE);
+    ASSERT_TRUE(wait_posted(posts)) << s_posted.size() << " came";
+    for (int i = 0; i < posts; ++i)
+        EXPECT_EQ(s_posted[static_cast<size_t>(i)], i);
+}
+
 TEST_F(WindowManagerAcrossPrograms, PeerInANestedLoopIsNotHung)
 {
     platform::desktop::set_hang_limit(300);
