@@ -18,7 +18,10 @@
 //   data "OK"                       data <text or bytes>
 //
 // A block or field given as x"..." takes exactly those bytes; a text given
-// for a block stands for the text and its NUL.
+// for a block stands for the text and its NUL. The data of a picture
+// (sub-kind 2 or 3 of a Picture/Text Box or Button) is the bytes of its
+// form-file block: a bitmap's BMP image, a metafile picture's 8-byte header
+// and metafile bits.
 #pragma once
 
 #include "win/types.h"

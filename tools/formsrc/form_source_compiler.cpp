@@ -137,6 +137,7 @@ private:
     bool action(std::span<const SourceToken> values);
     bool object_block(HGLOBAL FormObject::*handle, std::span<const SourceToken> values);
     bool check_object();
+    bool picture_from_data(FormObject& entry);
     bool finish();
 
     HGLOBAL m_record = 0;
@@ -148,6 +149,7 @@ private:
     int64_t m_capacity = -1;
     int64_t m_last_id = -1;
     bool m_has_value_text = false;
+    int m_data_line = 0;
 };
 
 bool SourceCompiler::line()
@@ -196,12 +198,37 @@ bool SourceCompiler::header_line(const std::string& key)
 // A value text belongs to a Data Field of a text type.
 bool SourceCompiler::check_object()
 {
-    if (m_object < 0 || !m_has_value_text)
+    if (m_object < 0)
         return true;
-    m_has_value_text = false;
     LockedBlock<FormRecord> form(m_record);
-    LockedBlock<const FieldValue> field(form_objects(form.get())[m_object].style);
-    return field_value_is_text(field->value_type) || fail("value_text is given for a value type without text");
+    FormObject& entry = form_objects(form.get())[m_object];
+    if (m_has_value_text) {
+        m_has_value_text = false;
+        LockedBlock<const FieldValue> field(entry.style);
+        if (!field_value_is_text(field->value_type))
+            return fail("value_text is given for a value type without text");
+    }
+    return entry.data == 0 || !holds_picture(entry) || picture_from_data(entry);
+}
+
+// A picture's data is given as the bytes of its block in a form file (a
+// bitmap's BMP image; a metafile picture's 8-byte header and the metafile
+// bits) and becomes the picture that the form file's reader would make.
+bool SourceCompiler::picture_from_data(FormObject& entry)
+{
+    HGLOBAL bytes = entry.data;
+    entry.data = 0;
+    std::string why;
+    BOOL read = FALSE;
+    if (LockedBlock<const BYTE> block(bytes); block)
+        read = read_picture_block(std::span(block.get(), block.size()), picture_kind(entry.sub_kind), &entry.data,
+                                  &entry.auxiliary, &why);
+    GlobalFree(bytes);
+    if (read && entry.data)
+        return true;
+    m_line = m_data_line;
+    return fail(picture_kind(entry.sub_kind) == PICTURE_BITMAP ? "the data of a bitmap picture is no BMP image"
+                                                               : "the data of a metafile picture is no metafile");
 }
 
 bool SourceCompiler::begin_object()
@@ -362,6 +389,7 @@ bool SourceCompiler::object_block(HGLOBAL FormObject::*handle, std::span<const S
     if (entry.*handle)
         return fail(m_tokens[0].text + " is given twice");
     entry.*handle = new_block(bytes);
+    m_data_line = m_line;
     return true;
 }
 

@@ -32,6 +32,17 @@ std::string block_value(HGLOBAL handle, bool as_text)
     return quote_bytes(all);
 }
 
+// A picture as the bytes that the writer puts in its form file's block;
+// a picture that cannot be written prints as none.
+std::string picture_data_value(const FormObject& object)
+{
+    ByteWriter block;
+    std::string why;
+    if (!write_picture_block(block, object, true, &why))
+        return quote_bytes({});
+    return quote_bytes(block.bytes());
+}
+
 // The text value of kinds whose data is text: what the writer writes.
 std::string text_data_value(HGLOBAL handle)
 {
@@ -127,7 +138,9 @@ void print_object(std::string& out, const FormObject& object)
         print_style(out, object);
     if (object.action)
         print_line(out, "action", action_value(object.action));
-    if (object.data) {
+    if (object.data && holds_picture(object)) {
+        print_line(out, "data", picture_data_value(object));
+    } else if (object.data) {
         bool is_bytes = is_bytes_value_kind(object.kind);
         print_line(out, "data", is_bytes ? block_value(object.data, false) : text_data_value(object.data));
     }

@@ -1,5 +1,6 @@
 #include "form_source.h"
 
+#include "runtime/forms/picture_fixture.h"
 #include "runtime/forms/sample_form.h"
 #include "support/full_disk.h"
 #include "support/temp_dir.h"
@@ -204,6 +205,48 @@ TEST_F(FormSource, APrintedFormCompilesToTheSameFile)
     free_form_record(sample);
 }
 
+std::string hex_bytes(const std::vector<BYTE>& bytes)
+{
+    std::string text = "x\"";
+    char digits[3];
+    for (BYTE b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        text += digits;
+    }
+    return text + "\"";
+}
+
+// A bitmap and a metafile picture are printed as their form-file blocks and
+// compile back to the same pictures.
+TEST_F(FormSource, PicturesComeBackThroughTheirSource)
+{
+    std::vector<BYTE> rows = {0x23, 0, 0, 0, 0x01, 0, 0, 0};
+    std::vector<BYTE> metafile = {8, 0, 100, 0, 100, 0, 0, 0};
+    std::vector<BYTE> bits = sample_metafile_bits();
+    metafile.insert(metafile.end(), bits.begin(), bits.end());
+    std::string source = "object PictureTextBox 1 \"Bitmap\"\nrect 0 0 20 20\nsub-kind 0x2\ndata " +
+                         hex_bytes(bmp_image(BmpHeader::Info, 2, 2, 4, four_colours, rows)) +
+                         "\n\nobject Button 2 \"Metafile\"\nrect 0 0 20 20\nsub-kind 0x3\ndata " +
+                         hex_bytes(metafile) + "\n";
+    HGLOBAL record = compile(source);
+    ASSERT_NE(record, 0);
+    std::vector<BYTE> image = write(record);
+    std::string printed = print_image(image);
+    HGLOBAL again = compile(printed);
+    ASSERT_NE(again, 0);
+    EXPECT_EQ(write(again), image) << printed;
+    EXPECT_EQ(bitmap_pixels(static_cast<HBITMAP>(object_at(again, 0).data)),
+              (std::vector<std::vector<COLORREF>>{{RGB(255, 0, 0), RGB(0, 255, 0)},
+                                                  {RGB(0, 0, 255), RGB(255, 255, 255)}}));
+    {
+        LockedBlock<const METAFILEPICT> picture(object_at(again, 1).data);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(metafile_bits(picture->hMF), bits);
+    }
+    free_form_record(again);
+    free_form_record(record);
+}
+
 TEST_F(FormSource, ThePrinterKeepsIdsCapacityAndTheLastId)
 {
     const char* source = "caption \"\"\nposition 0 0\nsize 0 0\nextent 0 0\nwindow-style 0x0\ncolor 0x0\n"
@@ -250,6 +293,10 @@ TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
         {"object Button 1 \"\"\naction \"CHAIN\" \"x\"", "line 2: action takes [size] keyword target argument"},
         {"last-id 1\nobject Rectangle 2 \"\"", "line 2: last-id 1 is below the highest object id"},
         {"object Rectangle 1 \"\"\ndata 5", "line 2: data takes a text or a byte string"},
+        {"object PictureTextBox 1 \"\"\ndata \"not a BMP\"\nsub-kind 0x2",
+         "line 2: the data of a bitmap picture is no BMP image"},
+        {"object Button 1 \"\"\nsub-kind 0x3\ndata x\"0800\"\nobject Line 2 \"\"",
+         "line 3: the data of a metafile picture is no metafile"},
         {"object Rectangle 1 \"\"\nreserved-2 x\"00\"", "line 2: reserved-2 takes 8 bytes"},
         // At 96 dpi a pixel is 15 twips: 2184 pixels are the most a form file holds.
         {"size 2185 100", "line 1: size value 2185 is beyond the 32767 twips a form file holds"},
