@@ -18,6 +18,33 @@ namespace {
 constexpr int text_size = command_text_size;
 constexpr int form_text_characters = 9;
 
+// The commands whose text names the file (for RUN the program) that they
+// open, read or write. Such a name longer than the statement's limit would,
+// cut, name another file: it is refused whole, and the command then finds
+// no file, as for an empty name.
+enum class FileText : uint8_t { First, Second };
+constexpr struct {
+    ActionCode code;
+    FileText text;
+} file_name_texts[] = {
+    {ActionCode::Chain, FileText::Second},  {ActionCode::Run, FileText::First},
+    {ActionCode::Load, FileText::Second},   {ActionCode::Save, FileText::Second},
+    {ActionCode::Popup, FileText::Second},  {ActionCode::DbAccess, FileText::Second},
+    {ActionCode::DbOpen, FileText::Second}, {ActionCode::ModalPopup, FileText::Second},
+    {ActionCode::Popin, FileText::Second},
+};
+
+void refuse_cut_file_name(WORD code, int limit, char* first, char* second)
+{
+    for (const auto& command : file_name_texts) {
+        if (command.code != static_cast<ActionCode>(code))
+            continue;
+        char* name = command.text == FileText::First ? first : second;
+        if (std::strlen(name) > static_cast<size_t>(limit))
+            name[0] = 0;
+    }
+}
+
 // A popped value that is not a string is an empty text.
 bool pop_text(ScriptRun* run, char text[text_size])
 {
@@ -88,6 +115,7 @@ bool pop_command_texts(ScriptRun* run, WORD code, char first[text_size], char se
         return true;
     if (!pop_arguments(run, *statement, first, second))
         return false;
+    refuse_cut_file_name(code, statement->limit, first, second);
     first[statement->limit] = 0;
     second[statement->limit] = 0;
     return true;

@@ -73,7 +73,18 @@ TEST(CommandStatements, EachCommandPopsItsTextsAsTheTableSays)
         {"FORMDELETE: a negative number is 0", 2053, {int32_t{-1}, std::string("T"), std::string("s")}, "0T", "s", 0},
         {"SETFOCUS is cut to 120", 2025, {long_text}, std::string(120, 'x'), "", 0},
         {"DISPLAY is cut to 255", 2005, {long_text, long_text}, long_text, long_text, 0},
-        {"RUN is cut to 120", 2002, {long_text, long_text}, std::string(120, 'x'), std::string(120, 'x'), 0},
+        {"RUN: the parameters are cut to 120", 2002, {std::string("PROG.EXE"), long_text}, "PROG.EXE",
+         std::string(120, 'x'), 0},
+        // A file name that does not fit would, cut, name another file.
+        {"RUN: a longer program name is refused", 2002, {long_text, std::string("p")}, "", "p", 0},
+        {"SAVE: a longer file name is refused", 2007, {std::string("Obj"), long_text}, "Obj", "", 0},
+        {"LOAD: a file name of 120 is kept", 2006, {std::string("Obj"), std::string(120, 'f')}, "Obj",
+         std::string(120, 'f'), 0},
+        {"CHAIN: a longer form file is refused", 2001, {std::string(121, 'c')}, "", "", 0},
+        {"MODALPOPUP: a longer form file is refused", 2042, {std::string(121, 'c')}, "", "", 0},
+        {"DBOPEN: a longer table file is refused", 2016, {long_text}, "", "", 0},
+        {"FILELIST: a pattern is cut as any text", 2032, {std::string("Lst"), long_text}, "Lst",
+         std::string(120, 'x'), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
