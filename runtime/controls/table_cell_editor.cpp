@@ -7,7 +7,10 @@
 // procedure instance of TBEDPROC and the input box's own procedure live
 // here from create_cell_editor to close_cell_editor. The editor holds at
 // most 255 characters, so it never opens with the text of a longer cell:
-// storing would cut it.
+// storing would cut it. It reads the cell without its colour code and outer
+// blanks, so it stores only what the user changed: the editor's modified
+// flag is cleared once it holds the cell's text, and set when it opens with
+// a typed character or empty, to replace the cell.
 #include "controls/table_window.h"
 
 #include "controls/input_box.h"
@@ -145,15 +148,15 @@ LRESULT on_editor_key(HWND editor, WPARAM key, LPARAM lparam)
     return CallWindowProc(s_editor.box_proc, editor, WM_KEYDOWN, key, lparam);
 }
 
-// With store the editor's text goes into the selected cell of the table;
-// then the editor's window, font and procedure instance are released.
-// False when no editor is open.
+// With store the editor's text, when the user changed it, goes into the selected
+// cell of the table; then the editor's window, font and procedure instance are
+// released. False when no editor is open.
 bool release_cell_editor(const TableWindow* table, BOOL store)
 {
     CellEditor editor = s_editor;
     if (!editor.window)
         return false;
-    if (store && table) {
+    if (store && table && SendMessage(editor.window, EM_GETMODIFY, 0, 0)) {
         char text[EDITOR_MAX_LENGTH + 1] = "";
         GetWindowText(editor.window, text, sizeof text);
         int row = 0;
@@ -219,6 +222,7 @@ void create_cell_editor(HWND window, WORD first_character)
         get_table_cell_text(table.form_window, table.index, MAKELONG(row, column), text, sizeof text);
         SetWindowText(editor, text);
     }
+    SendMessage(editor, EM_SETMODIFY, loads_cell_text ? FALSE : TRUE, 0);
     SetFocus(editor);
 }
 

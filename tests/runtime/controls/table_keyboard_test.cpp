@@ -418,4 +418,32 @@ TEST_F(TableKeyboard, ACellLongerThanTheEditorIsNeverCut)
     EXPECT_EQ(cell_text(index, 1, 1), "b");
 }
 
+// The editor shows a cell without its colour code and trailing blanks: left
+// unchanged, it writes nothing back, so the cell keeps them; a change
+// replaces the cell.
+TEST_F(TableKeyboard, AnUnchangedEditLeavesTheCellAsItWas)
+{
+    const std::string coloured = "\x1b" "14 blue ";
+    int index = editing_table();
+    table_set_cell(m_form, index, 2, 2, coloured.c_str());
+    auto content = [&] { return text_of_handle(object(index).data); };
+    ASSERT_NE(content().find(coloured + "\t"), std::string::npos);
+
+    press(VK_INSERT);
+    ASSERT_NE(cell_editor_window(), 0);
+    EXPECT_EQ(title(cell_editor_window()), " blue") << "no colour code, no trailing blank";
+    handled().clear();
+    press(VK_RETURN);
+    EXPECT_EQ(cell_editor_window(), 0);
+    EXPECT_NE(content().find(coloured + "\t"), std::string::npos) << "colour code and blanks kept";
+    EXPECT_EQ(selection(index), Cell(2, 3)) << "Enter moved on";
+
+    press(VK_LEFT);
+    press(VK_INSERT);
+    press(VK_END);
+    type("s");
+    press(VK_RETURN);
+    EXPECT_EQ(cell_text(index, 2, 2), "blues") << "a change is stored";
+}
+
 } // namespace
