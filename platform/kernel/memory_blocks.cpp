@@ -21,7 +21,11 @@ BlockTable::BlockTable(uint32_t capacity, bool has_tiles, uint32_t max_block)
 
 BlockTable::~BlockTable() = default;
 
-uint16_t BlockTable::allocate(uint16_t flags, uint32_t bytes)
+uint16_t BlockTable::allocate(uint16_t flags, uint32_t bytes) { return allocate_from(flags, bytes, nullptr); }
+
+// A new block of `bytes` bytes, copied from source when given (so they are
+// not zero-filled first), else zero-filled.
+uint16_t BlockTable::allocate_from(uint16_t flags, uint32_t bytes, const uint8_t* source)
 {
     if (bytes > m_max_block)
         return 0;
@@ -35,7 +39,7 @@ uint16_t BlockTable::allocate(uint16_t flags, uint32_t bytes)
         b.discarded = true;
         return handle;
     }
-    if (!resize_storage(handle, b, bytes, true)) {
+    if (!resize_storage(handle, b, bytes, true, source)) {
         m_table.release(handle);
         return 0;
     }
@@ -61,9 +65,7 @@ void BlockTable::allocate_copies(uint16_t flags, uint32_t count, const uint8_t* 
             ++next_shared;
             continue;
         }
-        handles[i] = allocate(flags, sizes[i]);
-        if (Slot* b = block(handles[i]); b && b->data)
-            std::memcpy(b->data, sources[i], sizes[i]);
+        handles[i] = allocate_from(flags, sizes[i], sources[i]);
     }
 }
 
@@ -105,9 +107,10 @@ bool BlockTable::allocate_group(uint16_t flags, const std::vector<uint32_t>& mem
     return true;
 }
 
-// Gives block b exactly `bytes` bytes, zero-filling growth. Moves the bytes
-// only when may_move; on failure the block is unchanged.
-bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move)
+// Gives block b exactly `bytes` bytes, zero-filling growth (or copying it
+// from the same place of source, when given). Moves the bytes only when
+// may_move; on failure the block is unchanged.
+bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move, const uint8_t* source)
 {
     if (bytes > b.capacity) {
         if (!may_move)
@@ -124,7 +127,9 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
         b.capacity = moved.capacity;
         b.group = nullptr;
     }
-    if (bytes > b.size)
+    if (bytes > b.size && source)
+        std::memcpy(b.data + b.size, source + b.size, bytes - b.size);
+    else if (bytes > b.size)
         std::memset(b.data + b.size, 0, bytes - b.size);
     // Most blocks have no tiles and stay within one 64 KB: nothing to claim.
     bool changes_tiles = m_has_tiles && (b.has_tiles || bytes > tile_bytes);

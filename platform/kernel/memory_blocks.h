@@ -78,7 +78,8 @@ private:
         Slot* s = m_table.get(handle);
         return s && !s->is_tile ? s : nullptr;
     }
-    bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move);
+    uint16_t allocate_from(uint16_t flags, uint32_t bytes, const uint8_t* source);
+    bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move, const uint8_t* source = nullptr);
     bool allocate_group(uint16_t flags, const std::vector<uint32_t>& members, const uint8_t* const* sources,
                         const uint32_t* sizes, uint16_t* handles);
     static BlockStorage::Bytes storage_of(const Slot& b) { return {b.data, b.capacity, b.group, b.member}; }

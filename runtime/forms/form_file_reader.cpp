@@ -55,7 +55,7 @@ private:
     }
     bool refuse_block(const FileBlock& block, const char* what, int object_index);
     bool check_header();
-    bool read_objects(FormRecord* form, std::vector<std::string>* old_names);
+    bool read_objects(FormRecord* form, bool is_array_in_place, std::vector<std::string>* old_names);
     bool read_names(const std::vector<std::string>& old_names, std::vector<const char*>* names);
     void read_block(const FileBlock& block, void* target);
     void copy_into_block(std::span<const BYTE> bytes, void* target);
@@ -114,9 +114,10 @@ bool FormImageReader::check_header()
            check_block(m_header.icon_block, "the icon block", -1);
 }
 
-// Copies the array into the record (converting old entries) and clears what
-// the file's entries held in place of handles.
-bool FormImageReader::read_objects(FormRecord* form, std::vector<std::string>* old_names)
+// Copies the array into the record (converting old entries), unless the
+// record was made as a copy of it, and clears what the file's entries held
+// in place of handles.
+bool FormImageReader::read_objects(FormRecord* form, bool is_array_in_place, std::vector<std::string>* old_names)
 {
     FormObject* objects = form_objects(form);
     if (m_header.version >= 6) {
@@ -124,7 +125,7 @@ bool FormImageReader::read_objects(FormRecord* form, std::vector<std::string>* o
         // header's check found it inside the image).
         std::span<const BYTE> array;
         m_file.slice(m_header.array_offset, size_t{m_header.capacity} * sizeof(FormObject), &array);
-        if (!array.empty())
+        if (!array.empty() && !is_array_in_place)
             std::memcpy(objects, array.data(), array.size());
     } else {
         m_file.seek(m_header.array_offset);
@@ -318,7 +319,20 @@ FormReadResult FormImageReader::read()
     if (!check_header())
         return FormReadResult{0, m_error};
     DWORD record_size = FORM_HEADER_SIZE + m_header.capacity * FORM_OBJECT_SIZE;
-    HGLOBAL record = GlobalAlloc(GHND, record_size);
+    // A file of version 6 or later that keeps its array right after the
+    // header, as the writer makes them, begins with the record's bytes: the
+    // record is made as their copy (its header is then set from the one
+    // read), not zero-filled and filled again.
+    std::span<const BYTE> record_bytes;
+    bool is_array_in_place = m_header.version >= 6 && m_header.array_offset == FORM_HEADER_SIZE &&
+                             m_file.slice(0, record_size, &record_bytes);
+    HGLOBAL record = 0;
+    if (is_array_in_place) {
+        const BYTE* source = record_bytes.data();
+        global_alloc_copies(GMEM_MOVEABLE, 1, &source, &record_size, &record);
+    } else {
+        record = GlobalAlloc(GHND, record_size);
+    }
     if (!record)
         return FormReadResult{new_form_record(), std::string()};
     bool complete = false;
@@ -327,7 +341,7 @@ FormReadResult FormImageReader::read()
         *form.get() = m_header;
         std::vector<std::string> old_names;
         std::vector<const char*> names;
-        if (read_objects(form.get(), &old_names) && read_names(old_names, &names)) {
+        if (read_objects(form.get(), is_array_in_place, &old_names) && read_names(old_names, &names)) {
             // At most a style, a data and an action block per object, and the form's own four.
             size_t most_blocks = 3 * size_t{form->object_count} + 4;
             m_block_bytes.reserve(most_blocks);

@@ -35,6 +35,27 @@ TEST_F(FormFile, AFormReadBackWritesTheSameBytes)
     free_form_record(original);
 }
 
+// The writer keeps the array right after the header, and the reader makes
+// the record as a copy of the image's first bytes then; an array the file
+// keeps elsewhere reads the same.
+TEST_F(FormFile, AnArrayKeptElsewhereInTheFileReadsTheSame)
+{
+    HGLOBAL original = make_sample_form();
+    std::vector<BYTE> first = write(original);
+    auto capacity = field_at<WORD>(first, offsetof(FormRecord, capacity));
+    std::vector<BYTE> moved = first;
+    moved.insert(moved.end(), first.begin() + FORM_HEADER_SIZE,
+                 first.begin() + FORM_HEADER_SIZE + capacity * FORM_OBJECT_SIZE);
+    auto moved_offset = static_cast<DWORD>(first.size());
+    std::memcpy(moved.data() + offsetof(FormRecord, array_offset), &moved_offset, sizeof moved_offset);
+    std::memset(moved.data() + FORM_HEADER_SIZE, 0xEE, capacity * FORM_OBJECT_SIZE);
+    HGLOBAL copy = read(moved);
+    ASSERT_NE(copy, 0);
+    EXPECT_EQ(write(copy), first);
+    free_form_record(copy);
+    free_form_record(original);
+}
+
 TEST_F(FormFile, AFormReadBackHoldsWhatWasWritten)
 {
     HGLOBAL original = make_sample_form();
