@@ -217,7 +217,7 @@ void take_pending_values(HWND form_window, int id)
             continue;
         auto kind = static_cast<ChangeKind>(pending_change(panel, entry)->operation);
         if (kind == ChangeKind::Update || kind == ChangeKind::Insert)
-            take_line_values(form_window, id, row);
+            take_line_values(form_window, id, row, kind == ChangeKind::Update);
     }
 }
 

@@ -159,6 +159,11 @@ void fill_objects(HWND form_window, int id, const TabDataSeparator& separator)
             if (!(panel = find_panel(form_window, id)))
                 return;
         }
+        // The rows just shown have no changes of the user yet.
+        const PanelColumn& shown = panel_columns(panel)[c];
+        if (BoundObject* shown_objects = column_objects(shown))
+            for (int k = 0; k < shown.object_count; ++k)
+                shown_objects[k].flags = 0;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -119,7 +120,7 @@ std::string bound_object_value(HWND form_window, const PanelRecord& panel, const
     return out;
 }
 
-void take_line_values(HWND form_window, int id, int row)
+void take_line_values(HWND form_window, int id, int row, bool only_changed)
 {
     TabDataSeparator separator;
     PanelRecord* panel = find_panel(form_window, id);
@@ -127,16 +128,22 @@ void take_line_values(HWND form_window, int id, int row)
         return;
     int line = std::max(0, line_of_row(panel, row));
     int rows = object_index_of(form_window, panel->row_table);
-    std::vector<std::string> values;
+    std::vector<std::optional<std::string>> values;
     for (int c = 0; c < panel->table_column_count; ++c) {
         const BoundObject* bound = line_object(panel, c, line);
+        if (only_changed && bound && bound->kind == static_cast<WORD>(ObjectKind::DataField) &&
+            !(bound->flags & BOUND_CHANGED)) {
+            values.emplace_back();
+            continue;
+        }
         std::string value = bound ? bound_object_value(form_window, *panel, *bound) : "";
         // A TAB would split the row table's cell.
         std::replace(value.begin(), value.end(), '\t', ' ');
-        values.push_back(value);
+        values.emplace_back(value);
     }
     for (int c = 0; c < static_cast<int>(values.size()); ++c)
-        table_set_cell(form_window, rows, row, c + 1, values[static_cast<size_t>(c)].c_str());
+        if (const auto& value = values[static_cast<size_t>(c)])
+            table_set_cell(form_window, rows, row, c + 1, value->c_str());
 }
 
 bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement)

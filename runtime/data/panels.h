@@ -497,8 +497,14 @@ int note_row_deleted(HWND form_window, int id, int row);
 // without quotes makes a build false.
 // The value of a bound object as it goes into its row.
 std::string bound_object_value(HWND form_window, const PanelRecord& panel, const BoundObject& bound);
-// The edited values of the line that shows the row into its cells.
-void take_line_values(HWND form_window, int id, int row);
+// The edited values of the line that shows the row into its cells. With
+// `only_changed` (a fetched row's update) a cell whose Data Field was not
+// changed keeps the value it was fetched with: a Data Field cannot show
+// every value (its null stands for 2147483647 or the largest real), so
+// taking it back would change the row. Every change of a Data Field's
+// value is noted, by the user or by a script; other kinds always give
+// their value, since a script may set some of them unnoted.
+void take_line_values(HWND form_window, int id, int row, bool only_changed);
 bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement);
 // An empty statement when the row has no value.
 bool build_insert(HWND form_window, PanelRecord* panel, int row, std::string* statement);

@@ -191,6 +191,29 @@ TEST_F(PanelChanges, ALongTextOfADataFieldIsWrittenWhole)
     EXPECT_EQ(tool("SELECT length(body), substr(body, 299), tag FROM notes;"), "300\tbE\tb\r\n");
 }
 
+// A Data Field cannot show every value: the null of an integer field
+// stands for 2147483647. A row changed in another column keeps it as the
+// database holds it, also when the same object was edited on the row shown
+// before; what the user does change is written.
+TEST_F(PanelChanges, ColumnsTheUserDidNotChangeKeepTheirFetchedValues)
+{
+    tool("CREATE TABLE nums(id INTEGER PRIMARY KEY, big INTEGER, tag VARCHAR(5));"
+         "INSERT INTO nums VALUES (1, 5, 'a');"
+         "INSERT INTO nums VALUES (2, 2147483647, 'b');");
+    open_form(form_of({"n.id", "n.tag"}, panel_test::object_at("DataField", 4, "n.big", "style 242\nstyle.value_type 1\n")),
+              "NUMS.ZNL");
+    session = connect();
+    handle = panel_access(form, 1, "n", session, "id", "nums");
+    panel_set_order_by(handle, "id");
+    ASSERT_EQ(panel_request(handle), 2);
+    type("n.big", "6");
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    ASSERT_EQ(panel_next(handle), 1);
+    type("n.tag", "x");
+    EXPECT_EQ(panel_apply(handle, 0), 1);
+    EXPECT_EQ(tool("SELECT id, big, tag FROM nums ORDER BY id;"), "1\t6\ta\r\n2\t2147483647\tx\r\n");
+}
+
 TEST_F(PanelChanges, BinaryColumnsAreLeftAsTheDatabaseHoldsThem)
 {
     tool("CREATE TABLE files(id INTEGER PRIMARY KEY, data BLOB, note VARCHAR(20));"
