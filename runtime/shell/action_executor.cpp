@@ -6,6 +6,13 @@
 // Every command clears it when it ends, whatever it did, so a command run
 // from a released section (a script's command statement, a click) leaves
 // the flag clear and the released section sets it again.
+//
+// Commands nest where a released section runs actions (SENDCLICK, a script
+// and its statements, the events that a nested message loop dispatches),
+// and each level takes room on the program's own stack: an object that
+// clicks itself, or two that click each other, would nest without end. A
+// command that would nest deeper than max_command_depth is dropped, as one
+// that finds the executor busy.
 #include "shell/action_commands.h"
 
 #include "data/data_access.h"
@@ -25,6 +32,8 @@
 namespace {
 
 WORD action_busy = 0;
+constexpr int max_command_depth = 100;
+int s_command_depth = 0;
 std::string not_available_report;
 
 void run_command(HWND form_window, int object_index, ActionCode code, WORD event, NameOrId first,
@@ -149,12 +158,14 @@ void resume_action_guard(int previous) { action_busy = static_cast<WORD>(previou
 int execute_system_action(HWND form_window, int object_index, WORD code, WORD event, NameOrId first,
                           const char* second)
 {
-    if (!enter_action_guard(form_window))
+    if (s_command_depth >= max_command_depth || !enter_action_guard(form_window))
         return 0;
     if (!second)
         second = "";
+    ++s_command_depth;
     if (code >= first_system_command && code <= last_system_command)
         run_command(form_window, object_index, static_cast<ActionCode>(code), event, first, second);
+    --s_command_depth;
     leave_action_guard();
     return 1;
 }

@@ -28,12 +28,15 @@ protected:
                        "SUB Runner(e, a$, b$)\n x = SetVal(\"Event\", e)\n"
                        " y = SetString(\"Texts\", a$ + \"|\" + b$)\n SENDCLICK(\"Inner\")\nEND SUB\n"
                        "SUB Do_The_Long_Work(e, a$, b$)\n x = SetVal(\"Event\", e)\n"
-                       " y = SetString(\"Texts\", a$ + \"|\" + b$)\nEND SUB\n");
+                       " y = SetString(\"Texts\", a$ + \"|\" + b$)\nEND SUB\n"
+                       "DECLARE SUB Again(e)\nSUB Again(e)\n x = SetVal(\"Depth\", GetVal(\"Depth\") + 1)\n"
+                       " SENDCLICK(\"Again\")\n y = SetVal(\"Back\", GetVal(\"Back\") + 1)\nEND SUB\n");
 
         std::string file = write_form("ACTS.ZNL", {0, 0, 300, 200}, [](HGLOBAL* record) {
             add("Runner", record, action_block("script", "first", "second"));
             add("Inner", record, action_block("SETTITLE", "", "set by the nested action"));
             add("Named", record, action_block("Do_The_Long_Work", "", "the argument"));
+            add("Again", record, action_block("SCRIPT", "", ""));
         });
         form = create_form_window(main_window, file.c_str(), FORM_OPEN_START);
         ASSERT_NE(form, 0);
@@ -89,4 +92,15 @@ TEST_F(ActionScripts, AnyOtherWordNamesTheProcedure)
     set_global_number("Event", 0);
     execute_system_action(form, -1, static_cast<WORD>(ActionCode::ProcedureName), 5, "Do_The_Long_Work", "");
     EXPECT_EQ(global_number("Event"), 0) << "no object, no procedure";
+}
+
+// A script that clicks its own object nests a command and a run a level:
+// the nesting stops at 100 commands, and every run that began ends.
+TEST_F(ActionScripts, AScriptThatClicksItsOwnObjectStopsNesting)
+{
+    run_object_action(form, index_of("Again"), 1);
+    EXPECT_EQ(global_number("Depth"), 50);
+    EXPECT_EQ(global_number("Back"), 50);
+    EXPECT_EQ(enter_action_guard(form), 1);
+    leave_action_guard();
 }

@@ -211,6 +211,20 @@ TEST_F(ActionTest, SendClickRunsTheActionAtOnce)
     EXPECT_EQ(enter_action_guard(m_form), 1);
 }
 
+// Objects whose actions click each other would nest without end: the
+// nesting stops, the first command comes back and the executor is free.
+TEST_F(ActionTest, ObjectsThatClickEachOtherStopNesting)
+{
+    add_action(ObjectKind::Button, "Ping", "SENDCLICK", "Pong");
+    add_action(ObjectKind::Button, "Pong", "SENDCLICK", "Ping");
+    add_action(ObjectKind::Button, "Self", "SENDCLICK", "Self");
+    EXPECT_EQ(execute(code_of(ActionCode::SendClick), "Ping"), 1);
+    EXPECT_EQ(execute(code_of(ActionCode::SendClick), "Self"), 1);
+    EXPECT_EQ(execute(code_of(ActionCode::SetTitle), "", "after"), 1) << "a command at the top runs again";
+    EXPECT_EQ(title(), "after");
+    EXPECT_EQ(enter_action_guard(m_form), 1);
+}
+
 TEST_F(ActionTest, SetCheckUnchecksTheOthersFirst)
 {
     int opt1 = add_plain(ObjectKind::Button, "Opt1");
