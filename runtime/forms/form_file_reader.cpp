@@ -143,6 +143,10 @@ bool FormImageReader::read_objects(FormRecord* form, bool is_array_in_place, std
         object.name = 0;
         object.style = object.action = object.data = object.control = object.auxiliary = 0;
         object.panel_link = 0;
+        // A damaged header may give a last id below an object's own, and a
+        // new object would then take an id already in use.
+        if (object.id > form->last_id)
+            form->last_id = object.id;
         if (!check_block(object.style_block, "the style block", i) ||
             !check_block(object.data_block, "the data block", i) ||
             !check_block(object.action_block, "the action block", i))

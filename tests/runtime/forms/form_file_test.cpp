@@ -257,6 +257,23 @@ TEST_F(FormFile, ATrailingGroupIsKept)
     free_form_record(record);
 }
 
+// A header whose last id lies below an object's id would have the next new
+// object share that object's id.
+TEST_F(FormFile, ALastIdBelowAnObjectsIdIsRaisedToIt)
+{
+    FormImageBuilder file(7, 20, 2);
+    file.set_object(0, 7, 51, RECT{0, 0, 150, 150});
+    file.set_object(1, 3, 51, RECT{0, 0, 150, 150});
+    file.set16(FormImageBuilder::LAST_ID, 2);
+    HGLOBAL record = read(file.bytes());
+    ASSERT_NE(record, 0);
+    EXPECT_EQ(last_id(record), 7);
+    int added = add_object(&record, ObjectKind::Rectangle);
+    EXPECT_EQ(object_ids(record), (std::vector<WORD>{7, 3, 8}));
+    EXPECT_EQ(added, 2);
+    free_form_record(record);
+}
+
 TEST_F(FormFile, ReadingConvertsWithTheScreenResolution)
 {
     FormImageBuilder file(7, 20, 1);
