@@ -1,7 +1,8 @@
 // The in-place cell editor of tables: a masked input box ("LINEDIT") laid
 // over the selected cell, a child of its table, subclassed by TBEDPROC.
 // Keys that leave the cell store the text and close the editor, then reach
-// the table as key-downs of their own; Escape discards.
+// the table as key-downs of their own; Escape discards; the data separator,
+// which no cell can hold, is refused with a beep.
 //
 // At most one editor is open in the program: its window, its font, the
 // procedure instance of TBEDPROC and the input box's own procedure live
@@ -108,6 +109,10 @@ HFONT editor_font(HWND table, LOGFONT font)
     font.lfWidth = 0;
     return CreateFontIndirect(&font);
 }
+
+// The data separator ends a cell wherever cells are read: typed into a
+// cell it would push the rest of the row one column on.
+bool is_data_separator(WPARAM character) { return character == static_cast<BYTE>(data_separator); }
 
 void post_key_to_table(HWND table, WPARAM key) { PostMessage(table, WM_KEYDOWN, key, 1); }
 
@@ -261,6 +266,12 @@ LRESULT CALLBACK TBEDPROC(HWND editor, UINT message, WPARAM wparam, LPARAM lpara
 {
     switch (message) {
     case WM_KEYDOWN: return on_editor_key(editor, wparam, lparam);
+    case WM_CHAR:
+        if (is_data_separator(wparam)) {
+            MessageBeep(0);
+            return 0;
+        }
+        break;
     case WM_MOUSEACTIVATE: return 0;
     }
     return CallWindowProc(s_editor.box_proc, editor, message, wparam, lparam);

@@ -446,4 +446,20 @@ TEST_F(TableKeyboard, AnUnchangedEditLeavesTheCellAsItWas)
     EXPECT_EQ(cell_text(index, 2, 2), "blues") << "a change is stored";
 }
 
+// A cell can hold no data separator: typed into the editor it would end the
+// cell and push the rest of the row one column on, so the editor refuses it
+// with a beep.
+TEST_F(TableKeyboard, TheEditorRefusesTheDataSeparator)
+{
+    int index = editing_table();
+    size_t beeps = platform::message_beeps().size();
+    type("a;b");
+    ASSERT_NE(cell_editor_window(), 0);
+    EXPECT_EQ(title(cell_editor_window()), "ab");
+    EXPECT_EQ(platform::message_beeps().size(), beeps + 1);
+    press(VK_RETURN);
+    EXPECT_EQ(cell_text(index, 2, 2), "ab");
+    EXPECT_EQ(cell_text(index, 2, 3), "r2c3") << "the row's other cells stay in their columns";
+}
+
 } // namespace
