@@ -43,18 +43,37 @@ HWND take_free_handle(uint32_t range, std::bitset<window_range_size>& used)
     return 0;
 }
 
+// The ranges that the programs joining in turn start from: those of the
+// handles below 0x8000, which records also keep in signed 16-bit fields.
+constexpr uint32_t rotated_range_count = window_range_count / 2;
+
+// The i-th range a program tries: the rotated ones from its own first
+// range on, then the others in order.
+uint32_t candidate_range(uint32_t first, uint32_t i)
+{
+    return i < rotated_range_count ? (first + i) % rotated_range_count : i;
+}
+
 // Claims a free range for this program; its number, or -1 when none is left.
+// Each program starts from the range after its predecessor's (by join
+// order), so a program that joins after one died takes other handles than
+// the dead one had: a program that still holds such a handle (a DDE
+// partner's window) then finds no window, not a window of a program that
+// knows nothing of it.
 int claim_range()
 {
     StateLock lock;
     DesktopState& st = state();
+    uint32_t first = st.programs[own_slot()].join_order % rotated_range_count;
     for (int pass = 0; pass < 2; ++pass) {
-        for (uint32_t r = 0; r < window_range_count; ++r)
+        for (uint32_t i = 0; i < window_range_count; ++i) {
+            uint32_t r = candidate_range(first, i);
             if (st.window_range_owner[r] == 0) {
                 note_holding(holds_windows);
                 __atomic_store_n(&st.window_range_owner[r], own_owner(), __ATOMIC_RELEASE);
                 return static_cast<int>(r);
             }
+        }
         reap_dead_programs();
     }
     return -1;

@@ -213,3 +213,21 @@ TEST(ProgramsInTurn, TheProgramInTheSlotOfAnEndedOneIsReached)
     EXPECT_EQ(desktop::send_message(server, peer::echo, 20, 2, &result), SendStatus::Replied);
     EXPECT_EQ(result, 42);
 }
+
+TEST(ProgramsInTurn, AProgramAfterAKilledOneTakesOtherWindowHandles)
+{
+    // A handle of the killed program that another one still holds must not
+    // name a window of the program that comes next.
+    PeerProcess first({"serve", "0"}, true);
+    HWND first_server = desktop::find_top_level_window("peerserver", "PEER SERVER");
+    ASSERT_NE(first_server, 0);
+    first.kill_now();
+    first.wait_exit();
+    PeerProcess second({"serve", "0"}, true);
+    HWND server = desktop::find_top_level_window("peerserver", "PEER SERVER");
+    ASSERT_NE(server, 0);
+    EXPECT_NE(server, first_server);
+    LRESULT result = 0;
+    EXPECT_EQ(desktop::send_message(first_server, peer::echo, 1, 1, &result), SendStatus::NoWindow);
+    EXPECT_EQ(desktop::send_message(server, peer::echo, 1, 1, &result), SendStatus::Replied);
+}
