@@ -43,7 +43,9 @@ constexpr int SELECTOR_CSV = 3;
 bool s_linking = false;
 
 // A conversation that already holds the hot link of this owner, object,
-// format and item on the application's topic; 0 when none does.
+// format and item on the application's topic; 0 when none does. Such a link
+// whose server's window is gone can never be updated again: it is ended
+// here, so that the link is made anew.
 HWND find_hot_link(HWND form_window, int object_index, const char* application, const char* topic,
                    const char* item, UINT format)
 {
@@ -52,10 +54,14 @@ HWND find_hot_link(HWND form_window, int object_index, const char* application, 
         DdeConversation record{};
         if (found || !read_conversation(window, &record) || !record.advise_active || !record.partner)
             return;
-        if (record.owner_form == form_window && record.object_index == object_index &&
-            record.advised_format == format && lstrcmpi(record.application, application) == 0 &&
-            lstrcmpi(record.topic, topic) == 0 && lstrcmpi(record.advised_item, item) == 0)
+        if (record.owner_form != form_window || record.object_index != object_index ||
+            record.advised_format != format || lstrcmpi(record.application, application) != 0 ||
+            lstrcmpi(record.topic, topic) != 0 || lstrcmpi(record.advised_item, item) != 0)
+            return;
+        if (IsWindow(record.partner))
             found = window;
+        else
+            dde_terminate_and_destroy(window);
     });
     return found;
 }

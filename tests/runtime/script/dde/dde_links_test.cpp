@@ -80,6 +80,33 @@ TEST_F(DdeTest, AHotLinkAskedTwiceReusesItsConversationAndOnlyRequestsAgain)
     EXPECT_EQ(count_starting(lines, "ADVISE " + sheet_path), 2) << "one advise per object";
 }
 
+TEST_F(DdeTest, AHotLinkAskedAgainAfterItsServerDiedIsMadeAnew)
+{
+    // The first server dies on its sixth message: after the open command,
+    // the ends of the System and document conversations, the advise and the
+    // request of the first value, the writer's command below.
+    start("excel", {"/exit:6"});
+    open_document_at_server();
+    std::string link = "Excel|" + sheet_path + "!R1C2";
+    int dead = dde_link_object_by_spec(DDE_LINK_HOT, form, "Cell", link.c_str(), 0);
+    ASSERT_NE(dead, 0);
+    ASSERT_TRUE(pump_until([&] { return value_of("Cell") == "10"; }));
+    HWND writer = initiate("Excel", sheet_path);
+    ASSERT_NE(writer, 0);
+    EXPECT_EQ(dde_execute(writer, "[X]"), 0);
+    ASSERT_EQ(servers.back()->wait_exit(5000), 3);
+
+    start("excel");
+    open_document_at_server();
+    int linked = dde_link_object_by_spec(DDE_LINK_HOT, form, "Cell", link.c_str(), 0);
+    EXPECT_NE(linked, 0);
+    EXPECT_NE(linked, dead);
+    EXPECT_FALSE(IsWindow(static_cast<HWND>(dead))) << "the link of the dead server is ended";
+    HWND live_writer = initiate("Excel", sheet_path);
+    EXPECT_EQ(dde_poke_text(live_writer, "R1C2", "77"), 1);
+    EXPECT_TRUE(pump_until([&] { return value_of("Cell") == "77"; })) << "the new link follows the live server";
+}
+
 TEST_F(DdeTest, LinkTextsWithBarAndBangOrBlanksLinkTheSameItem)
 {
     start("excel");
