@@ -108,6 +108,20 @@ bool execute_one(std::string_view command)
     return false;
 }
 
+// Where the command that begins the text ends: its "]", which a quoted
+// path may hold as well; npos when there is none.
+size_t command_end(std::string_view text)
+{
+    bool is_quoted = false;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '"')
+            is_quoted = !is_quoted;
+        else if (text[at] == ']' && !is_quoted)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 bool execute_commands(const std::string& text)
@@ -117,7 +131,7 @@ bool execute_commands(const std::string& text)
     while (!rest.empty()) {
         if (rest.front() != '[')
             return false;
-        size_t end = rest.find(']');
+        size_t end = command_end(rest);
         if (end == std::string_view::npos || !execute_one(rest.substr(1, end - 1)))
             return false;
         any = true;

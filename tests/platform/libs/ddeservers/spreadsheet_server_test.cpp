@@ -72,12 +72,15 @@ TEST_F(SpreadsheetServer, AnswersItsApplicationInAnyCaseOrNoneAndItsTopicsOnly)
 TEST_F(SpreadsheetServer, OpensByTheCommandsOfEitherLanguageAndRefusesOthers)
 {
     std::string path = m_dir.dos_file("sales.xls");
+    std::ofstream(m_dir.file("q]1.xls")) << "x\r\n";
+    std::string bracketed = m_dir.dos_file("q]1.xls");
     const struct {
         const char* list_separator;
         std::string command;
         bool is_done;
     } cases[] = {
         {",", "[OPEN(\"" + path + "\",0)]", true},
+        {",", "[OPEN(\"" + bracketed + "\",0)][CLOSE()]", true},
         {",", "[OPEN(\"" + path + "\")]", true},
         {",", "[open(\"" + path + "\",0)][CLOSE()]", true},
         {",", "[OPEN(\"" + m_dir.dos_file("missing.xls") + "\",0)]", false},
