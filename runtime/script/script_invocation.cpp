@@ -5,9 +5,14 @@
 //
 // A run that faults ends with one message: a call of another module passes
 // its fault up to the caller's run, whose run ends too, so the outermost run
-// shows it. Calls of other modules nest at most max_module_call_depth deep:
-// a procedure's prologue takes its return marker off the stack, so calls
-// nested without end would not fill the value stack. A call whose declaration
+// shows it. Runs nest at most max_run_depth deep: each nested run takes
+// room on the program's own stack, and runs can nest without end where a
+// script makes its own form run it again (a message it sends, a modal wait
+// in which its timer ticks). A run nested deeper is not made, as when its
+// procedure is missing; a call of another module that would nest deeper is
+// a fault, since calls of other modules nested without end would not even
+// fill the value stack (a procedure's prologue takes its return marker off
+// it). A call whose declaration
 // gives another number of arguments than the procedure takes is a fault and
 // runs nothing: the callee would take the caller's values below them (the
 // return marker among them) for its own, and return into its own code.
@@ -25,11 +30,11 @@
 
 namespace {
 
-constexpr int max_module_call_depth = 100;
+constexpr int max_run_depth = 100;
 constexpr int32_t return_marker = -1;
 constexpr int module_name_size = 128;
 
-int s_module_call_depth = 0;
+int s_run_depth = 0;
 
 // What a run executes: the module's blocks and the name messages give it.
 struct Sections {
@@ -193,7 +198,7 @@ int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool
                     ? find_object_event_proc(call.form_window, call.object_index, sections.module.events,
                                              &argument_count)
                     : find_named_proc(call.procedure_name, sections.module.events, &argument_count);
-    if (entry <= 0)
+    if (entry <= 0 || s_run_depth >= max_run_depth)
         return 0;
     if (call.declared_arguments >= 0 && call.declared_arguments != argument_count) {
         end->fault = "the procedure takes " + std::to_string(argument_count) + " arguments; the call gives " +
@@ -218,6 +223,7 @@ int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool
     }
     ScriptRun run;
     int ran = 0;
+    ++s_run_depth;
     if (open_script_run(&run, sections.module, sections.name, stack, call.form_window, call.object_index)) {
         run.index = entry;
         if (debug_mode)
@@ -230,6 +236,7 @@ int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool
         end->ended_by_command = run.ended_by_command;
         ran = 1;
     }
+    --s_run_depth;
     if (block) {
         GlobalUnlock(block);
         GlobalFree(block);
@@ -311,17 +318,15 @@ bool call_extern_procedure(ScriptRun* run, WORD procedure)
     std::strncpy(module, at_sign + 1, sizeof module - 1);
     if (!*module || !resolve_member_name(module, sizeof module))
         return true;
-    if (s_module_call_depth >= max_module_call_depth) {
-        run->fault = "calls of other modules nest more than " + std::to_string(max_module_call_depth) + " deep";
+    if (s_run_depth >= max_run_depth) {
+        run->fault = "calls of other modules nest more than " + std::to_string(max_run_depth) + " deep";
         return false;
     }
     bool debugged = debug_mode != 0;
     DebugHandOver saved = debugged ? debugger_hands_over(run, false) : DebugHandOver{};
     Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module, declared.parameter_count};
     RunEnd end;
-    ++s_module_call_depth;
     invoke(call, run->stack, &end);
-    --s_module_call_depth;
     if (debugged && debug_mode)
         debugger_takes_back(run, saved, false);
     if (!end.fault.empty()) {

@@ -11,6 +11,7 @@
 
 #include "runtime/forms/form_fixture.h"
 #include "script_fixture.h"
+#include "user/message_box_answers.h"
 #include "windows.h"
 
 #include <fstream>
@@ -170,6 +171,26 @@ TEST_F(FormScripts, TimerTicksAndKeysReachTimerEventAndKeyBEvent)
     SendMessage(field, WM_CHAR, 'a', 0);
     EXPECT_EQ(global_number("Key"), 'a');
     key_events_enabled = 0;
+}
+
+// A TimerEvent that sends its own form a tick runs itself again from
+// within itself: the runs nest 100 deep, then the next one is not made, and
+// every run that began ends.
+TEST_F(FormScripts, ATimerEventThatTicksItsOwnFormStopsNesting)
+{
+    compile_script(dir, "ECHO",
+                   "DECLARE SUB TimerEvent(e)\nSUB TimerEvent(e)\n x = SetVal(\"Echo\", GetVal(\"Echo\") + 1)\n"
+                   " r = SendMessage(WinGetHandle(\"\"), 275, e, 0)\n"
+                   " y = SetVal(\"Echoed\", GetVal(\"Echoed\") + 1)\nEND SUB\n");
+    save_form(new_form_record(), "ECHO.ZNL");
+    HWND echo = create_form_window(form, dir.dos_file("ECHO.ZNL").c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(echo, 0);
+    size_t shown = platform::shown_message_boxes().size();
+    SendMessage(echo, WM_TIMER, 1, 0);
+    EXPECT_EQ(global_number("Echo"), 100);
+    EXPECT_EQ(global_number("Echoed"), 100);
+    EXPECT_EQ(platform::shown_message_boxes().size(), shown);
+    DestroyWindow(echo);
 }
 
 // A native handler's timer ticks into the form's TimerEvent until the
