@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 namespace gswdll {
@@ -209,16 +210,23 @@ Scale value_scale(const Painter& p)
         scale.low = std::min(scale.low, negative);
         scale.high = std::max(scale.high, positive);
     }
+    // Stacked values of the largest reals can add up to an infinity.
+    scale.low = std::max(scale.low, -std::numeric_limits<double>::max());
+    scale.high = std::min(scale.high, std::numeric_limits<double>::max());
     if (scale.high <= scale.low)
         scale.high = scale.low + 1;
     return scale;
 }
 
 // The pixel of a value along an extent from `from` (the scale's low end) to
-// `to` (its high end).
+// `to` (its high end). Halves keep the span finite between any two finite
+// ends (-1e308 to 1e308 spans more than a double holds); a value beyond the
+// ends stands at the nearer one.
 int place(const Scale& s, double value, int from, int to)
 {
-    return from + static_cast<int>(std::lround((value - s.low) / (s.high - s.low) * (to - from)));
+    double fraction = (value / 2 - s.low / 2) / (s.high / 2 - s.low / 2);
+    fraction = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
+    return from + static_cast<int>(std::lround(fraction * (to - from)));
 }
 
 // Category labels under (or, for horizontal bars, beside) each category;

@@ -52,9 +52,9 @@ style.window_style 0x40B10080
 object Table 6 "Odd"
 rect 310 160 590 300
 style 722
-style.row_count 7
+style.row_count 9
 style.column_count 2
-data "a\t10\rb\tinf\rc\t20\rd\tnan\re\t0x10\rf\t30\rg\t1e999"
+data "a\t10\rb\tinf\rc\t20\rd\tnan\re\t0x10\rf\t30\rg\t1e999\rh\t1.7e308\ri\t-1.7e308"
 
 object Button 5 "Ok"
 rect 10 310 100 340
@@ -288,6 +288,17 @@ TEST_F(ChartsDrawn, CellsThatAreNoDecimalNumbersCountAsZero)
     ASSERT_EQ(heights.size(), 3u);
     EXPECT_NEAR(heights[0], heights[2] / 3.0, 1.5);
     EXPECT_NEAR(heights[1], heights[2] * 2 / 3.0, 1.5);
+}
+
+TEST_F(ChartsDrawn, TheLargestRealsOfBothSignsStandOnOneScale)
+{
+    // 1.7e308 and -1.7e308 span more than a double holds: each bar reaches
+    // from the middle to its edge of the plot.
+    ASSERT_EQ(chart("Odd", "B8:B9", 3, "", ""), 1);
+    std::vector<int> heights = bar_heights(picture(), gswdll::chart_colours[0]);
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_GT(heights[0], 20);
+    EXPECT_NEAR(heights[0], heights[1], 1.5);
 }
 
 TEST_F(ChartsDrawn, LabelsGoUnderTheCategoriesAndTheLegendAtTheRight)
