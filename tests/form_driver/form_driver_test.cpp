@@ -287,6 +287,10 @@ TEST_F(DrivenForms, TypesIntoAnEditBox)
 {
     driver.type("drive", "Name", "O'Brien").run();
     EXPECT_EQ(driver.value("drive", "Name"), "O'Brien");
+    std::string long_text(1000, 'x');
+    api_clear(driver.form("drive"), "Name");
+    api_set_value(driver.form("drive"), "Name", long_text.c_str(), 0, 0);
+    EXPECT_EQ(driver.value("drive", "Name"), long_text) << "a value longer than any fixed buffer";
 }
 
 TEST_F(DrivenForms, TheNextStepRunsInsideTheModalLoopOfAPopup)

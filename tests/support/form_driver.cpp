@@ -6,10 +6,12 @@
 #include "native_api.h"
 #include "controls/controls.h"
 #include "forms/forms.h"
+#include "shell/api_parts.h"
 #include "shell/drag_records.h"
 #include "shell/main_window.h"
 #include "shell/native_handler.h"
 #include "shell/runtime_state.h"
+#include "shell/shell.h"
 #include "user/message_box_answers.h"
 
 #include "display/display_control.h"
@@ -585,11 +587,16 @@ void FormDriver::run(int time_out_ms)
 
 std::string FormDriver::value(const std::string& form_name, const std::string& object) const
 {
-    char buffer[256] = "";
     HWND window = form(form_name);
-    if (window)
-        api_get_value_text(window, object.c_str(), buffer);
-    return buffer;
+    int index = window ? find_object_by_name(window, api_object_name(object.c_str()), nullptr, nullptr) : -1;
+    if (index < 0)
+        return {};
+    // Measured first: a list's or an edit box's value outgrows any fixed
+    // buffer.
+    std::string text(static_cast<size_t>(get_object_text_length(window, index)) + 1, '\0');
+    get_object_text(window, index, text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
 int FormDriver::row_count(const std::string& form_name, const std::string& object) const
