@@ -252,7 +252,7 @@ TEST_F(TableWindows, PreviewShowsTheDesignAreaScaledIntoItsWindow)
     };
     // Sampled where the design area's pixels around the point are all
     // alike, so rounding in the stretch cannot change the colour.
-    int compared = 0, different_colours = 0;
+    int compared = 0;
     uint32_t first_colour = 0;
     for (int ty = 2; ty < target.bottom - 2; ty += 7) {
         for (int tx = 2; tx < target.right - 2; tx += 7) {
@@ -272,12 +272,17 @@ TEST_F(TableWindows, PreviewShowsTheDesignAreaScaledIntoItsWindow)
             EXPECT_EQ(seen, colour) << "preview point " << tx << "," << ty;
             if (compared++ == 0)
                 first_colour = colour;
-            else if (colour != first_colour)
-                ++different_colours;
         }
     }
     EXPECT_GT(compared, 50);
-    EXPECT_GT(different_colours, 0) << "the samples see the table windows as well as the background";
+    // The lists are drawn in the window colour like the design area, so the
+    // table windows show in the preview by their frames, captions and texts.
+    int drawn = 0;
+    for (int ty = 0; ty < target.bottom; ++ty)
+        for (int tx = 0; tx < target.right; ++tx)
+            drawn += shown[static_cast<size_t>((preview_origin.y - preview_frame.top + ty) * shown_width +
+                                               preview_origin.x - preview_frame.left + tx)] != first_colour;
+    EXPECT_GT(drawn, 500) << "the table windows show as well as the background";
 }
 
 TEST(TableWindowLimit, AnEightyFirstTableWindowIsRefusedAndNothingChanges)

@@ -432,6 +432,133 @@ TEST(QuerypadFormCheck, AnEditBoxThatStoresOnValueChangedFailsTheCheck)
     EXPECT_EQ(findings[0], "sqlquer: \"ediresu\": its event mask 0x0010 does not admit event 128 (it needs 0x0002)");
 }
 
+// The CTLCOLOR_ type a control of the kind asks its form for when it
+// paints its text, or -1 when it shows no text the user types or picks:
+// push buttons and group boxes keep the button face.
+int text_paint_type(const FormObject& object)
+{
+    switch (static_cast<ObjectKind>(object.kind)) {
+    case ObjectKind::EditBox:
+    case ObjectKind::InputBox:
+    case ObjectKind::ComboBox: return CTLCOLOR_EDIT;
+    case ObjectKind::ListBox: return CTLCOLOR_LISTBOX;
+    case ObjectKind::Button: {
+        LONG type = GetWindowLong(object.control, GWL_STYLE) & 0x0F;
+        bool marked = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+                      type == BS_3STATE || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON;
+        return marked ? CTLCOLOR_BTN : -1;
+    }
+    default: return -1;
+    }
+}
+
+uint32_t pixel_of(COLORREF colour)
+{
+    return static_cast<uint32_t>(GetRValue(colour)) << 16 | static_cast<uint32_t>(GetGValue(colour)) << 8 |
+           GetBValue(colour);
+}
+
+// Every shown edit, list and combo box and option button draws its text
+// in another colour than its background, and that background is what the
+// control painted.
+void expect_controls_readable(HWND form)
+{
+    HGLOBAL record = reinterpret_cast<HGLOBAL>(GetWindowWord(form, FORM_WORD_RECORD));
+    std::vector<std::pair<WORD, HWND>> controls;
+    std::vector<int> types;
+    {
+        LockedBlock<FormRecord> live(record);
+        ASSERT_TRUE(live);
+        const FormObject* objects = form_objects(live.get());
+        for (WORD i = 0; i < live->object_count; ++i) {
+            int type = objects[i].control && IsWindowVisible(objects[i].control) ? text_paint_type(objects[i]) : -1;
+            if (type >= 0) {
+                controls.emplace_back(objects[i].id, objects[i].control);
+                types.push_back(type);
+            }
+        }
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        SCOPED_TRACE("object " + std::to_string(controls[i].first));
+        HWND control = controls[i].second;
+        HDC dc = CreateCompatibleDC(0);
+        HBRUSH brush = static_cast<HBRUSH>(
+            SendMessage(form, WM_CTLCOLOR, static_cast<WPARAM>(dc), MAKELONG(control, types[i])));
+        COLORREF text = GetTextColor(dc);
+        DeleteDC(dc);
+        LOGBRUSH background{};
+        ASSERT_NE(brush, 0) << "the form gives the control its colours";
+        ASSERT_NE(GetObject(brush, sizeof background, &background), 0);
+        EXPECT_NE(text & 0xFFFFFF, background.lbColor & 0xFFFFFF) << "text colour equals the background";
+        // A child form is captured in the top-level window that holds it.
+        HWND top = form;
+        while (GetWindowLong(top, GWL_STYLE) & WS_CHILD)
+            top = GetParent(top);
+        RECT shown{};
+        GetWindowRect(control, &shown);
+        POINT origin{0, 0};
+        ClientToScreen(top, &origin);
+        OffsetRect(&shown, -origin.x, -origin.y);
+        InflateRect(&shown, -2, -2);
+        EXPECT_GT(count_client_pixels(top, shown, pixel_of(background.lbColor)), 0) << "painted with it";
+    }
+}
+
+// Each form of QUERYPAD's and FORMLINK's run files: the program whose run
+// file holds it, and the object it opens at (-1: the start form).
+const struct {
+    const char* program;
+    const char* form;
+    int16_t anchor;
+} painted_forms[] = {
+    {"querypad", "querypad", -1}, {"querypad", "sqlquer", 5},   {"querypad", "sqlmodif", 12},
+    {"querypad", "sqlcreat", 16}, {"querypad", "sqldropm", 31}, {"querypad", "sqltasel", 5},
+    {"querypad", "sqltabns", 5},  {"querypad", "sqltinfo", 12}, {"querypad", "sqlcjoin", 5},
+    {"querypad", "sqlcol", 5},    {"querypad", "sqllab", 5},    {"querypad", "sqlhead", 5},
+    {"querypad", "sqlagf", 5},    {"querypad", "sqlsquer", 5},  {"querypad", "sqlhjoin", 5},
+    {"querypad", "sqljoin", 5},   {"querypad", "sqlbool", 5},   {"querypad", "sqlresu", 5},
+    {"querypad", "sqlrep", 5},    {"querypad", "sqlpage", 5},   {"querypad", "sqlagre", 5},
+    {"querypad", "sqlinval", 16}, {"querypad", "sqldview", 31}, {"querypad", "sqldtabl", 31},
+    {"querypad", "sqlorder", 5},  {"querypad", "sqlupdat", 12}, {"querypad", "sqldelet", 12},
+    {"FORMLINK", "formlink", -1}, {"FORMLINK", "SCROLL", 0},    {"FORMLINK", "LISTWND", 0},
+    {"FORMLINK", "BUTWND", 0},    {"FORMLINK", "JOINSEL", 0},   {"FORMLINK", "GENFORM", 0},
+    {"FORMLINK", "DDFORM", 0},    {"FORMLINK", "LOGON", 0},     {"FORMLINK", "FOPTION", 0},
+    {"FORMLINK", "PANELDEL", 0},  {"FORMLINK", "ZQABOUT", 0},   {"FORMLINK", "PREVIEW", 0},
+};
+
+TEST(BothProgramsForms, EveryFormDrawsItsFieldsListsAndOptionButtonsReadably)
+{
+    for (const char* program : {"querypad", "FORMLINK"}) {
+        FormDriver driver;
+        DriverStart start;
+        start.directory = PROGRAM_DIRECTORY;
+        if (std::string(program) == "FORMLINK") {
+            start.build = RuntimeBuild{"FORMLINK", 0};
+            start.command_line = "FORMLINK.ZNR";
+        }
+        ASSERT_TRUE(driver.start(start)) << program;
+        HWND main_form = driver.form(program);
+        ASSERT_NE(main_form, 0);
+        for (const auto& painted : painted_forms) {
+            if (std::string(painted.program) != program)
+                continue;
+            SCOPED_TRACE(painted.form);
+            if (painted.anchor >= 0) {
+                ASSERT_NE(api_popup(main_form, painted.anchor, (std::string(painted.form) + ".ZNL").c_str()), 0);
+                driver.run();
+            }
+            HWND form = driver.form(painted.form);
+            ASSERT_NE(form, 0);
+            driver.capture(painted.form, std::string(program) + "-" + painted.form + ".png");
+            expect_controls_readable(form);
+            if (painted.anchor >= 0 && !(GetWindowLong(form, GWL_STYLE) & WS_CHILD)) {
+                api_close(form);
+                driver.run();
+            }
+        }
+    }
+}
+
 BOOL CALLBACK plain_dialog(HWND, UINT message, WPARAM, LPARAM) noexcept { return message == WM_INITDIALOG; }
 
 std::string window_text(HWND window)
