@@ -115,11 +115,14 @@ void on_stray_ack(LPARAM lparam)
     MessageBox(0, NO_ACK, DDE_FAILURE_CAPTION, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
+// An answer that no wait took: only the partner's counts, so that another
+// program's window can neither raise "No Ack" here nor have this side
+// delete an atom of its message.
 void on_ack(HWND window, HWND sender, LPARAM lparam)
 {
     if (window == s_initiating)
         on_initiate_answer(window, sender, lparam);
-    else
+    else if (sender && sender == conversation_partner(window))
         on_stray_ack(lparam);
 }
 

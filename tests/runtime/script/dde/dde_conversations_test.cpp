@@ -169,6 +169,12 @@ TEST_F(DdeTest, AStrayRefusalShowsNoAck)
     start("excel");
     HWND system = initiate("Excel", "System");
     ASSERT_NE(system, 0);
+    // A refusal from a window that is not the partner is not this
+    // conversation's (the answer ends the box it would show).
+    platform::queue_message_box_answer(IDOK);
+    ASSERT_TRUE(PostMessage(system, WM_DDE_ACK, form, dde_lparam(0, 0)));
+    pump(100);
+    ASSERT_TRUE(platform::shown_message_boxes().empty());
     // A command posted by hand: its refusal reaches the window procedure.
     HGLOBAL command = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 4);
     std::strcpy(static_cast<char*>(GlobalLock(command)), "[X]");
