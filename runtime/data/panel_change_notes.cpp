@@ -2,7 +2,8 @@
 // and notes its line's row as updated, or, on a line without a fetched row,
 // appends a new row that the next apply inserts; deleting a row notes its
 // delete. A panel without key columns notes nothing, and neither does one
-// that is read-only, in query by form, or filling its objects itself.
+// in query by form or filling its objects itself; a read-only one only
+// marks the object.
 #include "data/panels.h"
 
 #include "controls/controls.h"
@@ -136,10 +137,13 @@ int note_bound_object_changed(WORD panel_id, HWND panel_window, WORD object_id, 
     panel->state &= static_cast<WORD>(~PANEL_CLEARED);
     int column = 0;
     int line = 0;
-    if ((panel->options & PANEL_READ_ONLY) || (panel->state & (PANEL_QUERY_MODE | PANEL_FILLING)) ||
-        !find_bound(panel, object_id, &column, &line))
+    if ((panel->state & (PANEL_QUERY_MODE | PANEL_FILLING)) || !find_bound(panel, object_id, &column, &line))
         return 0;
+    // A read-only panel notes no row but marks the object all the same: the
+    // FORM commands' update tells by it the fields the user left alone.
     mark_changed(panel, column, line);
+    if (panel->options & PANEL_READ_ONLY)
+        return 0;
     if (column >= panel->table_column_count)
         return 1;
     const WORD* row_map = panel_row_map(panel);

@@ -143,27 +143,37 @@ bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::stri
 {
     RequestText request;
     request.append(std::string("update ") + panel->table + " set ");
+    int rows = object_index_of(form_window, panel->row_table);
+    int row = panel->top_row + line;
+    std::string table = row_table_name(form_window, *panel);
+    // The value a fetched cell holds, as a reference to the cell: NULL for
+    // an empty one.
+    auto fetched = [&](int column) {
+        if (table_cell_text(form_window, rows, row, column + 1).empty())
+            return std::string(empty_value(panel, column));
+        std::string cell = "~" + table + "(" + std::to_string(row) + "," + std::to_string(column + 1) + ")~";
+        return column_is_unquoted(panel, column) ? cell : "'" + cell + "'";
+    };
     std::string term;
     bool is_first = true;
     for (int c = 0; c < panel->table_column_count; ++c) {
         if (column_is_binary(panel, c))
             continue;
-        if (build_where_term(panel, c, &term, 0, line) == TERM_REFUSED)
+        // A Data Field cannot show every value (its null stands for
+        // 2147483647): one the user left alone writes what was fetched.
+        if (is_unchanged_data_field(line_object(panel, c, line)))
+            term = "= " + fetched(c);
+        else if (build_where_term(panel, c, &term, 0, line) == TERM_REFUSED)
             return refuse(form_window);
         if (term.empty())
             term = std::string("= ") + empty_value(panel, c);
         request.append((is_first ? " " : ",") + column_name(panel, c) + " " + term);
         is_first = false;
     }
-    int rows = object_index_of(form_window, panel->row_table);
-    int row = panel->top_row + line;
-    std::string table = row_table_name(form_window, *panel);
     for (int k = 0; k < panel->key_column_count; ++k) {
         int column = panel->key_columns[k];
-        if (table_cell_text(form_window, rows, row, column + 1).empty())
-            continue;
-        std::string cell = "~" + table + "(" + std::to_string(row) + "," + std::to_string(column + 1) + ")~";
-        request.condition(column_name(panel, column) + " = " + (column_is_unquoted(panel, column) ? cell : "'" + cell + "'"));
+        if (!table_cell_text(form_window, rows, row, column + 1).empty())
+            request.condition(column_name(panel, column) + " = " + fetched(column));
     }
     *text = request.text();
     return request.has_condition();

@@ -120,6 +120,11 @@ std::string bound_object_value(HWND form_window, const PanelRecord& panel, const
     return out;
 }
 
+bool is_unchanged_data_field(const BoundObject* bound)
+{
+    return bound && bound->kind == static_cast<WORD>(ObjectKind::DataField) && !(bound->flags & BOUND_CHANGED);
+}
+
 void take_line_values(HWND form_window, int id, int row, bool only_changed)
 {
     TabDataSeparator separator;
@@ -131,8 +136,7 @@ void take_line_values(HWND form_window, int id, int row, bool only_changed)
     std::vector<std::optional<std::string>> values;
     for (int c = 0; c < panel->table_column_count; ++c) {
         const BoundObject* bound = line_object(panel, c, line);
-        if (only_changed && bound && bound->kind == static_cast<WORD>(ObjectKind::DataField) &&
-            !(bound->flags & BOUND_CHANGED)) {
+        if (only_changed && is_unchanged_data_field(bound)) {
             values.emplace_back();
             continue;
         }

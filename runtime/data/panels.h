@@ -505,6 +505,8 @@ std::string bound_object_value(HWND form_window, const PanelRecord& panel, const
 // value is noted, by the user or by a script; other kinds always give
 // their value, since a script may set some of them unnoted.
 void take_line_values(HWND form_window, int id, int row, bool only_changed);
+// A Data Field whose value nobody changed since its row was shown.
+bool is_unchanged_data_field(const BoundObject* bound);
 bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement);
 // An empty statement when the row has no value.
 bool build_insert(HWND form_window, PanelRecord* panel, int row, std::string* statement);

@@ -199,13 +199,14 @@ TEST_F(SqlFormActions, UpdatesWriteEachLineThatShowsARow)
 }
 
 // An update writes every column from its object: a Data Field gives the
-// value it holds, whole, not the text it shows, so columns the user left
-// alone keep their values.
+// value it holds, whole, not the text it shows, or, left alone, the value
+// fetched, so columns the user left alone keep their values.
 TEST_F(SqlFormActions, DataFieldsGiveTheirValuesNotTheirShownTexts)
 {
     tool("CREATE TABLE gauges(id INTEGER PRIMARY KEY, ratio REAL, pin VARCHAR(8), note VARCHAR(20), "
-         "body VARCHAR(1000));"
-         "INSERT INTO gauges VALUES (1, 1234.56789, 'abc', 'old', substr(replace(hex(zeroblob(200)), '0', 'b'), 1, 299) || 'E');");
+         "body VARCHAR(1000), big INTEGER);"
+         "INSERT INTO gauges VALUES (1, 1234.56789, 'abc', 'old', substr(replace(hex(zeroblob(200)), '0', 'b'), 1, 299) || 'E',"
+         " 2147483647);");
     // A number shown rounded in grouped digits; a password shown as "#".
     std::string source = std::string("caption \"Gauges\"\nposition 10 10\nsize 600 300\n\nobject MenuItem 1 \"Main\"\n\n") +
                          panel_test::object_at("DataField", 2, "id", "style 242\nstyle.value_type 1\nstyle.max_length 11\n"
@@ -217,7 +218,9 @@ TEST_F(SqlFormActions, DataFieldsGiveTheirValuesNotTheirShownTexts)
                          panel_test::object_at("DataField", 4, "pin",
                                                "style 242\nstyle.max_length 8\nstyle.format_family 4\n") +
                          edit_box(5, "note") +
-                         panel_test::object_at("DataField", 6, "body", "style 242\nstyle.max_length 255\n");
+                         panel_test::object_at("DataField", 6, "body", "style 242\nstyle.max_length 255\n") +
+                         panel_test::object_at("DataField", 7, "big", "style 242\nstyle.value_type 1\n"
+                                                                  "style.value x\"ffffff7f00000000\"\n");
     open_form(source, "GAUGES.ZNL");
     ASSERT_EQ(connect(), 1);
     ASSERT_EQ(run(ActionCode::SqlAccess, "id", "gauges"), 1);
@@ -232,9 +235,9 @@ TEST_F(SqlFormActions, DataFieldsGiveTheirValuesNotTheirShownTexts)
     ASSERT_EQ(shown("pin"), "###");
     set_value("note", "new");
     run(ActionCode::FormUpdate);
-    EXPECT_EQ(tool("SELECT ratio, pin, note, length(body), substr(body, 299) FROM gauges;"),
-              "1234.56789\tabc\tnew\t300\tbE\r\n")
-        << "a text longer than a read by name gives";
+    EXPECT_EQ(tool("SELECT ratio, pin, note, length(body), substr(body, 299), big FROM gauges;"),
+              "1234.56789\tabc\tnew\t300\tbE\t2147483647\r\n")
+        << "a text longer than a read by name gives, and an integer that the field's null stands for";
 }
 
 // A binary column shows its bytes as hexadecimal text, which an update or
