@@ -253,7 +253,11 @@ bool push_result(ScriptRun* run, ProcKind kind, bool called, const ProcValue& re
     case ProcKind::Long: pushed = vm_push_double(run->stack, called ? result.dword : 0.0); break;
     case ProcKind::Double: pushed = vm_push_double(run->stack, called ? result.real : 0.0); break;
     case ProcKind::Pointer: {
-        const char* text = called && result.pointer ? static_cast<const char*>(result.pointer) : "";
+        // A procedure declared with a text result that gives no readable
+        // text (a number, a pointer to freed memory) gives the empty string.
+        const auto* returned = static_cast<const char*>(result.pointer);
+        bool readable = called && returned && !IsBadStringPtr(returned, max_script_string + 1);
+        const char* text = readable ? returned : "";
         pushed = vm_push_string(run->stack, text, strnlen(text, max_script_string));
         break;
     }

@@ -97,3 +97,9 @@ FarPtr native_to_far(const void* address);
 // p moved by delta bytes across the tiles of a huge block; 0 when the result
 // leaves the block (or p has selector 0).
 FarPtr far_ptr_add(FarPtr p, LONG delta);
+
+// TRUE when the text cannot be read up to its NUL or, without one, up to
+// `max` characters: a null or unmapped address, or memory that ends before.
+// It reads nothing that faults, so a pointer from outside (a DLL's result)
+// can be tested before it is used.
+BOOL WINAPI IsBadStringPtr(LPCSTR text, UINT max);

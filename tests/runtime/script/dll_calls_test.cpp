@@ -35,6 +35,7 @@ const char* declarations =
     "DECLARE FUNCTION Unknown(a) LIB \"SCRIPTDL.DLL TestNothing\"\n"
     "DECLARE FUNCTION AbsentText$() LIB \"NOSUCH.DLL TestGreeting\"\n"
     "DECLARE FUNCTION NoBlank(a) LIB \"TestSum\"\n"
+    "DECLARE FUNCTION NumberAsText$() LIB \"SCRIPTDL.DLL TestLongMinusOne\"\n"
     "TYPE P\n X AS INTEGER\n N AS STRING * 10\nEND TYPE\n"
     "DIM rec AS P\n"
     "DECLARE SUB FillRecord(r AS P) LIB \"SCRIPTDL.DLL TestRecord\"\n";
@@ -93,6 +94,7 @@ TEST_F(DllCalls, TextsAndReferences)
         {"t$ = Greeting$(\"Ann\")", "T$", "Hello, Ann"},
         {"t$ = LongText$()", "T$", std::string(255, 'x')},
         {"t$ = \"old\"\nt$ = NullText$()", "T$", ""},
+        {"t$ = \"old\"\nt$ = NumberAsText$()", "T$", ""},  // declared as a text, gives a number
         {"t$ = \"old\"\nt$ = AbsentText$()", "T$", ""},
         {"t$ = \"mixed Case\"\nUpper(t$)", "T$", "MIXED CASE"},
     };
