@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -37,8 +38,15 @@ std::string trimmed_root(std::string root)
     return root;
 }
 
+void report_ignored_drive(std::string_view entry)
+{
+    std::fprintf(stderr, "ZENDREL_DRIVES: \"%.*s\" is not of the form X:=/host/directory: it is ignored\n",
+                 static_cast<int>(entry.size()), entry.data());
+}
+
 // ZENDREL_DRIVES: entries "X:=/host/dir" separated by ';'. Malformed entries
-// and relative roots are ignored.
+// and relative roots are ignored, each with a line on standard error, so
+// that a mistyped setting does not pass for a missing file later.
 void read_drive_setting(Namespace& ns)
 {
     const char* setting = std::getenv("ZENDREL_DRIVES");
@@ -47,11 +55,14 @@ void read_drive_setting(Namespace& ns)
         size_t end = rest.find(';');
         std::string_view entry = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (entry.size() < 4 || entry[1] != ':' || entry[2] != '=' || entry[3] != '/')
+        if (entry.empty())
             continue;
         int letter = ansi_to_upper(static_cast<uint8_t>(entry[0]));
-        if (letter < 'A' || letter > 'Z')
+        if (entry.size() < 4 || entry[1] != ':' || entry[2] != '=' || entry[3] != '/' || letter < 'A' ||
+            letter > 'Z') {
+            report_ignored_drive(entry);
             continue;
+        }
         ns.drives[letter - 'A'] = Drive{trimmed_root(std::string(entry.substr(3))), {}};
     }
 }

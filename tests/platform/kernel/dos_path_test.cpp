@@ -71,9 +71,14 @@ TEST(DosPath, RelativeNamesStartInTheCurrentDirectoryOfTheirDrive)
 TEST(DosPath, DrivesComeFromTheLayerSetting)
 {
     TempDir d_root, e_root;
-    setenv("ZENDREL_DRIVES", ("D:=" + d_root.path() + "/;bad entry;E:=" + e_root.path()).c_str(), 1);
+    setenv("ZENDREL_DRIVES", ("D:=" + d_root.path() + "/;bad entry;F:=relative;;E:=" + e_root.path()).c_str(), 1);
     make_file(d_root.file("Report.txt"));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(parsed("d:\\REPORT.TXT"), "D:\\Report.txt");
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("\"bad entry\" is not of the form X:=/host/directory"), std::string::npos) << told;
+    EXPECT_NE(told.find("\"F:=relative\""), std::string::npos) << told;
+    EXPECT_EQ(GetDriveType(5), 0u) << "a relative root makes no drive";
     EXPECT_EQ(parsed("D:\\..\\..\\REPORT.TXT"), "D:\\Report.txt");
     EXPECT_EQ(GetDriveType(4), UINT(DRIVE_FIXED));
     EXPECT_EQ(GetDriveType(25), 0u);
