@@ -101,7 +101,7 @@ void set_cell(HWND form, const char* table, int row, int column, const char* tex
 
 std::string object_text(HWND form, const char* name)
 {
-    int16_t length = api_get_value_length(form, name);
+    int32_t length = api_get_value_length(form, name);
     if (length <= 0)
         return {};
     std::string text(static_cast<size_t>(length), '\0');

@@ -8,7 +8,10 @@
 
 std::string object_text(HWND window, const char* object)
 {
-    std::string text(static_cast<size_t>(api_get_value_length(window, object)) + 1, '\0');
+    int32_t length = api_get_value_length(window, object);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<size_t>(length), '\0');
     api_get_value_text(window, object, text.data());
     text.resize(std::strlen(text.c_str()));
     return text;

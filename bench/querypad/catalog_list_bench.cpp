@@ -67,7 +67,7 @@ static void BM_CatalogTableList(benchmark::State& state)
     sqlite3_close(db);
     state.counters["entries"] = entries;
     state.counters["catalog_rows"] = api_get_row_count(bench.form, CATALOG_OBJECT);
-    state.counters["list_bytes"] = static_cast<uint16_t>(api_get_value_length(bench.form, "tables"));
+    state.counters["list_bytes"] = api_get_value_length(bench.form, "tables");
     state.counters["x_sqlite"] = reading > 0 ? building / reading : 0;
     forget_data_source_profile();
     close_session(bench.form, session);

@@ -87,8 +87,10 @@ int32_t api_add_object(HWND form, const char* name, int16_t kind, int32_t defini
 // `length` bytes of the buffer become the object's text; 0 for form 0 or
 // an unknown name.
 int16_t api_set_value_from_buffer(HWND form, const char* name, const char* buffer, int32_t length) noexcept;
-int16_t api_get_value_text(HWND form, const char* name, char* buffer) noexcept;
-int16_t api_get_value_length(HWND form, const char* name) noexcept;
+// The object's value as text with its NUL: its whole length (which may pass
+// 32,767) and a copy into a buffer of that many bytes; 0 for an unknown name.
+int32_t api_get_value_text(HWND form, const char* name, char* buffer) noexcept;
+int32_t api_get_value_length(HWND form, const char* name) noexcept;
 int16_t api_set_data_separator(const char* separator, char* buffer) noexcept;
 int16_t api_quote_sql_string(const char* text, const char* quote, char* buffer) noexcept;
 int16_t api_copy_to_clipboard(HWND form, const char* name) noexcept;

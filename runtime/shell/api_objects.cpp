@@ -218,15 +218,15 @@ int16_t api_set_value_from_buffer(HWND form, const char* name, const char* buffe
     return 1;
 }
 
-int16_t api_get_value_text(HWND form, const char* name, char* buffer) noexcept
+int32_t api_get_value_text(HWND form, const char* name, char* buffer) noexcept
 {
     int index = form && buffer ? find_object_by_name(form, api_object_name(name), nullptr, nullptr) : -1;
-    return index < 0 ? 0 : static_cast<int16_t>(get_object_text(form, index, buffer));
+    return index < 0 ? 0 : get_object_text(form, index, buffer);
 }
-int16_t api_get_value_length(HWND form, const char* name) noexcept
+int32_t api_get_value_length(HWND form, const char* name) noexcept
 {
     int index = find_object_by_name(form, api_object_name(name), nullptr, nullptr);
-    return index < 0 ? 0 : static_cast<int16_t>(get_object_text_length(form, index));
+    return index < 0 ? 0 : get_object_text_length(form, index);
 }
 int16_t api_set_data_separator(const char* separator, char* buffer) noexcept
 {

@@ -158,6 +158,15 @@ TEST_F(NativeApi, ValuesAreReadAndSetByName)
     EXPECT_EQ(api_get_value_text(form, "Frame", buffer), 7);
     EXPECT_STREQ(buffer, "copied");
     EXPECT_EQ(api_get_value_text(0, "Frame", buffer), 0);
+    // Lengths past 16 bits come whole, so a caller's buffer holds the text.
+    for (size_t size : {size_t{40000}, size_t{70000}}) {
+        std::string long_text(size, 'x');
+        EXPECT_EQ(api_set_value_from_buffer(form, "Frame", long_text.data(), static_cast<int32_t>(size)), 1);
+        EXPECT_EQ(api_get_value_length(form, "Frame"), static_cast<int32_t>(size + 1));
+        std::string read(size + 1, '?');
+        EXPECT_EQ(api_get_value_text(form, "Frame", read.data()), static_cast<int32_t>(size + 1));
+        EXPECT_EQ(read, long_text + '\0');
+    }
     EXPECT_EQ(api_set_value_from_buffer(form, "Notes", "clipped", 7), 1);
     EXPECT_EQ(api_copy_to_clipboard(form, "Notes"), 1);
     EXPECT_EQ(api_paste(form, "Frame"), 1);
