@@ -504,12 +504,63 @@ void expect_controls_readable(HWND form)
     }
 }
 
+// A push button's caption, without its mnemonic marks, fits between its
+// edges in the button's font.
+void expect_caption_fits(HWND button)
+{
+    char text[128] = {};
+    GetWindowText(button, text, sizeof text);
+    std::string shown;
+    for (const char* c = text; *c; ++c)
+        if (*c != '&' || c[1] == '&')
+            shown += *c == '&' ? *++c : *c;
+    HDC dc = GetDC(button);
+    HGDIOBJ old = SelectObject(dc, static_cast<HGDIOBJ>(SendMessage(button, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(button, dc);
+    RECT client{};
+    GetClientRect(button, &client);
+    EXPECT_LE(extent.cx + 2, client.right) << "the caption \"" << shown << "\" fits its button";
+}
+
+// Every shown control lies whole inside the form's client area, where the
+// user sees all of it, and push buttons show their whole captions.
+void expect_controls_inside(HWND form)
+{
+    RECT client{};
+    GetClientRect(form, &client);
+    HGLOBAL record = reinterpret_cast<HGLOBAL>(GetWindowWord(form, FORM_WORD_RECORD));
+    LockedBlock<FormRecord> live(record);
+    ASSERT_TRUE(live);
+    const FormObject* objects = form_objects(live.get());
+    for (WORD i = 0; i < live->object_count; ++i) {
+        HWND control = objects[i].control;
+        if (!control || objects[i].kind == static_cast<WORD>(ObjectKind::MenuItem) || !IsWindowVisible(control))
+            continue;
+        RECT shown{};
+        GetWindowRect(control, &shown);
+        POINT origin{0, 0};
+        ClientToScreen(form, &origin);
+        OffsetRect(&shown, -origin.x, -origin.y);
+        EXPECT_TRUE(shown.left >= 0 && shown.top >= 0 && shown.right <= client.right && shown.bottom <= client.bottom)
+            << "object " << objects[i].id << " at " << shown.left << "," << shown.top << "-" << shown.right << ","
+            << shown.bottom << " runs out of the client area " << client.right << "x" << client.bottom;
+        if (objects[i].kind == static_cast<WORD>(ObjectKind::Button) && text_paint_type(objects[i]) < 0)
+            expect_caption_fits(control);
+    }
+}
+
 // Each form of QUERYPAD's and FORMLINK's run files: the program whose run
-// file holds it, and the object it opens at (-1: the start form).
+// file holds it, the object it opens at (-1: the start form), and whether
+// its handler fits its controls to the window when it opens (a table
+// window's list is made two pixels wider than its client area).
 const struct {
     const char* program;
     const char* form;
     int16_t anchor;
+    bool fitted_by_handler = false;
 } painted_forms[] = {
     {"querypad", "querypad", -1}, {"querypad", "sqlquer", 5},   {"querypad", "sqlmodif", 12},
     {"querypad", "sqlcreat", 16}, {"querypad", "sqldropm", 31}, {"querypad", "sqltasel", 5},
@@ -520,13 +571,13 @@ const struct {
     {"querypad", "sqlrep", 5},    {"querypad", "sqlpage", 5},   {"querypad", "sqlagre", 5},
     {"querypad", "sqlinval", 16}, {"querypad", "sqldview", 31}, {"querypad", "sqldtabl", 31},
     {"querypad", "sqlorder", 5},  {"querypad", "sqlupdat", 12}, {"querypad", "sqldelet", 12},
-    {"FORMLINK", "formlink", -1}, {"FORMLINK", "SCROLL", 0},    {"FORMLINK", "LISTWND", 0},
+    {"FORMLINK", "formlink", -1}, {"FORMLINK", "SCROLL", 0},    {"FORMLINK", "LISTWND", 0, true},
     {"FORMLINK", "BUTWND", 0},    {"FORMLINK", "JOINSEL", 0},   {"FORMLINK", "GENFORM", 0},
     {"FORMLINK", "DDFORM", 0},    {"FORMLINK", "LOGON", 0},     {"FORMLINK", "FOPTION", 0},
     {"FORMLINK", "PANELDEL", 0},  {"FORMLINK", "ZQABOUT", 0},   {"FORMLINK", "PREVIEW", 0},
 };
 
-TEST(BothProgramsForms, EveryFormDrawsItsFieldsListsAndOptionButtonsReadably)
+TEST(BothProgramsForms, EveryFormShowsItsControlsWholeAndReadable)
 {
     for (const char* program : {"querypad", "FORMLINK"}) {
         FormDriver driver;
@@ -551,6 +602,9 @@ TEST(BothProgramsForms, EveryFormDrawsItsFieldsListsAndOptionButtonsReadably)
             ASSERT_NE(form, 0);
             driver.capture(painted.form, std::string(program) + "-" + painted.form + ".png");
             expect_controls_readable(form);
+            if (!painted.fitted_by_handler)
+                expect_controls_inside(form);
+            expect_labels_hold_their_texts(form);
             if (painted.anchor >= 0 && !(GetWindowLong(form, GWL_STYLE) & WS_CHILD)) {
                 api_close(form);
                 driver.run();
