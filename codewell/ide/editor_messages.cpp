@@ -2,13 +2,6 @@
 
 #include "editor_state.h"
 
-namespace {
-
-// Room for the longest string with a path in it.
-constexpr int message_size = 512;
-
-} // namespace
-
 void format_editor_text(char* out, int size, CompilerString id, std::initializer_list<MessageArgument> arguments)
 {
     format_message(out, size, compiler_string(id), arguments.begin(), static_cast<int>(arguments.size()));
@@ -17,7 +10,7 @@ void format_editor_text(char* out, int size, CompilerString id, std::initializer
 int editor_message_captioned(CompilerString id, UINT style, std::initializer_list<MessageArgument> arguments,
                              const char* caption, HWND owner)
 {
-    char text[message_size];
+    char text[editor_message_size];
     format_editor_text(text, sizeof text, id, arguments);
     return MessageBox(owner ? owner : g_editor.frame, text, caption, style);
 }

@@ -9,6 +9,9 @@
 
 #include <initializer_list>
 
+// Room for the longest string with a path in it.
+constexpr int editor_message_size = 512;
+
 // The box's answer (IDOK, IDYES, ...), 0 when it could not be shown.
 int editor_message(CompilerString id, UINT style, std::initializer_list<MessageArgument> arguments = {});
 // The same under another caption (a string of the table, or a text).

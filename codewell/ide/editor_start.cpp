@@ -14,6 +14,11 @@
 #include "read_only_edits.h"
 #include "system_library.h"
 
+#include "display/display_control.h"
+
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 constexpr char fixed_font_key[] = "FixedFont";
@@ -70,12 +75,20 @@ bool create_controls(HWND frame, HINSTANCE instance)
     return true;
 }
 
+// Without a screen no one answers a box, and the editor is about to end:
+// the text goes to standard error instead.
 void show_missing_library()
 {
     char name[256];
     load_string_resource(name, CompilerString::SystemLibraryName);
     char caption[256];
     load_string_resource(caption, CompilerString::CompilerCaption);
+    if (std::strcmp(platform::display_backend_name(), "headless") == 0) {
+        char text[editor_message_size];
+        format_editor_text(text, sizeof text, CompilerString::SystemLibraryMissing, {text_argument(name)});
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+        return;
+    }
     editor_message_captioned(CompilerString::SystemLibraryMissing, MB_ICONHAND | MB_TASKMODAL, {text_argument(name)},
                              caption, 0);
 }

@@ -128,10 +128,10 @@ TEST_F(EditorProgram, OpensTheFileAnotherProgramNamesInASharedBlockAndFreesIt)
     EXPECT_EQ(GlobalSize(block), 0u) << "the editor freed the block";
 }
 
-// Without the system library the editor shows a box that names it (the
-// box's queued answer names none of its buttons, so the layer writes its
-// text to standard error) and ends with 1; a batch mode shows nothing and
-// ends with 1 too.
+// Without the system library the editor and the batch modes say so and end
+// with 1. Without a screen no one could answer the editor's box, so its
+// text goes to standard error as the batch mode's does, and the editor
+// ends instead of waiting for ever.
 TEST(EditorWithoutLibrary, SaysSoAndEndsWithANonzeroCode)
 {
     TempDir dir;
@@ -139,21 +139,18 @@ TEST(EditorWithoutLibrary, SaysSoAndEndsWithANonzeroCode)
     std::filesystem::copy_file(program_path(), copy);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
     std::ofstream(dir.file("A.ZNS")) << "x = 1\r\n";
-    const struct { std::vector<std::string> arguments; bool shows_box; } cases[] = {
-        {{}, true},
-        {{dir.dos_file("A.ZNS"), "/C"}, false},
+    const struct { std::vector<std::string> arguments; const char* told; } cases[] = {
+        {{}, "Zendrel Compiler: The system library Ferrovat.dll is missing or incomplete.\n"},
+        {{dir.dos_file("A.ZNS"), "/C"}, "The system library is not available\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shows_box ? "editor" : "batch");
+        SCOPED_TRACE(c.arguments.empty() ? "editor" : "batch");
         int errors = -1;
-        pid_t pid = start_program(copy, c.arguments, {"ZENDREL_MESSAGE_BOX_ANSWERS=2"}, nullptr, &errors);
+        pid_t pid = start_program(copy, c.arguments, {}, nullptr, &errors);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(wait_for_exit(pid), 1);
         std::string text = read_all_and_close(errors);
-        EXPECT_EQ(text.find("message box \"The system library Ferrovat.dll is missing or incomplete.\"") !=
-                      std::string::npos,
-                  c.shows_box)
-            << text;
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
         EXPECT_FALSE(std::filesystem::exists(dir.file("A.ZNX")));
     }
 }
