@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 
@@ -68,8 +69,12 @@ public:
     CellView cell(int column) const override;
 
 private:
+    std::string_view real_text(int column) const;
+
     PreparedStatement m_statement;
     const SqliteBackend& m_backend;
+    // The texts of this row's reals that SQLite's own text would round.
+    mutable std::vector<std::string> m_real_texts;
 };
 
 class SqliteBackend final : public Backend {
@@ -132,11 +137,33 @@ CellView SqliteResult::cell(int column) const
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
         return {CellKind::Blob, {bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))}};
     }
+    case SQLITE_FLOAT: return {CellKind::Text, real_text(column)};
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return {CellKind::Text, {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))}};
     }
     }
+}
+
+// SQLite writes a real with 15 digits, which not every real reads back as;
+// a row written back from its cells would round it. Such a real gets the
+// shortest text that reads back as itself; any other keeps SQLite's text.
+std::string_view SqliteResult::real_text(int column) const
+{
+    sqlite3_stmt* statement = m_statement.get();
+    double value = sqlite3_column_double(statement, column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    std::string_view library{text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))};
+    double read_back = 0;
+    auto [end, failure] = std::from_chars(library.data(), library.data() + library.size(), read_back);
+    if (failure == std::errc() && end == library.data() + library.size() && read_back == value)
+        return library;
+    if (m_real_texts.size() <= static_cast<size_t>(column))
+        m_real_texts.resize(static_cast<size_t>(column) + 1);
+    char buffer[32];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_real_texts[static_cast<size_t>(column)].assign(buffer, written.ptr);
+    return m_real_texts[static_cast<size_t>(column)];
 }
 
 BackendError SqliteBackend::last_error() const

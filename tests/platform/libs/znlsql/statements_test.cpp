@@ -5,6 +5,11 @@
 
 #include "win/kernel_text.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <sstream>
+
 using namespace znlsql_tests;
 
 namespace {
@@ -72,6 +77,27 @@ TEST_P(Statements, RowsOfEveryValueKindReadAsTheToolPrintsThem)
         << "Windows-1252 characters as themselves, others as ?";
     EXPECT_EQ(session.status(), 0);
     EXPECT_EQ(session.error_text(), "");
+}
+
+// A real reads as a text that reads back as the same real, so a row written
+// back from its cells keeps every digit.
+TEST_P(Statements, RealsReadAsTextsThatReadBackWhole)
+{
+    const double reals[] = {0.1 + 0.2, 1.0 / 3, -1.7976931348623157e308, 2.5, 123456789.12345678, 5e-324};
+    tool(either("CREATE TABLE reals(n INTEGER, r REAL);", "CREATE TABLE reals(n INTEGER, r DOUBLE PRECISION);"));
+    for (size_t i = 0; i < std::size(reals); ++i) {
+        char insert[96];
+        std::snprintf(insert, sizeof insert, "INSERT INTO reals VALUES (%zu, %.17g);", i, reals[i]);
+        tool(insert);
+    }
+    Reply reply = session.execute("SELECT r FROM reals ORDER BY n");
+    std::istringstream rows(reply.rows);
+    std::string cell;
+    for (double real : reals) {
+        ASSERT_TRUE(std::getline(rows, cell, '\n'));
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(std::strtod(cell.c_str(), nullptr), real);
+    }
 }
 
 // A table takes its column widths from the titles as they stand, so each
