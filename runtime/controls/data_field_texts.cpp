@@ -8,7 +8,8 @@
 // reads back to the same value: integers in plain decimal, reals as built-in
 // 1006 writes them, dates in the [intl] order with four-digit years, times
 // on the 24-hour clock with their seconds. Texts are built whole and copied
-// into blocks of their own length, so no format is cut.
+// into blocks of their own length, so no format is cut; a real whose format
+// would make it longer than a shown number may be shows its edit form.
 #include "controls/data_field.h"
 
 #include "script/script.h"
@@ -27,6 +28,8 @@ constexpr WORD FIRST_TWELVE_HOUR_VARIANT = 2;
 constexpr WORD FOUR_DIGIT_YEARS = 1;
 // The buffer format_real writes into.
 constexpr size_t REAL_TEXT_SIZE = 256;
+// The most characters a shown number has: its text buffer holds 30 bytes.
+constexpr size_t SHOWN_NUMBER_LIMIT = 29;
 
 std::string text_of(FarPtr text)
 {
@@ -60,6 +63,14 @@ std::string time_text(const FieldValue& field, bool shows_seconds, bool is_24_ho
     char text[znldll::TIME_TEXT_SIZE] = "";
     znldll::time_to_text(field_value_as<znldll::TimeValue>(field), time_separator, field.datetime_parameter,
                          shows_seconds, is_24_hour, text, sizeof text);
+    return text;
+}
+
+// A real as the edit form writes it: as built-in 1006 does.
+std::string real_edit_text(double value)
+{
+    char text[REAL_TEXT_SIZE] = "";
+    format_real(value, text);
     return text;
 }
 
@@ -97,7 +108,11 @@ std::string display_text(const FieldValue& field)
         double value = field_value_as<double>(field);
         if (value == NULL_REAL)
             return {};
-        return double_value_text(value, field.format_family, variant, field.format_parameter);
+        // A format that makes the number longer than a shown number may be
+        // (a huge value in fixed decimals, hundreds of decimals) shows the
+        // edit form: the field would show a clipped end of digits.
+        std::string text = double_value_text(value, field.format_family, variant, field.format_parameter);
+        return text.size() <= SHOWN_NUMBER_LIMIT ? text : real_edit_text(value);
     }
     case FieldValueType::Date:
         return date_text(field, static_cast<WORD>(DATE_FORMAT_CODE_BASE + variant / 2), is_odd(variant) ? 1 : 0);
@@ -126,9 +141,7 @@ std::string edit_text(const FieldValue& field)
         double value = field_value_as<double>(field);
         if (value == NULL_REAL)
             return {};
-        char text[REAL_TEXT_SIZE] = "";
-        format_real(value, text);
-        return text;
+        return real_edit_text(value);
     }
     case FieldValueType::Date:
         return date_text(field, static_cast<WORD>(edited_date_order()), FOUR_DIGIT_YEARS);

@@ -188,16 +188,29 @@ TEST_F(FieldValues, ChangingTheTypeStartsFromItsNullValue)
     EXPECT_EQ(field.shown(), "");
 }
 
-// Texts are as long as their format makes them: a real with 300 decimals.
-TEST_F(FieldValues, LongFormatsAreNotCut)
+// A shown number has at most 29 characters. A real that its format would
+// make longer (a huge value, hundreds of decimals) is never cut to a clipped
+// end of digits: it shows its edit form.
+TEST_F(FieldValues, ARealTooLongToShowShowsItsEditForm)
 {
-    TestField field(FieldValueType::Real, {0, 300, 9});
-    ASSERT_EQ(field.set("1e300"), 1);
-    std::string shown = field.shown();
-    EXPECT_EQ(shown.size(), 301u + 1u + 300u);
-    EXPECT_EQ(shown.substr(0, 2), "10");
-    EXPECT_EQ(shown.substr(301, 3), ".00");
-    EXPECT_EQ(field.edited(), "1e+300");
+    const struct {
+        FieldFormat format;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {{0, 300, 9}, "1e300", "1e+300"},
+        {{0, 0, 4}, "-1e300", "-1e+300"},
+        {{0, 2, 9}, "0.5", "0.50"},
+        {{0, 0, 4}, "123456789012345.5", "123,456,789,012,345.50"},
+        {{0, 0, 4}, "1234567890123456789012", "1.23456789012346e+21"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestField field(FieldValueType::Real, c.format);
+        ASSERT_EQ(field.set(c.typed), 1);
+        EXPECT_EQ(field.shown(), c.shown);
+        EXPECT_LE(field.shown().size(), 29u);
+    }
 }
 
 TEST_F(FieldValues, TheSharedTextIsTheEditForm)
