@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -43,6 +44,8 @@ std::string safe_title(const char* title, int length)
     return out.empty() ? "job" : out;
 }
 
+// A setting that names no place on the DOS drives is told on standard
+// error, so that the jobs are not looked for where it points.
 std::string printer_directory(LPCSTR device)
 {
     char value[260] = {};
@@ -50,7 +53,11 @@ std::string printer_directory(LPCSTR device)
     ResolvedPath resolved;
     if (value[0] && resolve_dos_path(value, resolved) == 0)
         return resolved.host;
-    return windows_directory_host() + "/PRINTS";
+    std::string fallback = windows_directory_host() + "/PRINTS";
+    if (value[0])
+        std::fprintf(stderr, "WIN.INI [%s] Directory \"%s\" is no DOS path: jobs are printed into %s\n", device,
+                     value, fallback.c_str());
+    return fallback;
 }
 
 // The device font printers start with: Courier New at 12 points.

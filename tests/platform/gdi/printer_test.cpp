@@ -8,6 +8,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "kernel/windows_dir.h"
 #include "pdf_tools.h"
 #include "support/temp_dir.h"
 #include "win/printer.h"
@@ -158,6 +159,27 @@ TEST_F(PrinterFixture, TheAbortProcedureStopsTheJobAndItsFileGoes)
     ASSERT_GT(Escape(printer, STARTDOC, 4, "Drop", nullptr), 0);
     EXPECT_GT(Escape(printer, ABORTDOC, 0, nullptr, nullptr), 0);
     EXPECT_TRUE(pdf_files(out.path()).empty());
+}
+
+// A Directory on no DOS drive is told on standard error, and the job goes
+// where the message says: PRINTS in the Windows directory.
+TEST(PrinterDirectory, ASettingOnNoDriveIsToldAndTheJobGoesToPrints)
+{
+    WriteProfileString("PDF Printer", "Directory", "Q:\\JOBS");
+    testing::internal::CaptureStderr();
+    HDC printer = CreateDC("PDF", "PDF Printer", "PDF:", nullptr);
+    std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_NE(printer, 0);
+    std::string prints = platform::windows_directory_host() + "/PRINTS";
+    EXPECT_EQ(told, "WIN.INI [PDF Printer] Directory \"Q:\\JOBS\" is no DOS path: jobs are printed into " + prints +
+                        "\n");
+    ASSERT_GT(Escape(printer, STARTDOC, 6, "Astray", nullptr), 0);
+    EXPECT_GT(Escape(printer, NEWFRAME, 0, nullptr, nullptr), 0);
+    ASSERT_GT(Escape(printer, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(printer);
+    std::vector<std::string> files = pdf_files(prints);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find("Astray"), std::string::npos);
 }
 
 TEST_F(PrinterFixture, TextBackgroundsAndPrefixesAreDrawnOnThePage)
