@@ -101,7 +101,9 @@ protected:
         EXPECT_EQ(save_form_file(m_record, dos), 1);
         free_form_record(m_record);
         m_record = 0;
-        return create_form_window(main_window, name.c_str(), FORM_OPEN_START);
+        HWND form_window = create_form_window(main_window, name.c_str(), FORM_OPEN_START);
+        m_opened.push_back(form_window);
+        return form_window;
     }
 
     static HWND control_named(HWND form_window, const char* name)
@@ -115,8 +117,13 @@ protected:
         return 0;
     }
 
+    // A form a test leaves open would hold the start form's place, and the
+    // next test's start form would be refused.
     void TearDown() override
     {
+        for (HWND form_window : m_opened)
+            if (form_window && IsWindow(form_window))
+                DestroyWindow(form_window);
         key_events_enabled = 0;
         free_script_modules();
         free_global_vars();
@@ -125,4 +132,5 @@ protected:
 
     HGLOBAL m_record = new_form_record();
     testing_support::TempDir m_dir;
+    std::vector<HWND> m_opened;
 };

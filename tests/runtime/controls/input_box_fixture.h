@@ -6,6 +6,7 @@
 #include "controls_fixture.h"
 
 #include "controls/input_box.h"
+#include "controls/input_box_state.h"
 #include "shell/shell.h"
 #include "user/message_box_answers.h"
 
@@ -59,6 +60,9 @@ protected:
     {
         ControlsTest::SetUp();
         date_separator = '/';
+        // Insert and overwrite are one mode for every box of the run: a test
+        // that switched to overwrite leaves it for the next.
+        input_box_shared.insert_mode = input_box_shared.saved_insert_mode = true;
         m_beeps_before = platform::message_beeps().size();
     }
 
