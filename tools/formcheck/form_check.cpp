@@ -388,13 +388,10 @@ std::vector<std::string> check_run_file(const std::string& path, const NeededFor
         return {path + ": " + reason};
     std::vector<BYTE> bytes(contents.begin(), contents.end());
     char name[260] = {};
-    std::string dos = dos_name_of_host_path(path);
-    if (dos.empty())
-        return {path + ": no DOS drive holds the path"};
-    if (dos.size() >= sizeof name)
-        return {path + ": the path is too long for a DOS name"};
+    std::string dos, error;
+    if (!dos_name_of_host_path(path, &dos, &error, sizeof name))
+        return {path + ": " + error};
     std::strcpy(name, dos.c_str());
-    std::string error;
     HGLOBAL directory = read_run_file_directory(name, sizeof name, &error);
     if (!directory)
         return {path + ": " + (error.empty() ? "not a run file" : error)};

@@ -31,15 +31,10 @@ int compile(const std::string& source_path, const std::string& form_path)
         std::cerr << source_path << ": " << result.error << "\n";
         return 1;
     }
-    std::string name = dos_name_of_host_path(form_path);
+    std::string name;
     char buffer[128] = {};
-    if (name.empty()) {
-        std::cerr << form_path << ": no DOS drive holds the path\n";
-        free_form_record(result.record);
-        return 1;
-    }
-    if (name.size() >= sizeof buffer) {
-        std::cerr << form_path << ": the path is too long for a DOS name\n";
+    if (!dos_name_of_host_path(form_path, &name, &error, sizeof buffer)) {
+        std::cerr << form_path << ": " << error << "\n";
         free_form_record(result.record);
         return 1;
     }
@@ -62,9 +57,9 @@ int compile(const std::string& source_path, const std::string& form_path)
 
 int print(const std::string& form_path, const char* source_path)
 {
-    std::string name = dos_name_of_host_path(form_path);
-    if (name.empty()) {
-        std::cerr << form_path << ": no DOS drive holds the path\n";
+    std::string name, error;
+    if (!dos_name_of_host_path(form_path, &name, &error)) {
+        std::cerr << form_path << ": " << error << "\n";
         return 1;
     }
     HGLOBAL record = load_form_file(name.c_str());
@@ -82,7 +77,6 @@ int print(const std::string& form_path, const char* source_path)
         }
         return 0;
     }
-    std::string error;
     if (!write_host_file(source_path, source, &error)) {
         std::cerr << source_path << ": " << error << "\n";
         return 1;

@@ -8,10 +8,17 @@
 
 namespace fs = std::filesystem;
 
-std::string dos_name_of_host_path(const std::string& host_path)
+bool dos_name_of_host_path(const std::string& host_path, std::string* dos, std::string* error, size_t buffer_size)
 {
-    std::string dos;
-    return dos_path_of_host_path(host_path, &dos) ? dos : std::string();
+    if (!dos_path_of_host_path(host_path, dos)) {
+        *error = "no DOS drive holds the path";
+        return false;
+    }
+    if (dos->size() >= buffer_size) {
+        *error = "the path is too long for a DOS name";
+        return false;
+    }
+    return true;
 }
 
 bool read_host_file(const std::string& host_path, std::string* bytes, std::string* error)

@@ -7,8 +7,11 @@
 
 // The DOS name of a host path through the runtime's drives; a relative path
 // counts from the process's working directory, as a shell user means it.
-// Empty when no drive holds the path or the working directory cannot be had.
-std::string dos_name_of_host_path(const std::string& host_path);
+// False, with *error saying why, when no drive holds the path (or the
+// working directory cannot be had) or the name would not fit a buffer of
+// `buffer_size` bytes with its NUL.
+bool dos_name_of_host_path(const std::string& host_path, std::string* dos, std::string* error,
+                           size_t buffer_size = std::string::npos);
 
 // Reads the regular file at the host path whole into *bytes. False, with
 // *error saying why (it cannot be opened, it is a directory or no regular
