@@ -9,8 +9,8 @@ namespace {
 // standard engines; a header written before the expression is a comparison
 // there (select name = e.name gives a truth value).
 constexpr DialectRules rules_of[] = {
-    {BuilderDialect::Standard, true, true, "''", false},
-    {BuilderDialect::Original, false, false, "\"\"", true},
+    {BuilderDialect::Standard, true, true, "''", false, true},
+    {BuilderDialect::Original, false, false, "\"\"", true, false},
 };
 static_assert(rules_of[static_cast<size_t>(BuilderDialect::Standard)].dialect == BuilderDialect::Standard);
 static_assert(rules_of[static_cast<size_t>(BuilderDialect::Original)].dialect == BuilderDialect::Original);
@@ -18,3 +18,16 @@ static_assert(rules_of[static_cast<size_t>(BuilderDialect::Original)].dialect ==
 } // namespace
 
 const DialectRules& dialect_rules() { return rules_of[static_cast<size_t>(builder_dialect())]; }
+
+std::string double_quoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string catalog_name_in_statement(const std::string& name)
+{
+    return dialect_rules().quotes_catalog_names ? double_quoted(name) : name;
+}

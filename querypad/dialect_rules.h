@@ -10,6 +10,8 @@
 
 #include "data_source_profiles.h"
 
+#include <string>
+
 struct DialectRules {
     BuilderDialect dialect;
     // A result column's header: expression AS "header" (true), or
@@ -21,7 +23,20 @@ struct DialectRules {
     const char* blank_text_value;
     // Whether LIKE knows the bracket classes [a-z] and [^a-z].
     bool has_bracket_wildcards;
+    // Whether a catalog name goes into a statement as a quoted identifier;
+    // where a double-quoted text is a string, it goes as the catalog has it.
+    bool quotes_catalog_names;
 };
 
 // The rules of the loaded data source (builder_dialect()).
 const DialectRules& dialect_rules();
+
+// The text in double quotes, each double quote in it doubled: an SQL
+// identifier that keeps its case, blanks and punctuation.
+std::string double_quoted(const std::string& text);
+
+// A name the catalog lists, as a statement of the loaded data source names
+// that table or view: quoted where the dialect quotes catalog names, so
+// that a name in mixed case, with a blank or with punctuation names that
+// object and no other.
+std::string catalog_name_in_statement(const std::string& name);

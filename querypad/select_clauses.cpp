@@ -42,10 +42,7 @@ std::string quoted_header(const std::string& header)
 {
     if (header.size() >= 2 && header.front() == '"' && header.back() == '"')
         return header;
-    std::string quoted = "\"";
-    for (char c : header)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
+    return double_quoted(header);
 }
 
 std::string select_term(const std::string& expression, const std::string& header)

@@ -244,6 +244,38 @@ TEST_P(QueryPadCreateAndDrop, OnlyANameHoldingDropAsksAndNothingSelectedAsksNoth
     EXPECT_TRUE(database_has("dropme"));
 }
 
+// A catalog name that is no plain identifier names its own table in the
+// drop statement: a blank, a double quote, and (on PostgreSQL, which folds
+// unquoted names to lower case) capitals that would name "notes" instead.
+TEST_P(QueryPadCreateAndDrop, ATableWhoseNameIsNoPlainIdentifierIsTheOneDropped)
+{
+    std::vector<std::string> names{"Old Orders", "say \"hi\""};
+    if (is_postgresql())
+        names.push_back("Notes");
+    ASSERT_EQ(database->tool("create table notes (a integer);"), "");
+    for (const std::string& name : names) {
+        std::string quoted = "\"";
+        for (char c : name)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        ASSERT_EQ(database->tool("create table " + quoted + "\" (a integer);"), "") << name;
+    }
+    driver.click("querypad", "Refresh").run();
+    HWND form = open_drop_form("droptables", "sqldtabl");
+    ASSERT_NE(form, 0);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Lines listed = items(form, "list");
+        auto entry = std::find(listed.begin(), listed.end(), name);
+        ASSERT_NE(entry, listed.end());
+        press_beside_list("sqldtabl");
+        driver.answer_message_box(IDOK)
+            .drag_item("sqldtabl", "list", static_cast<int>(entry - listed.begin()), "sqldtabl", "droptable")
+            .run();
+        EXPECT_FALSE(database_has(name));
+        EXPECT_TRUE(database_has("notes"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryPadCreateAndDrop, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          testing_support::engine_name);
 
