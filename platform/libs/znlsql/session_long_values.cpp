@@ -87,8 +87,11 @@ bool run_step(Session& session, const char* sql)
 bool read_value(Session& session, const LongValueRequest& request, std::string* bytes)
 {
     std::unique_ptr<QueryResult> result;
-    std::string sql = "SELECT " + quoted_identifier(request.column) + " FROM " + quoted_identifier(request.table) +
-                      " WHERE " + request.condition;
+    // The column is named with its table: SQLite reads a lone quoted name
+    // that names no column as a string, which would come back as the value.
+    std::string table = quoted_identifier(request.table);
+    std::string sql = "SELECT " + table + "." + quoted_identifier(request.column) + " FROM " + table + " WHERE " +
+                      request.condition;
     if (!run_own_statement(session, statement_of(sql), &result) || !result)
         return false;
     BackendError error;

@@ -145,6 +145,13 @@ TEST_P(LongValues, TextsAndNullsRead)
         << "PostgreSQL keeps a text column's text, SQLite the bytes";
 }
 
+TEST_P(LongValues, AColumnTheTableLacksGivesNoValue)
+{
+    EXPECT_EQ(read("no such column", "id = 1"), "(none)");
+    EXPECT_NE(session.status(), 0);
+    EXPECT_NE(session.error_text().find("no such column"), std::string::npos) << session.error_text();
+}
+
 TEST_P(LongValues, AConditionMustSelectExactlyOneRow)
 {
     const std::string before = tool_hex(1) + tool_hex(2);
