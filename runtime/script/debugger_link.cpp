@@ -61,6 +61,28 @@ constexpr auto breakpoint_look_interval = std::chrono::milliseconds(100);
 // more than the built-in.
 constexpr unsigned clock_question_mask = 0xFF;
 unsigned s_free_questions = 0;
+// A debugged run that does not stop still takes what other programs send it
+// (the debugger's step, go and stop, the layer's questions whether it
+// lives) this often; otherwise a debugger that sends while the code runs
+// waits until the runtime is taken for hung.
+constexpr auto sent_message_interval = std::chrono::milliseconds(100);
+std::chrono::steady_clock::time_point s_sent_taken_at;
+
+// Takes the messages sent to the runtime meanwhile, at most every 100 ms and
+// only at every 256th call; what was posted stays queued for the next
+// message loop. A step, go or stop handled here changes the step mode and
+// may drop the line table, so callers read both afterwards.
+void take_sent_messages_now_and_then()
+{
+    if ((++s_free_questions & clock_question_mask) != 0)
+        return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - s_sent_taken_at < sent_message_interval)
+        return;
+    s_sent_taken_at = now;
+    MSG message;
+    PeekMessage(&message, 0, 0, 0, PM_NOREMOVE);
+}
 
 void look_for_breakpoints()
 {
@@ -165,6 +187,17 @@ void wait_for(UINT resume)
     }
     if (check_timer)
         KillTimer(0, check_timer);
+}
+
+// Before the debugger hears of a stop: a go-ahead for the waiting window
+// that is there already came while the code ran without stopping (Go or
+// Trace Step pressed again meanwhile) and answers no stop, least of all the
+// one to come.
+void drop_early_go_aheads(UINT resume)
+{
+    MSG early;
+    while (PeekMessage(&early, s_waiting_window, resume, resume, PM_REMOVE)) {
+    }
 }
 
 // The queued calls, with the line table of the held run kept around them.
@@ -324,13 +357,16 @@ void debugger_run_begins(ScriptRun* run)
 
 bool code_runs_free()
 {
+    if (!debug_mode)
+        return true;
+    take_sent_messages_now_and_then();
     if (!debug_mode || !s_line_table)
         return true;
     if (s_step_mode != debug_step_to_breakpoint)
         return false;
     if (!hold_line_view())
         return true;
-    if ((++s_free_questions & clock_question_mask) == 0 &&
+    if ((s_free_questions & clock_question_mask) == 0 &&
         std::chrono::steady_clock::now() - s_view.looked_at >= breakpoint_look_interval)
         look_for_breakpoints();
     return !s_view.has_breakpoint;
@@ -338,6 +374,7 @@ bool code_runs_free()
 
 void debugger_step(ScriptRun* run)
 {
+    take_sent_messages_now_and_then();
     if (!s_line_table || run->index == -1 || !hold_line_view())
         return;
     BYTE mask = s_step_mode == debug_step_every_statement ? line_statement_mark
@@ -350,10 +387,13 @@ void debugger_step(ScriptRun* run)
         return;
     if (is_store(run->code[run->executed].opcode))
         send_to_debugger(debugger_variable_stored, 0);
+    s_waiting_window = run->window;
+    drop_early_go_aheads(WM_DEBUG_RESUME_STEP);
+    if (!s_line_table)  // a Stop came with them
+        return;
     if (!post_to_debugger(debugger_stopped_at,
                           MAKELPARAM(static_cast<WORD>(entry.line), static_cast<WORD>(run->executed))))
         return;
-    s_waiting_window = run->window;
     wait_for_go_ahead();
 }
 

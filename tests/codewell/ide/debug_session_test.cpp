@@ -310,3 +310,35 @@ TEST_F(LoopingSession, ABreakpointSetWhileGoRunsStopsTheLoop)
     debug_command(IDM_GO);
     EXPECT_TRUE(wait_script_end()) << "the changed variable ends the loop";
 }
+
+// While Go runs the loop without stopping, the runtime still answers what
+// the editor sends it: Trace Step holds the loop at its next statement, and
+// Stop Debugging lets it run on until a changed variable ends it.
+TEST_F(LoopingSession, TheRuntimeAnswersStepAndStopWhileGoRuns)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+    debug_command(IDM_GO);
+    wait_until([] { return false; }, 300ms);
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_until([&] {
+        std::vector<int> at = marked('>');
+        return at == std::vector<int>{7} || at == std::vector<int>{9};
+    })) << margin();
+
+    HINSTANCE runtime = g_editor.debug.runtime_instance;
+    debug_command(IDM_GO);
+    wait_until([] { return false; }, 300ms);
+    answer({IDOK, IDOK});
+    command(IDM_STOP_DEBUGGING);
+    EXPECT_TRUE(g_editor.debug.is_debugging) << "the loop still runs";
+    in_dialog([&] { command(IDM_MODIFY_VARIABLE); },
+              [](HWND dialog) {
+                  SetDlgItemText(dialog, IDC_MODIFY_NAME, "running");
+                  SetDlgItemText(dialog, IDC_MODIFY_VALUE, "0");
+              },
+              IDOK);
+    ASSERT_TRUE(wait_until([] { return !g_editor.debug.is_debugging; })) << "the script ran to its end";
+    EXPECT_EQ(box_texts().back(), "Script Terminated Normally !");
+    EXPECT_TRUE(wait_until([&] { return GetModuleUsage(runtime) == 0; })) << "the runtime's form closed and it ended";
+}
