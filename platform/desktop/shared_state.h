@@ -7,9 +7,11 @@
 // 1. Every read or write of the state happens under StateLock (an exclusive
 //    flock of the state file, so a program that dies holding it releases it),
 //    except words read with atomic loads: the heartbeat and waiting flag of
-//    a program's slot, which only its owner writes, and the owners of the
+//    a program's slot, which only its owner writes, the owners of the
 //    window-handle ranges, stored atomically under the lock, which route
-//    every message.
+//    every message, and the in-use bits of a range's handles, which only the
+//    range's owner writes (atomically), so that any program can tell at once
+//    whether a handle names a window, even while its owner is busy.
 // 2. An owner field holds a program slot plus one; 0 means "no program"
 //    (free, or owned by the desktop itself, like clipboard data).
 // 3. A program found dead (its process gone, or its pid now names another
@@ -126,6 +128,7 @@ struct DesktopState {
     StateHeader header;
     ProgramSlot programs[max_programs];
     uint8_t window_range_owner[window_range_count]; // slot + 1
+    uint8_t window_in_use[window_range_count][window_range_size / 8]; // a bit per handle
     WindowEntry windows[max_top_level_windows];
     AtomEntry atoms[max_global_atoms];
     SharedBlockEntry blocks[shared_selector_count];

@@ -151,10 +151,17 @@ LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     return result;
 }
 
+// Told by the state, not by asking the owner: a program that is busy or
+// stopped still has its windows, and IsWindow answers at once on Windows too
+// (a DDE wait checks its partner in every turn of its loop and would
+// otherwise wait out the hang limit whatever its own timeout is).
 bool desktop_remote_window_exists(HWND hwnd)
 {
-    LRESULT ignored = 0;
-    return desktop_is_remote_window(hwnd) && desktop::query_window(hwnd, desktop::WindowQuery::Exists, &ignored);
+    if (!s_is_linked)
+        return false;
+    int slot = desktop::window_owner_slot(hwnd);
+    return slot >= 0 && static_cast<uint32_t>(slot) != desktop::own_slot() && desktop::is_window_handle_in_use(hwnd) &&
+           !desktop::reap_if_dead(static_cast<uint32_t>(slot));
 }
 
 HWND desktop_remote_parent(HWND hwnd)

@@ -24,6 +24,18 @@ uint8_t own_owner() { return static_cast<uint8_t>(own_slot() + 1); }
 
 bool is_drawable(uint32_t handle) { return handle != 0 && handle != 0xFFFF; }
 
+// Marks a handle of one of this program's ranges in use or free, for every
+// program to see.
+void mark_in_use(uint32_t handle, bool is_in_use)
+{
+    uint8_t& byte = state().window_in_use[handle / window_range_size][handle % window_range_size / 8];
+    auto bit = static_cast<uint8_t>(1u << (handle % 8));
+    if (is_in_use)
+        __atomic_fetch_or(&byte, bit, __ATOMIC_RELEASE);
+    else
+        __atomic_fetch_and(&byte, static_cast<uint8_t>(~bit), __ATOMIC_RELEASE);
+}
+
 // The free handle of a range that comes first after the last handle given
 // (so a freed handle is not given again at once: a late message for a
 // destroyed window then finds no window rather than a new one), or 0.
@@ -36,6 +48,7 @@ HWND take_free_handle(uint32_t range, std::bitset<window_range_size>& used)
         uint32_t handle = range * window_range_size + i;
         if (!used[i] && is_drawable(handle)) {
             used[i] = true;
+            mark_in_use(handle, true);
             s_last_given = static_cast<HWND>(handle);
             return s_last_given;
         }
@@ -70,6 +83,8 @@ int claim_range()
             uint32_t r = candidate_range(first, i);
             if (st.window_range_owner[r] == 0) {
                 note_holding(holds_windows);
+                // A program that died holding the range left its bits behind.
+                std::memset(st.window_in_use[r], 0, sizeof st.window_in_use[r]);
                 __atomic_store_n(&st.window_range_owner[r], own_owner(), __ATOMIC_RELEASE);
                 return static_cast<int>(r);
             }
@@ -113,8 +128,10 @@ HWND allocate_window_handle()
 void release_window_handle(HWND hwnd)
 {
     auto it = s_own_ranges.find(hwnd / window_range_size);
-    if (it != s_own_ranges.end())
+    if (it != s_own_ranges.end()) {
         it->second[hwnd % window_range_size] = false;
+        mark_in_use(hwnd, false);
+    }
     unregister_top_level_window(hwnd);
 }
 
@@ -127,6 +144,15 @@ int window_owner_slot(HWND hwnd)
     // just after the question.
     uint8_t owner = __atomic_load_n(&state().window_range_owner[hwnd / window_range_size], __ATOMIC_ACQUIRE);
     return owner == 0 ? -1 : owner - 1;
+}
+
+bool is_window_handle_in_use(HWND hwnd)
+{
+    if (window_owner_slot(hwnd) < 0)
+        return false;
+    uint8_t byte = __atomic_load_n(&state().window_in_use[hwnd / window_range_size][hwnd % window_range_size / 8],
+                                   __ATOMIC_ACQUIRE);
+    return (byte >> (hwnd % 8)) & 1;
 }
 
 bool is_own_window_handle(HWND hwnd)

@@ -26,6 +26,9 @@ void release_window_handle(HWND hwnd);
 
 // The slot of the program whose range holds hwnd, or -1 when none does.
 int window_owner_slot(HWND hwnd);
+// True when the program whose range holds hwnd gave it to a window that it
+// has not destroyed yet; read from the state, without asking that program.
+bool is_window_handle_in_use(HWND hwnd);
 // True when hwnd was drawn by this program.
 bool is_own_window_handle(HWND hwnd);
 

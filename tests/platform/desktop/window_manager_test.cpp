@@ -185,6 +185,24 @@ TEST_F(WindowManagerAcrossPrograms, KilledPeerEndsTheSendWithZero)
     EXPECT_FALSE(PostMessage(s_peer_window, peer::echo, 0, 0));
 }
 
+// A program that is stopped in a handler still has its windows, and asking
+// for them does not wait on it (a DDE wait checks its partner in every turn).
+TEST_F(WindowManagerAcrossPrograms, StoppedPeersWindowsAreStillWindowsAtOnce)
+{
+    auto child = static_cast<HWND>(SendMessage(s_peer_window, peer::child_window, 0, 0));
+    ASSERT_NE(child, 0);
+    ASSERT_TRUE(PostMessage(s_peer_window, peer::hang, 0, 0));
+    usleep(200 * 1000); // the peer takes the post and stops in it
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(IsWindow(s_peer_window));
+    EXPECT_TRUE(IsWindow(child));
+    EXPECT_FALSE(IsWindow(static_cast<HWND>(child + 1)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "without waiting out the hang limit";
+    m_peer.kill_later(0);
+    m_peer.wait_exit();
+    EXPECT_FALSE(IsWindow(s_peer_window)) << "a killed program's windows are gone";
+}
+
 TEST(WinExecAcrossPrograms, StartedProgramReachesItsStartersWindow)
 {
     HWND window = create_test_window();
