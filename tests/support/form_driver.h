@@ -106,8 +106,11 @@ public:
     FormDriver& then(std::function<void()> step, std::function<bool()> ready = nullptr);
 
     // Runs the queued steps and waits until the program is idle; a step
-    // that cannot run in time fails the test with what it waited for.
-    void run(int time_out_ms = 10000);
+    // that cannot run in time fails the test with what it waited for. The
+    // time only turns a hang into a failure: it leaves room for a machine
+    // busy with parallel builds and tests, where steps take several times
+    // as long as alone.
+    void run(int time_out_ms = 60000);
 
     // Reading results (through the C API).
     std::string value(const std::string& form, const std::string& object) const;
