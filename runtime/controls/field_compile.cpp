@@ -89,12 +89,6 @@ HGLOBAL read_module(const std::string& path)
     return block;
 }
 
-// An argument of the command line, in double quotes when it holds a blank.
-std::string argument(const std::string& text)
-{
-    return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
-}
-
 // Waits until the started program ends or the time limit passes, with the
 // program's messages dispatched meanwhile; true when it ended with status 0.
 bool ended_well(UINT instance)
@@ -127,7 +121,8 @@ HGLOBAL compile_field_procedures(std::string_view source, const char* program_di
     if (!program.ends_with('\\'))
         program += '\\';
     program += program_name;
-    std::string command_line = argument(program) + " " + argument(work.file(source_name)) + compile_option;
+    std::string command_line =
+        command_line_argument(program) + " " + command_line_argument(work.file(source_name)) + compile_option;
     HCURSOR previous = show_wait_cursor();
     UINT instance = WinExec(command_line.c_str(), SW_HIDE);
     bool is_compiled = instance >= first_instance && ended_well(instance);

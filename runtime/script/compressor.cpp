@@ -53,7 +53,8 @@ void wait_for_end(HINSTANCE instance)
 
 std::string compressor_command_line(LPCSTR directory, LPCSTR source, LPCSTR destination, LPCSTR extra, int flag)
 {
-    std::string line = std::string(directory ? directory : "") + "FOLDEX " + source + " " + destination;
+    std::string line = command_line_argument(std::string(directory ? directory : "") + "FOLDEX") + " " +
+                       command_line_argument(source) + " " + command_line_argument(destination);
     if (extra && *extra)
         line.append(" ").append(extra);
     line.append(flag == 0 ? " /C" : " /D");

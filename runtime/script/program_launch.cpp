@@ -5,6 +5,7 @@
 #include "script/script_invocation.h"
 
 #include "script/script_messages.h"
+#include "script/script_services.h"
 #include "forms/forms.h"
 #include "windows.h"
 
@@ -66,6 +67,11 @@ UINT run_program_checked(HWND window, int mode, const char* program, const char*
     if (!result)
         show_string_message(window, message_cannot_run, program ? program : "");
     return result;
+}
+
+std::string command_line_argument(const std::string& text)
+{
+    return text.find(' ') == std::string::npos ? text : "\"" + text + "\"";
 }
 
 UINT run_command_line(const char* command_line, UINT show_command)

@@ -53,9 +53,15 @@ int copy_file(LPCSTR source, LPCSTR destination);
 // Copies the rest of an open file from its current position.
 int copy_open_file(HFILE file, LPCSTR destination);
 
+// An argument of a command line that WinExec splits at blanks: in double
+// quotes when it holds a blank, so that it stays one argument.
+std::string command_line_argument(const std::string& text);
+
 // Compresses (flag 0) or expands (any other flag) a file with FOLDEX, the
 // compressor program in the runtime program's directory, started as
-// "<directory>FOLDEX source destination [extra] /C" (or " /D"), and waits,
+// "<directory>FOLDEX source destination [extra] /C" (or " /D"), the
+// program, the source and the destination each one argument (see
+// command_line_argument), and waits,
 // dispatching messages under the hourglass, until it has ended. 0 when it
 // ended with status 0 and the destination exists; -1 when it could not be
 // started or failed; -2 for an empty name, a source that cannot be read or

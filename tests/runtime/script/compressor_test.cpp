@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using namespace script_test;
 using testing_support::TempDir;
 using testing_support::read_file_bytes;
@@ -77,6 +79,18 @@ TEST(CompressorCommandLine, NamesTheProgramBesideTheRuntimeAndNeverCutsALine)
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(compressor_command_line("C:\\BIN\\", c.source.c_str(), "B.GZ", c.extra, c.flag), c.expected);
     }
+    // A blank in the program's directory or in a name keeps each one argument.
+    EXPECT_EQ(compressor_command_line("C:\\MY BIN\\", "C:\\MY DATA\\A.TXT", "C:\\MY DATA\\B.GZ", "9", 0),
+              "\"C:\\MY BIN\\FOLDEX\" \"C:\\MY DATA\\A.TXT\" \"C:\\MY DATA\\B.GZ\" 9 /C");
+}
+
+TEST_F(Compressor, NamesWithBlanksRoundTrip)
+{
+    ASSERT_EQ(mkdir(host("MY DATA").c_str(), 0700), 0);
+    write_file_bytes(host("MY DATA/PLAIN FILE.BIN"), sample_bytes(5000));
+    ASSERT_EQ(compress("MY DATA/PLAIN FILE.BIN", "MY DATA/PACKED FILE.GZ"), 1);
+    ASSERT_EQ(expand("MY DATA/PACKED FILE.GZ", "MY DATA/BACK FILE.BIN"), 1);
+    EXPECT_EQ(read_file_bytes(host("MY DATA/BACK FILE.BIN")), sample_bytes(5000));
 }
 
 TEST_F(Compressor, FilesRoundTripThroughFoldexAndGzipReadsAndWritesTheSameFiles)
