@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -193,9 +194,19 @@ constexpr Button buttons[] = {
     {"PFirst", "|<<"}, {"PPrevious", "<<"}, {"PNext", ">>"}, {"PLast", ">>|"}, {"PConnect", "Connect"},
 };
 
+// Whether a field's bottom-right corner lies where a form file can keep it:
+// its 16-bit twips reach about 2184 pixels at 96 dpi. A field beyond
+// would be saved at that edge, on top of the fields before it.
+bool fits_form_file(int right, int bottom)
+{
+    return pixels_fit_file_twips(right, screen_dpi_x) && pixels_fit_file_twips(bottom, screen_dpi_y);
+}
+
 // Lays the list out on the record: 1, or 0 as soon as an object cannot be
-// made.
-bool lay_out_fields(HGLOBAL* record, const FormGenSettings& settings, const LOGFONT& font, const Metrics& m)
+// made or a field does not fit the form file (its name then in
+// *beyond_field).
+bool lay_out_fields(HGLOBAL* record, const FormGenSettings& settings, const LOGFONT& font, const Metrics& m,
+                    std::string* beyond_field)
 {
     int x = m.base;
     int y = 2 * m.row;
@@ -222,6 +233,11 @@ bool lay_out_fields(HGLOBAL* record, const FormGenSettings& settings, const LOGF
         int width = std::min<int>(field.width, WIDEST_FIELD);
         int right = std::max(x + m.x * static_cast<int>(std::strlen(field.column_name)),
                              x + m.x * width + m.half_base);
+        int rows_bottom = y + 2 * m.row + (repeated_rows > 1 ? (repeated_rows - 1) * (m.row + 1) : 0);
+        if (!fits_form_file(right, rows_bottom)) {
+            *beyond_field = std::string(field.panel_name) + "." + field.column_name;
+            return false;
+        }
         std::vector<WORD> rows;
         FieldDefinition instance = field;
         instance.repeated = repeated_rows > 1 ? 1 : 0;
@@ -268,6 +284,18 @@ bool add_buttons(HGLOBAL* record, const Metrics& m)
         left += width + 1;
     }
     return true;
+}
+
+// Nothing is written for a form whose fields run past what a form file
+// holds: the user is told which field goes too far.
+void tell_form_too_large(HWND form_window, const char* form_name, const std::string& field)
+{
+    char text[FILE_NAME_SIZE + 3 * FIELD_DEFINITION_NAME_SIZE + 200];
+    std::snprintf(text, sizeof text,
+                  "%s is not generated: its field %s would lie beyond the %d pixels across and down that a form "
+                  "can hold. Show fewer columns or fewer repeated rows in its panels.",
+                  form_name, field.c_str(), twips_to_pixels(INT16_MAX, screen_dpi_y));
+    MessageBox(form_window, text, "Quenloft", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Writes the text block into a new file: false when the file cannot be
@@ -323,8 +351,11 @@ int generate_form(HWND form_window, const FormGenSettings& settings, const char*
         form->client_cy = static_cast<int16_t>(settings.form_height - 2 * GetSystemMetrics(SM_CYFRAME) -
                                                GetSystemMetrics(SM_CYCAPTION));
     }
-    bool laid_out = add_connect_main_object(&record, "Pconnect") >= 0 && lay_out_fields(&record, settings, font, metrics) &&
-                    add_buttons(&record, metrics);
+    std::string beyond_field;
+    bool laid_out = add_connect_main_object(&record, "Pconnect") >= 0 &&
+                    lay_out_fields(&record, settings, font, metrics, &beyond_field) && add_buttons(&record, metrics);
+    if (!beyond_field.empty())
+        tell_form_too_large(form_window, form_name, beyond_field);
     int saved = laid_out ? save_form_file(record, form_name) : 0;
     free_form_record(record);
     if (!saved)

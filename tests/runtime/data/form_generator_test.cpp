@@ -266,6 +266,47 @@ TEST_F(FormGenerator, WhatGeneratesNothing)
     EXPECT_EQ(find_object_by_name(form, "_HIDTDESC_", nullptr, nullptr), -1);
 }
 
+// A form file keeps coordinates in 16-bit twips (about 2184 pixels at
+// 96 dpi): a definition whose fields would lie beyond is not generated,
+// and the user is told which field goes too far, where the form would
+// have stacked the far fields at its edge.
+TEST_F(FormGenerator, FieldsBeyondWhatAFormFileHoldsGenerateNothing)
+{
+    auto fields = [](int count, const char* width, const char* repeated) {
+        std::vector<std::string> rows;
+        for (int i = 1; i <= count; ++i)
+            rows.push_back("Big\tbig\tc" + std::to_string(i) + "\t1\t0\t" + width + "\t0\t\t1\t" + repeated);
+        return rows;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* beyond;
+    } too_large[] = {
+        {"80 fields one under the other", fields(80, "10", "1"), "Big.c"},
+        {"wide columns side by side", fields(12, "50", "3"), "Big.c"},
+        {"a column of 300 repeated rows", fields(1, "10", "300"), "Big.c1"},
+    };
+    for (const auto& c : too_large) {
+        SCOPED_TRACE(c.name);
+        write_definition("DEF.ZFD", definition(c.rows));
+        platform::queue_message_box_answer(IDOK);
+        size_t boxes = platform::shown_message_boxes().size();
+        EXPECT_EQ(generate(""), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("DEF.ZNL")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("DEF.ZNS")));
+        ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+        std::string told = platform::shown_message_boxes().back().text;
+        EXPECT_NE(told.find("is not generated: its field " + std::string(c.beyond)), std::string::npos) << told;
+    }
+    // The most that fits is generated, its last field inside the file's reach.
+    write_definition("DEF.ZFD", definition(fields(40, "10", "1")));
+    ASSERT_EQ(generate(""), 1);
+    std::vector<Object> objects = objects_of("DEF.ZNL");
+    ASSERT_EQ(objects.size(), 1u + 1u + 40u + 5u);
+    EXPECT_GT(objects[41].rect.top, objects[40].rect.top) << "the last field stands under the one before";
+}
+
 TEST_F(FormGenerator, SettingsOfTheFormGenSection)
 {
     const struct {
