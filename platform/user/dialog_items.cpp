@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/dos_path.h"
 #include "user/dialog_state.h"
 #include "win/controls.h"
 #include "win/gdi.h"
@@ -45,11 +46,11 @@ int dir_list(HWND dialog, LPSTR path, int id_list, int id_static, UINT attribute
             return FALSE;
     }
     if (id_static) {
-        unsigned drive = 0;
-        _dos_getdrive(&drive);
-        char current[64] = {};
-        _dos_getcurdir(0, current);
-        std::string shown = std::string(1, static_cast<char>('a' + drive - 1)) + ":\\" + current;
+        // The whole current directory, however long: callers build the
+        // paths of the listed files from this text (_dos_getcurdir keeps
+        // DOS's 64 bytes and gives nothing for a longer directory).
+        int drive = current_drive();
+        std::string shown = std::string(1, static_cast<char>('a' + drive)) + ":" + current_directory(drive);
         for (char& c : shown)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         SetDlgItemText(dialog, id_static, shown.c_str());

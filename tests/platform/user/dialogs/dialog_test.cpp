@@ -282,6 +282,17 @@ TEST(Dialogs, DirectoryListsAndSelections)
     }
     std::snprintf(path, sizeof path, "%s", dir.dos_file("missing\\*.*").c_str());
     EXPECT_FALSE(DlgDirList(dialog, path, 100, 101, 0));
+
+    // A directory longer than DOS's 64 bytes is shown whole: callers build
+    // the paths of the listed files from the text.
+    std::string deep = dir.dos_file(std::string(40, 'd') + "\\" + std::string(40, 'e'));
+    ASSERT_EQ(_dos_mkdir(dir.dos_file(std::string(40, 'd')).c_str()), 0u);
+    ASSERT_EQ(_dos_mkdir(deep.c_str()), 0u);
+    std::ofstream(dir.file(std::string(40, 'd') + "/" + std::string(40, 'e') + "/deep.txt")) << "x";
+    std::snprintf(path, sizeof path, "%s\\*.*", deep.c_str());
+    ASSERT_TRUE(DlgDirList(dialog, path, 100, 101, 0));
+    GetDlgItemText(dialog, 101, shown, sizeof shown);
+    EXPECT_EQ(std::string(shown), lower(deep));
     DestroyWindow(dialog);
 }
 
