@@ -46,6 +46,31 @@ void append_item(HWND dialog, int list, const std::string& text)
     SendDlgItemMessage(dialog, list, LB_ADDSTRING, 0, pointer_to_lparam(text.c_str()));
 }
 
+// A list of full names is far narrower than a long path: its horizontal
+// extent follows its widest entry, so the bar scrolls every name into view
+// (and goes away when the long names are gone).
+void fit_horizontal_extent(HWND dialog, int list)
+{
+    // The list draws its texts this far from its left edge; as much again
+    // keeps the last character clear of the right one.
+    constexpr int text_margins = 2 * 2;
+    HWND control = GetDlgItem(dialog, list);
+    HDC dc = GetDC(control);
+    if (!dc)
+        return;
+    auto font = static_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old_font = font ? SelectObject(dc, font) : 0;
+    int widest = 0;
+    for (int i = 0; i < item_count(dialog, list); ++i) {
+        std::string text = item_text(dialog, list, i);
+        widest = std::max<int>(widest, LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size()))));
+    }
+    if (old_font)
+        SelectObject(dc, old_font);
+    ReleaseDC(control, dc);
+    SendMessage(control, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + text_margins), 0);
+}
+
 std::string file_part(const std::string& path)
 {
     size_t cut = path.find_last_of("\\/:");
@@ -119,6 +144,7 @@ void preload_list_file(HWND dialog)
         if (is_list_entry(line))
             append_item(dialog, IDC_MERGE_SELECTED, line);
     GlobalFree(list);
+    fit_horizontal_extent(dialog, IDC_MERGE_SELECTED);
 }
 
 BOOL on_init_merge(HWND dialog)
@@ -204,6 +230,7 @@ void on_add(HWND dialog)
                 add_full_name(dialog, module);
         }
     }
+    fit_horizontal_extent(dialog, IDC_MERGE_SELECTED);
 }
 
 void on_remove(HWND dialog)
@@ -211,6 +238,7 @@ void on_remove(HWND dialog)
     for (int i = item_count(dialog, IDC_MERGE_SELECTED) - 1; i >= 0; --i)
         if (SendDlgItemMessage(dialog, IDC_MERGE_SELECTED, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
             SendDlgItemMessage(dialog, IDC_MERGE_SELECTED, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    fit_horizontal_extent(dialog, IDC_MERGE_SELECTED);
     enable_remove(dialog);
 }
 
@@ -301,6 +329,7 @@ BOOL on_init_generate(HWND dialog)
         if (has_extension(entry, ".ZNL"))
             SendDlgItemMessage(dialog, IDC_GEN_FORMS, LB_ADDSTRING, 0, pointer_to_lparam(entry.c_str()));
     }
+    fit_horizontal_extent(dialog, IDC_GEN_FORMS);
     SendDlgItemMessage(dialog, IDC_GEN_FORMS, LB_SETCURSEL, 0, 0);
     SetDlgItemText(dialog, IDC_GEN_MAIN_FILE, item_text(dialog, IDC_GEN_FORMS, 0).c_str());
     CheckRadioButton(dialog, IDC_GEN_RUN_FILE_ONLY, IDC_GEN_BOTH, IDC_GEN_BOTH);

@@ -176,6 +176,42 @@ TEST_F(MergeDialog, AddTakesEachFileOnceWithItsModuleAndRemoveTakesItBack)
     });
 }
 
+// The lists of full names scroll sideways as far as their widest name, and
+// no farther once the long names are gone.
+TEST_F(MergeDialog, LongNamesScrollIntoViewInTheListsOfFullNames)
+{
+    std::string deep = "DIRECTORY.ONE/DIRECTORY.TWO/DIRECTORY.THREE/DIRECTORY.FOUR";
+    std::filesystem::create_directories(m_dir.file(deep));
+    write_file_bytes(m_dir.file(deep + "/MAIN.ZNL"), "x");
+    ASSERT_EQ(change_drive_and_directory(m_dir.dos_file(deep).c_str()), 1);
+    auto sideways_range = [](HWND dialog, int list) {
+        int low = 0, high = 0;
+        GetScrollRange(GetDlgItem(dialog, list), SB_HORZ, &low, &high);
+        return high;
+    };
+    static int s_script_gen_range;
+    s_script_gen_range = -1;
+    run("/R", [&](HWND dialog) {
+        press(dialog, IDC_MERGE_ADD);
+        ASSERT_EQ(items(dialog, IDC_MERGE_SELECTED).size(), 1u);
+        EXPECT_GT(sideways_range(dialog, IDC_MERGE_SELECTED), 0) << "the name is longer than the list is wide";
+        SetTimer(0, 0, 1, [](HWND, UINT, UINT id, DWORD) {
+            HWND script_gen = GetActiveWindow();
+            if (caption_of(script_gen) != "Select Main ZNL File")
+                return;
+            KillTimer(0, id);
+            int low = 0;
+            GetScrollRange(GetDlgItem(script_gen, IDC_GEN_FORMS), SB_HORZ, &low, &s_script_gen_range);
+            SendMessage(script_gen, WM_COMMAND, IDCANCEL, 0);
+        });
+        press(dialog, IDOK);
+        EXPECT_GT(s_script_gen_range, 0) << "ScriptGen's list of forms scrolls too";
+        SendDlgItemMessage(dialog, IDC_MERGE_SELECTED, LB_SETSEL, TRUE, 0);
+        press(dialog, IDC_MERGE_REMOVE);
+        EXPECT_EQ(sideways_range(dialog, IDC_MERGE_SELECTED), 0);
+    });
+}
+
 TEST_F(MergeDialog, OkPacksTheChosenFilesWithTheMainFormFirst)
 {
     run("/R", [&](HWND dialog) {
