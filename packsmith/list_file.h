@@ -1,7 +1,7 @@
 // List files (".LST"): one file a line, the main form file first. Lines end
 // at CR (an LF right after it belongs to the end; a lone LF does not end a
 // line); leading blanks are skipped and a line ends at its first blank; a
-// line of more than five characters is an entry; lines are cut to 79
+// line of more than five characters is an entry; lines are cut to 127
 // characters. A list file holds at most 65,535 bytes.
 #pragma once
 
@@ -9,7 +9,10 @@
 
 #include <string>
 
-inline constexpr size_t LIST_LINE_MAX = 79;
+// As long as a name of the pack list (a 128-byte slot): a list file that the
+// merge dialog wrote reads back with every name whole, where a cut name
+// would leave its file out of the run file or name the run file wrongly.
+inline constexpr size_t LIST_LINE_MAX = 127;
 inline constexpr size_t LIST_FILE_MAX_BYTES = 65535;
 
 // Why a list file did not load.

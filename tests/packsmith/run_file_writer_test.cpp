@@ -340,14 +340,38 @@ TEST_F(Packing, WriteRunFileWritesTheListAndTheRunFile)
     EXPECT_GT(find_run_file_member(directory, "main.znl", &length), 0);
     EXPECT_EQ(length, 9);
     free_pack_file_list();
+
+    // The list written for names as long as the pack list holds packs the
+    // same files again.
+    // A directory that makes the main form's name 110 characters long.
+    std::string deep = "a.long.directory/" + std::string(110 - dos_name("").size() - 30, 'd');
+    write_file(deep + "/MAINFORM.ZNL", "main form");
+    write_file(deep + "/ORDERS.ZNX", "module");
+    files = {dos_name(deep + "/MAINFORM.ZNL"), dos_name(deep + "/ORDERS.ZNX")};
+    ASSERT_GT(files[0].size(), 100u);
+    ASSERT_LT(files[0].size(), PACK_LIST_SLOT);
+    pack_file_count = static_cast<int>(files.size());
+    pack_file_list = GlobalAlloc(GHND, (files.size() + 1) * PACK_LIST_SLOT);
+    slots = static_cast<char*>(GlobalLock(pack_file_list));
+    for (size_t i = 0; i < files.size(); ++i)
+        std::strcpy(slots + i * PACK_LIST_SLOT, files[i].c_str());
+    GlobalUnlock(pack_file_list);
+    save_format = SAVE_LIST_FILE;
+    write_run_file(dos_name(deep + "/MAINFORM.ZNR").c_str(), "", "", 0, 0);
+    merge_from_list_file(dos_name(deep + "/MAINFORM.LST").c_str());
+    free_run_file_directory();
+    HGLOBAL packed = load("MAINFORM.ZNR");
+    ASSERT_NE(packed, 0) << last_packer_message();
+    EXPECT_EQ(members(packed), (std::vector<std::string>{"MAINFORM.ZNL", "ORDERS.ZNX"}));
+    EXPECT_EQ(member_text("ORDERS.ZNX"), "module");
 }
 
 TEST(ListFile, LinesFollowTheListRules)
 {
-    const char* text = "  C:\\A\\MAIN.ZNL  remark\r\nab\r\n\nC:\\B.TXT\rC:\\C.TXT\r\n"
-                       "C:\\0123456789012345678901234567890123456789012345678901234567890123456789012345678.X";
-    HGLOBAL list = GlobalAlloc(GHND, static_cast<DWORD>(std::strlen(text) + 1));
-    std::strcpy(static_cast<char*>(GlobalLock(list)), text);
+    std::string text = "  C:\\A\\MAIN.ZNL  remark\r\nab\r\n\nC:\\B.TXT\rC:\\C.TXT\r\n"
+                       "C:\\" + std::string(130, 'L') + ".X";
+    HGLOBAL list = GlobalAlloc(GHND, static_cast<DWORD>(text.size() + 1));
+    std::strcpy(static_cast<char*>(GlobalLock(list)), text.c_str());
     GlobalUnlock(list);
     std::vector<std::string> lines;
     std::string line;
@@ -358,7 +382,7 @@ TEST(ListFile, LinesFollowTheListRules)
     EXPECT_EQ(lines[1], "ab");
     EXPECT_EQ(lines[2], "\nC:\\B.TXT") << "a lone LF does not end a line";
     EXPECT_EQ(lines[3], "C:\\C.TXT");
-    EXPECT_EQ(lines[4].size(), 79u);
+    EXPECT_EQ(lines[4].size(), 127u) << "as long as a name of the pack list";
     EXPECT_EQ(count_list_entries(list), 4);
     GlobalFree(list);
 
