@@ -82,17 +82,24 @@ void keep_report_file(const char* name)
     api_settitle(report_form_window(), caption);
 }
 
-void save_report_description()
+namespace {
+
+ReportSave save_layout_to(const char* name)
 {
-    if (s_current_file.empty()) {
-        save_report_description_as();
-        return;
-    }
     write_report_layout();
-    api_save(report_form_window(), LAYOUT_DESCRIPTION, s_current_file.c_str());
+    return api_save(report_form_window(), LAYOUT_DESCRIPTION, name) == 1 ? ReportSave::Written : ReportSave::Failed;
 }
 
-void save_report_description_as()
+} // namespace
+
+ReportSave save_report_description()
+{
+    if (s_current_file.empty())
+        return save_report_description_as();
+    return save_layout_to(s_current_file.c_str());
+}
+
+ReportSave save_report_description_as()
 {
     std::string patterns = DESCRIPTION_PATTERN;
     char name[REPORT_FILE_NAME_SIZE] = "";
@@ -104,18 +111,22 @@ void save_report_description_as()
     }
     int result = api_file_dialog(report_form_window(), "Save As...", name, patterns.c_str(), FILE_DIALOG_ANY_NAME);
     if (!is_chosen(result, name))
-        return;
-    write_report_layout();
-    api_save(report_form_window(), LAYOUT_DESCRIPTION, name);
-    keep_report_file(name);
+        return ReportSave::Cancelled;
+    // A name whose file was not written is not the layout's file: Save
+    // would claim it again.
+    ReportSave saved = save_layout_to(name);
+    if (saved == ReportSave::Written)
+        keep_report_file(name);
+    return saved;
 }
 
 void confirm_save_report()
 {
     HWND form = report_form_window();
     if (api_get_column_count(form, LAYOUT_TABLE) >= 1 &&
-        confirm_message_task_modal(form, "Save Report Description ?", "Report") == 0)
-        save_report_description();
+        confirm_message_task_modal(form, "Save Report Description ?", "Report") == 0 &&
+        save_report_description() == ReportSave::Failed)
+        return;
     release_font_list();
     api_close(form);
 }

@@ -197,14 +197,19 @@ void forget_report_file();
 // The file becomes the current file name, and the caption "Report " with
 // the name, cut to 79 characters in all.
 void keep_report_file(const char* name);
+// What became of a save: the file written, the name dialog cancelled, or a
+// file that SAVE could not write (told by SAVE, or not made at all).
+enum class ReportSave { Written, Cancelled, Failed };
 // Writes the layout and saves it under the current file name; without one,
 // as save_report_description_as.
-void save_report_description();
+ReportSave save_report_description();
 // Asks for a name ("Save As...", the current file's directory), saves the
-// layout under it and makes it the current file name and the caption.
-void save_report_description_as();
+// layout under it and, only when the file was written, makes it the
+// current file name and the caption.
+ReportSave save_report_description_as();
 // When the layout has columns, asks "Save Report Description ?" and saves
-// on OK; then closes the report form.
+// on OK; then closes the report form, unless the save failed: the layout
+// stays open to be saved elsewhere.
 void confirm_save_report();
 
 // ---- The report form's handler (report_form.cpp)

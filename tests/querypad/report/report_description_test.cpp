@@ -4,6 +4,7 @@
 // Save, Save As and Close driven through the form driver.
 #include "querypad/report/report_form_fixture.h"
 #include "support/temp_dir.h"
+#include "user/message_box_answers.h"
 
 #include "native_api.h"
 #include "shell/shell.h"
@@ -20,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -321,6 +324,33 @@ TEST_F(ReportFormFiles, SaveWithoutAFileNameAsksForOneAndAnEmptyLayoutClosesWith
     EXPECT_EQ(read_file("NEW.ZNF").rfind("       REPORT   LAYOUT\r\nFONTS\r\n", 0), 0u);
     driver.click("sqlrep", "close").run();
     EXPECT_EQ(driver.form("sqlrep"), 0);
+}
+
+// A save that wrote nothing claims no file: Save As into a directory that
+// does not exist keeps the name and caption of the file opened, so Save
+// still writes that one; and when the save the closing question asked for
+// fails (a read-only file, told by SAVE), the layout stays open.
+TEST_F(ReportFormFiles, AFailedSaveKeepsTheCurrentFileAndTheFormOpen)
+{
+    std::string good = write_file("SALES.ZNF", sales_report);
+    open_through_dialog(good);
+    std::string caption = driver.caption("sqlrep");
+
+    std::string nowhere = files.dos_file("NODIR\\COPY.ZNF");
+    driver.click("sqlrep", "saveas").answer_file_dialog(nowhere).run();
+    EXPECT_EQ(driver.caption("sqlrep"), caption);
+    EXPECT_EQ(current_report_file(), good);
+    std::remove(files.file("SALES.ZNF").c_str());
+    driver.click("sqlrep", "save").run();
+    EXPECT_EQ(read_file("SALES.ZNF").rfind("       REPORT   LAYOUT\r\n", 0), 0u) << "Save writes the opened file";
+
+    chmod(files.file("SALES.ZNF").c_str(), 0444);
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK).answer_message_box(IDOK).click("sqlrep", "close").run();
+    EXPECT_EQ(platform::shown_message_boxes().size() - boxes, 2u) << "the question, then SAVE's error";
+    ASSERT_NE(driver.form("sqlrep"), 0) << "the layout was not saved";
+    EXPECT_EQ(api_get_column_count(report, "table"), 3);
+    EXPECT_EQ(current_report_file(), good);
 }
 
 TEST_F(ReportFormFiles, ADamagedDescriptionLeavesTheFormClearedAndACancelChangesNothing)
