@@ -4,8 +4,6 @@
 #include "compile_errors.h"
 #include "compiler_files.h"
 #include "compiler_text.h"
-#include "editor_start.h"
-#include "file_dialog_variant.h"
 #include "source_names.h"
 #include "source_reader.h"
 #include "system_library.h"
@@ -17,7 +15,6 @@
 
 namespace {
 
-constexpr int name_buffer_size = 128;
 // The error file of the batch modes, in the current directory.
 constexpr const char* error_file_name = "Bas$$$.tmp";
 
@@ -48,12 +45,12 @@ int option_mode(const char* text, int slash, int length)
 // end silently (another extension than .ZNS, or no such file).
 bool resolve_source_name(char* name)
 {
-    if (!add_source_extension(name, name_buffer_size) || !has_extension(name, ".ZNS"))
+    if (!add_source_extension(name, command_line_name_size) || !has_extension(name, ".ZNS"))
         return false;
     OFSTRUCT of{};
     if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR)
         return false;
-    copy_text(name, name_buffer_size, of.szPathName);
+    copy_text(name, command_line_name_size, of.szPathName);
     return true;
 }
 
@@ -147,18 +144,19 @@ void write_compiler_message(const char* text, const char* caption, bool)
         std::fprintf(stderr, "%s\n", text);
 }
 
-int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
+int command_line_mode(const char* command_line, char* pending, size_t size)
 {
-    char pending[name_buffer_size] = {};
-    copy_text(pending, sizeof pending, command_line ? command_line : "");
+    copy_text(pending, size, command_line ? command_line : "");
     int mode = parse_command_line(pending);
     remove_enclosing_quotes(pending);
+    return mode;
+}
+
+int run_batch_mode(HINSTANCE instance, int mode, char* name)
+{
     // A batch mode has no one to press OK: a box would hold it for ever
     // where no one sees the screen, so its messages go to standard error.
-    set_compiler_message_handler(mode == mode_editor ? show_compiler_message_box : write_compiler_message);
-    choose_codewell_file_dialog(instance);
-    if (mode == mode_editor)
-        return run_editor(instance, previous, pending, show);
+    set_compiler_message_handler(write_compiler_message);
     HINSTANCE library = bind_system_library(instance);
     if (!library) {
         write_compiler_message("The system library is not available", nullptr, false);
@@ -169,16 +167,23 @@ int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_li
     bool has_module = false;
     switch (mode) {
     case mode_compile:
-        has_module = compile_from_command_line(pending);
+        has_module = compile_from_command_line(name);
         break;
     case mode_silent:
-        has_module = compile_silently(pending);
+        has_module = compile_silently(name);
         break;
     case mode_debug_compile:
         set_debug_build(true);
-        has_module = compile_from_command_line(pending);
+        has_module = compile_from_command_line(name);
         break;
     }
     free_system_library(library);
     return has_module ? 0 : 1;
+}
+
+int WINAPI CodewellBatchMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
+{
+    char pending[command_line_name_size] = {};
+    int mode = command_line_mode(command_line, pending, sizeof pending);
+    return run_batch_mode(instance, mode, pending);
 }

@@ -6,6 +6,8 @@
 
 #include "windows.h"
 
+#include <cstddef>
+
 enum CommandLineMode {
     mode_editor = 0,
     mode_compile = 1,
@@ -13,8 +15,14 @@ enum CommandLineMode {
     mode_debug_compile = 4,
 };
 
+// The bytes of the file name a command line names.
+constexpr int command_line_name_size = 128;
+
 // The mode of a command line, whose text is cut to the file name in place.
 int parse_command_line(char* text);
+// The mode of a program's command line; `pending` (of `size` bytes) gets
+// the file name it names, without enclosing quotes.
+int command_line_mode(const char* command_line, char* pending, size_t size);
 // Modes 1 and 4: compiles the named source into its module; after errors
 // the trace file "Codewell.trc" holds them. True when the module was written.
 bool compile_from_command_line(char* name);
@@ -28,4 +36,11 @@ bool compile_silently(char* name);
 void show_compiler_message_box(const char* text, const char* caption, bool beep);
 void write_compiler_message(const char* text, const char* caption, bool beep);
 
+// Binds the system library and runs batch mode `mode` on source `name`:
+// 0 when the module was written, else 1 (also for the editor's mode).
+int run_batch_mode(HINSTANCE instance, int mode, char* name);
+
+// CODEWELL's WinMain: the editor, or a batch mode.
 int WINAPI CodewellMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
+// The batch compiler's WinMain: the batch modes alone.
+int WINAPI CodewellBatchMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);

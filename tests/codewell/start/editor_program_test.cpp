@@ -135,9 +135,14 @@ TEST_F(EditorProgram, OpensTheFileAnotherProgramNamesInASharedBlockAndFreesIt)
 TEST(EditorWithoutLibrary, SaysSoAndEndsWithANonzeroCode)
 {
     TempDir dir;
+    // Both of CODEWELL's program files: `codewell` hands the editor on to
+    // `codewell_editor` beside it.
     std::string copy = dir.file("codewell");
-    std::filesystem::copy_file(program_path(), copy);
-    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    for (const char* program : {"codewell", "codewell_editor"}) {
+        std::string path = dir.file(program);
+        std::filesystem::copy_file(std::filesystem::path(program_path()).parent_path() / program, path);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
     std::ofstream(dir.file("A.ZNS")) << "x = 1\r\n";
     const struct { std::vector<std::string> arguments; const char* told; } cases[] = {
         {{}, "Zendrel Compiler: The system library Ferrovat.dll is missing or incomplete.\n"},

@@ -1,6 +1,7 @@
 // CODEWELL as a whole program: a batch compile starts without the libraries
 // of the display, the printer, the fonts and DLL procedure calls, which it
-// never uses (the dynamic linker's own record of what it loaded tells).
+// never uses, and without the shared layer, which it carries inside its own
+// file (the dynamic linker's own record of what it loaded tells).
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ std::string loaded_libraries(const std::string& dir, std::vector<std::string> ar
 
 } // namespace
 
-TEST(ProgramStart, ABatchCompileLoadsNoDisplayPrinterOrFontLibraries)
+TEST(ProgramStart, ABatchCompileLoadsNoDisplayPrinterFontOrLayerLibraries)
 {
     testing_support::TempDir dir;
     std::ofstream(dir.file("EMPTY.ZNS"));
@@ -56,9 +57,9 @@ TEST(ProgramStart, ABatchCompileLoadsNoDisplayPrinterOrFontLibraries)
     std::string record = loaded_libraries(dir.path(), {program, source, "/C"}, &status);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("EMPTY.ZNX")));
-    ASSERT_NE(record.find("libplatform.so"), std::string::npos) << "the record names what was loaded";
-    for (const char* library : {"libSDL2", "libcairo", "libplatform_sdl", "libplatform_pdf", "libfreetype",
-                                "libfontconfig", "libpng", "libffi"}) {
+    ASSERT_NE(record.find("ferrovat.so"), std::string::npos) << "the record names what was loaded";
+    for (const char* library : {"libplatform.so", "libSDL2", "libcairo", "libplatform_sdl", "libplatform_pdf",
+                                "libfreetype", "libfontconfig", "libpng", "libffi"}) {
         SCOPED_TRACE(library);
         EXPECT_EQ(record.find(library), std::string::npos);
     }
