@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -249,6 +250,17 @@ void notify_launcher_waiting() noexcept
     side.ready_fd = -1;
 }
 
+void hand_on_launch() noexcept
+{
+    ChildSide& side = child_side();
+    if (side.ready_fd >= 0 && fcntl(side.ready_fd, F_SETFD, 0) == 0)
+        setenv("ZENDREL_LAUNCH_FD", std::to_string(side.ready_fd).c_str(), 1);
+    if (side.instance)
+        setenv("ZENDREL_INSTANCE", std::to_string(side.instance).c_str(), 1);
+    if (side.ready_fd >= 0 || side.instance)
+        setenv("ZENDREL_SHOW", std::to_string(side.show).c_str(), 1);
+}
+
 int launch_show_command() noexcept { return child_side().show; }
 
 HINSTANCE launch_instance() noexcept { return child_side().instance; }
@@ -305,6 +317,15 @@ std::string join_command_line(const std::vector<std::string>& arguments)
 } // namespace platform
 
 using namespace platform;
+
+int hand_on_to_program(const char* program, char** argv)
+{
+    std::string path = platform::program_directory_host() + "/" + program;
+    platform::hand_on_launch();
+    execv(path.c_str(), argv);
+    std::fprintf(stderr, "%s cannot be started: %s\n", path.c_str(), std::strerror(errno));
+    return 1;
+}
 
 UINT WINAPI WinExec(LPCSTR command_line, UINT show)
 {

@@ -30,6 +30,11 @@ inline constexpr HINSTANCE last_program_instance = 0x7FFF;
 // The child side: tells the program that started this one that it now
 // waits for messages. Only the first call does anything.
 void notify_launcher_waiting() noexcept;
+// The child side, before this program runs another program file in its
+// place (hand_on_to_program): gives that program the pipe, the show command
+// and the instance handle as this one took them, so that it is the program
+// WinExec started.
+void hand_on_launch() noexcept;
 // The show command the starting program asked for (SW_SHOWNORMAL when the
 // program was not started by WinExec).
 int launch_show_command() noexcept;

@@ -1,17 +1,10 @@
-// run_win_main: a program's host entry handing over to its WinMain, or to
-// another program file in its place.
+// run_win_main: a program's host entry handing over to its WinMain.
 #include "desktop/instance_data.h"
 #include "kernel/name_codec.h"
 #include "kernel/program_launch.h"
-#include "kernel/windows_dir.h"
 #include "user/session_end.h"
 #include "win/modules.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,20 +16,27 @@ std::string dos_command_line(int argc, char** argv)
     return platform::join_command_line(arguments);
 }
 
-int run_win_main(int argc, char** argv, WINMAINPROC win_main)
+namespace {
+
+int start_win_main(int argc, char** argv, WINMAINPROC win_main, HINSTANCE (*previous_of)())
 {
-    using namespace platform;
-    end_session_on_host_signals();
+    platform::end_session_on_host_signals();
     HINSTANCE instance = GetModuleHandle(nullptr);
-    HINSTANCE previous = desktop::previous_instance();
+    HINSTANCE previous = previous_of();
     std::string command_line = dos_command_line(argc, argv);
-    return win_main(instance, previous, command_line.data(), launch_show_command());
+    return win_main(instance, previous, command_line.data(), platform::launch_show_command());
 }
 
-int hand_on_to_program(const char* program, char** argv)
+HINSTANCE no_previous_instance() { return 0; }
+
+} // namespace
+
+int run_win_main(int argc, char** argv, WINMAINPROC win_main)
 {
-    std::string path = platform::program_directory_host() + "/" + program;
-    execv(path.c_str(), argv);
-    std::fprintf(stderr, "%s cannot be started: %s\n", path.c_str(), std::strerror(errno));
-    return 1;
+    return start_win_main(argc, argv, win_main, platform::desktop::previous_instance);
+}
+
+int run_win_main_without_previous(int argc, char** argv, WINMAINPROC win_main)
+{
+    return start_win_main(argc, argv, win_main, no_previous_instance);
 }

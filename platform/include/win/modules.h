@@ -146,13 +146,20 @@ FARPROC proc_of_far_value(DWORD value);
 // Returns what WinMain returns.
 typedef int(WINAPI* WINMAINPROC)(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
 int run_win_main(int argc, char** argv, WINMAINPROC win_main);
+// The same for a program that has no use for its previous instance: it gets
+// 0, and the program joins the desktop only when it first needs it (a
+// window, a message to another program, an atom, a shareable block ...),
+// never merely to start.
+int run_win_main_without_previous(int argc, char** argv, WINMAINPROC win_main);
 // The DOS command line that run_win_main hands to WinMain, for a program
 // that must look at it before it starts (it joins no desktop).
 std::string dos_command_line(int argc, char** argv);
 // Runs the program file `program` of this program's directory in this
 // program's place, with the same arguments: argv[0] stays, so it runs under
-// this program's name. Returns only when it cannot be started, with 1, after
-// telling why on standard error.
+// this program's name, and when WinExec started this program, the other one
+// is the program WinExec waits for. Call it before anything of the layer
+// starts (run_win_main). Returns only when it cannot be started, with 1,
+// after telling why on standard error.
 int hand_on_to_program(const char* program, char** argv);
 
 // Starts a program. The command line is split into arguments at blanks,
