@@ -1,8 +1,9 @@
 // CODEWELL's editor as a program of its own beside the test on the test
 // run's desktop: a second editor start brings the first forward and opens
-// nothing while a batch compile beside it runs; another program hands it a
-// file to open in a shareable block; without its system library it says so
-// and ends with a nonzero code.
+// nothing while a batch compile beside it runs; WinExec of it returns once
+// its frame waits for messages; another program hands it a file to open in
+// a shareable block; without its system library it says so and ends with a
+// nonzero code.
 #include "desktop/window_registry.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -111,6 +112,20 @@ TEST_F(EditorProgram, ASecondStartBringsTheFirstEditorForwardAndOpensNothing)
     EXPECT_EQ(wait_for_exit(batch), 0);
     EXPECT_TRUE(std::filesystem::exists(m_dir.file("GOOD.ZNX"))) << "the batch mode ran beside the editor";
     DestroyWindow(cover);
+}
+
+// `codewell` runs the editor's program file in its own place: WinExec waits
+// for that program, so its frame is up when WinExec returns.
+TEST_F(EditorProgram, WinExecReturnsOnceTheEditorItStartedWaitsForMessages)
+{
+    UINT instance = WinExec("codewell", SW_SHOWNORMAL);
+    ASSERT_GT(instance, 31u);
+    std::vector<platform::desktop::TopLevelWindow> frames = editors();
+    bool was_waiting = frames.size() == 1 && frames[0].is_visible;
+    // The editor started ends with the test, also when WinExec came back early.
+    if (eventually([] { return !editors().empty(); }))
+        m_editor = editors()[0].pid;
+    EXPECT_TRUE(was_waiting) << "the editor's frame is shown when WinExec returns";
 }
 
 TEST_F(EditorProgram, OpensTheFileAnotherProgramNamesInASharedBlockAndFreesIt)
