@@ -132,7 +132,7 @@ bool build_statement(HWND form_window, PanelRecord* panel, ChangeKind kind, int 
                build_key_condition(panel, saved, true, &condition) && (*statement += condition, true);
     case ChangeKind::Insert: return build_insert(form_window, panel, row, statement);
     case ChangeKind::Delete:
-        *statement = std::string("delete from ") + panel->table + " ";
+        *statement = "delete from " + table_name(panel) + " ";
         return build_key_condition(panel, saved, true, &condition) && (*statement += condition, true);
     case ChangeKind::NewLine: break;
     }

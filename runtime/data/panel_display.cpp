@@ -188,7 +188,7 @@ void run_lookups(HWND form_window, int id)
                 api_clear(form_window, id_name(target));
                 continue;
             }
-            statement += std::string("\r\n where ") + panel_columns(panel)[filter].name + " " + term;
+            statement += "\r\n where " + column_name(panel, filter) + " " + term;
         }
         set_object_text(form_window, panel->request_object, statement);
         char request[MAX_OBJECT_NAME_LENGTH + 1] = "";

@@ -69,7 +69,7 @@ bool build_insert_statement(PanelRecord* panel, std::string* text)
         values.push_back(value);
     }
     RequestText request;
-    request.append(std::string("insert into ") + panel->table + " (");
+    request.append("insert into " + table_name(panel) + " (");
     append_list(&request, names);
     request.append(")");
     request.append(" values (");
@@ -122,7 +122,7 @@ int reread_line(HWND form_window, int line)
             objects && line < panel_columns(panel)[c].object_count)
             objects[line].flags = static_cast<WORD>((objects[line].flags & ~BOUND_CHANGED) | BOUND_UNCHANGED);
     }
-    request.append(std::string(" from ") + panel->table);
+    request.append(" from " + table_name(panel));
     int keys = append_key_terms(panel, line, 0, false, &request);
     if (keys <= 0)
         return keys < 0 ? refuse(form_window) : 0;
@@ -142,7 +142,7 @@ int reread_line(HWND form_window, int line)
 bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::string* text)
 {
     RequestText request;
-    request.append(std::string("update ") + panel->table + " set ");
+    request.append("update " + table_name(panel) + " set ");
     int rows = object_index_of(form_window, panel->row_table);
     int row = panel->top_row + line;
     std::string table = row_table_name(form_window, *panel);
@@ -244,7 +244,7 @@ int panel_form_delete(HWND form_window)
     if (!panel || !panel->has_rows || panel->top_row == 0 || panel->key_column_count == 0)
         return 0;
     RequestText request;
-    request.append(std::string("delete from ") + panel->table + " ");
+    request.append("delete from " + table_name(panel) + " ");
     int keys = append_key_terms(panel, 0, 0, false, &request);
     if (keys <= 0)
         return keys < 0 ? refuse(form_window) : 0;

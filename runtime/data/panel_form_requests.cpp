@@ -14,7 +14,7 @@ void append_select(PanelRecord* panel, RequestText* request)
 {
     request->append("select ");
     append_table_columns(panel, request);
-    request->append(std::string(" from ") + panel->table);
+    request->append(" from " + table_name(panel));
 }
 
 // The master's link values as conditions: false when one is empty.

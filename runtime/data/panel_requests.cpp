@@ -99,7 +99,7 @@ int build_panel_request(HWND form_window, int id)
     RequestText request;
     request.append("select ");
     append_table_columns(panel, &request);
-    request.append(std::string(" from ") + panel->table);
+    request.append(" from " + table_name(panel));
     if (!append_master_link(panel, &request))
         return 0;
     if (panel->where_text[0]) {

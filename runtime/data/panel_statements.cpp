@@ -152,7 +152,7 @@ void take_line_values(HWND form_window, int id, int row, bool only_changed)
 
 bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement)
 {
-    *statement = std::string("update ") + panel->table + " set ";
+    *statement = std::string("update ") + table_name(panel) + " set ";
     bool is_first = true;
     for (int c = 0; c < panel->table_column_count; ++c) {
         if (column_is_binary(panel, c))
@@ -160,7 +160,7 @@ bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* st
         std::string value;
         if (!statement_value(form_window, panel, row, c, &value))
             return false;
-        *statement += (is_first ? " " : ",") + std::string(panel_columns(panel)[c].name) + " = " + value;
+        *statement += (is_first ? " " : ",") + column_name(panel, c) + " = " + value;
         is_first = false;
     }
     return true;
@@ -178,12 +178,12 @@ bool build_insert(HWND form_window, PanelRecord* panel, int row, std::string* st
         if (!statement_value(form_window, panel, row, c, &value))
             return false;
         const char* lead = names.empty() ? " " : ",";
-        names += lead + std::string(panel_columns(panel)[c].name);
+        names += lead + column_name(panel, c);
         values += lead + value;
     }
     statement->clear();
     if (!names.empty())
-        *statement = std::string("insert into ") + panel->table + " (" + names + ")" + " values (" + values + ")";
+        *statement = std::string("insert into ") + table_name(panel) + " (" + names + ")" + " values (" + values + ")";
     return true;
 }
 
@@ -194,7 +194,7 @@ bool build_key_condition(PanelRecord* panel, const std::vector<std::string>& sav
     for (int k = 0; k < panel->key_column_count; ++k) {
         int column = panel->key_columns[k];
         const std::string& value = saved[static_cast<size_t>(k)];
-        std::string piece = std::string(k == 0 ? " where " : " and ") + panel_columns(panel)[column].name;
+        std::string piece = std::string(k == 0 ? " where " : " and ") + column_name(panel, column);
         if (value.empty()) {
             if (!allow_null)
                 return false;
@@ -218,8 +218,8 @@ bool build_select_by_keys(PanelRecord* panel, const std::vector<std::string>& sa
 {
     *statement = "select ";
     for (int c = 0; c < panel->table_column_count; ++c)
-        *statement += (c ? ", " : "") + std::string(panel_columns(panel)[c].name);
-    *statement += std::string(" from ") + panel->table;
+        *statement += (c ? ", " : "") + column_name(panel, c);
+    *statement += " from " + table_name(panel);
     std::string condition;
     if (!build_key_condition(panel, saved, true, &condition))
         return false;

@@ -347,8 +347,10 @@ private:
     bool m_has_condition = false;
 };
 
-// The name of the panel's column.
-inline std::string column_name(PanelRecord* panel, int column) { return panel_columns(panel)[column].name; }
+// The name of the panel's column, and of its table, as statements write
+// them: quoted when SQL would not read the name bare.
+std::string column_name(PanelRecord* panel, int column);
+std::string table_name(PanelRecord* panel);
 // Appends the table columns, one a line with " ," after each but the last.
 void append_table_columns(PanelRecord* panel, RequestText* request);
 // Appends the query-by-form terms of the table columns' objects on the

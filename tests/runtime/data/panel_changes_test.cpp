@@ -113,6 +113,34 @@ TEST_P(PanelChangesOnEachEngine, EditsBecomeUpdatesInsertsAndDeletes)
     EXPECT_EQ(panel()->state & PANEL_CHANGES_PENDING, 0);
 }
 
+// A table and columns whose names SQL reads only between double quotes: a
+// blank, capitals (which PostgreSQL would fold written bare).
+TEST_P(PanelChangesOnEachEngine, NamesWithBlanksAndCapitalsAreQuoted)
+{
+    tool("CREATE TABLE \"my people\"(id INTEGER PRIMARY KEY, \"Full Name\" VARCHAR(20), \"Qty\" INTEGER);"
+         "INSERT INTO \"my people\" VALUES (1, 'Ann', 10);"
+         "INSERT INTO \"my people\" VALUES (2, 'Ben', 20);");
+    open_form(form_of(lines_of("p", {"id", "Full Name", "Qty"}, 2)), "PEOPLE.ZNL");
+    session = connect();
+    ASSERT_NE(session, 0);
+    handle = panel_access(form, 1, "p", session, "id", "my people");
+    ASSERT_NE(handle, 0u);
+    panel_set_order_by(handle, "id");
+    ASSERT_EQ(panel_request(handle), 2) << panel_last_error(handle);
+    EXPECT_EQ(value("p.Full Name.2"), "Ben");
+
+    EXPECT_EQ(type("p.Full Name.1", "Anna"), 1);
+    EXPECT_EQ(type("p.Qty.2", "21"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    const char* const rows = "SELECT id, \"Full Name\", \"Qty\" FROM \"my people\" ORDER BY id;";
+    EXPECT_EQ(tool(rows), "1\tAnna\t10\r\n2\tBen\t21\r\n");
+
+    focus("p.id.1");
+    EXPECT_EQ(panel_delete_row(handle), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(tool(rows), "2\tBen\t21\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PanelChangesOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          znlsql_tests::engine_name);
 
