@@ -135,6 +135,9 @@ void on_script_ended(HWND frame, LPARAM lparam)
         restore_module_tables(0);
         if (const DebuggedModuleRecord* main = debugged_module(0))
             copy_text(d.module_file, sizeof d.module_file, main->name.c_str());
+        // No statement is held any more: its mark goes before the box says so.
+        d.stopped_line = 0;
+        refresh_margin_marks(-1);
         char caption[256];
         load_string_resource(caption, CompilerString::DebuggerCaption);
         editor_message_captioned(CompilerString::ScriptTerminated, MB_OK, {}, caption);

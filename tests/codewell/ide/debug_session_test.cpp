@@ -145,6 +145,26 @@ TEST_F(DebugSession, BreakpointsSetOneBitPerLineAndGoStopsAtThem)
     EXPECT_TRUE(wait_script_end()) << "nothing stops the script any more";
 }
 
+// A script that ends while the main source is shown leaves no stop mark
+// behind; its breakpoints stay marked.
+TEST_F(DebugSession, TheEndOfAScriptTakesItsStopMarkAway)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+    in_dialog([&] { command(IDM_BREAKPOINT); }, [](HWND dialog) { add_breakpoint(dialog, "13"); }, IDOK);
+    answer({IDOK});
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_script_end());
+    EXPECT_TRUE(marked('>').empty()) << margin();
+    EXPECT_EQ(marked('@'), std::vector<int>{13});
+
+    ASSERT_TRUE(PostMessage(g_editor.debug.runtime_form, WM_RUN_OBJECT_ACTION, again_button, 1));
+    ASSERT_TRUE(wait_stop(12));
+    answer({IDOK});
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_stop(13)) << "the next run stops at the breakpoint";
+}
+
 TEST_F(DebugSession, ClosingWaitsForTheSessionAndAnotherRuntimeIsLeftAlone)
 {
     pid_t other = testing_support::start_program(std::string(ZENDREL_BINARY_DIR) + "/bin/zendrel",
