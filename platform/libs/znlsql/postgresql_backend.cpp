@@ -27,8 +27,12 @@ namespace {
 constexpr Oid bytea_oid = 17;
 
 // The session's settings of every connection: UTF-8 (converted to and from
-// Windows-1252 at the session's boundary), ISO dates, bytea as hex.
-constexpr const char* connection_settings = "-c DateStyle=ISO,YMD -c bytea_output=hex -c IntervalStyle=postgres";
+// Windows-1252 at the session's boundary), ISO dates, bytea as hex, and
+// standard strings whatever the server's own setting: the system quotes a
+// text by doubling its apostrophes and reads '...' without backslash
+// escapes, so a backslash must never end a literal or hide a quote.
+constexpr const char* connection_settings =
+    "-c DateStyle=ISO,YMD -c bytea_output=hex -c IntervalStyle=postgres -c standard_conforming_strings=on";
 
 // libpq's messages run over several lines with tabs: one line of single
 // blanks, the password (should a message ever hold it) masked.

@@ -185,6 +185,19 @@ TEST_F(PostgresqlSession, AStatementFailingInATransactionFailsItUntilItIsRolledB
     }
 }
 
+// The system quotes a text by doubling its apostrophes, and reads a plain
+// literal as having no backslash escapes: so a session keeps PostgreSQL's
+// standard strings even where the server's settings turn them off, and a
+// path ending in a backslash stays a path.
+TEST_F(PostgresqlSession, PlainLiteralsHaveNoBackslashEscapesWhateverTheServersSetting)
+{
+    ASSERT_EQ(tool("ALTER DATABASE " + database.name() + " SET standard_conforming_strings = off;"), "");
+    ASSERT_EQ(connect(session), 1) << session.error_text();
+    EXPECT_EQ(session.execute("SELECT 'C:\\DATA\\', 'it''s', '\\'' or ''1''=''1'").rows,
+              "C:\\DATA\\\tit's\t\\' or '1'='1\r\n")
+        << session.error_text();
+}
+
 TEST_F(PostgresqlSession, OptionsSetInATransactionOutliveItsRollback)
 {
     ASSERT_EQ(connect(session), 1);
