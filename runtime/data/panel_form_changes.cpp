@@ -7,13 +7,15 @@
 // An update finds its row by the key values the row was fetched with,
 // written into the statement as references to the row table's cells
 // ("~_HIDTBL_1(row,column)~"), so that a key the user has just edited
-// still names the row it belonged to. Reading back, a delete and the
+// still names the row it belonged to; a fetched value of a column written
+// without quotes that is no number refuses the update. Reading back, a delete and the
 // request after an insert go by the key values in the objects. Binary
 // columns, shown as hexadecimal text, are neither inserted nor updated.
 #include "data/panel_commands.h"
 
 #include "shell/shell.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,12 +149,17 @@ bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::stri
     int row = panel->top_row + line;
     std::string table = row_table_name(form_window, *panel);
     // The value a fetched cell holds, as a reference to the cell: NULL for
-    // an empty one.
-    auto fetched = [&](int column) {
-        if (table_cell_text(form_window, rows, row, column + 1).empty())
+    // an empty one. A column written without quotes goes in as it is, so
+    // its value must be a number (SQLite keeps any text in a number
+    // column): nothing for one that is not.
+    auto fetched = [&](int column) -> std::optional<std::string> {
+        std::string value = table_cell_text(form_window, rows, row, column + 1);
+        if (value.empty())
             return std::string(empty_value(panel, column));
         std::string cell = "~" + table + "(" + std::to_string(row) + "," + std::to_string(column + 1) + ")~";
-        return column_is_unquoted(panel, column) ? cell : "'" + cell + "'";
+        if (!column_is_unquoted(panel, column))
+            return "'" + cell + "'";
+        return is_sql_number(value.c_str()) ? std::optional<std::string>(cell) : std::nullopt;
     };
     std::string term;
     bool is_first = true;
@@ -161,10 +168,14 @@ bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::stri
             continue;
         // A Data Field cannot show every value (its null stands for
         // 2147483647): one the user left alone writes what was fetched.
-        if (is_unchanged_data_field(line_object(panel, c, line)))
-            term = "= " + fetched(c);
-        else if (build_where_term(panel, c, &term, 0, line) == TERM_REFUSED)
+        if (is_unchanged_data_field(line_object(panel, c, line))) {
+            std::optional<std::string> value = fetched(c);
+            if (!value)
+                return refuse(form_window);
+            term = "= " + *value;
+        } else if (build_where_term(panel, c, &term, 0, line) == TERM_REFUSED) {
             return refuse(form_window);
+        }
         if (term.empty())
             term = std::string("= ") + empty_value(panel, c);
         request.append((is_first ? " " : ",") + column_name(panel, c) + " " + term);
@@ -172,8 +183,12 @@ bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::stri
     }
     for (int k = 0; k < panel->key_column_count; ++k) {
         int column = panel->key_columns[k];
-        if (!table_cell_text(form_window, rows, row, column + 1).empty())
-            request.condition(column_name(panel, column) + " = " + fetched(column));
+        if (table_cell_text(form_window, rows, row, column + 1).empty())
+            continue;
+        std::optional<std::string> value = fetched(column);
+        if (!value)
+            return refuse(form_window);
+        request.condition(column_name(panel, column) + " = " + *value);
     }
     *text = request.text();
     return request.has_condition();

@@ -290,6 +290,42 @@ TEST_F(SqlFormActions, FailuresAreKeptAsTheLastErrorAndSendNothingMore)
     EXPECT_EQ(panel_last_error(handle()), 0);
 }
 
+// SQLite keeps any text in a column of a number type: a fetched value of
+// such a column that is no number never becomes part of an update's
+// statement, where "1 or 1=1" would change every row. The update is
+// refused, as a typed value that is no number is.
+TEST_F(SqlFormActions, AFetchedValueThatIsNoNumberIsNeverWrittenIntoAStatement)
+{
+    tool("CREATE TABLE tags(id INTEGER, name VARCHAR(20), qty INTEGER);"
+         "INSERT INTO tags VALUES ('1 or 1=1', 'odd', 5);"
+         "INSERT INTO tags VALUES (2, 'two', '0, name = ''lost''');"
+         "INSERT INTO tags VALUES (3, 'three', 9);");
+    std::string source = std::string("caption \"Tags\"\nposition 10 10\nsize 600 300\n\nobject MenuItem 1 \"Main\"\n\n") +
+                         panel_test::object_at("DataField", 2, "id", "style 242\nstyle.value_type 1\nstyle.max_length 11\n"
+                                                                "style.value x\"ffffff7f00000000\"\n") +
+                         edit_box(3, "name") +
+                         panel_test::object_at("DataField", 4, "qty", "style 242\nstyle.value_type 1\nstyle.max_length 11\n"
+                                                                 "style.value x\"ffffff7f00000000\"\n");
+    open_form(source, "TAGS.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "tags"), 1);
+    const std::string before = tool("SELECT id, name, qty FROM tags ORDER BY name;");
+    run(ActionCode::FormRequest);
+    for (int row = 1; row <= 2; ++row) {
+        SCOPED_TRACE(row);
+        set_value("name", "changed");
+        run(ActionCode::FormUpdate);
+        EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
+        EXPECT_EQ(tool("SELECT id, name, qty FROM tags ORDER BY name;"), before);
+        run(ActionCode::FormNext);
+    }
+    // A row of numbers is written as before.
+    set_value("name", "third");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), 0);
+    EXPECT_EQ(tool("SELECT name FROM tags WHERE id = 3;"), "third\r\n");
+}
+
 // A "~" in a typed text would start an object reference when the statement
 // is sent: the text is stored as typed, not with another object's value.
 TEST_F(SqlFormActions, TextsWithTildesAreStoredAsTyped)
