@@ -10,17 +10,6 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// Free slots stay poisoned, so that the sanitizer still catches a use of a
-// block's bytes after the block is freed.
-#define POISON_BYTES(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define UNPOISON_BYTES(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define POISON_BYTES(p, n) ((void)(p), (void)(n))
-#define UNPOISON_BYTES(p, n) ((void)(p), (void)(n))
-#endif
-
 namespace platform {
 
 namespace {
@@ -209,25 +198,14 @@ bool BlockStorage::allocate_group(uint32_t count, const uint32_t* sizes, const u
     return true;
 }
 
-// Gives a group's member back, and the group's bytes with its last member.
-void BlockStorage::release_member(const Bytes& bytes)
-{
-    Group& group = *bytes.group;
-    group.members[bytes.member].owner = 0;
-    if (--group.live > 0) {
-        POISON_BYTES(bytes.data, bytes.capacity);
-        return;
-    }
-    uint8_t* start = bytes.data - group.members[bytes.member].offset;
-    UNPOISON_BYTES(start, group.bytes);
-    m_groups.erase(start);
-    std::free(start);
-}
-
-void BlockStorage::release(const Bytes& bytes)
+void BlockStorage::release_alone(const Bytes& bytes)
 {
     if (bytes.group) {
-        release_member(bytes);
+        // The last member of its group: the group's bytes go with it.
+        uint8_t* start = bytes.data - bytes.group->members[bytes.member].offset;
+        UNPOISON_BYTES(start, bytes.group->bytes);
+        m_groups.erase(start);
+        std::free(start);
         return;
     }
     if (bytes.capacity > small_block_limit) {

@@ -37,6 +37,17 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// Free slots stay poisoned, so that the sanitizer still catches a use of a
+// block's bytes after the block is freed.
+#define POISON_BYTES(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define UNPOISON_BYTES(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POISON_BYTES(p, n) ((void)(p), (void)(n))
+#define UNPOISON_BYTES(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace platform {
 
 class BlockStorage {
@@ -69,8 +80,19 @@ public:
     // block i owned by owners[i], into out[0..count); the bytes are not
     // filled. False, with nothing allocated, when memory is short.
     bool allocate_group(uint32_t count, const uint32_t* sizes, const uint16_t* owners, Bytes* out);
-    // Gives back what allocate or allocate_group returned.
-    void release(const Bytes& bytes);
+    // Gives back what allocate or allocate_group returned. A group's member
+    // that is not its last only marks its place, which a form's blocks being
+    // freed one by one mostly are.
+    void release(const Bytes& bytes)
+    {
+        if (bytes.group && bytes.group->live > 1) {
+            bytes.group->members[bytes.member].owner = 0;
+            --bytes.group->live;
+            POISON_BYTES(bytes.data, bytes.capacity);
+            return;
+        }
+        release_alone(bytes);
+    }
 
     // The owner of the storage that holds `address` (its end included), or
     // 0; holds(owner, address) tells whether the owner's bytes reach it. An
@@ -123,7 +145,7 @@ private:
     }
     static size_t member_at(const Group& group, uint32_t offset);
 
-    void release_member(const Bytes& bytes);
+    void release_alone(const Bytes& bytes);
     static Slab* slab_of(const uint8_t* address);
     uint16_t slot_owner_at(uintptr_t address) const;
     Slab* open_slab(unsigned size_class);

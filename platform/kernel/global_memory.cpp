@@ -84,6 +84,18 @@ void global_alloc_copies(UINT flags, UINT count, const BYTE* const* sources, con
     }
 }
 
+void global_free_all(UINT count, HGLOBAL* handles)
+{
+    for (UINT i = 0; i < count;) {
+        UINT own_end = i;
+        while (own_end < count && !is_shared(handles[own_end]))
+            ++own_end;
+        global_blocks().release_all(own_end - i, handles + i);
+        for (i = own_end; i < count && is_shared(handles[i]); ++i)
+            handles[i] = desktop::shared_block_free(handles[i]);
+    }
+}
+
 DWORD WINAPI GlobalCompact(DWORD) { return global_blocks().max_block(); }
 DWORD WINAPI GetFreeSpace(UINT) { return 0x04000000; }
 

@@ -47,6 +47,32 @@ public:
         return take(static_cast<uint16_t>(m_size - 1), std::move(value));
     }
 
+    // What count calls of allocate(value) give, in one pass: the handles in
+    // handles[0..made) and their objects in objects[0..made); returns made,
+    // which is below count only when the table is full.
+    uint32_t allocate_many(uint32_t count, const T& value, uint16_t* handles, T** objects)
+    {
+        uint32_t made = 0;
+        while (made < count && !m_free.empty()) {
+            uint16_t index = m_free.back();
+            m_free.pop_back();
+            if (slot(index))
+                continue;
+            handles[made] = take(index, value);
+            objects[made++] = &*slot(index);
+        }
+        if (made == count)
+            return made;
+        uint32_t first = m_size;
+        uint32_t fresh = count - made < m_capacity - m_size ? count - made : m_capacity - m_size;
+        grow_to(first + fresh);
+        for (uint32_t i = first; i < first + fresh; ++i) {
+            handles[made] = take(static_cast<uint16_t>(i), value);
+            objects[made++] = &*slot(i);
+        }
+        return made;
+    }
+
     // `count` handles with consecutive values, the first returned; 0 when no
     // such run is free. Each slot gets a copy of value.
     uint16_t allocate_run(uint32_t count, const T& value)
@@ -89,6 +115,15 @@ public:
         m_free.push_back(static_cast<uint16_t>(index));
         --m_live;
         return true;
+    }
+
+    // Frees a handle that get() has just found live, without looking again.
+    void release_live(uint16_t handle)
+    {
+        uint32_t index = static_cast<uint32_t>(handle) - m_base;
+        slot(index).reset();
+        m_free.push_back(static_cast<uint16_t>(index));
+        --m_live;
     }
 
     uint32_t live_count() const { return m_live; }

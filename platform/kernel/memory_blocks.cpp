@@ -11,6 +11,10 @@ namespace platform {
 namespace {
 constexpr uint32_t tile_bytes = 0x10000;
 
+// The longest lists of a group that a table keeps for the next: a very
+// large form's are given back.
+constexpr size_t kept_group_list = 0x4000;
+
 uint32_t tiles_for(uint32_t bytes) { return bytes <= tile_bytes ? 1 : (bytes + tile_bytes - 1) / tile_bytes; }
 } // namespace
 
@@ -51,58 +55,70 @@ void BlockTable::allocate_copies(uint16_t flags, uint32_t count, const uint8_t* 
 {
     // Empty blocks and blocks with tiles are made on their own; the others
     // share a group, or are made one by one when no group can be had.
-    std::vector<uint32_t> shared;
+    std::vector<uint32_t>& shared = m_group_members;
+    shared.clear();
     for (uint32_t i = 0; i < count; ++i) {
         handles[i] = 0;
         if (sizes[i] > 0 && sizes[i] <= tile_bytes && sizes[i] <= m_max_block)
             shared.push_back(i);
     }
-    if (!allocate_group(flags, shared, sources, sizes, handles))
+    if (!allocate_group(flags, sources, sizes, handles))
         shared.clear();
-    auto next_shared = shared.begin();
-    for (uint32_t i = 0; i < count; ++i) {
-        if (next_shared != shared.end() && *next_shared == i) {
-            ++next_shared;
-            continue;
+    if (shared.size() < count) {
+        auto next_shared = shared.begin();
+        for (uint32_t i = 0; i < count; ++i) {
+            if (next_shared != shared.end() && *next_shared == i) {
+                ++next_shared;
+                continue;
+            }
+            handles[i] = allocate_from(flags, sizes[i], sources[i]);
         }
-        handles[i] = allocate_from(flags, sizes[i], sources[i]);
+    }
+    if (shared.capacity() > kept_group_list) {
+        m_group_members = {};
+        m_group_owners = {};
+        m_group_slots = {};
+        m_group_sizes = {};
+        m_group_bytes = {};
     }
 }
 
-// The blocks `members` of allocate_copies in one group of the storage;
-// false, with nothing allocated, when the table or the memory cannot give
-// them all.
-bool BlockTable::allocate_group(uint16_t flags, const std::vector<uint32_t>& members, const uint8_t* const* sources,
-                                const uint32_t* sizes, uint16_t* handles)
+// The blocks m_group_members of allocate_copies in one group of the
+// storage; false, with nothing allocated, when the table or the memory
+// cannot give them all.
+bool BlockTable::allocate_group(uint16_t flags, const uint8_t* const* sources, const uint32_t* sizes,
+                                uint16_t* handles)
 {
+    const std::vector<uint32_t>& members = m_group_members;
     auto count = static_cast<uint32_t>(members.size());
     if (count == 0)
         return false;
     Slot fresh;
     fresh.flags = flags & ~(GMEM_ZEROINIT | GMEM_MODIFY);
-    std::vector<uint16_t> owners(count);
-    std::vector<uint32_t> member_sizes(count);
-    uint32_t taken = 0;
-    for (; taken < count; ++taken) {
-        member_sizes[taken] = sizes[members[taken]];
-        if (!(owners[taken] = m_table.allocate(fresh)))
-            break;
-    }
-    std::vector<BlockStorage::Bytes> bytes(count);
-    if (taken < count || !m_storage.allocate_group(count, member_sizes.data(), owners.data(), bytes.data())) {
+    // Kept between calls, so that a form's read neither allocates nor clears them.
+    m_group_owners.resize(count);
+    m_group_slots.resize(count);
+    m_group_sizes.resize(count);
+    m_group_bytes.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        m_group_sizes[i] = sizes[members[i]];
+    uint32_t taken = m_table.allocate_many(count, fresh, m_group_owners.data(), m_group_slots.data());
+    if (taken < count ||
+        !m_storage.allocate_group(count, m_group_sizes.data(), m_group_owners.data(), m_group_bytes.data())) {
         for (uint32_t i = 0; i < taken; ++i)
-            m_table.release(owners[i]);
+            m_table.release(m_group_owners[i]);
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        Slot& b = *block(owners[i]);
-        b.data = bytes[i].data;
-        b.capacity = bytes[i].capacity;
-        b.group = bytes[i].group;
-        b.member = bytes[i].member;
-        b.size = member_sizes[i];
+        Slot& b = *m_group_slots[i];
+        const BlockStorage::Bytes& bytes = m_group_bytes[i];
+        b.data = bytes.data;
+        b.capacity = bytes.capacity;
+        b.group = bytes.group;
+        b.member = bytes.member;
+        b.size = m_group_sizes[i];
         std::memcpy(b.data, sources[members[i]], b.size);
-        handles[members[i]] = owners[i];
+        handles[members[i]] = m_group_owners[i];
     }
     return true;
 }
@@ -227,21 +243,19 @@ bool BlockTable::unlock(uint16_t handle)
     return b->locks > 0;
 }
 
-uint16_t BlockTable::release(uint16_t handle)
+// Frees the tile selectors of a block that is gone.
+void BlockTable::release_tiles(uint16_t handle)
 {
-    Slot* b = block(handle);
-    if (!b || b->locks)
-        return handle;
-    free_storage(*b);
-    bool had_tiles = b->has_tiles;
-    m_table.release(handle);
-    if (had_tiles) {
-        auto tiles = m_tiles.find(handle);
-        for (uint16_t s : tiles->second)
-            m_table.release(s);
-        m_tiles.erase(tiles);
-    }
-    return 0;
+    auto tiles = m_tiles.find(handle);
+    for (uint16_t s : tiles->second)
+        m_table.release(s);
+    m_tiles.erase(tiles);
+}
+
+void BlockTable::release_all(uint32_t count, uint16_t* handles)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        handles[i] = release(handles[i]);
 }
 
 uint16_t BlockTable::discard(uint16_t handle)

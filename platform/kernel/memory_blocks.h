@@ -58,7 +58,24 @@ public:
     uint16_t reallocate(uint16_t handle, uint32_t bytes, uint16_t flags);
     void* lock(uint16_t handle);
     bool unlock(uint16_t handle);
-    uint16_t release(uint16_t handle); // 0 on success, else the handle
+    // 0 on success, else the handle. Inline: a form's many blocks are freed
+    // by it in a row.
+    uint16_t release(uint16_t handle)
+    {
+        Slot* b = block(handle);
+        if (!b || b->locks)
+            return handle;
+        // The slot goes with the handle, so only the bytes need giving back.
+        if (b->data)
+            m_storage.release(storage_of(*b));
+        bool had_tiles = b->has_tiles;
+        m_table.release_live(handle);
+        if (had_tiles)
+            release_tiles(handle);
+        return 0;
+    }
+    // release of each handle in turn, its result in its place.
+    void release_all(uint32_t count, uint16_t* handles);
     uint32_t size(uint16_t handle);
     uint16_t flags(uint16_t handle);
     uint16_t discard(uint16_t handle);
@@ -80,15 +97,21 @@ private:
     }
     uint16_t allocate_from(uint16_t flags, uint32_t bytes, const uint8_t* source);
     bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move, const uint8_t* source = nullptr);
-    bool allocate_group(uint16_t flags, const std::vector<uint32_t>& members, const uint8_t* const* sources,
-                        const uint32_t* sizes, uint16_t* handles);
+    bool allocate_group(uint16_t flags, const uint8_t* const* sources, const uint32_t* sizes, uint16_t* handles);
     static BlockStorage::Bytes storage_of(const Slot& b) { return {b.data, b.capacity, b.group, b.member}; }
     bool set_tiles(uint16_t handle, Slot& b, uint32_t bytes);
     void free_storage(Slot& b);
+    void release_tiles(uint16_t handle);
 
     HandleTable<Slot> m_table;
     BlockStorage m_storage;
     std::unordered_map<uint16_t, std::vector<uint16_t>> m_tiles; // selectors of tiles 1, 2, ... by block
+    // allocate_copies' lists, kept for the next call.
+    std::vector<uint32_t> m_group_members;
+    std::vector<uint16_t> m_group_owners;
+    std::vector<Slot*> m_group_slots;
+    std::vector<uint32_t> m_group_sizes;
+    std::vector<BlockStorage::Bytes> m_group_bytes;
     bool m_has_tiles;
     uint32_t m_max_block;
 };

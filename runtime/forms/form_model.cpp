@@ -159,51 +159,114 @@ HGLOBAL new_form_record()
     return record;
 }
 
-void free_object_contents(FormObject& object)
+namespace {
+
+// Frees global blocks and heap blocks as GlobalFree and main_heap_free one
+// by one would, in the same order, so that handles are reused in the same
+// order, but a run of them at a time. A heap block inside a segment (offset
+// not 0) frees no global block, so it may wait beside the global ones; a
+// heap block of its own (offset 0) is a global block and is freed at its
+// turn. Whatever else may free blocks (a window, a picture, an icon) comes
+// after a flush().
+class PendingReleases {
+public:
+    // Room for the blocks of object_count objects: a style, a data, an
+    // auxiliary and an action block each, the form's own four, and a name.
+    explicit PendingReleases(size_t object_count = 1)
+    {
+        m_global.reserve(4 * object_count + 4);
+        m_heap.reserve(object_count);
+    }
+    PendingReleases(const PendingReleases&) = delete;
+    PendingReleases& operator=(const PendingReleases&) = delete;
+    ~PendingReleases() { flush(); }
+
+    void global(HGLOBAL block)
+    {
+        if (block)
+            m_global.push_back(block);
+    }
+    void heap(HeapBlock block)
+    {
+        if (!block)
+            return;
+        m_heap.push_back(block);
+        if (OFFSETOF(block) == 0)
+            flush();
+    }
+    void flush()
+    {
+        global_free_all(static_cast<UINT>(m_global.size()), m_global.data());
+        m_global.clear();
+        main_heap_free_all(static_cast<UINT>(m_heap.size()), m_heap.data());
+        m_heap.clear();
+    }
+
+private:
+    std::vector<HGLOBAL> m_global;
+    std::vector<HeapBlock> m_heap;
+};
+
+void release_object_contents(FormObject& object, PendingReleases& releases)
 {
     if (is_picture_kind(object.kind)) {
-        free_data_handle(object.data, object.auxiliary, picture_kind(object.sub_kind));
+        WORD type = picture_kind(object.sub_kind);
+        if (is_block_value(type)) {
+            releases.global(object.data);
+        } else {
+            releases.flush();
+            free_data_handle(object.data, object.auxiliary, type);
+        }
         object.auxiliary = 0;
-    } else if (object.data) {
-        GlobalFree(object.data);
+    } else {
+        releases.global(object.data);
     }
     object.data = 0;
-    if (object.control)
+    if (object.control) {
+        releases.flush();
         DestroyWindow(object.control);
+    }
     object.control = 0;
-    if (object.auxiliary)
-        GlobalFree(object.auxiliary);
+    releases.global(object.auxiliary);
     object.auxiliary = 0;
     if (object.style && is_kind(object, ObjectKind::DataField)) {
+        releases.flush();
         LockedBlock<FieldValue> field(object.style);
         if (field && field.size() >= sizeof(FieldValue))
             free_field_value_texts(*field.get());
     }
-    if (object.style)
-        GlobalFree(object.style);
+    releases.global(object.style);
     object.style = 0;
-    if (object.action)
-        GlobalFree(object.action);
+    releases.global(object.action);
     object.action = 0;
-    if (object.name)
-        main_heap_free(object.name);
+    releases.heap(object.name);
     object.name = 0;
+}
+
+} // namespace
+
+void free_object_contents(FormObject& object)
+{
+    PendingReleases releases;
+    release_object_contents(object, releases);
 }
 
 HGLOBAL free_form_record(HGLOBAL record)
 {
     if (auto* form = static_cast<FormRecord*>(GlobalLock(record))) {
-        for (HGLOBAL block : {form->block_a_handle, form->menu_handle, form->template_handle, form->procedures_handle}) {
-            if (block)
-                GlobalFree(block);
-        }
+        PendingReleases releases(form->object_count);
+        for (HGLOBAL block : {form->block_a_handle, form->menu_handle, form->template_handle, form->procedures_handle})
+            releases.global(block);
         // An icon extracted from a file goes with its form; DestroyIcon leaves
         // the icons of modules alone.
-        if (form->icon)
+        if (form->icon) {
+            releases.flush();
             DestroyIcon(form->icon);
+        }
         FormObject* objects = form_objects(form);
         for (WORD i = 0; i < form->object_count; ++i)
-            free_object_contents(objects[i]);
+            release_object_contents(objects[i], releases);
+        releases.flush();
         GlobalUnlock(record);
     }
     return GlobalFree(record);

@@ -34,6 +34,7 @@ void destroy_runtime_heaps()
 HeapBlock main_heap_alloc(WORD size) { return heapward::allocate_block(main_heap, size, heap_flags); }
 HeapBlock main_heap_realloc(HeapBlock block, WORD size) { return heapward::resize_block(block, size, heap_flags); }
 BOOL main_heap_free(HeapBlock block) { return heapward::free_block(block); }
+void main_heap_free_all(UINT count, const HeapBlock* blocks) { heapward::free_blocks(count, blocks); }
 HeapBlock aux_heap_alloc(WORD size) { return heapward::allocate_block(aux_heap, size, heap_flags); }
 HeapBlock aux_heap_realloc(HeapBlock block, WORD size) { return heapward::resize_block(block, size, heap_flags); }
 BOOL aux_heap_free(HeapBlock block) { return heapward::free_block(block); }

@@ -33,6 +33,8 @@ HeapBlock heap_strdup(HeapBlock block, const char* text);
 void heap_strdup_all(UINT count, const char* const* texts, HeapBlock* blocks);
 // HEAPWARD's result: TRUE, or FALSE when the block is not a live block.
 BOOL main_heap_free(HeapBlock block);
+// main_heap_free of each of count blocks in turn, in one go: a form's names.
+void main_heap_free_all(UINT count, const HeapBlock* blocks);
 
 HeapBlock aux_heap_alloc(WORD size);
 HeapBlock aux_heap_realloc(HeapBlock block, WORD size);

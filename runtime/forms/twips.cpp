@@ -95,6 +95,15 @@ void convert_form_coordinates(FormRecord* form, FormUnits to)
     form->extent_cx = extent.x;
     form->extent_cy = extent.y;
     FormObject* objects = form_objects(form);
+    if (to == FormUnits::Pixels && is_field_scale(screen_dpi_x) && is_field_scale(screen_dpi_y)) {
+        int dpi_x = screen_dpi_x, dpi_y = screen_dpi_y;
+        for (WORD i = 0; i < form->object_count; ++i) {
+            RECT& r = objects[i].rect;
+            r = RECT{field_twips_to_pixels(r.left, dpi_x), field_twips_to_pixels(r.top, dpi_y),
+                     field_twips_to_pixels(r.right, dpi_x), field_twips_to_pixels(r.bottom, dpi_y)};
+        }
+        return;
+    }
     for (WORD i = 0; i < form->object_count; ++i)
         objects[i].rect = convert_rect(objects[i].rect, to);
 }

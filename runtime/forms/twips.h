@@ -19,6 +19,19 @@ RECT rect_to_pixels(const RECT& r, int dpi_x, int dpi_y);
 // file's field (true for a dpi of 0, which converts to MulDiv's failure).
 bool pixels_fit_file_twips(int64_t value, int dpi);
 
+// Whether field_twips_to_pixels serves a resolution: 1 to 1440 dpi.
+constexpr bool is_field_scale(int dpi) { return dpi > 0 && dpi <= TWIPS_PER_INCH; }
+// A record's 16-bit field of twips in pixels at a dpi that is_field_scale,
+// as twips_to_pixels gives it: the product then fits 32 bits and the result
+// the field, so neither MulDiv's wide product nor its overflow test is
+// needed. A form's load converts four values of every object.
+constexpr int16_t field_twips_to_pixels(int16_t value, int dpi)
+{
+    uint32_t magnitude = value < 0 ? static_cast<uint32_t>(-value) : static_cast<uint32_t>(value);
+    uint32_t pixels = (magnitude * static_cast<uint32_t>(dpi) + TWIPS_PER_INCH / 2) / TWIPS_PER_INCH;
+    return static_cast<int16_t>(value < 0 ? -static_cast<int32_t>(pixels) : static_cast<int32_t>(pixels));
+}
+
 struct FormRecord;
 
 // Converts the header's window position, window size and form extent and the

@@ -13,6 +13,11 @@
 
 void free_data_handle(HGLOBAL data, HGLOBAL palette, WORD type)
 {
+    if (is_block_value(type)) {
+        if (data)
+            GlobalFree(data);
+        return;
+    }
     if (!data && !palette)
         return;
     if (type == VALUE_BITMAP) {
@@ -34,8 +39,6 @@ void free_data_handle(HGLOBAL data, HGLOBAL palette, WORD type)
             delete_metafile_value(metafile);
         return;
     }
-    if (data)
-        GlobalFree(data);
 }
 
 namespace {

@@ -60,6 +60,11 @@ DWORD WINAPI GetFreeSpace(UINT flags);
 // allocation that goes with the last of them.
 void global_alloc_copies(UINT flags, UINT count, const BYTE* const* sources, const DWORD* sizes, HGLOBAL* handles);
 
+// GlobalFree of each of count handles in turn, its result in its place: the
+// same blocks freed and the same handles reused in the same order as by the
+// single calls, in one go for the many blocks of a form being freed.
+void global_free_all(UINT count, HGLOBAL* handles);
+
 // Local memory: the layer gives each program one local heap with the same
 // services as global memory (a program's local handles are its own table).
 #define LMEM_FIXED 0x0000

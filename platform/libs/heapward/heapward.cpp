@@ -153,19 +153,28 @@ FarPtr carve(HHEAP heap_handle, Heap& heap, uint32_t granules)
     return p;
 }
 
+// A block of the class, from its free list or carved; 0 when no segment
+// can be had. Its bytes are not filled, nor its start marked.
+FarPtr take_small(HHEAP heap_handle, Heap& heap, uint32_t block_class)
+{
+    std::vector<FarPtr>& free_list = heap.free_lists[block_class];
+    if (free_list.empty())
+        return carve(heap_handle, heap, block_class);
+    FarPtr p = free_list.back();
+    free_list.pop_back();
+    return p;
+}
+
+Segment& segment_of(const Heap& heap, FarPtr p) { return *heap.segments[state().owner_of[SELECTOROF(p)].segment]; }
+
 // A zero-filled small block and, in *native, its bytes.
 FarPtr allocate_small(HHEAP heap_handle, Heap& heap, uint32_t bytes, uint8_t** native)
 {
     uint32_t block_class = class_of(bytes);
-    std::vector<FarPtr>& free_list = heap.free_lists[block_class];
-    FarPtr p = 0;
-    if (!free_list.empty()) {
-        p = free_list.back();
-        free_list.pop_back();
-    } else if (!(p = carve(heap_handle, heap, block_class))) {
+    FarPtr p = take_small(heap_handle, heap, block_class);
+    if (!p)
         return 0;
-    }
-    Segment& segment = *heap.segments[state().owner_of[SELECTOROF(p)].segment];
+    Segment& segment = segment_of(heap, p);
     uint32_t granule = OFFSETOF(p) / granule_bytes;
     *native = small_bytes(segment, granule);
     std::memset(*native, 0, block_class * granule_bytes);
@@ -290,20 +299,66 @@ BOOL free_block(FarPtr p)
     return TRUE;
 }
 
+void free_blocks(UINT count, const FarPtr* blocks)
+{
+    // The blocks freed together (a form's names) lie mostly in one segment,
+    // so the last segment found serves while the selector stays the same.
+    WORD segment_selector = 0;
+    Located in_segment;
+    for (UINT i = 0; i < count; ++i) {
+        FarPtr p = blocks[i];
+        WORD selector = SELECTOROF(p);
+        if (selector == 0)
+            continue;
+        if (selector != segment_selector) {
+            Located found = locate(p);
+            if (found.segment) {
+                segment_selector = selector;
+                in_segment = found;
+            }
+            if (found.heap)
+                release(found, p);
+            continue;
+        }
+        uint32_t granule = OFFSETOF(p) / granule_bytes;
+        if (OFFSETOF(p) % granule_bytes != 0 || in_segment.segment->start_class[granule] == 0)
+            continue;
+        in_segment.granule = granule;
+        release(in_segment, p);
+    }
+}
+
 void allocate_copies(HHEAP heap_handle, UINT count, const BYTE* const* sources, const WORD* sizes, FarPtr* blocks)
 {
     Heap* heap = state().heaps.get(heap_handle);
+    // Blocks made one after the other mostly come from one segment, so the
+    // last segment found serves while the selector stays the same.
+    WORD segment_selector = 0;
+    Segment* segment = nullptr;
     for (UINT i = 0; i < count; ++i) {
         blocks[i] = 0;
         if (!heap)
             continue;
-        uint8_t* native = nullptr;
-        if (sizes[i] <= small_limit)
-            blocks[i] = allocate_small(heap_handle, *heap, sizes[i], &native);
-        else if ((blocks[i] = allocate_own(heap_handle, *heap, sizes[i])))
-            native = static_cast<uint8_t*>(far_to_native(blocks[i], sizes[i]));
-        if (native && sizes[i] > 0)
+        if (sizes[i] > small_limit) {
+            if ((blocks[i] = allocate_own(heap_handle, *heap, sizes[i])))
+                std::memcpy(far_to_native(blocks[i], sizes[i]), sources[i], sizes[i]);
+            continue;
+        }
+        uint32_t block_class = class_of(sizes[i]);
+        FarPtr p = take_small(heap_handle, *heap, block_class);
+        if (!p)
+            continue;
+        if (SELECTOROF(p) != segment_selector) {
+            segment_selector = SELECTOROF(p);
+            segment = &segment_of(*heap, p);
+        }
+        uint32_t granule = OFFSETOF(p) / granule_bytes;
+        uint8_t* native = small_bytes(*segment, granule);
+        if (sizes[i] > 0)
             std::memcpy(native, sources[i], sizes[i]);
+        std::memset(native + sizes[i], 0, block_class * granule_bytes - sizes[i]);
+        segment->start_class[granule] = static_cast<uint16_t>(block_class);
+        blocks[i] = p;
     }
 }
 

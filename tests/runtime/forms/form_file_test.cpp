@@ -3,6 +3,7 @@
 #include "form_image_builder.h"
 
 #include "kernel/memory_blocks.h"
+#include "win/kernel_system.h"
 
 #include <heapward.h>
 
@@ -291,6 +292,39 @@ TEST_F(FormFile, ReadingConvertsWithTheScreenResolution)
     EXPECT_EQ(r.right, 120);
     EXPECT_EQ(r.bottom, 144);
     free_form_record(record);
+}
+
+// The shortcut for the resolutions a screen has gives MulDiv's answer for
+// every value a field holds; other resolutions convert through MulDiv,
+// overflow included.
+TEST_F(FormFile, ReadingConvertsAsMulDivAtEveryResolution)
+{
+    for (int dpi : {1, 72, 96, 120, 300, 1439, 1440}) {
+        SCOPED_TRACE(dpi);
+        ASSERT_TRUE(is_field_scale(dpi));
+        for (int value = INT16_MIN; value <= INT16_MAX; ++value)
+            ASSERT_EQ(field_twips_to_pixels(static_cast<int16_t>(value), dpi), MulDiv(value, dpi, 1440)) << value;
+    }
+    EXPECT_FALSE(is_field_scale(0));
+    EXPECT_FALSE(is_field_scale(1441));
+    const struct {
+        int dpi_x, dpi_y;
+    } scales[] = {{96, 96}, {2000, 96}, {96, 3000}};
+    const RECT twips{-32768, 1441, 30000, 32767};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(scale.dpi_x * 10000 + scale.dpi_y);
+        FormImageBuilder file(7, 20, 1);
+        file.set_object(0, 1, 51, twips);
+        screen_dpi_x = static_cast<WORD>(scale.dpi_x);
+        screen_dpi_y = static_cast<WORD>(scale.dpi_y);
+        HGLOBAL record = read(file.bytes());
+        ASSERT_NE(record, 0);
+        RECT expected = rect_to_pixels(twips, scale.dpi_x, scale.dpi_y);
+        const RECT r = object_at(record, 0).rect;
+        EXPECT_EQ(std::vector<int>({r.left, r.top, r.right, r.bottom}),
+                  std::vector<int>({expected.left, expected.top, expected.right, expected.bottom}));
+        free_form_record(record);
+    }
 }
 
 TEST_F(FormFile, APictureBlockWithoutAPictureLoadsAsAnEmptyPicture)

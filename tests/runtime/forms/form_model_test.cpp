@@ -112,6 +112,59 @@ TEST_F(FormModel, DeletingAnObjectFreesItsBlocksAndKeepsTheLastId)
     free_form_record(record);
 }
 
+// A record goes block by block in one order: the form's own blocks, then
+// each object's data, auxiliary, style and action block and its name (a
+// name too long for a heap segment is a global block of its own), the
+// record last. Handles freed last come back first, so the next allocations
+// show that order reversed, whatever a free does at once.
+TEST_F(FormModel, FreeingARecordGivesBackItsBlocksInOrder)
+{
+    HGLOBAL record = new_form_record();
+    std::vector<HGLOBAL> freed;
+    {
+        LockedBlock<FormRecord> form(record);
+        HGLOBAL menu = text_block("&File");
+        form->menu_handle = menu;
+        freed.push_back(menu);
+    }
+    const std::string long_name(5000, 'N');
+    const ObjectKind kinds[] = {ObjectKind::Button, ObjectKind::EditBox, ObjectKind::DataField,
+                                ObjectKind::Rectangle, ObjectKind::Button, ObjectKind::Table};
+    for (int i = 0; i < 6; ++i) {
+        add_object(&record, kinds[i], i == 3 ? long_name.c_str() : nullptr);
+        FormObject object = object_at(record, i);
+        if (i != 3)
+            object.data = text_block("value");
+        if (i == 1)
+            object.auxiliary = text_block("aux");
+        if (kinds[i] == ObjectKind::DataField) {
+            FieldValue value{};
+            value.help_text = heap_strdup(0, "help");
+            object.style = block_of(&value, sizeof value);
+        } else if (i != 4) {
+            object.style = text_block("style");
+        }
+        if (i % 2 == 0)
+            object.action = text_block("CHAIN");
+        for (HGLOBAL block : {object.data, object.auxiliary, object.style, object.action})
+            if (block)
+                freed.push_back(block);
+        if (i == 3) {
+            ASSERT_EQ(OFFSETOF(object.name), 0u) << "a name this long has a global block of its own";
+            freed.push_back(SELECTOROF(object.name));
+        }
+        set_object(record, i, object);
+    }
+    freed.push_back(record);
+    EXPECT_EQ(free_form_record(record), 0);
+    std::vector<HGLOBAL> reused;
+    for (size_t i = 0; i < freed.size(); ++i)
+        reused.push_back(GlobalAlloc(GHND, 8));
+    EXPECT_EQ(reused, std::vector<HGLOBAL>(freed.rbegin(), freed.rend()));
+    for (HGLOBAL block : reused)
+        GlobalFree(block);
+}
+
 TEST_F(FormModel, DeletingAnObjectAlsoDeletesItsCompanion)
 {
     HGLOBAL record = new_form_record();

@@ -49,6 +49,9 @@ FarPtr resize_block(FarPtr block, WORD bytes, WORD flags);
 
 // Ordinal 54: frees a block; TRUE, or FALSE when block is not a live block.
 BOOL free_block(FarPtr block);
+// Not exported: free_block of each of count blocks in turn, in one go for
+// a form's names.
+void free_blocks(UINT count, const FarPtr* blocks);
 // Not exported: count new blocks at once, blocks[i] holding a copy of
 // sizes[i] bytes from sources[i] (zero-filled past them, as allocate_block
 // gives), or 0 where the heap cannot give one. A form's object names come

@@ -109,6 +109,51 @@ TEST_F(Heapward, BlocksMadeTogetherAreOrdinaryBlocks)
     EXPECT_EQ(none, 0u) << "a bad heap gives no block";
 }
 
+// Two heaps run the same steps, one freeing a list of blocks in one call and
+// the other block by block; pointers compare by their selector's place in
+// each heap and their offset, since the heaps' segments differ.
+TEST_F(Heapward, FreeingManyAtOnceIsFreeingEachInTurn)
+{
+    HHEAP other = create_heap(0);
+    ASSERT_NE(other, 0);
+    const WORD sizes[] = {7, 7, 20, 7, 5000, 33, 0, 7, 100, 20};
+    auto make = [&](HHEAP h) {
+        std::vector<FarPtr> blocks;
+        for (WORD size : sizes)
+            blocks.push_back(allocate_block(h, size, flag_zero_fill));
+        return blocks;
+    };
+    std::vector<FarPtr> one = make(heap), at_once = make(other);
+    // Free 2, 0, 4 (its own global block), 0 again, 7, 1, a null pointer,
+    // a pointer inside a block, then 8 and 9.
+    auto picks = [](const std::vector<FarPtr>& b) {
+        return std::vector<FarPtr>{b[2], b[0], b[4], b[0], b[7], b[1], 0, b[3] + 1, b[8], b[9]};
+    };
+    for (FarPtr p : picks(one))
+        free_block(p);
+    std::vector<FarPtr> listed = picks(at_once);
+    free_blocks(static_cast<UINT>(listed.size()), listed.data());
+    EXPECT_EQ(live_block_count(other), live_block_count(heap));
+    std::vector<WORD> selectors_one, selectors_at_once;
+    auto place = [](std::vector<WORD>& selectors, FarPtr p) {
+        auto at = std::find(selectors.begin(), selectors.end(), SELECTOROF(p));
+        if (at == selectors.end())
+            at = selectors.insert(at, SELECTOROF(p));
+        return std::make_pair(at - selectors.begin(), OFFSETOF(p));
+    };
+    for (size_t i = 0; i < one.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(place(selectors_at_once, at_once[i]), place(selectors_one, one[i]));
+    }
+    for (WORD size : {7, 20, 7, 100, 7, 20, 33}) {
+        SCOPED_TRACE(size);
+        FarPtr again_one = allocate_block(heap, size, flag_zero_fill);
+        FarPtr again_at_once = allocate_block(other, size, flag_zero_fill);
+        EXPECT_EQ(place(selectors_at_once, again_at_once), place(selectors_one, again_one))
+            << "freed blocks come back in the same order";
+    }
+}
+
 TEST_F(Heapward, ResizeKeepsContentsAndZeroFillsGrowth)
 {
     const struct {
