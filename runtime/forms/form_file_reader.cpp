@@ -57,8 +57,23 @@ private:
     bool check_header();
     bool read_objects(FormRecord* form, bool is_array_in_place, std::vector<std::string>* old_names);
     bool read_names(const std::vector<std::string>& old_names, std::vector<const char*>* names);
-    void read_block(const FileBlock& block, void* target);
-    void copy_into_block(std::span<const BYTE> bytes, void* target);
+    // Sets *target, when the blocks are made, to a new movable block holding
+    // the bytes, which must stay until then; 0 when memory is short (the
+    // load goes on without it). Inline, as the two below are asked for
+    // every object.
+    void copy_into_block(std::span<const BYTE> bytes, void* target)
+    {
+        m_block_bytes[m_block_count] = bytes.data();
+        m_block_sizes[m_block_count] = static_cast<DWORD>(bytes.size());
+        m_block_targets[m_block_count++] = target;
+    }
+    // As copy_into_block with a block of the file; nothing for an empty block.
+    void read_block(const FileBlock& block, void* target)
+    {
+        std::span<const BYTE> bytes;
+        if (block.length > 0 && m_file.slice(block.offset, block.length, &bytes))
+            copy_into_block(bytes, target);
+    }
     void make_blocks(FormObject* objects, WORD object_count);
     void read_form_blocks(FormRecord* form);
     bool read_style(int index, FormObject& object);
@@ -73,9 +88,12 @@ private:
     // bytes (in the image, or in m_records when upgraded) and the handle
     // field that each is stored in (a handle in a packed record, so it may
     // lie at an odd address).
+    // Room for every block the form may have is made before the first is
+    // asked for; m_block_count are asked for.
     std::vector<const BYTE*> m_block_bytes;
     std::vector<DWORD> m_block_sizes;
     std::vector<void*> m_block_targets;
+    size_t m_block_count = 0;
     std::vector<std::vector<BYTE>> m_records;
     // Data Field records among them, which hold heap texts, and their handles.
     std::vector<std::pair<size_t, const void*>> m_field_records;
@@ -178,31 +196,13 @@ bool FormImageReader::read_names(const std::vector<std::string>& old_names, std:
     return true;
 }
 
-// Sets *target, when the blocks are made, to a new movable block holding
-// the bytes, which must stay until then; 0 when memory is short (the load
-// goes on without it).
-void FormImageReader::copy_into_block(std::span<const BYTE> bytes, void* target)
-{
-    m_block_bytes.push_back(bytes.data());
-    m_block_sizes.push_back(static_cast<DWORD>(bytes.size()));
-    m_block_targets.push_back(target);
-}
-
-// As copy_into_block with a block of the file; nothing for an empty block.
-void FormImageReader::read_block(const FileBlock& block, void* target)
-{
-    std::span<const BYTE> bytes;
-    if (block.length > 0 && m_file.slice(block.offset, block.length, &bytes))
-        copy_into_block(bytes, target);
-}
-
 // Makes the blocks that copy_into_block asked for, all at once: a form's
 // many small blocks then share their memory. Then what needs its block: a
 // Table's row index, and a Data Field whose record got no block gives its
 // texts back.
 void FormImageReader::make_blocks(FormObject* objects, WORD object_count)
 {
-    std::vector<HGLOBAL> handles(m_block_targets.size());
+    std::vector<HGLOBAL> handles(m_block_count);
     global_alloc_copies(GHND, static_cast<UINT>(handles.size()), m_block_bytes.data(), m_block_sizes.data(),
                         handles.data());
     for (size_t i = 0; i < handles.size(); ++i)
@@ -348,9 +348,9 @@ FormReadResult FormImageReader::read()
         if (read_objects(form.get(), is_array_in_place, &old_names) && read_names(old_names, &names)) {
             // At most a style, a data and an action block per object, and the form's own four.
             size_t most_blocks = 3 * size_t{form->object_count} + 4;
-            m_block_bytes.reserve(most_blocks);
-            m_block_sizes.reserve(most_blocks);
-            m_block_targets.reserve(most_blocks);
+            m_block_bytes.resize(most_blocks);
+            m_block_sizes.resize(most_blocks);
+            m_block_targets.resize(most_blocks);
             read_form_blocks(form.get());
             convert_form_coordinates(form.get(), FormUnits::Pixels);
             FormObject* objects = form_objects(form.get());
