@@ -222,6 +222,7 @@ char catalog_type_letter(const char* name)
     return ' ';
 }
 
+bool catalog_lists_owners() { return s_catalog.owner > 0; }
 char catalog_table_letter() { return s_catalog.table_letter; }
 char catalog_view_letter() { return s_catalog.view_letter; }
 

@@ -32,6 +32,10 @@ void build_table_list(HWND window, const char* list, char first_letter, char sec
 // (case ignored); a blank when there is none.
 char catalog_type_letter(const char* name);
 
+// Whether the catalog lists owners, so that a table list's entries read
+// owner "." name.
+bool catalog_lists_owners();
+
 // The letters of the types of tables and of views; 0 while unset.
 char catalog_table_letter();
 char catalog_view_letter();

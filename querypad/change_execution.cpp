@@ -4,6 +4,7 @@
 
 #include "change_steps.h"
 #include "result_window.h"
+#include "sql_names.h"
 
 #include "native_api.h"
 
@@ -84,9 +85,8 @@ int execute_statement_list(HWND window, const char* source, const char* work)
 
 void show_changed_table(HWND window, const char* table, int16_t anchor_id)
 {
-    char statement[STATEMENT_LINE_LIMIT + 16];
-    std::snprintf(statement, sizeof statement, "select * from %s", table);
+    std::string statement = "select * from " + sql_table_name(table);
     api_clear(window, SHOWN_STATEMENT);
-    api_display(window, SHOWN_STATEMENT, statement);
+    api_display(window, SHOWN_STATEMENT, statement.c_str());
     open_result_window(window, SHOWN_STATEMENT, anchor_id);
 }

@@ -9,6 +9,7 @@
 #include "data_source_profiles.h"
 #include "query_window.h"
 #include "select_generator.h"
+#include "sql_names.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -69,7 +70,7 @@ std::string further_tables(HWND window)
         if (read_slot_title(window, slot, table) <= 0)
             continue;
         tables += tables.empty() ? "" : ",";
-        tables += table;
+        tables += sql_table_name(table);
         if (read_object_text(window, slot_object_name(name, "syn%d", slot), synonym) > 0)
             tables += std::string(" ") + synonym;
     }
@@ -140,7 +141,7 @@ bool change_form_event(HWND window, const ChangeForm& form, int16_t id, WORD eve
 
 void add_changed_table_line(HWND window, const char* verb, const char* table)
 {
-    std::string line = std::string(verb) + " " + table;
+    std::string line = std::string(verb) + " " + sql_table_name(table);
     char synonym[SLOT_TEXT_SIZE], name[SLOT_NAME_SIZE];
     if (is_standard_dialect() &&
         read_object_text(window, slot_object_name(name, "syn%d", FIRST_TABLE_SLOT), synonym) > 0)

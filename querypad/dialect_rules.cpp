@@ -26,8 +26,3 @@ std::string double_quoted(const std::string& text)
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }
-
-std::string catalog_name_in_statement(const std::string& name)
-{
-    return dialect_rules().quotes_catalog_names ? double_quoted(name) : name;
-}

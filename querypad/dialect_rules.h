@@ -23,8 +23,9 @@ struct DialectRules {
     const char* blank_text_value;
     // Whether LIKE knows the bracket classes [a-z] and [^a-z].
     bool has_bracket_wildcards;
-    // Whether a catalog name goes into a statement as a quoted identifier;
-    // where a double-quoted text is a string, it goes as the catalog has it.
+    // Whether a catalog name that is no plain identifier goes into a
+    // statement as a quoted identifier (sql_names.h); where a double-quoted
+    // text is a string, it goes as the catalog has it.
     bool quotes_catalog_names;
 };
 
@@ -34,9 +35,3 @@ const DialectRules& dialect_rules();
 // The text in double quotes, each double quote in it doubled: an SQL
 // identifier that keeps its case, blanks and punctuation.
 std::string double_quoted(const std::string& text);
-
-// A name the catalog lists, as a statement of the loaded data source names
-// that table or view: quoted where the dialect quotes catalog names, so
-// that a name in mixed case, with a blank or with punctuation names that
-// object and no other.
-std::string catalog_name_in_statement(const std::string& name);

@@ -7,8 +7,8 @@
 #include "builder_utilities.h"
 #include "catalog_lists.h"
 #include "change_steps.h"
-#include "dialect_rules.h"
 #include "list_fields.h"
+#include "sql_names.h"
 #include "table_information.h"
 
 #include "native_api.h"
@@ -57,7 +57,7 @@ void drop_selected_entry(HWND window, const DropKind& kind)
         return;
     api_clear(window, STATEMENT);
     run_change_step(window);
-    std::string statement = std::string(kind.statement) + catalog_name_in_statement(entry);
+    std::string statement = std::string(kind.statement) + sql_table_name(entry);
     api_display(window, STATEMENT, statement.c_str());
     api_sqlrequest(window, "", STATEMENT);
     run_change_step(window);

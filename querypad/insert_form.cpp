@@ -10,6 +10,7 @@
 #include "list_transfer.h"
 #include "object_text.h"
 #include "select_generator.h"
+#include "sql_names.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -76,9 +77,9 @@ void add_insert_statement(const std::string& table, const std::vector<ColumnValu
                           std::vector<std::string>* lines)
 {
     StatementLines statement(lines);
-    statement.start("INSERT INTO " + table + " (");
+    statement.start("INSERT INTO " + sql_table_name(table) + " (");
     for (size_t i = 0; i < values.size(); ++i)
-        statement.append((i ? "," : "") + *values[i].column);
+        statement.append((i ? "," : "") + sql_name(*values[i].column));
     statement.append(")");
     statement.finish();
     statement.start("  VALUES (");

@@ -10,6 +10,7 @@
 #include "join_links.h"
 #include "list_fields.h"
 #include "list_transfer.h"
+#include "sql_names.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -60,7 +61,7 @@ void open_join_link(HWND window)
     api_clear(window, KEY_LIST);
     for (const std::string& name : shared_column_names(caller, s_link.a, s_link.b)) {
         api_add_item(window, scratch, name.c_str());
-        api_add_item(window, KEY_LIST, (name + LINK_ARROW + name).c_str());
+        api_add_item(window, KEY_LIST, link_proposal(name).c_str());
     }
     if (api_get_row_count(window, KEY_LIST) > 0)
         api_set_position(window, KEY_LIST, 1, 1);
@@ -203,21 +204,15 @@ void take_column(HWND window, const char* list, const char* attribute)
     api_setfocus(window, attribute);
 }
 
-int16_t read_qualifier(HWND window, const char* synonym, const char* title, char* buffer)
-{
-    if (read_object_text(window, synonym, buffer) > 0)
-        return 1;
-    return read_object_text(window, title, buffer);
-}
-
+// The assistant's two tables are named as slots 1 and 2 ("titre1", "syn1").
 void add_composed_join(HWND window)
 {
-    char q1[SLOT_TEXT_SIZE], q2[SLOT_TEXT_SIZE], c1[SLOT_TEXT_SIZE], c2[SLOT_TEXT_SIZE], op[SLOT_TEXT_SIZE];
-    if (read_qualifier(window, "syn1", "titre1", q1) <= 0 || read_qualifier(window, "syn2", "titre2", q2) <= 0 ||
-        read_object_text(window, "attr1", c1) <= 0 || read_object_text(window, "attr2", c2) <= 0 ||
-        read_object_text(window, "joinop", op) <= 0)
+    char c1[SLOT_TEXT_SIZE], c2[SLOT_TEXT_SIZE], op[SLOT_TEXT_SIZE];
+    std::string q1 = slot_qualifier(window, 1), q2 = slot_qualifier(window, 2);
+    if (q1.empty() || q2.empty() || read_object_text(window, "attr1", c1) <= 0 ||
+        read_object_text(window, "attr2", c2) <= 0 || read_object_text(window, "joinop", op) <= 0)
         return;
-    std::string condition = std::string(q1) + "." + c1 + op + q2 + "." + c2;
+    std::string condition = sql_qualified_column(q1, c1) + op + sql_qualified_column(q2, c2);
     add_join_row(window, condition.c_str(), s_assistant_slots.a, s_assistant_slots.b);
 }
 

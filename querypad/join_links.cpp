@@ -5,6 +5,7 @@
 #include "builder_popups.h"
 #include "builder_utilities.h"
 #include "list_fields.h"
+#include "sql_names.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -54,21 +55,45 @@ bool intoview_holds_value(HWND window)
     return holds_text(window, builder_object_name(BuilderObject::IntoView));
 }
 
-// The names of one side of a link text: split at ',' and blanks.
+// The names of one side of a link text: split at ',' and blanks outside
+// double quotes; a quoted name is taken without its quotes, a doubled quote
+// inside it as one.
 std::vector<std::string> link_names(const std::string& side)
 {
     std::vector<std::string> names;
     std::string name;
-    for (char c : side + ' ') {
-        if (c == ',' || c == ' ' || c == '\t') {
-            if (!name.empty())
+    bool is_quoted = false, in_quotes = false;
+    for (size_t i = 0; i <= side.size(); ++i) {
+        char c = i < side.size() ? side[i] : ' ';
+        if (c == '"' && in_quotes && i + 1 < side.size() && side[i + 1] == '"') {
+            name += c;
+            ++i;
+        } else if (c == '"') {
+            in_quotes = !in_quotes;
+            is_quoted = true;
+        } else if (!in_quotes && (c == ',' || c == ' ' || c == '\t')) {
+            if (!name.empty() || is_quoted)
                 names.push_back(name);
             name.clear();
+            is_quoted = false;
         } else {
             name += c;
         }
     }
     return names;
+}
+
+// The link text's arrow: its first '>' outside double quotes, or null.
+const char* find_arrow(const char* text)
+{
+    bool in_quotes = false;
+    for (const char* at = text; *at; ++at) {
+        if (*at == '"')
+            in_quotes = !in_quotes;
+        else if (*at == '>' && !in_quotes)
+            return at;
+    }
+    return nullptr;
 }
 
 struct LinkPair {
@@ -83,7 +108,7 @@ struct LinkPair {
 std::vector<LinkPair> link_pairs(const char* text)
 {
     std::vector<LinkPair> pairs;
-    const char* arrow = text ? std::strchr(text, '>') : nullptr;
+    const char* arrow = text ? find_arrow(text) : nullptr;
     if (!arrow)
         return pairs;
     std::string left(text, arrow);
@@ -96,8 +121,6 @@ std::vector<LinkPair> link_pairs(const char* text)
         pairs.push_back({lefts[i], rights[std::min(i, rights.size() - 1)]});
     return pairs;
 }
-
-std::string qualified(const char* qualifier, const std::string& column) { return std::string(qualifier) + "." + column; }
 
 // The names of row 0 of the slot's grid.
 std::vector<std::string> grid_columns(HWND window, int slot)
@@ -139,12 +162,12 @@ void add_join_row(HWND window, const char* condition, int slot_a, int slot_b)
     api_set_value(window, joins, number, row, JOIN_SECOND_SLOT_FIELD);
 }
 
-int16_t find_join_row(HWND window, const char* q1, const char* c1, const char* q2, const char* c2, int slot_a,
-                      int slot_b)
+int16_t find_join_row(HWND window, const std::string& q1, const std::string& c1, const std::string& q2,
+                      const std::string& c2, int slot_a, int slot_b)
 {
     const char* joins = builder_object_name(BuilderObject::CurrentJoins);
-    std::string forward = std::string(q1) + "." + c1 + "=" + q2 + "." + c2;
-    std::string backward = std::string(q2) + "." + c2 + "=" + q1 + "." + c1;
+    std::string forward = sql_qualified_column(q1, c1) + "=" + sql_qualified_column(q2, c2);
+    std::string backward = sql_qualified_column(q2, c2) + "=" + sql_qualified_column(q1, c1);
     int16_t rows = api_get_row_count(window, joins);
     char field[SLOT_TEXT_SIZE];
     for (const std::string& condition : {forward, backward}) {
@@ -167,22 +190,20 @@ int store_join_link(const char* text, JoinLinkMode mode, HWND window, int slot_a
     std::vector<LinkPair> pairs = link_pairs(text);
     if (pairs.empty())
         return 1;
-    char q1[SLOT_TEXT_SIZE], q2[SLOT_TEXT_SIZE];
-    read_slot_qualifier(window, slot_a, q1);
-    read_slot_qualifier(window, slot_b, q2);
+    std::string q1 = slot_qualifier(window, slot_a), q2 = slot_qualifier(window, slot_b);
     for (const LinkPair& pair : pairs) {
         switch (mode) {
         case JoinLinkMode::Store: {
-            std::string condition = qualified(q1, pair.left) + "=" + qualified(q2, pair.right);
+            std::string condition = sql_qualified_column(q1, pair.left) + "=" + sql_qualified_column(q2, pair.right);
             add_join_row(window, condition.c_str(), slot_a, slot_b);
             break;
         }
         case JoinLinkMode::Remove:
-            if (int16_t row = find_join_row(window, q1, pair.left.c_str(), q2, pair.right.c_str(), slot_a, slot_b))
+            if (int16_t row = find_join_row(window, q1, pair.left, q2, pair.right, slot_a, slot_b))
                 api_delete_item(window, builder_object_name(BuilderObject::CurrentJoins), row);
             break;
         case JoinLinkMode::Check:
-            if (!find_join_row(window, q1, pair.left.c_str(), q2, pair.right.c_str(), slot_a, slot_b))
+            if (!find_join_row(window, q1, pair.left, q2, pair.right, slot_a, slot_b))
                 return 0;
             break;
         }
@@ -196,6 +217,12 @@ int store_join_link(const char* text, JoinLinkMode mode, HWND window, int slot_a
     return 1;
 }
 
+std::string link_proposal(const std::string& column)
+{
+    std::string name = sql_name(column);
+    return name + LINK_ARROW + name;
+}
+
 void propose_links_for_slot(HWND window, int slot)
 {
     if (!intoview_holds_value(window))
@@ -207,8 +234,7 @@ void propose_links_for_slot(HWND window, int slot)
         std::vector<std::string> shared = shared_column_names(window, slot, other);
         if (shared.empty())
             continue;
-        std::string proposal = shared.front() + LINK_ARROW + shared.front();
-        api_display(window, link_button_name(button, slot, other), proposal.c_str());
+        api_display(window, link_button_name(button, slot, other), link_proposal(shared.front()).c_str());
         show_link(window, slot, other, true);
     }
 }

@@ -5,8 +5,10 @@
 // "line<a><b><1..4>" shown and hidden with it.
 //
 // A link text reads "left names --> right names", the names on a side
-// separated by ',' or blanks. A button whose text begins with "> " is
-// stored: its pairs are rows of "curjoins".
+// separated by ',' or blanks. A name that needs them (sql_names.h) stands
+// in double quotes, so that its blanks, commas or '>' belong to it. A
+// button whose text begins with "> " is stored: its pairs are rows of
+// "curjoins".
 #pragma once
 
 #include "win/types.h"
@@ -33,9 +35,12 @@ inline constexpr int16_t JOIN_SECOND_SLOT_FIELD = 3;
 // mode when a pair has no row. A text without '>' has no pairs.
 int store_join_link(const char* text, JoinLinkMode mode, HWND window, int slot_a, int slot_b);
 // The "curjoins" row (from 1) of q1.c1=q2.c2 or q2.c2=q1.c1 between slots a
-// and b (case ignored); 0 when there is none.
-int16_t find_join_row(HWND window, const char* q1, const char* c1, const char* q2, const char* c2, int slot_a,
-                      int slot_b);
+// and b (case ignored); 0 when there is none. The qualifiers are written as
+// the statement writes them (slot_qualifier), the columns are names.
+int16_t find_join_row(HWND window, const std::string& q1, const std::string& c1, const std::string& q2,
+                      const std::string& c2, int slot_a, int slot_b);
+// The proposal of a join on the column both slots have: name --> name.
+std::string link_proposal(const std::string& column);
 // While "intoview" holds a value: the slot's buttons propose the first
 // column name the two grids share, or are emptied and hidden.
 void propose_links_for_slot(HWND window, int slot);

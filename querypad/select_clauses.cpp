@@ -7,6 +7,7 @@
 #include "object_text.h"
 #include "table_slots.h"
 #include "result_grid.h"
+#include "sql_names.h"
 
 #include "native_api.h"
 
@@ -110,7 +111,7 @@ void build_from_clause(HWND window)
     for (int slot = FIRST_TABLE_SLOT; slot <= LAST_TABLE_SLOT; ++slot) {
         if (read_slot_title(window, slot, table) <= 0)
             continue;
-        std::string term = separator + std::string(table);
+        std::string term = separator + sql_table_name(table);
         if (read_object_text(window, slot_object_name(name, "syn%d", slot), synonym) > 0)
             term += std::string(" ") + synonym;
         // A long list of tables goes on at a table: the further line begins

@@ -140,12 +140,11 @@ void slot_grid_event(HWND window, int slot, WORD event, const char* first, int16
     slot_object_name(grid, "table%d", slot);
     int16_t row = api_get_current_row(window, grid);
     int16_t column = api_get_current_column(window, grid);
-    char term[2 * SLOT_TEXT_SIZE] = "";
+    std::string term;
     if (column != 0) {
-        char qualifier[SLOT_TEXT_SIZE], name[SLOT_TEXT_SIZE];
-        read_slot_qualifier(window, slot, qualifier);
+        char name[SLOT_TEXT_SIZE] = "";
         api_get_value(window, grid, name, COLUMN_NAME_ROW, column);
-        std::snprintf(term, sizeof term, "%s.%s", qualifier, name);
+        term = slot_column_term(window, slot, name);
     }
     bool on_condition = row == FIRST_CONDITION_ROW || row == SECOND_CONDITION_ROW;
     switch (event) {
@@ -172,7 +171,7 @@ void slot_grid_event(HWND window, int slot, WORD event, const char* first, int16
         if (is_object(target, builder_object_name(BuilderObject::Bin)))
             clear_condition_cell(window, grid, row, column);
         else if (is_object(target, builder_object_name(BuilderObject::ResultTable)))
-            add_result_column(window, term);
+            add_result_column(window, term.c_str());
         break;
     }
     }

@@ -8,6 +8,7 @@
 #include "list_transfer.h"
 #include "object_text.h"
 #include "slot_catalog.h"
+#include "sql_names.h"
 #include "result_grid.h"
 
 #include "native_api.h"
@@ -57,18 +58,17 @@ bool names_term(const char* expression, const char* term)
 // The result columns built from a column of the slot go.
 void delete_result_columns_of_slot(HWND window, int slot)
 {
-    char grid[SLOT_NAME_SIZE], qualifier[SLOT_TEXT_SIZE], column[SLOT_TEXT_SIZE], term[2 * SLOT_TEXT_SIZE];
+    char grid[SLOT_NAME_SIZE], column[SLOT_TEXT_SIZE];
     char expression[SLOT_TEXT_SIZE];
     slot_object_name(grid, GRID_FORMAT, slot);
-    read_slot_qualifier(window, slot, qualifier);
     const char* results = builder_object_name(BuilderObject::ResultTable);
     int16_t columns = api_get_column_count(window, grid);
     for (int16_t c = 1; c <= columns; ++c) {
         api_get_value(window, grid, column, COLUMN_NAME_ROW, c);
-        std::snprintf(term, sizeof term, "%s.%s", qualifier, column);
+        std::string term = slot_column_term(window, slot, column);
         for (int16_t r = api_get_column_count(window, results); r >= 1; --r) {
             api_get_value(window, results, expression, RESULT_EXPRESSION_ROW, r);
-            if (names_term(expression, term))
+            if (names_term(expression, term.c_str()))
                 api_delete_column(window, results, r);
         }
     }
@@ -143,12 +143,19 @@ int16_t read_slot_title(HWND window, int slot, char* buffer)
     return read_object_text(window, slot_object_name(title, TITLE_FORMAT, slot), buffer);
 }
 
-int16_t read_slot_qualifier(HWND window, int slot, char* buffer)
+std::string slot_qualifier(HWND window, int slot)
 {
-    char synonym[SLOT_NAME_SIZE];
-    if (int16_t length = read_object_text(window, slot_object_name(synonym, SYNONYM_FORMAT, slot), buffer))
-        return length;
-    return read_slot_title(window, slot, buffer);
+    char name[SLOT_NAME_SIZE], text[SLOT_TEXT_SIZE];
+    if (read_object_text(window, slot_object_name(name, SYNONYM_FORMAT, slot), text) > 0)
+        return text;
+    if (read_slot_title(window, slot, text) > 0)
+        return sql_table_name(text);
+    return "";
+}
+
+std::string slot_column_term(HWND window, int slot, const char* column)
+{
+    return sql_qualified_column(slot_qualifier(window, slot), column);
 }
 
 int is_query_window(HWND window)

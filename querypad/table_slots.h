@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr int FIRST_TABLE_SLOT = 1;
 inline constexpr int LAST_TABLE_SLOT = 4;
@@ -43,10 +44,14 @@ int holds_text(HWND window, const char* name);
 // The object of slot n by its format ("titre%d", "table%d", "syn%d",
 // "alias%d") into a buffer of SLOT_NAME_SIZE bytes.
 const char* slot_object_name(char* buffer, const char* format, int slot);
-// The slot's table name (empty: the slot is free), and its qualifier: the
-// synonym, or the table name when the synonym is empty.
+// The slot's table name (empty: the slot is free).
 int16_t read_slot_title(HWND window, int slot, char* buffer);
-int16_t read_slot_qualifier(HWND window, int slot, char* buffer);
+// The slot's qualifier as the statement writes it: the synonym as typed, or
+// the table name (sql_table_name) when the synonym is empty; empty when
+// the slot has neither.
+std::string slot_qualifier(HWND window, int slot);
+// qualifier.column for a column of the slot, as the statement writes it.
+std::string slot_column_term(HWND window, int slot, const char* column);
 // A window whose object "grcond" is not empty is a query window.
 int is_query_window(HWND window);
 

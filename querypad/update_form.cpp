@@ -11,6 +11,7 @@
 #include "list_transfer.h"
 #include "select_generator.h"
 #include "slot_catalog.h"
+#include "sql_names.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -111,7 +112,7 @@ void generate(HWND window)
             return;
         }
         bool needs_quotes = column_needs_quotes(window, COLUMNS, name.c_str()) != 0;
-        assignments.push_back(std::string("   ") + (assignments.empty() ? ' ' : ',') + name + " = " +
+        assignments.push_back(std::string("   ") + (assignments.empty() ? ' ' : ',') + sql_name(name) + " = " +
                               column_value_text(value.c_str(), needs_quotes));
     }
     if (assignments.empty())

@@ -10,6 +10,7 @@
 #include "join_links.h"
 #include "list_fields.h"
 #include "slot_catalog.h"
+#include "sql_names.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -43,11 +44,10 @@ bool is_null_word(const std::string& value) { return strcasecmp(value.c_str(), "
 
 // qualifier.column with the cell's value: "= value" for a value, the value
 // as it stands after an operator or for a text taken as typed.
-std::string condition_term(const char* qualifier, const char* column, const char* cell, int quote)
+std::string condition_term(const std::string& target, const char* cell, int quote)
 {
     std::string value;
     int kind = parse_condition_value(cell, value, quote);
-    std::string target = std::string(qualifier) + "." + column;
     if (kind != CONDITION_VALUE)
         return target + " " + value;
     if (dialect_rules().null_condition_as_is_null && is_null_word(value))
@@ -71,8 +71,9 @@ void add_join_lines(HWND window, WhereState& state)
 // The conditions of one slot in the pass's row.
 void add_slot_conditions(HWND window, int slot, int16_t row, int types_from_grid, WhereState& state)
 {
-    char qualifier[SLOT_TEXT_SIZE], table[SLOT_TEXT_SIZE], grid[SLOT_NAME_SIZE];
-    if (read_slot_qualifier(window, slot, qualifier) <= 0)
+    char table[SLOT_TEXT_SIZE], grid[SLOT_NAME_SIZE];
+    std::string qualifier = slot_qualifier(window, slot);
+    if (qualifier.empty())
         return;
     const char* catalog = builder_object_name(BuilderObject::ReturnedColumns1);
     if (!types_from_grid) {
@@ -102,7 +103,7 @@ void add_slot_conditions(HWND window, int slot, int16_t row, int types_from_grid
             } else {
                 quote = column_needs_quotes(window, catalog, column);
             }
-            std::string term = condition_term(qualifier, column, cell, quote);
+            std::string term = condition_term(sql_qualified_column(qualifier, column), cell, quote);
             add_request_line(window, connector_line(state));
             add_request_line(window, TERM_INDENT + term);
         }

@@ -31,12 +31,15 @@ protected:
     void SetUp() override
     {
         database = std::make_unique<TestDatabase>(GetParam(), Content::Sample);
+        prepare_database();
         start(database->connect_texts());
         driver.click("querypad", "connect").run();
         driver.click("querypad", "modify").run();
         modify_menu = driver.form(MENU);
         ASSERT_NE(modify_menu, 0);
     }
+    // What a test adds to the sample database before QUERYPAD starts.
+    virtual void prepare_database() {}
     void TearDown() override
     {
         forget_data_source_profile();

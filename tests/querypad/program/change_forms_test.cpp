@@ -193,6 +193,31 @@ TEST_P(QueryPadChangeForms, AFailedInsertStopsThereAndOpensNoResultWindow)
     EXPECT_EQ(driver.form("sqlresu"), 0);
 }
 
+// The insert form on a table whose name and columns are no plain
+// identifiers (a blank, a quote, upper case, a word of SQL).
+class QueryPadInsertOfOddNames : public QueryPadChangeForms {
+protected:
+    void prepare_database() override
+    {
+        ASSERT_EQ(database->tool("CREATE TABLE \"Order Lines\" (\"line no\" integer, \"it's\" varchar(20),"
+                                 " \"Qty\" integer, \"order\" integer);"),
+                  "");
+    }
+};
+
+TEST_P(QueryPadInsertOfOddNames, TheTypedRowsAreInserted)
+{
+    HWND form = open_insert_form("Order Lines");
+    ASSERT_NE(form, 0);
+    set_rows(form, {{"1", "O'Hara", "2", "10"}, {"2", "", "", "20"}});
+    press(form, "execute");
+    EXPECT_EQ(database->tool("select \"line no\", \"it's\", \"Qty\", \"order\" from \"Order Lines\" order by 1;"),
+              "1\tO'Hara\t2\t10\r\n2\t\t\t20\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryPadInsertOfOddNames, testing::Values(Engine::Sqlite, Engine::Postgresql),
+                         testing_support::engine_name);
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryPadChangeForms, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          testing_support::engine_name);
 

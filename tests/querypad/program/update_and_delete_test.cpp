@@ -203,6 +203,42 @@ TEST_P(QueryPadUpdateAndDelete, ATableNotJoinedAsksBeforeTheStatementRuns)
     EXPECT_EQ(driver.form("sqlresu"), 0);
 }
 
+// A table and columns whose names are no plain identifiers: a blank, a
+// quote, upper case.
+class QueryPadChangesOfOddNames : public QueryPadUpdateAndDelete {
+protected:
+    void prepare_database() override
+    {
+        ASSERT_EQ(database->tool("CREATE TABLE \"Order Lines\" (\"line no\" integer, \"it's\" varchar(20),"
+                                 " \"Qty\" integer);"
+                                 "INSERT INTO \"Order Lines\" VALUES (1, 'O''Hara', 2), (2, 'O''Hara', 1),"
+                                 " (3, 'Smith', 5);"),
+                  "");
+    }
+    std::string lines() const { return database->tool("select \"line no\", \"Qty\" from \"Order Lines\" order by 1;"); }
+};
+
+TEST_P(QueryPadChangesOfOddNames, UpdateAndDeleteChangeTheRowsTheirConditionsName)
+{
+    HWND form = open_on("Order Lines", "update", UPDATE_FORM);
+    ASSERT_NE(form, 0);
+    api_set_value(form, "table0", "7", 1, column_of(form, "table0", "Qty"));
+    api_set_value(form, "table1", "O'Hara", 1, column_of(form, "table1", "it's"));
+    press(form, "execute");
+    EXPECT_EQ(lines(), "1\t7\r\n2\t7\r\n3\t5\r\n");
+    expect_result_window_shows("\"Order Lines\"");
+    close(form);
+
+    form = open_on("Order Lines", "delete", DELETE_FORM);
+    ASSERT_NE(form, 0);
+    api_set_value(form, "table1", "Smith", 1, column_of(form, "table1", "it's"));
+    press(form, "execute");
+    EXPECT_EQ(lines(), "1\t7\r\n2\t7\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryPadChangesOfOddNames, testing::Values(Engine::Sqlite, Engine::Postgresql),
+                         testing_support::engine_name);
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryPadUpdateAndDelete, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          testing_support::engine_name);
 

@@ -178,6 +178,28 @@ const LinesCase cases[] = {
      {"select * ", "from  emp e", "where (", "        e.name like 'S%'", "        and", "e.deptno in", "(",
       "select deptno from dept", ")", "      )"},
      {}},
+    // Names from the catalog that are no plain lower-case identifiers (a
+    // blank, a quote, upper case, a word of SQL, a digit first, a letter of
+    // the code page) are quoted identifiers under the standard dialect; a
+    // synonym stays as typed.
+    {"NamesThatAreNoPlainIdentifiers",
+     [](SelectLines& t) {
+         t.fill_slot(1, "Order Lines", "", {{"it's", VARCHAR_CODE}, {"Qty", INTEGER_CODE}, {"order", INTEGER_CODE}});
+         t.fill_slot(2, "say \"hi\"", "s", {{"1st", INTEGER_CODE}, {"caf\xe9", VARCHAR_CODE}, {"ok_2", INTEGER_CODE}});
+         t.condition(1, 1, 1, "O'Hara");
+         t.condition(1, 1, 2, ">= 5");
+         t.condition(1, 1, 3, "> 1");
+         t.condition(2, 1, 1, "2");
+         t.condition(2, 2, 2, "x");
+         t.condition(2, 2, 3, "3");
+     },
+     {"select * ", "from  Order Lines,say \"hi\" s", "where (", "        Order Lines.it's = 'O''Hara'",
+      "        and", "        Order Lines.Qty >= 5", "        and", "        Order Lines.order > 1", "        and",
+      "        s.1st = 2", "       or", "        s.caf\xe9 = 'x'", "        and", "        s.ok_2 = 3", "      )"},
+     {"select * ", "from  \"Order Lines\",\"say \"\"hi\"\"\" s", "where (",
+      "        \"Order Lines\".\"it's\" = 'O''Hara'", "        and", "        \"Order Lines\".\"Qty\" >= 5",
+      "        and", "        \"Order Lines\".\"order\" > 1", "        and", "        s.\"1st\" = 2", "       or",
+      "        s.\"caf\xe9\" = 'x'", "        and", "        s.ok_2 = 3", "      )"}},
     {"ALongWhereLineGoesOnAtABlank",
      [](SelectLines& t) {
          t.fill_slot(1, "emp", "e", emp_columns);

@@ -264,6 +264,37 @@ TEST_P(SelectEngines, GeneratedStatementsGiveTheRowsOfStatementsWrittenByHand)
     }
 }
 
+// Tables and columns whose names are no plain identifiers (blanks, a quote,
+// upper case, a word of SQL), chosen, joined by the link their shared
+// column proposes, with conditions and result columns: the generated
+// statement runs and gives the rows it names.
+TEST_P(SelectEngines, NamesThatAreNoPlainIdentifiersAreQuotedInTheStatement)
+{
+    ASSERT_EQ(database->tool("CREATE TABLE \"Order Lines\" (\"line no\" integer, \"it's\" varchar(20), \"Qty\" integer,"
+                             " \"order\" integer);"
+                             "CREATE TABLE \"Line Notes\" (\"line no\" integer, note varchar(20));"
+                             "INSERT INTO \"Order Lines\" VALUES (1, 'O''Hara', 2, 10), (2, 'O''Hara', 1, 20),"
+                             " (3, 'Smith', 5, 30);"
+                             "INSERT INTO \"Line Notes\" VALUES (1, 'first'), (2, 'second'), (3, 'third');"),
+              "");
+    // The catalog read again by the main menu's Refresh (which the query
+    // window covers).
+    driver.then([this] { api_click(menu, "Refresh"); }).run();
+    choose({"Order Lines", "Line Notes"});
+    EXPECT_EQ(text_of(query, "link12"), "\"line no\" --> \"line no\"");
+    join_first_two();
+    condition(1, 1, "it's", "O'Hara");
+    condition(1, 1, "Qty", "> 1");
+    result(1, "order");
+    result(2, "note");
+    driver.click("sqlquer", "generate").run();
+    std::string generated = object_text(query, "sqlrequest");
+    EXPECT_EQ(rows_of(database->tool(generated + ";\n"), false), (Names{"10\tfirst"})) << generated;
+    // Emptying the slot takes its result columns with it.
+    empty_table_slot(query, 1);
+    EXPECT_EQ(api_get_column_count(query, "resultable"), 1);
+}
+
 // A window whose grids keep no type codes (the delete window) quotes the
 // values of its conditions by the column catalog of each slot's table.
 TEST_P(SelectEngines, AWindowWithoutTypeCodesQuotesByTheCatalog)

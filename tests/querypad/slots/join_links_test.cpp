@@ -52,6 +52,11 @@ TEST_P(JoinLinks, ALinkTextStoresOneRowPerPair)
         {"a, b --> x, y", {"emp.a=dept.x;1;2", "emp.b=dept.y;1;2"}},
         {"a, b, c --> x", {"emp.a=dept.x;1;2", "emp.b=dept.x;1;2", "emp.c=dept.x;1;2"}},
         {"a b --> x y z", {"emp.a=dept.x;1;2", "emp.b=dept.y;1;2"}},
+        // A name in double quotes is one name, blanks, commas and '>' and
+        // all; it is written again as the statement needs it.
+        {"\"line no\", \"a>b\" --> \"x \"\"y\"\"\", z",
+         {"emp.\"line no\"=dept.\"x \"\"y\"\"\";1;2", "emp.\"a>b\"=dept.z;1;2"}},
+        {"\"deptno\" --> deptno", {"emp.deptno=dept.deptno;1;2"}},
         // No arrow, or nothing on a side: no pairs, and nothing changes.
         {"a, b", {}},
         {"", {}},
