@@ -212,6 +212,13 @@ TEST_P(ReportFromQuery, ProposesALayoutFromTheResultColumnsAndPrintsAQueryFileWi
     driver.click("sqlrep", "printall").answer_file_dialog("").run();
     EXPECT_EQ(api_get_row_count(report, "tempo"), 0);
     EXPECT_EQ(prints.take_text(), "");
+    // A temporary description that cannot be written (a directory of its
+    // name stands there; SAVE tells it) prints nothing rather than the rows
+    // without their layout.
+    std::filesystem::create_directory(work.file("tempo.znf"));
+    driver.answer_message_box(IDOK).click("sqlrep", "printone").answer_file_dialog(file).run();
+    EXPECT_EQ(prints.take_text(), "");
+    EXPECT_TRUE(std::filesystem::is_directory(work.file("tempo.znf")));
 }
 
 TEST_P(ReportFromQuery, SizesAndAlignsEachColumnByItsDeclaredType)
