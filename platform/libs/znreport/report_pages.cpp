@@ -64,12 +64,15 @@ public:
     PageWriter(const ReportLayout& layout, const FontMeasure (&measures)[REPORT_FONT_MAX], const PageArea& area)
         : m_layout(layout), m_measures(measures), m_area(area)
     {
+        // A column box ends at the right margin: what lies beyond it would
+        // print in the margin or off the paper, a number there cut by the
+        // paper's edge. A column that starts past the margin prints nothing.
         int x = area.left;
         for (const LayoutColumn& column : layout.columns) {
             int char_width = measure(column.font).char_width;
             int width = static_cast<int>(std::max(column.width, 0.0f) * char_width);
-            m_boxes.push_back({x, x + width});
-            x += width + char_width; // one character between columns
+            m_boxes.push_back({std::min(x, area.right), std::min(x + width, area.right)});
+            x = std::min(x + width + char_width, area.right); // one character between columns
             m_row_height = std::max(m_row_height, measure(column.font).line_height);
         }
         m_row_height = std::max(m_row_height, measure(1).line_height);
@@ -149,7 +152,7 @@ private:
 
     void put(size_t place, int y, int font, uint8_t alignment, std::string text)
     {
-        if (text.empty())
+        if (text.empty() || m_boxes[place].left >= m_boxes[place].right)
             return;
         m_pages.back().push_back({m_boxes[place].left, m_boxes[place].right, y, static_cast<uint8_t>(font),
                                   alignment, std::move(text)});

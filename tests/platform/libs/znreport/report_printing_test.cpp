@@ -243,6 +243,31 @@ TEST_F(ReportPrinting, TextsTooWideForTheirColumnsLoseTheirEndAndNumbersPrintAsM
     EXPECT_EQ(marked, 2) << "the value and the line of the sum and the average";
 }
 
+// A column that runs past the right margin ends there: its right-aligned
+// number prints inside the page against the margin instead of being cut by
+// the paper's edge, and a column that starts past the margin prints
+// nothing. Without a page section the margins are an inch: on a letter
+// page the right one stands at 540 points.
+TEST_F(ReportPrinting, ColumnsEndAtTheRightMargin)
+{
+    std::string description = join_lines({"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 LEFT WIDTH 80 ",
+                                           "\t2 \"Much\" FONT 1 RIGHT WIDTH 40 ", "\t3 \"Far\" FONT 1 LEFT WIDTH 5 "});
+    EXPECT_EQ(print("Ada;42;zz\r\n", description, ZNREPORT_FLAG_DESCRIPTION), 1);
+    constexpr double right_margin = 540;
+    std::vector<PdfWord> words = pdf_words(job_file());
+    auto word = [&](const std::string& text) {
+        auto at = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+        return at == words.end() ? PdfWord{} : *at;
+    };
+    ASSERT_FALSE(word("42").text.empty());
+    EXPECT_NEAR(word("42").x_max, right_margin, 1.0);
+    EXPECT_GT(word("Much").x_min, word("Ada").x_max) << "the column starts where it did";
+    for (const PdfWord& w : words)
+        EXPECT_LE(w.x_max, right_margin + 0.5) << w.text;
+    EXPECT_TRUE(word("Far").text.empty());
+    EXPECT_TRUE(word("zz").text.empty());
+}
+
 TEST_F(ReportPrinting, BandedPrintersGetWholePages)
 {
     WriteProfileString("PDF Printer", "Bands", "4");
