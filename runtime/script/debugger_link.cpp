@@ -71,7 +71,9 @@ std::chrono::steady_clock::time_point s_sent_taken_at;
 // Takes the messages sent to the runtime meanwhile, at most every 100 ms and
 // only at every 256th call; what was posted stays queued for the next
 // message loop. A step, go or stop handled here changes the step mode and
-// may drop the line table, so callers read both afterwards.
+// may drop the line table, so callers read both afterwards; its go-ahead
+// waits in the queue and lets the next stop go on at once, as a key pressed
+// twice goes to the stop after the next.
 void take_sent_messages_now_and_then()
 {
     if ((++s_free_questions & clock_question_mask) != 0)
@@ -187,17 +189,6 @@ void wait_for(UINT resume)
     }
     if (check_timer)
         KillTimer(0, check_timer);
-}
-
-// Before the debugger hears of a stop: a go-ahead for the waiting window
-// that is there already came while the code ran without stopping (Go or
-// Trace Step pressed again meanwhile) and answers no stop, least of all the
-// one to come.
-void drop_early_go_aheads(UINT resume)
-{
-    MSG early;
-    while (PeekMessage(&early, s_waiting_window, resume, resume, PM_REMOVE)) {
-    }
 }
 
 // The queued calls, with the line table of the held run kept around them.
@@ -387,13 +378,10 @@ void debugger_step(ScriptRun* run)
         return;
     if (is_store(run->code[run->executed].opcode))
         send_to_debugger(debugger_variable_stored, 0);
-    s_waiting_window = run->window;
-    drop_early_go_aheads(WM_DEBUG_RESUME_STEP);
-    if (!s_line_table)  // a Stop came with them
-        return;
     if (!post_to_debugger(debugger_stopped_at,
                           MAKELPARAM(static_cast<WORD>(entry.line), static_cast<WORD>(run->executed))))
         return;
+    s_waiting_window = run->window;
     wait_for_go_ahead();
 }
 
