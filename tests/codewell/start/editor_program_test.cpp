@@ -2,8 +2,8 @@
 // run's desktop: a second editor start brings the first forward and opens
 // nothing while a batch compile beside it runs; WinExec of it returns once
 // its frame waits for messages; another program hands it a file to open in
-// a shareable block; without its system library it says so and ends with a
-// nonzero code.
+// a shareable block; without its system library, or without its own program
+// file, it says so and ends with a nonzero code.
 #include "desktop/window_registry.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -173,4 +173,20 @@ TEST(EditorWithoutLibrary, SaysSoAndEndsWithANonzeroCode)
         EXPECT_NE(text.find(c.told), std::string::npos) << text;
         EXPECT_FALSE(std::filesystem::exists(dir.file("A.ZNX")));
     }
+}
+
+// `codewell` alone opens no editor: it names the program file it misses and
+// ends with 1.
+TEST(EditorWithoutItsProgramFile, SaysSoAndEndsWithANonzeroCode)
+{
+    TempDir dir;
+    std::string copy = dir.file("codewell");
+    std::filesystem::copy_file(program_path(), copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    int errors = -1;
+    pid_t pid = start_program(copy, {}, {}, nullptr, &errors);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(wait_for_exit(pid), 1);
+    std::string text = read_all_and_close(errors);
+    EXPECT_NE(text.find("/codewell_editor cannot be started"), std::string::npos) << text;
 }
