@@ -8,7 +8,9 @@
 #include "name_index.h"
 #include "source_reader.h"
 #include "symbols.h"
+#include "windows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -306,15 +308,24 @@ void load_keyword_tables()
     const auto& library = g_system_library;
     if (!library.load_name)
         return;
-    auto enter = [&](WORD first, WORD last, int kind) {
-        for (int id = first + 1; id < last; ++id) {
-            char name[22] = {};
-            if (library.load_name(library.instance, static_cast<UINT>(id), name, 21) <= 0 || !name[0])
-                continue;
-            ansi_upper_in_place(name);
-            enter_symbol(name, kind, id - first - 1, 0);
-        }
+    // The names are read from the library's string table a block at a time,
+    // each as load_name would read it (at most 21 characters).
+    struct Range {
+        WORD first;
+        int kind;
     };
-    enter(library.function_first, library.function_last, kind_builtin);
-    enter(library.command_first, library.command_last, kind_command);
+    auto enter = [](void* context, UINT id, const char* text, int length) noexcept {
+        const Range& range = *static_cast<const Range*>(context);
+        char name[22] = {};
+        std::memcpy(name, text, static_cast<size_t>(std::min(length, 21)));
+        ansi_upper_in_place(name);
+        enter_symbol(name, range.kind, static_cast<int>(id) - range.first - 1, 0);
+    };
+    auto enter_range = [&](WORD first, WORD last, int kind) {
+        Range range{first, kind};
+        if (last > first + 1)
+            load_string_range(library.instance, first + 1u, last - 1u, enter, &range);
+    };
+    enter_range(library.function_first, library.function_last, kind_builtin);
+    enter_range(library.command_first, library.command_last, kind_command);
 }

@@ -196,6 +196,29 @@ DWORD WINAPI SizeofResource(HINSTANCE instance, HRSRC resource)
     return ref ? ref->entry->size : 0;
 }
 
+namespace {
+
+// Hands `take` the strings of a string block, in order (its index in the
+// block, its text, its length), while it returns true. Each length is
+// checked against what is left: false when one runs past the block.
+template <typename Take>
+bool walk_string_block(const ResourceEntry& block, Take take)
+{
+    const BYTE* at = block.data;
+    const BYTE* end = at + block.size;
+    for (UINT index = 0; at < end; ++index) {
+        size_t length = *at++;
+        if (length > static_cast<size_t>(end - at))
+            return false;
+        if (!take(index, reinterpret_cast<const char*>(at), length))
+            return true;
+        at += length;
+    }
+    return true;
+}
+
+} // namespace
+
 int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
 {
     if (!buffer || size <= 0)
@@ -204,22 +227,38 @@ int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size)
     const ResourceEntry* block = string_block(instance, static_cast<WORD>((id >> 4) + 1));
     if (!block)
         return 0;
-    // Sixteen counted strings; each length is checked against what is left.
-    const BYTE* at = block->data;
-    const BYTE* end = at + block->size;
-    for (UINT index = 0; at < end; ++index) {
-        size_t length = *at++;
-        if (length > static_cast<size_t>(end - at))
-            return 0;
-        if (index == (id & 15)) {
-            size_t count = std::min(length, static_cast<size_t>(size - 1));
-            std::memcpy(buffer, at, count);
-            buffer[count] = '\0';
-            return static_cast<int>(count);
-        }
-        at += length;
+    int copied = 0;
+    bool is_whole = walk_string_block(*block, [&](UINT index, const char* text, size_t length) {
+        if (index != (id & 15))
+            return true;
+        size_t count = std::min(length, static_cast<size_t>(size - 1));
+        std::memcpy(buffer, text, count);
+        buffer[count] = '\0';
+        copied = static_cast<int>(count);
+        return false;
+    });
+    return is_whole ? copied : 0;
+}
+
+int load_string_range(HINSTANCE instance, UINT first, UINT last, StringRangeProc take, void* context)
+{
+    int handed = 0;
+    for (UINT block_id = first >> 4; block_id <= (last >> 4) && first <= last; ++block_id) {
+        const ResourceEntry* block = string_block(instance, static_cast<WORD>(block_id + 1));
+        if (!block)
+            continue;
+        walk_string_block(*block, [&](UINT index, const char* text, size_t length) {
+            UINT id = (block_id << 4) + index;
+            if (index >= 16 || id > last)
+                return false;
+            if (id >= first && length > 0) {
+                take(context, id, text, static_cast<int>(length));
+                ++handed;
+            }
+            return true;
+        });
     }
-    return 0;
+    return handed;
 }
 
 HACCEL WINAPI LoadAccelerators(HINSTANCE instance, LPCSTR name)

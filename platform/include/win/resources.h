@@ -82,6 +82,12 @@ DWORD WINAPI SizeofResource(HINSTANCE instance, HRSRC resource);
 // size - 1 characters, NUL-terminated; returns the count copied, 0 when
 // there is no such string.
 int WINAPI LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+// Hands `take` each non-empty string of ids `first` to `last` of the
+// module's string table, in the order of their ids, as LoadString would
+// read them one by one, but a block of sixteen at a time: its id, its text
+// (not NUL-terminated) and its length. Returns how many it handed.
+using StringRangeProc = void (*)(void* context, UINT id, const char* text, int length) noexcept;
+int load_string_range(HINSTANCE instance, UINT first, UINT last, StringRangeProc take, void* context);
 // The accelerator table's resource, loaded: a global block of the 5-byte
 // entries; 0 when there is none.
 HACCEL WINAPI LoadAccelerators(HINSTANCE instance, LPCSTR name);

@@ -80,6 +80,37 @@ TEST(Resources, StringsLoadByIdAndAreCutToTheBuffer)
     EXPECT_EQ(LoadString(0, IDS_HELLO, buffer, sizeof buffer), 0);
 }
 
+// A range of string ids, read a block at a time, gives what LoadString gives
+// id by id: the non-empty strings, in order, across blocks.
+TEST(Resources, StringRangesGiveTheStringsLoadStringGives)
+{
+    HINSTANCE self = GetModuleHandle(nullptr);
+    using Strings = std::vector<std::pair<UINT, std::string>>;
+    auto take = [](void* context, UINT id, const char* text, int length) noexcept {
+        static_cast<Strings*>(context)->emplace_back(id, std::string(text, static_cast<size_t>(length)));
+    };
+    auto one_by_one = [&](UINT first, UINT last) {
+        Strings found;
+        char buffer[64];
+        for (UINT id = first; id <= last; ++id)
+            if (LoadString(self, id, buffer, sizeof buffer) > 0)
+                found.emplace_back(id, buffer);
+        return found;
+    };
+    const struct { UINT first, last; size_t count; } ranges[] = {
+        {0, 999, 3}, {2, 17, 2}, {3, 16, 0}, {17, 17, 1}, {18, 5, 0},
+    };
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.first << " to " << r.last);
+        Strings found;
+        EXPECT_EQ(load_string_range(self, r.first, r.last, take, &found), static_cast<int>(r.count));
+        EXPECT_EQ(found, one_by_one(r.first, r.last));
+        EXPECT_EQ(found.size(), r.count);
+    }
+    Strings none;
+    EXPECT_EQ(load_string_range(0, 0, 999, take, &none), 0);
+}
+
 TEST(Resources, MenuTemplateHasWin16Layout)
 {
     Bytes expected = {0, 0, 0, 0};
