@@ -8,13 +8,18 @@
 // ignored; at most 67 characters of a reference are kept. A reference that
 // no second "~" closes runs to the end of the text.
 //
-// A value goes inline, each quote in force doubled, unless it holds 256
-// characters or more or spans lines and the session takes host variables:
-// then it becomes host variable k (":HVk", numbered in order of appearance)
-// and the quotes around the reference are dropped. Inline values are written
-// as they are where no quote is in force: that is SQL the form's author
-// wrote, run with the user's own rights, and the session runs one statement
-// per request, so a value cannot add another.
+// The quote in force is the one of the literal (or quoted name) that the
+// statement's own text has open where the reference stands, whatever stands
+// between its opening quote and the reference ('%~name~%', '~a~ ~b~');
+// outside one, the quote that the output ends with, if any. A value goes
+// inline, each quote in force doubled, unless it holds 256 characters or
+// more or spans lines and the session takes host variables: then it becomes
+// host variable k (":HVk", numbered in order of appearance) and the quotes
+// around the reference are dropped; a reference inside a literal that does
+// not stand right after its opening quote always goes inline. Inline values
+// are written as they are where no quote is in force: that is SQL the
+// form's author wrote, run with the user's own rights, and the session runs
+// one statement per request, so a value cannot add another.
 #include "data/data_access.h"
 
 #include "controls/controls.h"
@@ -26,6 +31,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -149,6 +156,57 @@ ReferenceValue value_by_kind(HWND form_window, const Reference& reference, int i
     return {element_value(form_window, name, 1, 1)};
 }
 
+// Follows the statement's own text, outside its references, through its
+// literals, quoted names and comments: which quote is open at its end.
+class OpenQuote {
+public:
+    void pass(std::string_view text)
+    {
+        for (char c : text)
+            pass(c);
+    }
+    char quote() const { return m_quote; }
+
+private:
+    void pass(char c)
+    {
+        char previous = std::exchange(m_previous, c);
+        switch (m_place) {
+        case Place::LineComment:
+            if (c == '\r' || c == '\n')
+                m_place = Place::Text;
+            return;
+        case Place::BlockComment:
+            if (previous == '*' && c == '/')
+                leave_to_text();
+            return;
+        case Place::Text: break;
+        }
+        if (m_quote) {
+            // A doubled quote closes and opens again.
+            if (c == m_quote)
+                m_quote = 0;
+        } else if (is_quote(c)) {
+            m_quote = c;
+        } else if (previous == '-' && c == '-') {
+            m_place = Place::LineComment;
+        } else if (previous == '/' && c == '*') {
+            m_place = Place::BlockComment;
+            m_previous = 0;
+        }
+    }
+    void leave_to_text()
+    {
+        m_place = Place::Text;
+        m_previous = 0;
+    }
+
+    enum class Place { Text, LineComment, BlockComment };
+    Place m_place = Place::Text;
+    char m_quote = 0;
+    char m_previous = 0;
+};
+
 void append_inline(std::string* out, const std::string& value, char quote)
 {
     for (char c : value) {
@@ -222,6 +280,7 @@ HGLOBAL substitute_object_references(HWND form_window, HGLOBAL text, int session
     }
     GlobalFree(text);
     std::string out;
+    OpenQuote open;
     int next_host_variable = 1;
     size_t at = 0;
     while (at < source.size()) {
@@ -231,7 +290,11 @@ HGLOBAL substitute_object_references(HWND form_window, HGLOBAL text, int session
             break;
         }
         out.append(source, at, mark - at);
-        char quote = !out.empty() && is_quote(out.back()) ? out.back() : 0;
+        open.pass(std::string_view(source).substr(at, mark - at));
+        char written = !out.empty() && is_quote(out.back()) ? out.back() : 0;
+        char quote = open.quote() ? open.quote() : written;
+        // The statement's text opens the literal right before the reference.
+        bool opens_here = open.quote() != 0 && mark > at && source[mark - 1] == open.quote();
         size_t close = source.find(REFERENCE_MARK, mark + 1);
         size_t end = close == std::string::npos ? source.size() : close;
         at = close == std::string::npos ? source.size() : close + 1;
@@ -242,7 +305,8 @@ HGLOBAL substitute_object_references(HWND form_window, HGLOBAL text, int session
             continue;
         ReferenceValue value = value_by_kind(form_window, reference, index, kind);
         bool fits_inline = value.text.size() < INLINE_LIMIT && !value.is_multi_line;
-        if (fits_inline || session_accepts_host_variables(form_window, session) == 0) {
+        bool is_inside_literal = open.quote() != 0 && !opens_here;
+        if (fits_inline || is_inside_literal || session_accepts_host_variables(form_window, session) == 0) {
             append_inline(&out, value.text, quote);
             continue;
         }
@@ -252,7 +316,7 @@ HGLOBAL substitute_object_references(HWND form_window, HGLOBAL text, int session
             out.pop_back();
             // Only the quote that closes the one removed goes with it.
             if (at < source.size() && source[at] == quote)
-                ++at;
+                open.pass(source.substr(at++, 1));
         }
         char name[16];
         std::snprintf(name, sizeof name, ":HV%d", next_host_variable++);

@@ -73,6 +73,33 @@ TEST_F(SqlText, ReferencesTakeTheValuesOfTheirObjects)
     EXPECT_EQ(prepared("SELECT '~Agree~'"), Texts{"SELECT ''"});
 }
 
+// The quote in force is that of the literal the statement's own text has
+// open at the reference, wherever in the literal it stands, so a value can
+// never close it; comments do not open one.
+TEST_F(SqlText, AReferenceInsideALiteralHasItsQuotesDoubledWhereverItStands)
+{
+    set_value("Name", "x' OR '1'='1");
+    set_value("Notes", "end\"");
+    const struct {
+        const char* statement;
+        const char* expected;
+    } cases[] = {
+        {"SELECT * FROM t WHERE n LIKE '%~Name~%'", "SELECT * FROM t WHERE n LIKE '%x'' OR ''1''=''1%'"},
+        {"SELECT 'Mr ~Name~ ~Name~'", "SELECT 'Mr x'' OR ''1''=''1 x'' OR ''1''=''1'"},
+        {"SELECT '~Notes~~Name~', \"a ~Notes~\"", "SELECT 'end\"x'' OR ''1''=''1', \"a end\"\"\""},
+        {"SELECT 'it''s ~Name~'", "SELECT 'it''s x'' OR ''1''=''1'"},
+        {"SELECT 1 -- it's\r\n, ~Notes~ /* don't */ , ~Notes~", "SELECT 1 -- it's\r\n, end\" /* don't */ , end\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        EXPECT_EQ(prepared(c.statement), Texts{c.expected});
+    }
+    // A long value inside a literal goes inline, since no host variable can
+    // stand there.
+    set_value("Name", long_name);
+    EXPECT_EQ(prepared("SELECT '%~Name~%'"), Texts{"SELECT '%O''" + long_name.substr(2) + "%'"});
+}
+
 TEST_F(SqlText, LongAndMultiLineValuesBecomeHostVariablesInOrder)
 {
     set_value("Name", long_name);
