@@ -21,6 +21,20 @@ const char* const people_rows = "CREATE TABLE people(id INTEGER PRIMARY KEY, nam
                                 "INSERT INTO people VALUES (2, 'Ben', 7);"
                                 "INSERT INTO people VALUES (3, 'Cat', 9);";
 
+// The head of a form source: its caption, place and size, and the Main
+// object.
+std::string form_head(const char* caption)
+{
+    return std::string("caption \"") + caption + "\"\nposition 10 10\nsize 600 300\n\nobject MenuItem 1 \"Main\"\n\n";
+}
+
+// An integer Data Field of 11 digits, holding its null.
+std::string integer_field(int id, const char* name)
+{
+    return panel_test::object_at("DataField", id, name,
+                                 "style 242\nstyle.value_type 1\nstyle.max_length 11\nstyle.value x\"ffffff7f00000000\"\n");
+}
+
 class FormActions : public sql_test::SqlForm {
 public:
     explicit FormActions(Engine engine = Engine::Sqlite)
@@ -208,9 +222,8 @@ TEST_F(SqlFormActions, DataFieldsGiveTheirValuesNotTheirShownTexts)
          "INSERT INTO gauges VALUES (1, 1234.56789, 'abc', 'old', substr(replace(hex(zeroblob(200)), '0', 'b'), 1, 299) || 'E',"
          " 2147483647);");
     // A number shown rounded in grouped digits; a password shown as "#".
-    std::string source = std::string("caption \"Gauges\"\nposition 10 10\nsize 600 300\n\nobject MenuItem 1 \"Main\"\n\n") +
-                         panel_test::object_at("DataField", 2, "id", "style 242\nstyle.value_type 1\nstyle.max_length 11\n"
-                                                                "style.value x\"ffffff7f00000000\"\n") +
+    std::string source = form_head("Gauges") +
+                         integer_field(2, "id") +
                          panel_test::object_at("DataField", 3, "ratio",
                                                "style 242\nstyle.value_type 2\nstyle.max_length 15\n"
                                                "style.format_parameter 2\nstyle.format_variant 1\n"
@@ -300,12 +313,10 @@ TEST_F(SqlFormActions, AFetchedValueThatIsNoNumberIsNeverWrittenIntoAStatement)
          "INSERT INTO tags VALUES ('1 or 1=1', 'odd', 5);"
          "INSERT INTO tags VALUES (2, 'two', '0, name = ''lost''');"
          "INSERT INTO tags VALUES (3, 'three', 9);");
-    std::string source = std::string("caption \"Tags\"\nposition 10 10\nsize 600 300\n\nobject MenuItem 1 \"Main\"\n\n") +
-                         panel_test::object_at("DataField", 2, "id", "style 242\nstyle.value_type 1\nstyle.max_length 11\n"
-                                                                "style.value x\"ffffff7f00000000\"\n") +
+    std::string source = form_head("Tags") +
+                         integer_field(2, "id") +
                          edit_box(3, "name") +
-                         panel_test::object_at("DataField", 4, "qty", "style 242\nstyle.value_type 1\nstyle.max_length 11\n"
-                                                                 "style.value x\"ffffff7f00000000\"\n");
+                         integer_field(4, "qty");
     open_form(source, "TAGS.ZNL");
     ASSERT_EQ(connect(), 1);
     ASSERT_EQ(run(ActionCode::SqlAccess, "id", "tags"), 1);
