@@ -12,6 +12,7 @@
 
 #include "win/kernel_text.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -216,6 +217,22 @@ void save_panel(SaveRun& save, int i, const std::string& name)
                       link.relation, link.drawflag, quoted(link.label).c_str(), i));
 }
 
+// A panel that is the source of links to two or more panels, empty when
+// there is none. The dictionary keeps one destination a panel (its DestID
+// and its one link row): a second destination would find no panel id when
+// its turn came, and it and its fields would be lost without a word.
+std::string panel_with_two_destinations(const Sections& sections)
+{
+    std::vector<std::string> sources;
+    for (int row = sections.separator[0] + 1; row < sections.separator[1]; ++row) {
+        std::string source = definition_cell(row, 1);
+        if (std::find(sources.begin(), sources.end(), source) != sources.end())
+            return source;
+        sources.push_back(source);
+    }
+    return {};
+}
+
 // Takes back what a failed save wrote.
 void remove_written(const SaveRun& save)
 {
@@ -357,6 +374,13 @@ void load_join_section(LoadRun& load, const std::vector<LoadedLink>& links)
 int dd_save_form(const std::string& name)
 {
     const DictionaryTables& t = tables();
+    if (std::string panel = panel_with_two_destinations(find_sections()); !panel.empty()) {
+        std::string text = "The form '" + name + "' is not stored in the Data Dictionary: its panel '" + panel +
+                           "' links to more than one panel, and the Data Dictionary keeps one link from each "
+                           "panel.\r\r Save the form as a file to keep all its links.";
+        dictionary_warning(0, text.c_str());
+        return 0;
+    }
     run_dictionary_statement(DD_RESULT, form_text("SELECT PFormName from %s WHERE PFormName = %s", name));
     int old_id = 0;
     if (lstrcmpi(result_text(DD_RESULT, 1, 1).c_str(), name.c_str()) == 0 &&

@@ -15,6 +15,7 @@ namespace {
 using namespace formlink_testing;
 using testing_support::Engine;
 using Items = std::vector<std::string>;
+constexpr int DEPT_DNAME = 2;
 
 std::string rows_text(const Rows& rows)
 {
@@ -231,6 +232,35 @@ TEST_F(DataDictionary, EdgeCasesOfTheStore)
     EXPECT_EQ(query(FORMS), rows_text({{"3", ""}}));
     EXPECT_EQ(query(PANELS), rows_text({{"7", "dept", "dept", "3"}, {"8", "emp", "emp", "3"},
                                         {"9", "orders", "orders", "3"}}));
+}
+
+// dept links to emp and to orders: the dictionary keeps one destination a
+// panel, so it refuses the design with a warning and stores nothing, where
+// it stored the form without orders and its fields; the design stays
+// unsaved, and a file keeps it whole.
+TEST_F(DataDictionary, APanelLinkedToTwoPanelsIsNotStoredInPart)
+{
+    open_tables(3);
+    drag_field(driver, dept, DEPT_DEPTNO, emp, EMP_DEPTNO);
+    // From another field of dept: two presses on one field make a double click.
+    drag_field(driver, dept, DEPT_DNAME, orders, ORDERS_EMPNO);
+    for (auto [window, item] : {std::pair{dept, DEPT_DEPTNO}, {emp, EMP_EMPNO}, {orders, ORDERS_ORDERNO}})
+        double_click_field(driver, window, item);
+    driver.run();
+    use_dictionary();
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    in_dictionary_form("IDM_F_SAVEAS", "fan", true);
+    driver.run();
+    auto told = captioned_boxes_since(boxes);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, "Tervanne");
+    EXPECT_NE(told[0].second.find("its panel 'dept' links to more than one panel"), std::string::npos)
+        << told[0].second;
+    for (const char* table : {FORMS, PANELS, FIELDS, FORM_PANELS, LINKS})
+        EXPECT_EQ(query(table), "") << table;
+    EXPECT_EQ(designer().is_dirty, 1);
+    EXPECT_EQ(driver.caption("formlink"), "Untitled.ZFD");
 }
 
 TEST_F(DataDictionary, QuotesInNamesStayInTheirTexts)
