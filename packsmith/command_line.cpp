@@ -34,7 +34,9 @@ int parse_packer_command_line(const char* text, std::string* name)
     line = start == std::string::npos ? std::string() : line.substr(start);
     if (option == std::string::npos && line.empty())
         command = PACKER_INTERACTIVE;
-    *name = line.substr(0, 79);
+    // A list file's name as long as a path of the file services holds: a
+    // name cut shorter would name another file, or none.
+    *name = line.substr(0, PACK_LIST_SLOT - 1);
     return command;
 }
 

@@ -15,7 +15,7 @@ inline constexpr int PACKER_MERGE_LIST = 5;
 // letter after the "/" (blanks skipped) decides: C the skeleton generator,
 // R Merge Files, anything else interactive. Without an option a non-empty
 // text (leading blanks skipped) is a list file to pack. *name gets the text
-// before the option, at most 79 characters.
+// before the option, at most 127 characters.
 int parse_packer_command_line(const char* text, std::string* name);
 
 int WINAPI PacksmithMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);

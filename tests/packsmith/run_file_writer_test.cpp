@@ -409,6 +409,9 @@ TEST(PackerCommandLine, ListFilesAndOptions)
         {"x.lst / c", PACKER_SKELETON, "X.LST "},
         {"/q", PACKER_INTERACTIVE, ""},
         {"C:\\A/B\\LIST.LST", PACKER_MERGE_LIST, "C:\\A/B\\LIST.LST"},
+        {"C:\\A_DIRECTORY_WHOSE_NAME_RUNS_ON_AND_ON_PAST_EIGHTY_CHARACTERS\\AND_ANOTHER_ONE\\APPLICATION.LST",
+         PACKER_MERGE_LIST,
+         "C:\\A_DIRECTORY_WHOSE_NAME_RUNS_ON_AND_ON_PAST_EIGHTY_CHARACTERS\\AND_ANOTHER_ONE\\APPLICATION.LST"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
