@@ -315,6 +315,26 @@ bool write_script(const char* file_name, HGLOBAL text)
     return written;
 }
 
+// A form whose fields reach past its client area gets the scroll bar of
+// that axis, so that every field can be brought into view: without one the
+// fields below or right of the window could never be seen or typed in.
+void scroll_to_far_fields(HGLOBAL record)
+{
+    LockedBlock<FormRecord> form{record};
+    if (!form)
+        return;
+    int right = 0, bottom = 0;
+    const FormObject* objects = form_objects(form.get());
+    for (WORD i = 0; i < form->object_count; ++i) {
+        right = std::max<int>(right, objects[i].rect.right);
+        bottom = std::max<int>(bottom, objects[i].rect.bottom);
+    }
+    if (bottom > form->client_cy)
+        form->window_style |= WS_VSCROLL;
+    if (right > form->client_cx)
+        form->window_style |= WS_HSCROLL;
+}
+
 // Starts CODEWELL from the program's directory, hidden, on the script; the
 // program path and the script path are quoted, so that a blank in either
 // keeps them one argument each.
@@ -356,6 +376,8 @@ int generate_form(HWND form_window, const FormGenSettings& settings, const char*
                     lay_out_fields(&record, settings, font, metrics, &beyond_field) && add_buttons(&record, metrics);
     if (!beyond_field.empty())
         tell_form_too_large(form_window, form_name, beyond_field);
+    if (laid_out)
+        scroll_to_far_fields(record);
     int saved = laid_out ? save_form_file(record, form_name) : 0;
     free_form_record(record);
     if (!saved)

@@ -299,8 +299,38 @@ TEST_F(FormGenerator, FieldsBeyondWhatAFormFileHoldsGenerateNothing)
         std::string told = platform::shown_message_boxes().back().text;
         EXPECT_NE(told.find("is not generated: its field " + std::string(c.beyond)), std::string::npos) << told;
     }
-    // The most that fits is generated, its last field inside the file's reach.
+    // A form that fits is generated, its last field inside the file's reach;
+    // fields below or right of the window get the scroll bar of that axis,
+    // a form whose fields all fit in the window none.
+    auto window_style = [this] {
+        HGLOBAL record = load_form_file(dir.dos_file("DEF.ZNL").c_str());
+        DWORD style = 0;
+        if (LockedBlock<FormRecord> form{record})
+            style = form->window_style;
+        if (record)
+            free_form_record(record);
+        return style & (WS_VSCROLL | WS_HSCROLL);
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        DWORD bars;
+    } fitting[] = {
+        {"40 fields one under the other", fields(40, "10", "1"), WS_VSCROLL},
+        {"5 wide columns side by side", fields(5, "50", "2"), WS_HSCROLL},
+        {"3 fields", fields(3, "10", "1"), 0},
+    };
+    for (const auto& c : fitting) {
+        SCOPED_TRACE(c.name);
+        write_definition("DEF.ZFD", definition(c.rows));
+        std::filesystem::remove(dir.file("DEF.ZNL"));
+        std::filesystem::remove(dir.file("DEF.ZNS"));
+        ASSERT_EQ(generate(""), 1);
+        EXPECT_EQ(window_style(), c.bars);
+    }
     write_definition("DEF.ZFD", definition(fields(40, "10", "1")));
+    std::filesystem::remove(dir.file("DEF.ZNL"));
+    std::filesystem::remove(dir.file("DEF.ZNS"));
     ASSERT_EQ(generate(""), 1);
     std::vector<Object> objects = objects_of("DEF.ZNL");
     ASSERT_EQ(objects.size(), 1u + 1u + 40u + 5u);
