@@ -79,7 +79,8 @@ struct ColumnEntry {
 
 // A column of the type, declared with a size (characters, or digits of a
 // number; 0 or less: none) and the scale of a number (none: 0). Without a
-// size the column has the type's own precision and length.
+// size the column has the type's own precision and length, and a NUMERIC or
+// DECIMAL no scale.
 ColumnEntry column_of_declared_type(SqlType type, long size, int scale);
 
 struct TableEntry {

@@ -46,7 +46,10 @@ ColumnEntry column_of_declared_type(SqlType type, long size, int scale)
     entry.type = &row;
     entry.precision = row.precision;
     entry.length = row.length;
-    if (is_exact_number(row))
+    // An exact number declared without a size (NUMERIC, DECIMAL) holds any
+    // scale, so it reports none; whole-number types have the scale 0.
+    bool is_fraction_type = type == SqlType::Numeric || type == SqlType::Decimal;
+    if (is_exact_number(row) && (size > 0 || !is_fraction_type))
         entry.scale = 0;
     if (size <= 0)
         return entry;

@@ -49,11 +49,12 @@ protected:
 TEST_F(SqlTableForms, EachColumnGetsTheDataFieldOfItsType)
 {
     tool("CREATE TABLE items(id INTEGER PRIMARY KEY, name VARCHAR(30), note TEXT, price NUMERIC(8,2),"
-         " amount DECIMAL(10,3), ratio DOUBLE, qty SMALLINT, born DATE, seen TIMESTAMP, member BOOLEAN, photo BLOB);");
+         " amount DECIMAL(10,3), loose NUMERIC, ratio DOUBLE, qty SMALLINT, born DATE, seen TIMESTAMP, member BOOLEAN,"
+         " photo BLOB);");
     ASSERT_EQ(generate("items", "ITEMS"), 1);
     expect_no_description_left();
     std::vector<PrintedObject> objects = printed("ITEMS.ZNL");
-    ASSERT_EQ(objects.size(), 1u + 11 + 11);
+    ASSERT_EQ(objects.size(), 1u + 12 + 11);
     EXPECT_EQ(objects[0]["action"], "255 \"SENDCLICK\" \"connect;access;query\" \"\"");
     const struct {
         const char* name;
@@ -66,6 +67,7 @@ TEST_F(SqlTableForms, EachColumnGetsTheDataFieldOfItsType)
         {"note", "", "255", ""},      // long text
         {"price", "2", "10", "2"},    // precision 8 + 2, its scale
         {"amount", "2", "12", "3"},
+        {"loose", "2", "17", "4"},    // no declared scale: four decimals
         {"ratio", "2", "17", "4"},    // precision 15 + 2; no scale: four decimals
         {"qty", "1", "6", ""},
         {"born", "4", "8", ""},

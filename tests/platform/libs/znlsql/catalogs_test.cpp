@@ -15,7 +15,7 @@ struct Catalogs : OnEachEngine {
                     " notes TEXT, price NUMERIC(10,2), total DECIMAL(8), qty SMALLINT, tiny TINYINT, big BIGINT,"
                     " ratio REAL, measure DOUBLE PRECISION, amount FLOAT, flag BIT, active BOOLEAN, born DATE,"
                     " at TIME, stamp DATETIME, picture BLOB, anything, guessed SOMEINTEGERLIKE,"
-                    " shortish varchar (  7 ));"
+                    " shortish varchar (  7 ), exact NUMERIC);"
                     "CREATE TABLE \"50%off\"(x);"
                     "CREATE TABLE plain(a);",
                     "CREATE TABLE \"O'Brien\" (id INTEGER PRIMARY KEY, name VARCHAR(30) NOT NULL, code CHAR(4),"
@@ -97,6 +97,7 @@ TEST_P(Catalogs, ColumnsWithTheirTypesPrecisionLengthAndScale)
         {"anything", "-1", "", "2147483647", "2147483647", "", "", "1"},
         {"guessed", "4", "SOMEINTEGERLIKE", "19", "8", "0", "10", "1"},
         {"shortish", "12", "VARCHAR", "7", "7", "", "", "1"},
+        {"exact", "2", "NUMERIC", "15", "17", "", "10", "1"}, // any scale
     };
     const Fields on_postgresql = {
         {"id", "4", "INTEGER", "10", "4", "0", "10", "0"},
@@ -118,7 +119,7 @@ TEST_P(Catalogs, ColumnsWithTheirTypesPrecisionLengthAndScale)
         {"zoned", "11", "TIMESTAMP WITH TIME ZONE", "19", "16", "", "", "1"},
         {"anything", "-1", "JSON", "2147483647", "2147483647", "", "", "1"},
         {"shortish", "12", "CHARACTER VARYING", "7", "7", "", "", "1"},
-        {"exact", "2", "NUMERIC", "15", "17", "0", "10", "1"},
+        {"exact", "2", "NUMERIC", "15", "17", "", "10", "1"}, // any scale
     };
     const Fields& expected = either(on_sqlite, on_postgresql);
     auto rows = cells_of(reply.rows);
@@ -136,7 +137,7 @@ TEST_P(Catalogs, ColumnsOfAnOwnersTableAViewAndAMissingTable)
 {
     std::string schema = either("main", "public");
     auto rows = cells_of(session.catalog(12, schema + ".O'Brien").rows);
-    ASSERT_EQ(rows.size(), either(21u, 20u));
+    ASSERT_EQ(rows.size(), either(22u, 20u));
     EXPECT_EQ(rows[0][1], schema);
     EXPECT_EQ(rows[0][3], "id");
     EXPECT_EQ(cells_of(session.catalog(12, "PLAIN").rows).at(0).at(3), "a") << "a name without regard to case";
