@@ -161,6 +161,11 @@ TEST_F(Tables, FieldValuesAreStoredJustifiedOrRefused)
         {"2.675", 5, 1, XB_OK, "  2.7"},   {"123456", 5, 0, XB_BAD_ARGUMENT, "#####"},
         {"abc", 5, 0, XB_BAD_ARGUMENT, "#####"}, {"", 5, 0, XB_BAD_ARGUMENT, "#####"},
         {"1,5", 5, 0, XB_BAD_ARGUMENT, "#####"}, {"inf", 5, 0, XB_BAD_ARGUMENT, "#####"},
+        // Every digit of a long number, and decimals rounded as written.
+        {"12345678901234567890", 20, 0, XB_OK, "12345678901234567890"},
+        {"-98765432109876543.21", 21, 2, XB_OK, "-98765432109876543.21"},
+        {"0.125", 5, 2, XB_OK, " 0.13"},   {"-99.995", 7, 2, XB_OK, "-100.00"},
+        {".5", 3, 0, XB_OK, "  1"},        {"007.", 4, 1, XB_OK, " 7.0"},
     };
     for (const auto& c : numbers) {
         SCOPED_TRACE(c.text);
