@@ -30,6 +30,27 @@ constexpr char CREATE_VIEW[] = "create view";
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The end of the part of a name that starts at `at`: a quoted identifier
+// runs to its closing quote (a doubled quote inside it is one), so that its
+// blanks belong to it; any other part to a blank, '(', '"' or '.'.
+size_t name_part_end(const std::string& text, size_t at)
+{
+    if (at < text.size() && text[at] == '"') {
+        for (++at; at < text.size(); ++at) {
+            if (text[at] != '"')
+                continue;
+            if (at + 1 < text.size() && text[at + 1] == '"')
+                ++at;
+            else
+                return at + 1;
+        }
+        return at;
+    }
+    while (at < text.size() && !is_blank(text[at]) && text[at] != '(' && text[at] != '"' && text[at] != '.')
+        ++at;
+    return at;
+}
+
 void run_saved_request(HWND window)
 {
     if (!api_load(window, REQUEST, REQUEST_FILE)) {
@@ -66,9 +87,9 @@ std::string created_view_name(const std::string& request)
         return ""; // "create viewer ..."
     while (name < request.size() && is_blank(request[name]))
         ++name;
-    size_t end = name;
-    while (end < request.size() && !is_blank(request[end]) && request[end] != '(')
-        ++end;
+    size_t end = name_part_end(request, name);
+    while (end < request.size() && request[end] == '.')
+        end = name_part_end(request, end + 1);
     return request.substr(name, end - name);
 }
 

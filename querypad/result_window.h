@@ -11,9 +11,11 @@
 inline constexpr char REQUEST_FILE[] = "request.txt";
 inline constexpr char RESULT_FORM[] = "sqlresu";
 
-// The name of the view the request creates: the word after "create view"
+// The name of the view the request creates: the name after "create view"
 // (case ignored) at the start of its first line that holds more than
-// blanks, tabs and line ends. Empty when the request creates no view.
+// blanks, tabs and line ends, up to a blank or '(' outside double quotes
+// (a quoted name keeps its quotes, an owner its point). Empty when the
+// request creates no view.
 std::string created_view_name(const std::string& request);
 
 // Saves the window's request object in the request file and opens the

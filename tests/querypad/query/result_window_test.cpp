@@ -3,6 +3,8 @@
 // read again, and closes when the session refuses the request.
 #include "query_run_fixture.h"
 
+#include "result_window.h"
+
 #include "user/message_box_answers.h"
 #include "win/dialogs.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 using testing_support::Engine;
 using testing_support::QueryRun;
+using testing_support::Rows;
 using Names = std::vector<std::string>;
 
 class ResultWindow : public QueryRun {
@@ -27,7 +30,9 @@ protected:
     {
         fill_table_slot(query, "customer", 1, "tbcols", 1);
         set_object_text(query, "sqlrequest", request.c_str());
-        driver.click("sqlquer", "exec").run();
+        // A click elsewhere first: a second click on the button would make
+        // a double click of the first.
+        driver.click("sqlquer", "requestlabel").click("sqlquer", "exec").run();
         EXPECT_EQ(object_text(query, "sqlrequest"), request) << "run as typed";
         return driver.form("sqlresu");
     }
@@ -46,13 +51,51 @@ TEST_P(ResultWindow, ATypedRequestShowsItsRowsAndTitles)
 
 TEST_P(ResultWindow, ACreatedViewShowsItsRowsAndIsListedInTheCatalog)
 {
-    ASSERT_FALSE(catalog_lists("research_pay"));
-    HWND result = open_result(" \r\n\tCreate VIEW research_pay AS\r\nselect name, sal from emp where deptno = 20");
-    ASSERT_NE(result, 0);
-    EXPECT_EQ(grid_rows(result, "resultable"), tool_rows("select * from research_pay"));
-    EXPECT_EQ(tool_rows("select * from research_pay").size(), 6u) << "the view exists";
-    EXPECT_EQ(header(result, "resultable"), (Names{"name", "sal"}));
-    EXPECT_TRUE(catalog_lists("research_pay"));
+    const struct {
+        const char* request;
+        const char* listed;    // as the catalog lists it
+        const char* read_back; // as a statement names it
+    } views[] = {
+        {" \r\n\tCreate VIEW research_pay AS\r\nselect name, sal from emp where deptno = 20", "research_pay",
+         "research_pay"},
+        // A quoted name keeps its blank.
+        {"create view \"Research Pay\" as select name, sal from emp where deptno = 20", "Research Pay",
+         "\"Research Pay\""},
+    };
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.listed);
+        ASSERT_FALSE(catalog_lists(view.listed));
+        HWND result = open_result(view.request);
+        ASSERT_NE(result, 0);
+        Rows rows = tool_rows(std::string("select * from ") + view.read_back);
+        EXPECT_EQ(rows.size(), 6u) << "the view exists";
+        EXPECT_EQ(grid_rows(result, "resultable"), rows);
+        EXPECT_EQ(header(result, "resultable"), (Names{"name", "sal"}));
+        EXPECT_TRUE(catalog_lists(view.listed));
+        driver.then([result] { api_close(result); }).run();
+    }
+}
+
+TEST(CreatedViewName, IsTheNameAfterCreateViewUpToABlankOrParenthesisOutsideQuotes)
+{
+    const struct {
+        const char* request;
+        const char* name;
+    } requests[] = {
+        {"create view v as select 1", "v"},
+        {"\r\n CREATE VIEW v(a, b) as select 1, 2", "v"},
+        {"create view main.v as select 1", "main.v"},
+        {"create view \"My \"\"Big\"\" View\" as select 1", "\"My \"\"Big\"\" View\""},
+        {"create view \"my schema\".\"a view\"(a) as select 1", "\"my schema\".\"a view\""},
+        {"create view \"not closed", "\"not closed"},
+        {"create view .", "."},
+        {"create viewer x", ""},
+        {"select 1", ""},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.request);
+        EXPECT_EQ(created_view_name(request.request), request.name);
+    }
 }
 
 TEST_P(ResultWindow, ARefusedOrMissingRequestClosesTheWindow)
