@@ -103,43 +103,89 @@ PageArea printable_area(HDC printer, const ReportPage& page)
             GetDeviceCaps(printer, VERTRES) - inset(page.bottom_margin, dpi_y)};
 }
 
+// The blank-separated words of the text, as offsets and lengths.
+struct Word {
+    size_t start, length;
+};
+std::vector<Word> words_of(std::string_view text)
+{
+    std::vector<Word> words;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start)
+            words.push_back({start, end - start});
+        start = end + 1;
+    }
+    return words;
+}
+
+bool is_number_word(std::string_view text, const Word& word)
+{
+    return cell_number(text.substr(word.start, word.length)).has_value();
+}
+
 // Whether the text holds numbers only, one or more separated by blanks
 // (a break's aggregates in one column are).
 bool holds_only_numbers(std::string_view text)
 {
-    bool has_number = false;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = std::min(text.find(' ', start), text.size());
-        if (end > start) {
-            if (!cell_number(text.substr(start, end - start)))
-                return false;
-            has_number = true;
-        }
-        start = end + 1;
-    }
-    return has_number;
+    std::vector<Word> words = words_of(text);
+    return !words.empty() &&
+           std::all_of(words.begin(), words.end(), [&](const Word& word) { return is_number_word(text, word); });
 }
 
-bool fits_box(HDC printer, const std::string& text, int room)
+int text_width(HDC printer, std::string_view text)
 {
-    return text.size() <= MEASURED_CHARS &&
-           LOWORD(GetTextExtent(printer, text.data(), static_cast<int>(text.size()))) <= room;
+    return LOWORD(GetTextExtent(printer, text.data(), static_cast<int>(text.size())));
+}
+
+bool fits_box(HDC printer, std::string_view text, int room)
+{
+    return text.size() <= MEASURED_CHARS && text_width(printer, text) <= room;
+}
+
+// How many characters of the text, from its start, fit the room.
+size_t fitting_characters(HDC printer, std::string_view text, int room)
+{
+    size_t low = 0, high = std::min(text.size(), MEASURED_CHARS) + 1; // low fits, high does not
+    while (high - low > 1) {
+        size_t middle = (low + high) / 2;
+        (fits_box(printer, text.substr(0, middle), room) ? low : high) = middle;
+    }
+    return low;
+}
+
+std::string no_room_marks(HDC printer, int room)
+{
+    int mark = text_width(printer, std::string_view(&NO_ROOM_MARK, 1));
+    return std::string(mark > 0 ? static_cast<size_t>(std::max(room, 0) / mark) : 0, NO_ROOM_MARK);
 }
 
 // A text too wide for its box is cut at its end, never at its start: it
 // prints from the box's left edge whatever its alignment. A number cut
 // would read as another number, so a text of numbers that does not fit
-// prints as marks across the box instead.
+// prints as marks across the box instead, and a label whose number (a
+// break's label with its aggregate) would be cut keeps the words before
+// that number, with marks after them.
 void fit_to_box(HDC printer, const PageText& text, std::string* shown, UINT* anchor)
 {
     int room = text.right - text.left;
     if (fits_box(printer, *shown, room))
         return;
     *anchor = TA_LEFT;
-    if (!holds_only_numbers(*shown))
+    if (holds_only_numbers(*shown)) {
+        *shown = no_room_marks(printer, room);
         return;
-    int mark = LOWORD(GetTextExtent(printer, &NO_ROOM_MARK, 1));
-    shown->assign(mark > 0 ? static_cast<size_t>(std::max(room, 0) / mark) : 0, NO_ROOM_MARK);
+    }
+    size_t fitting = fitting_characters(printer, *shown, room);
+    for (const Word& word : words_of(*shown)) {
+        if (word.start + word.length <= fitting || !is_number_word(*shown, word))
+            continue;
+        if (word.start < fitting) {
+            shown->erase(word.start);
+            *shown += no_room_marks(printer, room - text_width(printer, *shown));
+        }
+        return;
+    }
 }
 
 void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -266,6 +267,29 @@ TEST_F(ReportPrinting, ColumnsEndAtTheRightMargin)
         EXPECT_LE(w.x_max, right_margin + 0.5) << w.text;
     EXPECT_TRUE(word("Far").text.empty());
     EXPECT_TRUE(word("zz").text.empty());
+}
+
+// A break's label and its aggregate share their column's box: when both do
+// not fit, the label keeps its words and marks stand for the number, never
+// the digits of it that happen to fit (34567 would have read 3).
+TEST_F(ReportPrinting, ALabelTooWideWithItsAggregateKeepsItsWordsAndMarksTheNumber)
+{
+    std::string description = join_lines({"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 LEFT WIDTH 6 ",
+                                           "\t2 \"Much\" FONT 1 RIGHT WIDTH 10 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
+                                           "\t\tLABEL ON 2 \"Total\" RIGHT", "\t\tSUM ON 2"});
+    EXPECT_EQ(print("a;12345\r\nb;22222\r\n", description, ZNREPORT_FLAG_DESCRIPTION), 1);
+    std::vector<PdfWord> words = pdf_words(job_file());
+    std::vector<std::string> line;
+    for (const PdfWord& w : words) {
+        EXPECT_NE(w.text, "34567") << "the sum does not fit beside its label";
+        auto total = std::find_if(words.begin(), words.end(), [](const PdfWord& t) { return t.text == "Total"; });
+        if (total != words.end() && std::abs(w.y_min - total->y_min) < 0.5)
+            line.push_back(w.text);
+    }
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[0], "Total");
+    EXPECT_FALSE(line[1].empty());
+    EXPECT_EQ(line[1].find_first_not_of('#'), std::string::npos) << line[1];
 }
 
 TEST_F(ReportPrinting, BandedPrintersGetWholePages)
