@@ -19,6 +19,7 @@
 #include "forms/twips.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -56,7 +57,7 @@ private:
     bool refuse_block(const FileBlock& block, const char* what, int object_index);
     bool check_header();
     bool read_objects(FormRecord* form, bool is_array_in_place, std::vector<std::string>* old_names);
-    bool read_names(const std::vector<std::string>& old_names, std::vector<const char*>* names);
+    bool read_names(const std::vector<std::string>& old_names, std::vector<std::string_view>* names);
     // Sets *target, when the blocks are made, to a new movable block holding
     // the bytes, which must stay until then; 0 when memory is short (the
     // load goes on without it). Inline, as the two below are asked for
@@ -88,11 +89,11 @@ private:
     // bytes (in the image, or in m_records when upgraded) and the handle
     // field that each is stored in (a handle in a packed record, so it may
     // lie at an odd address).
-    // Room for every block the form may have is made before the first is
-    // asked for; m_block_count are asked for.
-    std::vector<const BYTE*> m_block_bytes;
-    std::vector<DWORD> m_block_sizes;
-    std::vector<void*> m_block_targets;
+    // Room for every block the form may have is made, not filled, before
+    // the first is asked for; m_block_count are asked for.
+    std::unique_ptr<const BYTE*[]> m_block_bytes;
+    std::unique_ptr<DWORD[]> m_block_sizes;
+    std::unique_ptr<void*[]> m_block_targets;
     size_t m_block_count = 0;
     std::vector<std::vector<BYTE>> m_records;
     // Data Field records among them, which hold heap texts, and their handles.
@@ -175,13 +176,13 @@ bool FormImageReader::read_objects(FormRecord* form, bool is_array_in_place, std
 
 // The names of the objects in use: from the old entries, else from the name
 // block (one NUL-terminated name per object; missing names are empty).
-// The names are NUL-terminated texts in the image's name block or in
+// Each name is followed by its NUL, in the image's name block or in
 // old_names, which outlive them.
-bool FormImageReader::read_names(const std::vector<std::string>& old_names, std::vector<const char*>* names)
+bool FormImageReader::read_names(const std::vector<std::string>& old_names, std::vector<std::string_view>* names)
 {
     if (m_header.version < 6) {
         for (const std::string& name : old_names)
-            names->push_back(name.c_str());
+            names->push_back(name);
         return true;
     }
     std::span<const BYTE> block;
@@ -191,7 +192,7 @@ bool FormImageReader::read_names(const std::vector<std::string>& old_names, std:
         std::string_view name;
         if (reader.remaining() > 0 && !reader.c_string(&name))
             return fail_object(i, "its name in the name block has no NUL");
-        names->push_back(name.empty() ? "" : name.data());
+        names->push_back(name.empty() ? std::string_view("") : name);
     }
     return true;
 }
@@ -203,7 +204,7 @@ bool FormImageReader::read_names(const std::vector<std::string>& old_names, std:
 void FormImageReader::make_blocks(FormObject* objects, WORD object_count)
 {
     std::vector<HGLOBAL> handles(m_block_count);
-    global_alloc_copies(GHND, static_cast<UINT>(handles.size()), m_block_bytes.data(), m_block_sizes.data(),
+    global_alloc_copies(GHND, static_cast<UINT>(handles.size()), m_block_bytes.get(), m_block_sizes.get(),
                         handles.data());
     for (size_t i = 0; i < handles.size(); ++i)
         std::memcpy(m_block_targets[i], &handles[i], sizeof handles[i]);
@@ -344,13 +345,13 @@ FormReadResult FormImageReader::read()
         LockedBlock<FormRecord> form(record);
         *form.get() = m_header;
         std::vector<std::string> old_names;
-        std::vector<const char*> names;
+        std::vector<std::string_view> names;
         if (read_objects(form.get(), is_array_in_place, &old_names) && read_names(old_names, &names)) {
             // At most a style, a data and an action block per object, and the form's own four.
             size_t most_blocks = 3 * size_t{form->object_count} + 4;
-            m_block_bytes.resize(most_blocks);
-            m_block_sizes.resize(most_blocks);
-            m_block_targets.resize(most_blocks);
+            m_block_bytes = std::make_unique_for_overwrite<const BYTE*[]>(most_blocks);
+            m_block_sizes = std::make_unique_for_overwrite<DWORD[]>(most_blocks);
+            m_block_targets = std::make_unique_for_overwrite<void*[]>(most_blocks);
             read_form_blocks(form.get());
             convert_form_coordinates(form.get(), FormUnits::Pixels);
             FormObject* objects = form_objects(form.get());

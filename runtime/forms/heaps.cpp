@@ -40,18 +40,14 @@ HeapBlock aux_heap_realloc(HeapBlock block, WORD size) { return heapward::resize
 BOOL aux_heap_free(HeapBlock block) { return heapward::free_block(block); }
 
 namespace {
-// The size of a heap copy of the text with its NUL, or 0 when it is too long
-// for a heap block.
-WORD text_block_size(const char* text)
-{
-    size_t length = std::strlen(text);
-    return length < 0xFFFF ? static_cast<WORD>(length + 1) : 0;
-}
+// The size of a heap copy of a text of that length with its NUL, or 0 when
+// it is too long for a heap block.
+WORD text_block_size(size_t length) { return length < 0xFFFF ? static_cast<WORD>(length + 1) : 0; }
 } // namespace
 
 HeapBlock heap_strdup(HeapBlock block, const char* text)
 {
-    WORD size = text_block_size(text);
+    WORD size = text_block_size(std::strlen(text));
     if (size == 0)
         return 0;
     if (!block) {
@@ -68,16 +64,16 @@ HeapBlock heap_strdup(HeapBlock block, const char* text)
     return copy;
 }
 
-void heap_strdup_all(UINT count, const char* const* texts, HeapBlock* blocks)
+void heap_strdup_all(UINT count, const std::string_view* texts, HeapBlock* blocks)
 {
     std::vector<WORD> sizes(count);
     std::vector<const BYTE*> sources(count);
     for (UINT i = 0; i < count; ++i) {
-        sources[i] = reinterpret_cast<const BYTE*>(texts[i]);
-        if ((sizes[i] = text_block_size(texts[i])) == 0) {
+        sources[i] = reinterpret_cast<const BYTE*>(texts[i].data());
+        if ((sizes[i] = text_block_size(texts[i].size())) == 0) {
             // A text too long gets no block: the rest are made one by one.
             for (UINT j = 0; j < count; ++j)
-                blocks[j] = heap_strdup(0, texts[j]);
+                blocks[j] = heap_strdup(0, texts[j].data());
             return;
         }
     }

@@ -7,6 +7,8 @@
 #include "win/types.h"
 #include "win/kernel_memory.h"
 
+#include <string_view>
+
 typedef FarPtr HeapBlock;
 
 // The two HEAPWARD heaps: heap 1 holds object names and the small strings of
@@ -29,8 +31,9 @@ HeapBlock main_heap_realloc(HeapBlock block, WORD size);
 // block then stays as it was, and the caller still owns it.
 HeapBlock heap_strdup(HeapBlock block, const char* text);
 // Heap-1 blocks for count texts at once, blocks[i] as heap_strdup(0,
-// texts[i]) gives it: the names of a form read from a file.
-void heap_strdup_all(UINT count, const char* const* texts, HeapBlock* blocks);
+// texts[i]) gives it: the names of a form read from a file. Each text is
+// followed by its NUL, so that its length need not be measured again.
+void heap_strdup_all(UINT count, const std::string_view* texts, HeapBlock* blocks);
 // HEAPWARD's result: TRUE, or FALSE when the block is not a live block.
 BOOL main_heap_free(HeapBlock block);
 // main_heap_free of each of count blocks in turn, in one go: a form's names.

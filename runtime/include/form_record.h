@@ -13,7 +13,9 @@
 #include "win/types.h"
 #include "win/kernel_memory.h"
 
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 // An (offset, length) pair naming a block of a form file. Offsets count from
@@ -257,22 +259,54 @@ inline constexpr ObjectKindInfo object_kinds[] = {
 #undef X
 };
 
+namespace object_kind_index {
+// The table entry of each code up to the highest, by code (0: no kind), so
+// that the traits of a kind, asked for on every object of a form read or
+// freed, cost one look-up in line.
+inline constexpr WORD highest_code = [] {
+    WORD highest = 0;
+    for (const ObjectKindInfo& info : object_kinds)
+        highest = static_cast<WORD>(info.kind) > highest ? static_cast<WORD>(info.kind) : highest;
+    return highest;
+}();
+inline constexpr auto entries = [] {
+    std::array<BYTE, highest_code + 1> by_code{};
+    for (size_t i = 0; i < std::size(object_kinds); ++i)
+        by_code[static_cast<WORD>(object_kinds[i].kind)] = static_cast<BYTE>(i + 1);
+    return by_code;
+}();
+static_assert(std::size(object_kinds) < 0xFF);
+} // namespace object_kind_index
+
 // The table entry of a kind code, or nullptr for a code that is no kind.
-const ObjectKindInfo* find_object_kind(WORD code);
+inline const ObjectKindInfo* find_object_kind(WORD code)
+{
+    if (code > object_kind_index::highest_code || object_kind_index::entries[code] == 0)
+        return nullptr;
+    return &object_kinds[object_kind_index::entries[code] - 1];
+}
 
 // The traits of a kind code. A code that is no kind has no control window,
 // a text value and no notifications.
 ControlWindow control_window_of(WORD kind);
-ValueClass value_class_of(WORD kind);
+inline ValueClass value_class_of(WORD kind)
+{
+    const ObjectKindInfo* info = find_object_kind(kind);
+    return info ? info->value : ValueClass::Text;
+}
 Notifications notifications_of(WORD kind);
 
 // Whether objects of the kind get a control window.
 bool is_control_kind(WORD kind);
 // Whether the kind keeps pictures as well as texts.
-bool is_picture_kind(WORD kind);
+inline bool is_picture_kind(WORD kind) { return value_class_of(kind) == ValueClass::Picture; }
 // Whether the object holds a bitmap or a metafile: its kind keeps pictures
 // and its picture sub-kind names one.
-bool holds_picture(const FormObject& object);
+inline bool holds_picture(const FormObject& object)
+{
+    WORD picture = picture_kind(object.sub_kind);
+    return is_picture_kind(object.kind) && (picture == PICTURE_BITMAP || picture == PICTURE_METAFILE);
+}
 // Whether files carry the kind's data block as it is rather than as a text.
 bool is_bytes_value_kind(WORD kind);
 bool is_group_kind(WORD kind);

@@ -305,7 +305,7 @@ TEST_F(FormModel, HeapTextsMadeTogetherAreOrdinaryHeapTexts)
     std::string too_long(0xFFFF, 'x');
     for (bool with_too_long : {false, true}) {
         SCOPED_TRACE(with_too_long);
-        const char* texts[] = {"FID1", "", with_too_long ? too_long.c_str() : "Total"};
+        const std::string_view texts[] = {"FID1", "", with_too_long ? std::string_view(too_long) : "Total"};
         HeapBlock blocks[3] = {};
         heap_strdup_all(3, texts, blocks);
         EXPECT_STREQ(heap_text(blocks[0]), "FID1");
