@@ -89,6 +89,26 @@ std::string command_file_path()
     return command_file.substr(0, point + 1) + "CMD";
 }
 
+// The profile an entry names. A bare file name is looked for beside the
+// command file (the program's own directory) first: the file search looks in
+// the current directory before it, where a file of the same name would
+// otherwise put its own catalog request and statements in place of the
+// installed ones. A name found nowhere there goes to the file search.
+HGLOBAL read_profile(const char* command_file, const char* entry)
+{
+    DWORD length = 0;
+    std::string_view command(command_file);
+    size_t directory_end = command.find_last_of("\\:");
+    bool is_bare = std::strpbrk(entry, "\\/:") == nullptr;
+    if (is_bare && directory_end != std::string_view::npos) {
+        std::string beside(command.substr(0, directory_end + 1));
+        beside += entry;
+        if (HGLOBAL profile = read_file_to_handle(beside.c_str(), &length))
+            return profile;
+    }
+    return read_file_to_handle(entry, &length);
+}
+
 void replace_profile(HGLOBAL profile)
 {
     if (s_state.profile)
@@ -132,8 +152,7 @@ int load_profile_of_kind(const char* command_file, int kind)
         replace_profile(0);
         return 1;
     }
-    DWORD length = 0;
-    HGLOBAL profile = read_file_to_handle(entry, &length);
+    HGLOBAL profile = read_profile(command_file, entry);
     if (!profile)
         return 0;
     replace_profile(profile);

@@ -4,6 +4,7 @@
 #include "support/temp_dir.h"
 
 #include "user/message_box_answers.h"
+#include "win/kernel_files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 namespace {
 
+using testing_support::dos_path_of;
 using testing_support::TempDir;
 
 class DataSourceProfiles : public testing::Test {
@@ -84,6 +86,30 @@ TEST_F(DataSourceProfiles, KindTwoLoadsTheSecondProfileAndAFailedLoadKeepsThePre
     EXPECT_STREQ(current_profile_line(), "");
     EXPECT_EQ(builder_dialect(), BuilderDialect::Original);
     EXPECT_EQ(platform::shown_message_boxes().size(), boxes) << "no message";
+}
+
+// A profile named without a directory is the one beside the command file,
+// not a file of that name in the current directory; one found only there
+// is still read.
+TEST_F(DataSourceProfiles, ABareProfileNameIsTheOneBesideTheCommandFile)
+{
+    std::string installed = write("SAME.PRF", "[INSTALLED]1,2, T, V\r\nselect 1\r\n");
+    std::string commands = write("QP.CMD", "$SAME.PRF\r\n$ELSEWHERE.PRF\r\n");
+    TempDir current;
+    std::ofstream(current.file("SAME.PRF"), std::ios::binary) << "[PLANTED]1,2, T, V\r\ndelete from t\r\n";
+    std::ofstream(current.file("ELSEWHERE.PRF"), std::ios::binary) << "[ELSEWHERE]1,2, T, V\r\nselect 2\r\n";
+    unsigned drive = 0;
+    _dos_getdrive(&drive);
+    char directory[64] = "";
+    ASSERT_EQ(_dos_getcurdir(0, directory), 0u);
+    std::string was = std::string(1, static_cast<char>('A' + drive - 1)) + ":\\" + directory;
+    ASSERT_EQ(_dos_chdir(dos_path_of(current.path()).c_str()), 0u);
+
+    EXPECT_EQ(load_profile_of_kind(commands.c_str(), 1), 1);
+    EXPECT_EQ(line(0), "[INSTALLED]1,2, T, V");
+    EXPECT_EQ(load_profile_of_kind(commands.c_str(), 2), 1);
+    EXPECT_EQ(line(0), "[ELSEWHERE]1,2, T, V") << "found through the file search";
+    _dos_chdir(was.c_str());
 }
 
 TEST_F(DataSourceProfiles, LinesAreCutAtTheirBoundAndCommentsReadEmpty)
