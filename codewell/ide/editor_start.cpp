@@ -124,6 +124,11 @@ HWND start_editor(HINSTANCE instance, HINSTANCE system_library, const char* comm
         PeekMessage(&quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
         return 0;
     }
+    // The frame's WM_SIZE came while it was created, before its controls
+    // were there: the margin would keep its short first height.
+    RECT client{};
+    GetClientRect(frame, &client);
+    SendMessage(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     apply_tab_stops_setting();
     apply_fixed_font_setting();
     SendMessage(g_editor.status, EM_LIMITTEXT, status_text_limit, 0);

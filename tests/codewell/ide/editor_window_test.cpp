@@ -65,27 +65,32 @@ TEST_F(EditorTest, StartsOnAFileOnAMissingFileOrUntitled)
     EXPECT_TRUE(m_has_quit) << "a destroyed frame ends the loop";
 }
 
+// As the editor opens and after each resize: the margin as high as the
+// source, so that it shows a mark beside each visible line.
 TEST_F(EditorTest, LaysOutTheSourceTheStatusLineAndTheMargin)
 {
     start();
-    MoveWindow(m_frame, 10, 10, 500, 300, TRUE);
-    pump();
-    RECT client{};
-    GetClientRect(m_frame, &client);
     int u = HIWORD(GetDialogBaseUnits()), status = u * 3 / 2;
     ASSERT_GT(u, 0);
-    const struct { const char* name; HWND control; RECT expected; } cases[] = {
-        {"source", g_editor.source, {static_cast<int16_t>(u), 0, client.right, static_cast<int16_t>(client.bottom - status)}},
-        {"status", g_editor.status, {0, static_cast<int16_t>(client.bottom - status), client.right, client.bottom}},
-        {"margin", g_editor.margin, {0, 0, static_cast<int16_t>(u), static_cast<int16_t>(client.bottom - status)}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        RECT r = child_rect(m_frame, c.control);
-        EXPECT_EQ(r.left, c.expected.left);
-        EXPECT_EQ(r.top, c.expected.top);
-        EXPECT_EQ(r.right, c.expected.right);
-        EXPECT_EQ(r.bottom, c.expected.bottom);
+    for (const char* when : {"at the start", "after a resize"}) {
+        SCOPED_TRACE(when);
+        RECT client{};
+        GetClientRect(m_frame, &client);
+        const struct { const char* name; HWND control; RECT expected; } cases[] = {
+            {"source", g_editor.source, {static_cast<int16_t>(u), 0, client.right, static_cast<int16_t>(client.bottom - status)}},
+            {"status", g_editor.status, {0, static_cast<int16_t>(client.bottom - status), client.right, client.bottom}},
+            {"margin", g_editor.margin, {0, 0, static_cast<int16_t>(u), static_cast<int16_t>(client.bottom - status)}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            RECT r = child_rect(m_frame, c.control);
+            EXPECT_EQ(r.left, c.expected.left);
+            EXPECT_EQ(r.top, c.expected.top);
+            EXPECT_EQ(r.right, c.expected.right);
+            EXPECT_EQ(r.bottom, c.expected.bottom);
+        }
+        MoveWindow(m_frame, 10, 10, 500, 300, TRUE);
+        pump();
     }
     shoot(m_frame, "codewell_editor.png");
 }
