@@ -74,6 +74,7 @@ void show_marks(char* marks, int position)
     unlock_margin();
     if (position != -1)
         scroll_source_to(position);
+    align_margin_with_source();
 }
 
 } // namespace
@@ -86,6 +87,21 @@ int source_scroll_position()
 void scroll_source_to(int position)
 {
     SendMessage(g_editor.source, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(position, 0));
+}
+
+void align_margin_with_source()
+{
+    // The source's subclass aligns after each of its messages, these
+    // questions among them.
+    static bool s_is_aligning = false;
+    if (s_is_aligning || !g_editor.source || !g_editor.margin)
+        return;
+    s_is_aligning = true;
+    auto source_first = static_cast<int>(SendMessage(g_editor.source, EM_GETFIRSTVISIBLELINE, 0, 0));
+    auto margin_first = static_cast<int>(SendMessage(g_editor.margin, EM_GETFIRSTVISIBLELINE, 0, 0));
+    if (source_first != margin_first)
+        SendMessage(g_editor.margin, EM_LINESCROLL, 0, MAKELPARAM(source_first - margin_first, 0));
+    s_is_aligning = false;
 }
 
 void build_margin_marks(bool with_breakpoints)

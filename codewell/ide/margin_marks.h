@@ -25,5 +25,8 @@ void show_current_line(int position);
 int source_scroll_position();
 // Scrolls the source (and with it the margin) to a first visible line.
 void scroll_source_to(int position);
+// Scrolls the margin to the source's first visible line: a new margin text
+// starts at its top, and the keys and the caret scroll the source alone.
+void align_margin_with_source();
 // The margin text freed.
 void free_margin_marks();

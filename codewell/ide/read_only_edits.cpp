@@ -4,9 +4,12 @@
 // messages: WM_USER+1 is EM_SETSEL, which the debugger still sends to the
 // read-only source. The keys and commands that would change the text
 // without a character (Delete, cut, paste, clear, undo) are refused alike.
+// After each message of the source the margin is scrolled beside it, since
+// keys and the caret scroll the source without a WM_VSCROLL.
 #include "read_only_edits.h"
 
 #include "editor_state.h"
+#include "margin_marks.h"
 
 #include <iterator>
 
@@ -76,7 +79,10 @@ LRESULT read_only_procedure(ReadOnlyEdit kind, HWND hwnd, UINT message, WPARAM w
     }
     if (!it.previous)
         return DefWindowProc(hwnd, message, wparam, lparam);
-    return CallWindowProc(it.previous, hwnd, message, wparam, lparam);
+    LRESULT result = CallWindowProc(it.previous, hwnd, message, wparam, lparam);
+    if (kind == ReadOnlyEdit::Source)
+        align_margin_with_source();
+    return result;
 }
 
 } // namespace

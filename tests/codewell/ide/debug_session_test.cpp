@@ -362,3 +362,59 @@ TEST_F(LoopingSession, TheRuntimeAnswersStepAndStopWhileGoRuns)
     EXPECT_EQ(box_texts().back(), "Script Terminated Normally !");
     EXPECT_TRUE(wait_until([&] { return GetModuleUsage(runtime) == 0; })) << "the runtime's form closed and it ended";
 }
+
+namespace {
+
+// A script longer than the source window: lines 4 to 120 hold statements.
+std::string long_program()
+{
+    std::string text = "DECLARE SUB Start(e)\nDECLARE SUB Again(e)\nSUB Start(e)\n";
+    for (int line = 4; line <= 120; ++line)
+        text += " a = a + 1\n";
+    return text + "END SUB\nSUB Again(e)\nEND SUB\n";
+}
+const std::string s_long_program = long_program();
+
+class LongSession : public DebugSession {
+protected:
+    void SetUp() override
+    {
+        m_program = s_long_program.c_str();
+        DebugSession::SetUp();
+    }
+    static int first_visible(HWND edit) { return static_cast<int>(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0)); }
+};
+
+} // namespace
+
+// The margin's lines stand beside the source's however the source scrolled:
+// to show a stop, not at all for a stop already in view, or by a key.
+TEST_F(LongSession, TheMarginScrollsWithTheSource)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(4));
+    in_dialog([&] { command(IDM_BREAKPOINT); }, [](HWND dialog) { add_breakpoint(dialog, "100"); }, IDOK);
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_stop(100));
+    ASSERT_GT(first_visible(g_editor.source), 0) << "the stop was scrolled into view";
+    EXPECT_EQ(first_visible(g_editor.margin), first_visible(g_editor.source));
+
+    int shown_from = first_visible(g_editor.source);
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(101));
+    EXPECT_EQ(first_visible(g_editor.source), shown_from) << "a stop in view scrolls nothing";
+    EXPECT_EQ(first_visible(g_editor.margin), shown_from);
+
+    SetFocus(g_editor.source);
+    platform::inject_key(VK_NEXT, true);
+    platform::inject_key(VK_NEXT, false);
+    pump();
+    EXPECT_NE(first_visible(g_editor.source), shown_from) << "the caret's page came into view";
+    EXPECT_EQ(first_visible(g_editor.margin), first_visible(g_editor.source));
+
+    in_dialog([&] { command(IDM_BREAKPOINT); },
+              [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDC_BREAK_CLEAR_ALL, 0); }, IDOK);
+    answer({IDOK});
+    debug_command(IDM_GO);
+    EXPECT_TRUE(wait_script_end());
+}
