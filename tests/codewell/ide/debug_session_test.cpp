@@ -418,3 +418,38 @@ TEST_F(LongSession, TheMarginScrollsWithTheSource)
     debug_command(IDM_GO);
     EXPECT_TRUE(wait_script_end());
 }
+
+// The accelerators follow the menu's state however long ago a popup last
+// dropped down: while debugging F4 opens no Replace box over the read-only
+// source and F7 compiles nothing.
+TEST_F(DebugSession, TheKeysOfGrayedCommandsDoNothing)
+{
+    auto press = [&](BYTE key) {
+        SetFocus(g_editor.source);
+        platform::inject_key(key, true);
+        platform::inject_key(key, false);
+        pump();
+    };
+    press(VK_F4);
+    ASSERT_NE(g_editor.search_box, 0) << "Replace outside a session";
+    SendMessage(g_editor.search_box, WM_COMMAND, IDCANCEL, 0);
+    pump();
+    ASSERT_EQ(g_editor.search_box, 0);
+
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+    std::string source = source_text();
+    std::string module = read("PROG.ZNX");
+    size_t boxes_before = boxes().size();
+    press(VK_F4);
+    EXPECT_EQ(g_editor.search_box, 0);
+    press(VK_F7);
+    EXPECT_EQ(read("PROG.ZNX"), module);
+    EXPECT_EQ(boxes().size(), boxes_before);
+    EXPECT_EQ(source_text(), source);
+    EXPECT_FALSE(g_editor.is_modified);
+
+    answer({IDOK});
+    debug_command(IDM_GO);
+    EXPECT_TRUE(wait_script_end());
+}
