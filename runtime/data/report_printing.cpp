@@ -2,6 +2,13 @@
 // ZNREPORT: its ordinal 6 takes the data separator before every print,
 // ordinal 4 prints the data with a report description or with a line of
 // column titles. Without the engine nothing is printed (result 0).
+//
+// A session's rows, and a Table's content, separate their cells by TAB,
+// and a value may hold the runtime's data separator (";"): the engine gets
+// TAB as the separator of their cells, so that such a value prints whole in
+// its column instead of pushing the cells after it into the next columns.
+// The values of other objects (list items, texts) hold fields joined by the
+// data separator, which the engine gets for them.
 #include "controls/controls.h"
 #include "data/session_windows.h"
 #include "forms/forms.h"
@@ -25,6 +32,7 @@ constexpr int BLANK_TITLE_WIDTH = 30;
 // The titles line of a file: "A" to "J", each followed by 9 blanks.
 constexpr int FILE_TITLE_COUNT = 10;
 constexpr int FILE_TITLE_PADDING = 9;
+constexpr char TAB_CELL_SEPARATOR = '\t';
 
 using PrintEntry = LONG(WINAPI*)(HWND, HGLOBAL, HGLOBAL, int16_t, int16_t);
 
@@ -37,9 +45,10 @@ HGLOBAL load_description(const char* file_name)
 // Hands the data to the engine with the description (or, without one, the
 // titles): the engine's result, 0 when neither is there or the engine is
 // not loaded. The blocks stay the caller's.
-int print_with_engine(HWND form_window, HGLOBAL data, HGLOBAL description, HGLOBAL titles, int maximum_rows)
+int print_with_engine(HWND form_window, HGLOBAL data, char separator, HGLOBAL description, HGLOBAL titles,
+                      int maximum_rows)
 {
-    report_engine_set_data_separator(data_separator);
+    report_engine_set_data_separator(separator);
     FARPROC entry = report_engine_entry(PRINT_ORDINAL);
     HGLOBAL second = description ? description : titles;
     if (!entry || !second)
@@ -80,7 +89,8 @@ int print_query_report(HWND form_window, SqlHandle handle, const char* statement
     int result = 0;
     if (pair.rows) {
         HGLOBAL description = load_description(description_file);
-        result = print_with_engine(form_window, pair.rows, description, pair.titles, maximum_rows);
+        result = print_with_engine(form_window, pair.rows, TAB_CELL_SEPARATOR, description, pair.titles,
+                                   maximum_rows);
         free_if(description);
         GlobalFree(pair.rows);
     }
@@ -93,6 +103,7 @@ int print_object_report(HWND form_window, NameOrId name, const char* description
     WORD kind = 0;
     int index = find_object_by_name(form_window, name, &kind, nullptr);
     HGLOBAL record = form_window_record(form_window);
+    bool is_table = index >= 0 && kind == static_cast<WORD>(ObjectKind::Table);
     HGLOBAL data = 0;
     if (index >= 0)
         data = get_object_value_text(record, index, 0);
@@ -105,12 +116,13 @@ int print_object_report(HWND form_window, NameOrId name, const char* description
     if (!description) {
         if (index < 0)
             titles = new_text_block(file_titles());
-        else if (kind == static_cast<WORD>(ObjectKind::Table))
+        else if (is_table)
             titles = table_titles_to_text(record, index);
         else
             titles = new_text_block(std::string(BLANK_TITLE_WIDTH, ' ') + "\r\n");
     }
-    int result = print_with_engine(form_window, data, description, titles, maximum_rows);
+    int result = print_with_engine(form_window, data, is_table ? TAB_CELL_SEPARATOR : data_separator, description,
+                                   titles, maximum_rows);
     free_if(description);
     free_if(titles);
     GlobalFree(data);

@@ -11,6 +11,7 @@
 #include "win/profile.h"
 
 #include <fstream>
+#include <sstream>
 
 using testing_support::place_session_stand_in;
 using testing_support::SessionStandIn;
@@ -90,11 +91,45 @@ TEST_F(ReportPrinting, AQueryPrintsUnderItsTitlesOrItsDescription)
     EXPECT_EQ(printed_text(), "");
 }
 
+// The line of the text that holds the part, "" for none.
+std::string line_with(const std::string& text, const std::string& part)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (holds(line, part))
+            return line;
+    return "";
+}
+
+// A session's rows and a Table's separate their cells by TAB: a value that
+// holds the data separator prints whole in its column, and the cells after
+// it stay under their own titles.
+TEST_F(ReportPrinting, AValueHoldingTheDataSeparatorPrintsWholeInItsColumn)
+{
+    tool("CREATE TABLE people(who TEXT, note TEXT, much INTEGER);"
+         "INSERT INTO people VALUES('Smith; John', 'a;b', 12);");
+    int session = connect();
+    ASSERT_EQ(session, 1);
+    EXPECT_EQ(print_query_report(form, session, "SELECT who, note, much FROM people", "", 0), 1);
+    std::string listing = printed_text();
+    std::string line = line_with(listing, "Smith");
+    for (const char* part : {"Smith; John", "a;b", "12"})
+        EXPECT_TRUE(holds(line, part)) << part << " in\n" << listing;
+
+    set_value("tab", "Smith; John\ta;b\t12\r\n");
+    EXPECT_EQ(print_object_report(form, "tab", "", 0), 1);
+    listing = printed_text();
+    line = line_with(listing, "Smith");
+    for (const char* part : {"Smith; John", "a;b", "12"})
+        EXPECT_TRUE(holds(line, part)) << part << " in\n" << listing;
+}
+
 TEST_F(ReportPrinting, RowsWithoutTitlesPrintOnlyWithADescriptionAndACursorNamesItsSession)
 {
     SessionStandIn stand_in;
     place_session_stand_in(1, &stand_in);
-    auto answer_rows = [&] { stand_in.answers[SESSION_EXECUTE] = MAKELONG(new_text_block("Ada;10\r\nBob;5\r\n"), 0); };
+    // Rows as a session answers them: cells separated by TAB.
+    auto answer_rows = [&] { stand_in.answers[SESSION_EXECUTE] = MAKELONG(new_text_block("Ada\t10\r\nBob\t5\r\n"), 0); };
 
     answer_rows();
     EXPECT_EQ(print_query_report(form, 12, "SELECT who, much FROM sales", "", 100), 0);
