@@ -47,7 +47,25 @@ struct ReportPrinting : testing::Test {
         EXPECT_EQ(files.size(), 1u);
         return files.empty() ? std::string() : files[0];
     }
+
+    // The words of the one page that the data prints with the description
+    // lines.
+    std::vector<PdfWord> printed_words(const std::string& data, const std::vector<std::string>& description)
+    {
+        EXPECT_EQ(print(data, join_lines(description), ZNREPORT_FLAG_DESCRIPTION), 1);
+        return pdf_words(job_file());
+    }
 };
+
+// The first word of that text; an empty one when none was printed.
+PdfWord word_in(const std::vector<PdfWord>& words, const std::string& text)
+{
+    auto at = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+    return at == words.end() ? PdfWord{} : *at;
+}
+
+// Whether the text is the marks that stand for a number without room.
+bool is_marks(const std::string& text) { return !text.empty() && text.find_first_not_of('#') == std::string::npos; }
 
 // The text of each page.
 std::vector<std::string> page_texts(const std::string& file)
@@ -221,22 +239,18 @@ TEST_F(ReportPrinting, ListingColumnsTakeTheWidthOfTheirWidestCell)
 // happen to fit (a cut 1234567.5 would read 34567.5).
 TEST_F(ReportPrinting, TextsTooWideForTheirColumnsLoseTheirEndAndNumbersPrintAsMarks)
 {
-    std::string description = join_lines({"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 RIGHT WIDTH 4 ",
-                                           "\t2 \"Much\" FONT 1 RIGHT WIDTH 6 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
-                                           "\t\tSUM ON 2", "\t\tAVG ON 2"});
-    EXPECT_EQ(print("Accounting;1234567.5\r\nCy;2\r\n", description, ZNREPORT_FLAG_DESCRIPTION), 1);
-    std::vector<PdfWord> words = pdf_words(job_file());
-    auto word = [&](const std::string& text) {
-        auto at = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
-        return at == words.end() ? PdfWord{} : *at;
-    };
+    std::vector<PdfWord> words = printed_words("Accounting;1234567.5\r\nCy;2\r\n",
+                                               {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 RIGHT WIDTH 4 ",
+                                                "\t2 \"Much\" FONT 1 RIGHT WIDTH 6 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
+                                                "\t\tSUM ON 2", "\t\tAVG ON 2"});
+    auto word = [&](const std::string& text) { return word_in(words, text); };
     EXPECT_NEAR(word("Accounting").x_min, word("Who").x_min, 0.5) << "cut at its end";
     EXPECT_GT(word("Cy").x_min, word("Who").x_min) << "a text that fits keeps its alignment";
     EXPECT_FALSE(word("2").text.empty());
     int marked = 0;
     for (const PdfWord& w : words) {
         EXPECT_EQ(w.text.find("4567"), std::string::npos) << w.text;
-        if (!w.text.empty() && w.text.find_first_not_of('#') == std::string::npos) {
+        if (is_marks(w.text)) {
             ++marked;
             EXPECT_NEAR(w.x_min, word("Much").x_min, 0.5);
         }
@@ -251,15 +265,12 @@ TEST_F(ReportPrinting, TextsTooWideForTheirColumnsLoseTheirEndAndNumbersPrintAsM
 // page the right one stands at 540 points.
 TEST_F(ReportPrinting, ColumnsEndAtTheRightMargin)
 {
-    std::string description = join_lines({"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 LEFT WIDTH 80 ",
-                                           "\t2 \"Much\" FONT 1 RIGHT WIDTH 40 ", "\t3 \"Far\" FONT 1 LEFT WIDTH 5 "});
-    EXPECT_EQ(print("Ada;42;zz\r\n", description, ZNREPORT_FLAG_DESCRIPTION), 1);
+    std::vector<PdfWord> words = printed_words("Ada;42;zz\r\n", {"COLUMNS", "\tFONT 1 LEFT",
+                                                                 "\t1 \"Who\" FONT 1 LEFT WIDTH 80 ",
+                                                                 "\t2 \"Much\" FONT 1 RIGHT WIDTH 40 ",
+                                                                 "\t3 \"Far\" FONT 1 LEFT WIDTH 5 "});
     constexpr double right_margin = 540;
-    std::vector<PdfWord> words = pdf_words(job_file());
-    auto word = [&](const std::string& text) {
-        auto at = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
-        return at == words.end() ? PdfWord{} : *at;
-    };
+    auto word = [&](const std::string& text) { return word_in(words, text); };
     ASSERT_FALSE(word("42").text.empty());
     EXPECT_NEAR(word("42").x_max, right_margin, 1.0);
     EXPECT_GT(word("Much").x_min, word("Ada").x_max) << "the column starts where it did";
@@ -274,22 +285,21 @@ TEST_F(ReportPrinting, ColumnsEndAtTheRightMargin)
 // the digits of it that happen to fit (34567 would have read 3).
 TEST_F(ReportPrinting, ALabelTooWideWithItsAggregateKeepsItsWordsAndMarksTheNumber)
 {
-    std::string description = join_lines({"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 LEFT WIDTH 6 ",
-                                           "\t2 \"Much\" FONT 1 RIGHT WIDTH 10 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
-                                           "\t\tLABEL ON 2 \"Total\" RIGHT", "\t\tSUM ON 2"});
-    EXPECT_EQ(print("a;12345\r\nb;22222\r\n", description, ZNREPORT_FLAG_DESCRIPTION), 1);
-    std::vector<PdfWord> words = pdf_words(job_file());
+    std::vector<PdfWord> words = printed_words("a;12345\r\nb;22222\r\n",
+                                               {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 LEFT WIDTH 6 ",
+                                                "\t2 \"Much\" FONT 1 RIGHT WIDTH 10 ", "COMPUTES",
+                                                "\tBREAK ON 0 FONT 1", "\t\tLABEL ON 2 \"Total\" RIGHT", "\t\tSUM ON 2"});
+    PdfWord total = word_in(words, "Total");
+    ASSERT_FALSE(total.text.empty());
     std::vector<std::string> line;
     for (const PdfWord& w : words) {
         EXPECT_NE(w.text, "34567") << "the sum does not fit beside its label";
-        auto total = std::find_if(words.begin(), words.end(), [](const PdfWord& t) { return t.text == "Total"; });
-        if (total != words.end() && std::abs(w.y_min - total->y_min) < 0.5)
+        if (std::abs(w.y_min - total.y_min) < 0.5)
             line.push_back(w.text);
     }
     ASSERT_EQ(line.size(), 2u);
     EXPECT_EQ(line[0], "Total");
-    EXPECT_FALSE(line[1].empty());
-    EXPECT_EQ(line[1].find_first_not_of('#'), std::string::npos) << line[1];
+    EXPECT_TRUE(is_marks(line[1])) << line[1];
 }
 
 TEST_F(ReportPrinting, BandedPrintersGetWholePages)
