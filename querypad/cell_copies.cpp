@@ -3,6 +3,7 @@
 #include "list_transfer.h"
 
 #include "list_fields.h"
+#include "object_text.h"
 
 #include "native_api.h"
 
@@ -47,13 +48,15 @@ int16_t copy_list_lines(HWND source_window, const char* source, HWND target_wind
         return 0;
     if (mode == REPLACE_LIST)
         api_clear(target_window, target);
-    int16_t rows = api_get_row_count(source_window, source);
-    char field[CELL_SIZE];
-    for (int16_t row = 1; row <= rows; ++row) {
-        read_list_field(source_window, source, row, 1, field);
-        api_add_item(target_window, target, field);
+    std::string text = object_text(source_window, source);
+    int16_t lines = 0;
+    for (size_t start = 0; start < text.size(); ++lines) {
+        size_t end = text.find("\r\n", start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        api_add_item(target_window, target, line.c_str());
+        start = end == std::string::npos ? text.size() : end + 2;
     }
-    return rows;
+    return lines;
 }
 
 int16_t copy_row(HWND source_window, const char* source, HWND target_window, const char* target,

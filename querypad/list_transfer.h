@@ -26,8 +26,11 @@ int16_t copy_value_to_display(HWND source_window, const char* source, int16_t ro
                               HWND target_window, const char* target);
 // copy_value_to_display of row 1, column 1.
 int16_t copy_title(HWND source_window, const char* source, HWND target_window, const char* target);
-// With REPLACE_LIST the target is emptied first; then field 1 of every
-// source row is appended to the target. The number of source rows.
+// With REPLACE_LIST the target is emptied first; then every line of the
+// source's text is appended to the target whole: the lines copied are SQL
+// (a request, a sub-query), which may hold the separators that end a list
+// entry's first field and may be longer than one read of a cell. The
+// number of lines.
 int16_t copy_list_lines(HWND source_window, const char* source, HWND target_window, const char* target,
                         int16_t mode);
 // Every column of the source row into the target row, each target column

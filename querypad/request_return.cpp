@@ -32,17 +32,7 @@ int return_request_to_caller(HWND window, const char* request)
     HWND target = static_cast<HWND>(waiting);
     if (waiting <= 0 || waiting != target || receiving.empty() || !IsWindow(target))
         return 0;
-    if (object_number(window, builder_object_name(BuilderObject::ReturnMode)) == REPLACE_LIST)
-        api_clear(target, receiving.c_str());
-    // Whole lines: a line of SQL may hold the separators that end a list
-    // entry's first field, and may be longer than one read of a line.
-    std::string text = object_text(window, request);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        api_add_item(target, receiving.c_str(), line.c_str());
-        start = end == std::string::npos ? text.size() : end + 2;
-    }
+    long mode = object_number(window, builder_object_name(BuilderObject::ReturnMode));
+    copy_list_lines(window, request, target, receiving.c_str(), mode == REPLACE_LIST ? REPLACE_LIST : 0);
     return 1;
 }

@@ -176,7 +176,7 @@ protected:
 
 const Lines grid_at_start{"A|B|C", "a1|a2|a3", "b1|b2|b3", "c1|c2|c3"};
 
-TEST_F(ListTransfer, ListFieldsArePickedFromWholeEntriesAndCopyListLinesKeepsTheFirst)
+TEST_F(ListTransfer, ListFieldsArePickedFromWholeEntriesAndCopyListLinesCopiesThemWhole)
 {
     char field[256];
     const struct {
@@ -190,10 +190,11 @@ TEST_F(ListTransfer, ListFieldsArePickedFromWholeEntriesAndCopyListLinesKeepsThe
     read_list_field(form, "grid", 0, 2, field);
     EXPECT_STREQ(field, "B") << "a table gives its cells, titles included";
 
+    // The lines copied are SQL: a ';' or TAB in them is no end of a field.
     EXPECT_EQ(copy_list_lines(form, "names", form, "copy", 0), 3);
-    EXPECT_EQ(items("copy"), (Lines{"old", "alpha", "beta", "gamma"}));
+    EXPECT_EQ(items("copy"), (Lines{"old", "alpha;1", "beta\t2", "gamma"}));
     EXPECT_EQ(copy_list_lines(form, "names", form, "copy", REPLACE_LIST), 3);
-    EXPECT_EQ(items("copy"), (Lines{"alpha", "beta", "gamma"}));
+    EXPECT_EQ(items("copy"), (Lines{"alpha;1", "beta\t2", "gamma"}));
 }
 
 TEST_F(ListTransfer, ACellGoesToTheEditorAndBackAndOnToTheNextColumnAfterTheLast)

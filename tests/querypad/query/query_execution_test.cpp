@@ -133,6 +133,27 @@ TEST_P(QueryExecution, ASubQueryWrittenInANestedWindowReturnsThereAndRunsInItsQu
     EXPECT_GT(shown.size(), 1u);
 }
 
+// A sub-query typed by hand in the nested window whose line holds a ';'
+// (which ends a list entry's first field) comes back whole through the
+// sub-query form and runs in its query.
+TEST_P(QueryExecution, ASubQueryLineHoldingASemicolonComesBackWhole)
+{
+    ASSERT_EQ(database->tool("update dept set loc = 'Dallas;TX' where loc = 'Dallas';"), "");
+    choose_tables({"emp"});
+    driver.drag_cell("sqlquer", "table1", 1, column_of(query, "table1", "name"), "sqlquer", "resultable").run();
+    HWND nested = open_nested_in_query(column_of(query, "table1", "deptno"), "emp.deptno");
+    ASSERT_NE(nested, query);
+    set_object_text(nested, "sqlrequest", "select deptno from dept where loc = 'Dallas;TX'");
+    driver.click("sqlquer", "exec").run();
+    ASSERT_NE(driver.form("sqlsquer"), 0);
+    driver.click("sqlsquer", "ok").run();
+    EXPECT_NE(object_text(query, "sqlsubrequest").find("where loc = 'Dallas;TX'"), std::string::npos)
+        << object_text(query, "sqlsubrequest");
+    Rows shown = executed_rows();
+    EXPECT_EQ(shown, tool_rows("select name from emp where deptno in (select deptno from dept where loc = 'Dallas;TX')"));
+    EXPECT_GT(shown.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryExecution, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          testing_support::engine_name);
 
