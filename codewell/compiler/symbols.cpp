@@ -4,6 +4,7 @@
 #include "compile_state.h"
 #include "compiler_text.h"
 
+#include <array>
 #include <cassert>
 
 namespace {
@@ -23,16 +24,37 @@ int first_empty_slot(SymbolTable& table, int slot)
     return slot;
 }
 
+// The free links of an empty table (each slot its own) and the origins of a
+// table before its first symbol: copied in one move each time a table is
+// made, where a loop costs a few instructions a slot.
+constexpr auto s_empty_free_links = [] {
+    std::array<int16_t, symbol_slot_count> links{};
+    for (int i = 0; i < symbol_slot_count; ++i)
+        links[i] = static_cast<int16_t>(i);
+    return links;
+}();
+constexpr auto s_empty_origins = [] {
+    std::array<int16_t, symbol_slot_count> origins{};
+    origins.fill(symbol_origin_empty);
+    return origins;
+}();
+
 }  // namespace
 
 int hash_symbol_name(const char* name)
 {
-    uint16_t h = 0;
-    for (int i = 0; name[i]; ++i) {
-        int c = static_cast<signed char>(name[i]);
-        h = static_cast<uint16_t>((h + c) << (i % 2));
+    // Each character, as a signed byte, is added to a 16-bit sum, which is
+    // doubled after every character at an odd place: taken a pair at a time,
+    // with the sum cut to 16 bits once at the end (adding and doubling give
+    // the same low 16 bits either way).
+    unsigned h = 0;
+    for (const char* p = name; *p; p += 2) {
+        h += static_cast<unsigned>(static_cast<signed char>(p[0]));
+        if (!p[1])
+            break;
+        h = (h + static_cast<unsigned>(static_cast<signed char>(p[1]))) << 1;
     }
-    return h % symbol_slot_count;
+    return static_cast<uint16_t>(h) % symbol_slot_count;
 }
 
 int next_symbol_slot(int slot)
@@ -44,9 +66,7 @@ void make_symbol_table(SymbolTable& table)
 {
     table.slots.assign(symbol_slot_count, SymbolEntry{});
     table.origins.assign(symbol_slot_count, 0);
-    table.free_links.resize(symbol_slot_count);
-    for (int i = 0; i < symbol_slot_count; ++i)
-        table.free_links[i] = static_cast<int16_t>(i);
+    table.free_links.assign(s_empty_free_links.begin(), s_empty_free_links.end());
     table.count = 0;
     table.index.clear();
 }
@@ -120,6 +140,5 @@ bool set_symbol_link(SymbolTable& table, const char* name, int link)
 
 void reset_symbol_origins(SymbolTable& table)
 {
-    for (auto& o : table.origins)
-        o = symbol_origin_empty;
+    table.origins.assign(s_empty_origins.begin(), s_empty_origins.end());
 }

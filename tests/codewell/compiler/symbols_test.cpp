@@ -28,6 +28,11 @@ TEST_F(Symbols, Hash)
     EXPECT_EQ(hash_symbol_name("ABC"), ((65 + 66) << 1) + 67);
     // Bytes count as signed: 0xE9 is -23, which wraps the 16-bit sum.
     EXPECT_EQ(hash_symbol_name("\xE9"), (65536 - 23) % 2003);
+    // Long names wrap the sum many times over, at odd and even lengths.
+    EXPECT_EQ(hash_symbol_name("ZZZZZZZZZZZZZZZZZZZZZ"), 630);
+    EXPECT_EQ(hash_symbol_name("\xC9T\xC9_2024_TOTAL_MONTANT"), 783);
+    EXPECT_EQ(hash_symbol_name("MESSAGEBOX"), 1278);
+    EXPECT_EQ(hash_symbol_name("GETPROFILESTRING"), 735);
     EXPECT_EQ(next_symbol_slot(2002), 0);
 }
 
