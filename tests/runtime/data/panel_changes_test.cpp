@@ -28,17 +28,24 @@ public:
     {
     }
 
-    // A panel "p" of three lines over people, its rows fetched in id order.
-    void open_people(const std::string& more = "", const char* keys = "id")
+    // A panel "p" of `lines` lines over the table that the statements make,
+    // its rows fetched in id order.
+    void open_panel(const std::string& rows_made, const char* table, const std::vector<std::string>& columns,
+                    int lines, int rows, const std::string& more = "", const char* keys = "id")
     {
-        tool(people_rows);
-        open_form(form_of(lines_of("p", {"id", "name", "qty", "note"}, 3), more), "PEOPLE.ZNL");
+        tool(rows_made);
+        open_form(form_of(lines_of("p", columns, lines), more), "PEOPLE.ZNL");
         session = connect();
         ASSERT_NE(session, 0);
-        handle = panel_access(form, 1, "p", session, keys, "people");
+        handle = panel_access(form, 1, "p", session, keys, table);
         ASSERT_NE(handle, 0u);
         panel_set_order_by(handle, "id");
-        ASSERT_EQ(panel_request(handle), 4);
+        ASSERT_EQ(panel_request(handle), rows) << panel_last_error(handle);
+    }
+    // A panel "p" of three lines over people.
+    void open_people(const std::string& more = "", const char* keys = "id")
+    {
+        open_panel(people_rows, "people", {"id", "name", "qty", "note"}, 3, 4, more, keys);
     }
     PanelRecord* panel() const { return find_panel_by_handle(handle); }
     // What the user's typing does: the object gets the text and the form
@@ -117,16 +124,10 @@ TEST_P(PanelChangesOnEachEngine, EditsBecomeUpdatesInsertsAndDeletes)
 // blank, capitals (which PostgreSQL would fold written bare).
 TEST_P(PanelChangesOnEachEngine, NamesWithBlanksAndCapitalsAreQuoted)
 {
-    tool("CREATE TABLE \"my people\"(id INTEGER PRIMARY KEY, \"Full Name\" VARCHAR(20), \"Qty\" INTEGER);"
-         "INSERT INTO \"my people\" VALUES (1, 'Ann', 10);"
-         "INSERT INTO \"my people\" VALUES (2, 'Ben', 20);");
-    open_form(form_of(lines_of("p", {"id", "Full Name", "Qty"}, 2)), "PEOPLE.ZNL");
-    session = connect();
-    ASSERT_NE(session, 0);
-    handle = panel_access(form, 1, "p", session, "id", "my people");
-    ASSERT_NE(handle, 0u);
-    panel_set_order_by(handle, "id");
-    ASSERT_EQ(panel_request(handle), 2) << panel_last_error(handle);
+    open_panel("CREATE TABLE \"my people\"(id INTEGER PRIMARY KEY, \"Full Name\" VARCHAR(20), \"Qty\" INTEGER);"
+               "INSERT INTO \"my people\" VALUES (1, 'Ann', 10);"
+               "INSERT INTO \"my people\" VALUES (2, 'Ben', 20);",
+               "my people", {"id", "Full Name", "Qty"}, 2, 2);
     EXPECT_EQ(value("p.Full Name.2"), "Ben");
 
     EXPECT_EQ(type("p.Full Name.1", "Anna"), 1);
