@@ -3,14 +3,46 @@
 // it: PostgreSQL would fold a name with capitals written bare to lower case,
 // and neither engine reads a name with blanks or other signs bare, so such a
 // name goes between double quotes, each one inside it doubled; both engines
-// read a quoted name so. A plain lower-case name stays bare, as the
-// statements have always written it. A table's name is the script's own
-// text, which may name its owner before a point and which PostgreSQL's
+// read a quoted name so, and so a name that either engine reserves as a
+// word of SQL ("order", "user"). Any other plain lower-case name stays bare,
+// as the statements have always written it. A table's name is the script's
+// own text, which may name its owner before a point and which PostgreSQL's
 // description finds folded too: only a name holding other signs than
-// letters, digits, "_" and points is quoted.
+// letters, digits, "_" and points, or a reserved word in lower case, is
+// quoted.
 #include "data/panels.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace {
+
+// The words SQLite or PostgreSQL reserve, which neither reads as a name
+// written bare; sorted for the search.
+constexpr std::string_view reserved_words[] = {
+    "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "authorization", "autoincrement",
+    "between", "binary", "both", "case", "cast", "check", "collate", "collation", "column", "commit",
+    "concurrently", "constraint", "create", "cross", "current_catalog", "current_date", "current_role",
+    "current_schema", "current_time", "current_timestamp", "current_user", "default", "deferrable", "delete",
+    "desc", "distinct", "do", "drop", "else", "end", "escape", "except", "exists", "false", "fetch", "for",
+    "foreign", "freeze", "from", "full", "grant", "group", "having", "ilike", "in", "index", "initially", "inner",
+    "insert", "intersect", "into", "is", "isnull", "join", "lateral", "leading", "left", "like", "limit",
+    "localtime", "localtimestamp", "natural", "not", "nothing", "notnull", "null", "offset", "on", "only", "or",
+    "order", "outer", "overlaps", "placing", "primary", "references", "returning", "right", "select",
+    "session_user", "set", "similar", "some", "symmetric", "table", "tablesample", "then", "to", "trailing",
+    "transaction", "true", "union", "unique", "update", "user", "using", "values", "variadic", "verbose", "when",
+    "where", "window", "with",
+};
+
+static_assert(std::is_sorted(std::begin(reserved_words), std::end(reserved_words)));
+
+// A table's name written with capitals stays as written: PostgreSQL finds
+// the table folded, and a quoted name would keep the capitals.
+bool is_reserved_word(const char* name)
+{
+    return std::binary_search(std::begin(reserved_words), std::end(reserved_words), std::string_view(name));
+}
 
 bool is_letter(char c, bool allow_capitals)
 {
@@ -29,7 +61,7 @@ bool is_bare_name(const char* name, bool is_table)
 
 std::string sql_name(const char* name, bool is_table)
 {
-    if (is_bare_name(name, is_table))
+    if (is_bare_name(name, is_table) && !is_reserved_word(name))
         return name;
     std::string quoted = "\"";
     for (const char* c = name; *c; ++c) {

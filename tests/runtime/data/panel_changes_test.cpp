@@ -121,25 +121,28 @@ TEST_P(PanelChangesOnEachEngine, EditsBecomeUpdatesInsertsAndDeletes)
 }
 
 // A table and columns whose names SQL reads only between double quotes: a
-// blank, capitals (which PostgreSQL would fold written bare).
-TEST_P(PanelChangesOnEachEngine, NamesWithBlanksAndCapitalsAreQuoted)
+// blank, capitals (which PostgreSQL would fold written bare), a reserved
+// word.
+TEST_P(PanelChangesOnEachEngine, NamesWithBlanksCapitalsAndReservedWordsAreQuoted)
 {
-    open_panel("CREATE TABLE \"my people\"(id INTEGER PRIMARY KEY, \"Full Name\" VARCHAR(20), \"Qty\" INTEGER);"
-               "INSERT INTO \"my people\" VALUES (1, 'Ann', 10);"
-               "INSERT INTO \"my people\" VALUES (2, 'Ben', 20);",
-               "my people", {"id", "Full Name", "Qty"}, 2, 2);
+    open_panel("CREATE TABLE \"my people\"(id INTEGER PRIMARY KEY, \"Full Name\" VARCHAR(20), \"Qty\" INTEGER,"
+               " \"order\" INTEGER);"
+               "INSERT INTO \"my people\" VALUES (1, 'Ann', 10, 1);"
+               "INSERT INTO \"my people\" VALUES (2, 'Ben', 20, 2);",
+               "my people", {"id", "Full Name", "Qty", "order"}, 2, 2);
     EXPECT_EQ(value("p.Full Name.2"), "Ben");
 
     EXPECT_EQ(type("p.Full Name.1", "Anna"), 1);
     EXPECT_EQ(type("p.Qty.2", "21"), 1);
+    EXPECT_EQ(type("p.order.2", "3"), 1);
     EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
-    const char* const rows = "SELECT id, \"Full Name\", \"Qty\" FROM \"my people\" ORDER BY id;";
-    EXPECT_EQ(tool(rows), "1\tAnna\t10\r\n2\tBen\t21\r\n");
+    const char* const rows = "SELECT id, \"Full Name\", \"Qty\", \"order\" FROM \"my people\" ORDER BY id;";
+    EXPECT_EQ(tool(rows), "1\tAnna\t10\t1\r\n2\tBen\t21\t3\r\n");
 
     focus("p.id.1");
     EXPECT_EQ(panel_delete_row(handle), 1);
     EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
-    EXPECT_EQ(tool(rows), "2\tBen\t21\r\n");
+    EXPECT_EQ(tool(rows), "2\tBen\t21\t3\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PanelChangesOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
