@@ -124,10 +124,3 @@ void enable_popup_items(HMENU popup, int position)
         if (rule.popup == position)
             EnableMenuItem(popup, rule.id, MF_BYCOMMAND | (rule.is_enabled() ? MF_ENABLED : MF_GRAYED));
 }
-
-void enable_menu_bar_items(HMENU menu_bar)
-{
-    for (int position = file_popup; position <= debug_popup; ++position)
-        if (HMENU popup = GetSubMenu(menu_bar, position))
-            enable_popup_items(popup, position);
-}

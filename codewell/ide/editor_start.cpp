@@ -5,7 +5,6 @@
 
 #include "compiler_strings.h"
 #include "editor_compile.h"
-#include "editor_menu.h"
 #include "editor_messages.h"
 #include "editor_resources.h"
 #include "editor_settings.h"
@@ -143,8 +142,6 @@ void dispatch_editor_message(MSG* message)
     for (HWND box : {g_editor.search_box, g_editor.syntax_box})
         if (box && IsDialogMessage(box, message))
             return;
-    if (g_editor.frame && g_editor.accelerators && (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN))
-        enable_menu_bar_items(GetMenu(g_editor.frame));
     if (g_editor.frame && g_editor.accelerators &&
         TranslateAccelerator(g_editor.frame, g_editor.accelerators, message))
         return;

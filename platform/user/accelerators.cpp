@@ -5,7 +5,11 @@
 // its Shift, Ctrl and Alt state; any other entry matches the character of
 // WM_CHAR/WM_SYSCHAR (Alt held for an FALT entry). A command that is in the
 // window's menu bar or system menu goes as WM_COMMAND or WM_SYSCOMMAND only
-// while its item is enabled.
+// while its item is enabled; first the window hears WM_INITMENU and
+// WM_INITMENUPOPUP for the popup that holds the item, as if the user opened
+// it, so a program that sets its items' states when a popup drops down has
+// them right before the key is judged (unless the window is disabled or the
+// mouse is captured).
 #include <cstring>
 
 #include "user/menu_objects.h"
@@ -33,11 +37,41 @@ bool matches(const ACCEL& a, const MSG& msg)
     return a.key == msg.wParam && ((a.fVirt & FALT) != 0) == alt;
 }
 
+// The position of `popup` among the items of `menu` or of its popups, with
+// the menu that holds it in *parent; -1 when it is in none.
+int popup_position(HMENU menu, HMENU popup, HMENU* parent)
+{
+    const platform::Menu* m = platform::menu_of(menu);
+    if (!m)
+        return -1;
+    for (size_t i = 0; i < m->items.size(); ++i)
+        if (m->items[i].is_popup() && static_cast<HMENU>(m->items[i].id) == popup) {
+            *parent = menu;
+            return static_cast<int>(i);
+        }
+    for (const platform::MenuItem& it : m->items)
+        if (it.is_popup())
+            if (int found = popup_position(static_cast<HMENU>(it.id), popup, parent); found >= 0)
+                return found;
+    return -1;
+}
+
 // Whether a matched command may be sent: not when it names an inactive item
-// of the window's menus.
-bool is_command_enabled(HMENU menu, UINT command)
+// of the window's menu `menu`. The window first sets up the menu as for its
+// opening.
+bool is_command_enabled(HWND hwnd, HMENU menu, UINT command, bool is_system)
 {
     HMENU owner = 0;
+    if (platform::find_menu_item(menu, command, MF_BYCOMMAND, &owner) < 0)
+        return true;
+    if (IsWindowEnabled(hwnd) && !GetCapture()) {
+        SendMessage(hwnd, WM_INITMENU, menu, 0);
+        HMENU parent = 0;
+        int position = owner == menu ? (is_system ? 0 : -1) : popup_position(menu, owner, &parent);
+        if (position >= 0 && IsWindow(hwnd))
+            SendMessage(hwnd, WM_INITMENUPOPUP, owner, MAKELONG(position, is_system ? 1 : 0));
+    }
+    // Found again: the window may have changed its menu meanwhile.
     int i = platform::find_menu_item(menu, command, MF_BYCOMMAND, &owner);
     return i < 0 || !platform::menu_of(owner)->items[static_cast<size_t>(i)].is_inactive();
 }
@@ -60,7 +94,7 @@ int WINAPI TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg)
             HMENU system = platform::system_menu_of(hwnd, false);
             HMENU system_hit = 0;
             bool is_system = platform::find_menu_item(system, a.cmd, MF_BYCOMMAND, &system_hit) >= 0;
-            if (is_system ? is_command_enabled(system, a.cmd) : is_command_enabled(GetMenu(hwnd), a.cmd))
+            if (is_command_enabled(hwnd, is_system ? system : GetMenu(hwnd), a.cmd, is_system) && IsWindow(hwnd))
                 SendMessage(hwnd, is_system ? WM_SYSCOMMAND : WM_COMMAND, a.cmd, MAKELONG(0, 1));
             translated = 1;
             break;

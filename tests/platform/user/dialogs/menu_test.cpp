@@ -351,17 +351,33 @@ TEST(Menus, AcceleratorsBecomeCommands)
     };
     message_log().clear();
     EXPECT_EQ(translate(WM_KEYDOWN, 'O', true, false), 1);
+    // The menu is set up as for its opening before the item is judged.
     std::vector<LoggedMessage> commands = menu_log(w);
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].message, static_cast<UINT>(WM_COMMAND));
-    EXPECT_EQ(commands[0].wparam, 102);
-    EXPECT_EQ(commands[0].lparam, MAKELONG(0, 1)) << "from an accelerator";
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].message, static_cast<UINT>(WM_INITMENU));
+    EXPECT_EQ(commands[0].wparam, GetMenu(w));
+    EXPECT_EQ(commands[1].message, static_cast<UINT>(WM_INITMENUPOPUP));
+    EXPECT_EQ(commands[1].wparam, GetSubMenu(GetMenu(w), 0));
+    EXPECT_EQ(commands[1].lparam, MAKELONG(0, 0)) << "File, at position 0 of the bar";
+    EXPECT_EQ(commands[2].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(commands[2].wparam, 102);
+    EXPECT_EQ(commands[2].lparam, MAKELONG(0, 1)) << "from an accelerator";
     EXPECT_EQ(translate(WM_KEYDOWN, 'O', false, false), 0) << "Ctrl is part of the key";
     EXPECT_EQ(translate(WM_CHAR, 14, false, false), 1) << "^N as a character";
     EXPECT_EQ(last_command(w), 101);
     message_log().clear();
     EXPECT_EQ(translate(WM_KEYDOWN, 'U', true, false), 1) << "taken, but Undo is grayed";
     EXPECT_EQ(last_command(w), -1);
+    commands = menu_log(w);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].wparam, GetSubMenu(GetMenu(w), 1));
+    EXPECT_EQ(commands[1].lparam, MAKELONG(1, 0)) << "Edit, at position 1";
+    // A disabled window is not asked to set up its menu.
+    EnableWindow(w, FALSE);
+    message_log().clear();
+    EXPECT_EQ(translate(WM_KEYDOWN, 'O', true, false), 1);
+    EXPECT_EQ(menu_log(w).size(), 1u);
+    EnableWindow(w, TRUE);
     EXPECT_EQ(translate(WM_SYSKEYDOWN, VK_F4, false, true), 1);
     EXPECT_EQ(last_command(w, WM_SYSCOMMAND), SC_CLOSE);
 }
