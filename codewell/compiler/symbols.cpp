@@ -4,8 +4,10 @@
 #include "compile_state.h"
 #include "compiler_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 
 namespace {
 
@@ -41,20 +43,30 @@ constexpr auto s_empty_origins = [] {
 
 }  // namespace
 
-int hash_symbol_name(const char* name)
+// The name's hash, with its length in *length: each character, as a signed
+// byte, is added to a 16-bit sum, which is doubled after every character at
+// an odd place. Taken a pair at a time, with the sum cut to 16 bits once at
+// the end (adding and doubling give the same low 16 bits either way).
+int hash_and_length(const char* name, size_t* length)
 {
-    // Each character, as a signed byte, is added to a 16-bit sum, which is
-    // doubled after every character at an odd place: taken a pair at a time,
-    // with the sum cut to 16 bits once at the end (adding and doubling give
-    // the same low 16 bits either way).
     unsigned h = 0;
-    for (const char* p = name; *p; p += 2) {
+    const char* p = name;
+    for (; *p; p += 2) {
         h += static_cast<unsigned>(static_cast<signed char>(p[0]));
-        if (!p[1])
+        if (!p[1]) {
+            ++p;
             break;
+        }
         h = (h + static_cast<unsigned>(static_cast<signed char>(p[1]))) << 1;
     }
+    *length = static_cast<size_t>(p - name);
     return static_cast<uint16_t>(h) % symbol_slot_count;
+}
+
+int hash_symbol_name(const char* name)
+{
+    size_t length;
+    return hash_and_length(name, &length);
 }
 
 int next_symbol_slot(int slot)
@@ -76,10 +88,13 @@ int add_symbol(SymbolTable& table, const char* name, int kind, int value, int li
     if (table.slots.empty() || !name || !*name || table.count >= symbol_limit)
         return -1;
     assert(kind != kind_empty);  // a symbol of kind 0 would look like a free slot
-    int slot = first_empty_slot(table, hash_symbol_name(name));
+    size_t length;
+    int slot = first_empty_slot(table, hash_and_length(name, &length));
     table.free_links[slot] = static_cast<int16_t>(next_symbol_slot(slot));
     SymbolEntry& e = table.slots[slot];
-    copy_text(e.name, sizeof e.name, name);
+    length = std::min(length, sizeof e.name - 1);
+    std::memcpy(e.name, name, length);
+    e.name[length] = 0;
     e.value = static_cast<int16_t>(value);
     e.kind = static_cast<int16_t>(kind);
     e.link = static_cast<int16_t>(link);

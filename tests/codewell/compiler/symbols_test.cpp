@@ -57,6 +57,16 @@ TEST_F(Symbols, CollisionsCaseAndOrigins)
     EXPECT_TRUE(set_symbol_link(g_compile.symbols, "BA", 9) == false);
 }
 
+TEST_F(Symbols, ALongNameKeepsItsFirst21CharactersAtTheSlotOfItsWholeSpelling)
+{
+    const char* long_name = "A_NAME_OF_TWENTY_SIX_CHARS";
+    int slot = enter_symbol(long_name, 1, 5, 4);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(slot, hash_symbol_name(long_name));
+    EXPECT_STREQ(g_compile.symbols.slots[slot].name, "A_NAME_OF_TWENTY_SIX_");
+    EXPECT_EQ(symbol_value(g_compile.symbols, "a_name_of_twenty_six_"), 5);
+}
+
 TEST_F(Symbols, TooManyIdentifiers)
 {
     int added = g_compile.symbols.count;
