@@ -1,6 +1,8 @@
 // The dialect rules (see dialect_rules.h).
 #include "dialect_rules.h"
 
+#include "data/data_access.h"
+
 #include <cstddef>
 
 namespace {
@@ -19,10 +21,4 @@ static_assert(rules_of[static_cast<size_t>(BuilderDialect::Original)].dialect ==
 
 const DialectRules& dialect_rules() { return rules_of[static_cast<size_t>(builder_dialect())]; }
 
-std::string double_quoted(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
+std::string double_quoted(const std::string& text) { return quoted_sql_name(text); }

@@ -23,6 +23,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 inline constexpr int max_sql_sessions = 9;
 
@@ -236,6 +238,12 @@ bool button_keeps_text_value(HWND form_window, int index);
 HGLOBAL build_text_block(const char* text);
 // Frees every handle of the block from index 0 to its count, then the block.
 void free_parameter_block(HGLOBAL block);
+// Whether SQLite or PostgreSQL reserves the word (in lower case), so that
+// neither reads it written bare as a name.
+bool is_reserved_sql_word(std::string_view word);
+// The name between double quotes, each double quote inside it doubled: how
+// both engines read a name exactly as it is spelled.
+std::string quoted_sql_name(std::string_view name);
 
 // ---- The SQL commands of actions
 

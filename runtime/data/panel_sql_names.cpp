@@ -10,6 +10,7 @@
 // description finds folded too: only a name holding other signs than
 // letters, digits, "_" and points, or a reserved word in lower case, is
 // quoted.
+#include "data/data_access.h"
 #include "data/panels.h"
 
 #include <algorithm>
@@ -18,37 +19,30 @@
 
 namespace {
 
-// The words SQLite or PostgreSQL reserve, which neither reads as a name
-// written bare; sorted for the search.
+// The words SQLite or PostgreSQL reserve; sorted for the search.
 constexpr std::string_view reserved_words[] = {
-    "all", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric", "authorization", "autoincrement",
-    "between", "binary", "both", "case", "cast", "check", "collate", "collation", "column", "commit",
-    "concurrently", "constraint", "create", "cross", "current_catalog", "current_date", "current_role",
-    "current_schema", "current_time", "current_timestamp", "current_user", "default", "deferrable", "delete",
-    "desc", "distinct", "do", "drop", "else", "end", "escape", "except", "exists", "false", "fetch", "for",
-    "foreign", "freeze", "from", "full", "grant", "group", "having", "ilike", "in", "index", "initially", "inner",
-    "insert", "intersect", "into", "is", "isnull", "join", "lateral", "leading", "left", "like", "limit",
-    "localtime", "localtimestamp", "natural", "not", "nothing", "notnull", "null", "offset", "on", "only", "or",
-    "order", "outer", "overlaps", "placing", "primary", "references", "returning", "right", "select",
-    "session_user", "set", "similar", "some", "symmetric", "table", "tablesample", "then", "to", "trailing",
-    "transaction", "true", "union", "unique", "update", "user", "using", "values", "variadic", "verbose", "when",
-    "where", "window", "with",
+    "add", "all", "alter", "analyse", "analyze", "and", "any", "array", "as", "asc", "asymmetric",
+    "authorization", "autoincrement", "between", "binary", "both", "case", "cast", "check", "collate",
+    "collation", "column", "commit", "concurrently", "constraint", "create", "cross", "current_catalog",
+    "current_date", "current_role", "current_schema", "current_time", "current_timestamp", "current_user",
+    "default", "deferrable", "delete", "desc", "distinct", "do", "drop", "else", "end", "escape", "except",
+    "exists", "false", "fetch", "for", "foreign", "freeze", "from", "full", "grant", "group", "having", "ilike",
+    "in", "index", "initially", "inner", "insert", "intersect", "into", "is", "isnull", "join", "lateral",
+    "leading", "left", "like", "limit", "localtime", "localtimestamp", "natural", "not", "nothing", "notnull",
+    "null", "offset", "on", "only", "or", "order", "outer", "overlaps", "placing", "primary", "raise",
+    "references", "returning", "right", "select", "session_user", "set", "similar", "some", "symmetric",
+    "system_user", "table", "tablesample", "then", "to", "trailing", "transaction", "true", "union", "unique",
+    "update", "user", "using", "values", "variadic", "verbose", "when", "where", "window", "with",
 };
-
 static_assert(std::is_sorted(std::begin(reserved_words), std::end(reserved_words)));
-
-// A table's name written with capitals stays as written: PostgreSQL finds
-// the table folded, and a quoted name would keep the capitals.
-bool is_reserved_word(const char* name)
-{
-    return std::binary_search(std::begin(reserved_words), std::end(reserved_words), std::string_view(name));
-}
 
 bool is_letter(char c, bool allow_capitals)
 {
     return (c >= 'a' && c <= 'z') || c == '_' || (allow_capitals && c >= 'A' && c <= 'Z');
 }
 
+// A table's name written with capitals stays as written: PostgreSQL finds
+// the table folded, and a quoted name would keep the capitals.
 bool is_bare_name(const char* name, bool is_table)
 {
     if (!is_letter(name[0], is_table))
@@ -61,18 +55,26 @@ bool is_bare_name(const char* name, bool is_table)
 
 std::string sql_name(const char* name, bool is_table)
 {
-    if (is_bare_name(name, is_table) && !is_reserved_word(name))
-        return name;
+    return is_bare_name(name, is_table) && !is_reserved_sql_word(name) ? std::string(name) : quoted_sql_name(name);
+}
+
+} // namespace
+
+bool is_reserved_sql_word(std::string_view word)
+{
+    return std::binary_search(std::begin(reserved_words), std::end(reserved_words), word);
+}
+
+std::string quoted_sql_name(std::string_view name)
+{
     std::string quoted = "\"";
-    for (const char* c = name; *c; ++c) {
-        quoted += *c;
-        if (*c == '"')
+    for (char c : name) {
+        quoted += c;
+        if (c == '"')
             quoted += '"';
     }
     return quoted + "\"";
 }
-
-} // namespace
 
 std::string column_name(PanelRecord* panel, int column) { return sql_name(panel_columns(panel)[column].name, false); }
 
