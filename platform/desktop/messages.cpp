@@ -82,7 +82,7 @@ void answer_query(ConnectionId connection, uint32_t serial, const MessageBody& m
     bool is_window = false;
     LRESULT value = 0;
     auto query = static_cast<WindowQuery>(m.msg);
-    bool is_known = query == WindowQuery::Exists || query == WindowQuery::Parent || query == WindowQuery::Show ||
+    bool is_known = query == WindowQuery::Parent || query == WindowQuery::Show ||
                     query == WindowQuery::Raise || query == WindowQuery::Instance ||
                     query == WindowQuery::Visible;
     if (s_delivery.query && is_known)

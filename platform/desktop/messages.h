@@ -20,9 +20,10 @@
 
 namespace platform::desktop {
 
-// What another program may ask about one of this program's windows.
+// What another program may ask about one of this program's windows (whether
+// a window is live every program reads from the desktop state). Every
+// answer also says whether the window is live.
 enum class WindowQuery : uint16_t {
-    Exists = 1, // 1 when the window is live
     Parent = 2, // its parent, or its owner for a top-level window
     Show = 3,   // ShowWindow with the argument as its command; its result
     Raise = 4,  // BringWindowToTop; 1

@@ -46,7 +46,6 @@ LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, WPARAM argume
     if (!*is_window)
         return 0;
     switch (query) {
-    case desktop::WindowQuery::Exists: return 1;
     case desktop::WindowQuery::Parent: return GetParent(hwnd);
     case desktop::WindowQuery::Show: return ShowWindow(hwnd, argument);
     case desktop::WindowQuery::Raise: BringWindowToTop(hwnd); return 1;
