@@ -37,21 +37,19 @@ bool matches(const ACCEL& a, const MSG& msg)
     return a.key == msg.wParam && ((a.fVirt & FALT) != 0) == alt;
 }
 
-// The position of `popup` among the items of `menu` or of its popups, with
-// the menu that holds it in *parent; -1 when it is in none.
-int popup_position(HMENU menu, HMENU popup, HMENU* parent)
+// The position of `popup` in the menu that holds it, `menu` or one of its
+// popups; -1 when it is in none.
+int popup_position(HMENU menu, HMENU popup)
 {
     const platform::Menu* m = platform::menu_of(menu);
     if (!m)
         return -1;
     for (size_t i = 0; i < m->items.size(); ++i)
-        if (m->items[i].is_popup() && static_cast<HMENU>(m->items[i].id) == popup) {
-            *parent = menu;
+        if (m->items[i].is_popup() && static_cast<HMENU>(m->items[i].id) == popup)
             return static_cast<int>(i);
-        }
     for (const platform::MenuItem& it : m->items)
         if (it.is_popup())
-            if (int found = popup_position(static_cast<HMENU>(it.id), popup, parent); found >= 0)
+            if (int found = popup_position(static_cast<HMENU>(it.id), popup); found >= 0)
                 return found;
     return -1;
 }
@@ -66,8 +64,7 @@ bool is_command_enabled(HWND hwnd, HMENU menu, UINT command, bool is_system)
         return true;
     if (IsWindowEnabled(hwnd) && !GetCapture()) {
         SendMessage(hwnd, WM_INITMENU, menu, 0);
-        HMENU parent = 0;
-        int position = owner == menu ? (is_system ? 0 : -1) : popup_position(menu, owner, &parent);
+        int position = owner == menu ? (is_system ? 0 : -1) : popup_position(menu, owner);
         if (position >= 0 && IsWindow(hwnd))
             SendMessage(hwnd, WM_INITMENUPOPUP, owner, MAKELONG(position, is_system ? 1 : 0));
     }
