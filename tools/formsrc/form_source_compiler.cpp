@@ -287,9 +287,11 @@ bool SourceCompiler::style_size(std::span<const SourceToken> args)
     LockedBlock<FormRecord> form(m_record);
     FormObject& entry = form_objects(form.get())[m_object];
     bool is_field = entry.kind == static_cast<WORD>(ObjectKind::DataField);
-    if (args[0].kind != SourceToken::Kind::Number || args[0].number < 1 || args[0].number > 0xFFFF ||
-        (is_field && args[0].number != sizeof(FieldValue)))
-        return fail(is_field ? "a data field's style has 242 bytes" : "style takes a size from 1 to 65535");
+    // Every style record begins with the head all kinds share: the reader
+    // refuses a shorter one, so the form file would not open again.
+    if (args[0].kind != SourceToken::Kind::Number || args[0].number < static_cast<int64_t>(sizeof(ObjectStyle)) ||
+        args[0].number > 0xFFFF || (is_field && args[0].number != sizeof(FieldValue)))
+        return fail(is_field ? "a data field's style has 242 bytes" : "style takes a size from 88 to 65535");
     if (entry.style)
         return fail("the style is given twice");
     entry.style = GlobalAlloc(GHND, static_cast<DWORD>(args[0].number));

@@ -287,6 +287,7 @@ TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
         {"object Rectangle 1 \"\"\nstyle.window_style 1", "line 2: 'window_style' is no style field of this kind"},
         {"object Button 1 \"\"\nstyle 90\nstyle.window_style 1", "line 3: the style record of 90 bytes has no"},
         {"object DataField 1 \"\"\nstyle 100", "line 2: a data field's style has 242 bytes"},
+        {"object Rectangle 1 \"\"\nstyle 87", "line 2: style takes a size from 88 to 65535"},
         {"object DataField 1 \"\"\nstyle.value_text \"x\"\nstyle.value_type 1",
          "line 3: value_text is given for a value type without text"},
         {"object Rectangle 1 \"\"\ncolumn 1 80 \"A\" 0", "line 2: only Tables have columns"},
