@@ -39,10 +39,6 @@ unsigned size_class_of(uint32_t bytes) { return classes_by_length[(bytes + 31) /
 // Room kept after a large block for growth without moving.
 uint32_t large_capacity_for(uint32_t bytes) { return (bytes + 31u) & ~31u; }
 
-// The room of a group's member: its bytes up to the next 16, so that every
-// member is aligned as malloc aligns.
-uint64_t member_capacity_for(uint32_t bytes) { return (uint64_t{bytes} + 15u) & ~uint64_t{15}; }
-
 } // namespace
 
 struct BlockStorage::Slab {
@@ -173,36 +169,32 @@ BlockStorage::Bytes BlockStorage::allocate(uint32_t bytes, uint16_t owner)
     return Bytes{data, slab->slot_size};
 }
 
-bool BlockStorage::allocate_group(uint32_t count, const uint32_t* sizes, const uint16_t* owners, Bytes* out)
+BlockStorage::Group* BlockStorage::open_group(uint32_t count, uint64_t bytes)
 {
-    uint64_t total = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        total += member_capacity_for(sizes[i]);
-    if (count == 0 || count > 0xFFFF || total > UINT32_MAX)
-        return false;
+    if (count == 0 || count > 0xFFFF || bytes > UINT32_MAX)
+        return nullptr;
     auto group = std::make_unique<Group>();
-    group->members.resize(count);
-    auto* data = static_cast<uint8_t*>(std::malloc(total));
+    group->members.reserve(count);
+    auto* data = static_cast<uint8_t*>(std::malloc(bytes));
     if (!data)
-        return false;
-    group->bytes = static_cast<uint32_t>(total);
-    group->live = count;
-    uint32_t offset = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto capacity = static_cast<uint32_t>(member_capacity_for(sizes[i]));
-        group->members[i] = Member{offset, owners[i]};
-        out[i] = Bytes{data + offset, capacity, group.get(), static_cast<uint16_t>(i)};
-        offset += capacity;
-    }
-    m_groups.emplace(data, std::move(group));
-    return true;
+        return nullptr;
+    group->data = data;
+    group->bytes = static_cast<uint32_t>(bytes);
+    return m_groups.emplace(data, std::move(group)).first->second.get();
+}
+
+void BlockStorage::abandon_group(Group& group)
+{
+    uint8_t* data = group.data;
+    m_groups.erase(data);
+    std::free(data);
 }
 
 void BlockStorage::release_alone(const Bytes& bytes)
 {
     if (bytes.group) {
         // The last member of its group: the group's bytes go with it.
-        uint8_t* start = bytes.data - bytes.group->members[bytes.member].offset;
+        uint8_t* start = bytes.group->data;
         UNPOISON_BYTES(start, bytes.group->bytes);
         m_groups.erase(start);
         std::free(start);

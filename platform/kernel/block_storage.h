@@ -11,8 +11,8 @@
 //
 // A group is a run of blocks that come into being together (the blocks of a
 // form read from a file): they share one heap allocation, laid out one after
-// the other, and each is given back on its own; the allocation goes with the
-// last of them. A group keeps the owner of each of its members, so that an
+// the other in the order they are added, and each is given back on its own;
+// the allocation goes with the last of them. A group keeps the owner of each of its members, so that an
 // address inside it finds its block by a search over the members' offsets.
 //
 // Invariants:
@@ -57,7 +57,9 @@ public:
         uint16_t owner;  // 0 once given back
     };
     struct Group {
+        uint8_t* data = nullptr; // the start of its bytes
         uint32_t bytes = 0;
+        uint32_t filled = 0; // bytes handed to members so far
         uint32_t live = 0;
         std::vector<Member> members;
     };
@@ -76,11 +78,29 @@ public:
     // Room for `bytes` (1 or more) bytes, owned by block `owner`; the bytes
     // are not filled. Data is nullptr when memory is short.
     Bytes allocate(uint32_t bytes, uint16_t owner);
-    // Room for count blocks of the given sizes (each 1 or more) in one group,
-    // block i owned by owners[i], into out[0..count); the bytes are not
-    // filled. False, with nothing allocated, when memory is short.
-    bool allocate_group(uint32_t count, const uint32_t* sizes, const uint16_t* owners, Bytes* out);
-    // Gives back what allocate or allocate_group returned. A group's member
+    // The room a group gives a member of `bytes` bytes: up to the next 16,
+    // so that every member is aligned as malloc aligns.
+    static uint64_t member_capacity(uint32_t bytes) { return (uint64_t{bytes} + 15u) & ~uint64_t{15}; }
+    // A new group for `count` members whose member_capacity add up to
+    // `bytes`, to be added in order by add_member; nullptr, with nothing
+    // allocated, when memory is short or the group would be too large.
+    Group* open_group(uint32_t count, uint64_t bytes);
+    // The next member of an open group: `size` bytes (1 or more, within the
+    // room open_group was given), owned by block `owner`; not filled.
+    Bytes add_member(Group& group, uint32_t size, uint16_t owner)
+    {
+        uint32_t offset = group.filled;
+        auto capacity = static_cast<uint32_t>(member_capacity(size));
+        auto member = static_cast<uint16_t>(group.members.size());
+        group.members.push_back(Member{offset, owner});
+        group.filled += capacity;
+        ++group.live;
+        return Bytes{group.data + offset, capacity, &group, member};
+    }
+    // Gives back a whole group whose members are no longer anyone's (a
+    // group abandoned while it was being made).
+    void abandon_group(Group& group);
+    // Gives back what allocate or add_member returned. A group's member
     // that is not its last only marks its place, which a form's blocks being
     // freed one by one mostly are.
     void release(const Bytes& bytes)

@@ -32,45 +32,28 @@ public:
     {
     }
 
-    // A new handle holding value, or 0 when the table is full.
-    uint16_t allocate(T value)
+    // A new handle holding value, or 0 when the table is full; *object,
+    // when asked for, is then the object it holds.
+    uint16_t allocate(T value, T** object = nullptr)
     {
-        while (!m_free.empty()) {
-            uint16_t index = m_free.back();
+        uint16_t index = 0;
+        for (;;) {
+            if (m_free.empty()) {
+                if (m_size >= m_capacity)
+                    return 0;
+                grow_to(m_size + 1);
+                index = static_cast<uint16_t>(m_size - 1);
+                break;
+            }
+            index = m_free.back();
             m_free.pop_back();
             if (!slot(index))
-                return take(index, std::move(value));
+                break;
         }
-        if (m_size >= m_capacity)
-            return 0;
-        grow_to(m_size + 1);
-        return take(static_cast<uint16_t>(m_size - 1), std::move(value));
-    }
-
-    // What count calls of allocate(value) give, in one pass: the handles in
-    // handles[0..made) and their objects in objects[0..made); returns made,
-    // which is below count only when the table is full.
-    uint32_t allocate_many(uint32_t count, const T& value, uint16_t* handles, T** objects)
-    {
-        uint32_t made = 0;
-        while (made < count && !m_free.empty()) {
-            uint16_t index = m_free.back();
-            m_free.pop_back();
-            if (slot(index))
-                continue;
-            handles[made] = take(index, value);
-            objects[made++] = &*slot(index);
-        }
-        if (made == count)
-            return made;
-        uint32_t first = m_size;
-        uint32_t fresh = count - made < m_capacity - m_size ? count - made : m_capacity - m_size;
-        grow_to(first + fresh);
-        for (uint32_t i = first; i < first + fresh; ++i) {
-            handles[made] = take(static_cast<uint16_t>(i), value);
-            objects[made++] = &*slot(i);
-        }
-        return made;
+        uint16_t handle = take(index, std::move(value));
+        if (object)
+            *object = &*slot(index);
+        return handle;
     }
 
     // `count` handles with consecutive values, the first returned; 0 when no

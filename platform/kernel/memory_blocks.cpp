@@ -11,10 +11,6 @@ namespace platform {
 namespace {
 constexpr uint32_t tile_bytes = 0x10000;
 
-// The longest lists of a group that a table keeps for the next: a very
-// large form's are given back.
-constexpr size_t kept_group_list = 0x4000;
-
 uint32_t tiles_for(uint32_t bytes) { return bytes <= tile_bytes ? 1 : (bytes + tile_bytes - 1) / tile_bytes; }
 } // namespace
 
@@ -50,75 +46,73 @@ uint16_t BlockTable::allocate_from(uint16_t flags, uint32_t bytes, const uint8_t
     return handle;
 }
 
+// Whether allocate_copies makes a block of that size in the group: an
+// empty block and one with tiles are made on their own.
+bool BlockTable::is_group_member(uint32_t bytes) const
+{
+    return bytes > 0 && bytes <= tile_bytes && bytes <= m_max_block;
+}
+
 void BlockTable::allocate_copies(uint16_t flags, uint32_t count, const uint8_t* const* sources, const uint32_t* sizes,
                                  uint16_t* handles)
 {
-    // Empty blocks and blocks with tiles are made on their own; the others
-    // share a group, or are made one by one when no group can be had.
-    std::vector<uint32_t>& shared = m_group_members;
-    shared.clear();
+    // The group's blocks are made first, in order, then the others; all
+    // of them one by one when no group can be had.
+    uint32_t members = 0;
+    uint64_t group_bytes = 0;
     for (uint32_t i = 0; i < count; ++i) {
         handles[i] = 0;
-        if (sizes[i] > 0 && sizes[i] <= tile_bytes && sizes[i] <= m_max_block)
-            shared.push_back(i);
-    }
-    if (!allocate_group(flags, sources, sizes, handles))
-        shared.clear();
-    if (shared.size() < count) {
-        auto next_shared = shared.begin();
-        for (uint32_t i = 0; i < count; ++i) {
-            if (next_shared != shared.end() && *next_shared == i) {
-                ++next_shared;
-                continue;
-            }
-            handles[i] = allocate_from(flags, sizes[i], sources[i]);
+        if (is_group_member(sizes[i])) {
+            ++members;
+            group_bytes += BlockStorage::member_capacity(sizes[i]);
         }
     }
-    if (shared.capacity() > kept_group_list) {
-        m_group_members = {};
-        m_group_owners = {};
-        m_group_slots = {};
-        m_group_sizes = {};
-        m_group_bytes = {};
+    bool is_grouped = members > 0 && allocate_group(flags, count, sources, sizes, members, group_bytes, handles);
+    if (is_grouped && members == count)
+        return;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!is_grouped || !is_group_member(sizes[i]))
+            handles[i] = allocate_from(flags, sizes[i], sources[i]);
     }
 }
 
-// The blocks m_group_members of allocate_copies in one group of the
-// storage; false, with nothing allocated, when the table or the memory
-// cannot give them all.
-bool BlockTable::allocate_group(uint16_t flags, const uint8_t* const* sources, const uint32_t* sizes,
-                                uint16_t* handles)
+// The group members of allocate_copies' blocks (`members` of them, taking
+// `bytes` of the storage) in one group, in one pass that takes each
+// handle, fills its slot and copies its bytes; false, with nothing
+// allocated and handles all 0, when the table or the memory cannot give
+// them all. The handles then taken go back last first, so that the table
+// gives them again as if they had never been taken.
+bool BlockTable::allocate_group(uint16_t flags, uint32_t count, const uint8_t* const* sources, const uint32_t* sizes,
+                                uint32_t members, uint64_t bytes, uint16_t* handles)
 {
-    const std::vector<uint32_t>& members = m_group_members;
-    auto count = static_cast<uint32_t>(members.size());
-    if (count == 0)
+    BlockStorage::Group* group = m_storage.open_group(members, bytes);
+    if (!group)
         return false;
     Slot fresh;
     fresh.flags = flags & ~(GMEM_ZEROINIT | GMEM_MODIFY);
-    // Kept between calls, so that a form's read neither allocates nor clears them.
-    m_group_owners.resize(count);
-    m_group_slots.resize(count);
-    m_group_sizes.resize(count);
-    m_group_bytes.resize(count);
-    for (uint32_t i = 0; i < count; ++i)
-        m_group_sizes[i] = sizes[members[i]];
-    uint32_t taken = m_table.allocate_many(count, fresh, m_group_owners.data(), m_group_slots.data());
-    if (taken < count ||
-        !m_storage.allocate_group(count, m_group_sizes.data(), m_group_owners.data(), m_group_bytes.data())) {
-        for (uint32_t i = 0; i < taken; ++i)
-            m_table.release(m_group_owners[i]);
-        return false;
-    }
     for (uint32_t i = 0; i < count; ++i) {
-        Slot& b = *m_group_slots[i];
-        const BlockStorage::Bytes& bytes = m_group_bytes[i];
-        b.data = bytes.data;
-        b.capacity = bytes.capacity;
-        b.group = bytes.group;
-        b.member = bytes.member;
-        b.size = m_group_sizes[i];
-        std::memcpy(b.data, sources[members[i]], b.size);
-        handles[members[i]] = m_group_owners[i];
+        uint32_t size = sizes[i];
+        if (!is_group_member(size))
+            continue;
+        Slot* b = nullptr;
+        uint16_t handle = m_table.allocate(fresh, &b);
+        if (!handle) {
+            for (uint32_t k = i; k-- > 0;) {
+                if (handles[k])
+                    m_table.release(handles[k]);
+                handles[k] = 0;
+            }
+            m_storage.abandon_group(*group);
+            return false;
+        }
+        BlockStorage::Bytes room = m_storage.add_member(*group, size, handle);
+        b->data = room.data;
+        b->capacity = room.capacity;
+        b->group = room.group;
+        b->member = room.member;
+        b->size = size;
+        std::memcpy(b->data, sources[i], size);
+        handles[i] = handle;
     }
     return true;
 }

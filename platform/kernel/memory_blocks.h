@@ -96,8 +96,10 @@ private:
         return s && !s->is_tile ? s : nullptr;
     }
     uint16_t allocate_from(uint16_t flags, uint32_t bytes, const uint8_t* source);
+    bool is_group_member(uint32_t bytes) const;
     bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move, const uint8_t* source = nullptr);
-    bool allocate_group(uint16_t flags, const uint8_t* const* sources, const uint32_t* sizes, uint16_t* handles);
+    bool allocate_group(uint16_t flags, uint32_t count, const uint8_t* const* sources, const uint32_t* sizes,
+                        uint32_t members, uint64_t bytes, uint16_t* handles);
     static BlockStorage::Bytes storage_of(const Slot& b) { return {b.data, b.capacity, b.group, b.member}; }
     bool set_tiles(uint16_t handle, Slot& b, uint32_t bytes);
     void free_storage(Slot& b);
@@ -106,12 +108,6 @@ private:
     HandleTable<Slot> m_table;
     BlockStorage m_storage;
     std::unordered_map<uint16_t, std::vector<uint16_t>> m_tiles; // selectors of tiles 1, 2, ... by block
-    // allocate_copies' lists, kept for the next call.
-    std::vector<uint32_t> m_group_members;
-    std::vector<uint16_t> m_group_owners;
-    std::vector<Slot*> m_group_slots;
-    std::vector<uint32_t> m_group_sizes;
-    std::vector<BlockStorage::Bytes> m_group_bytes;
     bool m_has_tiles;
     uint32_t m_max_block;
 };

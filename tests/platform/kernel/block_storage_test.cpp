@@ -65,15 +65,17 @@ TEST(BlockStorage, FindsTheOwnerOfEveryAddressAndNeverOverlaps)
             // Members of multiples of 16 bytes end where the next begins.
             uint32_t count = 1 + next() % 40;
             std::vector<uint32_t> sizes(count);
-            std::vector<uint16_t> group_owners(count);
+            uint64_t group_bytes = 0;
             for (uint32_t i = 0; i < count; ++i) {
                 sizes[i] = next() % 3 == 0 ? 16 * (1 + next() % 8) : 1 + next() % 300;
-                group_owners[i] = next_owner++;
+                group_bytes += BlockStorage::member_capacity(sizes[i]);
             }
-            std::vector<BlockStorage::Bytes> bytes(count);
-            ASSERT_TRUE(storage.allocate_group(count, sizes.data(), group_owners.data(), bytes.data()));
-            for (uint32_t i = 0; i < count; ++i)
-                take(bytes[i], sizes[i], group_owners[i]);
+            BlockStorage::Group* group = storage.open_group(count, group_bytes);
+            ASSERT_NE(group, nullptr);
+            for (uint32_t i = 0; i < count; ++i) {
+                uint16_t owner = next_owner++;
+                take(storage.add_member(*group, sizes[i], owner), sizes[i], owner);
+            }
         } else if (owners.empty() || next() % 4 < (grows ? 3u : 1u)) {
             uint32_t size = next() % 9 == 0 ? 4000 + next() % 9000 : 1 + next() % 700;
             uint16_t owner = next_owner++;

@@ -51,41 +51,6 @@ TEST(HandleTable, RunsAreConsecutiveAndSkipTakenSlots)
     EXPECT_EQ(table.allocate(9), a);
 }
 
-// Two tables with the same history: one makes handles in one call, the
-// other one by one, across freed slots, slots a run took since they were
-// freed, fresh slots and a full table.
-TEST(HandleTable, MakingManyAtOnceIsMakingEachInTurn)
-{
-    const struct {
-        const char* name;
-        uint32_t count;
-    } cases[] = {{"from the free stack only", 2}, {"past it into fresh slots", 6}, {"until the table is full", 20}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        HandleTable<int> one_by_one(12), at_once(12);
-        for (HandleTable<int>* table : {&one_by_one, &at_once}) {
-            for (int i = 0; i < 6; ++i)
-                table->allocate(i);
-            for (uint16_t h : {2, 5, 3, 4})
-                table->release(h);
-            table->allocate_run(2, 50); // takes 2 and 3, still on the free stack
-        }
-        std::vector<uint16_t> single;
-        for (uint32_t i = 0; i < c.count; ++i)
-            single.push_back(one_by_one.allocate(99));
-        std::vector<uint16_t> handles(c.count);
-        std::vector<int*> objects(c.count);
-        uint32_t made = at_once.allocate_many(c.count, 99, handles.data(), objects.data());
-        handles.resize(made);
-        single.erase(std::remove(single.begin(), single.end(), 0), single.end());
-        EXPECT_EQ(handles, single);
-        for (uint32_t i = 0; i < made; ++i)
-            EXPECT_EQ(objects[i], at_once.get(handles[i]));
-        EXPECT_EQ(at_once.live_count(), one_by_one.live_count());
-        EXPECT_EQ(at_once.allocate(7), one_by_one.allocate(7)) << "the next handle is the same too";
-    }
-}
-
 TEST(HandleTable, ReferencesSurviveGrowth)
 {
     HandleTable<int> table;

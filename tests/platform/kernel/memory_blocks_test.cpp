@@ -110,3 +110,71 @@ TEST(BlockTable, FreeingManyAtOnceIsFreeingEachInTurn)
         EXPECT_EQ(reused_at_once, reused_one) << "freed handles come back in the same order";
     }
 }
+
+// Blocks made at once take the handles that single calls give: the group's
+// members in order, then the empty and the large blocks; and, when the
+// table runs out half-way, exactly what single calls in order give.
+TEST(BlockTable, CopiesMadeAtOnceTakeTheHandlesOfSingleCalls)
+{
+    const struct {
+        const char* name;
+        uint32_t capacity;
+        std::vector<uint32_t> sizes;
+        bool is_grouped;
+    } cases[] = {
+        {"small blocks only", table_capacity, {3, 16, 100, 1, 4096, 17}, true},
+        {"with empty and large blocks", table_capacity, {0, 5, 70000, 40, 0, 5000, 9}, true},
+        {"the table runs out in the group", 14, {7, 8, 9, 10, 11, 12, 13, 14}, false},
+        {"the table runs out after the group", 11, {7, 70000, 8, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint8_t>> contents;
+        std::vector<const uint8_t*> sources;
+        for (uint32_t i = 0; i < c.sizes.size(); ++i)
+            contents.emplace_back(c.sizes[i], static_cast<uint8_t>(i + 1));
+        for (const auto& bytes : contents)
+            sources.push_back(bytes.data());
+        BlockTable single(c.capacity, true, largest_block);
+        BlockTable at_once(c.capacity, true, largest_block);
+        // Both tables have freed slots below fresh ones.
+        for (BlockTable* table : {&single, &at_once}) {
+            for (int i = 0; i < 10; ++i)
+                table->allocate(GHND, 8);
+            for (uint16_t h : {4, 9, 2})
+                table->release(h);
+        }
+        std::vector<uint16_t> expected(c.sizes.size());
+        auto make_single = [&](bool members) {
+            for (size_t i = 0; i < c.sizes.size(); ++i) {
+                bool is_member = c.sizes[i] > 0 && c.sizes[i] <= 0x10000;
+                if (c.is_grouped && is_member != members)
+                    continue;
+                expected[i] = single.allocate(GMEM_MOVEABLE, c.sizes[i]);
+                if (auto* p = static_cast<uint8_t*>(single.lock(expected[i]))) {
+                    std::memcpy(p, sources[i], c.sizes[i]);
+                    single.unlock(expected[i]);
+                }
+            }
+        };
+        make_single(true);
+        if (c.is_grouped)
+            make_single(false);
+        std::vector<uint16_t> handles(c.sizes.size());
+        at_once.allocate_copies(GMEM_MOVEABLE, static_cast<uint32_t>(handles.size()), sources.data(),
+                                c.sizes.data(), handles.data());
+        EXPECT_EQ(handles, expected);
+        EXPECT_EQ(at_once.live_count(), single.live_count());
+        EXPECT_EQ(look_at(at_once, 0x40), look_at(single, 0x40));
+        for (uint16_t h : {uint16_t{1}, uint16_t{3}}) {
+            single.release(h);
+            at_once.release(h);
+        }
+        std::vector<uint16_t> reused_single, reused_at_once;
+        for (int i = 0; i < 4; ++i) {
+            reused_single.push_back(single.allocate(GHND, 20));
+            reused_at_once.push_back(at_once.allocate(GHND, 20));
+        }
+        EXPECT_EQ(reused_at_once, reused_single) << "freed handles come back in the same order";
+    }
+}
