@@ -75,7 +75,7 @@ private:
         if (block.length > 0 && m_file.slice(block.offset, block.length, &bytes))
             copy_into_block(bytes, target);
     }
-    void make_blocks(FormObject* objects, WORD object_count);
+    void make_blocks(FormObject* objects);
     void read_form_blocks(FormRecord* form);
     bool read_style(int index, FormObject& object);
     bool take_field_texts(int index, std::vector<BYTE>& record);
@@ -98,6 +98,8 @@ private:
     std::vector<std::vector<BYTE>> m_records;
     // Data Field records among them, which hold heap texts, and their handles.
     std::vector<std::pair<size_t, const void*>> m_field_records;
+    // The Tables read, whose row index is made once their blocks are.
+    std::vector<WORD> m_tables;
 };
 
 std::string describe_block(const char* what, const FileBlock& block, size_t file_size)
@@ -201,17 +203,16 @@ bool FormImageReader::read_names(const std::vector<std::string>& old_names, std:
 // many small blocks then share their memory. Then what needs its block: a
 // Table's row index, and a Data Field whose record got no block gives its
 // texts back.
-void FormImageReader::make_blocks(FormObject* objects, WORD object_count)
+void FormImageReader::make_blocks(FormObject* objects)
 {
     std::vector<HGLOBAL> handles(m_block_count);
     global_alloc_copies(GHND, static_cast<UINT>(handles.size()), m_block_bytes.get(), m_block_sizes.get(),
                         handles.data());
     for (size_t i = 0; i < handles.size(); ++i)
         std::memcpy(m_block_targets[i], &handles[i], sizeof handles[i]);
-    for (WORD i = 0; i < object_count; ++i) {
-        FormObject& object = objects[i];
-        if (object.kind == static_cast<WORD>(ObjectKind::Table) && object.data)
-            reindex_table(object);
+    for (WORD table : m_tables) {
+        if (objects[table].data)
+            reindex_table(objects[table]);
     }
     for (const auto& [record, style_field] : m_field_records) {
         HGLOBAL style = 0;
@@ -357,17 +358,22 @@ FormReadResult FormImageReader::read()
             FormObject* objects = form_objects(form.get());
             std::vector<HeapBlock> name_blocks(names.size());
             heap_strdup_all(static_cast<UINT>(names.size()), names.data(), name_blocks.data());
-            for (WORD i = 0; i < form->object_count; ++i)
-                objects[i].name = name_blocks[i];
             complete = true;
-            for (WORD i = 0; complete && i < form->object_count; ++i) {
+            for (WORD i = 0; i < form->object_count; ++i) {
                 FormObject& object = objects[i];
+                // Every object takes its name, even past a refusal, so that
+                // freeing the record gives every name back.
+                object.name = name_blocks[i];
+                if (!complete)
+                    continue;
                 complete = read_style(i, object) && read_data(i, object);
                 read_block(object.action_block, &object.action);
+                if (complete && object.kind == static_cast<WORD>(ObjectKind::Table))
+                    m_tables.push_back(i);
             }
             // Made even when the form is refused, so that freeing the record
             // gives back every block and text.
-            make_blocks(objects, form->object_count);
+            make_blocks(objects);
         } else {
             form->object_count = 0;
         }

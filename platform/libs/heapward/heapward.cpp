@@ -354,9 +354,11 @@ void allocate_copies(HHEAP heap_handle, UINT count, const BYTE* const* sources, 
         }
         uint32_t granule = OFFSETOF(p) / granule_bytes;
         uint8_t* native = small_bytes(*segment, granule);
+        // Only the last granule holds bytes past the copy: zeroed whole
+        // first, with a store of fixed size, then copied over.
+        std::memset(native + (block_class - 1) * granule_bytes, 0, granule_bytes);
         if (sizes[i] > 0)
             std::memcpy(native, sources[i], sizes[i]);
-        std::memset(native + sizes[i], 0, block_class * granule_bytes - sizes[i]);
         segment->start_class[granule] = static_cast<uint16_t>(block_class);
         blocks[i] = p;
     }
