@@ -51,3 +51,25 @@ TEST(BuiltinScript, RealLiteralsEqualTheValueOfTheirText)
     EXPECT_EQ(out.real_of("D#"), 0.0);
     EXPECT_EQ(out.long_of("E"), 1);
 }
+
+// A string field or element inside SIZEOF is measured by the size the
+// compiler pushes behind it, as a string variable is; the values below it
+// on the stack stay where they are.
+TEST(BuiltinScript, SizeOfMeasuresStringFieldsAndElements)
+{
+    TempDir dir;
+    Outcome out = run_main_of(compile_script(dir, "SIZES",
+                                             "TYPE Rec\n a AS INTEGER\n s AS STRING * 10\nEND TYPE\n"
+                                             "DIM r AS Rec\nDIM rs(3) AS Rec\nDIM n$(3)\n"
+                                             "DECLARE SUB Main()\nSUB Main()\n"
+                                             " t = 1000 + SIZEOF(r.s) * 100 + SIZEOF(rs(2).s)\n"
+                                             " u = 1000 + SIZEOF(n$(2))\n"
+                                             " v = 1000 + SIZEOF(r.a) * 100 + SIZEOF(r)\n"
+                                             "END SUB\n",
+                                             true));
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("T"), 2010);
+    EXPECT_EQ(out.long_of("U"), 1256);
+    EXPECT_EQ(out.long_of("V"), 1212);
+    EXPECT_TRUE(out.stack.empty());
+}
