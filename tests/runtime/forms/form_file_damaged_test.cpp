@@ -3,6 +3,9 @@
 #include "form_fixture.h"
 
 #include "form_image_builder.h"
+#include "kernel/memory_blocks.h"
+
+#include <heapward.h>
 
 namespace {
 
@@ -102,6 +105,22 @@ std::vector<DamagedCase> damaged_cases()
         f.add_block(f.style_pair(0), field);
         cases.push_back({"data field help text missing", f.bytes(), "the data field's help text has no NUL"});
     }
+    {
+        // Refused half-way: the objects before and after the damaged one
+        // have names and blocks that must all be given back.
+        B f(7, 20, 3);
+        for (int i = 0; i < 3; ++i) {
+            f.set_object(i, static_cast<WORD>(i + 1), 551, RECT{0, 0, 150, 150});
+            f.add_block(f.data_pair(i), {'v', 0});
+            f.add_block(f.action_pair(i), std::vector<BYTE>(12, 1));
+        }
+        f.add_block(f.style_pair(0), std::vector<BYTE>(105, 0));
+        f.add_block(f.style_pair(1), std::vector<BYTE>(40, 0));
+        f.add_block(f.style_pair(2), std::vector<BYTE>(105, 0));
+        f.add_block(B::NAMES, {'O', 'N', 'E', 0, 'T', 'W', 'O', 0, 'S', 'I', 'X', 0});
+        cases.push_back({"short style of the second of three", f.bytes(),
+                         "object 2: its style record of 40 bytes is shorter than 88"});
+    }
     return cases;
 }
 
@@ -109,10 +128,16 @@ using DamagedFormFile = FormFileTest;
 
 TEST_F(DamagedFormFile, IsRefusedWithAMessage)
 {
+    // The heap's first segment, which stays, is made before counting.
+    free_form_record(read_form_image(one_object_form().bytes(), "BASE.ZNL").record);
     for (const DamagedCase& c : damaged_cases()) {
         SCOPED_TRACE(c.name);
+        uint32_t blocks = platform::global_blocks().live_count();
+        uint32_t names = heapward::live_block_count(main_heap);
         FormReadResult result = read_form_image(c.image, "DAMAGED.ZNL");
         EXPECT_EQ(result.record, 0);
+        EXPECT_EQ(platform::global_blocks().live_count(), blocks) << "every block made is given back";
+        EXPECT_EQ(heapward::live_block_count(main_heap), names) << "every name made is given back";
         EXPECT_EQ(result.error.rfind("DAMAGED.ZNL: ", 0), 0u) << result.error;
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
     }
