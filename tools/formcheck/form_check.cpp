@@ -385,16 +385,16 @@ std::vector<std::string> check_run_file(const std::string& path, const NeededFor
 {
     std::string contents, reason;
     if (!read_host_file(path, &contents, &reason))
-        return {path + ": " + reason};
+        return {reason};
     std::vector<BYTE> bytes(contents.begin(), contents.end());
     char name[260] = {};
     std::string dos, error;
     if (!dos_name_of_host_path(path, &dos, &error, sizeof name))
-        return {path + ": " + error};
+        return {error};
     std::strcpy(name, dos.c_str());
     HGLOBAL directory = read_run_file_directory(name, sizeof name, &error);
     if (!directory)
-        return {path + ": " + (error.empty() ? "not a run file" : error)};
+        return {error.empty() ? "not a run file" : error};
 
     std::vector<std::string> findings;
     std::vector<std::string> seen;
@@ -402,7 +402,7 @@ std::vector<std::string> check_run_file(const std::string& path, const NeededFor
         LockedBlock<RunFileHeader> header(directory);
         if (header->format != RUN_FILE_FORMAT_MEMBERS) {
             GlobalFree(directory);
-            return {path + ": a run file of the old format, which names no form files"};
+            return {"a run file of the old format, which names no form files"};
         }
         const RunFileEntry* entries = run_file_entries(header.get());
         for (WORD i = 0; i < header->entries_allocated; ++i) {

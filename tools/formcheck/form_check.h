@@ -25,5 +25,6 @@ std::vector<std::string> check_form(HGLOBAL record, const char* base_name, const
 
 // Every form of the run file (a host path), read with the runtime's own
 // run-file and form readers; a run file that cannot be read, and a form of
-// the tables that the run file lacks, are findings too.
+// the tables that the run file lacks, are findings too. Findings about the
+// run file itself are its reasons alone; the caller names the file.
 std::vector<std::string> check_run_file(const std::string& path, const NeededForms& forms);

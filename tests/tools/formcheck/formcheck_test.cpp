@@ -201,8 +201,7 @@ TEST_F(FormCheck, APackedRunFileIsReadWithEveryFormItHolds)
                             "ghost: the run file has no form of this name",
                         }));
     findings = check_run_file(ZENDREL_SOURCE_DIR "/tests/fixtures/forms/SAMPLE.FRM", NeededForms{checked_forms, 2});
-    ASSERT_EQ(findings.size(), 1u);
-    EXPECT_NE(findings[0].find("SAMPLE.FRM: not a run file"), std::string::npos) << findings[0];
+    EXPECT_EQ(findings, (std::vector<std::string>{"not a run file"}));
 }
 
 TEST(FormCheckProgram, EndsWithOneAndPrintsTheFindingsOfARunFile)
@@ -227,7 +226,7 @@ TEST(FormCheckProgram, ReadsRelativeNamesFromTheWorkingDirectoryAndRefusesADirec
     std::string out = testing_support::command_output(run_in_packed + "CHECKED.ZNR 2>&1; echo status=$?");
     EXPECT_NE(out.find("CHECKED.ZNR: checked: \"Run\": carries \"CSCRIPT\""), std::string::npos) << out;
     out = testing_support::command_output(run_in_packed + ". 2>&1; echo status=$?");
-    EXPECT_NE(out.find(".: is a directory\nstatus=1"), std::string::npos) << out;
+    EXPECT_EQ(out, ".: is a directory\nstatus=1\n") << "the file is named once";
 }
 
 } // namespace
