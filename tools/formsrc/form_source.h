@@ -13,7 +13,8 @@
 //   flags 2                         flags, field-options, accelerator, companion,
 //   accelerator 0x11 "O"            binding, reserved-2, reserved-16,
 //   style 105                       style <size> and style.<field> <value>,
-//   style.window_style 0x40010000   column <n> <width> <title> <colour> (Tables),
+//   style.window_style 0x40010000   style.tail (the bytes no field names),
+//                                   column <n> <width> <title> <colour> (Tables),
 //   action "CHAIN" "orders" ""      action [size] keyword target argument,
 //   data "OK"                       data <text or bytes>
 //

@@ -305,6 +305,14 @@ bool SourceCompiler::style_field(std::string_view name, std::span<const SourceTo
     if (!entry.style)
         entry.style = GlobalAlloc(GHND, static_cast<DWORD>(default_style_size(entry.kind)));
     LockedBlock<BYTE> style(entry.style);
+    std::string why;
+    if (name == "tail") {
+        size_t tail = style_tail_offset(entry.kind, style.size());
+        if (tail == style.size())
+            return fail("the style record of " + std::to_string(style.size()) + " bytes has no tail");
+        SourceField field{"tail", tail, style.size() - tail, FieldType::Bytes};
+        return set_source_field(style.get(), field, args, &why) || fail(why);
+    }
     bool is_field = entry.kind == static_cast<WORD>(ObjectKind::DataField);
     const SourceField* field = find_source_field(style_fields_of(entry.kind), name);
     if (is_field && !field) {
@@ -315,7 +323,6 @@ bool SourceCompiler::style_field(std::string_view name, std::span<const SourceTo
         return fail("'" + std::string(name) + "' is no style field of this kind");
     if (field->offset + field->size * field->count > style.size())
         return fail("the style record of " + std::to_string(style.size()) + " bytes has no " + std::string(name));
-    std::string why;
     return set_source_field(style.get(), *field, args, &why) || fail(why);
 }
 

@@ -72,6 +72,8 @@ std::string action_value(HGLOBAL handle)
     return quote_bytes(std::span<const BYTE>(reinterpret_cast<const BYTE*>(action.get()), size));
 }
 
+void print_columns(std::string& out, WORD kind, const BYTE* style, size_t size);
+
 void print_style(std::string& out, const FormObject& object)
 {
     LockedBlock<const BYTE> style(object.style);
@@ -98,16 +100,27 @@ void print_style(std::string& out, const FormObject& object)
         if (!values.empty())
             print_line(out, "style." + std::string(field.name), values);
     }
-    size_t fixed = fixed_style_size(object.kind);
-    if (object.kind != static_cast<WORD>(ObjectKind::Table) || style.size() < fixed)
+    print_columns(out, object.kind, style.get(), style.size());
+    // What no field names (slack behind the record, a part of a field cut
+    // off by the record's end) is printed whole when it is not all zeros.
+    size_t tail = style_tail_offset(object.kind, style.size());
+    SourceField tail_field{"tail", tail, style.size() - tail, FieldType::Bytes};
+    if (std::string values = format_source_field(style.get(), tail_field); !values.empty())
+        print_line(out, "style.tail", values);
+}
+
+void print_columns(std::string& out, WORD kind, const BYTE* style, size_t size)
+{
+    size_t fixed = fixed_style_size(kind);
+    if (kind != static_cast<WORD>(ObjectKind::Table) || size < fixed)
         return;
     const SourceField parts[] = {
         {"width", 0, 2, FieldType::Unsigned},
         {"title", 2, 32, FieldType::Text},
         {"colour", 34, 1, FieldType::Unsigned},
     };
-    for (size_t n = 0; fixed + (n + 1) * TABLE_COLUMN_SIZE <= style.size(); ++n) {
-        const BYTE* entry = style.get() + fixed + n * TABLE_COLUMN_SIZE;
+    for (size_t n = 0; fixed + (n + 1) * TABLE_COLUMN_SIZE <= size; ++n) {
+        const BYTE* entry = style + fixed + n * TABLE_COLUMN_SIZE;
         std::string values;
         bool any = false;
         for (const SourceField& part : parts) {

@@ -296,6 +296,21 @@ size_t fixed_style_size(WORD kind)
     return last.offset + last.size;
 }
 
+size_t style_tail_offset(WORD kind, size_t size)
+{
+    size_t end = 0;
+    for (const SourceField& field : style_fields_of(kind)) {
+        size_t field_end = field.offset + field.size * field.count;
+        if (field_end > size)
+            break;
+        end = field_end;
+    }
+    size_t fixed = fixed_style_size(kind);
+    if (kind == static_cast<WORD>(ObjectKind::Table) && size >= fixed)
+        end = fixed + (size - fixed) / TABLE_COLUMN_SIZE * TABLE_COLUMN_SIZE;
+    return end;
+}
+
 const SourceField* find_source_field(std::span<const SourceField> fields, std::string_view name)
 {
     for (const SourceField& field : fields) {

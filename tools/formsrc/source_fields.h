@@ -38,6 +38,11 @@ std::span<const SourceField> object_fields();
 std::span<const SourceField> style_fields_of(WORD kind);
 size_t fixed_style_size(WORD kind);
 
+// Where the named fields of a kind's style record of `size` bytes end: the
+// last field that fits whole, and for a Table its whole column entries. The
+// bytes from there to the end, slack included, are the record's tail.
+size_t style_tail_offset(WORD kind, size_t size);
+
 // The field of that name, or nullptr.
 const SourceField* find_source_field(std::span<const SourceField> fields, std::string_view name);
 

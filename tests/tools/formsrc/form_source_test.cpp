@@ -247,6 +247,27 @@ TEST_F(FormSource, PicturesComeBackThroughTheirSource)
     free_form_record(record);
 }
 
+// Bytes of a style record that no field names come back through the
+// source: slack behind a head, the start of a field that the record's end
+// cuts off, and what follows a Table's last whole column.
+TEST_F(FormSource, StyleBytesThatNoFieldNamesComeBack)
+{
+    HGLOBAL record = compile("object Rectangle 1 \"Slack\"\nstyle 96\n\nobject Button 2 \"Cut\"\nstyle 92\n\n"
+                             "object Table 3 \"Part\"\nstyle 400\n");
+    ASSERT_NE(record, 0);
+    for (int index : {0, 1, 2}) {
+        LockedBlock<BYTE> style(object_at(record, index).style);
+        style.get()[style.size() - 1] = 0x5A;
+    }
+    std::vector<BYTE> image = write(record);
+    std::string printed = print_image(image);
+    HGLOBAL again = compile(printed);
+    ASSERT_NE(again, 0);
+    EXPECT_EQ(write(again), image) << printed;
+    free_form_record(again);
+    free_form_record(record);
+}
+
 TEST_F(FormSource, ThePrinterKeepsIdsCapacityAndTheLastId)
 {
     const char* source = "caption \"\"\nposition 0 0\nsize 0 0\nextent 0 0\nwindow-style 0x0\ncolor 0x0\n"
@@ -288,6 +309,8 @@ TEST_F(FormSource, BadSourcesAreRefusedWithTheirLine)
         {"object Button 1 \"\"\nstyle 90\nstyle.window_style 1", "line 3: the style record of 90 bytes has no"},
         {"object DataField 1 \"\"\nstyle 100", "line 2: a data field's style has 242 bytes"},
         {"object Rectangle 1 \"\"\nstyle 87", "line 2: style takes a size from 88 to 65535"},
+        {"object Rectangle 1 \"\"\nstyle 88\nstyle.tail x\"00\"", "line 3: the style record of 88 bytes has no tail"},
+        {"object Rectangle 1 \"\"\nstyle 90\nstyle.tail x\"00\"", "line 3: tail takes 2 bytes"},
         {"object DataField 1 \"\"\nstyle.value_text \"x\"\nstyle.value_type 1",
          "line 3: value_text is given for a value type without text"},
         {"object Rectangle 1 \"\"\ncolumn 1 80 \"A\" 0", "line 2: only Tables have columns"},
