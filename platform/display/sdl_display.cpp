@@ -270,6 +270,9 @@ DisplayBackend* zendrel_open_sdl_display()
     // program may refuse; only a signal or a logout ends the session.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A click that gives a host window the focus is a click: the window
+    // manager decides what it does (WM_MOUSEACTIVATE), not the host.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     if (!is_real_video_driver(SDL_GetCurrentVideoDriver())) {

@@ -5,92 +5,22 @@
 // the program runs on an X server of the test's own.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/child_process.h"
+#include "session_peer_process.h"
 #include "support/virtual_screen.h"
 
 using testing_support::VirtualScreen;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// session_peer with its output on a pipe, read line by line.
-class SessionPeer {
-public:
-    SessionPeer(const std::vector<std::string>& environment, const char* answer)
-    {
-        m_pid = testing_support::start_program(std::string(ZENDREL_BINARY_DIR) + "/bin/session_peer", {answer},
-                                               environment, &m_out);
-    }
-    ~SessionPeer()
-    {
-        if (m_pid > 0 && !m_status) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-    }
-
-    // The next line of its output; empty when none comes within the time.
-    std::string next_line(std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        auto end = Clock::now() + limit;
-        for (;;) {
-            size_t cut = m_pending.find('\n');
-            if (cut != std::string::npos) {
-                std::string line = m_pending.substr(0, cut);
-                m_pending.erase(0, cut + 1);
-                return line;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-            pollfd p{m_out, POLLIN, 0};
-            char buffer[256];
-            ssize_t n = 0;
-            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || (n = read(m_out, buffer, sizeof buffer)) <= 0)
-                return "";
-            m_pending.append(buffer, static_cast<size_t>(n));
-        }
-    }
-
-    void signal(int number) { kill(m_pid, number); }
-
-    // The exit code (-1 for a death by a signal), or nothing while it still
-    // runs after `limit`.
-    std::optional<int> wait_exit(std::chrono::milliseconds limit)
-    {
-        auto end = Clock::now() + limit;
-        int status = 0;
-        while (!m_status && Clock::now() < end) {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return m_status;
-    }
-
-    bool is_started() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_pending;
-    std::optional<int> m_status;
-};
 
 // Well above what each step takes (a tenth of a second or so, sanitized,
 // under load): a program that ignores the signal never gets there.

@@ -1,4 +1,4 @@
-// The program of the session tests.
+// The program of the display tests (the session tests and the pointer tests).
 //   session_peer agree|refuse|busy
 //                               shows a window that answers the question of
 //                               the session's end so (busy: never runs its

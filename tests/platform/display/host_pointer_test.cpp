@@ -1,0 +1,178 @@
+// The host's pointer on the SDL2 display: the click that gives a window the
+// host's focus reaches the window manager. The program runs on an X server
+// of the test's own, and the pointer is driven through the server's XTEST
+// extension, as a user's mouse would drive it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "session_peer_process.h"
+#include "support/virtual_screen.h"
+
+using testing_support::VirtualScreen;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Far above what a step takes on a loaded machine with the sanitizers.
+constexpr auto patience = std::chrono::seconds(10);
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScreenPoint& p) { return out << p.x << "," << p.y; }
+
+class HostPointer {
+public:
+    explicit HostPointer(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+    ~HostPointer()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    HostPointer(const HostPointer&) = delete;
+    HostPointer& operator=(const HostPointer&) = delete;
+
+    bool is_open() const { return m_display != nullptr; }
+
+    // The top-level window of that title, once it is on the screen.
+    std::optional<Window> wait_for_window(const char* title)
+    {
+        for (auto end = Clock::now() + patience; Clock::now() < end; pause())
+            if (std::optional<Window> found = window_titled(title))
+                return found;
+        return std::nullopt;
+    }
+
+    ScreenPoint place_of(Window window)
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+
+    // Waits until the window stands at `wanted`; where it stands then.
+    ScreenPoint wait_for_place(Window window, ScreenPoint wanted)
+    {
+        ScreenPoint now = place_of(window);
+        for (auto end = Clock::now() + patience; now != wanted && Clock::now() < end; now = place_of(window))
+            pause();
+        return now;
+    }
+
+    void move_to(ScreenPoint p)
+    {
+        XTestFakeMotionEvent(m_display, -1, p.x, p.y, CurrentTime);
+        XFlush(m_display);
+    }
+
+    void left_button(bool is_down)
+    {
+        XTestFakeButtonEvent(m_display, Button1, is_down ? True : False, CurrentTime);
+        XFlush(m_display);
+    }
+
+private:
+    static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+    std::optional<Window> window_titled(const char* title)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<Window> found;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            char* name = nullptr;
+            if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                XFetchName(m_display, children[i], &name) && name) {
+                if (std::strcmp(name, title) == 0)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        XFree(children);
+        return found;
+    }
+
+    Display* m_display;
+};
+
+ScreenPoint offset(ScreenPoint p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
+
+// Drags with the left button from `from` by (dx, dy) in `steps` steps,
+// each step waiting until the window, which stood at `start`, has followed.
+void drag_caption(HostPointer& pointer, Window window, ScreenPoint from, ScreenPoint start, int dx, int dy,
+                  int steps)
+{
+    pointer.move_to(from);
+    pointer.left_button(true);
+    for (int i = 1; i <= steps; ++i) {
+        pointer.move_to(offset(from, dx * i / steps, dy * i / steps));
+        ScreenPoint wanted = offset(start, dx * i / steps, dy * i / steps);
+        ASSERT_EQ(pointer.wait_for_place(window, wanted), wanted) << "step " << i;
+    }
+    pointer.left_button(false);
+}
+
+// The session peer's window on a screen of its own, just shown.
+class HostPointerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (m_screen.display().empty())
+            GTEST_SKIP() << "no X server can be started here: " << m_screen.failure();
+        m_pointer.emplace(m_screen.display());
+        ASSERT_TRUE(m_pointer->is_open());
+        m_peer.emplace(m_screen.environment(), "agree");
+        ASSERT_TRUE(m_peer->is_started());
+        ASSERT_EQ(m_peer->next_line(), "ready sdl2");
+        std::optional<Window> found = m_pointer->wait_for_window("Session Peer");
+        ASSERT_TRUE(found.has_value());
+        m_window = *found;
+        m_origin = m_pointer->place_of(m_window);
+        // A point of the caption, clear of the system menu and the boxes.
+        m_caption = offset(m_origin, 60, 10);
+    }
+
+    void TearDown() override
+    {
+        if (!m_peer)
+            return;
+        m_peer->signal(SIGTERM);
+        EXPECT_EQ(m_peer->wait_exit(patience), 0);
+    }
+
+    VirtualScreen m_screen;
+    std::optional<HostPointer> m_pointer;
+    std::optional<SessionPeer> m_peer;
+    Window m_window = 0;
+    ScreenPoint m_origin;
+    ScreenPoint m_caption;
+};
+
+} // namespace
+
+TEST_F(HostPointerTest, TheClickThatFocusesAWindowReachesIt)
+{
+    // The window took the host's focus as it appeared: the press that comes
+    // at once is the start of a drag all the same.
+    drag_caption(*m_pointer, m_window, m_caption, m_origin, 30, 20, 1);
+}
