@@ -5,7 +5,7 @@
 //
 // A run that faults ends with one message: a call of another module passes
 // its fault up to the caller's run, whose run ends too, so the outermost run
-// shows it. Runs nest at most max_run_depth deep: each nested run takes
+// shows it, its middle left out when it is long. Runs nest at most max_run_depth deep: each nested run takes
 // room on the program's own stack, and runs can nest without end where a
 // script makes its own form run it again (a message it sends, a modal wait
 // in which its timer ticks). A run nested deeper is not made, as when its
@@ -177,11 +177,31 @@ bool push_arguments(ValueStack* stack, const Invocation& call, int argument_coun
     return argument_count < 3 || vm_push_string(stack, text(call.text2), std::strlen(text(call.text2)));
 }
 
+// A fault that passed up through many calls of other modules names each of
+// them; the box shows its start (where the run began) and its end (the
+// innermost calls and the reason), so that it fits on the screen and the
+// reason is in view.
+constexpr size_t shown_fault_start = 200;
+constexpr size_t shown_fault_end = 400;
+constexpr const char* fault_gap = " ... ";
+
+std::string shown_fault_text(const std::string& fault)
+{
+    if (fault.size() <= shown_fault_start + shown_fault_end + std::strlen(fault_gap))
+        return fault;
+    size_t start = fault.rfind(' ', shown_fault_start);
+    size_t end = fault.find(' ', fault.size() - shown_fault_end);
+    if (start == std::string::npos || start == 0)
+        start = shown_fault_start;
+    end = end == std::string::npos ? fault.size() - shown_fault_end : end + 1;
+    return fault.substr(0, start) + fault_gap + fault.substr(end);
+}
+
 void show_fault(const std::string& fault)
 {
     char caption[81];
     load_message_text(0, message_caption, caption, sizeof caption);
-    MessageBox(0, fault.c_str(), caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    MessageBox(0, shown_fault_text(fault).c_str(), caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
 // Runs the call on the caller's stack (a call of another module) or on a

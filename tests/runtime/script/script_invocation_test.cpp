@@ -208,6 +208,12 @@ TEST_F(ScriptInvocation, CallsOfOtherModulesNestedWithoutEndStopWithOneMessage)
         const auto& box = platform::shown_message_boxes().back();
         EXPECT_NE(box.text.find("nest more than 100 deep"), std::string::npos) << box.text;
         EXPECT_EQ(box.style & MB_ICONHAND, static_cast<UINT>(MB_ICONHAND));
+        // The hundred calls between are left out: the box shows where the
+        // run began and the innermost calls with the reason, and fits on
+        // the screen.
+        EXPECT_EQ(box.text.rfind(ping + ": instruction", 0), 0u) << box.text;
+        EXPECT_NE(box.text.find(" ... "), std::string::npos) << box.text;
+        EXPECT_LT(box.text.size(), 700u) << box.text;
     }
 }
 
