@@ -198,8 +198,10 @@ int read_script_line(int number, char* text)
     char chunk[script_line_chunk];
     int length = 0;
     bool first = true;
+    int chunks = 0;
     for (;;) {
         UINT got = _lread(file, chunk, sizeof chunk);
+        ++chunks;
         if (got == static_cast<UINT>(HFILE_ERROR) || got == 0)
             return length;
         UINT end = 0;
@@ -215,6 +217,11 @@ int read_script_line(int number, char* text)
             first = false;
         }
         if (end < got) {
+            // A line of 254 characters has its CR at the end of the first
+            // chunk and its line end at the start of the second: that CR
+            // stands directly before the line end too.
+            if (chunks == 2 && end == 0 && length == static_cast<int>(sizeof chunk) && text[length - 1] == '\r')
+                text[--length] = '\0';
             if (chunk[end] == '\n')
                 _llseek(file, position + static_cast<LONG>(end) + 1, 0);
             return length;

@@ -80,6 +80,8 @@ TEST_F(ScriptFiles, LinesEndAtLineFeedNulOrCtrlZ)
         {"CR LF dropped", "abc\r\nxy\r\n", {"abc", "xy"}},
         {"CR not before the end kept", "a\rb\n", {"a\rb"}},
         {"long line gives its first 255", std::string(300, 'x') + "\nnext\n", {std::string(255, 'x'), "next"}},
+        {"CR of 254 characters dropped", std::string(254, 'x') + "\r\nnext\n", {std::string(254, 'x'), "next"}},
+        {"255 characters before CR LF", std::string(255, 'x') + "\r\nnext\n", {std::string(255, 'x'), "next"}},
         {"NUL ends the data", std::string("ab\0cd\n", 6), {"ab"}},
         {"Ctrl-Z ends the data", "ab\x1a" "cd\n", {"ab"}},
     };
