@@ -207,7 +207,9 @@ private:
     std::vector<HeapBlock> m_heap;
 };
 
-void release_object_contents(FormObject& object, PendingReleases& releases)
+// Inlined into free_form_record's loop over a form's objects, for which a
+// call each costs as much as the common case's work.
+[[gnu::always_inline]] inline void release_object_contents(FormObject& object, PendingReleases& releases)
 {
     if (is_picture_kind(object.kind)) {
         WORD type = picture_kind(object.sub_kind);

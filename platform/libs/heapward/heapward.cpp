@@ -199,12 +199,19 @@ FarPtr allocate(HHEAP heap_handle, Heap& heap, uint32_t bytes)
                                 : allocate_own(heap_handle, heap, bytes);
 }
 
+// Gives a live small block back to its class's list. Small enough to be
+// inlined into free_blocks, which a form's names all go through.
+void release_small(Heap& heap, Segment& segment, uint32_t granule, FarPtr p)
+{
+    uint16_t block_class = segment.start_class[granule];
+    segment.start_class[granule] = 0;
+    heap.free_lists[block_class].push_back(p);
+}
+
 void release(const Located& block, FarPtr p)
 {
     if (block.segment) {
-        uint16_t block_class = block.segment->start_class[block.granule];
-        block.segment->start_class[block.granule] = 0;
-        block.heap->free_lists[block_class].push_back(p);
+        release_small(*block.heap, *block.segment, block.granule, p);
         return;
     }
     state().owner_of[block.own] = Owner{};
@@ -323,8 +330,7 @@ void free_blocks(UINT count, const FarPtr* blocks)
         uint32_t granule = OFFSETOF(p) / granule_bytes;
         if (OFFSETOF(p) % granule_bytes != 0 || in_segment.segment->start_class[granule] == 0)
             continue;
-        in_segment.granule = granule;
-        release(in_segment, p);
+        release_small(*in_segment.heap, *in_segment.segment, granule, p);
     }
 }
 
