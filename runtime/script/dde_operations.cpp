@@ -77,7 +77,7 @@ int wait_for_block_ack(HWND conversation, HWND partner, HGLOBAL block)
 bool request_item(HWND conversation, const char* item, UINT format, MSG* answer)
 {
     return post_with_item(conversation, WM_DDE_REQUEST, static_cast<WORD>(format), item) &&
-           wait_for_partner(conversation, DdeAwaited::AckOrData, answer);
+           wait_for_partner(conversation, DdeAwaited::AckOrData, answer, item);
 }
 
 } // namespace

@@ -115,11 +115,14 @@ enum class DdeAwaited : uint8_t {
 
 // Runs the runtime's messages until the partner's awaited message reaches
 // the conversation window: true with it in *taken. Every other message is
-// translated and dispatched. False, without a message, when the
-// conversation window or the partner's window no longer exists (checked
-// twice a second), when the time-out of ZENDREL.INI passed, or when WM_QUIT
-// came (it is posted again for the loop that owns it).
-bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken);
+// translated and dispatched. A wait for the answer to a request (AckOrData)
+// given its item takes only an answer that names that item: on a hot
+// link's conversation the link's own values come as data too, and go on to
+// the window procedure. False, without a message, when the conversation
+// window or the partner's window no longer exists (checked twice a
+// second), when the time-out of ZENDREL.INI passed, or when WM_QUIT came
+// (it is posted again for the loop that owns it).
+bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, const char* item = nullptr);
 // The time-out of a wait in milliseconds, 0 for none (ZENDREL.INI [DDE]
 // Timeout, in seconds).
 DWORD dde_wait_timeout_ms();

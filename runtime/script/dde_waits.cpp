@@ -11,6 +11,7 @@
 #include "win/atoms.h"
 #include "win/dde.h"
 #include "win/kernel_system.h"
+#include "win/kernel_text.h"
 #include "win/profile.h"
 #include "win/user.h"
 
@@ -21,14 +22,27 @@ constexpr char SETTINGS_FILE[] = "ZENDREL.INI";
 constexpr char SETTINGS_SECTION[] = "DDE";
 constexpr char TIMEOUT_KEY[] = "Timeout";
 constexpr int DEFAULT_TIMEOUT_SECONDS = 60;
+// An atom's name has at most 255 characters.
+constexpr int ATOM_NAME_SIZE = 256;
 
-bool is_awaited(const MSG& msg, HWND conversation, HWND partner, DdeAwaited awaited)
+// Whether an answer to a request names the requested item: its high word
+// is the item's atom. An answer without an atom, or with one that names
+// nothing, cannot tell and is taken.
+bool names_item(LPARAM lparam, const char* item)
+{
+    char name[ATOM_NAME_SIZE] = "";
+    ATOM atom = dde_high(lparam);
+    return !item || !atom || !GlobalGetAtomName(atom, name, sizeof name) || lstrcmpi(name, item) == 0;
+}
+
+bool is_awaited(const MSG& msg, HWND conversation, HWND partner, DdeAwaited awaited, const char* item)
 {
     if (msg.hwnd != conversation || static_cast<HWND>(msg.wParam) != partner)
         return false;
     switch (awaited) {
     case DdeAwaited::Ack: return msg.message == WM_DDE_ACK;
-    case DdeAwaited::AckOrData: return msg.message == WM_DDE_ACK || msg.message == WM_DDE_DATA;
+    case DdeAwaited::AckOrData:
+        return (msg.message == WM_DDE_ACK || msg.message == WM_DDE_DATA) && names_item(msg.lParam, item);
     case DdeAwaited::Terminate: return msg.message == WM_DDE_TERMINATE;
     }
     return false;
@@ -48,7 +62,7 @@ DWORD dde_wait_timeout_ms()
     return static_cast<DWORD>(seconds) * 1000;
 }
 
-bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken)
+bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, const char* item)
 {
     HWND partner = conversation_partner(conversation);
     if (!partner)
@@ -63,7 +77,7 @@ bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken)
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (is_awaited(msg, conversation, partner, awaited)) {
+        if (is_awaited(msg, conversation, partner, awaited, item)) {
             *taken = msg;
             is_taken = true;
             break;

@@ -107,6 +107,31 @@ TEST_F(DdeTest, AHotLinkAskedAgainAfterItsServerDiedIsMadeAnew)
     EXPECT_TRUE(pump_until([&] { return value_of("Cell") == "77"; })) << "the new link follows the live server";
 }
 
+// A hot link's conversation also serves requests: while one waits, the
+// link's own value (its first one, asked for as the link was made, or an
+// update) may come first, and each answer must reach the one it names.
+TEST_F(DdeTest, ARequestOnAHotLinksConversationTakesTheAnswerForItsItem)
+{
+    start("excel");
+    open_document_at_server();
+    HWND linked = dde_link_object_by_spec(DDE_LINK_HOT, form, "Cell", ("Excel|" + sheet_path + "!R2C1").c_str(), 0);
+    ASSERT_NE(linked, 0);
+    char text[256] = "";
+    EXPECT_EQ(dde_request_text(linked, "R1C2", text, sizeof text), 1);
+    EXPECT_STREQ(text, "10\r\n");
+    EXPECT_TRUE(pump_until([&] { return value_of("Cell") == "south"; })) << "the link's first value went to the object";
+
+    HWND writer = initiate("Excel", sheet_path);
+    ASSERT_NE(writer, 0);
+    EXPECT_EQ(dde_poke_text(writer, "R2C1", "west"), 1);
+    HGLOBAL data = dde_request_data(linked, "R1C1", CF_TEXT);
+    ASSERT_NE(data, 0);
+    EXPECT_EQ(text_of_handle(data), "north\r\n") << "the update that came first is not the answer";
+    GlobalFree(data);
+    EXPECT_TRUE(pump_until([&] { return value_of("Cell") == "west"; }));
+    EXPECT_TRUE(platform::shown_message_boxes().empty());
+}
+
 TEST_F(DdeTest, LinkTextsWithBarAndBangOrBlanksLinkTheSameItem)
 {
     start("excel");
