@@ -10,6 +10,14 @@
 // nullptr and the headless backend serves. Host coordinates are turned into screen
 // coordinates through the window manager's own rectangle of the window, so
 // a host that places windows elsewhere does not confuse the hit test.
+//
+// On X the mouse's place comes from the X events themselves, which carry it
+// on the screen as it was when the event was made. SDL's own mouse events
+// tell it relative to the window under the mouse, and a button at the place
+// of the last motion; when the window manager moves that very window with
+// the mouse (a dragged caption or frame), SDL reports no motion at all (the
+// pointer keeps its place in the window), and a place it reported before
+// the move is wrong after it. Other hosts have only SDL's places.
 #include "display/sdl_display.h"
 
 #include <SDL.h>
@@ -21,6 +29,9 @@
 #include "user/input_events.h"
 #include "user/session_end.h"
 #include "user/window.h"
+
+// Last: the X headers it brings define words such as None and Status.
+#include <SDL_syswm.h>
 
 namespace platform {
 namespace {
@@ -92,6 +103,7 @@ MouseButton button_of(Uint8 button)
 
 class SdlDisplay final : public DisplayBackend {
 public:
+    explicit SdlDisplay(bool has_x_events) : m_has_x_events(has_x_events) {}
     ~SdlDisplay() override
     {
         for (auto& [hwnd, host] : m_windows)
@@ -216,13 +228,33 @@ private:
             queue_mouse_move(found->second.rect.left + x, found->second.rect.top + y);
     }
 
+    // The screen place of an X mouse event; SDL queues it before the mouse
+    // events it makes of it.
+    void take_x_mouse_place(const SDL_SysWMmsg& message)
+    {
+        if (message.subsystem != SDL_SYSWM_X11)
+            return;
+        const XEvent& x = message.msg.x11.event;
+        switch (x.type) {
+        case MotionNotify: queue_mouse_move(x.xmotion.x_root, x.xmotion.y_root); break;
+        case ButtonPress:
+        case ButtonRelease: queue_mouse_move(x.xbutton.x_root, x.xbutton.y_root); break;
+        case EnterNotify: queue_mouse_move(x.xcrossing.x_root, x.xcrossing.y_root); break;
+        }
+    }
+
     void handle(const SDL_Event& e)
     {
         switch (e.type) {
-        case SDL_MOUSEMOTION: queue_move(e.motion.windowID, e.motion.x, e.motion.y); break;
+        case SDL_SYSWMEVENT: take_x_mouse_place(*e.syswm.msg); break;
+        case SDL_MOUSEMOTION:
+            if (!m_has_x_events)
+                queue_move(e.motion.windowID, e.motion.x, e.motion.y);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            queue_move(e.button.windowID, e.button.x, e.button.y);
+            if (!m_has_x_events)
+                queue_move(e.button.windowID, e.button.x, e.button.y);
             queue_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             // While a button is down the mouse stays ours outside the host
             // window too, as it does for a dragged caption or scroll thumb.
@@ -250,6 +282,8 @@ private:
 
     std::map<HWND, HostWindow> m_windows;
     SDL_Cursor* m_cursor = nullptr;
+    // The X events come as SDL_SYSWMEVENT and give the mouse's places.
+    bool m_has_x_events;
 };
 
 bool is_real_video_driver(const char* driver)
@@ -280,5 +314,8 @@ DisplayBackend* zendrel_open_sdl_display()
         return nullptr;
     }
     SDL_StartTextInput();
-    return new SdlDisplay();
+    bool has_x_events = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    if (has_x_events)
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return new SdlDisplay(has_x_events);
 }

@@ -1,5 +1,7 @@
 // The host's pointer on the SDL2 display: the click that gives a window the
-// host's focus reaches the window manager. The program runs on an X server
+// host's focus reaches the window manager, and a caption dragged with the
+// mouse moves the window as far as the pointer went, the release leaving it
+// there. The program runs on an X server
 // of the test's own, and the pointer is driven through the server's XTEST
 // extension, as a user's mouse would drive it.
 #include <gtest/gtest.h>
@@ -175,4 +177,14 @@ TEST_F(HostPointerTest, TheClickThatFocusesAWindowReachesIt)
     // The window took the host's focus as it appeared: the press that comes
     // at once is the start of a drag all the same.
     drag_caption(*m_pointer, m_window, m_caption, m_origin, 30, 20, 1);
+}
+
+TEST_F(HostPointerTest, ADraggedCaptionFollowsThePointerAndStaysWhereReleased)
+{
+    // Each step waits until the window has caught up: the pointer then keeps
+    // its place in the window as both move on.
+    ASSERT_NO_FATAL_FAILURE(drag_caption(*m_pointer, m_window, m_caption, m_origin, 120, 80, 4));
+    // A second drag from where the first one ended follows the pointer from
+    // there only when the release moved nothing.
+    drag_caption(*m_pointer, m_window, offset(m_caption, 120, 80), offset(m_origin, 120, 80), 40, 60, 4);
 }
