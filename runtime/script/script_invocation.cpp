@@ -5,7 +5,8 @@
 //
 // A run that faults ends with one message: a call of another module passes
 // its fault up to the caller's run, whose run ends too, so the outermost run
-// shows it, its middle left out when it is long. Runs nest at most max_run_depth deep: each nested run takes
+// shows it, its middle left out when it is long; a fault met while that
+// box is open is not shown in a second one. Runs nest at most max_run_depth deep: each nested run takes
 // room on the program's own stack, and runs can nest without end where a
 // script makes its own form run it again (a message it sends, a modal wait
 // in which its timer ticks). A run nested deeper is not made, as when its
@@ -25,6 +26,7 @@
 #include "windows.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -197,11 +199,23 @@ std::string shown_fault_text(const std::string& fault)
     return fault.substr(0, start) + fault_gap + fault.substr(end);
 }
 
+// One fault box at a time: the box's own message loop runs the form's
+// events, and a procedure that faults at every timer tick would open a box
+// inside the box without end. A fault met while a box is open goes to
+// standard error instead.
+bool s_fault_box_open = false;
+
 void show_fault(const std::string& fault)
 {
     char caption[81];
     load_message_text(0, message_caption, caption, sizeof caption);
+    if (s_fault_box_open) {
+        std::fprintf(stderr, "%s: %s\n", caption, fault.c_str());
+        return;
+    }
+    s_fault_box_open = true;
     MessageBox(0, shown_fault_text(fault).c_str(), caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    s_fault_box_open = false;
 }
 
 // Runs the call on the caller's stack (a call of another module) or on a

@@ -217,6 +217,35 @@ TEST_F(ScriptInvocation, CallsOfOtherModulesNestedWithoutEndStopWithOneMessage)
     }
 }
 
+namespace {
+
+std::string s_faulting_module;
+
+// Runs the faulting module again while the first fault's box is open, as a
+// timer of the form would, then presses OK on the box that is open.
+void CALLBACK fault_inside_the_box(HWND, UINT, UINT id, DWORD) noexcept
+{
+    KillTimer(0, id);
+    platform::queue_message_box_answer(IDOK);  // for a second box, should one open
+    run_script_procedure(0, 0, 0, "", "", "Main", 1, s_faulting_module.c_str(), nullptr);
+    platform::clear_message_box_answers();
+    PostMessage(FindWindow("#MessageBox", nullptr), WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+TEST_F(ScriptInvocation, AFaultWhileAFaultBoxIsOpenOpensNoSecondBox)
+{
+    std::string callee = module("TAKES1", "DECLARE SUB One(a)\nSUB One(a)\nEND SUB\n");
+    s_faulting_module = module("GIVES2", "EXTERN DECLARE SUB One(a, b) \"" + callee +
+                                             "\"\nDECLARE SUB Main()\nSUB Main()\n One(1, 2)\nEND SUB\n");
+    size_t shown = platform::shown_message_boxes().size();
+    UINT timer = SetTimer(0, 0, 10, fault_inside_the_box);
+    ASSERT_NE(timer, 0u);
+    EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", "Main", 1, s_faulting_module.c_str(), nullptr), 1);
+    EXPECT_EQ(platform::shown_message_boxes().size(), shown + 1);
+}
+
 TEST_F(ScriptInvocation, ACallOfAnotherModuleWithOtherArgumentsThanItsProcedureTakesRunsNothing)
 {
     std::string callee = module("SUMS", "DECLARE FUNCTION Sum(a, b, c)\nFUNCTION Sum(a, b, c)\n"
