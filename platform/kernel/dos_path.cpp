@@ -376,6 +376,30 @@ unsigned resolve_dos_path(std::string_view name, ResolvedPath& out, Wildcards wi
     return 0;
 }
 
+std::optional<std::string> host_path_as_spelled(std::string_view dos)
+{
+    if (dos.size() < 3 || dos[1] != ':' || dos[2] != '\\' || dos[0] < 'A' || dos[0] > 'Z' ||
+        !drive_exists(dos[0] - 'A'))
+        return std::nullopt;
+    std::string host = the_namespace().drives[dos[0] - 'A']->root;
+    std::string_view rest = dos.substr(3);
+    if (rest.empty())
+        return host;
+    for (;;) {
+        size_t end = rest.find('\\');
+        std::string_view part = rest.substr(0, end);
+        if (part.empty() || part == "." || part == ".." || part.back() == '.' || part.back() == ' ')
+            return std::nullopt;
+        for (char c : part)
+            if (c == '/' || !is_valid_part_char(c, Wildcards::Refused))
+                return std::nullopt;
+        host = join_host(host, utf8_from_ansi(part));
+        if (end == std::string_view::npos)
+            return host;
+        rest.remove_prefix(end + 1);
+    }
+}
+
 std::optional<std::string> dos_path_of_host(std::string_view host)
 {
     const Namespace& ns = the_namespace();

@@ -37,6 +37,14 @@ enum class Wildcards { Refused, Allowed };
 unsigned resolve_dos_path(std::string_view name, ResolvedPath& out,
                           Wildcards wildcards = Wildcards::Refused);
 
+// The host path (UTF-8) of a DOS path (ANSI) already in the form that
+// resolve_dos_path gives ("C:\DIR\NAME": the drive in upper case, no "." or
+// "..", no part ending in a dot or blank, no character a part refuses),
+// each part taken as spelled; nothing for a path in any other form. Where
+// every part exists as spelled, it is the host path that resolve_dos_path
+// finds, since an exact spelling comes first.
+std::optional<std::string> host_path_as_spelled(std::string_view dos);
+
 // The DOS path (ANSI) of an absolute host path, or nothing when no drive
 // holds it.
 std::optional<std::string> dos_path_of_host(std::string_view host);

@@ -75,6 +75,45 @@ void store_file_time(OFSTRUCT* of, time_t modified)
     of->reserved[3] = HIBYTE(static_cast<WORD>(time));
 }
 
+// An OFSTRUCT just opened: its date and time, the check OF_VERIFY asks for,
+// and the close OF_EXIST asks for.
+HFILE finish_open(HFILE file, OFSTRUCT* of, UINT style, const unsigned char (&saved_time)[4], struct stat& opened)
+{
+    // A file just cut to nothing has changed since it was opened.
+    if (!(style & OF_CREATE) || fstat(host_file_of(file), &opened) == 0)
+        store_file_time(of, opened.st_mtime);
+    if ((style & OF_VERIFY) && std::memcmp(saved_time, of->reserved, 4) != 0) {
+        close_dos_file(file);
+        return fail(of, DOS_ERROR_INVALID_DATA);
+    }
+    if (style & OF_EXIST)
+        close_dos_file(file);
+    return file;
+}
+
+// A reopen of an existing file first tries the path the OFSTRUCT keeps,
+// which an earlier open resolved into the spelling found on disk: where it
+// opens as spelled, resolving it again would find that same file. Anything
+// else (a path in another form, a file gone or renamed, any error) takes
+// the whole way, which gives the name and error as for any open.
+HFILE reopen_as_spelled(const std::string& request, OFSTRUCT* of, UINT style)
+{
+    if (!(style & OF_REOPEN) || (style & (OF_CREATE | OF_DELETE | OF_PARSE)))
+        return HFILE_ERROR;
+    std::optional<std::string> host = host_path_as_spelled(request);
+    if (!host)
+        return HFILE_ERROR;
+    unsigned char saved_time[4];
+    std::memcpy(saved_time, of->reserved, 4);
+    unsigned error = 0;
+    struct stat opened {};
+    HFILE file = open_host_file(*host, style, Creation::OpenExisting, &error, &opened);
+    if (file == HFILE_ERROR)
+        return HFILE_ERROR;
+    of->nErrCode = 0;
+    return finish_open(file, of, style, saved_time, opened);
+}
+
 } // namespace
 } // namespace platform
 
@@ -89,6 +128,8 @@ HFILE WINAPI OpenFile(LPCSTR name, OFSTRUCT* of, UINT style)
                                               : std::string(name ? name : "");
     of->cBytes = sizeof(OFSTRUCT);
     of->fFixedDisk = 1;
+    if (HFILE file = reopen_as_spelled(request, of, style); file != HFILE_ERROR)
+        return file;
     ResolvedPath path;
     if (unsigned error = locate(request, style, path))
         return fail(of, error);
@@ -119,16 +160,7 @@ HFILE WINAPI OpenFile(LPCSTR name, OFSTRUCT* of, UINT style)
                                 &error, &opened);
     if (file == HFILE_ERROR)
         return fail(of, error);
-    // A file just cut to nothing has changed since it was opened.
-    if (!creates || fstat(host_file_of(file), &opened) == 0)
-        store_file_time(of, opened.st_mtime);
-    if ((style & OF_VERIFY) && std::memcmp(saved_time, of->reserved, 4) != 0) {
-        close_dos_file(file);
-        return fail(of, DOS_ERROR_INVALID_DATA);
-    }
-    if (style & OF_EXIST)
-        close_dos_file(file);
-    return file;
+    return finish_open(file, of, style, saved_time, opened);
 }
 
 int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file)

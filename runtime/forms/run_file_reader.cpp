@@ -2,17 +2,20 @@
 //
 // The directory is checked once, when it is read: the header, every slot in
 // use and every member it names lie inside the file. Lookups then trust the
-// kept directory; each reopens the file through run_file_ofstruct.
+// kept directory; each reopens the file through run_file_ofstruct. The
+// loaded run file's directory is looked up through an index, built at its
+// first lookup and dropped with it; any other directory is searched slot by
+// slot, by the same rule.
 #include "forms/run_file_reader.h"
 
 #include "forms/file_errors.h"
 #include "forms/locked_block.h"
+#include "forms/run_file_index.h"
 #include "run_file_check.h"
 
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
 
-#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -34,37 +37,6 @@ std::string base_name_part(const char* name)
 {
     std::string part = file_name_part(name);
     return part.substr(0, part.find('.'));
-}
-
-// Each character of the code page in upper case: names are compared through
-// it, a directory of many members being searched for every file looked up.
-const std::array<char, 256>& upper_case_table()
-{
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> made{};
-        for (size_t c = 0; c < made.size(); ++c)
-            made[c] = static_cast<char>(c);
-        AnsiUpperBuff(made.data(), static_cast<UINT>(made.size()));
-        return made;
-    }();
-    return table;
-}
-
-// Whether an entry's name (NUL-terminated unless it fills the field) is
-// `name` without regard to case. Most entries differ from the name within
-// a few characters, so the comparison stops there rather than measuring
-// each entry's name first.
-bool same_name(const char* entry_name, std::string_view name)
-{
-    constexpr size_t field = sizeof RunFileEntry::name;
-    if (name.size() > field)
-        return false;
-    const std::array<char, 256>& upper = upper_case_table();
-    for (size_t i = 0; i < name.size(); ++i)
-        if (entry_name[i] == '\0' ||
-            upper[static_cast<unsigned char>(entry_name[i])] != upper[static_cast<unsigned char>(name[i])])
-            return false;
-    return name.size() == field || entry_name[name.size()] == '\0';
 }
 
 void put_name(char* buffer, size_t size, const std::string& text)
@@ -93,6 +65,40 @@ HFILE reopen_run_file()
     return file == HFILE_ERROR ? 0 : file;
 }
 
+// The index of current_run_file when load_run_file installed it: a block
+// freed and allocated again under the same handle would otherwise pass for
+// it, so every directory read, and every free, drops it.
+struct IndexedDirectory {
+    HGLOBAL directory = 0;
+    bool is_built = false;
+    RunFileIndex index;
+};
+IndexedDirectory s_indexed;
+
+void drop_index()
+{
+    s_indexed.directory = 0;
+    s_indexed.is_built = false;
+    s_indexed.index.clear();
+}
+
+// The slot of the first entry in use named `name`, or -1.
+int find_slot(HGLOBAL directory, RunFileHeader* header, std::string_view name)
+{
+    const RunFileEntry* entries = run_file_entries(header);
+    if (directory == current_run_file && directory == s_indexed.directory) {
+        if (!s_indexed.is_built) {
+            s_indexed.index.build(entries, header->entries_used);
+            s_indexed.is_built = true;
+        }
+        return s_indexed.index.find(name);
+    }
+    for (WORD i = 0; i < header->entries_used; ++i)
+        if (entries[i].in_use && is_member_named(entries[i].name, name))
+            return i;
+    return -1;
+}
+
 // The offset of the member in the directory, or -1.
 LONG find_entry(HGLOBAL directory, const std::string& name, bool want_module, LONG* length)
 {
@@ -100,16 +106,14 @@ LONG find_entry(HGLOBAL directory, const std::string& name, bool want_module, LO
     LockedBlock<RunFileHeader> header(directory);
     if (!header)
         return -1;
-    const RunFileEntry* entries = run_file_entries(header.get());
-    for (WORD i = 0; i < header->entries_used; ++i) {
-        if (!entries[i].in_use || !same_name(entries[i].name, name))
-            continue;
-        if (header->format == RUN_FILE_FORMAT_FORMS)
-            return want_module ? entries[i].length : entries[i].offset;
-        *length = entries[i].length;
-        return entries[i].offset;
-    }
-    return -1;
+    int slot = find_slot(directory, header.get(), name);
+    if (slot < 0)
+        return -1;
+    const RunFileEntry& entry = run_file_entries(header.get())[slot];
+    if (header->format == RUN_FILE_FORMAT_FORMS)
+        return want_module ? entry.length : entry.offset;
+    *length = entry.length;
+    return entry.offset;
 }
 
 HFILE open_disk_file(const char* name, OFSTRUCT* of)
@@ -146,6 +150,7 @@ HFILE open_compiled_source(const char* name, bool want_form, LONG* offset, LONG*
 
 HGLOBAL read_run_file_directory(char* name, size_t name_size, std::string* error)
 {
+    drop_index();
     HFILE file = OpenFile(name, &run_file_ofstruct, OF_READ);
     if (file == HFILE_ERROR)
         return 0;
@@ -187,6 +192,7 @@ HGLOBAL load_run_file_quietly(char* name, size_t name_size, RunFileRefusal* refu
                                                               : RunFileRefusal::NotARunFile;
     free_run_file_directory();
     current_run_file = directory;
+    s_indexed.directory = directory;
     return directory;
 }
 
@@ -202,6 +208,7 @@ HGLOBAL load_run_file(char* name, size_t name_size)
 
 void free_run_file_directory()
 {
+    drop_index();
     if (current_run_file)
         GlobalFree(current_run_file);
     current_run_file = 0;

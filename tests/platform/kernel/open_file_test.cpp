@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,45 @@ TEST(OpenFile, CreateWriteReopenReadAndDelete)
     struct stat st;
     EXPECT_NE(stat(dir.file("Out.dat").c_str(), &st), 0);
     EXPECT_EQ(OpenFile(name.c_str(), &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, DOS_ERROR_FILE_NOT_FOUND);
+}
+
+TEST(OpenFile, AReopenFindsWhatResolvingTheKeptPathFinds)
+{
+    TempDir dir;
+    std::ofstream(dir.file("Data.txt")) << "plain";
+    std::ofstream(dir.file("Data.txt.")) << "dotted"; // a host name that no DOS name spells
+    std::string folder = dos_path_of(dir.path());
+    const struct {
+        const char* kept;
+        const char* found; // szPathName after the reopen
+    } cases[] = {
+        {"\\Data.txt", "\\Data.txt"},
+        {"\\DATA.TXT", "\\Data.txt"},
+        {"\\Data.txt.", "\\Data.txt"},
+        {"\\.\\Data.txt", "\\Data.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        OFSTRUCT of{};
+        std::strcpy(of.szPathName, (folder + c.kept).c_str());
+        HFILE file = OpenFile(nullptr, &of, OF_REOPEN | OF_READ);
+        ASSERT_NE(file, HFILE_ERROR);
+        char buffer[16] = {};
+        EXPECT_EQ(_lread(file, buffer, sizeof buffer), 5u);
+        EXPECT_STREQ(buffer, "plain");
+        EXPECT_EQ(std::string(of.szPathName), folder + c.found);
+        _lclose(file);
+    }
+    OFSTRUCT of{};
+    std::strcpy(of.szPathName, (folder + "\\Data.txt").c_str());
+    ASSERT_EQ(std::rename(dir.file("Data.txt").c_str(), dir.file("data.TXT").c_str()), 0);
+    HFILE file = OpenFile(nullptr, &of, OF_REOPEN | OF_READ);
+    ASSERT_NE(file, HFILE_ERROR) << "a file renamed in another case is found again";
+    EXPECT_EQ(std::string(of.szPathName), folder + "\\data.TXT");
+    _lclose(file);
+    std::remove(dir.file("data.TXT").c_str());
+    EXPECT_EQ(OpenFile(nullptr, &of, OF_REOPEN | OF_READ), HFILE_ERROR);
     EXPECT_EQ(of.nErrCode, DOS_ERROR_FILE_NOT_FOUND);
 }
 

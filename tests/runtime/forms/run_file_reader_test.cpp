@@ -96,6 +96,55 @@ TEST_F(RunFileReader, AnOldFormatFileFindsFormsAndModulesByBaseName)
     EXPECT_EQ(length, 0);
 }
 
+TEST_F(RunFileReader, MembersAreFoundByNameWithoutRegardToCaseInTheLoadedFileAsInAnyOther)
+{
+    RunFileBuilder file(1, 5);
+    DWORD first = file.append("first"), second = file.append("second"), hidden = file.append("hidden");
+    DWORD summer = file.append("summer"), twelve = file.append("twelve");
+    file.entry("ORDERS.ZNL", first, 5);
+    file.entry("orders.znl", second, 6);
+    file.entry("HIDDEN.TXT", hidden, 6);
+    file.set16(114 + 25 * 2, 0); // a slot not in use is never matched
+    file.entry("\xc9T\xc9.TXT", summer, 6);
+    file.entry("ABCDEFGHIJKL", twelve, 6);
+    const struct {
+        const char* name;
+        LONG offset;
+    } cases[] = {
+        {"orders.ZNL", static_cast<LONG>(first)}, // the first of two slots of one name
+        {"HIDDEN.TXT", -1},
+        {"\xe9t\xe9.txt", static_cast<LONG>(summer)},
+        {"abcdefghijkl", static_cast<LONG>(twelve)},
+        {"ABCDEFGHIJKLM", -1},
+        {"ORDERS", -1},
+        {"ORDERS.ZNLX", -1},
+        {"", -1},
+    };
+    std::string error;
+    HGLOBAL other = read(save("APP.ZNR", file.bytes()), &error);
+    ASSERT_NE(other, 0) << error;
+    char name[128];
+    std::strcpy(name, dos_name("APP.ZNR").c_str());
+    ASSERT_NE(load_run_file(name, sizeof name), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LONG length = 0;
+        EXPECT_EQ(find_run_file_member(current_run_file, c.name, &length), c.offset);
+        EXPECT_EQ(find_run_file_member(other, c.name, &length), c.offset);
+    }
+    GlobalFree(other);
+
+    RunFileBuilder next(1, 1);
+    DWORD moved = next.append("elsewhere");
+    next.entry("ORDERS.ZNL", moved, 9);
+    std::strcpy(name, save("NEXT.ZNR", next.bytes()).c_str());
+    ASSERT_NE(load_run_file(name, sizeof name), 0);
+    LONG length = 0;
+    EXPECT_EQ(find_run_file_member(current_run_file, "ORDERS.ZNL", &length), static_cast<LONG>(moved))
+        << "the run file loaded next is looked up, not the first one";
+    EXPECT_EQ(find_run_file_member(current_run_file, "HIDDEN.TXT", &length), -1);
+}
+
 TEST_F(RunFileReader, DamagedRunFilesAreRefused)
 {
     auto with = [](auto change) {
