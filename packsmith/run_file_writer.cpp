@@ -20,6 +20,9 @@ int pack_file_count = 0;
 namespace {
 
 constexpr WORD DIRECTORY_GROWTH = 20;
+// Every so many bytes packed, the run file's bytes are sent on to the disk,
+// so that the commit at the end waits for the last of them only.
+constexpr LONG WRITE_BACK_STEP = 512 * 1024;
 constexpr UINT WRITE_FAILED = static_cast<UINT>(HFILE_ERROR);
 
 DWORD directory_bytes(WORD slots) { return RUN_FILE_HEADER_SIZE + DWORD{slots} * sizeof(RunFileEntry); }
@@ -37,13 +40,15 @@ RunFileHeader header_for(WORD slots, const char* text_95, const char* text_14)
     return header;
 }
 
-// Writes the header block at the file's current position; false when short.
-bool write_directory(HFILE file, HGLOBAL header)
+// Writes the header block at the file's current position, adding its size
+// to *written; false when short.
+bool write_directory(HFILE file, HGLOBAL header, LONG* written)
 {
     auto* bytes = static_cast<const BYTE*>(GlobalLock(header));
     DWORD size = GlobalSize(header);
     bool complete = bytes && _lwrite(file, bytes, static_cast<UINT>(size)) == size;
     GlobalUnlock(header);
+    *written += static_cast<LONG>(size);
     return complete;
 }
 
@@ -75,6 +80,10 @@ struct RunFileTarget {
     // member does not take (and clear) a buffer of its own.
     HGLOBAL copy_buffer = 0;
     UINT copy_size = 0;
+    // The bytes written, where the file stands, and how many of them were
+    // sent on to the disk.
+    LONG written = 0;
+    LONG written_back = 0;
 };
 
 // Creates the run file's new contents beside it and writes the placeholder
@@ -96,13 +105,14 @@ bool begin_run_file(RunFileTarget* target, const char* path, int count, const ch
     HFILE file = target->replacement.file;
     if (!ok)
         show_error(PackerMessage::FileCreation);
-    else if (!(ok = write_directory(file, target->header)))
+    else if (!(ok = write_directory(file, target->header, &target->written)))
         show_error(PackerMessage::DiskSpaceHeader);
     if (ok && extra_block) {
-        LONG offset = _llseek(file, 0, 1);
+        LONG offset = target->written;
         auto* bytes = static_cast<const BYTE*>(GlobalLock(extra_block));
         ok = bytes && _lwrite(file, bytes, extra_size) == extra_size;
         GlobalUnlock(extra_block);
+        target->written += extra_size;
         if (ok) {
             auto* header = static_cast<RunFileHeader*>(GlobalLock(target->header));
             header->extra_offset = offset;
@@ -180,7 +190,7 @@ bool pack_member(RunFileTarget* target, const std::string& listed, const std::st
     std::memcpy(entry.name, name.c_str(), name.size());
     entry.offset = entry.length = -1;
     HFILE file = target->replacement.file;
-    LONG start = _llseek(file, 0, 1);
+    LONG start = target->written;
     DWORD count = 0;
     // The size the source has now bounds the copy: a file that grows while
     // it is copied adds nothing after it.
@@ -208,6 +218,11 @@ bool pack_member(RunFileTarget* target, const std::string& listed, const std::st
     if (copied == 1) {
         entry.offset = start;
         entry.length = static_cast<LONG>(count);
+        target->written = start + entry.length;
+        if (target->written - target->written_back >= WRITE_BACK_STEP) {
+            start_file_commit(file);
+            target->written_back = target->written;
+        }
     }
     HGLOBAL grown = append_run_file_entry(target->header, entry);
     if (!grown) {
@@ -225,7 +240,8 @@ void finish_run_file(RunFileTarget* target)
 {
     HFILE file = target->replacement.file;
     _llseek(file, 0, 0);
-    if (!target->has_failed && !write_directory(file, target->header)) {
+    LONG directory_size = 0;
+    if (!target->has_failed && !write_directory(file, target->header, &directory_size)) {
         show_error(PackerMessage::DiskSpaceDirectory);
         target->has_failed = true;
     }

@@ -45,14 +45,14 @@ unsigned claim_unused_name(const std::string& directory, const char* extension, 
 }
 
 // Renames the file to the first free "~ZNxxxx.BAK" of the directory; a name
-// taken by another save in the meantime is passed over. Returns the DOS error
-// of a failed rename, 0 on success.
+// taken, by another save or in the meantime, is passed over: the rename
+// refuses a name that is there, so it is tried first and the name looked
+// for only when it fails. Returns the DOS error of a failed rename, 0 on
+// success.
 unsigned move_aside(const std::string& file, const std::string& directory, std::string* backup)
 {
     for (unsigned n = 0; n <= 0xFFFF; ++n) {
         std::string candidate = scratch_name(directory, n, "BAK");
-        if (file_exists(candidate))
-            continue;
         unsigned failure = _dos_rename(file.c_str(), candidate.c_str());
         if (failure == 0) {
             *backup = candidate;
@@ -62,6 +62,30 @@ unsigned move_aside(const std::string& file, const std::string& directory, std::
             return failure;
     }
     return DOS_ERROR_FILE_EXISTS;
+}
+
+// The full path (OEM) that OpenFile's OF_PARSE gives for the name, and
+// whether a file or directory is there, with its attributes: one
+// resolution where a parse and an attribute query take two, each a scan of
+// the directory when the name is new. 0, or the DOS error of the parse.
+unsigned parse_target(const char* file_name, std::string* target, bool* exists, unsigned* attributes)
+{
+    *exists = false;
+    *attributes = 0;
+    HostFile host;
+    if (host_file_of_dos_path(file_name, &host) == 0 && host.dos.size() < sizeof OFSTRUCT{}.szPathName) {
+        target->assign(host.dos.size(), '\0');
+        AnsiToOemBuff(host.dos.data(), target->data(), static_cast<UINT>(host.dos.size()));
+        *exists = host.exists && _dos_getfileattr(target->c_str(), attributes) == 0;
+        return 0;
+    }
+    // A name whose directory is missing, or too long: the parse gives its error.
+    OFSTRUCT of{};
+    if (OpenFile(file_name, &of, OF_PARSE) == HFILE_ERROR)
+        return of.nErrCode ? of.nErrCode : DOS_ERROR_FILE_NOT_FOUND;
+    *target = of.szPathName;
+    *exists = _dos_getfileattr(of.szPathName, attributes) == 0;
+    return 0;
 }
 
 std::string with_code(const char* reason, unsigned code)
@@ -74,16 +98,14 @@ std::string with_code(const char* reason, unsigned code)
 unsigned begin_file_replacement(const char* file_name, FileReplacement* replacement, std::string* error)
 {
     *replacement = FileReplacement{};
-    OFSTRUCT of{};
-    if (OpenFile(file_name, &of, OF_PARSE) == HFILE_ERROR) {
-        *error = "the name is not a valid file name";
-        return of.nErrCode ? of.nErrCode : DOS_ERROR_FILE_NOT_FOUND;
-    }
-    replacement->target = of.szPathName;
-    replacement->directory = replacement->target.substr(0, replacement->target.rfind('\\') + 1);
+    bool exists = false;
     unsigned attributes = 0;
-    if (_dos_getfileattr(replacement->target.c_str(), &attributes) == 0 &&
-        (attributes & (_A_RDONLY | _A_SUBDIR))) {
+    if (unsigned failure = parse_target(file_name, &replacement->target, &exists, &attributes)) {
+        *error = "the name is not a valid file name";
+        return failure;
+    }
+    replacement->directory = replacement->target.substr(0, replacement->target.rfind('\\') + 1);
+    if (exists && (attributes & (_A_RDONLY | _A_SUBDIR))) {
         *error = with_code(attributes & _A_SUBDIR ? "the name is a directory" : "the file is read-only",
                            DOS_ERROR_ACCESS_DENIED);
         return DOS_ERROR_ACCESS_DENIED;

@@ -5,6 +5,7 @@
 #include "kernel/name_codec.h"
 #include "win/kernel_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
@@ -178,6 +179,16 @@ unsigned _dos_commit(HFILE file)
     // The bytes and what reading them back needs (the size, the blocks):
     // the times, which a commit need not keep, are left to the system.
     return fdatasync(fd) == 0 ? 0 : DOS_ERROR_WRITE_FAULT;
+}
+
+unsigned start_file_commit(HFILE file)
+{
+    int fd = host_file_of(file);
+    if (fd < 0)
+        return DOS_ERROR_INVALID_HANDLE;
+    // Only a hint: a file system that cannot take it loses nothing.
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return 0;
 }
 
 unsigned _dos_getdiskfree(unsigned drive, diskfree_t* space)

@@ -157,6 +157,12 @@ unsigned _dos_getfileattr(const char* path, unsigned* attributes);
 // file that has been committed survives the program and the machine
 // stopping. DOS_ERROR_WRITE_FAULT when the disk cannot take it.
 unsigned _dos_commit(HFILE file);
+// The layer's own, not DOS: starts writing what the file's buffers hold to
+// the disk and returns without waiting, so that a long write can send its
+// bytes on while it goes on, leaving a later _dos_commit less to wait for.
+// It promises nothing that _dos_commit does. DOS_ERROR_INVALID_HANDLE for
+// a handle that is not open.
+unsigned start_file_commit(HFILE file);
 
 // Locks or unlocks `length` bytes at `offset` of an open file (DOS function
 // 5Ch), to keep programs of one desktop apart. A range that another handle
