@@ -111,7 +111,7 @@ bool compile_from_command_line(char* name)
 {
     if (!resolve_source_name(name))
         return false;
-    int errors = compile_source_file(name, error_file_name);
+    int errors = compile_found_source_file(name, error_file_name);
     if (errors == 0)
         return true;
     // The error records become the trace file; the error file goes.

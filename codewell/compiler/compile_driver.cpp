@@ -136,7 +136,11 @@ int run_compile(const char* error_file, const char* module_path)
 
 namespace {
 
-int compile_file(const char* source_path, const char* error_file);
+// Whether the path that compile_file is given is the full path an open of
+// the source just gave, or a name to be looked for.
+enum class SourcePath { Found, ToLookFor };
+
+int compile_file(const char* source_path, const char* error_file, SourcePath given);
 
 }  // namespace
 
@@ -144,21 +148,29 @@ int compile_file(const char* source_path, const char* error_file);
 int compile_source_file(const char* source_path, const char* error_file)
 {
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    int errors = compile_file(source_path, error_file);
+    int errors = compile_file(source_path, error_file, SourcePath::ToLookFor);
+    SetCursor(previous);
+    return errors;
+}
+
+int compile_found_source_file(const char* full_path, const char* error_file)
+{
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    int errors = compile_file(full_path, error_file, SourcePath::Found);
     SetCursor(previous);
     return errors;
 }
 
 namespace {
 
-int compile_file(const char* source_path, const char* error_file)
+int compile_file(const char* source_path, const char* error_file, SourcePath given)
 {
     auto& c = g_compile;
     c.reader = SourceReader{};
     c.reader.path = source_path;
     int error = 0;
-    std::string full;
-    if (!source_file_exists(source_path, &full, &error)) {
+    std::string full = source_path;
+    if (given == SourcePath::ToLookFor && !source_file_exists(source_path, &full, &error)) {
         show_open_failure(error, source_path);
         return fail_without_compiling("Cannot open file", error_file);
     }

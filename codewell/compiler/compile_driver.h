@@ -8,6 +8,9 @@
 // made, a missing system library or a module that cannot be written count
 // as one error and are shown in a message.
 int compile_source_file(const char* source_path, const char* error_file);
+// compile_source_file for a source that an open just found, given by the
+// full path (OEM) that the open gave: it is not looked for again.
+int compile_found_source_file(const char* full_path, const char* error_file);
 // The quiet mode: no error file and no message but fatal boxes; the module
 // is written only when there was no error; the source is deleted. The
 // number of errors, counted as compile_source_file counts them: 0 only when

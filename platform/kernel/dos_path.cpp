@@ -142,9 +142,10 @@ struct FoundPart {
 // spelling, then the spelling in lower case (how host files are mostly
 // named, while the system upper-cases names), else the least name equal to
 // it without regard to case. When the exact spelling is not there, the
-// directory's stamp goes to *stamp, when asked for.
+// directory's stamp goes to *stamp, when asked for. *was_read (when given)
+// is set when the directory was read through, which shows that it is one.
 std::optional<FoundPart> look_for_part(const std::string& dir, const std::string& part,
-                                       std::optional<DirectoryStamp>* stamp)
+                                       std::optional<DirectoryStamp>* stamp, bool* was_read = nullptr)
 {
     auto found_as = [&dir](const std::string& spelling, bool as_written) -> std::optional<FoundPart> {
         std::string host_name = utf8_from_ansi(spelling);
@@ -176,6 +177,8 @@ std::optional<FoundPart> look_for_part(const std::string& dir, const std::string
             found = FoundPart{name, true, std::nullopt};
     }
     closedir(d);
+    if (was_read)
+        *was_read = true;
     return found;
 }
 
@@ -331,12 +334,14 @@ unsigned resolve_dos_path(std::string_view name, ResolvedPath& out, Wildcards wi
     CachedDirectory resolved;
     bool can_remember = first == 0 && directories > 0;
     std::optional<bool> last_is_directory;
+    bool last_directory_read = false;
     for (size_t i = first; i < parts.size(); ++i) {
         bool is_directory_part = i < directories;
         std::optional<DirectoryStamp> stamp;
         std::optional<FoundPart> found;
+        last_directory_read = false;
         if (existing && !has_wildcards(parts[i]))
-            found = look_for_part(out.host, parts[i], is_directory_part ? &stamp : nullptr);
+            found = look_for_part(out.host, parts[i], is_directory_part ? &stamp : nullptr, &last_directory_read);
         if (found && found->not_as_written && is_directory_part) {
             if (stamp)
                 resolved.scanned.push_back(std::move(*stamp));
@@ -361,9 +366,10 @@ unsigned resolve_dos_path(std::string_view name, ResolvedPath& out, Wildcards wi
             resolved_directories().remember(key, std::move(resolved));
         }
     }
-    // A name found in the cached directory shows that it is still there;
-    // when none is, the directory is checked, and resolved afresh if it went.
-    if (from_cache && !existing && !resolved_directories().confirm(key))
+    // A name found in the cached directory shows that it is still there, and
+    // so does reading the directory through; else it is checked, and
+    // resolved afresh if it went.
+    if (from_cache && !existing && !last_directory_read && !resolved_directories().confirm(key))
         return resolve_dos_path(as_written, out, wildcards);
     out.exists = existing;
     out.is_directory = existing && (last_is_directory && !parts.empty() ? *last_is_directory : host_is_directory(out.host));
