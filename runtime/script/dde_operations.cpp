@@ -6,7 +6,9 @@
 // block after the answer, and a poke or advise block that the server
 // refused; a block the server took is the server's. A wait that ends
 // without an answer frees such a block only when the partner is gone, since
-// a live server may still take it.
+// a live server may still read it. Each wait takes only the answer that
+// names its own item or command block, so the late answer of a message
+// whose wait timed out is not taken for the next one's.
 #include "script/dde_parts.h"
 #include "script/script.h"
 
@@ -55,13 +57,13 @@ bool post_with_item(HWND conversation, UINT message, WORD low, const char* item)
     return false;
 }
 
-// Waits for the acknowledgement of a message that handed the partner a
-// block: 1 for a positive answer. The block is freed after a refusal, and
-// after no answer when the partner is gone.
-int wait_for_block_ack(HWND conversation, HWND partner, HGLOBAL block)
+// Waits for the acknowledgement of a message about the item that handed
+// the partner a block: 1 for a positive answer. The block is freed after a
+// refusal, and after no answer when the partner is gone.
+int wait_for_block_ack(HWND conversation, HWND partner, HGLOBAL block, const char* item)
 {
     MSG answer{};
-    if (wait_for_partner(conversation, DdeAwaited::Ack, &answer)) {
+    if (wait_for_partner(conversation, DdeAwaited::Ack, &answer, {.item = item})) {
         if (take_ack(answer.lParam))
             return 1;
         GlobalFree(block);
@@ -77,7 +79,7 @@ int wait_for_block_ack(HWND conversation, HWND partner, HGLOBAL block)
 bool request_item(HWND conversation, const char* item, UINT format, MSG* answer)
 {
     return post_with_item(conversation, WM_DDE_REQUEST, static_cast<WORD>(format), item) &&
-           wait_for_partner(conversation, DdeAwaited::AckOrData, answer, item);
+           wait_for_partner(conversation, DdeAwaited::AckOrData, answer, {.item = item});
 }
 
 } // namespace
@@ -163,25 +165,27 @@ int dde_unadvise(HWND conversation)
         return IsWindow(partner) ? 0 : 1;
     }
     MSG answer{};
-    if (wait_for_partner(conversation, DdeAwaited::Ack, &answer))
+    if (wait_for_partner(conversation, DdeAwaited::Ack, &answer, {.item = item[0] ? item : nullptr}))
         return take_ack(answer.lParam) ? 1 : 0;
     return IsWindow(partner) ? 0 : 1;
 }
 
 int dde_execute(HWND conversation, const char* command)
 {
-    if (!conversation_partner(conversation))
+    HWND partner = conversation_partner(conversation);
+    if (!partner)
         return 0;
     HGLOBAL block = new_text_block(command ? command : "", GMEM_DDESHARE);
     if (!block)
         return 0;
-    int result = 0;
     MSG answer{};
-    if (post_to_partner(conversation, WM_DDE_EXECUTE, dde_lparam(0, block)) &&
-        wait_for_partner(conversation, DdeAwaited::Ack, &answer))
-        result = dde_is_positive(dde_low(answer.lParam)) ? 1 : 0;  // the high word is the block
-    GlobalFree(block);
-    return result;
+    bool is_posted = post_to_partner(conversation, WM_DDE_EXECUTE, dde_lparam(0, block));
+    bool is_answered = is_posted && wait_for_partner(conversation, DdeAwaited::Ack, &answer, {.commands = block});
+    // The block is the client's to free once answered; a live partner that
+    // has not answered in time may still read it.
+    if (!is_posted || is_answered || !IsWindow(partner))
+        GlobalFree(block);
+    return is_answered && dde_is_positive(dde_low(answer.lParam)) ? 1 : 0;  // the high word is the block
 }
 
 int dde_request_text(HWND conversation, const char* item, char* buffer, int32_t buffer_size)
@@ -215,7 +219,7 @@ int dde_poke_text(HWND conversation, const char* item, const char* text)
         GlobalFree(block);
         return 0;
     }
-    return wait_for_block_ack(conversation, partner, block);
+    return wait_for_block_ack(conversation, partner, block, item);
 }
 
 HGLOBAL dde_request_data(HWND conversation, const char* item, UINT format)
@@ -242,7 +246,7 @@ int dde_advise(HWND conversation, const char* item, UINT format)
         GlobalFree(block);
         return 0;
     }
-    if (!wait_for_block_ack(conversation, partner, block))
+    if (!wait_for_block_ack(conversation, partner, block, item))
         return 0;
     LockedBlock<DdeConversation> record(conversation_record(conversation));
     if (!record)

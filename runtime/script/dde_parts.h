@@ -113,16 +113,26 @@ enum class DdeAwaited : uint8_t {
     Terminate,  // WM_DDE_TERMINATE
 };
 
-// Runs the runtime's messages until the partner's awaited message reaches
-// the conversation window: true with it in *taken. Every other message is
-// translated and dispatched. A wait for the answer to a request (AckOrData)
-// given its item takes only an answer that names that item: on a hot
-// link's conversation the link's own values come as data too, and go on to
-// the window procedure. False, without a message, when the conversation
-// window or the partner's window no longer exists (checked twice a
-// second), when the time-out of ZENDREL.INI passed, or when WM_QUIT came
-// (it is posted again for the loop that owns it).
-bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, const char* item = nullptr);
+// What names the answer to one message: the high word of the partner's
+// answer is the item's atom (a request, poke, advise or unadvise), or the
+// command block (an execute). An answer that names another item or block
+// belongs to another message: a hot link's own values on its
+// conversation, or the late answer to a message whose wait timed out.
+struct DdeAnswerTo {
+    const char* item = nullptr;  // none: any item
+    HGLOBAL commands = 0;        // 0: any block
+};
+
+// Runs the runtime's messages until the partner's awaited message, naming
+// what `answer_to` names, reaches the conversation window: true with it in
+// *taken. Every other message is translated and dispatched (an answer
+// that names something else goes on to the window procedure). An answer
+// that names nothing (high word 0, or an atom without a name) is taken.
+// False, without a message, when the conversation window or the partner's
+// window no longer exists (checked twice a second), when the time-out of
+// ZENDREL.INI passed, or when WM_QUIT came (it is posted again for the
+// loop that owns it).
+bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, DdeAnswerTo answer_to = {});
 // The time-out of a wait in milliseconds, 0 for none (ZENDREL.INI [DDE]
 // Timeout, in seconds).
 DWORD dde_wait_timeout_ms();

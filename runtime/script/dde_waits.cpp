@@ -25,24 +25,28 @@ constexpr int DEFAULT_TIMEOUT_SECONDS = 60;
 // An atom's name has at most 255 characters.
 constexpr int ATOM_NAME_SIZE = 256;
 
-// Whether an answer to a request names the requested item: its high word
-// is the item's atom. An answer without an atom, or with one that names
-// nothing, cannot tell and is taken.
-bool names_item(LPARAM lparam, const char* item)
+// Whether an answer's high word names what the wait's message named. An
+// answer whose high word is 0, or an atom without a name, cannot tell and
+// is taken.
+bool names_the_message(LPARAM lparam, DdeAnswerTo answer_to)
 {
+    WORD high = dde_high(lparam);
+    if (!high)
+        return true;
+    if (answer_to.commands)
+        return high == answer_to.commands;
     char name[ATOM_NAME_SIZE] = "";
-    ATOM atom = dde_high(lparam);
-    return !item || !atom || !GlobalGetAtomName(atom, name, sizeof name) || lstrcmpi(name, item) == 0;
+    return !answer_to.item || !GlobalGetAtomName(high, name, sizeof name) || lstrcmpi(name, answer_to.item) == 0;
 }
 
-bool is_awaited(const MSG& msg, HWND conversation, HWND partner, DdeAwaited awaited, const char* item)
+bool is_awaited(const MSG& msg, HWND conversation, HWND partner, DdeAwaited awaited, DdeAnswerTo answer_to)
 {
     if (msg.hwnd != conversation || static_cast<HWND>(msg.wParam) != partner)
         return false;
     switch (awaited) {
-    case DdeAwaited::Ack: return msg.message == WM_DDE_ACK;
+    case DdeAwaited::Ack: return msg.message == WM_DDE_ACK && names_the_message(msg.lParam, answer_to);
     case DdeAwaited::AckOrData:
-        return (msg.message == WM_DDE_ACK || msg.message == WM_DDE_DATA) && names_item(msg.lParam, item);
+        return (msg.message == WM_DDE_ACK || msg.message == WM_DDE_DATA) && names_the_message(msg.lParam, answer_to);
     case DdeAwaited::Terminate: return msg.message == WM_DDE_TERMINATE;
     }
     return false;
@@ -62,7 +66,7 @@ DWORD dde_wait_timeout_ms()
     return static_cast<DWORD>(seconds) * 1000;
 }
 
-bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, const char* item)
+bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, DdeAnswerTo answer_to)
 {
     HWND partner = conversation_partner(conversation);
     if (!partner)
@@ -77,7 +81,7 @@ bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, const c
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (is_awaited(msg, conversation, partner, awaited, item)) {
+        if (is_awaited(msg, conversation, partner, awaited, answer_to)) {
             *taken = msg;
             is_taken = true;
             break;

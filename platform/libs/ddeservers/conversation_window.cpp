@@ -6,8 +6,10 @@
 // freed here only when it is taken (a positive answer, and for a poke only
 // with its release bit); a data block this side sends with the release bit
 // belongs to the client, unless the client refuses it.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "server.h"
 #include "win/atoms.h"
@@ -299,6 +301,8 @@ LRESULT CALLBACK DdeConversationWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPAR
         drop_message(msg, lparam);
         return 0;
     }
+    if (server().options.delay_ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(server().options.delay_ms));
     switch (msg) {
     case WM_DDE_EXECUTE: on_execute(*c, dde_high(lparam)); break;
     case WM_DDE_REQUEST: on_request(*c, dde_low(lparam), dde_high(lparam)); break;

@@ -12,6 +12,9 @@
 //                    still rendered in the asked one)
 //   /end:N           a conversation terminates by itself after N messages
 //   /exit:N          the program dies after N messages, in mid-conversation
+//   /delay:MS        a busy server: each message of a conversation is
+//                    handled MS milliseconds after it is taken (1 to 60000),
+//                    so its answers come after a client's time-out
 //   /damage:KIND     send damaged data blocks: nonul (text without its NUL),
 //                    short (shorter than its header), handle (a handle that
 //                    names no block)
@@ -24,6 +27,8 @@
 
 namespace ddeserver {
 namespace {
+
+constexpr int MAX_DELAY_MS = 60000;
 
 bool parse_count(const std::string& text, int* count)
 {
@@ -77,6 +82,8 @@ bool parse_option(const std::string& option, Options* options)
         return parse_count(value, &options->end_after_messages);
     if (value_of("/exit:", &value))
         return parse_count(value, &options->exit_after_messages);
+    if (value_of("/delay:", &value))
+        return parse_count(value, &options->delay_ms) && options->delay_ms <= MAX_DELAY_MS;
     if (value_of("/damage:", &value))
         return parse_damage(value, &options->damage);
     if (value_of("/record:", &value)) {

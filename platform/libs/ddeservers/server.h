@@ -29,6 +29,7 @@ struct Options {
     std::string data_format_name;    // when set, every data block is labelled with this format
     int end_after_messages = 0;      // a conversation terminates itself after this many
     int exit_after_messages = 0;     // the program dies after this many messages in all
+    int delay_ms = 0;                // each conversation message is handled this late
     Damage damage = Damage::None;
     std::string record_path;         // host file the received messages are written to
 };

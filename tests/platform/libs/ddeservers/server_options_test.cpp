@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "win/clipboard.h"
 #include "win/kernel_memory.h"
+#include "win/kernel_system.h"
 
 using dde_testing::DdeClient;
 using dde_testing::Received;
@@ -183,9 +184,21 @@ TEST(ServerOptions, SendsDamagedBlocks)
     }
 }
 
+TEST(ServerOptions, AnswersLateWhenBusy)
+{
+    Session s({"/delay:400"});
+    ASSERT_NE(s.system, 0) << "the initiate is answered at once";
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(s.client.execute(s.system, "[X]"));
+    EXPECT_GE(GetTickCount() - start, 400u);
+}
+
 TEST(ServerOptions, RefusesAnUnknownOption)
 {
-    ServerProcess server {"excel", {"/sometimes"}};
-    EXPECT_FALSE(server.is_ready());
-    EXPECT_EQ(server.wait_exit(10000), 2);
+    for (const char* option : {"/sometimes", "/delay:0", "/delay:60001"}) {
+        SCOPED_TRACE(option);
+        ServerProcess server {"excel", {option}};
+        EXPECT_FALSE(server.is_ready());
+        EXPECT_EQ(server.wait_exit(10000), 2);
+    }
 }

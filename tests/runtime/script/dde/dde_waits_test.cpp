@@ -1,7 +1,10 @@
 // The waits for a server's answer: a server that dies or keeps silent ends
-// them as a refusal, a quit ends them and stays for the loop that owns it,
-// and the rest of the program goes on while they run.
+// them as a refusal, a late answer is not taken by the next wait, a quit
+// ends them and stays for the loop that owns it, and the rest of the
+// program goes on while they run.
 #include "dde_fixture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,34 @@ TEST_F(DdeTest, ASilentServerEndsTheWaitAtTheTimeOutWhileTheProgramGoesOn)
     EXPECT_LT(waited, 2500u);
     EXPECT_GT(s_ticks, 5) << "the wait dispatched the program's timer";
     EXPECT_EQ(dde_request_data(system, "R1C1", CF_TEXT), 0);
+}
+
+// A busy server answers after the time-out: its late answer belongs to the
+// operation that timed out, not to the next one, and a command it has not
+// read yet is still there for it to read.
+TEST_F(DdeTest, ALateAnswerIsNotTakenForTheNextOperationsAnswer)
+{
+    start("excel", {"/delay:1500"});
+    HWND system = initiate("Excel", "System");
+    ASSERT_NE(system, 0);
+    set_timeout_seconds("1");
+    EXPECT_EQ(dde_execute(system, "[NOSUCH()]"), 0) << "timed out";
+    set_timeout_seconds("10");
+    platform::queue_message_box_answer(IDOK);
+    EXPECT_EQ(dde_execute(system, ("[OPEN(\"" + sheet_path + "\",0)]").c_str()), 1)
+        << "the late refusal of the first command is no answer to the second";
+    std::vector<std::string> lines = record();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "EXECUTE System [NOSUCH()]"), lines.end())
+        << "the first command was read whole";
+    ASSERT_EQ(platform::shown_message_boxes().size(), 1u);
+    EXPECT_EQ(platform::shown_message_boxes()[0].text, "No Ack") << "the late refusal told as one that no wait took";
+
+    set_timeout_seconds("1");
+    HWND sheet = initiate("Excel", sheet_path);
+    ASSERT_NE(sheet, 0);
+    EXPECT_EQ(dde_poke_text(sheet, "R1C1", "west"), 0) << "timed out";
+    set_timeout_seconds("10");
+    EXPECT_EQ(dde_poke_text(sheet, "nothing", "east"), 0) << "the late yes to the first poke is no answer to this one";
 }
 
 TEST_F(DdeTest, AQuitEndsTheWaitAndIsPostedAgain)
