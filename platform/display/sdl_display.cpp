@@ -21,6 +21,7 @@
 #include "display/sdl_display.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -286,6 +287,23 @@ private:
     bool m_has_x_events;
 };
 
+bool is_set(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// A display that the environment names but that cannot be opened is told
+// once: the program goes on without a screen, which would look like a hang.
+void report_display_not_opened()
+{
+    const char* variable = is_set("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY";
+    if (!is_set(variable))
+        return;
+    std::fprintf(stderr, "%s \"%s\": the display cannot be opened (%s): nothing is shown on the screen\n", variable,
+                 std::getenv(variable), SDL_GetError());
+}
+
 bool is_real_video_driver(const char* driver)
 {
     return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0 &&
@@ -307,8 +325,14 @@ DisplayBackend* zendrel_open_sdl_display()
     // A click that gives a host window the focus is a click: the window
     // manager decides what it does (WM_MOUSEACTIVATE), not the host.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // Without a Wayland display only X can serve; trying Wayland as well
+    // would have its library complain about its own settings.
+    if (!is_set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        report_display_not_opened();
         return nullptr;
+    }
     if (!is_real_video_driver(SDL_GetCurrentVideoDriver())) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;

@@ -19,10 +19,12 @@ class SessionPeer {
     using Clock = std::chrono::steady_clock;
 
 public:
-    SessionPeer(const std::vector<std::string>& environment, const char* answer)
+    // With `errors`, its standard error goes to a pipe whose reading end is
+    // put there.
+    SessionPeer(const std::vector<std::string>& environment, const char* answer, int* errors = nullptr)
     {
         m_pid = testing_support::start_program(std::string(ZENDREL_BINARY_DIR) + "/bin/session_peer", {answer},
-                                               environment, &m_out);
+                                               environment, &m_out, errors);
     }
     ~SessionPeer()
     {
