@@ -57,8 +57,10 @@ int compile(const std::string& source_path, const std::string& form_path)
 
 int print(const std::string& form_path, const char* source_path)
 {
-    std::string name, error;
-    if (!dos_name_of_host_path(form_path, &name, &error)) {
+    // What keeps the file from being read at all is told as such; the
+    // form reader would only find no form in it.
+    std::string name, error, bytes;
+    if (!dos_name_of_host_path(form_path, &name, &error) || !read_host_file(form_path, &bytes, &error)) {
         std::cerr << form_path << ": " << error << "\n";
         return 1;
     }

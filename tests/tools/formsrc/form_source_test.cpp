@@ -444,6 +444,8 @@ TEST(FormsrcProgram, NamesCountFromTheWorkingDirectoryAndEveryFailureIsTold)
         {"print SUB/FORM.ZNL COPY.FRM", 0, ""},
         {"compile SUB FORM.ZNL", 1, "SUB: is a directory"},
         {"compile GONE.FRM FORM.ZNL", 1, "GONE.FRM: cannot be read"},
+        {"print GONE.ZNL", 1, "GONE.ZNL: cannot be read\n"},
+        {"print SUB", 1, "SUB: is a directory\n"},
         {"print FORM.ZNL SUB", 1, "SUB: is a directory"},
         {"print FORM.ZNL GONE/COPY.FRM", 1, "GONE/COPY.FRM: cannot be written"},
         {"print FORM.ZNL > /dev/full", 1, "FORM.ZNL: its source cannot be written to standard output"},
