@@ -44,22 +44,32 @@ unsigned claim_unused_name(const std::string& directory, const char* extension, 
     return DOS_ERROR_FILE_EXISTS;
 }
 
+// How often a backup name found free after its rename failed is tried
+// before the failure counts as the rename's own.
+constexpr int renames_onto_a_free_name = 3;
+
 // Renames the file to the first free "~ZNxxxx.BAK" of the directory; a name
 // taken, by another save or in the meantime, is passed over: the rename
 // refuses a name that is there, so it is tried first and the name looked
-// for only when it fails. Returns the DOS error of a failed rename, 0 on
-// success.
+// for only when it fails. Another save may hold a name only for a moment,
+// refusing the rename and gone before the refusal is looked into: a name
+// found free again is tried again. Returns the DOS error of a failed
+// rename, 0 on success.
 unsigned move_aside(const std::string& file, const std::string& directory, std::string* backup)
 {
     for (unsigned n = 0; n <= 0xFFFF; ++n) {
         std::string candidate = scratch_name(directory, n, "BAK");
-        unsigned failure = _dos_rename(file.c_str(), candidate.c_str());
-        if (failure == 0) {
-            *backup = candidate;
-            return 0;
+        for (int attempt = 1;; ++attempt) {
+            unsigned failure = _dos_rename(file.c_str(), candidate.c_str());
+            if (failure == 0) {
+                *backup = candidate;
+                return 0;
+            }
+            if (file_exists(candidate))
+                break;
+            if (attempt == renames_onto_a_free_name)
+                return failure;
         }
-        if (!file_exists(candidate))
-            return failure;
     }
     return DOS_ERROR_FILE_EXISTS;
 }

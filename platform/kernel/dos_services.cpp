@@ -32,6 +32,22 @@ unsigned missing_error(const ResolvedPath& path)
     return path.parent_exists ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_PATH_NOT_FOUND;
 }
 
+// Renames onto a name that was free when it was looked up, without ever
+// replacing a file that another process gave that name since: DOS renames
+// only onto free names, and two saves in one directory may pick the same
+// scratch name at once. A file system that cannot rename that way gets the
+// plain rename.
+unsigned rename_onto_free_name(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno == EEXIST)
+        return DOS_ERROR_ACCESS_DENIED;
+    if (errno != EINVAL && errno != ENOSYS)
+        return dos_error_of_errno(errno);
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
+}
+
 } // namespace
 
 // DOS date and time of a host time, local time; years before 1980 are 1980.
@@ -126,7 +142,7 @@ unsigned _dos_rename(const char* old_name, const char* new_name)
         return DOS_ERROR_ACCESS_DENIED;
     if (from.drive != to.drive)
         return DOS_ERROR_NOT_SAME_DEVICE;
-    return rename(from.host.c_str(), to.host.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
+    return rename_onto_free_name(from.host, to.host);
 }
 
 unsigned _dos_unlink(const char* name)

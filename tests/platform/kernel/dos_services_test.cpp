@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -89,6 +92,51 @@ TEST(DosServices, DirectoriesRenameAndDelete)
     EXPECT_EQ(_dos_rmdir((base + "\\NEW").c_str()), 0u);
     EXPECT_EQ(_dos_chdir((base + "\\NEW").c_str()), DOS_ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(_dos_chdir("Z:\\"), DOS_ERROR_INVALID_DRIVE);
+}
+
+// Processes renaming their files onto one free name at the same moment: one
+// takes it, every other is refused and keeps its file, so no file is ever
+// renamed over another and lost.
+TEST(DosServices, RenamesOntoOneNameAtOnceLoseNoFile)
+{
+    TempDir dir;
+    constexpr int movers = 8;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < movers; ++i) {
+            std::string name = "F" + std::to_string(i);
+            std::ofstream(dir.file(name)) << name;
+            pid_t child = fork();
+            if (child == 0) {
+                char go;
+                close(start[1]);
+                unsigned result = read(start[0], &go, 1) == 1
+                                      ? _dos_rename(dir.dos_file(name).c_str(), dir.dos_file("TARGET").c_str())
+                                      : 99;
+                _exit(result == 0 ? 0 : result == DOS_ERROR_ACCESS_DENIED ? 1 : 2);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        ASSERT_EQ(write(start[1], std::string(movers, 'g').data(), movers), movers);
+        close(start[1]);
+        int renamed = 0, refused = 0;
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            renamed += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            refused += WIFEXITED(status) && WEXITSTATUS(status) == 1;
+        }
+        EXPECT_EQ(renamed, 1);
+        EXPECT_EQ(refused, movers - 1);
+        std::vector<std::string> names = dir.names();
+        EXPECT_EQ(names.size(), size_t{movers}) << "the target and every refused file";
+        for (const std::string& name : names)
+            std::filesystem::remove(dir.file(name));
+    }
 }
 
 TEST(DosServices, CreateNewTakesOnlyAFreeName)
