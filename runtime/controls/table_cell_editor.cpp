@@ -1,8 +1,9 @@
 // The in-place cell editor of tables: a masked input box ("LINEDIT") laid
 // over the selected cell, a child of its table, subclassed by TBEDPROC.
 // Keys that leave the cell store the text and close the editor, then reach
-// the table as key-downs of their own; Escape discards; the data separator,
-// which no cell can hold, is refused with a beep.
+// the table as key-downs of their own; Escape discards; the data separator
+// and the TAB, which no cell can hold, are refused with a beep, typed or
+// pasted.
 //
 // At most one editor is open in the program: its window, its font, the
 // procedure instance of TBEDPROC and the input box's own procedure live
@@ -20,7 +21,9 @@
 #include "shell/shell.h"
 
 #include "win/controls.h"
+#include "win/clipboard.h"
 #include "win/gdi.h"
+#include "win/messages.h"
 #include "win/modules.h"
 
 #include <cstring>
@@ -113,6 +116,30 @@ HFONT editor_font(HWND table, LOGFONT font)
 // The data separator ends a cell wherever cells are read: typed into a
 // cell it would push the rest of the row one column on.
 bool is_data_separator(WPARAM character) { return character == static_cast<BYTE>(data_separator); }
+
+// Whether a text put into the editor would end the cell: it holds a TAB or
+// the data separator in what a one-line edit takes of it, the text up to
+// its first line break.
+bool splits_cell(const char* text)
+{
+    for (; text && *text && *text != '\r' && *text != '\n'; ++text)
+        if (*text == '\t' || is_data_separator(static_cast<BYTE>(*text)))
+            return true;
+    return false;
+}
+
+bool clipboard_splits_cell(HWND editor)
+{
+    if (!OpenClipboard(editor))
+        return false;
+    bool splits = false;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        splits = splits_cell(static_cast<const char*>(GlobalLock(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return splits;
+}
 
 void post_key_to_table(HWND table, WPARAM key) { PostMessage(table, WM_KEYDOWN, key, 1); }
 
@@ -268,6 +295,14 @@ LRESULT CALLBACK TBEDPROC(HWND editor, UINT message, WPARAM wparam, LPARAM lpara
     case WM_KEYDOWN: return on_editor_key(editor, wparam, lparam);
     case WM_CHAR:
         if (is_data_separator(wparam)) {
+            MessageBeep(0);
+            return 0;
+        }
+        break;
+    case WM_PASTE:
+    case EM_REPLACESEL:
+        if (message == WM_PASTE ? clipboard_splits_cell(editor)
+                                : splits_cell(static_cast<const char*>(lparam_to_pointer(lparam)))) {
             MessageBeep(0);
             return 0;
         }

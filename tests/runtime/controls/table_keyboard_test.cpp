@@ -7,6 +7,7 @@
 #include "user/message_box_answers.h"
 #include "native_api.h"
 
+#include "win/clipboard.h"
 #include "win/controls.h"
 
 #include <cstring>
@@ -446,10 +447,11 @@ TEST_F(TableKeyboard, AnUnchangedEditLeavesTheCellAsItWas)
     EXPECT_EQ(cell_text(index, 2, 2), "blues") << "a change is stored";
 }
 
-// A cell can hold no data separator: typed into the editor it would end the
-// cell and push the rest of the row one column on, so the editor refuses it
-// with a beep.
-TEST_F(TableKeyboard, TheEditorRefusesTheDataSeparator)
+// A cell can hold no data separator and no TAB: typed or pasted into the
+// editor they would end the cell and push the rest of the row one column
+// on, so the editor refuses them with a beep. A paste takes the clipboard's
+// first line only, so a separator on a later line does not count.
+TEST_F(TableKeyboard, TheEditorRefusesTheDataSeparatorTypedOrPasted)
 {
     int index = editing_table();
     size_t beeps = platform::message_beeps().size();
@@ -457,9 +459,33 @@ TEST_F(TableKeyboard, TheEditorRefusesTheDataSeparator)
     ASSERT_NE(cell_editor_window(), 0);
     EXPECT_EQ(title(cell_editor_window()), "ab");
     EXPECT_EQ(platform::message_beeps().size(), beeps + 1);
+
+    const struct {
+        const char* clipboard;
+        const char* editor;
+    } pastes[] = {
+        {"x;y", "ab"},
+        {"x\ty", "ab"},
+        {"x\r\ny;z", "abx"},
+    };
+    for (const auto& p : pastes) {
+        SCOPED_TRACE(p.clipboard);
+        ASSERT_TRUE(OpenClipboard(0));
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, text_block(p.clipboard));
+        CloseClipboard();
+        beeps = platform::message_beeps().size();
+        press(VK_END);
+        press(VK_INSERT, false, true);
+        EXPECT_EQ(title(cell_editor_window()), p.editor);
+        EXPECT_EQ(platform::message_beeps().size(), beeps + (std::strcmp(p.editor, "ab") == 0 ? 1 : 0));
+    }
+    SendMessage(cell_editor_window(), EM_REPLACESEL, 0, pointer_to_lparam("1;2"));
+    EXPECT_EQ(title(cell_editor_window()), "abx") << "a replacement holding the separator is refused too";
     press(VK_RETURN);
-    EXPECT_EQ(cell_text(index, 2, 2), "ab");
+    EXPECT_EQ(cell_text(index, 2, 2), "abx");
     EXPECT_EQ(cell_text(index, 2, 3), "r2c3") << "the row's other cells stay in their columns";
+    EXPECT_EQ(cell_text(index, 2, 4), "r2c4");
 }
 
 } // namespace
