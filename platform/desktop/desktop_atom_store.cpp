@@ -21,6 +21,7 @@ public:
         return true;
     }
     bool release(ATOM atom) override { return delete_global_atom(atom) == 0; }
+    ATOM register_name(std::string_view name) override { return register_desktop_name(std::string(name).c_str()); }
 };
 } // namespace
 

@@ -109,7 +109,8 @@ ATOM delete_global_atom(ATOM atom)
     AtomEntry* e = entry_of(atom);
     if (!e)
         return atom;
-    if (e->is_permanent)
+    // A registered name without references stays as it is.
+    if (e->total == 0)
         return 0;
     // Drop this program's own reference first, else one of another program.
     uint32_t from = own_slot();

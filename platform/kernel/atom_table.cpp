@@ -47,11 +47,23 @@ bool AtomTable::release(ATOM atom)
     Entry* entry = m_atoms.get(atom);
     if (!entry)
         return false;
-    if (--entry->references == 0) {
+    if (entry->references > 0)
+        --entry->references;
+    if (entry->references == 0 && !entry->is_registered) {
         m_by_key.erase(entry->key);
         m_atoms.release(atom);
     }
     return true;
+}
+
+ATOM AtomTable::register_name(std::string_view name)
+{
+    ATOM atom = find(name);
+    if (!atom && (atom = add(name)) != 0)
+        --m_atoms.get(atom)->references; // the registration is no reference
+    if (atom)
+        m_atoms.get(atom)->is_registered = true;
+    return atom;
 }
 
 } // namespace platform

@@ -37,6 +37,10 @@ public:
     virtual bool name(ATOM atom, std::string& out) = 0;
     // Drops a reference; false when atom is not live.
     virtual bool release(ATOM atom) = 0;
+    // The atom of a registered name (a clipboard format): it stays, with
+    // its number, as long as the store does, whoever drops references to
+    // it; 0 when the table is full.
+    virtual ATOM register_name(std::string_view name) = 0;
 };
 
 class AtomTable final : public AtomStore {
@@ -45,12 +49,14 @@ public:
     ATOM find(std::string_view name) override;
     bool name(ATOM atom, std::string& out) override;
     bool release(ATOM atom) override;
+    ATOM register_name(std::string_view name) override;
 
 private:
     struct Entry {
         std::string name;
         std::string key;
         uint32_t references = 0;
+        bool is_registered = false; // kept when its references are gone
     };
     HandleTable<Entry> m_atoms{0x10000u - first_string_atom, first_string_atom};
     std::unordered_map<std::string, ATOM> m_by_key;
@@ -64,7 +70,9 @@ AtomStore& local_atoms();
 AtomStore& global_atoms();
 void set_global_atom_store(AtomStore* store);
 
-// AddAtom, FindAtom, GetAtomName and DeleteAtom over one store.
+// AddAtom, FindAtom, GetAtomName and DeleteAtom over one store, and the
+// registration of a name (integer atoms stand for themselves here too).
+ATOM register_atom_name(AtomStore& store, LPCSTR name);
 ATOM add_atom(AtomStore& store, LPCSTR name);
 ATOM find_atom(AtomStore& store, LPCSTR name);
 UINT get_atom_name(AtomStore& store, ATOM atom, LPSTR buffer, int size);

@@ -64,6 +64,7 @@ ATOM atom_for(AtomStore& store, LPCSTR name, ATOM (AtomStore::*look_up)(std::str
 
 } // namespace
 
+ATOM register_atom_name(AtomStore& store, LPCSTR name) { return atom_for(store, name, &AtomStore::register_name); }
 ATOM add_atom(AtomStore& store, LPCSTR name) { return atom_for(store, name, &AtomStore::add); }
 ATOM find_atom(AtomStore& store, LPCSTR name) { return atom_for(store, name, &AtomStore::find); }
 

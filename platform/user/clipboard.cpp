@@ -10,6 +10,7 @@
 
 #include "desktop/clipboard_store.h"
 #include "desktop/shared_blocks.h"
+#include "kernel/atom_table.h"
 #include "user/clipboard_objects.h"
 #include "win/atoms.h"
 #include "win/clipboard.h"
@@ -191,7 +192,9 @@ UINT WINAPI RegisterClipboardFormat(LPCSTR name)
 {
     if (!name || !*name || *name == '#')
         return 0;
-    ATOM atom = GlobalAddAtom(name);
+    // Registered for good, as the clipboard's data outlives its program: a
+    // later program must find it under the same number and name.
+    ATOM atom = register_atom_name(global_atoms(), name);
     return atom >= first_registered_format ? atom : 0;
 }
 

@@ -31,6 +31,7 @@
 #include "peer_protocol.h"
 #include "test_windows.h"
 #include "win/atoms.h"
+#include "win/clipboard.h"
 #include "win/desktop.h"
 #include "win/kernel_memory.h"
 
@@ -83,6 +84,12 @@ LRESULT atom_reply(ATOM atom)
     return GlobalAddAtom((std::string(name) + " reply").c_str());
 }
 
+LRESULT register_format(ATOM atom)
+{
+    char name[256];
+    return GlobalGetAtomName(atom, name, sizeof name) ? RegisterClipboardFormat(name) : 0;
+}
+
 LRESULT set_clipboard(HWND hwnd)
 {
     if (!desktop::clipboard_open(hwnd) || !desktop::clipboard_empty())
@@ -126,6 +133,7 @@ LRESULT serve(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     case peer::broadcast_count: return s_broadcasts;
     case peer::send_later: return send_later(wparam);
     case peer::die: _exit(3);
+    case peer::register_format: return register_format(wparam);
     }
     return 0;
 }

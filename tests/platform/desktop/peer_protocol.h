@@ -29,5 +29,6 @@ inline constexpr UINT child_window = base + 18; // returns a child window of the
 inline constexpr UINT modal_wait = base + 19;  // runs a nested message loop for 1.5 seconds, then returns 77
 inline constexpr UINT keep_busy = base + 20;   // keeps its own queue full for 1 second (busy_step posted to itself)
 inline constexpr UINT busy_step = base + 21;
+inline constexpr UINT register_format = base + 22; // registers the clipboard format named by atom wparam; returns it
 
 } // namespace peer

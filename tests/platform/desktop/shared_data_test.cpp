@@ -11,6 +11,7 @@
 #include "peer_process.h"
 #include "peer_protocol.h"
 #include "win/atoms.h"
+#include "win/clipboard.h"
 #include "win/kernel_memory.h"
 #include "win/modules.h"
 
@@ -133,6 +134,28 @@ TEST_F(SharedData, ClipboardIsOneForAllPrograms)
     EXPECT_EQ(desktop::clipboard_data(1), 0);
     EXPECT_EQ(GlobalSize(data), 0u);
     EXPECT_TRUE(desktop::clipboard_close());
+}
+
+// Clipboard data outlives its program, so the format it is filed under
+// must keep its number and name: a registered name is never given up.
+TEST_F(SharedData, ARegisteredFormatOutlivesTheProgramThatRegisteredIt)
+{
+    ATOM name = GlobalAddAtom("Link");
+    auto link = static_cast<UINT>(send(peer::register_format, name, 0));
+    ASSERT_GE(link, 0xC000u);
+    GlobalDeleteAtom(name);
+    kill_peer();
+    EXPECT_NE(RegisterClipboardFormat("Csv"), link) << "its number is not given to another name";
+    EXPECT_EQ(RegisterClipboardFormat("LINK"), link);
+    char text[16] = "";
+    EXPECT_EQ(GetClipboardFormatName(link, text, sizeof text), 4);
+    EXPECT_STREQ(text, "Link");
+    // A DDE partner adds and deletes atoms of such names as items: the
+    // name stays registered.
+    EXPECT_EQ(GlobalAddAtom("link"), link);
+    EXPECT_EQ(GlobalDeleteAtom(link), 0);
+    EXPECT_EQ(GlobalDeleteAtom(link), 0);
+    EXPECT_EQ(GlobalFindAtom("Link"), link);
 }
 
 TEST_F(SharedData, SecondInstanceReadsTheFirstsInstanceData)

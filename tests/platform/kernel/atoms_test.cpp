@@ -122,6 +122,23 @@ TEST(Atoms, TableExhaustionGivesZeroUntilAnAtomIsDeleted)
     EXPECT_EQ(AddAtom("one too many"), atoms[5]) << "the freed atom is reused";
 }
 
+// A registered name (a clipboard format) keeps its atom whatever deletes
+// reach it; the references added beside it count as ever.
+TEST(Atoms, ARegisteredNameStaysThroughDeletes)
+{
+    platform::AtomTable table;
+    ATOM link = table.register_name("Link");
+    ASSERT_GE(link, 0xC000);
+    EXPECT_EQ(table.add("LINK"), link);
+    EXPECT_TRUE(table.release(link));
+    EXPECT_TRUE(table.release(link));
+    EXPECT_EQ(table.find("link"), link);
+    EXPECT_EQ(table.register_name("Link"), link);
+    ATOM other = table.add("Other");
+    EXPECT_TRUE(table.release(other));
+    EXPECT_EQ(table.find("Other"), 0);
+}
+
 namespace {
 
 // A store that stands for the desktop's shared table: it records what reaches it.
@@ -147,6 +164,11 @@ public:
     {
         calls += "release;";
         return true;
+    }
+    ATOM register_name(std::string_view name) override
+    {
+        calls += "register " + std::string(name) + ";";
+        return 0xD000;
     }
     std::string calls;
 };
