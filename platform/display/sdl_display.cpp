@@ -21,6 +21,7 @@
 #include "display/sdl_display.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -213,6 +214,21 @@ public:
     }
 
 private:
+    // A press in a host window brings it, and the windows of this program
+    // above it, in front of other programs' windows, in this program's
+    // order: the window manager raises only a window that it activates, and
+    // the window of a program behind another may be its active one.
+    void bring_forward(HWND hwnd)
+    {
+        const std::vector<HWND>& front_first = desktop_window().children;
+        auto at = std::find(front_first.begin(), front_first.end(), hwnd);
+        if (at == front_first.end())
+            return;
+        for (auto it = std::make_reverse_iterator(at + 1); it != front_first.rend(); ++it)
+            if (auto found = m_windows.find(*it); found != m_windows.end())
+                SDL_RaiseWindow(found->second.window);
+    }
+
     HWND hwnd_of(Uint32 window_id) const
     {
         SDL_Window* window = SDL_GetWindowFromID(window_id);
@@ -257,6 +273,8 @@ private:
             if (!m_has_x_events)
                 queue_move(e.button.windowID, e.button.x, e.button.y);
             queue_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                bring_forward(hwnd_of(e.button.windowID));
             // While a button is down the mouse stays ours outside the host
             // window too, as it does for a dragged caption or scroll thumb.
             SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);

@@ -1,7 +1,8 @@
 // The host's pointer on the SDL2 display: the click that gives a window the
-// host's focus reaches the window manager, and a caption dragged with the
-// mouse moves the window as far as the pointer went, the release leaving it
-// there. The program runs on an X server
+// host's focus reaches the window manager, a caption dragged with the mouse
+// moves the window as far as the pointer went, the release leaving it
+// there, and a click brings the window of a program that lies behind
+// another's to the front. The program runs on an X server
 // of the test's own, and the pointer is driven through the server's XTEST
 // extension, as a user's mouse would drive it.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "session_peer_process.h"
 #include "support/virtual_screen.h"
@@ -51,13 +53,35 @@ public:
 
     bool is_open() const { return m_display != nullptr; }
 
-    // The top-level window of that title, once it is on the screen.
-    std::optional<Window> wait_for_window(const char* title)
+    // The top-level window of that title (and at that place), once it is on
+    // the screen.
+    std::optional<Window> wait_for_window(const char* title, std::optional<ScreenPoint> place = std::nullopt)
     {
         for (auto end = Clock::now() + patience; Clock::now() < end; pause())
-            if (std::optional<Window> found = window_titled(title))
-                return found;
+            for (Window found : windows_titled(title))
+                if (!place || place_of(found) == *place)
+                    return found;
         return std::nullopt;
+    }
+
+    // Waits until `wanted`, one of the two windows, stands in front of the
+    // other; the one in front then.
+    Window wait_for_front(Window a, Window b, Window wanted)
+    {
+        Window now = front_of(a, b);
+        for (auto end = Clock::now() + patience; now != wanted && Clock::now() < end; now = front_of(a, b))
+            pause();
+        return now;
+    }
+
+    // Of two top-level windows, the one in front.
+    Window front_of(Window a, Window b)
+    {
+        Window front = 0;
+        for (Window w : stacked_windows())
+            if (w == a || w == b)
+                front = w;
+        return front;
     }
 
     ScreenPoint place_of(Window window)
@@ -92,25 +116,35 @@ public:
 private:
     static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
-    std::optional<Window> window_titled(const char* title)
+    // The top-level windows on the screen, from the bottom of the stack up.
+    std::vector<Window> stacked_windows()
     {
         Window root = 0, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
-        std::optional<Window> found;
+        std::vector<Window> stack;
         if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
-            return found;
-        for (unsigned i = 0; i < count && !found; ++i) {
+            return stack;
+        for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
+                stack.push_back(children[i]);
+        }
+        XFree(children);
+        return stack;
+    }
+
+    std::vector<Window> windows_titled(const char* title)
+    {
+        std::vector<Window> found;
+        for (Window w : stacked_windows()) {
             char* name = nullptr;
-            if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                XFetchName(m_display, children[i], &name) && name) {
+            if (XFetchName(m_display, w, &name) && name) {
                 if (std::strcmp(name, title) == 0)
-                    found = children[i];
+                    found.push_back(w);
                 XFree(name);
             }
         }
-        XFree(children);
         return found;
     }
 
@@ -187,4 +221,33 @@ TEST_F(HostPointerTest, ADraggedCaptionFollowsThePointerAndStaysWhereReleased)
     // A second drag from where the first one ended follows the pointer from
     // there only when the release moved nothing.
     drag_caption(*m_pointer, m_window, offset(m_caption, 120, 80), offset(m_origin, 120, 80), 40, 60, 4);
+}
+
+TEST(HostPointerStack, AClickBringsTheWindowOfAProgramBehindAnotherToTheFront)
+{
+    VirtualScreen screen;
+    if (screen.display().empty())
+        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
+    HostPointer pointer(screen.display());
+    ASSERT_TRUE(pointer.is_open());
+    // Two programs, the window of the later one over part of the earlier's.
+    SessionPeer behind(screen.environment(), "agree", nullptr, {"10", "10"});
+    ASSERT_EQ(behind.next_line(), "ready sdl2");
+    SessionPeer over(screen.environment(), "agree", nullptr, {"100", "50"});
+    ASSERT_EQ(over.next_line(), "ready sdl2");
+    std::optional<Window> first = pointer.wait_for_window("Session Peer", ScreenPoint{10, 10});
+    std::optional<Window> second = pointer.wait_for_window("Session Peer", ScreenPoint{100, 50});
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(pointer.front_of(*first, *second), *second);
+
+    // The earlier program's window is its active one all along.
+    pointer.move_to({40, 20});
+    pointer.left_button(true);
+    pointer.left_button(false);
+    EXPECT_EQ(pointer.wait_for_front(*first, *second, *first), *first);
+
+    for (SessionPeer* peer : {&behind, &over}) {
+        peer->signal(SIGTERM);
+        EXPECT_EQ(peer->wait_exit(patience), 0);
+    }
 }

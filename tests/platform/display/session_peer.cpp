@@ -1,6 +1,7 @@
 // The program of the display tests (the session tests and the pointer tests).
-//   session_peer agree|refuse|busy
-//                               shows a window that answers the question of
+//   session_peer agree|refuse|busy [X Y]
+//                               shows a window (at X, Y; 10, 10 without
+//                               them) that answers the question of
 //                               the session's end so (busy: never runs its
 //                               message loop, it spins), and reports on stdout:
 //                               "ready <display backend>" once the window is
@@ -38,14 +39,17 @@ LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
 
 int WINAPI SessionPeerMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
 {
-    s_agrees = std::strcmp(command_line, "refuse") != 0;
+    char answer[16] = {};
+    int x = 10, y = 10;
+    std::sscanf(command_line, "%15s %d %d", answer, &x, &y);
+    s_agrees = std::strcmp(answer, "refuse") != 0;
     WNDCLASS wc{};
     wc.lpfnWndProc = SessionProc;
     wc.hInstance = instance;
     wc.lpszClassName = "SessionPeer";
     if (!RegisterClass(&wc))
         return 2;
-    HWND hwnd = CreateWindow("SessionPeer", "Session Peer", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, 0, 0,
+    HWND hwnd = CreateWindow("SessionPeer", "Session Peer", WS_OVERLAPPEDWINDOW, x, y, 200, 100, 0, 0,
                              instance, nullptr);
     if (!hwnd)
         return 2;
@@ -57,7 +61,7 @@ int WINAPI SessionPeerMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, in
     UpdateWindow(hwnd);
     std::printf("ready %s\n", platform::display_backend_name());
     std::fflush(stdout);
-    if (std::strcmp(command_line, "busy") == 0)
+    if (std::strcmp(answer, "busy") == 0)
         for (volatile bool spinning = true; spinning;) {
         }
     MSG m;

@@ -20,10 +20,12 @@ class SessionPeer {
 
 public:
     // With `errors`, its standard error goes to a pipe whose reading end is
-    // put there.
-    SessionPeer(const std::vector<std::string>& environment, const char* answer, int* errors = nullptr)
+    // put there; `place` is the window's top-left (none: the peer's own).
+    SessionPeer(const std::vector<std::string>& environment, const char* answer, int* errors = nullptr,
+                std::vector<std::string> place = {})
     {
-        m_pid = testing_support::start_program(std::string(ZENDREL_BINARY_DIR) + "/bin/session_peer", {answer},
+        place.insert(place.begin(), answer);
+        m_pid = testing_support::start_program(std::string(ZENDREL_BINARY_DIR) + "/bin/session_peer", place,
                                                environment, &m_out, errors);
     }
     ~SessionPeer()
