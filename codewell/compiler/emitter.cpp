@@ -228,8 +228,8 @@ void emit_string_constant(const char* text)
     auto& e = g_emitter;
     if (e.pending_const[0] && symbol_link(g_compile.symbols, e.pending_const) == -1)
         set_symbol_link(g_compile.symbols, e.pending_const, length + 1);
-    else if (e.sizeof_mode)
-        emit_op(Opcode::PUSH_SIZE, length + 1);
+    else
+        note_sizeof_string(length + 1);
 }
 
 // A constant of a type that holds no number (CONST S$ = 5) would leave its
@@ -365,8 +365,7 @@ int emit_variable_access(const char* name, VariableAccess mode, bool temporary)
                 emit_fixstr_push(s.link, s.offset, s.area);
             else
                 emit_instruction(Opcode::PUSH_STRING, s.offset, s.area);
-            if (e.sizeof_mode)
-                emit_op(Opcode::PUSH_SIZE, s.link);
+            note_sizeof_string(s.link);
             break;
         case kind_real: emit_instruction(Opcode::PUSH_REAL, s.offset, s.area); break;
         case kind_record: emit_record_push(record_type_size(s.record_type), s.offset, s.area); break;
@@ -489,6 +488,46 @@ void emit_sized(Opcode op, int size, int offset, OperandArea aux)
 }  // namespace
 
 void emit_fixstr_push(int length, int offset, OperandArea aux) { emit_sized(Opcode::PUSH_FIXSTR, length, offset, aux); }
+
+void note_sizeof_string(int size)
+{
+    auto& e = g_emitter;
+    if (!e.sizeof_mode)
+        return;
+    e.sizeof_string_at = last_instruction_index();
+    e.sizeof_string_size = size;
+}
+
+namespace {
+
+// The pushes that set the interpreter's last-push kind, which SIZEOF reads.
+bool sets_last_push_kind(uint8_t opcode)
+{
+    switch (static_cast<Opcode>(opcode)) {
+    case Opcode::PUSH_LONG: case Opcode::PUSH_REAL: case Opcode::PUSH_STRING: case Opcode::PUSH_FIXSTR:
+    case Opcode::PUSH_RECORD: case Opcode::PUSH_INT: case Opcode::PUSH_BYTE: case Opcode::PUSH_ADDRESS:
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void finish_sizeof_argument(int type)
+{
+    auto& e = g_emitter;
+    int last = last_instruction_index();
+    int push = last;
+    while (push >= e.sizeof_start && !sets_last_push_kind(e.code[push].opcode))
+        --push;
+    if (push < e.sizeof_start)
+        return;
+    auto opcode = static_cast<Opcode>(e.code[push].opcode);
+    if (opcode != Opcode::PUSH_STRING && opcode != Opcode::PUSH_FIXSTR)
+        return;
+    bool alone = push == last && push == e.sizeof_string_at;
+    emit_op(Opcode::PUSH_SIZE, alone ? e.sizeof_string_size : type_size(type ? type : kind_string));
+}
 void emit_fixstr_store(int length, int offset, OperandArea aux) { emit_sized(Opcode::STORE_FIXSTR, length, offset, aux); }
 void emit_record_push(int size, int offset, OperandArea aux) { emit_sized(Opcode::PUSH_RECORD, size, offset, aux); }
 void emit_record_store(int size, int offset, OperandArea aux) { emit_sized(Opcode::STORE_RECORD, size, offset, aux); }

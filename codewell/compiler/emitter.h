@@ -30,8 +30,12 @@ struct EmitterState {
     bool has_line_table = false;
     std::vector<LineEntry> lines;
     std::vector<LineShadow> shadow;
+    // Inside the argument of SIZEOF: the first instruction of the argument,
+    // and the string push met last with its size (see finish_sizeof_argument).
     bool sizeof_mode = false;
-    int sizeof_depth = 0;
+    int sizeof_start = 0;
+    int sizeof_string_at = -1;
+    int sizeof_string_size = 0;
     // A CONST whose string value is being emitted (its link is completed).
     char pending_const[22] = {};
     // Index of the push of the last integer literal of an expression.
@@ -75,6 +79,13 @@ void emit_variable_address(const char* name);
 void emit_increment(const char* name);
 void emit_push_by_type(int offset, int type);
 void emit_fixstr_push(int length, int offset, OperandArea aux);
+// Inside SIZEOF's argument: the string just pushed has that size.
+void note_sizeof_string(int size);
+// At the end of SIZEOF's argument, whose expression type is `type`: SIZEOF
+// takes a string's size from a push behind it, so when the argument's last
+// push is a string one follows: the string's own size when the argument is
+// that string alone, else the size of a value of the argument's type.
+void finish_sizeof_argument(int type);
 void emit_fixstr_store(int length, int offset, OperandArea aux);
 void emit_record_push(int size, int offset, OperandArea aux);
 void emit_record_store(int size, int offset, OperandArea aux);

@@ -576,8 +576,11 @@ void open_arguments()
         begin_sub_call(name);
         break;
     case kind_function: case kind_builtin: case kind_extern_function:
-        if (kind == kind_builtin && names_equal(name, "SIZEOF"))
+        if (kind == kind_builtin && names_equal(name, "SIZEOF")) {
             g_emitter.sizeof_mode = true;
+            g_emitter.sizeof_start = last_instruction_index() + 1;
+            g_emitter.sizeof_string_at = -1;
+        }
         begin_function_call(name);
         break;
     case kind_array:

@@ -526,6 +526,8 @@ void count_argument()
     if (c.callee_kind == kind_command || c.callee_kind == kind_builtin) {
         if (n > system_max(c))
             return;
+        if (c.callee_kind == kind_builtin && g_emitter.sizeof_mode && names_equal(c.name, "SIZEOF"))
+            finish_sizeof_argument(t);
         int type = system_type(c, n - 1);
         bool mismatch = t && type && t != type && (t == kind_string || type == kind_string || t == kind_record || type == kind_record);
         if (mismatch)
@@ -612,7 +614,8 @@ void end_call()
         emit_op(c.callee_kind == kind_command ? Opcode::CALL_COMMAND : Opcode::CALL_FUNCTION, system_code(c));
         mark_last();
         if (c.callee_kind == kind_builtin) {
-            g_emitter.sizeof_mode = false;
+            if (names_equal(c.name, "SIZEOF"))
+                g_emitter.sizeof_mode = false;
             set_expression_type(suffix_type(c.name), -1);
         }
         return;

@@ -507,10 +507,7 @@ void emit_typed_access(int type, int size, int offset, OperandArea aux, Variable
         case kind_long: emit_instruction(Opcode::PUSH_LONG, offset, aux); break;
         case kind_string:
             emit_fixstr_push(size, offset, aux);
-            // SIZEOF takes a string's size from the push behind it, as for a
-            // string variable; without it SIZEOF would pop a value below.
-            if (g_emitter.sizeof_mode)
-                emit_op(Opcode::PUSH_SIZE, size);
+            note_sizeof_string(size);
             break;
         case kind_real: emit_instruction(Opcode::PUSH_REAL, offset, aux); break;
         case kind_record: emit_record_push(size, offset, aux); break;

@@ -53,9 +53,10 @@ TEST(BuiltinScript, RealLiteralsEqualTheValueOfTheirText)
 }
 
 // A string field or element inside SIZEOF is measured by the size the
-// compiler pushes behind it, as a string variable is; the values below it
-// on the stack stay where they are.
-TEST(BuiltinScript, SizeOfMeasuresStringFieldsAndElements)
+// compiler pushes behind it, as a string variable is; an expression by the
+// size of its type's value. The values below it on the stack stay where
+// they are.
+TEST(BuiltinScript, SizeOfMeasuresStringFieldsElementsAndExpressions)
 {
     TempDir dir;
     Outcome out = run_main_of(compile_script(dir, "SIZES",
@@ -65,11 +66,16 @@ TEST(BuiltinScript, SizeOfMeasuresStringFieldsAndElements)
                                              " t = 1000 + SIZEOF(r.s) * 100 + SIZEOF(rs(2).s)\n"
                                              " u = 1000 + SIZEOF(n$(2))\n"
                                              " v = 1000 + SIZEOF(r.a) * 100 + SIZEOF(r)\n"
+                                             " a$ = \"hello\"\n"
+                                             " w = 1000 + SIZEOF(a$ + \"x\") * 10 + SIZEOF(LEN(a$))\n"
+                                             " y = 1000 + SIZEOF(UCASE$(a$)) + SIZEOF(\"abc\")\n"
                                              "END SUB\n",
                                              true));
     ASSERT_EQ(out.result, 1) << out.fault;
     EXPECT_EQ(out.long_of("T"), 2010);
     EXPECT_EQ(out.long_of("U"), 1256);
     EXPECT_EQ(out.long_of("V"), 1212);
+    EXPECT_EQ(out.long_of("W"), 3564);
+    EXPECT_EQ(out.long_of("Y"), 1260);
     EXPECT_TRUE(out.stack.empty());
 }
