@@ -129,6 +129,20 @@ void bind_callee(CallContext& c, int kind, const char* name)
         c.placeholder = (emit_op(Opcode::PUSH_LONG, 0), last_instruction_index());
 }
 
+// An array element (or a field of one) passed by reference is reached
+// through the offset cell of its nesting level, which the next element
+// argument fills anew: its write-back goes through a copy of the cell, made
+// right after its push, so that each element gets its own value back.
+void keep_element_offset(WriteBack* w)
+{
+    int copy = g_emitter.global_data_size;
+    if (!alloc_global_data(4))
+        return;
+    emit_instruction(Opcode::PUSH_LONG, w->operand, OperandArea::GlobalData);
+    emit_instruction(Opcode::STORE_LONG, copy, OperandArea::GlobalData);
+    w->operand = copy;
+}
+
 void emit_write_backs(const CallContext& c)
 {
     for (const auto& w : c.write_backs) {
@@ -583,6 +597,8 @@ void count_argument()
             record_parameter_error(CompilerString::ParameterIsExpression, CompilerString::ParameterNumber, n, c.name);
         } else {
             w = {store, last->operand, static_cast<OperandArea>(last->aux), sized ? before->operand : 0};
+            if (w.aux == OperandArea::Indirect)
+                keep_element_offset(&w);
         }
     }
     c.write_backs.push_back(w);

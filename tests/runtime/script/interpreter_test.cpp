@@ -92,6 +92,29 @@ TEST(Interpreter, ArraysRecordsAndFixedLengthStrings)
     EXPECT_EQ(out.variables[out.offset_of("B")], 0);
 }
 
+// Elements reached through the same offset cell, each passed by reference
+// to one call, each get their own value back.
+TEST(Interpreter, ElementsPassedByReferenceEachGetTheirValueBack)
+{
+    TempDir dir;
+    std::string program = "TYPE R\n B AS LONG\nEND TYPE\nDIM a(4)\nDIM rs(3) AS R\nDIM n$(2)\n"
+                          "DECLARE SUB Two(@p, @q)\nDECLARE SUB Tag(@s$, @t$)\nDECLARE SUB Main()\n"
+                          "SUB Main()\n a(1) = 1\n a(4) = 4\n j = 1\n Two(a(j), a(j + 3))\n"
+                          " Two(rs(1).B, rs(3).B)\n n$(1) = \"x\"\n n$(2) = \"y\"\n Tag(n$(1), n$(2))\n"
+                          " x1 = a(1)\n x4 = a(4)\n r1 = rs(1).B\n r3 = rs(3).B\n s1$ = n$(1)\n s2$ = n$(2)\nEND SUB\n"
+                          "SUB Two(p, q)\n p = p + 10\n q = q + 100\nEND SUB\n"
+                          "SUB Tag(s$, t$)\n s$ = s$ + \"1\"\n t$ = t$ + \"2\"\nEND SUB\n";
+    Outcome out = run_main_of(compile_script(dir, "ELEMENTS", program, true));
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("X1"), 11);
+    EXPECT_EQ(out.long_of("X4"), 104);
+    EXPECT_EQ(out.long_of("R1"), 10);
+    EXPECT_EQ(out.long_of("R3"), 100);
+    EXPECT_EQ(out.string_of("S1$"), "x1");
+    EXPECT_EQ(out.string_of("S2$"), "y2");
+    EXPECT_TRUE(out.stack.empty());
+}
+
 TEST(Interpreter, ProcedureCallsReturnThroughTheirReturnIndex)
 {
     TempDir dir;
