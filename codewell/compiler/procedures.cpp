@@ -566,7 +566,12 @@ void count_argument()
         if (param.by_reference && param.type != kind_record) {
             const Instruction* last = instruction_at(last_instruction_index());
             int offset = last ? last->operand : 0;
-            emit_plain_long_constant(offset);
+            // An array element's offset is known only when it runs: its
+            // offset cell holds it, and the call passes that.
+            if (last && last->aux == static_cast<uint8_t>(OperandArea::Indirect))
+                emit_instruction(Opcode::PUSH_LONG, offset, OperandArea::GlobalData);
+            else
+                emit_plain_long_constant(offset);
         }
         reset_expression_type();
         return;

@@ -37,7 +37,7 @@ const char* declarations =
     "DECLARE FUNCTION NoBlank(a) LIB \"TestSum\"\n"
     "DECLARE FUNCTION NumberAsText$() LIB \"SCRIPTDL.DLL TestLongMinusOne\"\n"
     "TYPE P\n X AS INTEGER\n N AS STRING * 10\nEND TYPE\n"
-    "DIM rec AS P\n"
+    "DIM rec AS P\nDIM na(3)\nDIM ra#(3)\nDIM wa%(3)\nDIM ta$(2)\n"
     "DECLARE SUB FillRecord(r AS P) LIB \"SCRIPTDL.DLL TestRecord\"\n";
 
 class DllCalls : public ::testing::Test {
@@ -115,6 +115,20 @@ TEST_F(DllCalls, NumbersAndRecordsByReference)
     size_t record = out.offset_of("REC");
     EXPECT_EQ(out.int_at(record), 7);
     EXPECT_EQ(out.string_at(record + 2), "rec");
+    EXPECT_TRUE(out.stack.empty());
+}
+
+// An array element passed by reference is passed at its own address, which
+// its offset cell holds when the call runs.
+TEST_F(DllCalls, ArrayElementsByReference)
+{
+    Outcome out = run("na(2) = 41\nra#(1) = 1.25\nwa%(3) = 4\nBump(na(2), ra#(1), wa%(3))\n"
+                      "ta$(2) = \"abc\"\nUpper(ta$(2))\nx = na(2)\nd# = ra#(1)\nk% = wa%(3)\ns$ = ta$(2)");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.long_of("X"), 42);
+    EXPECT_EQ(out.real_of("D#"), 2.5);
+    EXPECT_EQ(out.int_of("K%"), 7);
+    EXPECT_EQ(out.string_of("S$"), "ABC");
     EXPECT_TRUE(out.stack.empty());
 }
 

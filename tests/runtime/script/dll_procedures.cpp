@@ -22,11 +22,21 @@ extern "C" void TestUpper(LPSTR text)
     for (; *text; ++text)
         *text = static_cast<char>(std::toupper(static_cast<unsigned char>(*text)));
 }
+// A script's variables lie back to back, at any alignment.
 extern "C" void TestBump(DWORD* value, double* real, WORD* word)
 {
-    *value += 1;
-    *real *= 2;
-    *word = static_cast<WORD>(*word + 3);
+    DWORD v;
+    double r;
+    WORD w;
+    std::memcpy(&v, value, sizeof v);
+    std::memcpy(&r, real, sizeof r);
+    std::memcpy(&w, word, sizeof w);
+    v += 1;
+    r *= 2;
+    w = static_cast<WORD>(w + 3);
+    std::memcpy(value, &v, sizeof v);
+    std::memcpy(real, &r, sizeof r);
+    std::memcpy(word, &w, sizeof w);
 }
 extern "C" LPSTR TestGreeting(LPSTR who)
 {
