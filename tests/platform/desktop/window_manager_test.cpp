@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "desktop/window_registry.h"
 #include "peer_process.h"
 #include "peer_protocol.h"
+#include "win/messages.h"
 #include "win/modules.h"
 #include "win/user.h"
 
@@ -131,6 +133,35 @@ TEST_F(WindowManagerAcrossPrograms, RegistryFollowsTheOtherWindowsVisibilityOrde
     SetWindowText(m_window, "Renamed");
     EXPECT_EQ(FindWindow("DesktopTest", "Renamed"), m_window);
     EXPECT_EQ(platform::desktop::find_top_level_window("DesktopTest", "renamed"), m_window);
+}
+
+// The text of another program's window travels in a shareable block: a
+// pointer of this program means nothing there, and given raw it is
+// refused, not read or written through.
+TEST_F(WindowManagerAcrossPrograms, ReadsAndSetsTheTextOfTheOtherProgramsWindow)
+{
+    char text[64] = "untouched";
+    EXPECT_EQ(GetWindowText(s_peer_window, text, sizeof text), 9);
+    EXPECT_STREQ(text, "Peer User");
+    char cut[5] = "";
+    EXPECT_EQ(GetWindowText(s_peer_window, cut, sizeof cut), 4);
+    EXPECT_STREQ(cut, "Peer");
+    const char* accented = "Fen\xEAtre \xE9t\xE9";
+    SetWindowText(s_peer_window, accented);
+    EXPECT_EQ(GetWindowTextLength(s_peer_window), 11);
+    EXPECT_EQ(GetWindowText(s_peer_window, text, sizeof text), 11);
+    EXPECT_STREQ(text, accented);
+    EXPECT_EQ(FindWindow("PeerUser", accented), s_peer_window);
+
+    std::strcpy(text, "untouched");
+    LRESULT result = -1;
+    EXPECT_EQ(platform::desktop::send_message(s_peer_window, WM_GETTEXT, sizeof text, pointer_to_lparam(text), &result),
+              platform::desktop::SendStatus::Replied);
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_EQ(platform::desktop::send_message(s_peer_window, WM_SETTEXT, 0, pointer_to_lparam("raw"), &result),
+              platform::desktop::SendStatus::Replied);
+    EXPECT_EQ(GetWindowText(s_peer_window, text, sizeof text), 11) << "the title stays";
 }
 
 TEST_F(WindowManagerAcrossPrograms, SendsNestAndPostsArrive)
