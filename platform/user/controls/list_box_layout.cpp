@@ -71,6 +71,25 @@ int max_top(const ListBoxState& s)
     return std::max(0, n - visible_rows(s));
 }
 
+namespace {
+
+// The distance from the top item's top to the item's top in a list of
+// rows, in full: far from the top it is beyond what a RECT's 16-bit
+// coordinates hold.
+int item_top(const ListBoxState& s, int index)
+{
+    if (!is_variable(s))
+        return (index - s.top) * s.item_height;
+    int y = 0;
+    for (int i = s.top; i < index; ++i)
+        y += height_of(s, i);
+    for (int i = index; i < s.top; ++i)
+        y -= height_of(s, i);
+    return y;
+}
+
+} // namespace
+
 RECT item_rect(const ListBoxState& s, int index)
 {
     RECT r;
@@ -82,15 +101,7 @@ RECT item_rect(const ListBoxState& s, int index)
                 (row + 1) * s.item_height);
         return r;
     }
-    int y = 0;
-    if (is_variable(s)) {
-        for (int i = s.top; i < index; ++i)
-            y += height_of(s, i);
-        for (int i = index; i < s.top; ++i)
-            y -= height_of(s, i);
-    } else {
-        y = (index - s.top) * s.item_height;
-    }
+    int y = item_top(s, index);
     SetRect(&r, -s.horizontal_pos, y, client_width(s), y + height_of(s, index));
     return r;
 }
@@ -144,9 +155,8 @@ void scroll_into_view(ListBoxState& s, int index)
             set_top(s, index - page + visible_rows(s));
         return;
     }
-    RECT r = item_rect(s, index);
     int height = client_height(s);
-    if (r.bottom <= height)
+    if (item_top(s, index) + height_of(s, index) <= height)
         return;
     int top = index;
     int room = height - height_of(s, index);

@@ -259,6 +259,40 @@ TEST_F(ListBox, ScrollingAndItemRects)
     EXPECT_EQ(client.bottom, 103);
 }
 
+// Thousands of items lie further down than a RECT's 16-bit coordinates
+// reach: a selection there still scrolls into view.
+TEST_F(ListBox, ASelectionFarDownIsScrolledIntoView)
+{
+    HWND l = list(WS_VSCROLL | LBS_NOTIFY, 103);
+    RECT client;
+    GetClientRect(l, &client);
+    int rows = client.bottom / row_height(l);
+    SendMessage(l, WM_SETREDRAW, FALSE, 0);
+    fill(l, 3000);
+    SendMessage(l, WM_SETREDRAW, TRUE, 0);
+    const struct {
+        const char* how;
+        int item;
+        BYTE key; // 0: LB_SETCURSEL
+        int top;
+    } cases[] = {
+        {"LB_SETCURSEL", 2500, 0, 2500 - rows + 1},
+        {"Home", 0, VK_HOME, 0},
+        {"End", 2999, VK_END, 3000 - rows},
+        {"Page Up", 2999 - (rows - 1), VK_PRIOR, 2999 - (rows - 1)},
+    };
+    SetFocus(l);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.key)
+            key(c.key);
+        else
+            SendMessage(l, LB_SETCURSEL, static_cast<WPARAM>(c.item), 0);
+        EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), c.item);
+        EXPECT_EQ(SendMessage(l, LB_GETTOPINDEX, 0, 0), c.top);
+    }
+}
+
 TEST_F(ListBox, MultipleColumns)
 {
     HWND l = list(LBS_MULTICOLUMN | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 64);
