@@ -13,6 +13,7 @@
 #include "builder_utilities.h"
 #include "dialect_rules.h"
 #include "object_text.h"
+#include "select_generator.h"
 
 #include "native_api.h"
 #include "shell/shell.h"
@@ -215,6 +216,8 @@ void apply_like_pattern(HWND editor, const LikePattern& pattern)
         return;
     if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
         text = text.substr(1, text.size() - 2);
+    // The pattern is an SQL string: a quote of the text must not end it.
+    text = doubled_quotes(text);
     std::string result(text.size() + sizeof "like '%%'", '\0');
     int length = std::snprintf(result.data(), result.size(), pattern.format, text.c_str());
     result.resize(static_cast<size_t>(length > 0 ? length : 0));

@@ -71,21 +71,26 @@ bool is_enclosed_in(const std::string& value, char quote)
 
 } // namespace
 
+std::string doubled_quotes(const std::string& value)
+{
+    std::string doubled;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\'') {
+            doubled += value[i];
+            continue;
+        }
+        doubled += "''";
+        if (i + 1 < value.size() && value[i + 1] == '\'')
+            ++i;
+    }
+    return doubled;
+}
+
 std::string quoted_value(std::string value)
 {
     if (is_enclosed_in(value, '\'') || is_enclosed_in(value, '"'))
         value = value.substr(1, value.size() - 2);
-    std::string quoted = "'";
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\'') {
-            quoted += value[i];
-            continue;
-        }
-        quoted += "''";
-        if (i + 1 < value.size() && value[i + 1] == '\'')
-            ++i;
-    }
-    return quoted + "'";
+    return "'" + doubled_quotes(value) + "'";
 }
 
 int parse_condition_value(const char* text, std::string& result, int quote)

@@ -58,6 +58,9 @@ int parse_condition_value(const char* text, std::string& result, int quote);
 // The value as a quoted text: its enclosing quotes (single or double) go,
 // and every single quote that is not doubled already is doubled.
 std::string quoted_value(std::string value);
+// The value as the inside of an SQL string: every single quote that is not
+// doubled already is doubled.
+std::string doubled_quotes(const std::string& value);
 // 0 for the numeric SQL type codes (2 to 8, -7 bit, -6 tinyint), 1 for any
 // other code and for an empty one.
 int type_needs_quotes(const char* type_code);

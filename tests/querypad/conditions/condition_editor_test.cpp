@@ -90,7 +90,7 @@ TEST_F(QueryConditions, InsertButtonsPutTheirTextAtTheCaret)
     EXPECT_EQ(caret(editor), 2);
 }
 
-TEST_F(QueryConditions, LikePatternsWrapTheWholeTextWithoutItsQuotes)
+TEST_F(QueryConditions, LikePatternsWrapTheWholeTextWithoutItsQuotesAsAnSqlString)
 {
     HWND editor = open_editor();
     ASSERT_NE(editor, 0);
@@ -102,6 +102,9 @@ TEST_F(QueryConditions, LikePatternsWrapTheWholeTextWithoutItsQuotes)
         {"op42", "SMI", "like 'SMI%'"},   {"op43", "SMI", "like '%SMI%'"},   {"op44", "SMI", "like '%SMI'"},
         {"op42", "'SMI'", "like 'SMI%'"}, {"op43", "'SMI'", "like '%SMI%'"}, {"op44", "'SMI'", "like '%SMI'"},
         {"op42", "", ""},
+        // A quote inside the text stays inside the SQL string: doubled,
+        // unless the user doubled it already.
+        {"op43", "O'B", "like '%O''B%'"}, {"op42", "'O''B'", "like 'O''B%'"},
     };
     for (const auto& pattern : patterns) {
         SCOPED_TRACE(std::string(pattern.button) + " on " + pattern.condition);
