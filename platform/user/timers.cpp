@@ -54,19 +54,26 @@ bool is_due(const Timer& t, DWORD now) { return static_cast<int32_t>(now - t.due
 
 } // namespace
 
+// Due timers take turns: the search starts behind the slot taken last, so
+// a timer of a period shorter than the loop's round (0 ms, say) cannot keep
+// the timers after it from ever coming due.
 bool take_timer_message(MSG* out, const MessageFilter& filter, bool remove)
 {
+    static size_t s_first_slot = 0;
     DWORD now = message_clock();
     auto& list = timers();
-    for (size_t slot = 0; slot < list.size(); ++slot) {
+    for (size_t step = 0; step < list.size(); ++step) {
+        size_t slot = (s_first_slot + step) % list.size();
         Timer& t = list[slot];
         if (!t.is_live || !is_due(t, now) || !filter.accepts(t.hwnd, WM_TIMER))
             continue;
         LPARAM callback = t.proc ? static_cast<LPARAM>(slot + 1) : 0;
         *out = MSG{t.hwnd, WM_TIMER, static_cast<WPARAM>(t.id), callback, now, {}};
         out->pt = MAKEPOINT(static_cast<LPARAM>(GetMessagePos()));
-        if (remove)
+        if (remove) {
             t.due = now + t.elapse;
+            s_first_slot = (slot + 1) % list.size();
+        }
         return true;
     }
     return false;

@@ -153,6 +153,26 @@ TEST(Timers, DoNotPileUp)
     EXPECT_FALSE(KillTimer(w, 1)) << "destroying the window killed its timer";
 }
 
+TEST(Timers, ATimerOfNoPeriodLetsTheOthersComeDue)
+{
+    UINT busy = SetTimer(0, 0, 0, nullptr);
+    UINT slow = SetTimer(0, 0, 30, nullptr);
+    ASSERT_NE(busy, 0u);
+    ASSERT_NE(slow, 0u);
+    MSG m;
+    int busy_ticks = 0;
+    bool slow_came = false;
+    DWORD start = GetTickCount();
+    while (!slow_came && GetTickCount() - start < 2000 && GetMessage(&m, 0, 0, 0)) {
+        busy_ticks += m.message == WM_TIMER && m.wParam == busy;
+        slow_came = m.message == WM_TIMER && m.wParam == slow;
+    }
+    EXPECT_TRUE(slow_came) << "after " << busy_ticks << " ticks of the busy timer";
+    EXPECT_GT(busy_ticks, 0);
+    KillTimer(0, busy);
+    KillTimer(0, slow);
+}
+
 WNDPROC s_original = nullptr;
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {

@@ -315,6 +315,7 @@ TEST(BuiltinDispatch, AMessageBoxWhileTheFirstIsOpenGivesZero)
 {
     Dispatcher d;
     box_dispatcher = &d;
+    size_t boxes_before = platform::shown_message_boxes().size();
     // The box comes up after a 200 ms delay: ask for the second one once it shows.
     SetTimer(0, 0, 400, ask_for_a_second_box);
     vm_push_string(&d.stack, "first", 5);
@@ -324,9 +325,9 @@ TEST(BuiltinDispatch, AMessageBoxWhileTheFirstIsOpenGivesZero)
     EXPECT_EQ(value_long(d.call(1060)), IDNO);
     EXPECT_GE(GetTickCount() - start, 200u) << "the box waits 200 ms before it shows";
     EXPECT_EQ(second_box_result, 0);
-    ASSERT_EQ(platform::shown_message_boxes().size(), 1u);
-    EXPECT_EQ(platform::shown_message_boxes()[0].text, "first");
-    EXPECT_EQ(platform::shown_message_boxes()[0].owner, HWND{0});
+    ASSERT_EQ(platform::shown_message_boxes().size() - boxes_before, 1u);
+    EXPECT_EQ(platform::shown_message_boxes().back().text, "first");
+    EXPECT_EQ(platform::shown_message_boxes().back().owner, HWND{0});
 }
 
 TEST(BuiltinDispatch, GlobalVariablesAndScriptFilesThroughTheirBuiltins)
