@@ -18,6 +18,14 @@
 // the mouse (a dragged caption or frame), SDL reports no motion at all (the
 // pointer keeps its place in the window), and a place it reported before
 // the move is wrong after it. Other hosts have only SDL's places.
+//
+// The program's window manager gives its keys to its own focus window, from
+// whichever host window they come; the host's keyboard focus only has to
+// stay on one of the program's host windows. An X server without a window
+// manager moves it to no window when the window that held it goes (SDL gives
+// it to each window it shows, a menu's too) and never on a click: the
+// focus is handed on to the program's front window when the window that
+// held it goes, and to a window pressed with the mouse.
 #include "display/sdl_display.h"
 
 #include <SDL.h>
@@ -149,6 +157,13 @@ public:
         auto found = m_windows.find(hwnd);
         if (found == m_windows.end())
             return;
+        // Handed on before the window goes, so that no key finds no window.
+        if (has_keyboard_focus(found->second.window))
+            for (HWND front : desktop_window().children)
+                if (auto next = m_windows.find(front); front != hwnd && next != m_windows.end()) {
+                    give_keyboard_focus(next->second.window);
+                    break;
+                }
         SDL_DestroyWindow(found->second.window);
         m_windows.erase(found);
     }
@@ -227,6 +242,44 @@ private:
         for (auto it = std::make_reverse_iterator(at + 1); it != front_first.rend(); ++it)
             if (auto found = m_windows.find(*it); found != m_windows.end())
                 SDL_RaiseWindow(found->second.window);
+        if (auto pressed = m_windows.find(hwnd); pressed != m_windows.end())
+            give_keyboard_focus(pressed->second.window);
+    }
+
+    // The X connection and window of a host window; false on other hosts.
+    bool x_window_of(SDL_Window* window, Display** display, ::Window* x_window) const
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!m_has_x_events || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+            return false;
+        *display = info.info.x11.display;
+        *x_window = info.info.x11.window;
+        return true;
+    }
+
+    bool has_keyboard_focus(SDL_Window* window) const
+    {
+        Display* display = nullptr;
+        ::Window x_window = 0, focus = 0;
+        int revert = 0;
+        if (!x_window_of(window, &display, &x_window))
+            return false;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == x_window;
+    }
+
+    // Without raising it (SDL_SetWindowInputFocus would, over the windows
+    // that stand above it in the program's order). Should that window go,
+    // the focus falls back to the window under the pointer.
+    void give_keyboard_focus(SDL_Window* window) const
+    {
+        Display* display = nullptr;
+        ::Window x_window = 0;
+        if (!x_window_of(window, &display, &x_window))
+            return;
+        XSetInputFocus(display, x_window, RevertToParent, CurrentTime);
+        XFlush(display);
     }
 
     HWND hwnd_of(Uint32 window_id) const

@@ -1,8 +1,9 @@
-// The host's pointer on the SDL2 display: the click that gives a window the
-// host's focus reaches the window manager, a caption dragged with the mouse
-// moves the window as far as the pointer went, the release leaving it
-// there, and a click brings the window of a program that lies behind
-// another's to the front. The program runs on an X server
+// The host's pointer and keyboard on the SDL2 display: the click that gives
+// a window the host's focus reaches the window manager, a caption dragged
+// with the mouse moves the window as far as the pointer went, the release
+// leaving it there, a click brings the window of a program that lies behind
+// another's to the front and takes the keys there, and keys still reach a
+// program once its popup menu has closed. The program runs on an X server
 // of the test's own, and the pointer is driven through the server's XTEST
 // extension, as a user's mouse would drive it.
 #include <gtest/gtest.h>
@@ -40,9 +41,16 @@ struct ScreenPoint {
 
 std::ostream& operator<<(std::ostream& out, const ScreenPoint& p) { return out << p.x << "," << p.y; }
 
+// A window listed by XQueryTree may be gone when it is asked about next (a
+// menu that closes): the error that answers is no failure of the test.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 class HostPointer {
 public:
-    explicit HostPointer(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
+    explicit HostPointer(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+    {
+        XSetErrorHandler(ignore_x_error);
+    }
     ~HostPointer()
     {
         if (m_display)
@@ -111,6 +119,24 @@ public:
     {
         XTestFakeButtonEvent(m_display, Button1, is_down ? True : False, CurrentTime);
         XFlush(m_display);
+    }
+
+    // A key (by its X keysym name) pressed and released.
+    void tap_key(const char* name)
+    {
+        KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name));
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    // Waits until `count` windows are on the screen; how many there are then.
+    size_t wait_for_window_count(size_t count)
+    {
+        size_t now = stacked_windows().size();
+        for (auto end = Clock::now() + patience; now != count && Clock::now() < end; now = stacked_windows().size())
+            pause();
+        return now;
     }
 
 private:
@@ -223,6 +249,21 @@ TEST_F(HostPointerTest, ADraggedCaptionFollowsThePointerAndStaysWhereReleased)
     drag_caption(*m_pointer, m_window, offset(m_caption, 120, 80), offset(m_origin, 120, 80), 40, 60, 4);
 }
 
+// Long enough for a key the program gets to be told; a key it does not get
+// is never told.
+constexpr auto key_patience = std::chrono::seconds(3);
+
+TEST_F(HostPointerTest, KeysStillReachTheProgramOnceItsPopupMenuHasClosed)
+{
+    m_pointer->tap_key("M");
+    ASSERT_EQ(m_peer->next_line(), "key 77");
+    ASSERT_EQ(m_pointer->wait_for_window_count(2), 2u) << "the menu is on the screen";
+    m_pointer->tap_key("Escape");
+    ASSERT_EQ(m_pointer->wait_for_window_count(1), 1u) << "the menu has closed";
+    m_pointer->tap_key("K");
+    EXPECT_EQ(m_peer->next_line(key_patience), "key 75");
+}
+
 TEST(HostPointerStack, AClickBringsTheWindowOfAProgramBehindAnotherToTheFront)
 {
     VirtualScreen screen;
@@ -245,6 +286,8 @@ TEST(HostPointerStack, AClickBringsTheWindowOfAProgramBehindAnotherToTheFront)
     pointer.left_button(true);
     pointer.left_button(false);
     EXPECT_EQ(pointer.wait_for_front(*first, *second, *first), *first);
+    pointer.tap_key("K");
+    EXPECT_EQ(behind.next_line(key_patience), "key 75") << "the keys go where the click was";
 
     for (SessionPeer* peer : {&behind, &over}) {
         peer->signal(SIGTERM);

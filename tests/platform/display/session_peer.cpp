@@ -7,12 +7,15 @@
 //                               "ready <display backend>" once the window is
 //                               shown (it holds a shareable block),
 //                               "query", "end <wParam>" for each message of
-//                               the session's end, and "quit" after its loop
+//                               the session's end, "key <virtual key>" for
+//                               each key that goes down (M opens a popup
+//                               menu), and "quit" after its loop
 #include <cstdio>
 #include <cstring>
 
 #include "display/display_control.h"
 #include "win/kernel_memory.h"
+#include "win/menus.h"
 #include "win/modules.h"
 #include "win/user.h"
 
@@ -26,11 +29,27 @@ void report(const char* text)
     std::fflush(stdout);
 }
 
+void on_key_down(HWND hwnd, WPARAM virtual_key)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "key %u", static_cast<unsigned>(virtual_key));
+    report(line);
+    if (virtual_key != 'M')
+        return;
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 1, "&Item");
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    TrackPopupMenu(menu, 0, r.left + 20, r.bottom - 20, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+}
+
 LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (msg) {
     case WM_QUERYENDSESSION: report("query"); return s_agrees;
     case WM_ENDSESSION: report(wparam ? "end 1" : "end 0"); return 0;
+    case WM_KEYDOWN: on_key_down(hwnd, wparam); return 0;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }
