@@ -1,9 +1,9 @@
 // Whole-file replacement through a temporary file.
 //
-// DOS renames only onto names that do not exist, so the old file is first
-// renamed aside, the new one renamed into place, and the old one deleted
-// last: at every moment one complete file is under the name, or the old one
-// under its backup name with the new one complete beside it.
+// The new file takes the old one's name in one step (the layer's
+// replace_file_with), once its bytes are on the disk: at every moment the
+// name holds one complete file, the old one or the new one. A new name is
+// taken by a DOS rename, which refuses a name that has come meanwhile.
 #include "file_replace.h"
 
 #include "win/kernel_text.h"
@@ -40,36 +40,6 @@ unsigned claim_unused_name(const std::string& directory, const char* extension, 
         }
         if (error != DOS_ERROR_FILE_EXISTS)
             return error;
-    }
-    return DOS_ERROR_FILE_EXISTS;
-}
-
-// How often a backup name found free after its rename failed is tried
-// before the failure counts as the rename's own.
-constexpr int renames_onto_a_free_name = 3;
-
-// Renames the file to the first free "~ZNxxxx.BAK" of the directory; a name
-// taken, by another save or in the meantime, is passed over: the rename
-// refuses a name that is there, so it is tried first and the name looked
-// for only when it fails. Another save may hold a name only for a moment,
-// refusing the rename and gone before the refusal is looked into: a name
-// found free again is tried again. Returns the DOS error of a failed
-// rename, 0 on success.
-unsigned move_aside(const std::string& file, const std::string& directory, std::string* backup)
-{
-    for (unsigned n = 0; n <= 0xFFFF; ++n) {
-        std::string candidate = scratch_name(directory, n, "BAK");
-        for (int attempt = 1;; ++attempt) {
-            unsigned failure = _dos_rename(file.c_str(), candidate.c_str());
-            if (failure == 0) {
-                *backup = candidate;
-                return 0;
-            }
-            if (file_exists(candidate))
-                break;
-            if (attempt == renames_onto_a_free_name)
-                return failure;
-        }
     }
     return DOS_ERROR_FILE_EXISTS;
 }
@@ -153,24 +123,17 @@ unsigned commit_file_replacement(FileReplacement* replacement, std::string* erro
         *error = with_code("the new file cannot be written to the disk", committed ? committed : DOS_ERROR_WRITE_FAULT);
         return committed ? committed : DOS_ERROR_WRITE_FAULT;
     }
-    std::string backup;
-    if (had_old) {
-        if (unsigned failure = move_aside(replacement->target, replacement->directory, &backup)) {
-            abandon_file_replacement(replacement);
-            *error = with_code("the old file cannot be replaced", failure);
-            return failure;
-        }
-    }
-    if (unsigned failure = _dos_rename(replacement->temporary.c_str(), replacement->target.c_str())) {
-        if (had_old)
-            _dos_rename(backup.c_str(), replacement->target.c_str());
+    // An old file gone meanwhile leaves its name free for a plain rename.
+    unsigned failure = had_old ? replace_file_with(replacement->target.c_str(), replacement->temporary.c_str())
+                               : DOS_ERROR_FILE_NOT_FOUND;
+    if (failure == DOS_ERROR_FILE_NOT_FOUND)
+        failure = _dos_rename(replacement->temporary.c_str(), replacement->target.c_str());
+    if (failure) {
         abandon_file_replacement(replacement);
         *error = with_code("the new file cannot be put in place", failure);
         return failure;
     }
     replacement->temporary.clear();
-    if (had_old)
-        _dos_unlink(backup.c_str());
     return 0;
 }
 

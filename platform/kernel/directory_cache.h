@@ -3,8 +3,8 @@
 // or two for each part and a scan of each directory whose names differ in
 // case from the path's.
 //
-// An entry maps a drive and the parts of a directory as written (in upper
-// case) to the host directory and the on-disk spelling of its parts. It
+// An entry maps a drive and the parts of a directory as written to the
+// host directory and the on-disk spelling of its parts. It
 // gives what resolving the path afresh would give while:
 // - the host directory still is a directory, so each part that was found
 //   under its own spelling is found so again (that spelling comes first).

@@ -172,9 +172,13 @@ std::optional<FoundPart> look_for_part(const std::string& dir, const std::string
         return std::nullopt;
     std::optional<FoundPart> found;
     while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (ansi_equal_nocase(ansi_from_utf8(name), part) && (!found || name < found->name))
-            found = FoundPart{name, true, std::nullopt};
+        std::string_view name = e->d_name;
+        // A name of plain ASCII is its own ANSI spelling: most names of a
+        // large directory are, and are compared without a conversion.
+        bool is_ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        bool matches = is_ascii ? ansi_equal_nocase(name, part) : ansi_equal_nocase(ansi_from_utf8(name), part);
+        if (matches && (!found || name < found->name))
+            found = FoundPart{std::string(name), true, std::nullopt};
     }
     closedir(d);
     if (was_read)
@@ -187,20 +191,21 @@ bool found_directory(const std::string& host, const FoundPart& found)
     return found.is_directory ? *found.is_directory : host_is_directory(host);
 }
 
-// Directories resolved before, by drive and parts in upper case.
+// Directories resolved before, by drive and parts as written.
 DirectoryCache& resolved_directories()
 {
     static DirectoryCache cache;
     return cache;
 }
 
+// The key is the spelling as written: another spelling of the same name
+// may resolve elsewhere ("Data" to Data, "DATA" to data when both are there).
 std::string directory_key(int drive, const std::vector<std::string>& parts, size_t count)
 {
     std::string key(1, static_cast<char>('A' + drive));
     for (size_t i = 0; i < count; ++i) {
         key += '\\';
-        for (char c : parts[i])
-            key += static_cast<char>(ansi_to_upper(static_cast<uint8_t>(c)));
+        key += parts[i];
     }
     return key;
 }
@@ -332,6 +337,22 @@ unsigned resolve_dos_path(std::string_view name, ResolvedPath& out, Wildcards wi
         }
     }
     CachedDirectory resolved;
+    // A directory that is there as its parts are written is what resolving
+    // it part by part finds, since each part's own spelling comes first: one
+    // stat then stands for one or two of each part.
+    if (!from_cache && directories > 0) {
+        std::string as_written = d.root;
+        for (size_t i = 0; i < directories; ++i)
+            as_written = join_host(as_written, utf8_from_ansi(parts[i]));
+        if (host_is_directory(as_written)) {
+            out.host = as_written;
+            first = directories;
+            resolved.host = as_written;
+            resolved.parts.assign(parts.begin(), parts.begin() + static_cast<ptrdiff_t>(directories));
+            resolved_directories().remember(key, std::move(resolved));
+            resolved = CachedDirectory{};
+        }
+    }
     bool can_remember = first == 0 && directories > 0;
     std::optional<bool> last_is_directory;
     bool last_directory_read = false;

@@ -145,6 +145,24 @@ unsigned _dos_rename(const char* old_name, const char* new_name)
     return rename_onto_free_name(from.host, to.host);
 }
 
+unsigned replace_file_with(const char* file, const char* new_contents)
+{
+    ResolvedPath target, from;
+    if (unsigned error = resolve_oem(file, target))
+        return error;
+    if (unsigned error = resolve_oem(new_contents, from))
+        return error;
+    if (!from.exists)
+        return missing_error(from);
+    if (!target.exists)
+        return missing_error(target);
+    if (target.is_directory || from.is_directory)
+        return DOS_ERROR_ACCESS_DENIED;
+    if (from.drive != target.drive)
+        return DOS_ERROR_NOT_SAME_DEVICE;
+    return rename(from.host.c_str(), target.host.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
+}
+
 unsigned _dos_unlink(const char* name)
 {
     ResolvedPath path;

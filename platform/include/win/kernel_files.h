@@ -163,6 +163,14 @@ unsigned _dos_commit(HFILE file);
 // It promises nothing that _dos_commit does. DOS_ERROR_INVALID_HANDLE for
 // a handle that is not open.
 unsigned start_file_commit(HFILE file);
+// The layer's own, not DOS: puts the file `new_contents` (OEM) in place of
+// the existing file `file` (OEM) in one step, so that at every moment the
+// name holds one complete file, the old one or the new one; the new one
+// keeps the old one's spelling. DOS renames only onto names that are free,
+// and replacing a file by renaming it aside leaves a moment when the name
+// holds none. 0, or the DOS error: either file missing or a directory, or
+// the two on different drives.
+unsigned replace_file_with(const char* file, const char* new_contents);
 
 // Locks or unlocks `length` bytes at `offset` of an open file (DOS function
 // 5Ch), to keep programs of one desktop apart. A range that another handle

@@ -48,6 +48,11 @@ TEST(DosPath, ExistingPartsMatchWithoutRegardToCaseNewPartsKeepTheirSpelling)
     OFSTRUCT of{};
     EXPECT_NE(OpenFile((base + "\\dAtA\\oRdErS.zNl").c_str(), &of, OF_READ | OF_EXIST), HFILE_ERROR);
     EXPECT_EQ(of.nErrCode, 0);
+
+    mkdir(dir.file("data").c_str(), 0777);
+    make_file(dir.file("data/Orders.znl"));
+    EXPECT_EQ(parsed(base + "\\Data\\ORDERS.ZNL"), base + "\\Data\\Orders.znl") << "a directory as written first";
+    EXPECT_EQ(parsed(base + "\\DATA\\ORDERS.ZNL"), base + "\\data\\Orders.znl") << "then in lower case";
 }
 
 TEST(DosPath, RelativeNamesStartInTheCurrentDirectoryOfTheirDrive)

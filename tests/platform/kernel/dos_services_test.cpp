@@ -139,6 +139,36 @@ TEST(DosServices, RenamesOntoOneNameAtOnceLoseNoFile)
     }
 }
 
+TEST(DosServices, AFileIsReplacedUnderItsOwnSpellingOnlyByAnotherFile)
+{
+    TempDir dir;
+    std::string base = dos_path_of(dir.path());
+    std::ofstream(dir.file("Old.txt")) << "old";
+    std::ofstream(dir.file("NEW.TMP")) << "new";
+    mkdir(dir.file("Folder").c_str(), 0777);
+    const struct {
+        const char* file;
+        const char* new_contents;
+        unsigned error;
+    } refused[] = {
+        {"\\OLD.TXT", "\\NONE.TMP", DOS_ERROR_FILE_NOT_FOUND},
+        {"\\NONE.TXT", "\\NEW.TMP", DOS_ERROR_FILE_NOT_FOUND},
+        {"\\FOLDER", "\\NEW.TMP", DOS_ERROR_ACCESS_DENIED},
+        {"\\OLD.TXT", "\\FOLDER", DOS_ERROR_ACCESS_DENIED},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(replace_file_with((base + c.file).c_str(), (base + c.new_contents).c_str()), c.error);
+    }
+    ASSERT_EQ(replace_file_with((base + "\\OLD.TXT").c_str(), (base + "\\new.tmp").c_str()), 0u);
+    std::ifstream replaced(dir.file("Old.txt"));
+    std::string text;
+    replaced >> text;
+    EXPECT_EQ(text, "new");
+    struct stat st;
+    EXPECT_NE(stat(dir.file("NEW.TMP").c_str(), &st), 0);
+}
+
 TEST(DosServices, CreateNewTakesOnlyAFreeName)
 {
     TempDir dir;
