@@ -85,6 +85,7 @@ unsigned begin_file_replacement(const char* file_name, FileReplacement* replacem
         return failure;
     }
     replacement->directory = replacement->target.substr(0, replacement->target.rfind('\\') + 1);
+    replacement->target_existed = exists;
     if (exists && (attributes & (_A_RDONLY | _A_SUBDIR))) {
         *error = with_code(attributes & _A_SUBDIR ? "the name is a directory" : "the file is read-only",
                            DOS_ERROR_ACCESS_DENIED);
@@ -110,11 +111,34 @@ void abandon_file_replacement(FileReplacement* replacement)
     replacement->temporary.clear();
 }
 
+namespace {
+
+// The closed temporary file committed to the disk through a handle of its
+// own and put over the file that took the target's name meanwhile.
+unsigned replace_newcomer(const FileReplacement& replacement)
+{
+    char ansi[DOS_MAX_PATH];
+    OemToAnsi(replacement.temporary.c_str(), ansi);
+    HFILE file = _lopen(ansi, OF_READWRITE);
+    if (file == HFILE_ERROR)
+        return DOS_ERROR_WRITE_FAULT;
+    unsigned committed = _dos_commit(file);
+    bool closed = _lclose(file) != HFILE_ERROR;
+    if (committed != 0 || !closed)
+        return committed ? committed : DOS_ERROR_WRITE_FAULT;
+    return replace_file_with(replacement.target.c_str(), replacement.temporary.c_str());
+}
+
+} // namespace
+
 unsigned commit_file_replacement(FileReplacement* replacement, std::string* error)
 {
     // The commit to the disk guards an old file against a new one whose
     // bytes a crash would lose after it took the name; a new name needs none.
-    bool had_old = file_exists(replacement->target);
+    // Whether there is an old file is known from the start: a file that takes
+    // the name meanwhile makes the rename refuse it, and is then replaced as
+    // an old one, after the commit.
+    bool had_old = replacement->target_existed;
     unsigned committed = had_old ? _dos_commit(replacement->file) : 0;
     bool closed = _lclose(replacement->file) != HFILE_ERROR;
     replacement->file = HFILE_ERROR;
@@ -128,6 +152,8 @@ unsigned commit_file_replacement(FileReplacement* replacement, std::string* erro
                                : DOS_ERROR_FILE_NOT_FOUND;
     if (failure == DOS_ERROR_FILE_NOT_FOUND)
         failure = _dos_rename(replacement->temporary.c_str(), replacement->target.c_str());
+    if (failure == DOS_ERROR_ACCESS_DENIED && !had_old && file_exists(replacement->target))
+        failure = replace_newcomer(*replacement);
     if (failure) {
         abandon_file_replacement(replacement);
         *error = with_code("the new file cannot be put in place", failure);

@@ -20,6 +20,7 @@ struct FileReplacement {
     std::string target;    // full path of the file to replace, OEM
     std::string temporary; // full path of the new contents until they take its name
     std::string directory; // the target's directory with its trailing "\"
+    bool target_existed = false; // when the replacement began
 };
 
 // Creates the temporary file for a new file_name (Windows characters).

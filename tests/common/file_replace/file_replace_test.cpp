@@ -44,3 +44,19 @@ TEST(FileReplace, PassesOverScratchNamesInUse)
     EXPECT_FALSE(leftover_tmp.good());
     EXPECT_FALSE(leftover_bak.good());
 }
+
+// A file that takes a new name while its replacement is written is replaced
+// in turn, not refused.
+TEST(FileReplace, AFileThatComesMeanwhileIsReplacedToo)
+{
+    TempDir dir;
+    FileReplacement replacement;
+    std::string error;
+    ASSERT_EQ(begin_file_replacement(dir.dos_file("NEW.ZNX").c_str(), &replacement, &error), 0u) << error;
+    ASSERT_EQ(_lwrite(replacement.file, "module", 6), 6u);
+    std::ofstream(dir.file("new.znx")) << "another program's";
+    ASSERT_EQ(commit_file_replacement(&replacement, &error), 0u) << error;
+    EXPECT_EQ(contents(dir.file("new.znx")), "module");
+    std::ifstream left(dir.file("~ZN0000.TMP"));
+    EXPECT_FALSE(left.good());
+}
