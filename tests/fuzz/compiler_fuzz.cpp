@@ -8,7 +8,7 @@
 
 #include "win/dialogs.h"
 
-#include "support/temp_dir.h"
+#include "fuzz_sandbox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +19,7 @@ int WINAPI MessageBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static testing_support::TempDir s_sandbox;
-    setenv("ZENDREL_DRIVES", ("C:=" + s_sandbox.path()).c_str(), 1);
-    setenv("ZENDREL_WINDIR", s_sandbox.file("windows").c_str(), 1);
-    setenv("ZENDREL_DESKTOP", s_sandbox.file("desktop").c_str(), 1);
-    setenv("ZENDREL_DISPLAY", "headless", 1);
+    enter_fuzz_sandbox();
     return 0;
 }
 

@@ -18,7 +18,7 @@
 #include "win/kernel_system.h"
 #include "win/modules.h"
 
-#include "support/temp_dir.h"
+#include "fuzz_sandbox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,12 +47,7 @@ UINT WINAPI WinExec(LPCSTR, UINT) { return 2; } // "file not found"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Removed when the run ends.
-    static testing_support::TempDir s_sandbox;
-    setenv("ZENDREL_DRIVES", ("C:=" + s_sandbox.path()).c_str(), 1);
-    setenv("ZENDREL_WINDIR", s_sandbox.file("windows").c_str(), 1);
-    setenv("ZENDREL_DESKTOP", s_sandbox.file("desktop").c_str(), 1);
-    setenv("ZENDREL_DISPLAY", "headless", 1);
+    enter_fuzz_sandbox();
     return 0;
 }
 
