@@ -1,8 +1,10 @@
 #include "support/virtual_screen.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +15,39 @@ extern char** environ;
 
 namespace testing_support {
 
+namespace {
+
+// Servers started at the same moment can both take one display number (the
+// one that loses the race for the abstract socket still claims the number
+// through the socket file), and then two tests' programs share a screen and
+// its pointer. So the tests' servers start one at a time: each holds this
+// lock until its server has told the number it listens on.
+class ServerStartLock {
+public:
+    ServerStartLock()
+        : m_fd(open(("/tmp/zendrel-xvfb-start-" + std::to_string(getuid()) + ".lock").c_str(),
+                    O_CREAT | O_RDWR | O_CLOEXEC, 0600))
+    {
+        if (m_fd >= 0)
+            flock(m_fd, LOCK_EX);
+    }
+    ~ServerStartLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    ServerStartLock(const ServerStartLock&) = delete;
+    ServerStartLock& operator=(const ServerStartLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
 VirtualScreen::VirtualScreen()
 {
+    ServerStartLock lock;
     // Xvfb writes its display number on the descriptor once it listens.
     int fds[2];
     if (pipe(fds) != 0) {

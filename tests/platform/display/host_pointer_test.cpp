@@ -6,6 +6,12 @@
 // program once its popup menu has closed. The program runs on an X server
 // of the test's own, and the pointer is driven through the server's XTEST
 // extension, as a user's mouse would drive it.
+//
+// Known: on this server, which has no window manager, a program busy beside
+// many others now and then loses a key that comes as its popup menu opens or
+// closes, or the press that comes as its window appears, although the test
+// waits for the focus to get where it goes. The tests therefore run with no
+// other test beside them, where they hold; the loss itself is not found yet.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -128,6 +134,23 @@ public:
         XTestFakeKeyEvent(m_display, code, True, CurrentTime);
         XTestFakeKeyEvent(m_display, code, False, CurrentTime);
         XFlush(m_display);
+    }
+
+    // Waits until the keyboard focus is on `window`, or, with `is_on` false,
+    // on a window other than it (a popup the program just showed takes it
+    // once the server has mapped it). A person's next key comes only once the
+    // focus has gone where it goes; a focus that never gets there leaves the
+    // key to show it.
+    void wait_for_focus(Window window, bool is_on = true)
+    {
+        for (auto end = Clock::now() + patience; Clock::now() < end; pause()) {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(m_display, &focus, &revert);
+            bool is_window = focus != None && focus != PointerRoot;
+            if (is_window && (focus == window) == is_on)
+                return;
+        }
     }
 
     // Waits until `count` windows are on the screen; how many there are then.
@@ -258,8 +281,10 @@ TEST_F(HostPointerTest, KeysStillReachTheProgramOnceItsPopupMenuHasClosed)
     m_pointer->tap_key("M");
     ASSERT_EQ(m_peer->next_line(), "key 77");
     ASSERT_EQ(m_pointer->wait_for_window_count(2), 2u) << "the menu is on the screen";
+    m_pointer->wait_for_focus(m_window, false);
     m_pointer->tap_key("Escape");
     ASSERT_EQ(m_pointer->wait_for_window_count(1), 1u) << "the menu has closed";
+    m_pointer->wait_for_focus(m_window);
     m_pointer->tap_key("K");
     EXPECT_EQ(m_peer->next_line(key_patience), "key 75");
 }
@@ -286,6 +311,7 @@ TEST(HostPointerStack, AClickBringsTheWindowOfAProgramBehindAnotherToTheFront)
     pointer.left_button(true);
     pointer.left_button(false);
     EXPECT_EQ(pointer.wait_for_front(*first, *second, *first), *first);
+    pointer.wait_for_focus(*first);
     pointer.tap_key("K");
     EXPECT_EQ(behind.next_line(key_patience), "key 75") << "the keys go where the click was";
 
