@@ -142,23 +142,25 @@ enum class SourcePath { Found, ToLookFor };
 
 int compile_file(const char* source_path, const char* error_file, SourcePath given);
 
+int compile_under_wait_cursor(const char* source_path, const char* error_file, SourcePath given)
+{
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    int errors = compile_file(source_path, error_file, given);
+    SetCursor(previous);
+    return errors;
+}
+
 }  // namespace
 
 // The hourglass stays for the whole compilation.
 int compile_source_file(const char* source_path, const char* error_file)
 {
-    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    int errors = compile_file(source_path, error_file, SourcePath::ToLookFor);
-    SetCursor(previous);
-    return errors;
+    return compile_under_wait_cursor(source_path, error_file, SourcePath::ToLookFor);
 }
 
 int compile_found_source_file(const char* full_path, const char* error_file)
 {
-    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    int errors = compile_file(full_path, error_file, SourcePath::Found);
-    SetCursor(previous);
-    return errors;
+    return compile_under_wait_cursor(full_path, error_file, SourcePath::Found);
 }
 
 namespace {

@@ -26,7 +26,6 @@ const std::array<char, 256>& upper_case_table()
 
 char upper(char c) { return upper_case_table()[static_cast<unsigned char>(c)]; }
 
-
 } // namespace
 
 bool is_member_named(const char* entry_name, std::string_view name)
