@@ -55,6 +55,14 @@ struct Aggregate {
     }
 };
 
+// A cell's line breaks (lone LFs) print as blanks on the row's one line.
+std::string one_line(std::string_view cell)
+{
+    std::string text(cell);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 struct ColumnBox {
     int left, right;
 };
@@ -94,7 +102,7 @@ public:
         for (size_t i = 0; i < m_layout.columns.size(); ++i) {
             const LayoutColumn& column = m_layout.columns[i];
             if (column.cell < row.size())
-                put(i, y, column.font, column.alignment, std::string(row[column.cell]));
+                put(i, y, column.font, column.alignment, one_line(row[column.cell]));
         }
     }
 

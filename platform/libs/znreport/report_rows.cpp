@@ -35,10 +35,14 @@ LONG WINAPI znr_set_data_separator(WORD separator) noexcept
 
 std::vector<ReportRow> split_report_rows(std::string_view text, int maximum)
 {
+    // Sessions and tables end their rows at CR and send a value's line
+    // break as a lone LF, which stays in its cell; only a text without any
+    // CR (a file with LF line ends) ends its rows at LF.
+    const char row_end = text.find('\r') != std::string_view::npos ? '\r' : '\n';
     std::vector<ReportRow> rows;
     size_t start = 0;
     while (start < text.size() && static_cast<int>(rows.size()) < maximum) {
-        size_t end = text.find_first_of("\r\n", start);
+        size_t end = text.find(row_end, start);
         if (end == std::string_view::npos)
             end = text.size();
         rows.push_back(split_cells(text.substr(start, end - start), s_separator));

@@ -13,8 +13,8 @@ using ReportRow = std::vector<std::string_view>;
 char report_data_separator();
 
 // At most `maximum` rows of the text: rows end at CR (an LF after it is
-// skipped, a lone LF ends a row too), cells split at TAB or the data
-// separator. The views point into the text. A last row without its CR
+// skipped, a lone LF stays in its cell) or, in a text without any CR, at
+// LF; cells split at TAB or the data separator. The views point into the text. A last row without its CR
 // counts; an empty last line does not.
 std::vector<ReportRow> split_report_rows(std::string_view text, int maximum);
 

@@ -195,6 +195,26 @@ TEST_F(ReportPrinting, PrintsAListingUnderItsTitlesLine)
     EXPECT_EQ(text.find("Ken"), std::string::npos); // beyond the maximum of rows
 }
 
+// Rows that end at CR keep a value's line break (a session sends it as a
+// lone LF) inside its cell, which prints on the row's line; a text without
+// any CR, such as a file with LF line ends, ends its rows at LF.
+TEST_F(ReportPrinting, ALoneLineFeedEndsARowOnlyInATextWithoutCarriageReturns)
+{
+    EXPECT_EQ(print("Ada;first\nsecond;7\r\nBob;plain;8\r\n", "Name\tNote\tN\r\n", ZNREPORT_FLAG_TITLES), 1);
+    std::string file = job_file();
+    std::string text = page_texts(file).at(0);
+    std::vector<std::string> ada = lines_with(text, "Ada");
+    ASSERT_EQ(ada.size(), 1u) << text;
+    for (const char* part : {"first second", "7"})
+        EXPECT_NE(ada[0].find(part), std::string::npos) << part << " in\n" << text;
+    std::filesystem::remove(file);
+
+    EXPECT_EQ(print("Ada;7\nBob;8\n", "Name\tN\r\n", ZNREPORT_FLAG_TITLES), 1);
+    text = page_texts(job_file()).at(0);
+    ASSERT_EQ(lines_with(text, "Bob").size(), 1u) << text;
+    EXPECT_EQ(lines_with(text, "Ada")[0].find("Bob"), std::string::npos) << text;
+}
+
 // A session's titles are not padded to their values: each column of a
 // listing is as wide as its widest cell, and a cell too wide for the page
 // is cut so that the columns after it still print on the page.
