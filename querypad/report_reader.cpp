@@ -145,16 +145,21 @@ void load_break_items(HGLOBAL report, int index, int16_t break_row, const Column
 void load_breaks(HGLOBAL report, int16_t sorted, const ColumnPlaces& places)
 {
     int16_t on_columns = std::min(sorted, MAX_BREAK_ROWS);
+    // A sorted column need not have a break (the layout writes no break row
+    // that holds only its marker): the breaks on the whole report are the
+    // breaks that no sorted column took.
+    int breaks_on_columns = 0;
     for (int16_t k = 1; k <= on_columns; ++k) {
         int index = find_report_break_on_column(report, places[static_cast<size_t>(k - 1)]);
         if (index < 0)
             continue;
+        ++breaks_on_columns;
         set_cell(LAYOUT_BREAK_FONTS, TITLE_ROW, k, std::to_string(get_report_break_font(report, index)));
         load_break_items(report, index, k, places);
     }
     int next = 0;
     int breaks = get_report_break_count(report);
-    for (int j = 1; j <= breaks - sorted && j <= MAX_BREAK_ROWS - sorted; ++j) {
+    for (int j = 1; j <= breaks - breaks_on_columns && j <= MAX_BREAK_ROWS - sorted; ++j) {
         int index = find_report_total_break(report, next);
         if (index < 0)
             break;

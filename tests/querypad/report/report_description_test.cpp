@@ -290,6 +290,25 @@ TEST_F(ReportFormFiles, ReadsTheDefaultsOfAMissingPageAndOnlyEightSortOrders)
     EXPECT_EQ(row_of("table", 9), "|||||||>>|") << "the eighth break row is marked on the eighth column";
 }
 
+// A sorted column without a break of its own (the layout does not write a
+// break row that holds only its marker) leaves the whole report's break in
+// the description: it opens in the first break row after the sorted ones.
+TEST_F(ReportFormFiles, OpensTheWholeReportsBreakOfASortedLayoutWithoutSubtotals)
+{
+    open_through_dialog(write_file("TOTAL.ZNF", "       REPORT   LAYOUT\r\n"
+                                                "COLUMNS\r\n"
+                                                "\tFONT 1 LEFT\r\n"
+                                                "\t1 \"Region\" FONT 1 LEFT WIDTH 12 ASC 1\r\n"
+                                                "\t2 \"Amount\" FONT 1 RIGHT WIDTH 12 \r\n"
+                                                "COMPUTES\r\n"
+                                                "\tBREAK ON 0 FONT 4\r\n"
+                                                "\t\tLABEL ON 1 \"Total\" LEFT\r\n"
+                                                "\t\tSUM ON 2\r\n"));
+    EXPECT_EQ(row_of("table", 2), ">>|");
+    EXPECT_EQ(row_of("table", 3), "Total|[sum]");
+    EXPECT_EQ(row_of("computefonts", 1), "1|4|1|1|1|1|1|1");
+}
+
 TEST_F(ReportFormFiles, SavesAsANewFileClosesAskingOnceAndReadsItBackTheSame)
 {
     open_through_dialog(write_file("SALES.ZNF", sales_report));
