@@ -169,6 +169,19 @@ BlockStorage::Bytes BlockStorage::allocate(uint32_t bytes, uint16_t owner)
     return Bytes{data, slab->slot_size};
 }
 
+BlockStorage::Bytes BlockStorage::reallocate_large(const Bytes& large, uint32_t bytes)
+{
+    auto found = m_large.find(large.data);
+    uint16_t owner = found->second.owner;
+    uint32_t capacity = large_capacity_for(bytes);
+    auto* data = static_cast<uint8_t*>(std::realloc(large.data, capacity));
+    if (!data)
+        return Bytes{};
+    m_large.erase(found);
+    m_large[data] = Large{owner, capacity};
+    return Bytes{data, capacity};
+}
+
 BlockStorage::Group* BlockStorage::open_group(uint32_t count, uint64_t bytes)
 {
     if (count == 0 || count > 0xFFFF || bytes > UINT32_MAX)
@@ -200,7 +213,7 @@ void BlockStorage::release_alone(const Bytes& bytes)
         std::free(start);
         return;
     }
-    if (bytes.capacity > small_block_limit) {
+    if (is_large(bytes)) {
         m_large.erase(bytes.data);
         std::free(bytes.data);
         return;

@@ -78,6 +78,14 @@ public:
     // Room for `bytes` (1 or more) bytes, owned by block `owner`; the bytes
     // are not filled. Data is nullptr when memory is short.
     Bytes allocate(uint32_t bytes, uint16_t owner);
+    // Whether `bytes` (from allocate) has a heap allocation of its own.
+    static bool is_large(const Bytes& bytes) { return !bytes.group && bytes.capacity > small_block_limit; }
+    // Moves a large block's allocation to room for `bytes` (more than
+    // small_block_limit), its contents kept; the host moves big allocations
+    // by remapping their pages, so a block grown step by step is not copied
+    // again at every step. Data is nullptr, and `large` still stands, when
+    // memory is short.
+    Bytes reallocate_large(const Bytes& large, uint32_t bytes);
     // The room a group gives a member of `bytes` bytes: up to the next 16,
     // so that every member is aligned as malloc aligns.
     static uint64_t member_capacity(uint32_t bytes) { return (uint64_t{bytes} + 15u) & ~uint64_t{15}; }

@@ -126,12 +126,19 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
         if (!may_move)
             return false;
         // The slot sizes leave room for growth, so locked blocks can still grow a little.
-        BlockStorage::Bytes moved = m_storage.allocate(bytes, handle);
-        if (!moved.data)
-            return false;
-        if (b.data) {
-            std::memcpy(moved.data, b.data, b.size);
-            m_storage.release(storage_of(b));
+        BlockStorage::Bytes moved;
+        if (b.data && BlockStorage::is_large(storage_of(b)) && bytes > BlockStorage::small_block_limit) {
+            moved = m_storage.reallocate_large(storage_of(b), bytes);
+            if (!moved.data)
+                return false;
+        } else {
+            moved = m_storage.allocate(bytes, handle);
+            if (!moved.data)
+                return false;
+            if (b.data) {
+                std::memcpy(moved.data, b.data, b.size);
+                m_storage.release(storage_of(b));
+            }
         }
         b.data = moved.data;
         b.capacity = moved.capacity;

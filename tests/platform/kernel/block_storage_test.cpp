@@ -2,7 +2,7 @@
 // long mixed run of allocations and releases: sizes of every slot size and
 // past the small-block limit, enough of them to fill slabs, reopen full
 // ones and free empty ones, and groups of blocks made at once whose members
-// go one by one in any order.
+// go one by one in any order; large blocks are also grown where they lie.
 #include "kernel/block_storage.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +80,22 @@ TEST(BlockStorage, FindsTheOwnerOfEveryAddressAndNeverOverlaps)
             uint32_t size = next() % 9 == 0 ? 4000 + next() % 9000 : 1 + next() % 700;
             uint16_t owner = next_owner++;
             take(storage.allocate(size, owner), size, owner);
+        } else if (size_t pick = next() % owners.size(); BlockStorage::is_large(live[owners[pick]].bytes) && next() % 2) {
+            // A large block grown in place of being freed keeps its bytes
+            // and its owner, wherever it now lies.
+            uint16_t owner = owners[pick];
+            Live old = live[owner];
+            uint32_t size = old.size + 1 + next() % 70000;
+            BlockStorage::Bytes grown = storage.reallocate_large(old.bytes, size);
+            ASSERT_NE(grown.data, nullptr);
+            for (uint32_t i = 0; i < old.size; i += 97)
+                ASSERT_EQ(grown.data[i], 0x5A) << "byte " << i << " of a grown block";
+            by_start.erase(old.bytes.data);
+            live.erase(owner);
+            owners[pick] = owners.back();
+            owners.pop_back();
+            take(grown, size, owner);
         } else {
-            size_t pick = next() % owners.size();
             uint16_t owner = owners[pick];
             storage.release(live[owner].bytes);
             by_start.erase(live[owner].bytes.data);
