@@ -33,12 +33,15 @@ int drawing_caps(int index)
 int GetDeviceCaps(HDC hdc, int index)
 {
     Dc* dc = dc_from_handle(hdc);
-    if (!dc)
-        return 0;
-    if (PrinterDevice* printer = printer_of(*dc))
+    return dc ? device_caps(*dc, index) : 0;
+}
+
+int platform::device_caps(Dc& dc, int index)
+{
+    if (PrinterDevice* printer = printer_of(dc))
         return printer->device_caps(index);
-    bool monochrome = draws_monochrome(*dc);
-    const DeviceMetrics& m = dc->metrics;
+    bool monochrome = draws_monochrome(dc);
+    const DeviceMetrics& m = dc.metrics;
     switch (index) {
     case DRIVERVERSION: return 0x0300;
     case TECHNOLOGY: return m.technology;

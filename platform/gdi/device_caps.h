@@ -13,4 +13,9 @@ inline constexpr int SCREEN_BITS_PIXEL = 32;
 // LINECAPS, POLYGONALCAPS, TEXTCAPS, CLIPCAPS); 0 for other indices.
 int drawing_caps(int index);
 
+struct Dc;
+
+// GetDeviceCaps of a DC.
+int device_caps(Dc& dc, int index);
+
 } // namespace platform

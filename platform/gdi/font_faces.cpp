@@ -1,9 +1,9 @@
 // Face files and font realisation through FreeType and fontconfig.
 //
-// A bitmap face file holds one strike per size; the strike chosen is the
-// largest whose height fits the request (cell height for lfHeight > 0,
-// character height for lfHeight < 0), else the smallest, the way the raster
-// font mapper picks. TrueType faces are sized the Windows way: lfHeight > 0 is
+// A bitmap face file holds one strike per size; the strike, its scale or
+// the outline counterpart that meets a request (cell height for
+// lfHeight > 0, character height for lfHeight < 0; the smallest strike for
+// 0) is weighed in gdi/font_mapper.h. TrueType faces are sized the Windows way: lfHeight > 0 is
 // the cell height (the OS/2 table's usWinAscent + usWinDescent), lfHeight < 0
 // the em height, and the TEXTMETRIC comes from the OS/2 and hhea tables.
 // Glyphs are rendered without anti-aliasing.
@@ -27,6 +27,7 @@
 #include "kernel/lazy_libraries.h"
 #include "win/kernel_system.h"
 #include "gdi/device_caps.h"
+#include "gdi/font_mapper.h"
 
 namespace platform {
 
@@ -108,6 +109,7 @@ struct FontInstance {
     const char* reported = nullptr;   // the face's name for GetTextFace
     bool synthetic_bold = false;
     bool synthetic_italic = false;
+    int scale = 1; // bitmap faces: each pixel of the strike drawn as scale by scale
     TEXTMETRIC metrics{};
     std::array<std::optional<Glyph>, 256> glyphs;
 
@@ -177,41 +179,59 @@ FT_Face open_face(const std::string& path, long index)
     return face;
 }
 
-// The strike of a bitmap face file that fits the height best.
-FT_Face open_bitmap_strike(const FaceEntry& entry, int height)
+// A strike of a bitmap face file: its place in the file and the heights a
+// request measures.
+struct Strike {
+    long index;
+    int cell_height;
+    int character_height; // the cell less its internal leading
+    int weight;
+};
+
+// The strikes of a bitmap face's file, in the file's order; none when the
+// file cannot be read.
+std::vector<Strike> read_strikes(const FaceEntry& entry)
 {
+    std::vector<Strike> strikes;
     std::string path = std::string(FONT_DIRECTORY) + entry.source;
     FT_Face first = open_face(path, 0);
     if (!first)
-        return nullptr;
+        return strikes;
     long count = first->num_faces;
     ft().FT_Done_Face(first);
-    int wanted = height >= 0 ? height : -height;
-    long best = -1, smallest = 0;
-    int best_size = 0, smallest_size = 0;
     for (long i = 0; i < count; ++i) {
         FT_Face f = open_face(path, i);
         FT_WinFNT_HeaderRec header;
-        if (f && ft().FT_Get_WinFNT_Header(f, &header) == 0) {
-            int size = height >= 0 ? header.pixel_height : header.pixel_height - header.internal_leading;
-            if (i == 0 || size < smallest_size) {
-                smallest = i;
-                smallest_size = size;
-            }
-            if (height != 0 && size <= wanted && (best < 0 || size > best_size)) {
-                best = i;
-                best_size = size;
-            }
-        }
+        if (f && ft().FT_Get_WinFNT_Header(f, &header) == 0)
+            strikes.push_back({i, header.pixel_height, header.pixel_height - header.internal_leading, header.weight});
         if (f)
             ft().FT_Done_Face(f);
     }
-    if (best < 0)
-        best = smallest;
-    FT_Face face = open_face(path, best);
+    return strikes;
+}
+
+FT_Face open_strike(const FaceEntry& entry, long index)
+{
+    FT_Face face = open_face(std::string(FONT_DIRECTORY) + entry.source, index);
     if (face && face->num_charmaps > 0)
         ft().FT_Set_Charmap(face, face->charmaps[0]);
     return face;
+}
+
+// Which strike of a bitmap face, at which scale, meets a height (cell
+// height when positive, character height when negative; 0: the smallest
+// strike), or strike -1 when its outline counterpart does better.
+RasterChoice choose_strike(const std::vector<Strike>& strikes, int height, bool has_outline)
+{
+    if (height == 0 && !strikes.empty()) {
+        auto smallest = std::min_element(strikes.begin(), strikes.end(),
+                                         [](const Strike& a, const Strike& b) { return a.cell_height < b.cell_height; });
+        return {static_cast<int>(smallest - strikes.begin()), 1};
+    }
+    std::vector<int> heights;
+    for (const Strike& s : strikes)
+        heights.push_back(height > 0 ? s.cell_height : s.character_height);
+    return choose_raster_size(heights, height > 0 ? height : -height, has_outline);
 }
 
 std::string fontconfig_file(const char* family, bool bold, bool italic, int& index)
@@ -255,13 +275,14 @@ void fill_bitmap_metrics(FontInstance& font, const LOGFONT& lf)
     FT_WinFNT_HeaderRec h;
     ft().FT_Get_WinFNT_Header(font.face, &h);
     TEXTMETRIC& tm = font.metrics;
-    tm.tmHeight = static_cast<int16_t>(h.pixel_height);
-    tm.tmAscent = static_cast<int16_t>(h.ascent);
-    tm.tmDescent = static_cast<int16_t>(h.pixel_height - h.ascent);
-    tm.tmInternalLeading = static_cast<int16_t>(h.internal_leading);
-    tm.tmExternalLeading = static_cast<int16_t>(h.external_leading);
-    tm.tmAveCharWidth = static_cast<int16_t>(h.avg_width);
-    tm.tmMaxCharWidth = static_cast<int16_t>(h.max_width);
+    auto scaled = [&](int v) { return static_cast<int16_t>(v * font.scale); };
+    tm.tmHeight = scaled(h.pixel_height);
+    tm.tmAscent = scaled(h.ascent);
+    tm.tmDescent = scaled(h.pixel_height - h.ascent);
+    tm.tmInternalLeading = scaled(h.internal_leading);
+    tm.tmExternalLeading = scaled(h.external_leading);
+    tm.tmAveCharWidth = scaled(h.avg_width);
+    tm.tmMaxCharWidth = scaled(h.max_width);
     tm.tmWeight = static_cast<int16_t>(h.weight);
     tm.tmFirstChar = h.first_char;
     tm.tmLastChar = h.last_char;
@@ -356,28 +377,34 @@ void fill_missing_metrics(FontInstance& font)
                     ANSI_CHARSET, 0, 96, 96};
 }
 
-// Whether a request passes the strike's size by more than two pixels.
-bool strike_too_small(FT_Face strike, int height)
+// Opens the strike of a bitmap face that a height takes (see
+// choose_strike) into the font; false when the face's outline counterpart
+// serves instead, or nothing does.
+bool open_chosen_strike(FontInstance& font, const FaceEntry& entry, int height, bool has_outline)
 {
-    FT_WinFNT_HeaderRec h;
-    if (height == 0 || ft().FT_Get_WinFNT_Header(strike, &h) != 0)
+    std::vector<Strike> strikes = read_strikes(entry);
+    if (strikes.empty())
         return false;
-    int size = height > 0 ? h.pixel_height : h.pixel_height - h.internal_leading;
-    return std::abs(height) > size + 2;
+    RasterChoice choice = choose_strike(strikes, height, has_outline);
+    if (choice.strike < 0)
+        return false;
+    font.face = open_strike(entry, strikes[static_cast<size_t>(choice.strike)].index);
+    font.scale = choice.scale;
+    return font.face != nullptr;
 }
 
-std::unique_ptr<FontInstance> build_instance(const LOGFONT& lf)
+// A bitmap face serves only a device that takes bitmap fonts; on any other
+// (a printer) its outline counterpart draws it, under its name.
+std::unique_ptr<FontInstance> build_instance(const LOGFONT& lf, bool takes_bitmap_faces)
 {
     auto font = std::make_unique<FontInstance>();
     const FaceEntry* entry = &choose_entry(lf);
     font->reported = entry->reported;
     if (entry->kind == FaceKind::Bitmap) {
-        font->face = open_bitmap_strike(*entry, lf.lfHeight);
-        if (font->face && entry->larger && strike_too_small(font->face, lf.lfHeight)) {
-            ft().FT_Done_Face(font->face);
-            font->face = nullptr;
-            entry = entry_named(entry->larger);
-        }
+        const FaceEntry* outline = entry->larger ? entry_named(entry->larger) : nullptr;
+        bool is_bitmap = (takes_bitmap_faces || !outline) && open_chosen_strike(*font, *entry, lf.lfHeight, outline);
+        if (!is_bitmap && outline)
+            entry = outline;
     }
     if (entry->kind == FaceKind::TrueType) {
         int index = 0;
@@ -386,7 +413,7 @@ std::unique_ptr<FontInstance> build_instance(const LOGFONT& lf)
         if (!font->face) {
             entry = &system_entry();
             font->reported = entry->reported;
-            font->face = open_bitmap_strike(*entry, lf.lfHeight);
+            open_chosen_strike(*font, *entry, lf.lfHeight, false);
         }
     }
     font->entry = entry;
@@ -435,6 +462,24 @@ void take_bits(const FT_Bitmap& bitmap, Glyph& glyph)
     }
 }
 
+// A bitmap glyph scaled up: each pixel becomes a square of scale pixels a
+// side, and the advance and the box grow with it.
+Glyph scale_up(Glyph glyph, int scale)
+{
+    Glyph big;
+    big.advance = glyph.advance * scale;
+    big.left = glyph.left * scale;
+    big.top = glyph.top * scale;
+    big.width = glyph.width * scale;
+    big.height = glyph.height * scale;
+    big.bits.resize(static_cast<size_t>(big.width) * static_cast<size_t>(big.height));
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x)
+            big.bits[static_cast<size_t>(y * big.width + x)] =
+                glyph.bits[static_cast<size_t>((y / scale) * glyph.width + x / scale)];
+    return big;
+}
+
 // The glyph of a character: its advance and ink box, and its image unless
 // the image would hold more than max_kept_glyph_pixels (see font_glyph).
 Glyph render_glyph(FontInstance& font, uint8_t character)
@@ -462,7 +507,7 @@ Glyph render_glyph(FontInstance& font, uint8_t character)
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     take_bits(slot->bitmap, glyph);
-    return glyph;
+    return font.scale > 1 ? scale_up(std::move(glyph), font.scale) : glyph;
 }
 
 // Synthesised bold doubles every ink pixel one to the right; synthesised
@@ -494,6 +539,7 @@ Glyph synthesise(const FontInstance& font, Glyph glyph)
 
 struct CacheEntry {
     LOGFONT key;
+    BitmapFaces bitmap_faces;
     std::unique_ptr<FontInstance> font;
 };
 
@@ -506,15 +552,15 @@ bool same_key(const LOGFONT& a, const LOGFONT& b)
 
 } // namespace
 
-FontInstance* realize_font(const LOGFONT& description)
+FontInstance* realize_font(const LOGFONT& description, BitmapFaces bitmap_faces)
 {
     static std::vector<CacheEntry> cache;
     LOGFONT key = description;
     key.lfFaceName[LF_FACESIZE - 1] = 0;
     for (CacheEntry& e : cache)
-        if (same_key(e.key, key))
+        if (e.bitmap_faces == bitmap_faces && same_key(e.key, key))
             return e.font.get();
-    cache.push_back({key, build_instance(key)});
+    cache.push_back({key, bitmap_faces, build_instance(key, bitmap_faces == BitmapFaces::Drawn)});
     return cache.back().font.get();
 }
 
@@ -619,21 +665,10 @@ std::vector<LOGFONT> face_sizes(const char* face, int dpi)
         }
         return sizes;
     }
-    std::string path = std::string(FONT_DIRECTORY) + entry->source;
-    FT_Face first = open_face(path, 0);
-    long count = first ? first->num_faces : 0;
-    if (first)
-        ft().FT_Done_Face(first);
-    for (long i = 0; i < count; ++i) {
-        FT_Face f = open_face(path, i);
-        FT_WinFNT_HeaderRec header;
-        if (f && ft().FT_Get_WinFNT_Header(f, &header) == 0) {
-            lf.lfHeight = static_cast<int16_t>(header.pixel_height);
-            lf.lfWeight = static_cast<int16_t>(header.weight);
-            sizes.push_back(lf);
-        }
-        if (f)
-            ft().FT_Done_Face(f);
+    for (const Strike& strike : read_strikes(*entry)) {
+        lf.lfHeight = static_cast<int16_t>(strike.cell_height);
+        lf.lfWeight = static_cast<int16_t>(strike.weight);
+        sizes.push_back(lf);
     }
     return sizes;
 }

@@ -72,7 +72,7 @@ int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data)
     if (!dc || !proc)
         return 0;
     int last = 0;
-    bool takes_bitmaps = (GetDeviceCaps(hdc, TEXTCAPS) & TC_RA_ABLE) != 0;
+    bool takes_bitmaps = bitmap_faces_of(*dc) == BitmapFaces::Drawn;
     for (const FaceListing& listing : listed_faces()) {
         if (face && strcasecmp(face, listing.name) != 0)
             continue;
@@ -83,7 +83,7 @@ int EnumFonts(HDC hdc, LPCSTR face, FONTENUMPROC proc, LPARAM data)
             sizes.resize(1); // without a face name: one call per face
         for (LOGFONT lf : sizes) {
             // The enumerated description and metrics are in the DC's logical units.
-            TEXTMETRIC tm = logical_metrics(*dc, *realize_font(lf));
+            TEXTMETRIC tm = logical_metrics(*dc, *realize_font(lf, bitmap_faces_of(*dc)));
             int height = height_to_logical(dc->attributes, lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
             lf.lfHeight = static_cast<int16_t>(lf.lfHeight < 0 ? -height : height);
             lf.lfWidth = tm.tmAveCharWidth;

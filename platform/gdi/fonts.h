@@ -34,10 +34,17 @@ struct Glyph {
 
 struct FontInstance;
 
+// Whether a device draws the bitmap faces: the screen and bitmaps do; a
+// printer has outline faces only, and its bitmap faces are drawn by their
+// outline counterparts.
+enum class BitmapFaces { Drawn, NotDrawn };
+
 // The realised font for a description whose height and width are device
 // pixels; never null (a face that cannot be loaded falls back to System, and
-// a missing System gives an empty font with metrics but no ink).
-FontInstance* realize_font(const LOGFONT& description);
+// a missing System gives an empty font with metrics but no ink). A bitmap
+// face is met by a strike, a strike scaled by a whole factor, or its outline
+// counterpart, as gdi/font_mapper.h weighs them.
+FontInstance* realize_font(const LOGFONT& description, BitmapFaces bitmap_faces = BitmapFaces::Drawn);
 
 const TEXTMETRIC& font_metrics(const FontInstance& font);
 const char* font_face_name(const FontInstance& font);

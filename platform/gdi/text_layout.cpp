@@ -56,6 +56,11 @@ int to_logical_y(const DcAttributes& a, int v) { return height_to_logical(a, v);
 
 } // namespace
 
+BitmapFaces bitmap_faces_of(Dc& dc)
+{
+    return (device_caps(dc, TEXTCAPS) & TC_RA_ABLE) ? BitmapFaces::Drawn : BitmapFaces::NotDrawn;
+}
+
 FontInstance& dc_font(Dc& dc)
 {
     Font* font = gdi_object_as<Font>(dc.attributes.font);
@@ -71,7 +76,7 @@ FontInstance& dc_font(Dc& dc)
         lf.lfHeight = static_cast<int16_t>(MulDiv(on_screen, dc.metrics.dpi_y, SCREEN_DPI));
     }
     lf.lfWidth = static_cast<int16_t>(width_to_device(a, std::abs(lf.lfWidth)));
-    return *realize_font(lf);
+    return *realize_font(lf, bitmap_faces_of(dc));
 }
 
 TEXTMETRIC logical_metrics(Dc& dc, const FontInstance& font)

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+// Whether the DC's device draws the bitmap faces (TEXTCAPS' TC_RA_ABLE).
+BitmapFaces bitmap_faces_of(Dc& dc);
 // The selected font at the size the DC's mapping gives it.
 FontInstance& dc_font(Dc& dc);
 // The font's metrics in the DC's logical units.

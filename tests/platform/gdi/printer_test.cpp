@@ -83,6 +83,28 @@ TEST_F(PrinterFixture, ListsOnlyTheFacesItPrintsAsText)
     EXPECT_TRUE(s_faces.empty());
 }
 
+// The screen's bitmap faces, at any size, print in their outline
+// counterparts under their own names, the way a report asks for them.
+TEST_F(PrinterFixture, PrintsBitmapFacesInTheirOutlineCounterparts)
+{
+    for (const char* face : {"System", "MS Sans Serif", "Courier", "Fixedsys"}) {
+        for (int height : {-13, -50, -400}) {
+            SCOPED_TRACE(testing::Message() << face << " " << height);
+            HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+            HGDIOBJ old = SelectObject(printer, font);
+            TEXTMETRIC tm{};
+            GetTextMetrics(printer, &tm);
+            EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -height);
+            char name[LF_FACESIZE];
+            GetTextFace(printer, sizeof name, name);
+            EXPECT_STREQ(name, face);
+            SelectObject(printer, old);
+            DeleteObject(font);
+        }
+    }
+}
+
 // A font of no height prints as large, in inches, as it shows on the screen.
 TEST_F(PrinterFixture, AFontOfNoHeightKeepsItsScreenSizeInInches)
 {

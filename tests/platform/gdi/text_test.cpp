@@ -94,24 +94,6 @@ TEST(Text, TrueTypeFaceMetrics)
         SelectObject(c.dc, old);
         DeleteObject(font);
     }
-    // Sizes well beyond a bitmap face's strikes (as a printer asks for
-    // them) are drawn by its TrueType counterpart under the bitmap face's
-    // name.
-    for (const char* bitmap_face : {"MS Sans Serif", "System", "Fixedsys"}) {
-        SCOPED_TRACE(bitmap_face);
-        HFONT large = make_font(-32, bitmap_face);
-        HGDIOBJ before = SelectObject(c.dc, large);
-        TEXTMETRIC tm{};
-        GetTextMetrics(c.dc, &tm);
-        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 32);
-        EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
-        char large_face[LF_FACESIZE];
-        GetTextFace(c.dc, sizeof large_face, large_face);
-        EXPECT_STREQ(large_face, bitmap_face);
-        SelectObject(c.dc, before);
-        DeleteObject(large);
-    }
-
     // Older names and unknown faces map by name, then by family.
     const struct {
         const char* asked;
@@ -128,6 +110,83 @@ TEST(Text, TrueTypeFaceMetrics)
         SelectObject(c.dc, old);
         DeleteObject(font);
     }
+}
+
+// A bitmap face asked at a height none of its strikes has is met by the
+// strike that comes nearest, the smaller one before the larger, or a strike
+// scaled up by a whole factor; only far beyond what scaling reaches does its
+// outline counterpart draw it, under its name. MS Sans Serif's strikes have
+// cells of 13, 16 and 20 pixels (characters of 11, 13 and 16), System's one
+// of 16.
+TEST(Text, BitmapFacesKeepTheirStrikesUnlessFarFromTheHeight)
+{
+    const struct {
+        const char* face;
+        int height;
+        int tm_height;
+        bool is_outline;
+    } requests[] = {
+        {"MS Sans Serif", 19, 16, false},    // a table's title row: 3 short beats 1 over
+        {"MS Sans Serif", 17, 16, false},
+        {"MS Sans Serif", -32, 40, false},   // the 16-pixel characters doubled
+        {"MS Sans Serif", 26, 26, false},    // the 13-pixel cell doubled
+        {"System", 40, 32, false},           // doubled: 8 short beats 8 over
+        {"Fixedsys", -12, 15, false},
+        {"MS Sans Serif", 400, 400, true},   // far beyond eight times the largest strike
+        {"System", -300, 0, true},
+    };
+    Canvas c(4, 4);
+    for (const auto& r : requests) {
+        SCOPED_TRACE(testing::Message() << r.face << " " << r.height);
+        HFONT font = make_font(r.height, r.face, FW_BOLD);
+        HGDIOBJ old = SelectObject(c.dc, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(c.dc, &tm);
+        EXPECT_EQ((tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0, r.is_outline);
+        if (r.is_outline && r.height < 0)
+            EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -r.height);
+        else
+            EXPECT_EQ(+tm.tmHeight, r.tm_height);
+        EXPECT_EQ(+tm.tmWeight, FW_BOLD);
+        char face[LF_FACESIZE];
+        GetTextFace(c.dc, sizeof face, face);
+        EXPECT_STREQ(face, r.face);
+        SelectObject(c.dc, old);
+        DeleteObject(font);
+    }
+}
+
+// A strike scaled up draws each of its pixels as a square: twice the
+// advances, and ink rows that come in pairs.
+TEST(Text, AScaledStrikeDrawsEachPixelAsASquare)
+{
+    Canvas c(80, 80);
+    HFONT single = make_font(-13, "MS Sans Serif");
+    HFONT doubled = make_font(-26, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(c.dc, single);
+    DWORD small = GetTextExtent(c.dc, "Hg", 2);
+    SelectObject(c.dc, doubled);
+    DWORD large = GetTextExtent(c.dc, "Hg", 2);
+    EXPECT_EQ(LOWORD(large), 2 * LOWORD(small));
+    EXPECT_EQ(HIWORD(large), 2 * HIWORD(small));
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOut(c.dc, 0, 0, "H", 1);
+    int inked_rows = 0;
+    for (int y = 0; y < 80; y += 2) {
+        std::string even, odd;
+        for (int x = 0; x < 80; ++x) {
+            even += GetPixel(c.dc, x, y) == RGB(0, 0, 0) ? '#' : '.';
+            odd += GetPixel(c.dc, x, y + 1) == RGB(0, 0, 0) ? '#' : '.';
+        }
+        EXPECT_EQ(even, odd) << "rows " << y << " and " << y + 1;
+        inked_rows += even.find('#') != std::string::npos ? 2 : 0;
+        for (size_t x = 0; x + 1 < even.size(); x += 2)
+            EXPECT_EQ(even[x], even[x + 1]) << "columns " << x << " and " << x + 1 << " of row " << y;
+    }
+    EXPECT_GT(inked_rows, 0);
+    SelectObject(c.dc, old);
+    DeleteObject(single);
+    DeleteObject(doubled);
 }
 
 TEST(Text, ExtentIsTheSumOfAdvancesPlusCharacterExtra)
