@@ -32,8 +32,14 @@ public:
     virtual void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) = 0;
     virtual void set_cursor_pos(int x, int y) = 0;
 
-    // True when host events must be pumped (they come through no descriptor).
+    // True when host events can arrive and must be pumped.
     virtual bool has_host_events() const = 0;
+    // The descriptor that turns readable when host events arrive, for the
+    // message loop to wait on beside its own; -1 when the host gives none
+    // (the loop then looks at the host's queue in short slices). Events the
+    // host library has read already leave it unreadable: the loop pumps
+    // them first.
+    virtual int host_event_descriptor() const = 0;
     // Turns the host's pending events into input events, waiting at most
     // timeout_ms for the first; true when any arrived.
     virtual bool pump_host_events(int timeout_ms) = 0;

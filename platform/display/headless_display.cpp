@@ -19,6 +19,8 @@ void HeadlessDisplay::set_cursor_pos(int, int) {}
 
 bool HeadlessDisplay::has_host_events() const { return false; }
 
+int HeadlessDisplay::host_event_descriptor() const { return -1; }
+
 bool HeadlessDisplay::pump_host_events(int) { return false; }
 
 } // namespace platform

@@ -14,6 +14,7 @@ public:
     void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) override;
     void set_cursor_pos(int x, int y) override;
     bool has_host_events() const override;
+    int host_event_descriptor() const override;
     bool pump_host_events(int timeout_ms) override;
 };
 

@@ -137,6 +137,7 @@ public:
                 m_windows.erase(hwnd);
                 return;
             }
+            take_x_descriptor(host.window);
         } else {
             if (host.rect.left != screen_rect.left || host.rect.top != screen_rect.top)
                 SDL_SetWindowPosition(host.window, screen_rect.left, screen_rect.top);
@@ -215,7 +216,10 @@ public:
 
     void set_cursor_pos(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
 
-    bool has_host_events() const override { return true; }
+    // On X, events come only to the program's host windows, through the
+    // connection they were made on: none can come before the first.
+    bool has_host_events() const override { return !m_has_x_events || m_x_descriptor >= 0; }
+    int host_event_descriptor() const override { return m_x_descriptor; }
 
     bool pump_host_events(int timeout_ms) override
     {
@@ -256,6 +260,14 @@ private:
         *display = info.info.x11.display;
         *x_window = info.info.x11.window;
         return true;
+    }
+
+    void take_x_descriptor(SDL_Window* window)
+    {
+        Display* display = nullptr;
+        ::Window x_window = 0;
+        if (m_x_descriptor < 0 && x_window_of(window, &display, &x_window))
+            m_x_descriptor = ConnectionNumber(display);
     }
 
     bool has_keyboard_focus(SDL_Window* window) const
@@ -356,6 +368,8 @@ private:
     SDL_Cursor* m_cursor = nullptr;
     // The X events come as SDL_SYSWMEVENT and give the mouse's places.
     bool m_has_x_events;
+    // The X connection's descriptor, known once the first window is made.
+    int m_x_descriptor = -1;
 };
 
 bool is_set(const char* variable)
@@ -396,6 +410,9 @@ DisplayBackend* zendrel_open_sdl_display()
     // A click that gives a host window the focus is a click: the window
     // manager decides what it does (WM_MOUSEACTIVATE), not the host.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The screen saver is the user's: a program neither holds it off nor
+    // wakes to do so.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Without a Wayland display only X can serve; trying Wayland as well
     // would have its library complain about its own settings.
     if (!is_set("WAYLAND_DISPLAY"))

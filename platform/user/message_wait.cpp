@@ -43,12 +43,15 @@ void on_first_wait()
 }
 
 
-// True when a descriptor was ready (its callback may have queued messages).
-bool poll_descriptors(int timeout_ms)
+// True when a descriptor was ready (its callback may have queued
+// messages) or `host` (a descriptor of the display's, -1 for none) was.
+bool poll_descriptors(int timeout_ms, int host = -1)
 {
     std::vector<pollfd> fds;
     for (const WaitDescriptor& d : descriptors())
         fds.push_back(pollfd{d.fd, POLLIN, 0});
+    if (host >= 0)
+        fds.push_back(pollfd{host, POLLIN, 0});
     if (fds.empty() && timeout_ms == 0)
         return false;
     int ready = poll(fds.data(), fds.size(), timeout_ms);
@@ -56,10 +59,42 @@ bool poll_descriptors(int timeout_ms)
         return false;
     // Copy: a callback may add or remove descriptors.
     std::vector<WaitDescriptor> now = descriptors();
-    for (size_t i = 0; i < fds.size(); ++i)
+    for (size_t i = 0; i < now.size(); ++i)
         if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
             now[i].ready(now[i].fd, now[i].context);
     return true;
+}
+
+// The host's events come through a descriptor: the wait sleeps on it and
+// the program's own until one turns readable or the time is up. What the
+// host library read already is pumped first, since the descriptor no
+// longer tells it.
+void wait_with_host_descriptor(DisplayBackend& backend, int host, int timeout_ms)
+{
+    if (poll_descriptors(0) || backend.pump_host_events(0) || timeout_ms == 0)
+        return;
+    if (poll_descriptors(timeout_ms, host))
+        backend.pump_host_events(0);
+}
+
+// A host whose events come through no descriptor: its queue and the
+// descriptors are looked at in turn, in short slices, until something
+// arrives or the time is up.
+void wait_in_slices(DisplayBackend& backend, int timeout_ms)
+{
+    constexpr int slice_ms = 10;
+    int left = timeout_ms;
+    for (;;) {
+        if (poll_descriptors(0))
+            return;
+        int slice = left < 0 ? slice_ms : std::min(left, slice_ms);
+        if (backend.pump_host_events(slice))
+            return;
+        if (left >= 0 && (left -= slice) <= 0)
+            return;
+        if (timeout_ms == 0)
+            return;
+    }
 }
 
 } // namespace
@@ -99,25 +134,12 @@ void wait_for_events(int timeout_ms)
         }
     } mark(timeout_ms != 0);
     DisplayBackend& backend = display();
-    if (!backend.has_host_events()) {
+    if (!backend.has_host_events())
         poll_descriptors(timeout_ms);
-        return;
-    }
-    // The host's event queue cannot be polled with descriptors: look at both
-    // in short slices until something arrives or the time is up.
-    constexpr int slice_ms = 10;
-    int left = timeout_ms;
-    for (;;) {
-        if (poll_descriptors(0))
-            return;
-        int slice = left < 0 ? slice_ms : std::min(left, slice_ms);
-        if (backend.pump_host_events(slice))
-            return;
-        if (left >= 0 && (left -= slice) <= 0)
-            return;
-        if (timeout_ms == 0)
-            return;
-    }
+    else if (int host = backend.host_event_descriptor(); host >= 0)
+        wait_with_host_descriptor(backend, host, timeout_ms);
+    else
+        wait_in_slices(backend, timeout_ms);
 }
 
 } // namespace platform

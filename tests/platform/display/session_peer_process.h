@@ -77,6 +77,7 @@ public:
     }
 
     bool is_started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
