@@ -310,13 +310,15 @@ private:
             queue_mouse_move(found->second.rect.left + x, found->second.rect.top + y);
     }
 
-    // The screen place of an X mouse event; SDL queues it before the mouse
-    // events it makes of it.
-    void take_x_mouse_place(const SDL_SysWMmsg& message)
+    // An X event, which SDL queues before the events it makes of it: the
+    // screen place of a mouse event, and whether key events that follow
+    // come from a key.
+    void take_x_event(const SDL_SysWMmsg& message)
     {
         if (message.subsystem != SDL_SYSWM_X11)
             return;
         const XEvent& x = message.msg.x11.event;
+        m_is_after_x_key = x.type == KeyPress || x.type == KeyRelease;
         switch (x.type) {
         case MotionNotify: queue_mouse_move(x.xmotion.x_root, x.xmotion.y_root); break;
         case ButtonPress:
@@ -328,7 +330,7 @@ private:
     void handle(const SDL_Event& e)
     {
         switch (e.type) {
-        case SDL_SYSWMEVENT: take_x_mouse_place(*e.syswm.msg); break;
+        case SDL_SYSWMEVENT: take_x_event(*e.syswm.msg); break;
         case SDL_MOUSEMOTION:
             if (!m_has_x_events)
                 queue_move(e.motion.windowID, e.motion.x, e.motion.y);
@@ -346,6 +348,16 @@ private:
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // When a host window gains the focus, SDL makes up a press of
+            // each modifier held down: no key went down there, and a
+            // made-up Alt would close the menu that Alt and a letter just
+            // opened (an X server without a window manager gives the focus
+            // to every window shown, a menu's too), or, released, open the
+            // menu bar. The releases it makes up as a window loses the
+            // focus are kept: the key may be up by the time the focus
+            // comes back.
+            if (m_has_x_events && e.type == SDL_KEYDOWN && !m_is_after_x_key)
+                break;
             if (BYTE vk = virtual_key_of(e.key.keysym.sym))
                 queue_key(vk, e.type == SDL_KEYDOWN);
             break;
@@ -370,6 +382,8 @@ private:
     bool m_has_x_events;
     // The X connection's descriptor, known once the first window is made.
     int m_x_descriptor = -1;
+    // Whether the last X event was a key's (see take_x_event).
+    bool m_is_after_x_key = false;
 };
 
 bool is_set(const char* variable)

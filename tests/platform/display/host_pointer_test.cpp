@@ -2,8 +2,9 @@
 // a window the host's focus reaches the window manager, a caption dragged
 // with the mouse moves the window as far as the pointer went, the release
 // leaving it there, a click brings the window of a program that lies behind
-// another's to the front and takes the keys there, and keys still reach a
-// program once its popup menu has closed. The program runs on an X server
+// another's to the front and takes the keys there, keys still reach a
+// program once its popup menu has closed, and an Alt held as a window gets
+// the focus is no press of Alt there. The program runs on an X server
 // of the test's own, and the pointer is driven through the server's XTEST
 // extension, as a user's mouse would drive it.
 //
@@ -130,9 +131,14 @@ public:
     // A key (by its X keysym name) pressed and released.
     void tap_key(const char* name)
     {
+        press_key(name, true);
+        press_key(name, false);
+    }
+
+    void press_key(const char* name, bool is_down)
+    {
         KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name));
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, is_down ? True : False, CurrentTime);
         XFlush(m_display);
     }
 
@@ -289,34 +295,76 @@ TEST_F(HostPointerTest, KeysStillReachTheProgramOnceItsPopupMenuHasClosed)
     EXPECT_EQ(m_peer->next_line(key_patience), "key 75");
 }
 
-TEST(HostPointerStack, AClickBringsTheWindowOfAProgramBehindAnotherToTheFront)
-{
-    VirtualScreen screen;
-    if (screen.display().empty())
-        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
-    HostPointer pointer(screen.display());
-    ASSERT_TRUE(pointer.is_open());
-    // Two programs, the window of the later one over part of the earlier's.
-    SessionPeer behind(screen.environment(), "agree", nullptr, {"10", "10"});
-    ASSERT_EQ(behind.next_line(), "ready sdl2");
-    SessionPeer over(screen.environment(), "agree", nullptr, {"100", "50"});
-    ASSERT_EQ(over.next_line(), "ready sdl2");
-    std::optional<Window> first = pointer.wait_for_window("Session Peer", ScreenPoint{10, 10});
-    std::optional<Window> second = pointer.wait_for_window("Session Peer", ScreenPoint{100, 50});
-    ASSERT_TRUE(first && second);
-    ASSERT_EQ(pointer.front_of(*first, *second), *second);
-
-    // The earlier program's window is its active one all along.
-    pointer.move_to({40, 20});
-    pointer.left_button(true);
-    pointer.left_button(false);
-    EXPECT_EQ(pointer.wait_for_front(*first, *second, *first), *first);
-    pointer.wait_for_focus(*first);
-    pointer.tap_key("K");
-    EXPECT_EQ(behind.next_line(key_patience), "key 75") << "the keys go where the click was";
-
-    for (SessionPeer* peer : {&behind, &over}) {
-        peer->signal(SIGTERM);
-        EXPECT_EQ(peer->wait_exit(patience), 0);
+// Two programs on a screen of their own, the window of the later one
+// ("over") over part of the earlier's ("behind"), which is the earlier
+// program's active window all along.
+class HostPointerStack : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (m_screen.display().empty())
+            GTEST_SKIP() << "no X server can be started here: " << m_screen.failure();
+        m_pointer.emplace(m_screen.display());
+        ASSERT_TRUE(m_pointer->is_open());
+        m_behind.emplace(m_screen.environment(), "agree", nullptr, std::vector<std::string>{"10", "10"});
+        ASSERT_EQ(m_behind->next_line(), "ready sdl2");
+        m_over.emplace(m_screen.environment(), "agree", nullptr, std::vector<std::string>{"100", "50"});
+        ASSERT_EQ(m_over->next_line(), "ready sdl2");
+        std::optional<Window> first = m_pointer->wait_for_window("Session Peer", ScreenPoint{10, 10});
+        std::optional<Window> second = m_pointer->wait_for_window("Session Peer", ScreenPoint{100, 50});
+        ASSERT_TRUE(first && second);
+        m_first = *first;
+        m_second = *second;
     }
+
+    void TearDown() override
+    {
+        for (std::optional<SessionPeer>* peer : {&m_behind, &m_over})
+            if (*peer) {
+                (*peer)->signal(SIGTERM);
+                EXPECT_EQ((*peer)->wait_exit(patience), 0);
+            }
+    }
+
+    // A click on the part of the earlier program's window that the later
+    // one leaves free.
+    void click_behind()
+    {
+        m_pointer->move_to({40, 20});
+        m_pointer->left_button(true);
+        m_pointer->left_button(false);
+    }
+
+    VirtualScreen m_screen;
+    std::optional<HostPointer> m_pointer;
+    std::optional<SessionPeer> m_behind;
+    std::optional<SessionPeer> m_over;
+    Window m_first = 0;
+    Window m_second = 0;
+};
+
+TEST_F(HostPointerStack, AClickBringsTheWindowOfAProgramBehindAnotherToTheFront)
+{
+    ASSERT_EQ(m_pointer->front_of(m_first, m_second), m_second);
+    click_behind();
+    EXPECT_EQ(m_pointer->wait_for_front(m_first, m_second, m_first), m_first);
+    m_pointer->wait_for_focus(m_first);
+    m_pointer->tap_key("K");
+    EXPECT_EQ(m_behind->next_line(key_patience), "key 75") << "the keys go where the click was";
+}
+
+// The host library tells a window that gets the focus of each modifier held
+// down as if it went down there (an X server without a window manager moves
+// the focus to each window shown, a menu's too). An Alt held as the focus
+// comes and released there was never pressed there: it opens no menu,
+// and closes none.
+TEST_F(HostPointerStack, AnAltHeldAsTheFocusComesIsNoPressOfAlt)
+{
+    m_pointer->wait_for_focus(m_second);
+    m_pointer->press_key("Alt_L", true);
+    click_behind();
+    m_pointer->wait_for_focus(m_first);
+    m_pointer->press_key("Alt_L", false);
+    m_pointer->tap_key("K");
+    EXPECT_EQ(m_behind->next_line(key_patience), "key 75") << "the key goes to the window, not to its menu bar";
 }

@@ -9,7 +9,9 @@
 //                               "query", "end <wParam>" for each message of
 //                               the session's end, "key <virtual key>" for
 //                               each key that goes down (M opens a popup
-//                               menu), and "quit" after its loop
+//                               menu), "command <id>" for each menu
+//                               command (its menu bar's File menu holds
+//                               Item, id 1), and "quit" after its loop
 #include <cstdio>
 #include <cstring>
 
@@ -44,12 +46,29 @@ void on_key_down(HWND hwnd, WPARAM virtual_key)
     DestroyMenu(menu);
 }
 
+void report_command(WPARAM id)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "command %u", static_cast<unsigned>(id));
+    report(line);
+}
+
+HMENU make_menu_bar()
+{
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 1, "&Item");
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, static_cast<UINT>(file), "&File");
+    return bar;
+}
+
 LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (msg) {
     case WM_QUERYENDSESSION: report("query"); return s_agrees;
     case WM_ENDSESSION: report(wparam ? "end 1" : "end 0"); return 0;
     case WM_KEYDOWN: on_key_down(hwnd, wparam); return 0;
+    case WM_COMMAND: report_command(wparam); return 0;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }
@@ -68,8 +87,8 @@ int WINAPI SessionPeerMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, in
     wc.lpszClassName = "SessionPeer";
     if (!RegisterClass(&wc))
         return 2;
-    HWND hwnd = CreateWindow("SessionPeer", "Session Peer", WS_OVERLAPPEDWINDOW, x, y, 200, 100, 0, 0,
-                             instance, nullptr);
+    HWND hwnd = CreateWindow("SessionPeer", "Session Peer", WS_OVERLAPPEDWINDOW, x, y, 200, 100, 0,
+                             make_menu_bar(), instance, nullptr);
     if (!hwnd)
         return 2;
     // A block that other programs could lock: the desktop must not keep it
@@ -84,8 +103,10 @@ int WINAPI SessionPeerMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, in
         for (volatile bool spinning = true; spinning;) {
         }
     MSG m;
-    while (GetMessage(&m, 0, 0, 0))
+    while (GetMessage(&m, 0, 0, 0)) {
+        TranslateMessage(&m);
         DispatchMessage(&m);
+    }
     report("quit");
     return static_cast<int>(m.wParam);
 }
