@@ -84,9 +84,9 @@ void answer_query(ConnectionId connection, uint32_t serial, const MessageBody& m
     auto query = static_cast<WindowQuery>(m.msg);
     bool is_known = query == WindowQuery::Parent || query == WindowQuery::Show ||
                     query == WindowQuery::Raise || query == WindowQuery::Instance ||
-                    query == WindowQuery::Visible;
+                    query == WindowQuery::Visible || query == WindowQuery::PointerUse;
     if (s_delivery.query && is_known)
-        value = s_delivery.query(m.hwnd, query, m.wparam, &is_window);
+        value = s_delivery.query(m.hwnd, query, m.wparam, m.lparam, &is_window);
     ReplyBody reply {is_window ? 1u : 0u, is_window ? value : 0};
     send_on_connection(connection, PacketKind::Reply, serial, &reply, sizeof reply);
 }
@@ -274,7 +274,7 @@ SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESU
     return ask_owner(static_cast<uint32_t>(slot), PacketKind::Send, message_body(hwnd, msg, wparam, lparam), result);
 }
 
-bool query_window(HWND hwnd, WindowQuery query, LRESULT* value, WPARAM argument)
+bool query_window(HWND hwnd, WindowQuery query, LRESULT* value, WPARAM argument, LPARAM detail)
 {
     *value = 0;
     if (!ready())
@@ -285,10 +285,10 @@ bool query_window(HWND hwnd, WindowQuery query, LRESULT* value, WPARAM argument)
     if (static_cast<uint32_t>(slot) == own_slot()) {
         bool is_window = false;
         if (s_delivery.query)
-            *value = s_delivery.query(hwnd, query, argument, &is_window);
+            *value = s_delivery.query(hwnd, query, argument, detail, &is_window);
         return is_window;
     }
-    MessageBody body = message_body(hwnd, static_cast<UINT>(query), argument, 0);
+    MessageBody body = message_body(hwnd, static_cast<UINT>(query), argument, detail);
     return ask_owner(static_cast<uint32_t>(slot), PacketKind::WindowQuery, body, value) == SendStatus::Replied;
 }
 

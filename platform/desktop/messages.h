@@ -29,6 +29,7 @@ enum class WindowQuery : uint16_t {
     Raise = 4,  // BringWindowToTop; 1
     Instance = 5, // the instance handle of the program (GetModuleHandle(NULL))
     Visible = 6,  // IsWindowVisible
+    PointerUse = 7, // what the lParam of a message (the argument; its wParam the detail) points to
 };
 
 struct Delivery {
@@ -40,8 +41,9 @@ struct Delivery {
     // the window is unknown.
     LRESULT (*send)(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, bool* is_delivered) noexcept;
     // A question of another program about one of this program's windows,
-    // with its argument; sets *is_window to false when the window is unknown.
-    LRESULT (*query)(HWND hwnd, WindowQuery query, WPARAM argument, bool* is_window) noexcept;
+    // with its argument and detail; sets *is_window to false when the
+    // window is unknown.
+    LRESULT (*query)(HWND hwnd, WindowQuery query, WPARAM argument, LPARAM detail, bool* is_window) noexcept;
 };
 void set_delivery(const Delivery& delivery);
 
@@ -64,7 +66,7 @@ SendStatus send_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESU
 
 // Asks the program that owns hwnd about it (or to show or raise it), waiting
 // as a sent message waits; false (*value 0) when no live window answers.
-bool query_window(HWND hwnd, WindowQuery query, LRESULT* value, WPARAM argument = 0);
+bool query_window(HWND hwnd, WindowQuery query, LRESULT* value, WPARAM argument = 0, LPARAM detail = 0);
 
 // Posts a message to a window of any program; false when there is no such
 // window or its program cannot take it.

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "desktop/messages.h"
+#include "desktop/pointer_messages.h"
 #include "desktop/shared_blocks.h"
 #include "desktop/shared_state.h"
 #include "desktop/window_registry.h"
@@ -39,64 +40,23 @@ bool post_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     return true;
 }
 
-// The texts of WM_SETTEXT and WM_GETTEXT between programs. A pointer of
-// the sender means nothing in the receiver: its aliases and local blocks
-// are its own, and a number that names one there would be read or written
-// through. So the text travels in a shareable block, whose far pointer
-// every program of the desktop resolves, and a receiver takes these two
-// messages from another program only with such a pointer, to a block that
-// holds what it is to read or write.
-bool is_text_message(UINT message) { return message == WM_SETTEXT || message == WM_GETTEXT; }
-
-bool is_shared_text(UINT message, WPARAM wparam, LPARAM lparam)
-{
-    auto far = static_cast<FarPtr>(lparam);
-    DWORD bytes = message == WM_GETTEXT ? static_cast<DWORD>(wparam) : 1;
-    return desktop::is_shared_selector(SELECTOROF(far)) && far_to_native(far, bytes) != nullptr;
-}
-
-// Sends WM_SETTEXT or WM_GETTEXT to another program's window through a
-// shareable block of at most 64 KB; the result of the message, or 0 when
-// no such block can be had.
-LRESULT send_text_to_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    auto* text = static_cast<char*>(lparam_to_pointer(lparam));
-    if (!text)
-        return 0;
-    size_t size = message == WM_SETTEXT ? std::strlen(text) + 1 : static_cast<size_t>(wparam);
-    if (size == 0 || size > 0xFFFF)
-        return 0;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, static_cast<DWORD>(size));
-    auto* shared = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
-    if (!shared) {
-        if (block)
-            GlobalFree(block);
-        return 0;
-    }
-    if (message == WM_SETTEXT)
-        std::memcpy(shared, text, size);
-    LRESULT result = 0;
-    desktop::send_message(hwnd, message, wparam, static_cast<LPARAM>(native_to_far(shared)), &result);
-    if (message == WM_GETTEXT) {
-        size_t length = strnlen(shared, size - 1);
-        std::memcpy(text, shared, length);
-        text[length] = '\0';
-        result = static_cast<LRESULT>(length);
-    }
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return result;
-}
-
+// A message whose lParam points to memory is taken from another program
+// only with what it points to in a shareable block (desktop/pointer_messages.h).
 LRESULT send_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, bool* is_delivered) noexcept
 {
     *is_delivered = window_of(hwnd) != nullptr;
-    if (!*is_delivered || (is_text_message(message) && !is_shared_text(message, wparam, lparam)))
+    if (!*is_delivered)
         return 0;
+    if (desktop::may_carry_pointer(message)) {
+        desktop::PointerUse use = desktop::pointer_use_of_own_window(hwnd, message, wparam);
+        if (use.kind != desktop::PointerKind::None && !desktop::is_carried_in_shared_block(use, lparam))
+            return use.refused;
+    }
     return deliver_sent_message(hwnd, message, wparam, lparam);
 }
 
-LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, WPARAM argument, bool* is_window) noexcept
+LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, WPARAM argument, LPARAM detail,
+                            bool* is_window) noexcept
 {
     *is_window = window_of(hwnd) != nullptr;
     if (!*is_window)
@@ -107,6 +67,9 @@ LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, WPARAM argume
     case desktop::WindowQuery::Raise: BringWindowToTop(hwnd); return 1;
     case desktop::WindowQuery::Instance: return GetModuleHandle(nullptr);
     case desktop::WindowQuery::Visible: return IsWindowVisible(hwnd);
+    case desktop::WindowQuery::PointerUse:
+        return desktop::pack_pointer_use(
+            desktop::pointer_use_of_own_window(hwnd, argument, static_cast<WPARAM>(detail)));
     }
     return 0;
 }
@@ -199,10 +162,18 @@ void desktop_wait_ends()
         desktop::end_message_wait();
 }
 
+// A message that may point to memory carries it in a shareable block when
+// the receiver says it does (desktop/pointer_messages.h); a value that is
+// no pointer here travels as it is, for the receiver to refuse or take.
 LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (is_text_message(message))
-        return send_text_to_other_program(hwnd, message, wparam, lparam);
+    LRESULT packed = 0;
+    if (desktop::may_carry_pointer(message) && lparam_to_pointer(lparam) &&
+        desktop::query_window(hwnd, desktop::WindowQuery::PointerUse, &packed, message, wparam)) {
+        desktop::PointerUse use = desktop::unpack_pointer_use(packed);
+        if (use.kind != desktop::PointerKind::None)
+            return desktop::send_through_shared_block(hwnd, message, wparam, lparam, use);
+    }
     LRESULT result = 0;
     desktop::send_message(hwnd, message, wparam, lparam, &result);
     return result;

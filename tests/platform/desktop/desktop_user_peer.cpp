@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "peer_protocol.h"
+#include "win/controls.h"
 #include "win/user.h"
 
 namespace {
@@ -35,6 +37,23 @@ LRESULT busy_step(HWND hwnd)
     return 0;
 }
 
+HWND control_window(HWND parent, WPARAM kind)
+{
+    const struct {
+        const char* class_name;
+        DWORD style;
+    } controls[] = {
+        {"ListBox", 0},
+        {"ComboBox", CBS_DROPDOWN},
+        {"Edit", ES_MULTILINE},
+        {"ListBox", LBS_OWNERDRAWFIXED},
+    };
+    if (kind >= std::size(controls))
+        return 0;
+    return CreateWindow(controls[kind].class_name, "", WS_CHILD | controls[kind].style, 0, 0, 100, 100, parent,
+                        static_cast<HMENU>(10 + kind), 0, nullptr);
+}
+
 LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (msg) {
@@ -53,6 +72,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noe
         return busy_step(hwnd);
     case peer::busy_step: return busy_step(hwnd);
     case peer::child_window: return CreateWindow("PeerUser", "", WS_CHILD, 0, 0, 5, 5, hwnd, 5, 0, nullptr);
+    case peer::control_window: return control_window(hwnd, wparam);
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

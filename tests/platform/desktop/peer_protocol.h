@@ -30,5 +30,9 @@ inline constexpr UINT modal_wait = base + 19;  // runs a nested message loop for
 inline constexpr UINT keep_busy = base + 20;   // keeps its own queue full for 1 second (busy_step posted to itself)
 inline constexpr UINT busy_step = base + 21;
 inline constexpr UINT register_format = base + 22; // registers the clipboard format named by atom wparam; returns it
+// Returns a new child control of the receiving window: wparam 0 a list box,
+// 1 a combo box, 2 a multi-line edit, 3 an owner-drawn list box without
+// strings.
+inline constexpr UINT control_window = base + 23;
 
 } // namespace peer

@@ -39,7 +39,7 @@ LRESULT on_send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, bool* is_deli
     return handler(hwnd, msg, wparam, lparam);
 }
 // The stand-in's windows are all top-level and unowned.
-LRESULT on_query(HWND hwnd, platform::desktop::WindowQuery, WPARAM, bool* is_window) noexcept
+LRESULT on_query(HWND hwnd, platform::desktop::WindowQuery, WPARAM, LPARAM, bool* is_window) noexcept
 {
     *is_window = s_windows.count(hwnd) != 0;
     return 0;

@@ -15,6 +15,7 @@
 #include "desktop/window_registry.h"
 #include "peer_process.h"
 #include "peer_protocol.h"
+#include "win/controls.h"
 #include "win/messages.h"
 #include "win/modules.h"
 #include "win/user.h"
@@ -162,6 +163,59 @@ TEST_F(WindowManagerAcrossPrograms, ReadsAndSetsTheTextOfTheOtherProgramsWindow)
     EXPECT_EQ(platform::desktop::send_message(s_peer_window, WM_SETTEXT, 0, pointer_to_lparam("raw"), &result),
               platform::desktop::SendStatus::Replied);
     EXPECT_EQ(GetWindowText(s_peer_window, text, sizeof text), 11) << "the title stays";
+}
+
+// What the messages of lists, combo boxes and edits point to travels in a
+// shareable block too, both ways; a list without strings takes its values
+// as they are, and a pointer given raw is refused.
+TEST_F(WindowManagerAcrossPrograms, ControlMessagesCarryWhatTheirPointersPointTo)
+{
+    auto control = [](WPARAM kind) { return static_cast<HWND>(SendMessage(s_peer_window, peer::control_window, kind, 0)); };
+    HWND list = control(0);
+    ASSERT_TRUE(IsWindow(list));
+    EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, pointer_to_lparam("beta")), 0);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 0, pointer_to_lparam("alpha")), 0);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), pointer_to_lparam("beta")), 1);
+    char text[32] = "";
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 1, pointer_to_lparam(text)), 4);
+    EXPECT_STREQ(text, "beta");
+    RECT item{};
+    EXPECT_NE(SendMessage(list, LB_GETITEMRECT, 1, pointer_to_lparam(&item)), LB_ERR);
+    EXPECT_GT(item.bottom, item.top);
+
+    HWND combo = control(1);
+    EXPECT_EQ(SendMessage(combo, CB_ADDSTRING, 0, pointer_to_lparam("gamma")), 0);
+    EXPECT_EQ(SendMessage(combo, CB_GETLBTEXT, 0, pointer_to_lparam(text)), 5);
+    EXPECT_STREQ(text, "gamma");
+
+    HWND edit = control(2);
+    SetWindowText(edit, "one\r\ntwo");
+    char line[16] = {};
+    line[0] = sizeof line;
+    EXPECT_EQ(SendMessage(edit, EM_GETLINE, 1, pointer_to_lparam(line)), 3);
+    EXPECT_EQ(std::string(line, 3), "two");
+    SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, 3));
+    SendMessage(edit, EM_REPLACESEL, 0, pointer_to_lparam("ONE"));
+    EXPECT_EQ(GetWindowText(edit, text, sizeof text), 8);
+    EXPECT_STREQ(text, "ONE\r\ntwo");
+
+    HWND values = control(3);
+    EXPECT_EQ(SendMessage(values, LB_ADDSTRING, 0, 0x12345678), 0);
+    EXPECT_EQ(SendMessage(values, LB_GETITEMDATA, 0, 0), 0x12345678);
+    DWORD value = 0;
+    SendMessage(values, LB_GETTEXT, 0, pointer_to_lparam(&value));
+    EXPECT_EQ(value, 0x12345678u);
+
+    LRESULT result = 0;
+    EXPECT_EQ(platform::desktop::send_message(list, LB_ADDSTRING, 0, pointer_to_lparam("raw"), &result),
+              platform::desktop::SendStatus::Replied);
+    EXPECT_EQ(result, LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+    std::strcpy(line, "untouched");
+    EXPECT_EQ(platform::desktop::send_message(edit, EM_GETLINE, 0, pointer_to_lparam(line), &result),
+              platform::desktop::SendStatus::Replied);
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(line, "untouched");
 }
 
 TEST_F(WindowManagerAcrossPrograms, SendsNestAndPostsArrive)
