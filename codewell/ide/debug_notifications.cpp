@@ -121,7 +121,10 @@ void on_script_ended(HWND frame, LPARAM lparam)
     WORD status = LOWORD(lparam);
     bool is_outermost = HIWORD(lparam) != 0;
     d.is_runtime_in_script = false;
-    if (status == 0 && d.shown_source_file != 0) {
+    // A run that ends in another module than the main one shows the main
+    // module's source below.
+    bool is_in_other_module = is_outermost && current_debugged_module() > 0;
+    if (status == 0 && d.shown_source_file != 0 && !is_in_other_module) {
         std::string main;
         if (source_file_name(0, &main) == 1)
             open_source_file(frame, main.c_str());
@@ -132,9 +135,15 @@ void on_script_ended(HWND frame, LPARAM lparam)
             status = 1;
             d.is_back_from_form_call = false;
         }
+        // The main module becomes current, and its source is shown: a 260
+        // of the main module that follows names the current module and
+        // opens nothing.
         restore_module_tables(0);
         if (const DebuggedModuleRecord* main = debugged_module(0))
             copy_text(d.module_file, sizeof d.module_file, main->name.c_str());
+        std::string main_source;
+        if (is_in_other_module && source_file_name(0, &main_source) == 1)
+            open_source_file(frame, main_source.c_str());
         // No statement is held any more: its mark goes before the box says so.
         d.stopped_line = 0;
         refresh_margin_marks(-1);
