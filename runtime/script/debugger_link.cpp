@@ -414,16 +414,21 @@ void debugger_takes_back(ScriptRun* run, const DebugHandOver& saved, bool modal_
     set_line_table(ask_line_table(run, debugger_module_resumes));
 }
 
-void debugger_run_ends(ScriptRun* run, bool replay)
+void debugger_back_from_module(ScriptRun* run)
+{
+    set_line_table(ask_line_table(run, debugger_module_resumes));
+}
+
+void debugger_run_ends(ScriptRun* run, bool nested)
 {
     WORD status = s_line_table ? 0 : s_modal_popup_wait ? 2 : 1;
     if (!s_line_table)
         debugger_leaves_code(run);
     release_line_view();
-    if (debug_queue_count() > 0 && !replay)
+    if (debug_queue_count() > 0 && !nested)
         replay_queue();
     WORD index = 0;
-    if (!replay && s_depth == 1) {
+    if (!nested && s_depth == 1) {
         s_script_running = 0;
         s_step_mode = 0;
         index = static_cast<WORD>(run->executed);

@@ -31,18 +31,23 @@ enum class DebugAdmission { run, replay, queued, refused };
 DebugAdmission debugger_admit_call(HWND form_window, int object_index, WORD event, const char* text1,
                                    const char* text2, const char* procedure_name, int own_script);
 // Around a run that was admitted: its start, its end (before its blocks are
-// closed) and, for every admitted call however it ended, the close.
+// closed) and, for every admitted call however it ended, the close. The end
+// of a replayed call, or of a call of another module inside a held run
+// (`nested`), is a nested one: it leaves the step mode as it is.
 void debugger_run_begins(ScriptRun* run);
-void debugger_run_ends(ScriptRun* run, bool replay);
+void debugger_run_ends(ScriptRun* run, bool nested);
 void debugger_run_closed();
 // After POPUP, POPIN and the popup built-ins: the script left debugged code
 // and waits for the debugger's Continue.
 void debugger_leaves_code(ScriptRun* run);
-// Before CHAIN, MODALPOPUP and a call of another module: as above, then the
-// queued calls run and the nested code runs at depth 0. What was saved goes
-// back to debugger_takes_back after MODALPOPUP's wait or the module call:
-// the depth, and the step mode, which the nested run's end clears (the
-// caller goes on stepping as it did before).
+// After a call of another module inside a held run: the caller's module
+// takes its line table back (260).
+void debugger_back_from_module(ScriptRun* run);
+// Before CHAIN and MODALPOPUP: as above, then the queued calls run and the
+// nested code runs at depth 0. What was saved goes back to
+// debugger_takes_back after MODALPOPUP's wait: the depth, and the step
+// mode, which the nested run's end clears (the caller goes on stepping as
+// it did before).
 struct DebugHandOver {
     int depth = 0;
     WORD step_mode = 0;

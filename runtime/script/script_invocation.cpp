@@ -219,8 +219,9 @@ void show_fault(const std::string& fault)
 }
 
 // Runs the call on the caller's stack (a call of another module) or on a
-// stack of its own. 1 when the procedure ran.
-int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool replay)
+// stack of its own; a `nested` run ends as one for the debugger. 1 when
+// the procedure ran.
+int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool nested)
 {
     Sections sections{};
     bool loaded = call.module_name ? module_sections(call.module_name, &sections)
@@ -264,7 +265,7 @@ int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool
             debugger_run_begins(&run);
         run_script_code(&run);
         if (debug_mode)
-            debugger_run_ends(&run, replay);
+            debugger_run_ends(&run, nested);
         close_script_run(&run, sections.module);
         end->fault = run.fault;
         end->ended_by_command = run.ended_by_command;
@@ -356,13 +357,16 @@ bool call_extern_procedure(ScriptRun* run, WORD procedure)
         run->fault = "calls of other modules nest more than " + std::to_string(max_run_depth) + " deep";
         return false;
     }
+    // In debug mode the called module runs inside the held run, not as a
+    // call of its own: it is not queued, its end is a nested one, and the
+    // step mode the debugger chose in it holds on in the caller, which
+    // then takes its own line table back.
     bool debugged = debug_mode != 0;
-    DebugHandOver saved = debugged ? debugger_hands_over(run, false) : DebugHandOver{};
     Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module, declared.parameter_count};
     RunEnd end;
-    invoke(call, run->stack, &end);
+    run_call(call, run->stack, &end, debugged);
     if (debugged && debug_mode)
-        debugger_takes_back(run, saved, false);
+        debugger_back_from_module(run);
     if (!end.fault.empty()) {
         run->fault = "in " + std::string(text) + "@" + module + ": " + end.fault;
         return false;

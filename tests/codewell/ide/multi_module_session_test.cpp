@@ -49,8 +49,6 @@ protected:
         ASSERT_TRUE(create_module_list(m_frame));
         ASSERT_TRUE(add_module_list_entry(m_frame, m_dir.dos_file("PROG.ZNX").c_str()));
         ASSERT_TRUE(add_module_list_entry(m_frame, m_dir.dos_file("LIB.ZNX").c_str()));
-        // The boxes the runtime's calls of the other module bring answer OK.
-        answer({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
     }
     bool is_stopped_in(const char* file, int line)
     {
@@ -94,9 +92,42 @@ TEST_F(MultiModuleSession, StepsIntoTheOtherModuleAndBackToTheCallersSource)
     EXPECT_EQ(modify("cells(2)", "30"), "8");
     EXPECT_TRUE(wait_watch_line("cells(2) = 30"));
 
-    // Back in PROG: its source is shown with the stop after the call, and
-    // the script computes with the value LIB gave back.
+    // Back in PROG its source is shown, with the stop after the call; the
+    // call was part of the held run, with no box about it.
     ASSERT_TRUE(step_until("PROG.ZNS", 8, 6)) << caption() << testing::PrintToString(marked('>'));
     ASSERT_TRUE(step_until("PROG.ZNS", 9));
     EXPECT_EQ(modify("a", "0"), "5") << "LIB's parameter was a copy";
+    EXPECT_TRUE(box_texts().empty()) << testing::PrintToString(box_texts());
+}
+
+TEST_F(MultiModuleSession, ABreakpointOfTheOtherModuleStopsGo)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop_in("PROG.ZNS", 6));
+    ASSERT_TRUE(step_until("LIB.ZNS", 9, 6));
+    testing_support::while_dialog_runs(
+        [&] {
+            command(IDM_BREAKPOINT);
+            return 0;
+        },
+        [](HWND dialog) {
+            SetDlgItemText(dialog, IDC_BREAK_LOCATION, "11");
+            SendMessage(dialog, WM_COMMAND, IDC_BREAK_ADD, 0);
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+    EXPECT_EQ(marked('@'), std::vector<int>{11});
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_stop_in("LIB.ZNS", 11));
+    // Go in LIB holds on back in PROG: the script runs to its end.
+    answer({IDOK});
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_script_end()) << caption() << testing::PrintToString(marked('>'));
+    EXPECT_EQ(caption(), titled_caption("PROG.ZNS"));
+    EXPECT_TRUE(marked('@').empty()) << "PROG has no breakpoint";
+
+    // The next run, from PROG's button, stops at LIB's breakpoint again.
+    ASSERT_TRUE(PostMessage(g_editor.debug.runtime_form, WM_RUN_OBJECT_ACTION, again_button, 1));
+    ASSERT_TRUE(wait_stop_in("PROG.ZNS", 11));
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_stop_in("LIB.ZNS", 11));
 }

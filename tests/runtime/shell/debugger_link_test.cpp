@@ -33,6 +33,9 @@ struct StandInDebugger {
     std::vector<std::string> module_names;
     HGLOBAL line_table = 0;
     std::string only_for;  // the module that has the line table (empty: every module)
+    // A second module with a line table of its own.
+    HGLOBAL other_table = 0;
+    std::string other_for;
     // What the debugger answers at each stop: the lParam of WM_DEBUG_STEP.
     std::function<LPARAM()> at_stop;
 };
@@ -51,6 +54,8 @@ LRESULT CALLBACK stand_in_debugger_proc(HWND hwnd, UINT message, WPARAM wparam, 
         std::string module = name ? name : "";
         GlobalUnlock(LOWORD(lparam));
         g_debugger->module_names.push_back(module);
+        if (g_debugger->other_table && module == g_debugger->other_for)
+            return g_debugger->other_table;
         bool loaded = g_debugger->only_for.empty() || module == g_debugger->only_for;
         return loaded ? g_debugger->line_table : 0;
     }
@@ -119,6 +124,8 @@ protected:
         GlobalFree(module_name_block);
         module_name_block = 0;
         GlobalFree(m_debugger.line_table);
+        if (m_debugger.other_table)
+            GlobalFree(m_debugger.other_table);
         g_debugger = nullptr;
         free_script_modules();
         free_global_vars();
@@ -247,37 +254,60 @@ TEST_F(DebuggerLink, AQueuedCallKeepsItsTextsWhole)
     EXPECT_EQ(script_test::global_text("SECOND"), second);
 }
 
-TEST_F(DebuggerLink, ACallOfAnotherModuleLeavesTheDebuggedCodeAndResumesTheCaller)
+// A call of another module runs inside the held run: the callee is entered
+// (253) without leaving debugged code, its end is a nested one (258, high
+// word 0), and the caller takes its line table back (260). A callee
+// without a line table runs through and waits for Continue (262) at its
+// end; one with a line table stops at its statements.
+TEST_F(DebuggerLink, ACallOfAnotherModuleRunsInsideTheHeldRunAndResumesTheCaller)
 {
-    script_test::compile_script(m_dir, "PAINTER",
+    std::string painter = script_test::compile_script(m_dir, "PAINTER",
                                                       "DECLARE SUB Paint(k)\n"
                                                       "SUB Paint(k)\n x = SetVal(\"K\", k)\nEND SUB\n",
                                                       true);
-    script_test::compile_script(m_dir, "ORDERS",
-                                "EXTERN DECLARE SUB Paint(k) \"" + m_dir.dos_file("PAINTER") + "\"\n"
-                                "DECLARE SUB KeyBEvent(e)\n"
-                                "SUB KeyBEvent(e)\n Paint(3)\n x = SetVal(\"C\", 3)\nEND SUB\n",
-                                true);
+    std::string orders = script_test::compile_script(m_dir, "ORDERS",
+                                                     "EXTERN DECLARE SUB Paint(k) \"" + m_dir.dos_file("PAINTER") +
+                                                         "\"\n"
+                                                         "DECLARE SUB KeyBEvent(e)\n"
+                                                         "SUB KeyBEvent(e)\n Paint(3)\n x = SetVal(\"C\", 3)\nEND SUB\n",
+                                                     true);
     GlobalFree(m_debugger.line_table);
-    m_debugger.line_table = line_table_of(m_dir.file("ORDERS.ZNX"));
+    m_debugger.line_table = line_table_of(orders);
     m_debugger.only_for = m_dir.dos_file("ORDERS.ZNX");
     m_debugger.at_stop = [] { return MAKELPARAM(0, debug_step_every_statement); };
-    press_key();
+    for (bool is_callee_debugged : {false, true}) {
+        SCOPED_TRACE(is_callee_debugged ? "the callee has a line table" : "the callee has none");
+        m_debugger.heard.clear();
+        m_debugger.module_names.clear();
+        if (is_callee_debugged) {
+            m_debugger.other_table = line_table_of(painter);
+            m_debugger.other_for = m_dir.dos_file("PAINTER.ZNX");
+        }
+        set_global_number("K", 0);
+        press_key();
 
-    EXPECT_EQ(global("K"), 3);
-    EXPECT_EQ(global("C"), 3);
-    std::vector<WPARAM> heard = ids();
-    auto call = std::find(heard.begin(), heard.end(), debugger_leaves_debugged_code);
-    ASSERT_NE(call, heard.end());
-    EXPECT_EQ(std::vector<WPARAM>(call, call + 5),
-              (std::vector<WPARAM>{debugger_leaves_debugged_code, debugger_run_starts, debugger_leaves_debugged_code,
-                                   debugger_module_resumes, debugger_run_ended}))
-        << "the callee has no line table: it runs through and waits for Continue; its posted end arrives after "
-           "the caller's resumption was sent";
-    EXPECT_EQ(heard.back(), debugger_run_ended);
-    ASSERT_EQ(m_debugger.module_names.size(), 3u);
-    EXPECT_EQ(m_debugger.module_names[1], m_dir.dos_file("PAINTER.ZNX"));
-    EXPECT_EQ(m_debugger.module_names[2], m_dir.dos_file("ORDERS.ZNX")) << "the caller's module resumes";
+        EXPECT_EQ(global("K"), 3);
+        EXPECT_EQ(global("C"), 3);
+        ASSERT_EQ(m_debugger.module_names, (std::vector<std::string>{m_dir.dos_file("ORDERS.ZNX"),
+                                                                     m_dir.dos_file("PAINTER.ZNX"),
+                                                                     m_dir.dos_file("ORDERS.ZNX")}))
+            << "the caller, the callee, the caller again";
+        std::vector<WPARAM> heard = ids();
+        auto entered = std::find(heard.begin(), heard.end(), debugger_run_starts);
+        auto callee = std::find(std::next(entered), heard.end(), debugger_run_starts);
+        ASSERT_NE(callee, heard.end());
+        EXPECT_EQ(std::count(heard.begin(), callee, debugger_leaves_debugged_code), 0) << "nothing before the call";
+        auto resumed = std::find(callee, heard.end(), debugger_module_resumes);
+        ASSERT_NE(resumed, heard.end());
+        EXPECT_EQ(std::count(callee, resumed, debugger_leaves_debugged_code), is_callee_debugged ? 0 : 1);
+        EXPECT_EQ(std::count(callee, resumed, debugger_stopped_at) > 0, is_callee_debugged)
+            << "a debugged callee stops at its statements";
+        std::vector<WORD> ends;
+        for (const Heard& h : m_debugger.heard)
+            if (h.id == debugger_run_ended)
+                ends.push_back(HIWORD(h.lparam) != 0);
+        EXPECT_EQ(ends, (std::vector<WORD>{0, 1})) << "the callee's end is nested, the caller's the outermost";
+    }
 }
 
 TEST_F(DebuggerLink, TheQueueHoldsTwoHundredCallsAndRefusesTheNextWithAnErrorBox)
