@@ -71,7 +71,9 @@ LRESULT on_module_entered(HWND frame, LPARAM lparam)
             open_source_file(frame, source.c_str());
         refresh_watch_window();
     }
-    d.current_line_table = current_debug_tables()->line_table;
+    // After Stop Debugging the script runs to its end without stopping: a
+    // module it enters, or goes back to, gets no line table.
+    d.current_line_table = d.is_stop_asked ? 0 : current_debug_tables()->line_table;
     return static_cast<LRESULT>(d.current_line_table);
 }
 

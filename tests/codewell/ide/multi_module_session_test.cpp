@@ -131,3 +131,16 @@ TEST_F(MultiModuleSession, ABreakpointOfTheOtherModuleStopsGo)
     debug_command(IDM_GO);
     ASSERT_TRUE(wait_stop_in("LIB.ZNS", 11));
 }
+
+TEST_F(MultiModuleSession, StopDebuggingInTheOtherModuleRunsTheScriptToItsEnd)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop_in("PROG.ZNS", 6));
+    ASSERT_TRUE(step_until("LIB.ZNS", 10, 6));
+    HINSTANCE runtime = g_editor.debug.runtime_instance;
+    answer({IDOK, IDOK, IDOK});
+    command(IDM_STOP_DEBUGGING);
+    ASSERT_TRUE(wait_until([] { return !g_editor.debug.is_debugging; })) << testing::PrintToString(box_texts());
+    EXPECT_EQ(box_texts().back(), "Script Terminated Normally !");
+    EXPECT_TRUE(wait_until([&] { return GetModuleUsage(runtime) == 0; })) << "the runtime's form closed and it ended";
+}
