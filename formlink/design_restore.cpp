@@ -34,7 +34,6 @@ namespace {
 constexpr char DEFINITION[] = "PANEL_TABLE";
 constexpr char TABLE_WINDOWS[] = "HIDDEN_TABLE_FORM";
 constexpr char DESCRIPTION[] = "HIDDEN_TABLE";
-constexpr char KEY_MARK_SUFFIX[] = "   (PK)";
 constexpr int16_t TABLE_ANCHOR = 9;
 constexpr int16_t COLUMN_NAMES = 4;
 

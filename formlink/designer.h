@@ -202,7 +202,7 @@ int is_root_window(HWND window);
 void order_panels();
 // The panel order order_panels made, and its length.
 const HWND* panel_order(int* count);
-// 1 when the text ends with "(PK)", which is then cut at its first blank.
+// 1 when the text ends with "(PK)"; its key mark "   (PK)" is then cut.
 int strip_key_mark(char* text);
 // The 0-based index of the first item, from the top index on, that ends
 // below the form's client area; the item count when all fit.

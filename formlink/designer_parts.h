@@ -68,6 +68,16 @@ std::string item_text(HWND list, int index);
 // A table window's field text (item from 1).
 inline std::string field_text(HWND window, int item) { return item_text(control_of(window, "ID_LIST"), item - 1); }
 inline bool ends_with_key_mark(const std::string& text) { return text.size() > 4 && text.ends_with("(PK)"); }
+// The mark a key field's text carries in its table window's list.
+inline constexpr char KEY_MARK_SUFFIX[] = "   (PK)";
+// A field's column name: its text less the key mark, and only the mark,
+// so that a name holding a blank stays whole.
+inline std::string without_key_mark(std::string text)
+{
+    if (text.ends_with(KEY_MARK_SUFFIX))
+        text.resize(text.size() - (sizeof KEY_MARK_SUFFIX - 1));
+    return text;
+}
 // The design area repainted now, or later (invalidated only).
 void invalidate_design_area();
 

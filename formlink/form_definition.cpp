@@ -66,13 +66,7 @@ std::string bare_panel_name(const std::string& name)
 }
 
 // A field's column name: its item text less the key mark.
-std::string column_name(HWND window, int item)
-{
-    std::string text = field_text(window, item);
-    if (ends_with_key_mark(text))
-        text = text.substr(0, text.find(' '));
-    return text;
-}
+std::string column_name(HWND window, int item) { return without_key_mark(field_text(window, item)); }
 
 // The table-list row of the j-th panel: by the panel order's names when
 // there are any, else the j-th row; 0 when no row carries the name.

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr char CHOSEN_FIELDS[] = "FORM_SELFIELDS_TEMP";
-constexpr char KEY_MARK[] = "(PK)";
 
 // The row of FORM_SELFIELDS_TEMP's column that holds the item, 0 when none.
 int chosen_row(HWND area, int column, int item)
@@ -132,7 +131,7 @@ void mark_link_fields()
         std::string field = table_cell(area, "PANEL_TABLE", row, 3);
         int item = field_item(window, field);
         if (item == 0)
-            item = field_item(window, field + "   " + KEY_MARK);
+            item = field_item(window, field + KEY_MARK_SUFFIX);
         if (item != 0 && chosen_row(area, k, item) != 0)
             continue;
         ++counter;
@@ -176,12 +175,10 @@ int is_root_window(HWND window) { return source_of_window(window) ? 0 : 1; }
 
 int strip_key_mark(char* text)
 {
-    size_t length = std::strlen(text);
-    size_t mark = std::strlen(KEY_MARK);
-    if (length < mark || std::strcmp(text + length - mark, KEY_MARK) != 0)
+    if (!ends_with_key_mark(text))
         return 0;
-    if (char* blank = std::strchr(text, ' '))
-        *blank = '\0';
+    std::string name = without_key_mark(text);
+    std::memcpy(text, name.c_str(), name.size() + 1);
     return 1;
 }
 

@@ -28,8 +28,6 @@ constexpr WORD JOIN_SELECT_OPENED = 1;
 
 enum LinkButtonObject : int16_t { LINK_BUTTON = 1, LINK_BUTTON_MAIN = 2 };
 constexpr WORD LINK_BUTTON_SIZED = 64;
-// The key mark the suggestions cut: "   (PK)".
-constexpr size_t KEY_MARK_CHARS = 7;
 constexpr size_t LABEL_CHARS = 99;
 
 constexpr char PAIRS[] = "ID_CURJOINS";
@@ -53,13 +51,6 @@ void copy_fields(HWND table_window, HWND form, const char* list, const char* cap
     char title[256] = "";
     GetWindowText(table_window, title, sizeof title);
     api_set_whole_value(form, caption, title);
-}
-
-std::string without_key_mark(std::string text)
-{
-    if (ends_with_key_mark(text))
-        text.resize(text.size() >= KEY_MARK_CHARS ? text.size() - KEY_MARK_CHARS : 0);
-    return text;
 }
 
 // Every pair of equally named fields (case ignored, key marks cut).

@@ -52,13 +52,6 @@ bool is_registered_column(const std::string& panel, const std::string& name)
     return false;
 }
 
-std::string bare_name(std::string text)
-{
-    if (ends_with_key_mark(text))
-        text = text.substr(0, text.find(' '));
-    return text;
-}
-
 bool is_key_item(HWND window, int item) { return ends_with_key_mark(field_text(window, item)); }
 
 bool is_chosen(HWND window, int item)
@@ -106,7 +99,7 @@ void select_key_fields()
         int chosen = 0;
         for (int item = 1; item <= items; ++item) {
             std::string text = field_text(window, item);
-            bool choose = is_registered(row) ? is_registered_column(panel, bare_name(text)) : ends_with_key_mark(text);
+            bool choose = is_registered(row) ? is_registered_column(panel, without_key_mark(text)) : ends_with_key_mark(text);
             if (choose)
                 set_cell(d.design_area, CHOSEN_FIELDS, ++chosen, row, std::to_string(item).c_str());
         }

@@ -20,7 +20,6 @@ constexpr WORD TABLE_WINDOW_MOVED = 70;
 constexpr WORD FIELD_DOUBLE_CLICKED = 2;
 constexpr WORD FIELD_DROPPED = 512;
 
-constexpr char KEY_MARK_SUFFIX[] = "   (PK)";
 
 void warn_with_beep(const char* text)
 {

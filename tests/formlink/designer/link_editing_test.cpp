@@ -267,7 +267,10 @@ TEST_F(LinkEditing, AKeyMarkTogglesAndAJoinedFieldStaysChosen)
     }
 }
 
-TEST_F(LinkEditing, AFieldNameWithABlankLosesItsTailWhenItsMarkIsCut)
+// A column whose name holds a blank keeps it whole: its key mark is cut
+// alone, in the list and in the definition, which would otherwise name a
+// column the table does not have.
+TEST_F(LinkEditing, AFieldNameWithABlankStaysWholeThroughItsKeyMark)
 {
     double_click_item(driver, "formlink", "SQLLIST", 4).run();
     HWND people = window_of_row(4);
@@ -275,7 +278,21 @@ TEST_F(LinkEditing, AFieldNameWithABlankLosesItsTailWhenItsMarkIsCut)
     double_click_field(driver, people, 1).run();
     EXPECT_EQ(list_items(field_list(people)).at(0), "first name   (PK)");
     double_click_field(driver, people, 1).run();
-    EXPECT_EQ(list_items(field_list(people)).at(0), "first");
+    EXPECT_EQ(list_items(field_list(people)).at(0), "first name");
+
+    // Marked again, with a key in every other panel, it is stored under its
+    // name as key 1.
+    for (auto [window, item] : {std::pair{people, 1}, {dept, DEPT_DEPTNO}, {emp, EMP_EMPNO}, {orders, ORDERS_ORDERNO}})
+        double_click_field(driver, window, item);
+    driver.run();
+    ASSERT_EQ(build_form_definition(), 1);
+    int rows = api_get_row_count(designer().design_area, "PANEL_TABLE");
+    std::vector<std::string> people_key;
+    for (int row = 1; row <= rows; ++row)
+        if (cell(designer().design_area, "PANEL_TABLE", row, 1) == "people")
+            people_key = {cell(designer().design_area, "PANEL_TABLE", row, 3),
+                          cell(designer().design_area, "PANEL_TABLE", row, 8)};
+    EXPECT_EQ(people_key, (std::vector<std::string>{"first name", "1"}));
 }
 
 TEST_F(LinkEditing, ClosingATableWindowFreesItsJoinsAndTheirButtons)
