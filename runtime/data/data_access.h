@@ -244,6 +244,10 @@ bool is_reserved_sql_word(std::string_view word);
 // The name between double quotes, each double quote inside it doubled: how
 // both engines read a name exactly as it is spelled.
 std::string quoted_sql_name(std::string_view name);
+// A column's name as statements write it: bare when both engines read it
+// so (lower-case letters, digits, "_" and "$", not a reserved word), else
+// quoted.
+std::string sql_column_name(std::string_view name);
 
 // ---- The SQL commands of actions
 

@@ -6,6 +6,7 @@
 // Names from the definition go into the script's strings with every double
 // quote written twice, as the lexer reads a string, so that no name can end
 // a string early and add statements to the script.
+#include "data/data_access.h"
 #include "data/form_generator.h"
 
 #include "forms/forms.h"
@@ -40,8 +41,11 @@ constexpr PagingButton paging_buttons[] = {
     {"PLast", "  PanelLast(Pid1)"},
 };
 
-// The key list of panel n: its key columns joined by ",".
-std::string key_list(int panel)
+// The key list of panel n: its key columns joined by ",", as the panel
+// finds them among its columns or, for its order, as SQL writes them: a
+// name with a blank or capitals quoted, so that the order names the
+// column.
+std::string key_list(int panel, bool as_sql)
 {
     std::string keys;
     FieldDefinition field{};
@@ -50,7 +54,7 @@ std::string key_list(int panel)
             continue;
         if (!keys.empty())
             keys += ",";
-        keys += field.column_name;
+        keys += as_sql ? sql_column_name(field.column_name) : std::string(field.column_name);
     }
     return keys;
 }
@@ -80,15 +84,16 @@ bool append_panels(HGLOBAL* text)
         if (field.panel_number == panel)
             continue;
         panel = field.panel_number;
-        std::string keys = key_list(panel);
-        char name[QUOTED_SIZE], quoted_keys[LINE_SIZE / 2], table[QUOTED_SIZE];
+        std::string keys = key_list(panel, false);
+        char name[QUOTED_SIZE], quoted_keys[LINE_SIZE / 2], quoted_order[LINE_SIZE / 2], table[QUOTED_SIZE];
         quote_script_text(field.panel_name, name, sizeof name);
         quote_script_text(keys.c_str(), quoted_keys, sizeof quoted_keys);
+        quote_script_text(key_list(panel, true).c_str(), quoted_order, sizeof quoted_order);
         quote_script_text(field.table_name, table, sizeof table);
         if (!append(text, "  Pid%d=PanelAccess(hWnd,%d,\"%s\",ConnectNb,\"%s\",\"%s\")", panel, panel, name,
                     quoted_keys, table))
             return false;
-        if (!keys.empty() && !append(text, "  PanelSetOrderBy(Pid%d,\"%s\")", panel, quoted_keys))
+        if (!keys.empty() && !append(text, "  PanelSetOrderBy(Pid%d,\"%s\")", panel, quoted_order))
             return false;
     }
     return true;

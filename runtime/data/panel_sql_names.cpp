@@ -76,6 +76,8 @@ std::string quoted_sql_name(std::string_view name)
     return quoted + "\"";
 }
 
+std::string sql_column_name(std::string_view name) { return sql_name(std::string(name).c_str(), false); }
+
 std::string column_name(PanelRecord* panel, int column) { return sql_name(panel_columns(panel)[column].name, false); }
 
 std::string table_name(PanelRecord* panel) { return sql_name(panel->table, true); }
