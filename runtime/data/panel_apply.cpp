@@ -189,6 +189,8 @@ bool apply_entry(HWND form_window, int id, int n, int mode)
         MessageBeep(0);
         MessageBox(0, text, nullptr, MB_OK | MB_TASKMODAL);
         undo(form_window, id, kind, row, saved);
+        // The update was refused: the apply must not report success.
+        applied = false;
     } else if (LONG error = run_on_update_session(form_window, id, statement); error != 0) {
         keep_first_error(form_window, id, error);
         undo(form_window, id, kind, row, saved);

@@ -285,7 +285,8 @@ TEST_F(PanelChanges, AConcurrentChangeIsShownAndReverted)
         tool(c.meanwhile);
         size_t shown = platform::shown_message_boxes().size();
         platform::queue_message_box_answer(IDOK);
-        EXPECT_EQ(panel_apply(handle, 0), 1);
+        // The update was refused: the apply fails, though no statement did.
+        EXPECT_EQ(panel_apply(handle, 0), 0);
         ASSERT_EQ(platform::shown_message_boxes().size(), shown + 1);
         const platform::ShownMessageBox& box = platform::shown_message_boxes().back();
         EXPECT_EQ(box.text, c.message);
