@@ -9,6 +9,7 @@
 
 #include "forms/forms.h"
 
+#include "win/kernel_files.h"
 #include "win/user.h"
 
 #include <cstring>
@@ -46,6 +47,18 @@ HGLOBAL build_long_value_block(const char* text1, const char* text2, const char*
     if (block)
         GlobalFree(block);
     return 0;
+}
+
+// A file that opens and holds no byte: an empty value, which
+// read_file_to_handle answers with no block at all.
+bool is_empty_file(const char* name)
+{
+    LONG offset = 0, size = 0;
+    HFILE file = open_member_file(name, &offset, &size);
+    if (!file)
+        return false;
+    _lclose(file);
+    return size == 0;
 }
 
 } // namespace
@@ -88,6 +101,8 @@ int sql_write_long_value_from_file(HWND form_window, SqlHandle handle, const cha
 {
     DWORD length = 0;
     HGLOBAL data = read_file_to_handle(file_name, &length);
+    if (!data && is_empty_file(file_name))
+        data = GlobalAlloc(GHND, 1);
     if (!data)
         return 0;
     int stored = sql_write_long_value(form_window, handle, text1, text2, text3, data, length);

@@ -88,4 +88,8 @@ TEST_P(SqlClient, LongValuesThroughFiles)
               70000u);
     std::ifstream in(dir.file("OUT.BIN"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    // An empty file is an empty value, not a failure, and not NULL.
+    std::ofstream(dir.file("EMPTY.BIN"), std::ios::binary).close();
+    EXPECT_EQ(sql_write_long_value_from_file(form, 1, "docs", "body", "id = 1", dir.dos_file("EMPTY.BIN").c_str()), 1);
+    EXPECT_EQ(tool("SELECT length(body) FROM docs WHERE body IS NOT NULL;"), "0\r\n");
 }
