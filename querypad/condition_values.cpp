@@ -112,7 +112,9 @@ int parse_condition_value(const char* text, std::string& result, int quote)
     result = trimmed;
     if (is_taken_as_typed(trimmed.c_str()))
         return CONDITION_AS_TYPED;
-    if (begins_with(trimmed.c_str(), "null"))
+    // Only the keyword itself stays bare: "nullify" or "null or 1=1" is a
+    // value like any other, which would otherwise reach the SQL as typed.
+    if (strcasecmp(trimmed.c_str(), "null") == 0)
         return CONDITION_VALUE;
     size_t length = operator_length(trimmed);
     if (quote) {

@@ -38,6 +38,9 @@ TEST(ConditionValues, AreWrittenAsSqlWithTheirKind)
         {"not in (1)", 0, "not in (1)", CONDITION_AS_TYPED},
         {"between 1 and 2", 1, "between 1 and 2", CONDITION_AS_TYPED},
         {"Null", 1, "Null", CONDITION_VALUE},
+        // Only the keyword itself stays bare: a longer value is a text.
+        {"nullify", 1, "'nullify'", CONDITION_VALUE},
+        {"null or 1=1", 1, "'null or 1=1'", CONDITION_VALUE},
         {"island", 1, "'island'", CONDITION_VALUE},
         {"notes", 1, "'notes'", CONDITION_VALUE},
         {" \t ", 1, "\"\"", CONDITION_VALUE},
