@@ -6,15 +6,18 @@
 // of the [intl] settings, a date format, a clock) and shows the raw text in
 // place of the value while there is one. The edit form is the one that
 // reads back to the same value: integers in plain decimal, reals as built-in
-// 1006 writes them, dates in the [intl] order with four-digit years, times
-// on the 24-hour clock with their seconds. Texts are built whole and copied
-// into blocks of their own length, so no format is cut; a real whose format
-// would make it longer than a shown number may be shows its edit form.
+// 1006 writes them (with more digits when 15 do not read back), dates in the
+// [intl] order with four-digit years, times on the 24-hour clock with their
+// seconds. Texts are built whole and copied into blocks of their own length,
+// so no format is cut; a real whose format would make it longer than a shown
+// number may be shows its 15 digits.
 #include "controls/data_field.h"
 
 #include "script/script.h"
 
 #include "znldll.h"
+
+#include <charconv>
 
 
 namespace {
@@ -66,12 +69,27 @@ std::string time_text(const FieldValue& field, bool shows_seconds, bool is_24_ho
     return text;
 }
 
-// A real as the edit form writes it: as built-in 1006 does.
-std::string real_edit_text(double value)
+// A real with 15 digits, as built-in 1006 writes it.
+std::string real_text(double value)
 {
     char text[REAL_TEXT_SIZE] = "";
     format_real(value, text);
     return text;
+}
+
+// A real as the edit form writes it: with 15 digits when they read back as
+// the value, else the shortest text that does. Statements, the clipboard
+// and DDE take the edit form, and a value that no one edited must not lose
+// its last digits on the way.
+std::string real_edit_text(double value)
+{
+    std::string text = real_text(value);
+    double read_back = 0.0;
+    if (znldll::text_to_real(text.c_str(), &read_back) && read_back == value)
+        return text;
+    char shortest[REAL_TEXT_SIZE] = "";
+    auto written = std::to_chars(shortest, shortest + sizeof shortest - 1, value);
+    return std::string(shortest, written.ptr);
 }
 
 bool is_password(const FieldValue& field)
@@ -112,7 +130,7 @@ std::string display_text(const FieldValue& field)
         // (a huge value in fixed decimals, hundreds of decimals) shows the
         // edit form: the field would show a clipped end of digits.
         std::string text = double_value_text(value, field.format_family, variant, field.format_parameter);
-        return text.size() <= SHOWN_NUMBER_LIMIT ? text : real_edit_text(value);
+        return text.size() <= SHOWN_NUMBER_LIMIT ? text : real_text(value);
     }
     case FieldValueType::Date:
         return date_text(field, static_cast<WORD>(DATE_FORMAT_CODE_BASE + variant / 2), is_odd(variant) ? 1 : 0);

@@ -52,6 +52,8 @@ TEST_F(FieldValues, EveryTypeInBothFormsUnderUsSettings)
         {"n zeros", FieldValueType::Integer, {0, 2, 9}, "42", "42.00", "42"},
         {"real", FieldValueType::Real, {0, 0, 0}, "1234.56", "1234.6", "1234.56"},
         {"grouped real", FieldValueType::Real, {0, 0, 4}, "1234567.25", "1,234,567.25", "1234567.25"},
+        {"real that 15 digits round", FieldValueType::Real, {0, 0, 0}, "0.30000000000000004", "0.3",
+         "0.30000000000000004"},
         {"picture text", FieldValueType::PictureText, {}, "5551234567", "5551234567", "5551234567"},
         {"date, month name", FieldValueType::Date, {0, 0, 0}, "01/07/1993", "07/JAN/93", "01/07/1993"},
         {"date, day first", FieldValueType::Date, {0, 0, 3}, "1/7/93", "07/01/1993", "01/07/1993"},
