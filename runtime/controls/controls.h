@@ -104,6 +104,9 @@ int set_data_field_from_text(HWND form_window, int index, const FormObject& obje
 // Gives the record another value type: frees its text value and raw text,
 // clears the value and the format block and sets the type's null value.
 void set_field_value_type(FieldValue& field, WORD value_type);
+// Writes the type's null value into the value bytes (a text value's text,
+// if any, stays the caller's); nothing else changes.
+void set_field_null_value(FieldValue& field);
 // Picture text and the form's edit templates (the list's entry at the
 // field's format variant): format_field_value turns a value text into its
 // display text ("5551234567" into "(555)123-4567"), unformat_field_value a

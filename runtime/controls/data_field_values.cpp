@@ -176,13 +176,18 @@ void set_field_value_type(FieldValue& field, WORD value_type)
         free_text(text_value(field));
     free_text(field.raw_text);
     field.raw_text = 0;
-    std::memset(field.value, 0, sizeof field.value);
     field.format_family = 0;
     field.format_parameter = 0;
     field.format_variant = 0;
     field.format_rest = 0;
     field.datetime_parameter = 0;
     field.value_type = value_type;
+    set_field_null_value(field);
+}
+
+void set_field_null_value(FieldValue& field)
+{
+    std::memset(field.value, 0, sizeof field.value);
     switch (field_type(field)) {
     case FieldValueType::Integer: set_field_value_as<LONG>(field, NULL_INTEGER); return;
     case FieldValueType::Real: set_field_value_as<double>(field, NULL_REAL); return;

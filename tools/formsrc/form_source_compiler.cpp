@@ -6,6 +6,7 @@
 #include "object_styles.h"
 #include "source_fields.h"
 
+#include "controls/controls.h"
 #include "forms/forms.h"
 
 #include <algorithm>
@@ -149,6 +150,8 @@ private:
     int64_t m_capacity = -1;
     int64_t m_last_id = -1;
     bool m_has_value_text = false;
+    // A Data Field's value was given (as "value" or "value_text").
+    bool m_has_value = false;
     int m_data_line = 0;
 };
 
@@ -195,7 +198,8 @@ bool SourceCompiler::header_line(const std::string& key)
     return fits_form_file(key, args) && (set_source_field(form.get(), *field, args, &why) || fail(why));
 }
 
-// A value text belongs to a Data Field of a text type.
+// A value text belongs to a Data Field of a text type; a Data Field given
+// no value starts with its type's null value (an empty field, not 0).
 bool SourceCompiler::check_object()
 {
     if (m_object < 0)
@@ -207,6 +211,13 @@ bool SourceCompiler::check_object()
         LockedBlock<const FieldValue> field(entry.style);
         if (!field_value_is_text(field->value_type))
             return fail("value_text is given for a value type without text");
+    }
+    bool has_value = m_has_value;
+    m_has_value = false;
+    if (entry.kind == static_cast<WORD>(ObjectKind::DataField) && entry.style && !has_value) {
+        LockedBlock<FieldValue> field(entry.style);
+        if (field && field.size() >= sizeof(FieldValue) && !field_value_is_text(field->value_type))
+            set_field_null_value(*field);
     }
     return entry.data == 0 || !holds_picture(entry) || picture_from_data(entry);
 }
@@ -319,6 +330,7 @@ bool SourceCompiler::style_field(std::string_view name, std::span<const SourceTo
         field = find_source_field(data_field_text_value_fields(), name);
         m_has_value_text = m_has_value_text || field;
     }
+    m_has_value = m_has_value || (is_field && field && field->offset == offsetof(FieldValue, value));
     if (!field)
         return fail("'" + std::string(name) + "' is no style field of this kind");
     if (field->offset + field->size * field->count > style.size())

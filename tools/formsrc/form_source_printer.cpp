@@ -7,6 +7,7 @@
 #include "object_styles.h"
 #include "source_fields.h"
 
+#include "controls/controls.h"
 #include "forms/forms.h"
 
 #include <cstring>
@@ -94,6 +95,17 @@ void print_style(std::string& out, const FormObject& object)
                 if (!values.empty())
                     print_line(out, "style." + std::string(part.name), values);
             }
+            continue;
+        }
+        if (is_field && field.name == "value" && style.size() >= sizeof(FieldValue)) {
+            // The compiler gives a field without a value its type's null
+            // value, so any other value is printed, zeros included.
+            FieldValue null_value;
+            std::memcpy(&null_value, style.get(), sizeof null_value);
+            set_field_null_value(null_value);
+            const BYTE* value = style.get() + field.offset;
+            if (std::memcmp(null_value.value, value, sizeof null_value.value) != 0)
+                print_line(out, "style.value", quote_bytes(std::span(value, sizeof null_value.value)));
             continue;
         }
         std::string values = format_source_field(style.get(), field);

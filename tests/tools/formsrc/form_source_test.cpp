@@ -268,6 +268,43 @@ TEST_F(FormSource, StyleBytesThatNoFieldNamesComeBack)
     free_form_record(record);
 }
 
+// A Data Field given no value is empty: its type's null value, not 0. A
+// value of zeros is a value and comes back through the printer.
+TEST_F(FormSource, ADataFieldWithoutAValueStartsEmpty)
+{
+    const struct {
+        int type;
+        std::vector<BYTE> value;
+    } cases[] = {
+        {1, {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}},
+        {2, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F}},
+        {4, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {5, {24, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::string field = "object DataField 1 \"F\"\nrect 0 0 10 10\nstyle 242\nstyle.value_type " +
+                            std::to_string(c.type) + "\n";
+        HGLOBAL record = compile(field);
+        ASSERT_NE(record, 0);
+        {
+            LockedBlock<const FieldValue> style(object_at(record, 0).style);
+            EXPECT_EQ(std::vector<BYTE>(style->value, style->value + 8), c.value);
+        }
+        EXPECT_EQ(print_image(write(record)).find("style.value "), std::string::npos);
+        free_form_record(record);
+
+        HGLOBAL zero = compile(field + "style.value x\"0000000000000000\"\n");
+        ASSERT_NE(zero, 0);
+        std::vector<BYTE> image = write(zero);
+        HGLOBAL again = compile(print_image(image));
+        ASSERT_NE(again, 0);
+        EXPECT_EQ(write(again), image);
+        free_form_record(again);
+        free_form_record(zero);
+    }
+}
+
 TEST_F(FormSource, ThePrinterKeepsIdsCapacityAndTheLastId)
 {
     const char* source = "caption \"\"\nposition 0 0\nsize 0 0\nextent 0 0\nwindow-style 0x0\ncolor 0x0\n"
