@@ -163,7 +163,15 @@ inline constexpr WORD TABLE_REINDEX = 3;
 inline constexpr WORD TABLE_TITLES = 10;
 
 // The owner commands on the object at the index of a form record.
+// Commands 0, 1 and 2 also end keep_table_values_whole.
 void table_set_content(HGLOBAL record, int index, HGLOBAL handle, WORD command);
+// The table's content came whole from the data side, TAB between its
+// cells: a value there may hold the data separator, so the cells end at
+// TAB alone until the content is replaced. The text itself is unchanged.
+void keep_table_values_whole(HGLOBAL record, int index);
+// The character that ends a cell of the table besides TAB: the data
+// separator, or TAB itself while the table keeps its values whole.
+char table_cell_separator(const FormObject& table);
 
 // A new movable block with the cell's text (the caller frees it); 0 when
 // there is no such cell, no content, no memory or no table window.
@@ -178,8 +186,10 @@ void table_set_column_titles(HGLOBAL record, int index, HGLOBAL titles);
 HGLOBAL table_titles_to_text(HGLOBAL record, int index);
 
 // Cell n (from 0) of a row's text, blanks and colour code removed, into
-// the buffer; returns its length.
+// the buffer; returns its length. Cells end at TAB and the data separator,
+// or at TAB and `separator` (table_cell_separator gives a table's).
 int get_tab_field(int n, const char* row, char* buffer, int size);
+int get_tab_field(int n, const char* row, char* buffer, int size, char separator);
 
 // The cells of a Table, counted from 1, by form window and object index.
 // row_column = MAKELONG(row, column); row 0 gives the title, column 0 the

@@ -75,7 +75,8 @@ DWORD selected_cell_length(const TableWindow& table)
     table_store::TableText content(table.object);
     const char* start = nullptr;
     DWORD length = 0;
-    if (!content || row < 1 || column < 1 || !table_store::find_cell(content.row(row), column - 1, true, &start, &length))
+    if (!content || row < 1 || column < 1 ||
+        !table_store::find_cell(content.row(row), column - 1, true, content.separator(), &start, &length))
         return 0;
     return table_store::trim_trailing_blanks(start, length);
 }

@@ -124,7 +124,9 @@ void draw_centred(HDC dc, const char* text, RECT r)
     DrawText(dc, text, -1, &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-void draw_cell(const PaintTools& tools, RECT cell, const char* row_text, int column, bool is_heading, COLORREF color)
+// The cell of the row's text; `separator` ends it besides TAB (TableText).
+void draw_cell(const PaintTools& tools, RECT cell, const char* row_text, char separator, int column, bool is_heading,
+               COLORREF color)
 {
     HDC dc = tools.dc;
     HGDIOBJ old_font = 0;
@@ -134,7 +136,7 @@ void draw_cell(const PaintTools& tools, RECT cell, const char* row_text, int col
     }
     const char* start = nullptr;
     DWORD length = 0;
-    if (table_store::find_cell(row_text, column - 1, false, &start, &length)) {
+    if (table_store::find_cell(row_text, column - 1, false, separator, &start, &length)) {
         if (is_heading && column == 1 && length > 0 && static_cast<BYTE>(start[0]) == HEADING_ROW) {
             ++start;
             --length;
@@ -259,7 +261,8 @@ void draw_cells(PaintTools& tools, TableStyle& style, const TableColumn* columns
             if (*row_text != '\0') {
                 if (is_heading && !tools.heading_font)
                     tools.heading_font = heading_font();
-                draw_cell(tools, cell, row_text, c, is_heading, color_index_to_rgb(columns[c].color));
+                draw_cell(tools, cell, row_text, content.separator(), c, is_heading,
+                          color_index_to_rgb(columns[c].color));
             }
             bool is_selected = r == static_cast<int16_t>(style.selected_row) &&
                                c == static_cast<int16_t>(style.selected_column);

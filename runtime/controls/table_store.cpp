@@ -8,16 +8,20 @@
 
 #include "forms/forms.h"
 #include "controls/table_store_text.h"
+#include "shell/shell.h"
 
 using namespace table_store;
 
 namespace {
 
+// The content leaves: the view starts again, and cells end at the data
+// separator again until the data side says otherwise.
 void reset_view(HGLOBAL style)
 {
     LockedBlock<TableStyle> record(style);
     if (!style_fits(record))
         return;
+    record->cells_end_at_tab = 0;
     record->first_visible_row = 1;
     record->first_visible_column = 1;
     record->selected_row = 0;
@@ -37,11 +41,11 @@ bool same_text(const char* a, const char* b)
 }
 
 // Whole cells are compared, however long they are; a missing cell is empty.
-bool cell_equals(const char* row, int column, const char* text)
+bool cell_equals(const char* row, int column, char separator, const char* text)
 {
     const char* start = nullptr;
     DWORD length = 0;
-    if (!find_cell(row, column - 1, true, &start, &length))
+    if (!find_cell(row, column - 1, true, separator, &start, &length))
         return text[0] == '\0';
     length = trim_trailing_blanks(start, length);
     if (std::strlen(text) != length)
@@ -108,14 +112,31 @@ void table_set_content(HGLOBAL record, int index, HGLOBAL handle, WORD command)
     store_table(table);
 }
 
+void keep_table_values_whole(HGLOBAL record, int index)
+{
+    TableRef table;
+    if (!find_table(record, index, &table))
+        return;
+    LockedBlock<TableStyle> style(table.object.style);
+    if (style_fits(style))
+        style->cells_end_at_tab = 1;
+}
+
+char table_cell_separator(const FormObject& table) { return cell_separator_of(table); }
+
 int get_tab_field(int n, const char* row, char* buffer, int size)
+{
+    return get_tab_field(n, row, buffer, size, data_separator);
+}
+
+int get_tab_field(int n, const char* row, char* buffer, int size, char separator)
 {
     if (size <= 0)
         return 0;
     buffer[0] = '\0';
     const char* start = nullptr;
     DWORD length = 0;
-    if (n < 0 || !find_cell(row, n, true, &start, &length))
+    if (n < 0 || !find_cell(row, n, true, separator, &start, &length))
         return 0;
     length = trim_trailing_blanks(start, std::min<DWORD>(length, static_cast<DWORD>(size - 1)));
     std::memcpy(buffer, start, length);
@@ -148,7 +169,7 @@ int get_table_cell_text(HWND form_window, int index, DWORD row_column, char* buf
     TableText text(table.object);
     if (!text)
         return 0;
-    return get_tab_field(column - 1, text.row(row), buffer, size);
+    return get_tab_field(column - 1, text.row(row), buffer, size, text.separator());
 }
 
 HGLOBAL table_get_cell(HWND form_window, int index, int row, int column, BOOL expand_line_feeds)
@@ -162,7 +183,7 @@ HGLOBAL table_get_cell(HWND form_window, int index, int row, int column, BOOL ex
     if (!text || row < 1 || column < 1)
         return 0;
     const char* row_text = text.row(row);
-    if (*row_text == '\0' || !find_cell(row_text, column - 1, true, &start, &length))
+    if (*row_text == '\0' || !find_cell(row_text, column - 1, true, text.separator(), &start, &length))
         return 0;
     length = trim_trailing_blanks(start, length);
     std::string cell;
@@ -221,7 +242,7 @@ int table_find_in_row(HWND form_window, int index, int row, int start_column, co
     if (*row_text == '\0')
         return text ? 0 : start_column;
     for (int c = start_column; text && c <= counts.columns; ++c)
-        if (cell_equals(row_text, c, text))
+        if (cell_equals(row_text, c, content.separator(), text))
             return c;
     return 0;
 }
@@ -241,7 +262,7 @@ int table_find_in_column(HWND form_window, int index, int start_row, int column,
         const char* row_text = content.row(r);
         if (*row_text == '\0')
             return text ? 0 : r;
-        if (text && cell_equals(row_text, column, text))
+        if (text && cell_equals(row_text, column, content.separator(), text))
             return r;
     }
     return 0;
@@ -266,7 +287,7 @@ int table_find_row_by_columns(HWND form_window, int index, int count, const char
             return 0;
         bool all = true;
         for (int i = 0; i < count && all; ++i)
-            all = columns[i] >= 1 && cell_equals(row_text, columns[i], wanted[i]);
+            all = columns[i] >= 1 && cell_equals(row_text, columns[i], content.separator(), wanted[i]);
         if (all)
             return r;
     }

@@ -69,9 +69,10 @@ DWORD row_length(HGLOBAL index, DWORD r)
 int replace_cell(FormObject& table, DWORD r, DWORD cell, const char* value)
 {
     DWORD old_length = 0;
+    char separator = cell_separator_of(table);
     {
         LockedBlock<const char> text(table.data);
-        while (!ends_cell(text.get()[cell + old_length]))
+        while (!ends_cell(text.get()[cell + old_length], separator))
             ++old_length;
     }
     DWORD new_length = static_cast<DWORD>(std::strlen(value));

@@ -201,6 +201,7 @@ int table_delete_columns(HWND form_window, int index, int column)
     update_window_scrollbars(table.object);
     if (!has_content(table))
         return 1;
+    char separator = cell_separator_of(table.object);
     for_each_row(table, [&](DWORD r, DWORD start) {
         DWORD cell = 0;
         if (!locate_cell(table.object, r, start, column, false, &cell))
@@ -208,9 +209,9 @@ int table_delete_columns(HWND form_window, int index, int column)
         DWORD length = 0;
         {
             LockedBlock<const char> text(table.object.data);
-            while (!ends_cell(text.get()[cell + length]))
+            while (!ends_cell(text.get()[cell + length], separator))
                 ++length;
-            if (is_cell_separator(text.get()[cell + length]))
+            if (is_cell_separator(text.get()[cell + length], separator))
                 ++length;
         }
         if (splice_text(table.object.data, cell, length, nullptr, 0, 0))

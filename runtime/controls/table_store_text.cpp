@@ -12,14 +12,20 @@
 
 namespace table_store {
 
-bool is_cell_separator(char c) { return c == TAB || c == data_separator; }
-bool ends_cell(char c) { return c == '\0' || c == CR || is_cell_separator(c); }
+char cell_separator_of(const FormObject& table)
+{
+    LockedBlock<TableStyle> style(table.style);
+    return style_fits(style) && style->cells_end_at_tab ? TAB : data_separator;
+}
 
-bool find_cell(const char* row, int n, bool skip_colour_code, const char** start, DWORD* length)
+bool is_cell_separator(char c, char separator) { return c == TAB || c == separator; }
+bool ends_cell(char c, char separator) { return c == '\0' || c == CR || is_cell_separator(c, separator); }
+
+bool find_cell(const char* row, int n, bool skip_colour_code, char separator, const char** start, DWORD* length)
 {
     const char* p = row;
     for (int i = 0; i < n; ++i) {
-        while (!ends_cell(*p))
+        while (!ends_cell(*p, separator))
             ++p;
         if (*p == '\0' || *p == CR)
             return false;
@@ -33,7 +39,7 @@ bool find_cell(const char* row, int n, bool skip_colour_code, const char** start
             ++p;
     }
     const char* end = p;
-    while (!ends_cell(*end))
+    while (!ends_cell(*end, separator))
         ++end;
     *start = p;
     *length = static_cast<DWORD>(end - p);
@@ -163,11 +169,12 @@ DWORD row_offset(const char* text, DWORD length, HGLOBAL index, LONG row)
 bool locate_cell(FormObject& table, DWORD r, DWORD row_start, int c, bool create, DWORD* offset)
 {
     DWORD p = row_start;
+    char separator = cell_separator_of(table);
     for (int k = 1; k < c; ++k) {
         char stop = '\0';
         {
             LockedBlock<const char> text(table.data);
-            while (!ends_cell(text.get()[p]))
+            while (!ends_cell(text.get()[p], separator))
                 ++p;
             stop = text.get()[p];
         }

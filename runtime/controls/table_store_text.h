@@ -18,15 +18,18 @@ inline constexpr int TITLE_CHARS = 31;
 // every row of a longer text, the count stops here.
 inline constexpr DWORD MAX_STYLE_ROWS = 32767;
 
-// TAB and the current data separator both end a cell.
-bool is_cell_separator(char c);
+// The character that ends the table's cells besides TAB: the current data
+// separator, or TAB while the table keeps its values whole.
+char cell_separator_of(const FormObject& table);
+// TAB and the separator both end a cell.
+bool is_cell_separator(char c, char separator);
 // Any separator, CR or NUL: the end of a cell.
-bool ends_cell(char c);
+bool ends_cell(char c, char separator);
 
 // Cell n (from 0) of a row's text: its first byte after leading blanks
 // (and after a colour code when `skip_colour_code`) and its length up to
 // the cell's end; false when the row has fewer cells.
-bool find_cell(const char* row, int n, bool skip_colour_code, const char** start, DWORD* length);
+bool find_cell(const char* row, int n, bool skip_colour_code, char separator, const char** start, DWORD* length);
 // The length without the trailing blanks.
 DWORD trim_trailing_blanks(const char* text, DWORD length);
 
@@ -63,10 +66,13 @@ public:
     explicit TableText(const FormObject& table)
         : m_text(table.data)
         , m_index(table.auxiliary)
+        , m_separator(cell_separator_of(table))
         , m_intact(m_text && content_length(m_text, m_index, &m_length))
     {
     }
     explicit operator bool() const { return m_intact; }
+    // What ends a cell besides TAB (cell_separator_of).
+    char separator() const { return m_separator; }
     // The row's first byte; rows beyond the text give its closing NUL.
     const char* row(LONG number) const
     {
@@ -77,6 +83,7 @@ private:
     LockedBlock<const char> m_text;
     HGLOBAL m_index;
     DWORD m_length = 0;
+    char m_separator;
     bool m_intact;
 };
 

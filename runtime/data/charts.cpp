@@ -46,6 +46,7 @@ struct ChartCells {
     // A Table: its text and row index, locked for the chart.
     const char* text = nullptr;
     HGLOBAL row_index = 0;
+    char separator = '\t';
     // An Extended Table: its grid window and ZNLDLL's cell readers.
     HWND grid = 0;
     BOOL(WINAPI* grid_number)(HWND, int, int, double*) = nullptr;
@@ -60,7 +61,8 @@ void read_cell_text(const ChartCells& cells, int column, int row, char* buffer)
         cells.grid_text(cells.grid, column, row, buffer, chart_cell_size);
         return;
     }
-    get_tab_field(column - 1, find_text_line(row, cells.text, cells.row_index), buffer, chart_cell_size);
+    get_tab_field(column - 1, find_text_line(row, cells.text, cells.row_index), buffer, chart_cell_size,
+                  cells.separator);
 }
 
 // The text of a legend cell: row 0 is the column titles.
@@ -280,6 +282,7 @@ int chart_from_table(const ChartRequest& request, int index)
     ChartCells cells{request.form_window, index};
     cells.text = text.get();
     cells.row_index = object.auxiliary;
+    cells.separator = table_cell_separator(object);
     return chart_from_cells(request, cells);
 }
 

@@ -7,6 +7,7 @@
 // soon as SendMessage returns.
 #include "data/session_windows.h"
 
+#include "controls/controls.h"
 #include "forms/forms.h"
 #include "script/script.h"
 
@@ -54,8 +55,13 @@ int store_reply(HWND form_window, const Target& target, LRESULT reply, ReplyUse 
         set_table_column_headers(form_window, target.index, pair.titles);
     if (pair.rows && target.kind == static_cast<WORD>(ObjectKind::EditBox))
         convert_lf_to_crlf(&pair.rows);
-    if (pair.rows || use != ReplyUse::Rows)
+    if (pair.rows || use != ReplyUse::Rows) {
         assign_object_value(form_window, target.index, pair.rows, VALUE_TEXT, FALSE);
+        // The rows separate their cells by TAB, and a value may hold the
+        // data separator: the table keeps each value whole.
+        if (pair.rows && target.kind == static_cast<WORD>(ObjectKind::Table))
+            keep_table_values_whole(form_window_record(form_window), target.index);
+    }
     if (pair.titles)
         GlobalFree(pair.titles);
     return result;

@@ -189,7 +189,11 @@ struct TableColumn {
 struct TableStyle {
     ControlStyle control;
     WORD default_text_color;
-    BYTE reserved_107[200];
+    // 1 while the content came whole from the data side (a session's rows,
+    // whose values may hold the data separator): its cells end at TAB alone.
+    // 0 (as in every older file): TAB and the data separator end a cell.
+    BYTE cells_end_at_tab;
+    BYTE reserved_108[199];
     WORD default_column_width;
     WORD row_height;
     WORD first_visible_row;

@@ -123,6 +123,12 @@ HGLOBAL get_object_value_text_sep(HGLOBAL record, int index, char replacement, c
 
 HGLOBAL get_object_value_text(HGLOBAL record, int index, char replacement)
 {
+    // A Table that keeps its values whole has TAB alone between its cells:
+    // a data separator there is part of a value.
+    FormObject object{};
+    if (replacement && read_object(record, index, &object) && object.kind == static_cast<WORD>(ObjectKind::Table) &&
+        table_cell_separator(object) == '\t')
+        replacement = 0;
     return get_object_value_text_sep(record, index, replacement, data_separator);
 }
 

@@ -198,8 +198,9 @@ const std::string& last_not_available_report();
 void assign_object_value(HWND form_window, int index, HGLOBAL data, WORD type, BOOL notify);
 
 // The object's value as a new text block, each data separator changed into
-// the replacement character (0: none). 0 when the object has no text value
-// or memory is short.
+// the replacement character (0: none; none either for a Table that keeps
+// its values whole). 0 when the object has no text value or memory is
+// short.
 HGLOBAL get_object_value_text(HGLOBAL record, int index, char replacement);
 
 // Spreads one line of fields over the form's Edit Boxes and Input Boxes in

@@ -41,7 +41,7 @@ enum class CellPass { Texts, Pictures };
 class PrintedRows {
 public:
     explicit PrintedRows(const FormObject& table)
-        : m_text(table.data), m_index(table.auxiliary)
+        : m_text(table.data), m_index(table.auxiliary), m_separator(table_cell_separator(table))
     {
         DWORD length = 0;
         m_intact = m_text && table_content_length(table.data, &length);
@@ -56,10 +56,13 @@ public:
         }
         return m_row;
     }
+    // What ends a cell besides TAB.
+    char separator() const { return m_separator; }
 
 private:
     LockedBlock<const char> m_text;
     HGLOBAL m_index;
+    char m_separator;
     bool m_intact = false;
     int m_number = -1;
     const char* m_row = "";
@@ -214,7 +217,7 @@ void print_table_cell(HDC hdc, PrintedRows& rows, int row, int column, RECT rect
     if (is_heading && pass == CellPass::Pictures)
         return;
     char cell[CELL_TEXT_SIZE];
-    int length = get_tab_field(column - 1, row_text, cell, sizeof cell);
+    int length = get_tab_field(column - 1, row_text, cell, sizeof cell, rows.separator());
     const char* text = cell;
     if (is_heading && length > 0 && static_cast<BYTE>(text[0]) == HEADING_ROW) {
         ++text;

@@ -45,6 +45,40 @@ TEST_F(SqlRequests, RowsFillATableAndTitlesBecomeItsHeaders)
     EXPECT_EQ(znlsql_tests::cells_of(value("tab")).size(), 2u);
 }
 
+// A session's rows separate their cells by TAB, so a value holding the
+// data separator is one cell: the window, scripts, searches, cell writes
+// and the clipboard's text keep it whole. Content from elsewhere splits at
+// the separator as before.
+TEST_F(SqlRequests, AValueHoldingTheDataSeparatorStaysOneCell)
+{
+    tool("UPDATE t SET name = 'A;B' WHERE id = 1;");
+    ASSERT_EQ(execute_sql(form, 1, "tab", all_rows, 0), 1);
+    int table = index_of("tab");
+    auto cell = [&](int row, int column) {
+        char text[64] = "";
+        get_table_cell_text(form, table, MAKELONG(row, column), text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(cell(1, 2), "A;B");
+    EXPECT_EQ(cell(1, 3), "first");
+    EXPECT_EQ(table_find_in_row(form, table, 1, 1, "A;B"), 2);
+    EXPECT_EQ(table_find_in_row(form, table, 1, 1, "first"), 3);
+    HGLOBAL whole = table_get_cell(form, table, 1, 2, FALSE);
+    ASSERT_NE(whole, 0);
+    EXPECT_EQ(text_of_handle(whole), "A;B");
+    GlobalFree(whole);
+    EXPECT_GT(table_set_cell(form, table, 1, 3, "last"), 0);
+    EXPECT_GT(table_set_cell(form, table, 1, 2, "C;D"), 0);
+    HGLOBAL copied = get_object_value_text(form_window_record(form), table, '\t');
+    ASSERT_NE(copied, 0);
+    EXPECT_EQ(text_of_handle(copied).substr(0, 12), "1\tC;D\tlast\r\n");
+    GlobalFree(copied);
+
+    set_value("tab", "x;y\tz\r\n");
+    EXPECT_EQ(cell(1, 2), "y");
+    EXPECT_EQ(cell(1, 3), "z");
+}
+
 // A result without a row limit may pass the 32,767 rows a Table counts: the
 // table keeps every row, counts 32,767, finds cells up to that row and
 // changes them up to row 32,000, the last a cell write reaches.
