@@ -49,6 +49,17 @@ TEST_P(ResultWindow, ATypedRequestShowsItsRowsAndTitles)
     EXPECT_EQ(header(result, "resultable"), (Names{"name", "pay"}));
 }
 
+// A value holding the data separator stays in its column, and the cell
+// after it keeps its place.
+TEST_P(ResultWindow, AValueHoldingASemicolonStaysInItsColumn)
+{
+    ASSERT_EQ(database->tool("update dept set loc = 'A;B' where deptno = 10;"), "");
+    const std::string statement = "select deptno, loc, code from dept where deptno = 10";
+    HWND result = open_result(statement);
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(grid_rows(result, "resultable"), (Rows{"10\tA;B\tACC"}));
+}
+
 TEST_P(ResultWindow, ACreatedViewShowsItsRowsAndIsListedInTheCatalog)
 {
     const struct {
