@@ -154,6 +154,29 @@ TEST_P(QueryExecution, ASubQueryLineHoldingASemicolonComesBackWhole)
     EXPECT_GT(shown.size(), 1u);
 }
 
+// A "~" in a condition would be taken for an object reference and the
+// statement run without what follows it: the window says so and runs
+// nothing, whether the request is generated or typed.
+TEST_P(QueryExecution, ARequestHoldingATildeIsRefused)
+{
+    choose_tables({"emp"});
+    int name = column_of(query, "table1", "name");
+    driver.drag_cell("sqlquer", "table1", 1, name, "sqlquer", "resultable").run();
+    type_into_cell("table1", 1, name, "a~b~c");
+    driver.run();
+    ASSERT_EQ(cell(query, "table1", 1, name), "a~b~c");
+    for (const char* typed : {"", "select name from emp where name = 'a~b'"}) {
+        SCOPED_TRACE(typed);
+        set_object_text(query, "sqlrequest", typed);
+        size_t boxes = boxes_shown();
+        driver.answer_message_box(IDOK);
+        EXPECT_EQ(execute(), HWND{0});
+        ASSERT_EQ(boxes_shown(), boxes + 1);
+        EXPECT_EQ(platform::shown_message_boxes().back().text,
+                  "The request holds a \"~\", which a statement cannot carry: nothing is run.");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryExecution, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          testing_support::engine_name);
 
