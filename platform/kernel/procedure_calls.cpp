@@ -6,6 +6,7 @@
 #include "win/procedure_calls.h"
 
 #include "kernel/lazy_libraries.h"
+#include "kernel/protection_faults.h"
 
 #include <ffi.h>
 
@@ -59,13 +60,28 @@ void* member_of(ProcValue* value)
     return nullptr;
 }
 
+// One prepared call, run under the fault guard.
+struct PreparedCall {
+    const FfiSymbols* ffi;
+    ffi_cif* cif;
+    FARPROC proc;
+    void* out;
+    void** addresses;
+};
+
+void make_call(void* context)
+{
+    auto* call = static_cast<PreparedCall*>(context);
+    call->ffi->ffi_call(call->cif, reinterpret_cast<void (*)()>(call->proc), call->out, call->addresses);
+}
+
 } // namespace
 
-bool call_procedure(FARPROC proc, const ProcValue* arguments, int count, ProcKind result_kind, ProcValue* result)
+ProcCall call_procedure(FARPROC proc, const ProcValue* arguments, int count, ProcKind result_kind, ProcValue* result)
 {
     const FfiSymbols* ffi = ffi_symbols();
     if (!proc || count < 0 || count > max_procedure_arguments || !ffi)
-        return false;
+        return ProcCall::NotMade;
     ProcValue values[max_procedure_arguments];
     ffi_type* types[max_procedure_arguments];
     void* addresses[max_procedure_arguments];
@@ -74,12 +90,12 @@ bool call_procedure(FARPROC proc, const ProcValue* arguments, int count, ProcKin
         types[i] = host_type(*ffi, values[i].kind, false);
         addresses[i] = member_of(&values[i]);
         if (!types[i])
-            return false;
+            return ProcCall::NotMade;
     }
     ffi_cif cif;
     if (ffi->ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(count), host_type(*ffi, result_kind, true),
                           types) != FFI_OK)
-        return false;
+        return ProcCall::NotMade;
     // Integer results come back widened to a full register.
     ffi_arg integer = 0;
     double real = 0;
@@ -87,12 +103,14 @@ bool call_procedure(FARPROC proc, const ProcValue* arguments, int count, ProcKin
     void* out = result_kind == ProcKind::Double ? static_cast<void*>(&real)
                 : result_kind == ProcKind::Pointer ? static_cast<void*>(&pointer)
                                                    : static_cast<void*>(&integer);
-    ffi->ffi_call(&cif, reinterpret_cast<void (*)()>(proc), out, addresses);
+    PreparedCall call{ffi, &cif, proc, out, addresses};
+    if (!platform::run_fault_guarded(make_call, &call))
+        return ProcCall::Faulted;
     *result = {};
     result->kind = result_kind;
     result->word = static_cast<WORD>(integer);
     result->dword = static_cast<DWORD>(integer);
     result->real = real;
     result->pointer = pointer;
-    return true;
+    return ProcCall::Made;
 }

@@ -11,7 +11,12 @@
 // no call and pushes the default result, 0.0 or the empty string, so the
 // script goes on. A module whose code or table breaks the rules (a missing
 // table, a procedure beyond it, an address outside the data area) ends the
-// run with the reason.
+// run with the reason, and so does a procedure that a protection fault
+// stopped (it used an address that names no memory).
+//
+// Every address a procedure receives lies in a global block (the data area,
+// or the scratch block of the strings passed by value), so a procedure that
+// fills a buffer can learn how much room the block leaves it.
 #include "script/dll_calls.h"
 
 #include "script/reference_stack.h"
@@ -77,9 +82,33 @@ struct ArgumentList {
     int count = 0;
     int words = 0;
     bool callable = true;  // false: a reason not to call was met
-    char scratch[scratch_bytes];
+    // The scratch block of the strings passed by value, made by the first.
+    HGLOBAL scratch_block = 0;
+    char* scratch = nullptr;
     DWORD scratch_used = 0;
+
+    ArgumentList() = default;
+    ArgumentList(const ArgumentList&) = delete;
+    ArgumentList& operator=(const ArgumentList&) = delete;
+    ~ArgumentList()
+    {
+        if (scratch)
+            GlobalUnlock(scratch_block);
+        if (scratch_block)
+            GlobalFree(scratch_block);
+    }
 };
+
+// The scratch block locked; false when it cannot be made.
+bool has_scratch(ArgumentList* list)
+{
+    if (list->scratch)
+        return true;
+    if (!list->scratch_block)
+        list->scratch_block = GlobalAlloc(GMEM_MOVEABLE, scratch_bytes);
+    list->scratch = list->scratch_block ? static_cast<char*>(GlobalLock(list->scratch_block)) : nullptr;
+    return list->scratch != nullptr;
+}
 
 bool stack_empty(ScriptRun* run)
 {
@@ -154,7 +183,7 @@ bool pop_argument(ScriptRun* run, const DataArea& area, const ProcParameter& par
         if (!vm_pop_value(run->stack, &text))
             return stack_empty(run);
         DWORD length = static_cast<DWORD>(strnlen(reinterpret_cast<const char*>(text.payload), text.length));
-        if (list->scratch_used + length + 1 > scratch_bytes) {
+        if (list->scratch_used + length + 1 > scratch_bytes || !has_scratch(list)) {
             list->callable = false;
             return true;
         }
@@ -213,23 +242,40 @@ HINSTANCE library_named(const std::string& name)
     return module;
 }
 
-// Finds and calls the procedure; false when no call was made.
-bool call_declared(const ProcEntry& entry, const ArgumentList& list, ProcKind result_kind, ProcValue* result)
+// The library and the procedure name of a declaration text; false when it
+// names no procedure.
+bool declared_names(const ProcEntry& entry, std::string* library, std::string* name)
 {
     std::string text(entry.text, strnlen(entry.text, sizeof entry.text));
     size_t blank = text.rfind(' ');
     if (blank == std::string::npos)
         return false;
-    std::string name = text.substr(blank + 1);
+    *name = text.substr(blank + 1);
     size_t library_end = text.find_last_not_of(' ', blank);
-    std::string library = library_end == std::string::npos ? "" : text.substr(0, library_end + 1);
+    *library = library_end == std::string::npos ? "" : text.substr(0, library_end + 1);
     if (entry.library_kind == libc_kind)
-        name.insert(0, "_");
-    if (library.empty() || name.empty())
-        return false;
+        name->insert(0, "_");
+    return !library->empty() && !name->empty();
+}
+
+// Finds and calls the procedure. A protection fault of the procedure ends
+// the run with a fault naming it.
+ProcCall call_declared(ScriptRun* run, const ProcEntry& entry, const ArgumentList& list, ProcKind result_kind,
+                       ProcValue* result)
+{
+    std::string library, name;
+    if (!declared_names(entry, &library, &name))
+        return ProcCall::NotMade;
     HINSTANCE module = library_named(library);
     FARPROC proc = module ? GetProcAddress(module, name.c_str()) : nullptr;
-    return proc && call_procedure(proc, list.values, list.count, result_kind, result);
+    if (!proc)
+        return ProcCall::NotMade;
+    ProcCall call = call_procedure(proc, list.values, list.count, result_kind, result);
+    if (call == ProcCall::Faulted)
+        run->fault = "protection fault in " + name + " of " + library +
+                     ": the procedure used an address that names no memory (a number declared where it takes "
+                     "an address)";
+    return call;
 }
 
 bool result_kind_of(int16_t type, ProcKind* kind)
@@ -312,6 +358,8 @@ bool call_dll_procedure(ScriptRun* run, WORD procedure)
     if (!collect_arguments(run, area, entry, &list))
         return false;
     ProcValue result{};
-    bool called = list.callable && call_declared(entry, list, result_kind, &result);
-    return push_result(run, result_kind, called, result);
+    ProcCall call = list.callable ? call_declared(run, entry, list, result_kind, &result) : ProcCall::NotMade;
+    if (call == ProcCall::Faulted)
+        return false;
+    return push_result(run, result_kind, call == ProcCall::Made, result);
 }

@@ -11,7 +11,10 @@
 // A result may also be None (void). The call follows the host's own calling
 // convention for that parameter list, so every list of up to
 // max_procedure_arguments arguments of these kinds can be expressed; the
-// callee is trusted to have the declared type, as with any DLL.
+// callee is trusted to have the declared type, as with any DLL. A callee
+// that reads or writes memory that is not there (a number declared where it
+// takes an address) is stopped at the fault, as Windows stopped it with a
+// protection fault, and the call reports it.
 #pragma once
 
 #include "win/types.h"
@@ -29,8 +32,14 @@ struct ProcValue {
     void* pointer;
 };
 
+enum class ProcCall {
+    Made,     // the procedure ran and returned its result
+    NotMade,  // no call: a null procedure, a count outside 0 to
+              // max_procedure_arguments, an argument of kind None, or a
+              // parameter list the host cannot prepare
+    Faulted,  // the procedure was stopped by a protection fault; no result
+};
+
 // Calls `proc` with `count` arguments and stores the result of the kind
-// asked for (nothing for None). false, without a call, for a null procedure,
-// a count outside 0 to max_procedure_arguments, an argument of kind None, or
-// a parameter list the host cannot prepare.
-bool call_procedure(FARPROC proc, const ProcValue* arguments, int count, ProcKind result_kind, ProcValue* result);
+// asked for (nothing for None) when the call was Made.
+ProcCall call_procedure(FARPROC proc, const ProcValue* arguments, int count, ProcKind result_kind, ProcValue* result);

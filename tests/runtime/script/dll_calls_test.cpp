@@ -38,7 +38,9 @@ const char* declarations =
     "DECLARE FUNCTION NumberAsText$() LIB \"SCRIPTDL.DLL TestLongMinusOne\"\n"
     "TYPE P\n X AS INTEGER\n N AS STRING * 10\nEND TYPE\n"
     "DIM rec AS P\nDIM na(3)\nDIM ra#(3)\nDIM wa%(3)\nDIM ta$(2)\n"
-    "DECLARE SUB FillRecord(r AS P) LIB \"SCRIPTDL.DLL TestRecord\"\n";
+    "DECLARE SUB FillRecord(r AS P) LIB \"SCRIPTDL.DLL TestRecord\"\n"
+    "DECLARE FUNCTION LengthAt%(address) LIB \"SCRIPTDL.DLL TestLength\"\n"
+    "DECLARE SUB UpperAt(address) LIB \"SCRIPTDL.DLL TestUpper\"\n";
 
 class DllCalls : public ::testing::Test {
 protected:
@@ -160,6 +162,31 @@ TEST_F(DllCalls, ALibraryTheScriptFreedIsLoadedAgainByTheNextCall)
     EXPECT_EQ(GetModuleUsage(library), 1);
     free_script_modules();
     EXPECT_EQ(GetModuleHandle("SCRIPTDL"), 0);
+}
+
+// A procedure that takes an address, declared with a number in its place,
+// is stopped by a protection fault when it uses the number: the run ends
+// with a fault naming it, and the program and the library go on.
+TEST_F(DllCalls, ANumberUsedAsAnAddressEndsTheRunWithAProtectionFault)
+{
+    const struct {
+        const char* call;
+        const char* procedure;
+    } cases[] = {
+        {"r# = LengthAt%(12345)", "TestLength"},  // reads there
+        {"UpperAt(65536 * 5)", "TestUpper"},     // a far pointer's shape; writes there
+    };
+    for (const auto& c : cases) {
+        Outcome out = run(std::string("r# = 5\n") + c.call + "\nr# = 6");
+        EXPECT_EQ(out.result, 0) << c.call;
+        EXPECT_NE(out.fault.find(std::string("protection fault in ") + c.procedure + " of SCRIPTDL.DLL"),
+                  std::string::npos)
+            << out.fault;
+        EXPECT_EQ(out.real_of("R#"), 5) << c.call;
+        Outcome after = run("r# = Sum(40, 2)");
+        EXPECT_EQ(after.result, 1) << after.fault;
+        EXPECT_EQ(after.real_of("R#"), 42);
+    }
 }
 
 // Modules whose code or procedure table breaks the rules end the run with
