@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -55,4 +56,30 @@ TEST(Phrasekit, EachBuildHandsOutItsFourPhrases)
         FreeLibrary(dll);
         EXPECT_EQ(GetModuleHandle("PHRASEKIT"), 0);
     }
+}
+
+// A buffer that lies in a global block gets the phrase only when the block
+// holds it: the bytes before the block's end bound the copy.
+TEST(Phrasekit, ABufferInABlockTakesNoPhraseBeyondTheBlocksEnd)
+{
+    HINSTANCE dll = LoadLibrary(dll_path("en").c_str());
+    ASSERT_GE(dll, 32) << "error " << dll;
+    auto get = proc_cast<GetDdeString>(GetProcAddress(dll, "GETDDESTRING"));
+    ASSERT_NE(get, nullptr);
+    const std::string phrase = "[FileOpen \"%s\"]";
+    const DWORD block_bytes = 64;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, block_bytes);
+    auto* bytes = static_cast<char*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    const DWORD size = static_cast<DWORD>(GlobalSize(block));
+    char* short_room = bytes + size - phrase.size();  // one byte short of the NUL
+    std::memcpy(short_room, "untouched", 9);
+    EXPECT_EQ(get(3, short_room), 0);
+    EXPECT_EQ(std::string(short_room, 9), "untouched");
+    char* exact_room = bytes + size - phrase.size() - 1;
+    EXPECT_EQ(get(3, exact_room), 1);
+    EXPECT_EQ(std::string(exact_room), phrase);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    FreeLibrary(dll);
 }
