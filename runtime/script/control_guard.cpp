@@ -1,6 +1,7 @@
 // The running-procedure guard of field procedures (see control_guard.h).
 #include "script/control_guard.h"
 
+#include "script/call_chain.h"
 #include "script/interpreter.h"
 
 #include "forms/forms.h"
@@ -8,7 +9,9 @@
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 WORD field_procedures_running = 0;
 
@@ -48,29 +51,6 @@ bool is_running(const char* name)
     for (WORD i = 0; entries && i < guard_count; ++i) {
         if (lstrcmpi(entries.get()[i].name, name) == 0)
             return true;
-    }
-    return false;
-}
-
-// The name of the procedure whose entry is `target`, cut as the guard keeps
-// names; false when no entry of the table starts there.
-bool procedure_at(HGLOBAL events, int target, char* name)
-{
-    LockedBlock<const BYTE> table(events);
-    if (!table)
-        return false;
-    DWORD count = script_block_size(events) / sizeof(EventEntry);
-    for (DWORD i = 0; i < count; ++i) {
-        EventEntry entry;
-        std::memcpy(&entry, table.get() + i * sizeof entry, sizeof entry);
-        if (entry.entry != target)
-            continue;
-        size_t length = strnlen(entry.name, sizeof entry.name);
-        if (length >= CONTROL_GUARD_NAME_SIZE)
-            length = CONTROL_GUARD_NAME_SIZE - 1;
-        std::memcpy(name, entry.name, length);
-        name[length] = '\0';
-        return true;
     }
     return false;
 }
@@ -117,14 +97,15 @@ bool enter_control_proc(ScriptRun* run, int target)
 {
     if (!field_procedures_running || !guard_block)
         return true;
-    char name[CONTROL_GUARD_NAME_SIZE];
-    if (!procedure_at(run->events, target, name))
+    std::string name = procedure_name_at(run->events, target);
+    if (name.empty())
         return true;
-    if (is_running(name))
+    name.resize(std::min<size_t>(name.size(), CONTROL_GUARD_NAME_SIZE - 1));
+    if (is_running(name.c_str()))
         return false;
     // A call the guard cannot record ends the run too: unrecorded, a loop
     // through it would never be cut.
-    return push_name(name);
+    return push_name(name.c_str());
 }
 
 void leave_control_proc(ScriptRun*)

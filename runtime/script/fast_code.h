@@ -64,6 +64,7 @@
     X(Builtin)         /* the same for the built-in function `token` called at index */                 \
     X(Flush)           /* pushes the snapshot */                                                        \
     X(Enter)           /* a jump to the procedure entry target index: the control-procedure guard */    \
+                       /* and, for a call (token 1), the chain of procedure calls */                    \
     X(Leave)           /* a return: leaves the innermost control procedure */                           \
     X(End)             /* pushes the snapshot; the run ends */                                          \
     X(ReturnLong)      /* return to the low word of int a, the snapshot pushed first; target the */     \
@@ -114,7 +115,7 @@ struct FastOp {
     int32_t target;
     int32_t next;
     int32_t snapshot;  // the pending values to push when handing over, -1 none
-    WORD token;        // the operator of string and stack operations
+    WORD token;        // the operator of string and stack operations; 1 for an Enter that calls
 };
 
 // Where a pending value lives, for the lists that are pushed when the run is

@@ -7,6 +7,7 @@
 // between places are memmove.
 #include "script/fast_code.h"
 
+#include "script/call_chain.h"
 #include "script/control_guard.h"
 #include "script/debugger_link.h"
 #include "script/operator_rules.h"
@@ -327,6 +328,9 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             ++op;
             NEXT();
         CASE(Enter)
+            // A call the chain refuses faults in the instruction loop.
+            if (op->token && is_called_procedure_running(run, op->target))
+                HAND_OVER();
             run->index = op->target;
             if (!enter_control_proc(run, op->target)) {
                 LEAVING();
@@ -334,10 +338,13 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
                 run->index = -1;
                 return 1;
             }
+            if (op->token)
+                enter_called_procedure(run, op->target);
             ++op;
             NEXT();
         CASE(Leave)
             leave_control_proc(run);
+            leave_called_procedure(run);
             ++op;
             NEXT();
         CASE(End)
@@ -358,6 +365,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
                 return 1;
             }
             leave_control_proc(run);
+            leave_called_procedure(run);
             LEAVING();
             push_snapshot(run, *fast, op->snapshot);
             run->executed = op->index;
@@ -374,6 +382,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             if (word != return_marker && word >= code_count)
                 HAND_OVER();
             leave_control_proc(run);
+            leave_called_procedure(run);
             vm_drop_entry(stack);
             LEAVING();
             run->executed = op->index;

@@ -904,6 +904,7 @@ private:
             int32_t pos = emit(FastKind::Enter, index);
             m_fast.ops[pos].target = target;
             m_fast.ops[pos].snapshot = snapshot(top() + 1);
+            m_fast.ops[pos].token = is_call ? 1 : 0;
         }
         bool follows = (!m_pending.empty() || is_call) && may_grow() && (!m_in_thread || m_budget > 0) &&
                        (!is_call || m_inline_depth < max_inline_depth);

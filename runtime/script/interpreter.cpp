@@ -7,6 +7,7 @@
 #include "script/reference_stack.h"
 #include "script/script_invocation.h"
 #include "script/builtin_dispatch.h"
+#include "script/call_chain.h"
 #include "script/control_guard.h"
 #include "script/debugger_link.h"
 #include "script/dll_calls.h"
@@ -251,18 +252,21 @@ bool jump_if_false(ScriptRun* run, WORD target)
     return low != 0 || jump_to(run, target);
 }
 
-bool jump(ScriptRun* run, WORD target)
+bool jump(ScriptRun* run, const Instruction& ins)
 {
-    if (!jump_to(run, target))
+    if (!jump_to(run, ins.operand))
         return false;
-    if (!enter_control_proc(run, target))
+    if (!enter_control_proc(run, ins.operand)) {
         run->index = -1;
-    return true;
+        return true;
+    }
+    return ins.aux != static_cast<BYTE>(OperandArea::LocalCall) || enter_called_procedure(run, ins.operand);
 }
 
 bool return_from(ScriptRun* run)
 {
     leave_control_proc(run);
+    leave_called_procedure(run);
     int32_t index;
     if (!vm_pop_long(run->stack, &index))
         return stack_empty(run);
@@ -354,7 +358,7 @@ bool execute(ScriptRun* run, const Instruction& ins)
     case Opcode::STORE_STRING: return addressed() && store_string(run, operand);
     case Opcode::STORE_FIXSTR: return addressed() && store_fixed_string(run, operand);
     case Opcode::STORE_RECORD: return addressed() && store_record(run, operand);
-    case Opcode::JUMP: return jump(run, ins.operand);
+    case Opcode::JUMP: return jump(run, ins);
     case Opcode::JUMP_IF_FALSE: return jump_if_false(run, ins.operand);
     case Opcode::OPERATOR: return fast_operator(run, ins.operand) || execute_operator(run, ins.operand);
     case Opcode::RETURN: return return_from(run);
@@ -412,6 +416,7 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
     run->fault.clear();
     run->ended_by_command = false;
     run->fast.reset();
+    open_call_chain(run);
     if ((module.code && !run->code) || (module.constants && !run->constants) ||
         (module.variables && !run->variables)) {
         close_script_run(run, module);
@@ -423,6 +428,7 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
 
 void close_script_run(ScriptRun* run, const ScriptModule& module)
 {
+    close_call_chain(run);
     if (run->code)
         GlobalUnlock(module.code);
     if (run->constants)
@@ -469,6 +475,10 @@ bool step_function_call(ScriptRun* run, WORD code)
 // over, the next instruction goes by the loop's own code.
 int run_script_code(ScriptRun* run)
 {
+    if (run->index >= 0 && !enter_called_procedure(run, run->index)) {
+        run->index = -1;
+        return 0;
+    }
     while (run->index != -1) {
         if (run->fast && code_runs_free()) {
             int32_t pos = fast_entry(*run->fast, *run);

@@ -70,6 +70,9 @@ struct ScriptRun {
     // CHAIN or CLOSE ended the run: the runs of the modules that called this
     // one end as well.
     bool ended_by_command;
+    // Where the run's calls begin in the chain of procedure calls
+    // (call_chain.h).
+    size_t chain_base = 0;
     // The module's code as the loop runs it while no debugger stop can come;
     // without it the run goes instruction by instruction.
     std::shared_ptr<FastCode> fast;
