@@ -90,8 +90,8 @@ bool read_real(const FieldValue&, const char* text, double* value)
 bool read_date(const FieldValue& field, const char* text, DateRecord* date)
 {
     DateFormatDescriptor format{0, date_separator, static_cast<WORD>(edited_date_order()), field.datetime_parameter};
-    parse_date(text, date, format);
-    return znldll::is_valid_date(static_cast<int16_t>(date->day), static_cast<int16_t>(date->month),
+    return parse_date(text, date, format) == 1 &&
+           znldll::is_valid_date(static_cast<int16_t>(date->day), static_cast<int16_t>(date->month),
                                  static_cast<int16_t>(date->year)) != FALSE;
 }
 

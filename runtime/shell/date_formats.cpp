@@ -50,7 +50,9 @@ int digit_run(const char* p)
 
 // One field of at most max_digits digits at p (0 when it begins with a
 // non-digit); moves p past it and past one non-digit separator after it.
-int read_field(const char*& p, int max_digits, int* digits)
+// *is_cut tells whether a digit follows the field directly: the number
+// written there is longer than the field takes.
+int read_field(const char*& p, int max_digits, int* digits, bool* is_cut)
 {
     int value = 0;
     *digits = 0;
@@ -59,6 +61,7 @@ int read_field(const char*& p, int max_digits, int* digits)
         ++p;
         ++*digits;
     }
+    *is_cut = is_digit(*p);
     if (*p != '\0' && !is_digit(*p))
         ++p;
     return value;
@@ -99,23 +102,33 @@ int parse_date(const char* text, DateRecord* date, const DateFormatDescriptor& f
     if (!order)
         return 0;
     const char* p = text;
+    bool is_cut = false;
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && *p == '\0')
             return 0;
         int digits = 0;
         switch (order[i]) {
-        case Field::Day: date->day = static_cast<WORD>(read_field(p, max_field_digits, &digits)); break;
-        case Field::Month: date->month = static_cast<WORD>(read_field(p, max_field_digits, &digits)); break;
+        case Field::Day: date->day = static_cast<WORD>(read_field(p, max_field_digits, &digits, &is_cut)); break;
+        case Field::Month: date->month = static_cast<WORD>(read_field(p, max_field_digits, &digits, &is_cut)); break;
         case Field::Year: {
             // A leading two-digit year written without separators (930107)
             // keeps its two digits; otherwise up to four are read.
             int run = digit_run(p);
             int max_digits = i == 0 && (run == 5 || run == 6) ? max_field_digits : max_year_digits;
-            int value = read_field(p, max_digits, &digits);
+            int value = read_field(p, max_digits, &digits, &is_cut);
             date->year = static_cast<WORD>(typed_year(value, digits));
             break;
         }
         }
+    }
+    // Digits run on after the last field: 1/1/10000 names no year 1000.
+    if (is_cut) {
+        switch (order[2]) {
+        case Field::Day: date->day = 0; break;
+        case Field::Month: date->month = 0; break;
+        case Field::Year: date->year = 0; break;
+        }
+        return 0;
     }
     return 1;
 }

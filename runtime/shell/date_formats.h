@@ -51,5 +51,6 @@ int format_date_value(const DateRecord& date, char* out, size_t out_size, const 
 // three fields were found, 0 when the text ends before the third (the record
 // then holds the fields read so far, the rest 0) or the code reads no fields.
 // A year typed with one or two digits lies in 1950 to 2049; three or four
-// digits are taken as the year itself.
+// digits are taken as the year itself. A digit right after the last field
+// (1/1/10000: a year of five digits) also gives 0, with that field 0.
 int parse_date(const char* text, DateRecord* date, const DateFormatDescriptor& format);

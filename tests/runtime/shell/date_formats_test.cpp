@@ -74,6 +74,11 @@ TEST(DateFormats, ParsesTypedDates)
         {"", 'e', two_digits, 0, {0, 0, 0}},
         {"7/1/93", 'd', two_digits, 0, {0, 0, 0}},
         {"7/1/93", 'x', two_digits, 0, {0, 0, 0}},
+        // A last field longer than it takes names no date.
+        {"01/01/10000", 'e', two_digits, 0, {1, 1, 0}},
+        {"01/01/10000", 'f', four_digits, 0, {1, 1, 0}},
+        {"93/01/071", 'g', two_digits, 0, {0, 1, 1993}},
+        {"7/1/2024 12:00", 'e', two_digits, 1, {7, 1, 2024}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" code " << c.code);
