@@ -15,6 +15,8 @@
 #include "win/profile.h"
 #include "win/user.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT PARTNER_CHECK_MS = 250;
@@ -22,6 +24,9 @@ constexpr char SETTINGS_FILE[] = "ZENDREL.INI";
 constexpr char SETTINGS_SECTION[] = "DDE";
 constexpr char TIMEOUT_KEY[] = "Timeout";
 constexpr int DEFAULT_TIMEOUT_SECONDS = 60;
+// The longest time-out whose milliseconds a DWORD holds.
+constexpr DWORD MAX_TIMEOUT_SECONDS = 0xFFFFFFFFu / 1000;
+constexpr int SETTING_TEXT_SIZE = 32;
 // An atom's name has at most 255 characters.
 constexpr int ATOM_NAME_SIZE = 256;
 
@@ -60,10 +65,23 @@ bool is_given_up(HWND conversation, HWND partner, DWORD started, DWORD timeout)
 
 } // namespace
 
+// A setting that does not begin with a number of seconds (a slip of the
+// pen, a negative number) takes the default: read as 0 it would make every
+// wait for a silent server last for ever. Digits after the number are
+// ignored, as GetPrivateProfileInt ignores them.
 DWORD dde_wait_timeout_ms()
 {
-    UINT seconds = GetPrivateProfileInt(SETTINGS_SECTION, TIMEOUT_KEY, DEFAULT_TIMEOUT_SECONDS, SETTINGS_FILE);
-    return static_cast<DWORD>(seconds) * 1000;
+    char text[SETTING_TEXT_SIZE] = "";
+    GetPrivateProfileString(SETTINGS_SECTION, TIMEOUT_KEY, "", text, sizeof text, SETTINGS_FILE);
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return static_cast<DWORD>(DEFAULT_TIMEOUT_SECONDS) * 1000;
+    DWORD seconds = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        seconds = std::min<DWORD>(seconds * 10 + static_cast<DWORD>(*p - '0'), MAX_TIMEOUT_SECONDS);
+    return seconds * 1000;
 }
 
 bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, DdeAnswerTo answer_to)

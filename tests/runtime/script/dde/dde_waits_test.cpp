@@ -15,6 +15,21 @@ void CALLBACK count_tick(HWND, UINT, UINT, DWORD) noexcept { ++s_ticks; }
 
 } // namespace
 
+// A setting that is no number of seconds is no reason to wait for ever.
+TEST_F(DdeTest, ATimeOutThatIsNoNumberTakesTheDefault)
+{
+    const struct {
+        const char* setting;
+        DWORD milliseconds;
+    } cases[] = {
+        {"abc", 60000}, {"-5", 60000}, {"", 60000}, {"0", 0}, {" 7", 7000}, {"12s", 12000},
+    };
+    for (const auto& c : cases) {
+        set_timeout_seconds(c.setting);
+        EXPECT_EQ(dde_wait_timeout_ms(), c.milliseconds) << '"' << c.setting << '"';
+    }
+}
+
 TEST_F(DdeTest, AKilledServerEndsTheWaitWithinTheCheckInterval)
 {
     set_timeout_seconds("30");
