@@ -10,34 +10,58 @@
 //
 // The chain holds, for every run that is open, the procedure it started
 // with and the procedures of its module that it called and that have not
-// returned, innermost last. A call of another module's procedure is a run of
-// its own (calls that go back and forth between modules without end stop at
-// the nesting limit of such calls), and so is a run started by an event
-// inside a wait: neither is a call of what waits.
+// returned, innermost last, by their entry index. Runs nest as the calls of
+// the program's one thread do, so each run's part of the chain lies above
+// the parts of the runs below it and goes when it closes. A call of another
+// module's procedure is a run of its own (calls that go back and forth
+// between modules without end stop at the nesting limit of such calls), and
+// so is a run started by an event inside a wait: neither is a call of what
+// waits.
+//
+// The checks are inline: the translated code makes one at every call.
 #pragma once
 
-#include "win/types.h"
+#include "script/interpreter.h"
 
 #include <string>
+#include <vector>
 
-struct ScriptRun;
+// The entries of the open runs' called procedures, innermost last.
+extern std::vector<int> called_procedures;
 
 // The name of the procedure whose entry is `entry` in the module's table of
 // named entries; empty when none starts there.
 std::string procedure_name_at(HGLOBAL events, int entry);
 
-// The run begins: its chain starts above the chain of the runs open below it
-// (open_script_run calls it).
-void open_call_chain(ScriptRun* run);
+// The run begins: its part of the chain starts at the top (open_script_run
+// calls it).
+inline void open_call_chain(ScriptRun* run)
+{
+    run->chain_base = called_procedures.size();
+}
 // The run leaves: whatever it left open goes (close_script_run calls it).
-void close_call_chain(ScriptRun* run);
+inline void close_call_chain(ScriptRun* run)
+{
+    if (run->chain_base < called_procedures.size())
+        called_procedures.resize(run->chain_base);
+}
 
-// Whether the procedure at `entry` of the run's module is still running in
-// this chain (a call of it would be refused).
-bool is_called_procedure_running(const ScriptRun* run, int entry);
 // A call of the procedure at `entry` of the run's module (the run's own
-// start included); false, with the fault in run->fault, when that procedure
-// is still running in this chain.
-bool enter_called_procedure(ScriptRun* run, int entry);
+// start included) enters the chain; false, and nothing entered, when that
+// procedure is still running in the run.
+inline bool try_enter_called_procedure(ScriptRun* run, int entry)
+{
+    for (size_t i = run->chain_base; i < called_procedures.size(); ++i)
+        if (called_procedures[i] == entry)
+            return false;
+    called_procedures.push_back(entry);
+    return true;
+}
+// The fault of a call that try_enter_called_procedure refused; false.
+bool refuse_called_procedure(ScriptRun* run, int entry);
 // A RETURN: the innermost procedure of the run leaves the chain.
-void leave_called_procedure(ScriptRun* run);
+inline void leave_called_procedure(ScriptRun* run)
+{
+    if (called_procedures.size() > run->chain_base)
+        called_procedures.pop_back();
+}

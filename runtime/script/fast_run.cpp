@@ -328,8 +328,10 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             ++op;
             NEXT();
         CASE(Enter)
-            // A call the chain refuses faults in the instruction loop.
-            if (op->token && is_called_procedure_running(run, op->target))
+            // A call the chain refuses faults in the instruction loop. (One
+            // the field procedures' guard ends there ends the run all the
+            // same, and the chain goes with the run.)
+            if (op->token && !try_enter_called_procedure(run, op->target))
                 HAND_OVER();
             run->index = op->target;
             if (!enter_control_proc(run, op->target)) {
@@ -338,8 +340,6 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
                 run->index = -1;
                 return 1;
             }
-            if (op->token)
-                enter_called_procedure(run, op->target);
             ++op;
             NEXT();
         CASE(Leave)
