@@ -1,16 +1,15 @@
 # Helpers shared by the tree's CMakeLists files.
 
-# zendrel_test(NAME [POSTGRESQL] [RESOURCE_LOCK name] [RUN_SERIAL] LIBS lib...)
+# zendrel_test(NAME [POSTGRESQL] [RESOURCE_LOCK name] LIBS lib...)
 # One test executable per folder of tests/: every *_test.cpp in the calling
 # folder, with the shared test main (fresh Windows directory and desktop,
 # headless display). Each test case runs as its own CTest test. POSTGRESQL:
 # the tests need the test run's PostgreSQL server (the fixture below), whose
 # state file the macro ZENDREL_POSTGRESQL_STATE names. RESOURCE_LOCK: the
 # test cases share something outside their own directories (a file beside
-# the program) and run one at a time. RUN_SERIAL: each test case runs with
-# no other test beside it.
+# the program) and run one at a time.
 function(zendrel_test name)
-    cmake_parse_arguments(ARG "POSTGRESQL;RUN_SERIAL" "RESOURCE_LOCK" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "POSTGRESQL" "RESOURCE_LOCK" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE zendrel_test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -23,9 +22,6 @@ function(zendrel_test name)
     endif()
     if(ARG_RESOURCE_LOCK)
         list(APPEND fixture RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-    endif()
-    if(ARG_RUN_SERIAL)
-        list(APPEND fixture RUN_SERIAL TRUE)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "ZENDREL_DISPLAY=headless" ${fixture})

@@ -427,6 +427,11 @@ DisplayBackend* zendrel_open_sdl_display()
     // The screen saver is the user's: a program neither holds it off nor
     // wakes to do so.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A window's surface goes to the host as it is: drawing it through
+    // OpenGL would make SDL replace the host window by a new one as the
+    // window is first shown, and the key or the press that reached the
+    // first one would be lost with it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without a Wayland display only X can serve; trying Wayland as well
     // would have its library complain about its own settings.
     if (!is_set("WAYLAND_DISPLAY"))

@@ -3,16 +3,12 @@
 // with the mouse moves the window as far as the pointer went, the release
 // leaving it there, a click brings the window of a program that lies behind
 // another's to the front and takes the keys there, keys still reach a
-// program once its popup menu has closed, and an Alt held as a window gets
-// the focus is no press of Alt there. The program runs on an X server
+// program once its popup menu has closed, an Alt held as a window gets
+// the focus is no press of Alt there, and a window comes on the screen as
+// one host window, made once. The program runs on an X server
 // of the test's own, and the pointer is driven through the server's XTEST
 // extension, as a user's mouse would drive it.
-//
-// Known: on this server, which has no window manager, a program busy beside
-// many others now and then loses a key that comes as its popup menu opens or
-// closes, or the press that comes as its window appears, although the test
-// waits for the focus to get where it goes. The tests therefore run with no
-// other test beside them, where they hold; the loss itself is not found yet.
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -159,6 +155,26 @@ public:
         }
     }
 
+    // From now on, counts the top-level windows made on the screen.
+    void watch_windows_made()
+    {
+        XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+        XSync(m_display, False);
+    }
+
+    // The top-level windows made since watch_windows_made.
+    int windows_made()
+    {
+        XSync(m_display, False);
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(m_display))
+                ++m_windows_made;
+        }
+        return m_windows_made;
+    }
+
     // Waits until `count` windows are on the screen; how many there are then.
     size_t wait_for_window_count(size_t count)
     {
@@ -204,6 +220,7 @@ private:
     }
 
     Display* m_display;
+    int m_windows_made = 0;
 };
 
 ScreenPoint offset(ScreenPoint p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
@@ -276,6 +293,25 @@ TEST_F(HostPointerTest, ADraggedCaptionFollowsThePointerAndStaysWhereReleased)
     // A second drag from where the first one ended follows the pointer from
     // there only when the release moved nothing.
     drag_caption(*m_pointer, m_window, offset(m_caption, 120, 80), offset(m_origin, 120, 80), 40, 60, 4);
+}
+
+// A window comes on the screen once, as the host window it keeps: a host
+// window made anew under it would lose what reached the first one, the
+// press or the key that comes as the window appears.
+TEST(HostWindows, AWindowIsMadeOnceOnTheScreen)
+{
+    VirtualScreen screen;
+    if (screen.display().empty())
+        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
+    HostPointer pointer(screen.display());
+    ASSERT_TRUE(pointer.is_open());
+    pointer.watch_windows_made();
+    SessionPeer peer(screen.environment(), "agree");
+    ASSERT_EQ(peer.next_line(), "ready sdl2");
+    ASSERT_TRUE(pointer.wait_for_window("Session Peer").has_value());
+    EXPECT_EQ(pointer.windows_made(), 1);
+    peer.signal(SIGTERM);
+    EXPECT_EQ(peer.wait_exit(patience), 0);
 }
 
 // Long enough for a key the program gets to be told; a key it does not get
