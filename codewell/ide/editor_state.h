@@ -12,6 +12,9 @@
 inline constexpr int editor_name_size = 128;
 // The search and replacement texts hold at most this many characters.
 inline constexpr int search_text_limit = 35;
+// The characters the source holds at most: EM_LIMITTEXT 0 gives it the
+// edit control's whole 64 KB.
+inline constexpr int source_text_capacity = 65535;
 
 // The debug session's state (debug_session.h); while no session has
 // begun, the editor is "not debugging" with the runtime to be started.

@@ -214,13 +214,26 @@ bool is_search_text_selected()
     return !g_editor.is_case_sensitive && names_equal(taken.c_str(), g_editor.search_text);
 }
 
-void replace_selection() { to_source(EM_REPLACESEL, 0, pointer_to_lparam(g_editor.replace_text)); }
-
-int replace_all()
+bool replace_selection()
 {
+    Selection s = selection();
+    int length_after = GetWindowTextLength(g_editor.source) - (s.end - s.start) +
+                       static_cast<int>(std::strlen(g_editor.replace_text));
+    if (length_after > source_text_capacity)
+        return false;
+    to_source(EM_REPLACESEL, 0, pointer_to_lparam(g_editor.replace_text));
+    return true;
+}
+
+int replace_all(bool* is_complete)
+{
+    *is_complete = true;
     int count = 0;
     while (find_text(true)) {
-        replace_selection();
+        if (!replace_selection()) {
+            *is_complete = false;
+            break;
+        }
         ++count;
     }
     return count;

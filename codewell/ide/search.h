@@ -16,8 +16,11 @@ bool find_with_wrap();
 // The selected text (at most 35 characters) when it is the search text,
 // exactly or, with the case switch off, ignoring case.
 bool is_search_text_selected();
-// Replaces the selection by the replacement text.
-void replace_selection();
+// Replaces the selection by the replacement text; false, with the selection
+// kept, when the text would then no longer fit in the source, where the
+// edit control would cut the replacement.
+bool replace_selection();
 // Replaces every occurrence from the selection on to the end of the text,
-// without wrapping; the count.
-int replace_all();
+// without wrapping; the count. `is_complete` is false when a replacement
+// did not fit: it stays selected, unreplaced, and the rest is left.
+int replace_all(bool* is_complete);

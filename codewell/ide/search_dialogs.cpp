@@ -35,11 +35,19 @@ void toggle_case(HWND dialog)
     CheckDlgButton(dialog, IDC_MATCH_CASE, g_editor.is_case_sensitive ? 1 : 0);
 }
 
-void tell(HWND dialog, CompilerString id, CompilerString caption_id, std::initializer_list<MessageArgument> arguments)
+void tell(HWND dialog, CompilerString id, CompilerString caption_id, std::initializer_list<MessageArgument> arguments,
+          UINT icon = MB_ICONINFORMATION)
 {
     char caption[256];
     load_string_resource(caption, caption_id);
-    editor_message_captioned(id, MB_ICONINFORMATION, arguments, caption, dialog);
+    editor_message_captioned(id, icon, arguments, caption, dialog);
+}
+
+// A replacement the source has no room for, as a change typed beyond it.
+void tell_no_room(HWND dialog)
+{
+    MessageBeep(0);
+    tell(dialog, CompilerString::InsufficientMemory, CompilerString::CompilerCaption, {}, MB_ICONEXCLAMATION);
 }
 
 // The search text from the box's field; false (after saying so) when empty.
@@ -98,7 +106,10 @@ void change(HWND dialog)
         return;
     }
     read_replace_text(dialog);
-    replace_selection();
+    if (!replace_selection()) {
+        tell_no_room(dialog);
+        return;
+    }
     search_on(dialog, CompilerString::ReplaceComplete);
 }
 
@@ -107,10 +118,15 @@ void change_all(HWND dialog)
     if (!read_search_text(dialog, CompilerString::ReplaceCaption))
         return;
     read_replace_text(dialog);
-    int count = replace_all();
-    if (count == 0)
-        tell(dialog, CompilerString::NotFound, CompilerString::ReplaceCaption, {text_argument(g_editor.search_text)});
-    else if (count == 1)
+    bool is_complete = true;
+    int count = replace_all(&is_complete);
+    if (!is_complete)
+        tell_no_room(dialog);
+    if (count == 0) {
+        if (is_complete)
+            tell(dialog, CompilerString::NotFound, CompilerString::ReplaceCaption,
+                 {text_argument(g_editor.search_text)});
+    } else if (count == 1)
         tell(dialog, CompilerString::OneReplaced, CompilerString::ReplaceCaption, {});
     else
         tell(dialog, CompilerString::ManyReplaced, CompilerString::ReplaceCaption, {number_argument(count)});

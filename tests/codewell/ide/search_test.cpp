@@ -3,6 +3,8 @@
 // messages and their captions and owners, and where the selection ends.
 #include "editor_fixture.h"
 
+#include <cstring>
+
 using namespace testing_support;
 
 namespace {
@@ -195,5 +197,55 @@ TEST_F(SearchTest, ChangeAllReplacesFromTheCaretOnAndCountsThem)
         EXPECT_EQ(source_text(), c.after);
         EXPECT_EQ(boxes().back().text, c.message);
         EXPECT_EQ(boxes().back().caption, "Replace");
+    }
+}
+
+// A source near the 64 KB the control holds: a replacement that would not
+// fit whole is not made at all, where the control would cut it, and Change
+// and Change All stop there and say so.
+TEST_F(SearchTest, AReplacementThatDoesNotFitWholeIsNotMade)
+{
+    const struct {
+        int room;  // the characters the source can still take
+        const char* after;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {3, "abcd ab ab ab", {"insufficient memory to continue.", "one occurrence replaced"}},
+        {1, "ab ab ab ab", {"insufficient memory to continue."}},
+    };
+    auto last_line = [] {
+        char line[64] = {};
+        *reinterpret_cast<WORD*>(line) = sizeof line - 1;
+        LRESULT length = SendMessage(g_editor.source, EM_GETLINE, 1, pointer_to_lparam(line));
+        return std::string(line, static_cast<size_t>(length));
+    };
+    start_on("");
+    command(IDM_REPLACE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        // The matches on the last line.
+        std::string filler = std::string(65535 - 11 - 2 - static_cast<size_t>(c.room), '.') + "\r\n";
+        SetWindowText(g_editor.source, (filler + "ab ab ab ab").c_str());
+        set_box_text(IDC_FIND_TEXT, "ab");
+        set_box_text(IDC_REPLACE_TEXT, "abcd");
+        select(0, 0);
+        size_t before = boxes().size();
+        answer({IDOK, IDOK});
+        box_command(IDC_CHANGE_ALL);
+        EXPECT_EQ(last_line(), c.after);
+        std::vector<std::string> messages;
+        for (size_t b = before; b < boxes().size(); ++b)
+            messages.push_back(boxes()[b].text);
+        EXPECT_EQ(messages, c.messages);
+
+        // Change on the last match, selected, refuses it the same way and
+        // keeps it selected.
+        int at = static_cast<int>(filler.size() + std::strlen(c.after)) - 2;
+        select(at, at + 2);
+        answer({IDOK});
+        box_command(IDC_CHANGE);
+        EXPECT_EQ(last_line(), c.after);
+        EXPECT_EQ(boxes().back().text, "insufficient memory to continue.");
+        EXPECT_EQ(selection(), static_cast<DWORD>(MAKELONG(at, at + 2)));
     }
 }
