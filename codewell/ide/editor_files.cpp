@@ -50,6 +50,18 @@ bool write_text(FileReplacement& replacement, const char* text, LONG length)
     return written == length;
 }
 
+std::string with_dos_line_ends(const char* text, size_t length)
+{
+    std::string out;
+    out.reserve(length + length / 16);
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
 } // namespace
 
 int open_command_line_file(HWND)
@@ -180,8 +192,12 @@ void load_source_file(HFILE file)
     // save would drop everything after it: it shows as a blank instead (the
     // compiler still finds it in the file, at that place).
     std::replace(text, text + read, '\0', ' ');
+    // The edit control ends a line only at CR LF, the compiler at each line
+    // feed: a line feed alone is shown as CR LF, so that the lines shown are
+    // the ones that compile errors and debug stops name.
+    std::string shown = with_dos_line_ends(text, static_cast<size_t>(read));
     g_editor.is_loading = true;
-    SetWindowText(g_editor.source, text);
+    SetWindowText(g_editor.source, shown.c_str());
     g_editor.is_loading = false;
     g_editor.is_modified = false;
     GlobalUnlock(block);

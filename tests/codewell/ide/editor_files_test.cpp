@@ -211,3 +211,25 @@ TEST_F(EditorTest, AsksOnceWhetherToReloadAFileChangedElsewhere)
     activate();
     EXPECT_EQ(boxes().size(), 2u);
 }
+
+// A source written with line feeds alone shows the lines the compiler
+// counts, so that its errors are found where it says; the file stays as it
+// was until the text is saved.
+TEST_F(EditorTest, LinesEndedByALineFeedAloneAreTheCompilersLines)
+{
+    const char* const source = "DECLARE SUB Main()\nSUB Main()\n x$ = 1\nEND SUB\n";
+    write("LF.ZNS", source);
+    start("LF.ZNS");
+    EXPECT_EQ(SendMessage(g_editor.source, EM_GETLINECOUNT, 0, 0), 5);
+    EXPECT_FALSE(g_editor.is_modified);
+    answer({IDOK});
+    command(IDM_COMPILE);
+    EXPECT_EQ(text_of(g_editor.status).rfind("[L:3 C:", 0), 0u) << text_of(g_editor.status);
+    auto selection = static_cast<DWORD>(SendMessage(g_editor.source, EM_GETSEL, 0, 0));
+    EXPECT_EQ(SendMessage(g_editor.source, EM_LINEFROMCHAR, LOWORD(selection), 0), 2) << "the error's line selected";
+    EXPECT_EQ(read("LF.ZNS"), source);
+    SendMessage(g_editor.source, EM_SETSEL, 0, 0);
+    type_into_source("' ");
+    command(IDM_SAVE);
+    EXPECT_EQ(read("LF.ZNS").substr(0, 22), "' DECLARE SUB Main()\r\n");
+}
