@@ -42,10 +42,14 @@ int option_mode(const char* text, int slash, int length)
 }
 
 // Cuts the name to the form the batch modes use; false when the mode must
-// end silently (another extension than .ZNS, or no such file).
-bool resolve_source_name(char* name)
+// end silently (another extension than .ZNS, or no such file). Only the
+// compile modes add ".ZNS" to a name without extension: the quiet mode,
+// which deletes its source, takes the name as it is written.
+bool resolve_source_name(char* name, bool adds_extension)
 {
-    if (!add_source_extension(name, command_line_name_size) || !has_extension(name, ".ZNS"))
+    if (adds_extension && !add_source_extension(name, command_line_name_size))
+        return false;
+    if (!has_extension(name, ".ZNS"))
         return false;
     OFSTRUCT of{};
     if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR)
@@ -109,7 +113,7 @@ int parse_command_line(char* text)
 
 bool compile_from_command_line(char* name)
 {
-    if (!resolve_source_name(name))
+    if (!resolve_source_name(name, true))
         return false;
     int errors = compile_found_source_file(name, error_file_name);
     if (errors == 0)
@@ -125,7 +129,7 @@ bool compile_from_command_line(char* name)
 
 bool compile_silently(char* name)
 {
-    return resolve_source_name(name) && compile_source_quietly(name) == 0;
+    return resolve_source_name(name, false) && compile_source_quietly(name) == 0;
 }
 
 void show_compiler_message_box(const char* text, const char* caption, bool beep)

@@ -202,6 +202,14 @@ TEST(CommandLine, QuietModeDeletesTheSource)
     EXPECT_FALSE(exists(bad));
     EXPECT_FALSE(exists(dir.file("BAD.ZNX")));
 
+    // The quiet mode takes the name as written: no ".ZNS" is added, so the
+    // source of that name is neither compiled nor deleted.
+    std::string named = dir.file("NAMED.ZNS");
+    write_file(named, "DECLARE SUB C_A()\nSUB C_A()\n x = 1\nEND SUB\n");
+    EXPECT_EQ(run(dos(dir.file("NAMED")) + " /VELOR"), 1);
+    EXPECT_TRUE(exists(named));
+    EXPECT_FALSE(exists(dir.file("NAMED.ZNX")));
+
     // Another option word opens the editor on the file, which keeps it (the
     // editor's loop ends at the quit message waiting for it).
     std::string kept = dir.file("KEPT.ZNS");
