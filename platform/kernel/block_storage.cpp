@@ -89,9 +89,10 @@ BlockStorage::~BlockStorage()
 
 size_t BlockStorage::member_at(const Group& group, uint32_t offset)
 {
-    auto after = std::upper_bound(group.members.begin(), group.members.end(), offset,
-                                  [](uint32_t o, const Member& m) { return o < m.offset; });
-    return after == group.members.begin() ? 0 : static_cast<size_t>(after - group.members.begin() - 1);
+    const Member* members = group.members.get();
+    const Member* after = std::upper_bound(members, members + group.member_count, offset,
+                                           [](uint32_t o, const Member& m) { return o < m.offset; });
+    return after == members ? 0 : static_cast<size_t>(after - members - 1);
 }
 
 BlockStorage::Slab* BlockStorage::slab_of(const uint8_t* address)
@@ -187,7 +188,7 @@ BlockStorage::Group* BlockStorage::open_group(uint32_t count, uint64_t bytes)
     if (count == 0 || count > 0xFFFF || bytes > UINT32_MAX)
         return nullptr;
     auto group = std::make_unique<Group>();
-    group->members.reserve(count);
+    group->members = std::make_unique_for_overwrite<Member[]>(count);
     auto* data = static_cast<uint8_t*>(std::malloc(bytes));
     if (!data)
         return nullptr;

@@ -61,7 +61,8 @@ public:
         uint32_t bytes = 0;
         uint32_t filled = 0; // bytes handed to members so far
         uint32_t live = 0;
-        std::vector<Member> members;
+        uint32_t member_count = 0; // members added so far
+        std::unique_ptr<Member[]> members; // room for as many as open_group was told
     };
     struct Bytes {
         uint8_t* data = nullptr; // nullptr when memory is short
@@ -99,11 +100,32 @@ public:
     {
         uint32_t offset = group.filled;
         auto capacity = static_cast<uint32_t>(member_capacity(size));
-        auto member = static_cast<uint16_t>(group.members.size());
-        group.members.push_back(Member{offset, owner});
+        auto member = static_cast<uint16_t>(group.member_count++);
+        group.members[member] = Member{offset, owner};
         group.filled += capacity;
         ++group.live;
         return Bytes{group.data + offset, capacity, &group, member};
+    }
+    // add_member for `count` members at once, in order: each(k, room)
+    // gives member k's size and owner, as a pair, once it is told where its
+    // room begins (room.capacity is then member_capacity of that size). The
+    // group's counts stay in locals meanwhile, so that one member does not
+    // wait on the updates of the one before.
+    template <typename Each>
+    void add_members(Group& group, uint32_t count, Each&& each)
+    {
+        uint32_t offset = group.filled;
+        uint32_t first = group.member_count;
+        Member* member = group.members.get() + first;
+        for (uint32_t k = 0; k < count; ++k) {
+            Bytes room{group.data + offset, 0, &group, static_cast<uint16_t>(first + k)};
+            auto [size, owner] = each(k, room);
+            member[k] = Member{offset, owner};
+            offset += static_cast<uint32_t>(member_capacity(size));
+        }
+        group.filled = offset;
+        group.member_count = first + count;
+        group.live += count;
     }
     // Gives back a whole group whose members are no longer anyone's (a
     // group abandoned while it was being made).

@@ -56,6 +56,38 @@ public:
         return handle;
     }
 
+    // `count` new handles in handles[], the ones that `count` calls of
+    // allocate would give in turn, counted live at once; each must then be
+    // given its object by place() before the table is used again. False,
+    // with nothing taken and the table as it was, when it cannot give them
+    // all. Finding every handle before any object is made lets the slots'
+    // first reads overlap instead of waiting on each other.
+    bool take_handles(uint32_t count, uint16_t* handles)
+    {
+        size_t free_end = m_free.size();
+        uint32_t size = m_size;
+        for (uint32_t k = 0; k < count;) {
+            if (free_end > 0) {
+                uint16_t index = m_free[--free_end];
+                if (!slot(index))
+                    handles[k++] = static_cast<uint16_t>(index + m_base);
+            } else if (size < m_capacity) {
+                handles[k++] = static_cast<uint16_t>(size++ + m_base);
+            } else {
+                return false;
+            }
+        }
+        m_free.resize(free_end);
+        grow_to(size);
+        m_live += count;
+        return true;
+    }
+    // Gives a handle from take_handles its object, which then lives in it.
+    T& place(uint16_t handle, T value)
+    {
+        return slot(static_cast<uint32_t>(handle) - m_base).emplace(std::move(value));
+    }
+
     // `count` handles with consecutive values, the first returned; 0 when no
     // such run is free. Each slot gets a copy of value.
     uint16_t allocate_run(uint32_t count, const T& value)
@@ -100,10 +132,19 @@ public:
         return true;
     }
 
-    // Frees a handle that get() has just found live, without looking again.
-    void release_live(uint16_t handle)
+    // The object behind a live handle as get() finds it, with the handle's
+    // place among the slots for a release_found() after it.
+    T* find(uint16_t handle, uint32_t* index)
     {
-        uint32_t index = static_cast<uint32_t>(handle) - m_base;
+        *index = static_cast<uint32_t>(handle) - m_base;
+        if (handle < m_base || *index >= m_size)
+            return nullptr;
+        std::optional<T>& live = slot(*index);
+        return live ? &*live : nullptr;
+    }
+    // Frees the handle that find() found at index.
+    void release_found(uint32_t index)
+    {
         slot(index).reset();
         m_free.push_back(static_cast<uint16_t>(index));
         --m_live;

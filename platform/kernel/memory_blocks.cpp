@@ -1,7 +1,9 @@
 // The block table behind GlobalAlloc and LocalAlloc; see memory_blocks.h.
 #include "kernel/memory_blocks.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "desktop/shared_state.h"
 #include "win/kernel_memory.h"
@@ -77,43 +79,45 @@ void BlockTable::allocate_copies(uint16_t flags, uint32_t count, const uint8_t* 
 }
 
 // The group members of allocate_copies' blocks (`members` of them, taking
-// `bytes` of the storage) in one group, in one pass that takes each
-// handle, fills its slot and copies its bytes; false, with nothing
-// allocated and handles all 0, when the table or the memory cannot give
-// them all. The handles then taken go back last first, so that the table
-// gives them again as if they had never been taken.
+// `bytes` of the storage) in one group: their handles are taken first, as
+// single allocations in turn would take them, then each slot is filled and
+// its bytes copied in one pass. False, with nothing allocated, handles all 0
+// and the table as it was, when the table or the memory cannot give them all.
 bool BlockTable::allocate_group(uint16_t flags, uint32_t count, const uint8_t* const* sources, const uint32_t* sizes,
                                 uint32_t members, uint64_t bytes, uint16_t* handles)
 {
     BlockStorage::Group* group = m_storage.open_group(members, bytes);
     if (!group)
         return false;
+    if (!m_table.take_handles(members, handles)) {
+        m_storage.abandon_group(*group);
+        std::fill(handles, handles + members, uint16_t{0});
+        return false;
+    }
+    // The members' handles, taken into the front of handles, go to their
+    // blocks' places (from the back, so that none is overwritten unread);
+    // the other blocks get 0 there for now.
+    if (members < count) {
+        for (uint32_t i = count, taken = members; i-- > 0;)
+            handles[i] = is_group_member(sizes[i]) ? handles[--taken] : uint16_t{0};
+    }
     Slot fresh;
     fresh.flags = flags & ~(GMEM_ZEROINIT | GMEM_MODIFY);
-    for (uint32_t i = 0; i < count; ++i) {
+    uint32_t i = 0;
+    m_storage.add_members(*group, members, [&](uint32_t, BlockStorage::Bytes room) {
+        while (!handles[i])
+            ++i;
         uint32_t size = sizes[i];
-        if (!is_group_member(size))
-            continue;
-        Slot* b = nullptr;
-        uint16_t handle = m_table.allocate(fresh, &b);
-        if (!handle) {
-            for (uint32_t k = i; k-- > 0;) {
-                if (handles[k])
-                    m_table.release(handles[k]);
-                handles[k] = 0;
-            }
-            m_storage.abandon_group(*group);
-            return false;
-        }
-        BlockStorage::Bytes room = m_storage.add_member(*group, size, handle);
-        b->data = room.data;
-        b->capacity = room.capacity;
-        b->group = room.group;
-        b->member = room.member;
-        b->size = size;
-        std::memcpy(b->data, sources[i], size);
-        handles[i] = handle;
-    }
+        Slot b = fresh;
+        b.data = room.data;
+        b.group = room.group;
+        b.member = room.member;
+        b.size = size;
+        b.capacity = static_cast<uint32_t>(BlockStorage::member_capacity(size));
+        m_table.place(handles[i], b);
+        std::memcpy(room.data, sources[i], size);
+        return std::pair{size, handles[i++]};
+    });
     return true;
 }
 

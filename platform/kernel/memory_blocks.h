@@ -62,14 +62,15 @@ public:
     // by it in a row.
     uint16_t release(uint16_t handle)
     {
-        Slot* b = block(handle);
-        if (!b || b->locks)
+        uint32_t index = 0;
+        Slot* b = m_table.find(handle, &index);
+        if (!b || b->is_tile || b->locks)
             return handle;
         // The slot goes with the handle, so only the bytes need giving back.
         if (b->data)
             m_storage.release(storage_of(*b));
         bool had_tiles = b->has_tiles;
-        m_table.release_live(handle);
+        m_table.release_found(index);
         if (had_tiles)
             release_tiles(handle);
         return 0;

@@ -18,6 +18,7 @@
 #include "forms/locked_block.h"
 #include "forms/twips.h"
 
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,7 +31,8 @@ constexpr const char* version_not_supported = ".ZNL file Version not supported";
 class FormImageReader {
 public:
     FormImageReader(std::span<const BYTE> image, std::string_view form_name)
-        : m_file(image)
+        : m_image(image)
+        , m_file(image)
         , m_form_name(form_name)
     {
     }
@@ -57,7 +59,7 @@ private:
     bool refuse_block(const FileBlock& block, const char* what, int object_index);
     bool check_header();
     bool read_objects(FormRecord* form, bool is_array_in_place, std::vector<std::string>* old_names);
-    bool read_names(const std::vector<std::string>& old_names, std::vector<std::string_view>* names);
+    bool read_names(const std::vector<std::string>& old_names);
     // Sets *target, when the blocks are made, to a new movable block holding
     // the bytes, which must stay until then; 0 when memory is short (the
     // load goes on without it). Inline, as the two below are asked for
@@ -71,9 +73,14 @@ private:
     // As copy_into_block with a block of the file; nothing for an empty block.
     void read_block(const FileBlock& block, void* target)
     {
-        std::span<const BYTE> bytes;
-        if (block.length > 0 && m_file.slice(block.offset, block.length, &bytes))
-            copy_into_block(bytes, target);
+        if (block.length > 0)
+            copy_into_block(checked_bytes(block), target);
+    }
+    // The bytes of a block that check_block has found inside the image and
+    // that is not empty: not looked at again.
+    std::span<const BYTE> checked_bytes(const FileBlock& block) const
+    {
+        return std::span<const BYTE>(m_image.data() + block.offset, block.length);
     }
     void make_blocks(FormObject* objects);
     void read_form_blocks(FormRecord* form);
@@ -81,6 +88,7 @@ private:
     bool take_field_texts(int index, std::vector<BYTE>& record);
     bool read_data(int index, FormObject& object);
 
+    std::span<const BYTE> m_image;
     ByteReader m_file;
     std::string_view m_form_name;
     std::string m_error;
@@ -98,6 +106,9 @@ private:
     std::vector<std::vector<BYTE>> m_records;
     // Data Field records among them, which hold heap texts, and their handles.
     std::vector<std::pair<size_t, const void*>> m_field_records;
+    // The objects' names, as heap_copy_all takes them.
+    std::unique_ptr<const BYTE*[]> m_name_sources;
+    std::unique_ptr<WORD[]> m_name_sizes;
     // The Tables read, whose row index is made once their blocks are.
     std::vector<WORD> m_tables;
 };
@@ -159,8 +170,11 @@ bool FormImageReader::read_objects(FormRecord* form, bool is_array_in_place, std
                 old_names->push_back(name);
         }
     }
+    // Each object's rectangle is converted to pixels in this pass.
+    TwipsRectToPixels to_pixels;
     for (WORD i = 0; i < m_header.object_count; ++i) {
         FormObject& object = objects[i];
+        object.rect = to_pixels(object.rect);
         object.name = 0;
         object.style = object.action = object.data = object.control = object.auxiliary = 0;
         object.panel_link = 0;
@@ -176,25 +190,58 @@ bool FormImageReader::read_objects(FormRecord* form, bool is_array_in_place, std
     return true;
 }
 
-// The names of the objects in use: from the old entries, else from the name
-// block (one NUL-terminated name per object; missing names are empty).
-// Each name is followed by its NUL, in the image's name block or in
-// old_names, which outlive them.
-bool FormImageReader::read_names(const std::vector<std::string>& old_names, std::vector<std::string_view>* names)
+// The first NUL in [at, end), or end. Names are short: eight bytes are
+// looked at in one step while eight remain, so most names take one step and
+// no call.
+const BYTE* find_nul(const BYTE* at, const BYTE* end)
 {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    for (; end - at >= 8; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        // The lowest byte that is zero sets its high bit here first.
+        if (uint64_t zeros = (word - ones) & ~word & highs)
+            return at + std::countr_zero(zeros) / 8;
+    }
+    while (at != end && *at)
+        ++at;
+    return at;
+}
+
+// The names of the objects in use: from the old entries, else from the name
+// block (one NUL-terminated name per object; missing names are empty). Each
+// name is followed by its NUL, in the image's name block or in old_names,
+// which outlive them.
+bool FormImageReader::read_names(const std::vector<std::string>& old_names)
+{
+    WORD count = m_header.object_count;
+    m_name_sources = std::make_unique_for_overwrite<const BYTE*[]>(count);
+    m_name_sizes = std::make_unique_for_overwrite<WORD[]>(count);
+    auto put = [this](WORD i, const BYTE* name, size_t length) {
+        m_name_sources[i] = name;
+        m_name_sizes[i] = length < 0xFFFF ? static_cast<WORD>(length + 1) : 0;
+    };
     if (m_header.version < 6) {
-        for (const std::string& name : old_names)
-            names->push_back(name);
+        for (WORD i = 0; i < count; ++i)
+            put(i, reinterpret_cast<const BYTE*>(old_names[i].c_str()), old_names[i].size());
         return true;
     }
+    static constexpr BYTE empty_name[] = "";
     std::span<const BYTE> block;
     m_file.slice(m_header.name_block.offset, m_header.name_block.length, &block);
-    ByteReader reader(block);
-    for (WORD i = 0; i < m_header.object_count; ++i) {
-        std::string_view name;
-        if (reader.remaining() > 0 && !reader.c_string(&name))
+    const BYTE* at = block.data();
+    const BYTE* end = at + block.size();
+    for (WORD i = 0; i < count; ++i) {
+        if (at == end) {
+            put(i, empty_name, 0);
+            continue;
+        }
+        const BYTE* nul = find_nul(at, end);
+        if (nul == end)
             return fail_object(i, "its name in the name block has no NUL");
-        names->push_back(name.empty() ? std::string_view("") : name);
+        put(i, nul == at ? empty_name : at, static_cast<size_t>(nul - at));
+        at = nul + 1;
     }
     return true;
 }
@@ -274,10 +321,9 @@ bool FormImageReader::take_field_texts(int index, std::vector<BYTE>& record)
 
 bool FormImageReader::read_style(int index, FormObject& object)
 {
-    std::span<const BYTE> block;
     if (object.style_block.length == 0)
         return true;
-    m_file.slice(object.style_block.offset, object.style_block.length, &block);
+    std::span<const BYTE> block = checked_bytes(object.style_block);
     if (block.size() < sizeof(ObjectStyle))
         return fail_object(index, "its style record of " + std::to_string(block.size()) + " bytes is shorter than 88");
     bool is_field = object.kind == static_cast<WORD>(ObjectKind::DataField);
@@ -309,8 +355,7 @@ bool FormImageReader::read_data(int index, FormObject& object)
     if (object.data_block.length == 0)
         return true;
     if (holds_picture(object)) {
-        std::span<const BYTE> block;
-        m_file.slice(object.data_block.offset, object.data_block.length, &block);
+        std::span<const BYTE> block = checked_bytes(object.data_block);
         std::string why;
         if (!read_picture_block(block, picture_kind(object.sub_kind), &object.data, &object.auxiliary, &why))
             return fail_object(index, why);
@@ -346,18 +391,17 @@ FormReadResult FormImageReader::read()
         LockedBlock<FormRecord> form(record);
         *form.get() = m_header;
         std::vector<std::string> old_names;
-        std::vector<std::string_view> names;
-        if (read_objects(form.get(), is_array_in_place, &old_names) && read_names(old_names, &names)) {
+        if (read_objects(form.get(), is_array_in_place, &old_names) && read_names(old_names)) {
             // At most a style, a data and an action block per object, and the form's own four.
             size_t most_blocks = 3 * size_t{form->object_count} + 4;
             m_block_bytes = std::make_unique_for_overwrite<const BYTE*[]>(most_blocks);
             m_block_sizes = std::make_unique_for_overwrite<DWORD[]>(most_blocks);
             m_block_targets = std::make_unique_for_overwrite<void*[]>(most_blocks);
             read_form_blocks(form.get());
-            convert_form_coordinates(form.get(), FormUnits::Pixels);
+            convert_form_window_coordinates(form.get(), FormUnits::Pixels);
             FormObject* objects = form_objects(form.get());
-            std::vector<HeapBlock> name_blocks(names.size());
-            heap_strdup_all(static_cast<UINT>(names.size()), names.data(), name_blocks.data());
+            auto name_blocks = std::make_unique_for_overwrite<HeapBlock[]>(form->object_count);
+            heap_copy_all(form->object_count, m_name_sources.get(), m_name_sizes.get(), name_blocks.get());
             complete = true;
             for (WORD i = 0; i < form->object_count; ++i) {
                 FormObject& object = objects[i];

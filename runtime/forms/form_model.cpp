@@ -20,6 +20,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -173,38 +174,41 @@ public:
     // Room for the blocks of object_count objects: a style, a data, an
     // auxiliary and an action block each, the form's own four, and a name.
     explicit PendingReleases(size_t object_count = 1)
+        : m_global(std::make_unique_for_overwrite<HGLOBAL[]>(4 * object_count + 4))
+        , m_heap(std::make_unique_for_overwrite<HeapBlock[]>(object_count))
     {
-        m_global.reserve(4 * object_count + 4);
-        m_heap.reserve(object_count);
     }
     PendingReleases(const PendingReleases&) = delete;
     PendingReleases& operator=(const PendingReleases&) = delete;
     ~PendingReleases() { flush(); }
 
+    // Each block is stored whatever it is and counted only when it is one:
+    // no branch for the many objects that lack a block of a kind.
     void global(HGLOBAL block)
     {
-        if (block)
-            m_global.push_back(block);
+        m_global[m_global_count] = block;
+        m_global_count += block != 0;
     }
     void heap(HeapBlock block)
     {
-        if (!block)
-            return;
-        m_heap.push_back(block);
-        if (OFFSETOF(block) == 0)
+        m_heap[m_heap_count] = block;
+        m_heap_count += block != 0;
+        if (block && OFFSETOF(block) == 0)
             flush();
     }
     void flush()
     {
-        global_free_all(static_cast<UINT>(m_global.size()), m_global.data());
-        m_global.clear();
-        main_heap_free_all(static_cast<UINT>(m_heap.size()), m_heap.data());
-        m_heap.clear();
+        global_free_all(static_cast<UINT>(m_global_count), m_global.get());
+        m_global_count = 0;
+        main_heap_free_all(static_cast<UINT>(m_heap_count), m_heap.get());
+        m_heap_count = 0;
     }
 
 private:
-    std::vector<HGLOBAL> m_global;
-    std::vector<HeapBlock> m_heap;
+    std::unique_ptr<HGLOBAL[]> m_global;
+    size_t m_global_count = 0;
+    std::unique_ptr<HeapBlock[]> m_heap;
+    size_t m_heap_count = 0;
 };
 
 // Inlined into free_form_record's loop over a form's objects, for which a

@@ -70,14 +70,25 @@ void heap_strdup_all(UINT count, const std::string_view* texts, HeapBlock* block
     std::vector<const BYTE*> sources(count);
     for (UINT i = 0; i < count; ++i) {
         sources[i] = reinterpret_cast<const BYTE*>(texts[i].data());
-        if ((sizes[i] = text_block_size(texts[i].size())) == 0) {
-            // A text too long gets no block: the rest are made one by one.
-            for (UINT j = 0; j < count; ++j)
-                blocks[j] = heap_strdup(0, texts[j].data());
-            return;
-        }
+        sizes[i] = text_block_size(texts[i].size());
     }
-    heapward::allocate_copies(main_heap, count, sources.data(), sizes.data(), blocks);
+    heap_copy_all(count, sources.data(), sizes.data(), blocks);
+}
+
+void heap_copy_all(UINT count, const BYTE* const* sources, const WORD* sizes, HeapBlock* blocks)
+{
+    // The texts between two that are too long are made in one go; a text
+    // too long gets no block, as heap_strdup gives it none.
+    UINT start = 0;
+    for (UINT i = 0; i <= count; ++i) {
+        if (i < count && sizes[i] != 0)
+            continue;
+        heapward::allocate_copies(main_heap, i - start, sources + start, sizes + start,
+                                  blocks + start);
+        if (i < count)
+            blocks[i] = 0;
+        start = i + 1;
+    }
 }
 
 const char* heap_text(HeapBlock block)

@@ -34,6 +34,9 @@ HeapBlock heap_strdup(HeapBlock block, const char* text);
 // texts[i]) gives it: the names of a form read from a file. Each text is
 // followed by its NUL, so that its length need not be measured again.
 void heap_strdup_all(UINT count, const std::string_view* texts, HeapBlock* blocks);
+// The same for texts already measured: sizes[i] bytes (the NUL included) of
+// sources[i]; a size of 0 marks a text too long for a block, which gets none.
+void heap_copy_all(UINT count, const BYTE* const* sources, const WORD* sizes, HeapBlock* blocks);
 // HEAPWARD's result: TRUE, or FALSE when the block is not a live block.
 BOOL main_heap_free(HeapBlock block);
 // main_heap_free of each of count blocks in turn, in one go: a form's names.

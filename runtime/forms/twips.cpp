@@ -83,7 +83,14 @@ RECT convert_rect(const RECT& r, FormUnits to)
 }
 } // namespace
 
-void convert_form_coordinates(FormRecord* form, FormUnits to)
+TwipsRectToPixels::TwipsRectToPixels()
+    : m_dpi_x(screen_dpi_x)
+    , m_dpi_y(screen_dpi_y)
+    , m_is_field_scale(is_field_scale(screen_dpi_x) && is_field_scale(screen_dpi_y))
+{
+}
+
+void convert_form_window_coordinates(FormRecord* form, FormUnits to)
 {
     POINT position = convert_point(form->window_x, form->window_y, to);
     POINT size = convert_point(form->window_cx, form->window_cy, to);
@@ -94,14 +101,16 @@ void convert_form_coordinates(FormRecord* form, FormUnits to)
     form->window_cy = size.y;
     form->extent_cx = extent.x;
     form->extent_cy = extent.y;
+}
+
+void convert_form_coordinates(FormRecord* form, FormUnits to)
+{
+    convert_form_window_coordinates(form, to);
     FormObject* objects = form_objects(form);
-    if (to == FormUnits::Pixels && is_field_scale(screen_dpi_x) && is_field_scale(screen_dpi_y)) {
-        int dpi_x = screen_dpi_x, dpi_y = screen_dpi_y;
-        for (WORD i = 0; i < form->object_count; ++i) {
-            RECT& r = objects[i].rect;
-            r = RECT{field_twips_to_pixels(r.left, dpi_x), field_twips_to_pixels(r.top, dpi_y),
-                     field_twips_to_pixels(r.right, dpi_x), field_twips_to_pixels(r.bottom, dpi_y)};
-        }
+    if (to == FormUnits::Pixels) {
+        TwipsRectToPixels to_pixels;
+        for (WORD i = 0; i < form->object_count; ++i)
+            objects[i].rect = to_pixels(objects[i].rect);
         return;
     }
     for (WORD i = 0; i < form->object_count; ++i)

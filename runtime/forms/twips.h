@@ -34,6 +34,26 @@ constexpr int16_t field_twips_to_pixels(int16_t value, int dpi)
 
 struct FormRecord;
 
+// The conversion of records' rectangles from twips to pixels at the screen
+// resolution, as convert_form_coordinates makes it for each object: inline,
+// so that a form's reader converts each object in the pass that reads it.
+class TwipsRectToPixels {
+public:
+    TwipsRectToPixels();
+    RECT operator()(const RECT& r) const
+    {
+        if (!m_is_field_scale)
+            return rect_to_pixels(r, m_dpi_x, m_dpi_y);
+        return RECT{field_twips_to_pixels(r.left, m_dpi_x), field_twips_to_pixels(r.top, m_dpi_y),
+                    field_twips_to_pixels(r.right, m_dpi_x), field_twips_to_pixels(r.bottom, m_dpi_y)};
+    }
+
+private:
+    int m_dpi_x;
+    int m_dpi_y;
+    bool m_is_field_scale;
+};
+
 // Converts the header's window position, window size and form extent and the
 // rectangles of the objects in use, from pixels to twips or back, with the
 // screen resolution. `form` heads a whole record (or its image). A value
@@ -41,3 +61,5 @@ struct FormRecord;
 // one it holds.
 enum class FormUnits { Pixels, Twips };
 void convert_form_coordinates(FormRecord* form, FormUnits to);
+// The same for the header's window position, window size and extent alone.
+void convert_form_window_coordinates(FormRecord* form, FormUnits to);

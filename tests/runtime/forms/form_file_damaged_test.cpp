@@ -81,6 +81,15 @@ std::vector<DamagedCase> damaged_cases()
         cases.push_back({"name without NUL", f.bytes(), "object 1: its name in the name block has no NUL"});
     }
     {
+        B f(7, 20, 2);
+        f.set_object(0, 1, 51, RECT{0, 0, 150, 150});
+        f.set_object(1, 2, 51, RECT{0, 0, 150, 150});
+        std::vector<BYTE> names = {'F', 'I', 'R', 'S', 'T', 0};
+        names.insert(names.end(), 21, 'n');
+        f.add_block(B::NAMES, names);
+        cases.push_back({"long second name without NUL", f.bytes(), "object 2: its name in the name block has no NUL"});
+    }
+    {
         B f = one_object_form();
         f.add_block(f.style_pair(0), std::vector<BYTE>(87, 0));
         cases.push_back({"short style", f.bytes(), "object 1: its style record of 87 bytes is shorter than 88"});

@@ -275,6 +275,31 @@ TEST_F(FormFile, ALastIdBelowAnObjectsIdIsRaisedToIt)
     free_form_record(record);
 }
 
+// Names of every length around the reader's eight-byte steps, the last one
+// ending the block, and objects past the block's end, which get empty names.
+TEST_F(FormFile, NamesOfEveryLengthReadFromTheNameBlock)
+{
+    const std::vector<std::string> names = {"", "A", "SEVEN_7", "EIGHT_88", "NINE_9999", "FIFTEEN_1234567",
+                                            "SIXTEEN_12345678", "SEVENTEEN_1234567", "X"};
+    const size_t count = names.size() + 2;
+    FormImageBuilder file(7, 20, static_cast<WORD>(count));
+    std::vector<BYTE> block;
+    for (size_t i = 0; i < count; ++i)
+        file.set_object(static_cast<int>(i), static_cast<WORD>(i + 1), 51, RECT{0, 0, 150, 150});
+    for (const std::string& name : names) {
+        block.insert(block.end(), name.begin(), name.end());
+        block.push_back(0);
+    }
+    file.add_block(FormImageBuilder::NAMES, block);
+    HGLOBAL record = read(file.bytes());
+    ASSERT_NE(record, 0);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(heap_text(object_at(record, static_cast<int>(i)).name), i < names.size() ? names[i].c_str() : "");
+    }
+    free_form_record(record);
+}
+
 TEST_F(FormFile, ReadingConvertsWithTheScreenResolution)
 {
     FormImageBuilder file(7, 20, 1);
