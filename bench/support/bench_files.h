@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace bench_support {
 
 // `name` in $TMPDIR (when it is an absolute path), else in /tmp.
@@ -14,6 +16,24 @@ inline std::string host_temp_file(const char* name)
 {
     const char* tmp = std::getenv("TMPDIR");
     return std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/" + name;
+}
+
+// A directory of this process's own in $TMPDIR or /tmp, made on first use
+// and removed with what it holds when the program ends, so that benchmarks
+// run at the same time do not write each other's files.
+inline const std::string& process_temp_directory()
+{
+    struct Directory {
+        std::string path = host_temp_file(("zendrel-bench-" + std::to_string(getpid())).c_str());
+        Directory() { std::filesystem::create_directories(path); }
+        ~Directory()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Directory dir;
+    return dir.path;
 }
 
 // The DOS path of a host path on drive C:, which stands for the host's root.
