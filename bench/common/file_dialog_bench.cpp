@@ -43,7 +43,7 @@ int scan(const std::string& pattern)
 
 static void BM_FileDialogListing5000(benchmark::State& state)
 {
-    std::string dir = bench_support::host_temp_file("zendrel-bench-file-dialog");
+    std::string dir = bench_support::process_temp_file("zendrel-bench-file-dialog");
     std::filesystem::create_directories(dir);
     for (int i = 0; i < file_count; ++i)
         std::ofstream(dir + "/F" + std::to_string(i) + ".ZNS");

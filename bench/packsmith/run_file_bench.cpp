@@ -31,7 +31,7 @@ std::string member_name(int i)
 // A directory of 1,000 files and their list file, made once.
 std::string prepare_members()
 {
-    std::string dir = bench_support::dos_path_of(bench_support::host_temp_file("zendrel_pack_bench"));
+    std::string dir = bench_support::dos_path_of(bench_support::process_temp_file("zendrel_pack_bench"));
     _dos_mkdir(dir.c_str());
     _dos_chdir(dir.c_str());
     std::vector<char> bytes(member_size, 'm');

@@ -24,7 +24,7 @@ constexpr UINT block_size = 64000;
 // BIG.BIN and the run file BIG.ZNR that packs it, made once.
 std::string prepare_run_file()
 {
-    std::string dir = bench_support::dos_path_of(bench_support::host_temp_file("zendrel_extract_bench"));
+    std::string dir = bench_support::dos_path_of(bench_support::process_temp_file("zendrel_extract_bench"));
     _dos_mkdir(dir.c_str());
     _dos_chdir(dir.c_str());
     std::vector<char> bytes(member_size);

@@ -36,6 +36,9 @@ inline const std::string& process_temp_directory()
     return dir.path;
 }
 
+// `name` in process_temp_directory(): the place for a benchmark's files.
+inline std::string process_temp_file(const char* name) { return process_temp_directory() + "/" + name; }
+
 // The DOS path of a host path on drive C:, which stands for the host's root.
 inline std::string dos_path_of(const std::string& host)
 {

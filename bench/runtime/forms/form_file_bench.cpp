@@ -41,7 +41,7 @@ HGLOBAL thousand_object_form()
 
 std::string bench_file(const char* name)
 {
-    return bench_support::dos_path_of(bench_support::process_temp_directory() + "/" + name);
+    return bench_support::dos_path_of(bench_support::process_temp_file(name));
 }
 
 using bench_support::seconds_since;

@@ -17,13 +17,13 @@
 namespace {
 
 using bench_support::dos_path_of;
-using bench_support::host_temp_file;
+using bench_support::process_temp_file;
 using bench_support::seconds_since;
 
 void BM_CopyFile100MB(benchmark::State& state)
 {
-    std::string source = host_temp_file("zcopysrc.bin");
-    std::string target = host_temp_file("zcopydst.bin");
+    std::string source = process_temp_file("zcopysrc.bin");
+    std::string target = process_temp_file("zcopydst.bin");
     {
         std::vector<char> block(1 << 20, 'z');
         std::ofstream out(source, std::ios::binary);

@@ -44,7 +44,7 @@ double seconds_of(const std::vector<std::string>& arguments, const std::string& 
 
 static void BM_FoldexAgainstGzip(benchmark::State& state)
 {
-    std::string plain = bench_support::host_temp_file("foldex_bench.bin");
+    std::string plain = bench_support::process_temp_file("foldex_bench.bin");
     std::string packed = plain + ".fx.gz", unpacked = plain + ".fx.out", gzipped = plain + ".gz";
     std::string gunzipped = plain + ".gz.out";
     if (!write_sample(plain)) {

@@ -79,7 +79,7 @@ size_t read_every_field(const std::string& dos)
 
 static void BM_XblinkReadEveryField(benchmark::State& state)
 {
-    std::string host = bench_support::host_temp_file("xblink_bench.dbf");
+    std::string host = bench_support::process_temp_file("xblink_bench.dbf");
     std::string dos = make_table(host);
     if (dos.empty()) {
         state.SkipWithError("the table could not be made");

@@ -121,7 +121,7 @@ void print_with_textout(const std::vector<PrintedPage>& pages)
 
 static void BM_ReportOf10000RowsAgainstTextOut(benchmark::State& state)
 {
-    std::string dir = bench_support::host_temp_file("zendrel_report_bench");
+    std::string dir = bench_support::process_temp_file("zendrel_report_bench");
     std::filesystem::create_directories(dir + "/windows");
     setenv("ZENDREL_WINDIR", (dir + "/windows").c_str(), 0);
     WriteProfileString("windows", "device", "PDF Printer,PDF,PDF:");
