@@ -2,6 +2,7 @@
 // writer of the layer's module "pdf" writes (see pdf_pages.h, pdf_writer.h).
 #include "gdi/pdf_pages.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "gdi/pdf_writer.h"
@@ -24,6 +25,49 @@ void add_page_text(std::vector<PdfText>& texts, PdfText text)
     texts.push_back(std::move(text));
 }
 
+namespace {
+
+constexpr uint32_t PAPER = 0xFFFFFFu;
+
+bool is_paper(uint32_t pixel) { return (pixel & 0xFFFFFFu) == PAPER; }
+
+// Any other colour clears a bit of white in it. Summed over the whole row,
+// without stopping early, so that the loop runs on vectors.
+bool row_is_paper(const Surface& page, int y)
+{
+    const uint32_t* row = page.row(y);
+    uint32_t common = PAPER;
+    for (int x = 0; x < page.width; ++x)
+        common &= row[x];
+    return common == PAPER;
+}
+
+} // namespace
+
+IntRect painted_area(const Surface& page)
+{
+    int top = 0;
+    while (top < page.height && row_is_paper(page, top))
+        ++top;
+    if (top == page.height)
+        return {};
+    int bottom = page.height;
+    while (row_is_paper(page, bottom - 1))
+        --bottom;
+    // Each row is searched only outside the columns already known painted.
+    int left = page.width, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* row = page.row(y);
+        left = static_cast<int>(std::find_if_not(row, row + left, is_paper) - row);
+        for (int x = page.width; x > right; --x)
+            if (!is_paper(row[x - 1])) {
+                right = x;
+                break;
+            }
+    }
+    return {left, top, right, bottom};
+}
+
 PdfDocument::PdfDocument(const std::string& path, int width, int height, int dpi)
 {
     using OpenWriter = PdfWriter* (*)(const char*, int, int, int);
@@ -36,10 +80,10 @@ PdfDocument::~PdfDocument() = default;
 
 bool PdfDocument::is_open() const { return m_writer && m_writer->is_open(); }
 
-void PdfDocument::add_page(const Surface& page, const std::vector<PdfText>& texts)
+void PdfDocument::add_page(const Surface& page, const IntRect& painted, const std::vector<PdfText>& texts)
 {
     if (m_writer)
-        m_writer->add_page(page, texts);
+        m_writer->add_page(page, painted.is_empty(), texts);
 }
 
 bool PdfDocument::close() { return m_writer && m_writer->close(); }

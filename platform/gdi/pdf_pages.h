@@ -30,6 +30,10 @@ struct PdfText {
 // run already there, so the page shows it, and a reader finds it, once.
 void add_page_text(std::vector<PdfText>& texts, PdfText text);
 
+// The smallest rectangle of the page that holds every pixel drawn in
+// another colour than the paper's white; empty for a blank page.
+IntRect painted_area(const Surface& page);
+
 class PdfWriter;
 
 class PdfDocument {
@@ -43,7 +47,10 @@ public:
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     bool is_open() const;
-    void add_page(const Surface& page, const std::vector<PdfText>& texts);
+    // A page whose raster is blank (its painted_area is empty: text alone
+    // was drawn) goes without its raster, which spares the writer a whole
+    // page of pixels to copy and compress for every page of a listing.
+    void add_page(const Surface& page, const IntRect& painted, const std::vector<PdfText>& texts);
     // Finishes the file; false when cairo reported an error.
     bool close();
 

@@ -81,18 +81,20 @@ public:
 
     bool is_open() const override { return m_surface != nullptr; }
 
-    void add_page(const Surface& page, const std::vector<PdfText>& texts) override
+    void add_page(const Surface& page, bool is_blank, const std::vector<PdfText>& texts) override
     {
         if (!m_surface)
             return;
         cairo_t* cr = cairo_create(m_surface);
         cairo_scale(cr, m_scale, m_scale);
-        cairo_surface_t* image =
-            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(page.pixels), CAIRO_FORMAT_RGB24,
-                                                page.width, page.height, page.pitch * 4);
-        cairo_set_source_surface(cr, image, 0, 0);
-        cairo_paint(cr);
-        cairo_surface_destroy(image);
+        if (!is_blank) {
+            cairo_surface_t* image =
+                cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(page.pixels),
+                                                    CAIRO_FORMAT_RGB24, page.width, page.height, page.pitch * 4);
+            cairo_set_source_surface(cr, image, 0, 0);
+            cairo_paint(cr);
+            cairo_surface_destroy(image);
+        }
         for (const PdfText& text : texts)
             if (cairo_font_face_t* face = this->face(text.font_file, text.face_index))
                 show_text(cr, face, text);

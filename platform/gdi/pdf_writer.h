@@ -13,7 +13,10 @@ class PdfWriter {
 public:
     virtual ~PdfWriter() = default;
     virtual bool is_open() const = 0;
-    virtual void add_page(const Surface& page, const std::vector<PdfText>& texts) = 0;
+    // The raster is written whole unless it is blank: readers place an
+    // image of the whole page pixel for pixel, where a part of it would be
+    // resampled and blur its thin lines.
+    virtual void add_page(const Surface& page, bool is_blank, const std::vector<PdfText>& texts) = 0;
     // Finishes the file; false when it could not be written whole.
     virtual bool close() = 0;
 };

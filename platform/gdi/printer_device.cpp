@@ -128,9 +128,10 @@ bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, c
     return true;
 }
 
-void PrinterDevice::clear_page()
+void PrinterDevice::clear_page(const IntRect& painted)
 {
-    std::fill(m_pixels.begin(), m_pixels.end(), 0xFFFFFFu);
+    for (int y = painted.top; y < painted.bottom; ++y)
+        std::fill(m_page.row(y) + painted.left, m_page.row(y) + painted.right, 0xFFFFFFu);
     m_texts.clear();
     m_next_band = 0;
     m_band = nullptr;
@@ -178,9 +179,12 @@ int PrinterDevice::new_frame()
 {
     if (!m_document)
         return SP_ERROR;
-    m_document->add_page(m_page, m_texts);
+    // Only the painted part of the page is written, and cleared for the
+    // next page: the rest is still white.
+    IntRect painted = painted_area(m_page);
+    m_document->add_page(m_page, painted, m_texts);
     ++m_pages;
-    clear_page();
+    clear_page(painted);
     if (!asks_to_go_on()) {
         abort_doc();
         return SP_APPABORT;

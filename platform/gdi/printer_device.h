@@ -56,7 +56,10 @@ private:
     int abort_doc();
     // Calls the abort procedure; false when it asks to stop.
     bool asks_to_go_on();
-    void clear_page();
+    // Makes the page white again where it may have been drawn on (the
+    // whole page unless told), and drops its texts.
+    void clear_page() { clear_page({0, 0, m_width, m_height}); }
+    void clear_page(const IntRect& painted);
 
     std::string m_directory;
     int m_width;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "canvas.h"
@@ -202,6 +203,39 @@ TEST(PrinterDirectory, ASettingOnNoDriveIsToldAndTheJobGoesToPrints)
     std::vector<std::string> files = pdf_files(prints);
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("Astray"), std::string::npos);
+}
+
+// A page of text alone goes to the PDF without the page's raster; a page
+// with a drawing carries it, and the next page no longer shows the drawing.
+TEST_F(PrinterFixture, APageCarriesTheRasterOfItsDrawingOnly)
+{
+    ASSERT_GT(Escape(printer, STARTDOC, 5, "Boxes", nullptr), 0);
+    TextOut(printer, 300, 300, "Only text", 9);
+    ASSERT_GT(Escape(printer, NEWFRAME, 0, nullptr, nullptr), 0);
+    PatBlt(printer, 600, 900, 300, 150, BLACKNESS);
+    ASSERT_GT(Escape(printer, NEWFRAME, 0, nullptr, nullptr), 0);
+    TextOut(printer, 300, 300, "Blank again", 11);
+    ASSERT_GT(Escape(printer, NEWFRAME, 0, nullptr, nullptr), 0);
+    ASSERT_GT(Escape(printer, ENDDOC, 0, nullptr, nullptr), 0);
+
+    std::vector<std::string> files = pdf_files(out.path());
+    ASSERT_EQ(files.size(), 1u);
+    // pdfimages -list: two heading lines, then "page num type width height ...".
+    std::istringstream list(output_of("pdfimages -list '" + files[0] + "'"));
+    std::vector<std::string> images;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream fields(line);
+        std::string page, number, type, width, height;
+        if (fields >> page >> number >> type >> width >> height && type == "image")
+            images.push_back(page + ": " + width + " x " + height);
+    }
+    EXPECT_EQ(images, std::vector<std::string>{"2: 2550 x 3300"});
+    std::string text = output_of("pdftotext '" + files[0] + "' -");
+    EXPECT_NE(text.find("Only text"), std::string::npos) << text;
+    EXPECT_NE(text.find("Blank again"), std::string::npos) << text;
+    PageImage page = render_pdf_page(files[0], 2, 100, out.path());
+    EXPECT_LT(page.darkest_near(250, 325), 0x404040) << "the box, at a third of its place at 300 dpi";
+    EXPECT_TRUE(page.is_paper(150, 150));
 }
 
 TEST_F(PrinterFixture, TextBackgroundsAndPrefixesAreDrawnOnThePage)
