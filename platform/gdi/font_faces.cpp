@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "kernel/codepage.h"
 #include "kernel/lazy_libraries.h"
@@ -234,7 +236,30 @@ RasterChoice choose_strike(const std::vector<Strike>& strikes, int height, bool 
     return choose_raster_size(heights, height > 0 ? height : -height, has_outline);
 }
 
+std::string fontconfig_match(const char* family, bool bold, bool italic, int& index);
+
+// The file of a face as fontconfig matches it, once for each face, weight
+// and slant: the PDF printer asks for every run of text it prints, and a
+// match reads through the whole font configuration.
 std::string fontconfig_file(const char* family, bool bold, bool italic, int& index)
+{
+    struct Match {
+        std::string path;
+        int index;
+    };
+    static std::map<std::tuple<std::string, bool, bool>, Match> s_matches;
+    auto key = std::make_tuple(std::string(family), bold, italic);
+    auto found = s_matches.find(key);
+    if (found == s_matches.end()) {
+        Match match{{}, 0};
+        match.path = fontconfig_match(family, bold, italic, match.index);
+        found = s_matches.emplace(std::move(key), std::move(match)).first;
+    }
+    index = found->second.index;
+    return found->second.path;
+}
+
+std::string fontconfig_match(const char* family, bool bold, bool italic, int& index)
 {
     // fontconfig's configuration lives for the process; FcFini at exit
     // hands its memory back.
