@@ -3,6 +3,8 @@
 // the field descriptions of registered panels.
 #include "designer_parts.h"
 
+#include "win/kernel_text.h"
+
 #include <string>
 #include <utility>
 
@@ -121,11 +123,13 @@ int find_duplicate_panel_names()
     for (int row = 1; row <= rows; ++row) {
         std::string name = list_cell(row, PANEL_NAME);
         bool repeated = false;
+        // The generated form's panels tell their names apart regardless of
+        // case, so names that differ in case alone are one name.
         for (int later = row + 1; later <= rows && !repeated; ++later)
-            repeated = list_cell(later, PANEL_NAME) == name;
+            repeated = lstrcmpi(list_cell(later, PANEL_NAME).c_str(), name.c_str()) == 0;
         bool is_listed = false;
         for (int r = 1; r <= listed && !is_listed; ++r)
-            is_listed = list_cell(r, REPEATED_NAMES) == name;
+            is_listed = lstrcmpi(list_cell(r, REPEATED_NAMES).c_str(), name.c_str()) == 0;
         if (repeated && !is_listed)
             set_cell(main, TABLE_WINDOWS, ++listed, REPEATED_NAMES, name.c_str());
     }

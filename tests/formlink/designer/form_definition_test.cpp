@@ -151,18 +151,23 @@ TEST_F(FormDefinition, TwoWindowsOfOnePanelNameAreRefusedUntilOneIsRenamed)
         retype("FORM_PANEL", name);
         driver.click("genform", "ID_OK").run();
     };
-    name_orders("dept");
-    std::vector<std::string> listed;
-    driver.then([&] { EXPECT_EQ(build_form_definition(), 0); });
-    driver.then([&] { listed = list_items(control_of(driver.form("paneldel"), "ID_PANELDEL_LIST")); },
-                [&] { return driver.form("paneldel") != 0; });
-    driver.then([&] {
-        EXPECT_FALSE(driver.is_visible("paneldel", "ID_PANELDEL_YES"));
-        EXPECT_FALSE(driver.is_visible("paneldel", "ID_PANELDEL_NO"));
-    });
-    driver.click("paneldel", "ID_PANELDEL_OK").run();
-    EXPECT_EQ(listed, std::vector<std::string>{"dept"});
-    EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3) << "both windows stay";
+    // Names that differ in case alone are one name to the generated form's
+    // panels, so they are refused too.
+    for (const char* name : {"dept", "DEPT"}) {
+        SCOPED_TRACE(name);
+        name_orders(name);
+        std::vector<std::string> listed;
+        driver.then([&] { EXPECT_EQ(build_form_definition(), 0); });
+        driver.then([&] { listed = list_items(control_of(driver.form("paneldel"), "ID_PANELDEL_LIST")); },
+                    [&] { return driver.form("paneldel") != 0; });
+        driver.then([&] {
+            EXPECT_FALSE(driver.is_visible("paneldel", "ID_PANELDEL_YES"));
+            EXPECT_FALSE(driver.is_visible("paneldel", "ID_PANELDEL_NO"));
+        });
+        driver.click("paneldel", "ID_PANELDEL_OK").run();
+        EXPECT_EQ(listed, std::vector<std::string>{"dept"});
+        EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3) << "both windows stay";
+    }
 
     // A name typed with the data separator is stored with a blank, and the
     // cells behind it stay in place.
