@@ -284,6 +284,9 @@ int load_table_description(HWND window, const char* table, const char* sql_table
     size_t length = std::strlen(name);
     while (length > 0 && name[length - 1] == ' ')
         name[--length] = '\0';
+    // Emptied first: a session that does not answer leaves the table as it
+    // was, which would lend this table another table's columns.
+    api_clear(window, table);
     api_sql_session_msg17(window, session);
     api_sql_query_to_object(window, session, name, table, CATALOG_COLUMNS);
     api_sql_session_msg14(window, session);

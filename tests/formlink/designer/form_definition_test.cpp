@@ -282,4 +282,18 @@ TEST_F(FormDefinition, ASaveThatFailsKeepsTheDesignUnsaved)
     EXPECT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 3);
 }
 
+// A data server that stops answering (a Connect that failed) lends no
+// table the columns of the one described before.
+TEST_F(FormDefinition, ATableOpenedWhileTheServerDoesNotAnswerListsNoOtherTablesColumns)
+{
+    open_three_panels();
+    command(driver, "IDM_CONNECT_SERVER");
+    answer_logon(driver, ConnectTexts{"", "", "", "C:\\NO\\SUCH\\PLACE.DB"});
+    driver.answer_message_box(IDOK).run();
+    ASSERT_EQ(list_items(control_of(main, "SQLLIST")).at(0), "customer");
+    double_click_item(driver, "formlink", "SQLLIST", 0).run();
+    ASSERT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 4);
+    EXPECT_EQ(list_items(field_list(window_of_row(4))), std::vector<std::string>{});
+}
+
 } // namespace
