@@ -181,7 +181,9 @@ void describe_panel(int row, std::string& fetched)
     fetched = table;
 }
 
-void append_panel_rows(int list_row, std::string& fetched)
+// Appends the panel's rows: false when its chosen columns have no
+// description to take their types from.
+bool append_panel_rows(int list_row, std::string& fetched)
 {
     HWND window = table_window_of_row(list_row);
     bool first_source = true;
@@ -198,9 +200,11 @@ void append_panel_rows(int list_row, std::string& fetched)
         int row = rows_of(DEFINITION) + 1;
         put(DEFINITION, row, FIELD_TABLE, table);
         put(DEFINITION, row, FIELD_PANEL, panel);
-        return;
+        return true;
     }
     describe_panel(list_row, fetched);
+    if (rows_of(DESCRIPTION) == 0)
+        return false;
     std::string registered = table_list_cell(list_row, REGISTERED);
     bool is_registered = !registered.empty() && registered != "0";
     std::string repeated = table_list_cell(list_row, REPEATED_ROWS);
@@ -220,6 +224,16 @@ void append_panel_rows(int list_row, std::string& fetched)
             put(DEFINITION, row, FIELD_KEY_ORDINAL, std::to_string(++key_ordinal));
         put(DEFINITION, row, FIELD_SHOWN, shown_flag(window, item));
     }
+    return true;
+}
+
+// A data server that does not answer describes no table: a definition
+// without its columns' types would replace the one saved before.
+void tell_undescribed_table(int list_row)
+{
+    std::string text = "The columns of the table '" + table_list_cell(list_row, SQL_NAME) +
+                       "' could not be read from the data server: the form definition is not saved.";
+    designer_warning(text.c_str());
 }
 
 int build_panel_rows()
@@ -233,9 +247,13 @@ int build_panel_rows()
     }
     api_clear(area(), DEFINITION);
     std::string fetched;
-    for (int j = 1; j <= table_window_rows(); ++j)
-        if (int row = panel_row(j); row != 0 && table_window_of_row(row))
-            append_panel_rows(row, fetched);
+    for (int j = 1; j <= table_window_rows(); ++j) {
+        int row = panel_row(j);
+        if (row != 0 && table_window_of_row(row) && !append_panel_rows(row, fetched)) {
+            tell_undescribed_table(row);
+            return 0;
+        }
+    }
     return 1;
 }
 

@@ -296,4 +296,25 @@ TEST_F(FormDefinition, ATableOpenedWhileTheServerDoesNotAnswerListsNoOtherTables
     EXPECT_EQ(list_items(field_list(window_of_row(4))), std::vector<std::string>{});
 }
 
+// Nor is a design saved without its columns' types: the save is refused
+// with a warning, and the definition saved before stays as it was.
+TEST_F(FormDefinition, ASaveWhileTheServerDoesNotAnswerKeepsTheSavedDefinition)
+{
+    open_three_panels();
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(driver.directory().dos_file("DESIGN.ZFD")).run();
+    std::string saved = read_file_bytes(driver.directory().file("DESIGN.ZFD"));
+    ASSERT_FALSE(saved.empty());
+    command(driver, "IDM_CONNECT_SERVER");
+    answer_logon(driver, ConnectTexts{"", "", "", "C:\\NO\\SUCH\\PLACE.DB"});
+    driver.answer_message_box(IDOK).run();
+    double_click_field(driver, emp, 2).run();
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    command(driver, "IDM_F_SAVE").run();
+    EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{"The columns of the table 'dept' could not be read from "
+                                                           "the data server: the form definition is not saved."});
+    EXPECT_EQ(read_file_bytes(driver.directory().file("DESIGN.ZFD")), saved);
+    EXPECT_EQ(designer().is_dirty, 1);
+}
+
 } // namespace
