@@ -2,7 +2,8 @@
 // or DELETE on the update session, between a before event that may veto it
 // and an after event; an entry that is vetoed, refused, changed meanwhile
 // by another session (option 0x200) or failed is undone, so that the rows
-// show what the database holds. Mode 3 undoes every entry and sends no
+// show what the database holds. An inserted row, and under option 0x200 an
+// updated one, is read back after its statement. Mode 3 undoes every entry and sends no
 // change. A panel with option 2 applies only when PanelApply asks, and
 // reverts otherwise.
 #include "data/panels.h"
@@ -197,6 +198,14 @@ bool apply_entry(HWND form_window, int id, int n, int mode)
         applied = false;
     } else if (kind == ChangeKind::Insert && read_by_keys(form_window, id, saved)) {
         copy_work_row(form_window, find_panel(form_window, id), row);
+    } else if (kind == ChangeKind::Update && (panel = find_panel(form_window, id)) != nullptr &&
+               (panel->options & PANEL_CHECK_CONCURRENT)) {
+        // The row is read back by its new key values: the next check of
+        // this row compares the database with what it holds (11 for a
+        // typed 011), not with the text typed.
+        save_row_values(form_window, panel, n, row);
+        if ((panel = find_panel(form_window, id)) != nullptr && read_by_keys(form_window, id, saved_values(panel, n)))
+            copy_work_row(form_window, find_panel(form_window, id), row);
     }
     if ((panel = find_panel(form_window, id)) != nullptr)
         raise_panel_event(form_window, id, PanelName(*panel).text, PANEL_GROUP_DATA, events.after);

@@ -145,6 +145,25 @@ TEST_P(PanelChangesOnEachEngine, NamesWithBlanksCapitalsAndReservedWordsAreQuote
     EXPECT_EQ(tool(rows), "2\tBen\t21\t3\r\n");
 }
 
+// The concurrency check compares the row with what the database held when
+// the row was first changed: a row that this panel updated before, with a
+// value the database keeps in another form (011 as 11), is no concurrent
+// change.
+TEST_P(PanelChangesOnEachEngine, ARowUpdatedBeforeIsNoConcurrentChange)
+{
+    open_people();
+    panel_set_options(handle, 0x201);
+    EXPECT_EQ(type("p.qty.1", "011"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    size_t shown = platform::shown_message_boxes().size();
+    EXPECT_EQ(type("p.name.1", "Anna"), 1);
+    platform::queue_message_box_answer(IDOK);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(platform::shown_message_boxes().size(), shown);
+    EXPECT_EQ(rows(), "1\tAnna\t11\r\n2\tBen\t20\r\n3\tCat\t30\r\n4\tDan\t40\r\n");
+    platform::clear_message_box_answers();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PanelChangesOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          znlsql_tests::engine_name);
 
