@@ -10,6 +10,8 @@
 #include "controls/table_store_text.h"
 #include "shell/shell.h"
 
+#include "win/user.h"
+
 using namespace table_store;
 
 namespace {
@@ -117,9 +119,15 @@ void keep_table_values_whole(HGLOBAL record, int index)
     TableRef table;
     if (!find_table(record, index, &table))
         return;
-    LockedBlock<TableStyle> style(table.object.style);
-    if (style_fits(style))
+    {
+        LockedBlock<TableStyle> style(table.object.style);
+        if (!style_fits(style) || style->cells_end_at_tab)
+            return;
         style->cells_end_at_tab = 1;
+    }
+    // The window may have drawn the new content already, split.
+    if (table.object.control)
+        InvalidateRect(table.object.control, nullptr, TRUE);
 }
 
 char table_cell_separator(const FormObject& table) { return cell_separator_of(table); }

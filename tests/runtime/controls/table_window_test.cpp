@@ -86,12 +86,15 @@ TEST_F(TableWindowTest, ATenByTenTablePaintsItsGridTitlesAndRowNumbers)
 TEST_F(TableWindowTest, AValueKeptWholeIsDrawnInOneCell)
 {
     int whole = table("Whole", rect_of(10, 10, 300, 60), "1\tA;B\tlast");
-    keep_table_values_whole(m_record, whole);
     int split = table("Split", rect_of(10, 70, 300, 120), "1\tA;B\tlast");
     int plain = table("Plain", rect_of(10, 130, 300, 180), "1\tA\tlast");
     open_form();
-    capture();
+    // The mark comes after the content, which the window may have drawn.
     HWND shown = window_of(whole);
+    UpdateWindow(shown);
+    keep_table_values_whole(m_record, whole);
+    UpdateWindow(shown);
+    capture();
     EXPECT_EQ(count(shown, BLACK, cell(1, 3)), count(window_of(plain), BLACK, cell(1, 3))) << "last";
     EXPECT_GT(count(shown, BLACK, cell(1, 2)), count(window_of(split), BLACK, cell(1, 2))) << "A;B, not A";
     EXPECT_NE(count(shown, BLACK, cell(1, 3)), count(window_of(split), BLACK, cell(1, 3))) << "the split shows B";
