@@ -4,6 +4,7 @@
 #include "shell/object_operations.h"
 #include "shell/object_actions.h"
 
+#include "controls/controls.h"
 #include "data/data_access.h"
 #include "form_window_words.h"
 #include "object_styles.h"
@@ -185,6 +186,11 @@ int copy_object_value(HWND source_window, NameOrId source, HWND target_window, N
         return 0;
     }
     assign_object_value_ex(target_window, to, value, type, FALSE);
+    // Values that a Table keeps whole stay whole in the Table they go to.
+    FormObject from_object{};
+    if (target_kind == static_cast<WORD>(ObjectKind::Table) && copy_form_object(source_window, from, &from_object) &&
+        from_object.kind == static_cast<WORD>(ObjectKind::Table) && table_cell_separator(from_object) == '\t')
+        keep_table_values_whole(form_window_record(target_window), to);
     return 1;
 }
 

@@ -79,6 +79,20 @@ TEST_F(SqlRequests, AValueHoldingTheDataSeparatorStaysOneCell)
     EXPECT_EQ(cell(1, 3), "z");
 }
 
+// Rows copied from one Table into another keep their values whole there.
+TEST_F(SqlFormTest, ATableCopiedFromRowsKeepsTheirValuesWhole)
+{
+    tool("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, note TEXT); INSERT INTO t VALUES(1, 'A;B', 'first');");
+    std::string source = sql_test::test_form_source;
+    open_form(source + "\nobject Table 8 \"copy\"\nrect 10 300 300 390\nstyle 722\n");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(execute_sql(form, 1, "tab", all_rows, 0), 1);
+    ASSERT_EQ(copy_object_value(form, "tab", form, "copy"), 1);
+    char text[64] = "";
+    get_table_cell_text(form, index_of("copy"), MAKELONG(1, 2), text, sizeof text);
+    EXPECT_EQ(std::string(text), "A;B");
+}
+
 // A result without a row limit may pass the 32,767 rows a Table counts: the
 // table keeps every row, counts 32,767, finds cells up to that row and
 // changes them up to row 32,000, the last a cell write reaches.
