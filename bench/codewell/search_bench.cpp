@@ -75,9 +75,10 @@ static void BM_ChangeAll1000In60KB(benchmark::State& state)
     for (auto _ : state) {
         editor.reset(text);
         auto start = std::chrono::steady_clock::now();
-        int count = replace_all();
+        bool is_complete = false;
+        int count = replace_all(&is_complete);
         changing += bench_support::seconds_since(start);
-        if (count != occurrence_count) {
+        if (!is_complete || count != occurrence_count) {
             state.SkipWithError("not every occurrence was replaced");
             break;
         }

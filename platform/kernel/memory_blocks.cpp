@@ -108,13 +108,12 @@ bool BlockTable::allocate_group(uint16_t flags, uint32_t count, const uint8_t* c
         while (!handles[i])
             ++i;
         uint32_t size = sizes[i];
-        Slot b = fresh;
+        Slot& b = m_table.place(handles[i], fresh);
         b.data = room.data;
         b.group = room.group;
         b.member = room.member;
         b.size = size;
         b.capacity = static_cast<uint32_t>(BlockStorage::member_capacity(size));
-        m_table.place(handles[i], b);
         std::memcpy(room.data, sources[i], size);
         return std::pair{size, handles[i++]};
     });
