@@ -29,7 +29,7 @@ void discard_error_list()
 
 bool has_error_list() { return g_editor.error_records != 0 && g_editor.error_count > 0; }
 
-bool open_source_named(const char* path)
+SourceShown open_source_named(const char* path)
 {
     // The name as the editor keeps its files: a full path.
     char full[editor_name_size];
@@ -39,22 +39,22 @@ bool open_source_named(const char* path)
     else
         copy_text(full, sizeof full, path);
     if (lstrcmpi(full, g_editor.current_name) == 0)
-        return true;
+        return SourceShown::shown;
     if (g_editor.is_modified) {
         SendMessage(g_editor.frame, WM_COMMAND, IDM_SAVE, 0);
         // Loading the other file would drop the changes the save kept.
         if (g_editor.is_modified)
-            return false;
+            return SourceShown::not_saved;
     }
     OFSTRUCT of{};
     HFILE file = OpenFile(full, &of, OF_READ);
     if (file == HFILE_ERROR) {
         editor_message_captioned(CompilerString::CannotOpenSourceFile, MB_ICONEXCLAMATION, {}, full);
-        return false;
+        return SourceShown::cannot_open;
     }
     copy_text(g_editor.pending_name, editor_name_size, full);
     SendMessage(g_editor.frame, WM_COMMAND, IDM_OPEN, MAKELONG(static_cast<WORD>(file), ready_file_marker));
-    return true;
+    return SourceShown::shown;
 }
 
 void show_next_error()
@@ -78,11 +78,17 @@ void show_next_error()
     GlobalUnlock(g_editor.error_records);
     record.path[sizeof record.path - 1] = 0;
     record.message[sizeof record.message - 1] = 0;
-    if (!open_source_named(record.path))
+    // A text whose save failed stays, with this error next; a file that is
+    // gone leaves the selection as it is and the walk goes on after it.
+    SourceShown shown = open_source_named(record.path);
+    if (shown == SourceShown::not_saved)
         return;
-    int line_start = static_cast<int>(SendMessage(g_editor.source, EM_LINEINDEX, static_cast<WPARAM>(record.line - 1), 0));
-    int at = (line_start < 0 ? 0 : line_start) + (record.column > 0 ? record.column - 1 : 0);
-    SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(at, at + 1));
+    if (shown == SourceShown::shown) {
+        int line_start =
+            static_cast<int>(SendMessage(g_editor.source, EM_LINEINDEX, static_cast<WPARAM>(record.line - 1), 0));
+        int at = (line_start < 0 ? 0 : line_start) + (record.column > 0 ? record.column - 1 : 0);
+        SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(at, at + 1));
+    }
     char text[512];
     format_editor_text(text, sizeof text, CompilerString::StatusErrorPosition,
                        {number_argument(record.line), number_argument(record.column), text_argument(record.message)});

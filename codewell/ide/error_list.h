@@ -16,6 +16,7 @@ bool has_error_list();
 // line says there are no more, and the next call starts again.
 void show_next_error();
 // Makes the editor show the file (nothing when it is the current one); a
-// changed text is saved first. false when the editor stays on its text:
-// the save failed or was cancelled, or the file cannot be opened.
-bool open_source_named(const char* path);
+// changed text is saved first. Otherwise the editor stays on its text:
+// the save failed or was cancelled, or the file cannot be opened (told).
+enum class SourceShown { shown, not_saved, cannot_open };
+SourceShown open_source_named(const char* path);

@@ -83,3 +83,27 @@ TEST_F(ErrorWalkTest, AnErrorInAnIncludeFileOpensItAfterSavingTheText)
     press_f6();
     EXPECT_EQ(caption(), titled_caption("MAIN.ZNS")) << "the first error again, in its file";
 }
+
+// An error whose file can no longer be opened is told with its message in
+// the status line, and the next F6 goes on to the next error.
+TEST_F(ErrorWalkTest, AnErrorInAFileThatIsGoneIsPassedOver)
+{
+    write("MAIN.ZNS", "DECLARE SUB Main()\r\nSUB Main()\r\n x$ = 1\r\nEND SUB\r\n$INCLUDE: \"DEFS.INC\"\r\n"
+                      "DECLARE SUB Other()\r\nSUB Other()\r\n y$ = 2\r\nEND SUB\r\n");
+    write("DEFS.INC", "CONST A$ = 5\r\n");
+    start("MAIN.ZNS");
+    answer({IDOK});
+    command(IDM_COMPILE);
+    ASSERT_EQ(box_texts(), std::vector<std::string>{"compilation complete : 3 Error(s) in source program"});
+    ASSERT_EQ(std::remove(m_dir.file("DEFS.INC").c_str()), 0);
+
+    answer({IDOK});
+    press_f6();
+    EXPECT_EQ(boxes().back().text, "Cannot open file");
+    EXPECT_EQ(caption(), titled_caption("MAIN.ZNS"));
+    EXPECT_EQ(status(), "[L:1 C:10] incompatible type : integer 5");
+    size_t boxes_before = boxes().size();
+    press_f6();
+    EXPECT_EQ(boxes().size(), boxes_before);
+    EXPECT_EQ(status(), "[L:8 C:6] incompatible type : integer 2");
+}
