@@ -66,6 +66,9 @@ std::optional<double> cell_number(std::string_view cell)
         return std::nullopt;
     size_t last = cell.find_last_not_of(' ');
     std::string text(cell.substr(first, last - first + 1));
+    // strtod reads hexadecimal too: a code such as 0x10 is no number here.
+    if (text.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || !std::isfinite(value))

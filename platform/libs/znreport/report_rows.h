@@ -21,6 +21,6 @@ std::vector<ReportRow> split_report_rows(std::string_view text, int maximum);
 // The cells of one line split at TAB only (the titles line), its CR LF cut.
 ReportRow split_titles(std::string_view line);
 
-// The number a cell holds, blanks around it allowed; none for any other
-// text.
+// The decimal number a cell holds (an exponent allowed), blanks around it
+// allowed; none for any other text.
 std::optional<double> cell_number(std::string_view cell);

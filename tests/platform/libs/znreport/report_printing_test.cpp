@@ -254,6 +254,23 @@ TEST_F(ReportPrinting, ListingColumnsTakeTheWidthOfTheirWidestCell)
     }
 }
 
+// Aggregates take the cells that hold decimal numbers, written with an
+// exponent or not; a code in hexadecimal notation is text to them.
+TEST_F(ReportPrinting, AggregatesReadDecimalNumbersOnly)
+{
+    std::vector<PdfWord> words = printed_words("a;0x10\r\nb;5\r\nc;1e1\r\nd; -2 \r\n",
+                                               {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Code\" FONT 1 LEFT WIDTH 8 ",
+                                                "\t2 \"Much\" FONT 1 LEFT WIDTH 8 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
+                                                "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 2"});
+    PdfWord total = word_in(words, "Total");
+    ASSERT_FALSE(total.text.empty());
+    std::vector<std::string> on_its_line;
+    for (const PdfWord& word : words)
+        if (word.page == total.page && std::fabs(word.y_min - total.y_min) < 1 && word.text != "Total")
+            on_its_line.push_back(word.text);
+    EXPECT_EQ(on_its_line, std::vector<std::string>{"13"}) << "5 + 10 - 2";
+}
+
 // A text too wide for its column is cut at its end, whatever its
 // alignment; a number too wide prints as marks, never as the digits that
 // happen to fit (a cut 1234567.5 would read 34567.5).
