@@ -253,7 +253,12 @@ int PrinterDevice::end_doc()
         return SP_ERROR;
     bool ok = m_document->close();
     m_document.reset();
-    m_last_file = m_file;
+    // A file cut short (a full disk) would pass for the printout: it goes.
+    if (!ok) {
+        std::error_code error;
+        std::filesystem::remove(m_file, error);
+    }
+    m_last_file = ok ? m_file : std::string();
     m_file.clear();
     return ok ? 1 : SP_OUTOFDISK;
 }

@@ -11,6 +11,7 @@
 #include "canvas.h"
 #include "kernel/windows_dir.h"
 #include "pdf_tools.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 #include "win/printer.h"
 #include "win/profile.h"
@@ -236,6 +237,21 @@ TEST_F(PrinterFixture, APageCarriesTheRasterOfItsDrawingOnly)
     PageImage page = render_pdf_page(files[0], 2, 100, out.path());
     EXPECT_LT(page.darkest_near(250, 325), 0x404040) << "the box, at a third of its place at 300 dpi";
     EXPECT_TRUE(page.is_paper(150, 150));
+}
+
+// A job whose file cannot be written whole (the disk is full) fails at
+// ENDDOC and leaves no cut PDF behind that would pass for the printout.
+TEST_F(PrinterFixture, AJobThatCannotBeWrittenWholeLeavesNoFile)
+{
+    {
+        testing_support::FullDisk full(2048);
+        ASSERT_GT(Escape(printer, STARTDOC, 4, "Full", nullptr), 0);
+        TextOut(printer, 300, 300, "Lost text", 9);
+        PatBlt(printer, 600, 900, 300, 150, BLACKNESS);
+        Escape(printer, NEWFRAME, 0, nullptr, nullptr);
+        EXPECT_LE(Escape(printer, ENDDOC, 0, nullptr, nullptr), 0);
+    }
+    EXPECT_TRUE(pdf_files(out.path()).empty());
 }
 
 TEST_F(PrinterFixture, TextBackgroundsAndPrefixesAreDrawnOnThePage)
