@@ -194,6 +194,22 @@ constexpr Button buttons[] = {
     {"PFirst", "|<<"}, {"PPrevious", "<<"}, {"PNext", ">>"}, {"PLast", ">>|"}, {"PConnect", "Connect"},
 };
 
+// Why a definition generates nothing: a field too far for the form file,
+// or one whose name the form would cut, which its panel could never find.
+enum class Refusal { None, TooFar, NameTooLong };
+struct RefusedField {
+    Refusal reason = Refusal::None;
+    std::string name;
+};
+
+// The longest name of a field's objects: "panel.column", and ".n" after it
+// for the last of n repeated rows.
+size_t longest_field_name(const FieldDefinition& field, int repeated_rows)
+{
+    size_t length = std::strlen(field.panel_name) + 1 + std::strlen(field.column_name);
+    return repeated_rows > 1 ? length + 1 + std::to_string(repeated_rows).size() : length;
+}
+
 // Whether a field's bottom-right corner lies where a form file can keep it:
 // its 16-bit twips reach about 2184 pixels at 96 dpi. A field beyond
 // would be saved at that edge, on top of the fields before it.
@@ -203,10 +219,9 @@ bool fits_form_file(int right, int bottom)
 }
 
 // Lays the list out on the record: 1, or 0 as soon as an object cannot be
-// made or a field does not fit the form file (its name then in
-// *beyond_field).
+// made or a field is refused (then told in *refused).
 bool lay_out_fields(HGLOBAL* record, const FormGenSettings& settings, const LOGFONT& font, const Metrics& m,
-                    std::string* beyond_field)
+                    RefusedField* refused)
 {
     int x = m.base;
     int y = 2 * m.row;
@@ -234,8 +249,11 @@ bool lay_out_fields(HGLOBAL* record, const FormGenSettings& settings, const LOGF
         int right = std::max(x + m.x * static_cast<int>(std::strlen(field.column_name)),
                              x + m.x * width + m.half_base);
         int rows_bottom = y + 2 * m.row + (repeated_rows > 1 ? (repeated_rows - 1) * (m.row + 1) : 0);
-        if (!fits_form_file(right, rows_bottom)) {
-            *beyond_field = std::string(field.panel_name) + "." + field.column_name;
+        Refusal reason = longest_field_name(field, repeated_rows) > MAX_OBJECT_NAME_LENGTH ? Refusal::NameTooLong
+                         : !fits_form_file(right, rows_bottom)                            ? Refusal::TooFar
+                                                                                          : Refusal::None;
+        if (reason != Refusal::None) {
+            *refused = RefusedField{reason, std::string(field.panel_name) + "." + field.column_name};
             return false;
         }
         std::vector<WORD> rows;
@@ -286,15 +304,21 @@ bool add_buttons(HGLOBAL* record, const Metrics& m)
     return true;
 }
 
-// Nothing is written for a form whose fields run past what a form file
-// holds: the user is told which field goes too far.
-void tell_form_too_large(HWND form_window, const char* form_name, const std::string& field)
+// Nothing is written for a form with a refused field: the user is told
+// which field it is and why.
+void tell_field_refused(HWND form_window, const char* form_name, const RefusedField& refused)
 {
     char text[FILE_NAME_SIZE + 3 * FIELD_DEFINITION_NAME_SIZE + 200];
-    std::snprintf(text, sizeof text,
-                  "%s is not generated: its field %s would lie beyond the %d pixels across and down that a form "
-                  "can hold. Show fewer columns or fewer repeated rows in its panels.",
-                  form_name, field.c_str(), twips_to_pixels(INT16_MAX, screen_dpi_y));
+    if (refused.reason == Refusal::TooFar)
+        std::snprintf(text, sizeof text,
+                      "%s is not generated: its field %s would lie beyond the %d pixels across and down that a form "
+                      "can hold. Show fewer columns or fewer repeated rows in its panels.",
+                      form_name, refused.name.c_str(), twips_to_pixels(INT16_MAX, screen_dpi_y));
+    else
+        std::snprintf(text, sizeof text,
+                      "%s is not generated: the name of its field %s is longer than the %d characters that a form "
+                      "keeps of a name. Give its panel a shorter name.",
+                      form_name, refused.name.c_str(), static_cast<int>(MAX_OBJECT_NAME_LENGTH));
     MessageBox(form_window, text, "Quenloft", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -371,11 +395,11 @@ int generate_form(HWND form_window, const FormGenSettings& settings, const char*
         form->client_cy = static_cast<int16_t>(settings.form_height - 2 * GetSystemMetrics(SM_CYFRAME) -
                                                GetSystemMetrics(SM_CYCAPTION));
     }
-    std::string beyond_field;
+    RefusedField refused;
     bool laid_out = add_connect_main_object(&record, "Pconnect") >= 0 &&
-                    lay_out_fields(&record, settings, font, metrics, &beyond_field) && add_buttons(&record, metrics);
-    if (!beyond_field.empty())
-        tell_form_too_large(form_window, form_name, beyond_field);
+                    lay_out_fields(&record, settings, font, metrics, &refused) && add_buttons(&record, metrics);
+    if (refused.reason != Refusal::None)
+        tell_field_refused(form_window, form_name, refused);
     if (laid_out)
         scroll_to_far_fields(record);
     int saved = laid_out ? save_form_file(record, form_name) : 0;

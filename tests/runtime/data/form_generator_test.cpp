@@ -11,6 +11,7 @@
 #include "user/message_box_answers.h"
 #include "win/profile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -270,6 +271,46 @@ TEST_F(FormGenerator, WhatGeneratesNothing)
 // 96 dpi): a definition whose fields would lie beyond is not generated,
 // and the user is told which field goes too far, where the form would
 // have stacked the far fields at its edge.
+// A form keeps an object's name to 70 characters: a field whose name
+// would be cut could never be found by its panel, so such a definition
+// generates nothing, and the user is told which field it is.
+TEST_F(FormGenerator, AFieldWhoseNameAFormCannotKeepGeneratesNothing)
+{
+    const struct {
+        size_t panel, column;
+        const char* repeated;
+        bool generated;
+    } cases[] = {
+        {40, 29, "1", true},   // "panel.column", 70 characters
+        {40, 30, "1", false},  // 71
+        {30, 36, "10", true},  // "panel.column.10", 70
+        {30, 37, "10", false}, // 71
+    };
+    for (const auto& c : cases) {
+        std::string panel(c.panel, 'p'), column(c.column, 'c');
+        SCOPED_TRACE(panel.size() + column.size());
+        write_definition("DEF.ZFD", definition({panel + "\tt\t" + column + "\t4\t10\t4\t0\t1\t1\t" + c.repeated}));
+        std::filesystem::remove(dir.file("DEF.ZNL"));
+        std::filesystem::remove(dir.file("DEF.ZNS"));
+        if (!c.generated)
+            platform::queue_message_box_answer(IDOK);
+        size_t boxes = platform::shown_message_boxes().size();
+        EXPECT_EQ(generate(""), c.generated ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(dir.file("DEF.ZNS")), c.generated);
+        if (c.generated) {
+            std::vector<std::string> names = names_of(objects_of("DEF.ZNL"));
+            std::string last = panel + "." + column + (c.repeated == std::string("1") ? "" : "." + std::string(c.repeated));
+            EXPECT_NE(std::find(names.begin(), names.end(), last), names.end()) << "kept whole";
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.file("DEF.ZNL")));
+        ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+        std::string told = platform::shown_message_boxes().back().text;
+        EXPECT_NE(told.find("is not generated: the name of its field " + panel + "." + column), std::string::npos)
+            << told;
+    }
+}
+
 TEST_F(FormGenerator, FieldsBeyondWhatAFormFileHoldsGenerateNothing)
 {
     auto fields = [](int count, const char* width, const char* repeated) {
