@@ -1,11 +1,20 @@
-// The builder's warnings that ask before a change.
+// The builder's warnings that ask before a change, and its refusal of a
+// request that cannot run as shown.
 #include "builder_utilities.h"
 
+#include "object_text.h"
+
+#include "native_api.h"
 #include "win/dialogs.h"
+
+#include <string>
 
 namespace {
 
 constexpr UINT warning_style = MB_OKCANCEL | MB_ICONEXCLAMATION;
+constexpr char REFERENCE_MARK = '~';
+constexpr char REFUSAL_CAPTION[] = "!?!";
+constexpr char UNCARRIED_MARK[] = "The request holds a \"~\", which a statement cannot carry: nothing is run.";
 
 int is_cancelled(int answer) { return answer == IDCANCEL ? 1 : 0; }
 
@@ -19,4 +28,12 @@ int confirm_message(HWND window, const char* text, const char* caption)
 int confirm_message_task_modal(HWND window, const char* text, const char* caption)
 {
     return is_cancelled(MessageBox(window, text, caption, warning_style | MB_TASKMODAL));
+}
+
+bool refuses_reference_mark(HWND window, const char* request)
+{
+    if (object_text(window, request).find(REFERENCE_MARK) == std::string::npos)
+        return false;
+    api_message(window, REFUSAL_CAPTION, UNCARRIED_MARK);
+    return true;
 }

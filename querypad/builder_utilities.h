@@ -18,6 +18,12 @@ void end_wait_cursor();
 int confirm_message(HWND window, const char* text, const char* caption);
 int confirm_message_task_modal(HWND window, const char* text, const char* caption);
 
+// A request holding a "~" cannot run as shown: the session client reads
+// the mark as the start of an object reference and puts the object's value,
+// or nothing, in its place, so a condition such as 'a~b~c' would name other
+// rows. Tells so and gives true for such a request, else false.
+bool refuses_reference_mark(HWND window, const char* request);
+
 // Shows a hidden object or hides a shown one; an object already as asked is
 // left alone, so that it is not drawn again.
 void set_object_shown(HWND window, const char* name, bool shown);

@@ -100,7 +100,7 @@ void execute(HWND window, const ChangeForm& form)
         set_form_slot(0, RESULT_SECOND_SLOT);
         set_handover_text2(request);
     }
-    if (first_line_is_empty(window, request))
+    if (first_line_is_empty(window, request) || refuses_reference_mark(window, request))
         return;
     api_sqlrequest(window, "", request);
     if (!conclude_change(window, !last_statement_failed(window)))

@@ -14,7 +14,6 @@
 #include "native_api.h"
 
 #include <cstdint>
-#include <string>
 
 namespace {
 
@@ -25,12 +24,6 @@ constexpr char CARTESIAN_WARNING[] = "A cartesian product remains, possibly due 
 // The work lists of the join-network check.
 constexpr char FIRST_WORK_LIST[] = "set1";
 constexpr char SECOND_WORK_LIST[] = "set2";
-// The session client reads a "~" in a statement as the start of an object
-// reference and puts the object's value, or nothing, in its place: a
-// request holding one would run as another statement than the one shown.
-constexpr char REFERENCE_MARK = '~';
-constexpr char REFUSAL_CAPTION[] = "!?!";
-constexpr char UNCARRIED_MARK[] = "The request holds a \"~\", which a statement cannot carry: nothing is run.";
 
 } // namespace
 
@@ -42,10 +35,8 @@ void execute_query(HWND window)
     const char* request = builder_object_name(BuilderObject::Request);
     if (cell_text(window, request, 1, 1).empty())
         generate_select_request(window);
-    if (object_text(window, request).find(REFERENCE_MARK) != std::string::npos) {
-        api_message(window, REFUSAL_CAPTION, UNCARRIED_MARK);
+    if (refuses_reference_mark(window, request))
         return;
-    }
     if (return_request_to_caller(window, request)) {
         api_close(window);
         return;

@@ -187,6 +187,23 @@ TEST_P(QueryPadUpdateAndDelete, ARefusedUpdateRunsTheFailureStepAndOpensNoResult
     EXPECT_EQ(driver.form("sqlresu"), 0);
 }
 
+// A "~" in a condition would be read as an object reference: the city
+// Ly~x~on would run as Lyon and delete its orders. The form refuses it.
+TEST_P(QueryPadUpdateAndDelete, AConditionHoldingATildeRunsNothing)
+{
+    HWND form = prepare_delete();
+    ASSERT_NE(form, 0);
+    api_set_value(form, "table2", "Ly~x~on", 1, column_of(form, "table2", "city"));
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    press(form, "execute");
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_EQ(platform::shown_message_boxes().back().text,
+              "The request holds a \"~\", which a statement cannot carry: nothing is run.");
+    EXPECT_EQ(database->tool("select count(*) from orders;"), "10\r\n");
+    EXPECT_EQ(driver.form("sqlresu"), 0);
+}
+
 TEST_P(QueryPadUpdateAndDelete, ATableNotJoinedAsksBeforeTheStatementRuns)
 {
     HWND form = prepare_delete();
