@@ -199,7 +199,11 @@ int save_form_definition()
         repaint_design_area();
         return is_stored ? 1 : 0;
     }
-    bool has_file_name = std::strcmp(d.design_name, UNTITLED_DESIGN) != 0 && !d.name_is_dictionary;
+    // Either untitled name is no file: the design is saved under a name
+    // that the user chooses, never into a file "Untitled".
+    bool is_untitled =
+        std::strcmp(d.design_name, UNTITLED_DESIGN) == 0 || std::strcmp(d.design_name, RESET_DESIGN) == 0;
+    bool has_file_name = !is_untitled && !d.name_is_dictionary;
     return save_design_file(!has_file_name);
 }
 

@@ -77,6 +77,8 @@ inline constexpr int MAX_TABLE_WINDOWS = 80;
 // The design's name: a path, or a form name of the dictionary.
 inline constexpr size_t DESIGN_NAME_SIZE = 128;
 inline constexpr char UNTITLED_DESIGN[] = "Untitled.ZFD";
+// The name the reset command gives: no file either.
+inline constexpr char RESET_DESIGN[] = "Untitled";
 
 // Where the next table window goes, in the design area's client
 // coordinates: the cursor and the row it fills.

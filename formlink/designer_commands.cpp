@@ -115,7 +115,7 @@ void reset_to_untitled()
     case SaveAnswer::GoOn: break;
     }
     api_click(form, "ID_WINCLEAR");
-    set_design_name("Untitled");
+    set_design_name(RESET_DESIGN);
 }
 
 void exit_designer()

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -198,6 +199,14 @@ TEST_F(TableWindows, NewAsksNothingOnACleanDesignAndTheResetCommandLeavesUntitle
     EXPECT_TRUE(boxes_since(boxes).empty());
     EXPECT_EQ(driver.caption("formlink"), "Untitled");
     EXPECT_STREQ(designer().design_name, "Untitled");
+
+    // An untitled design has no file yet: Save asks for its name (here
+    // cancelled), as for "Untitled.ZFD", and writes no file "Untitled".
+    open_items({2});
+    command(driver, "IDM_F_SAVE").answer_file_dialog("").run();
+    EXPECT_FALSE(std::filesystem::exists(driver.directory().file("Untitled")));
+    EXPECT_FALSE(std::filesystem::exists(driver.directory().file("UNTITLED")));
+    EXPECT_EQ(designer().is_dirty, 1);
 }
 
 // Closing the main form with unsaved changes: Cancel keeps it, Yes tries a
