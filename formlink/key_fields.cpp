@@ -101,7 +101,8 @@ void select_key_fields()
         int chosen = 0;
         for (int item = 1; item <= items; ++item) {
             std::string text = field_text(window, item);
-            bool choose = is_registered(row) ? is_registered_column(panel, without_key_mark(text)) : ends_with_key_mark(text);
+            bool choose =
+                is_registered(row) ? is_registered_column(panel, without_key_mark(text)) : ends_with_key_mark(text);
             if (choose)
                 set_cell(d.design_area, CHOSEN_FIELDS, ++chosen, row, std::to_string(item).c_str());
         }
