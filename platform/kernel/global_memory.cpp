@@ -182,6 +182,15 @@ void* far_to_native(FarPtr p, DWORD bytes)
     return view.data + offset;
 }
 
+DWORD far_room(FarPtr p)
+{
+    SelectorView view {};
+    if (!view_selector(SELECTOROF(p), &view) || !view.data)
+        return 0;
+    uint64_t offset = static_cast<uint64_t>(view.tile) * 0x10000 + OFFSETOF(p);
+    return offset < view.size ? static_cast<DWORD>(std::min<uint64_t>(view.size - offset, 0xFFFFFFFFu)) : 0;
+}
+
 FarPtr native_to_far(const void* address)
 {
     const auto* a = static_cast<const uint8_t*>(address);

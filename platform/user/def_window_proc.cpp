@@ -196,7 +196,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_NCLBUTTONDBLCLK: return on_nc_double_click(w, static_cast<int16_t>(wparam), at);
     case WM_ACTIVATE: return on_activate(w, wparam, HIWORD(static_cast<DWORD>(lparam)) != 0);
     case WM_SETTEXT: return on_set_text(w, static_cast<LPCSTR>(lparam_to_pointer(lparam)));
-    case WM_GETTEXT: return copy_text_out(w.text, static_cast<char*>(lparam_to_pointer(lparam)), wparam);
+    case WM_GETTEXT: return copy_text_out(w.text, static_cast<char*>(lparam_to_pointer(lparam)), lparam_buffer_room(lparam, wparam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w.text.size());
     case WM_PAINT: paint_default(w); return 0;
     case WM_ICONERASEBKGND:

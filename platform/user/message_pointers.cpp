@@ -55,6 +55,21 @@ LPARAM pointer_to_lparam(const void* pointer)
     return static_cast<LPARAM>(MAKEFARPTR(t.selector, offset));
 }
 
+DWORD lparam_buffer_room(LPARAM value, DWORD wanted)
+{
+    if (!lparam_to_pointer(value))
+        return 0;
+    FarPtr far = static_cast<FarPtr>(value);
+    if (SELECTOROF(far) == aliases().selector)
+        return wanted;
+    return std::min(wanted, far_room(far));
+}
+
+void* lparam_to_buffer(LPARAM value, DWORD bytes)
+{
+    return lparam_buffer_room(value, bytes) >= bytes ? lparam_to_pointer(value) : nullptr;
+}
+
 void* lparam_to_pointer(LPARAM value)
 {
     FarPtr far = static_cast<FarPtr>(value);

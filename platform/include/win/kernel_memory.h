@@ -95,6 +95,10 @@ constexpr WORD OFFSETOF(FarPtr p) { return static_cast<WORD>(p & 0xFFFF); }
 // names no live block, or the range runs past the end of the block.
 void* far_to_native(FarPtr p, DWORD bytes);
 
+// The bytes from p to the end of the block it points into; 0 when p has
+// selector 0 or names no live block.
+DWORD far_room(FarPtr p);
+
 // The far pointer of a native address inside a global block, or 0 when the
 // address lies in no block (one past the end of a block counts as inside).
 FarPtr native_to_far(const void* address);

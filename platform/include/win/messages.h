@@ -328,3 +328,12 @@ inline constexpr UINT WM_DDE_LAST = WM_DDE_EXECUTE;
 // fewer than 65000 other such pointers have been passed since.
 LPARAM pointer_to_lparam(const void* pointer);
 void* lparam_to_pointer(LPARAM value);
+// A buffer that a message fills: how many of the `wanted` bytes at lParam
+// may be written. A far pointer into a global block (what a script passes)
+// has the bytes up to its block's end, so a message never writes past the
+// block, where Windows stopped the writer with a protection fault; an
+// alias (a program's own memory, whose size the layer cannot see) has all
+// it wants; 0 for a value that names nothing.
+DWORD lparam_buffer_room(LPARAM value, DWORD wanted);
+// The buffer at lParam when `bytes` bytes may be written there, else nullptr.
+void* lparam_to_buffer(LPARAM value, DWORD bytes);

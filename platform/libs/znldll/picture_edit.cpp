@@ -225,7 +225,8 @@ LRESULT dispatch(HWND edit, PictureEditState& s, UINT message, WPARAM wparam, LP
     const char* text = static_cast<const char*>(lparam_to_pointer(lparam));
     switch (message) {
     case WM_SETTEXT: return set_value_text(edit, s, text);
-    case WM_GETTEXT: return get_value_text(s, static_cast<int>(wparam), static_cast<char*>(lparam_to_pointer(lparam)));
+    case WM_GETTEXT:
+        return get_value_text(s, static_cast<int>(lparam_buffer_room(lparam, wparam)), static_cast<char*>(lparam_to_pointer(lparam)));
     case WM_GETTEXTLENGTH: return value_length(s);
     case EM_GETSEL: return MAKELONG(std::min(s.anchor, s.caret), std::max(s.anchor, s.caret));
     case EM_SETSEL: set_selection(edit, s, LOWORD(lparam), HIWORD(lparam)); return 0;

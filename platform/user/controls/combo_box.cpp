@@ -367,7 +367,8 @@ LRESULT dispatch(ComboBoxState& s, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SETFONT: return on_set_font(s, static_cast<HFONT>(wparam), LOWORD(static_cast<DWORD>(lparam)) != 0);
     case WM_GETFONT: return s.font;
     case WM_SETTEXT: return set_text(s, lparam);
-    case WM_GETTEXT: return get_text(s, wparam, static_cast<char*>(lparam_to_pointer(lparam)));
+    case WM_GETTEXT:
+        return get_text(s, static_cast<int>(lparam_buffer_room(lparam, wparam)), static_cast<char*>(lparam_to_pointer(lparam)));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(field_text(s).size());
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS: return on_set_focus(s);
@@ -408,7 +409,7 @@ LRESULT dispatch(ComboBoxState& s, UINT message, WPARAM wparam, LPARAM lparam)
         return static_cast<int16_t>(wparam) == -1 ? s.field_height : to_list(s, LB_GETITEMHEIGHT, wparam, lparam);
     case CB_SHOWDROPDOWN: show_dropdown(s, wparam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s.is_dropped;
-    case CB_GETDROPPEDCONTROLRECT: return dropped_rect(s, static_cast<RECT*>(lparam_to_pointer(lparam)));
+    case CB_GETDROPPEDCONTROLRECT: return dropped_rect(s, static_cast<RECT*>(lparam_to_buffer(lparam, sizeof(RECT))));
     case CB_GETEDITSEL: return to_edit(s, EM_GETSEL, 0, 0);
     case CB_SETEDITSEL: return s.edit ? (to_edit(s, EM_SETSEL, 0, lparam), TRUE) : CB_ERR;
     case CB_LIMITTEXT: return s.edit ? (to_edit(s, EM_LIMITTEXT, wparam, 0), TRUE) : CB_ERR;

@@ -142,12 +142,14 @@ LRESULT undo(EditState& s)
     return TRUE;
 }
 
-LRESULT get_line(const EditState& s, int line, char* buffer)
+// The buffer's first word holds its size; `room` is what may be written.
+LRESULT get_line(const EditState& s, int line, char* buffer, DWORD room)
 {
     if (!buffer)
         return 0;
     WORD size = 0;
     std::memcpy(&size, buffer, sizeof size);
+    size = static_cast<WORD>(std::min<DWORD>(size, room));
     if (!s.is_multiline())
         line = 0;
     if (line < 0 || line >= static_cast<int>(s.lines.size()))
@@ -385,7 +387,8 @@ LRESULT dispatch(EditState& s, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE: return on_size(s);
     case WM_ENABLE: InvalidateRect(s.hwnd, nullptr, TRUE); return 0;
     case WM_SETTEXT: return set_text(s, text_param(lparam));
-    case WM_GETTEXT: return get_text(s, wparam, static_cast<char*>(lparam_to_pointer(lparam)));
+    case WM_GETTEXT:
+        return get_text(s, static_cast<int>(lparam_buffer_room(lparam, wparam)), static_cast<char*>(lparam_to_pointer(lparam)));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(text_out(s).size());
     case WM_SETFONT: return on_set_font(s, static_cast<HFONT>(wparam), LOWORD(l) != 0);
     case WM_GETFONT: return s.font;
@@ -416,7 +419,8 @@ LRESULT dispatch(EditState& s, UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     }
     case EM_REPLACESEL: replace_selection(s, text_param(lparam), EditChange::Replaced); return 0;
-    case EM_GETLINE: return get_line(s, index, static_cast<char*>(lparam_to_pointer(lparam)));
+    case EM_GETLINE:
+        return get_line(s, index, static_cast<char*>(lparam_to_buffer(lparam, sizeof(WORD))), lparam_buffer_room(lparam, 0xFFFF));
     case EM_GETLINECOUNT: return static_cast<LRESULT>(s.lines.size());
     case EM_LINEINDEX: return line_index(s, index);
     case EM_LINELENGTH: return line_length(s, index);
@@ -434,7 +438,7 @@ LRESULT dispatch(EditState& s, UINT message, WPARAM wparam, LPARAM lparam)
     case EM_GETFIRSTVISIBLELINE: return s.first_line;
     case EM_SETREADONLY: return set_read_only(s, wparam != 0);
     case EM_FMTLINES: s.formats_lines = wparam != 0; return s.formats_lines;
-    case EM_GETRECT: if (RECT* r = static_cast<RECT*>(lparam_to_pointer(lparam))) *r = s.format; return 0;
+    case EM_GETRECT: if (RECT* r = static_cast<RECT*>(lparam_to_buffer(lparam, sizeof(RECT)))) *r = s.format; return 0;
     case EM_SETRECT: return set_format_rect(s, static_cast<const RECT*>(lparam_to_pointer(lparam)), true);
     case EM_SETRECTNP: return set_format_rect(s, static_cast<const RECT*>(lparam_to_pointer(lparam)), false);
     }

@@ -160,11 +160,15 @@ LRESULT reset_content(ListBoxState& s)
 
 bool is_valid(const ListBoxState& s, int index) { return index >= 0 && index < s.count(); }
 
-LRESULT get_text(const ListBoxState& s, int index, char* buffer)
+// `room`: the bytes the buffer may take; an item that does not fit is LB_ERR.
+LRESULT get_text(const ListBoxState& s, int index, char* buffer, DWORD room)
 {
     if (!is_valid(s, index) || !buffer)
         return LB_ERR;
     const ListItem& item = s.items[static_cast<size_t>(index)];
+    DWORD needed = s.has_strings() ? static_cast<DWORD>(item.text.size() + 1) : DWORD{sizeof item.data};
+    if (needed > room)
+        return LB_ERR;
     if (!s.has_strings()) {
         std::memcpy(buffer, &item.data, sizeof item.data);
         return sizeof item.data;
@@ -454,7 +458,7 @@ LRESULT dispatch(ListBoxState& s, UINT message, WPARAM wparam, LPARAM lparam)
     case LB_DELETESTRING: return delete_item(s, index);
     case LB_RESETCONTENT: return reset_content(s);
     case LB_GETCOUNT: return s.count();
-    case LB_GETTEXT: return get_text(s, index, static_cast<char*>(lparam_to_pointer(lparam)));
+    case LB_GETTEXT: return get_text(s, index, static_cast<char*>(lparam_to_pointer(lparam)), lparam_buffer_room(lparam, 0xFFFFFFFFu));
     case LB_GETTEXTLEN: return get_text_length(s, index);
     case LB_SETCURSEL: return set_current(s, index);
     case LB_GETCURSEL: return get_current(s);
@@ -464,11 +468,13 @@ LRESULT dispatch(ListBoxState& s, UINT message, WPARAM wparam, LPARAM lparam)
     case LB_SETSEL: return set_selection(s, wparam != 0, static_cast<int16_t>(LOWORD(l)));
     case LB_GETSEL: return get_selection(s, index);
     case LB_GETSELCOUNT: return get_selected_count(s);
-    case LB_GETSELITEMS: return get_selected_items(s, wparam, static_cast<int16_t*>(lparam_to_pointer(lparam)));
+    case LB_GETSELITEMS:
+        return get_selected_items(s, static_cast<int>(lparam_buffer_room(lparam, DWORD{wparam} * 2) / 2),
+                                  static_cast<int16_t*>(lparam_to_pointer(lparam)));
     case LB_SELITEMRANGE: return select_item_range(s, wparam != 0, static_cast<int16_t>(LOWORD(l)), static_cast<int16_t>(HIWORD(l)));
     case LB_GETTOPINDEX: return s.top;
     case LB_SETTOPINDEX: return set_top_index(s, index);
-    case LB_GETITEMRECT: return get_item_rect(s, index, static_cast<RECT*>(lparam_to_pointer(lparam)));
+    case LB_GETITEMRECT: return get_item_rect(s, index, static_cast<RECT*>(lparam_to_buffer(lparam, sizeof(RECT))));
     case LB_GETITEMDATA: return is_valid(s, index) ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].data) : LB_ERR;
     case LB_SETITEMDATA: return set_item_data(s, index, lparam);
     case LB_SETTABSTOPS: return set_tab_stops(s, wparam, static_cast<const int16_t*>(lparam_to_pointer(lparam)));
