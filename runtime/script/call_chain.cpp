@@ -7,7 +7,24 @@
 
 #include <cstring>
 
-std::vector<int> called_procedures;
+std::vector<CalledProcedure> called_procedures;
+
+namespace {
+
+// Whether the instruction `at` lies in the body of the procedure at
+// `entry`: from its entry to its RETURN, the first after the entry (a body
+// holds one, at its end).
+bool is_in_body(const ScriptRun* run, int entry, int at)
+{
+    if (at < entry || static_cast<DWORD>(at) >= run->code_count)
+        return false;
+    for (int i = entry; i < at; ++i)
+        if (run->code[i].opcode == static_cast<BYTE>(Opcode::RETURN))
+            return false;
+    return true;
+}
+
+} // namespace
 
 std::string procedure_name_at(HGLOBAL events, int entry)
 {
@@ -22,6 +39,20 @@ std::string procedure_name_at(HGLOBAL events, int entry)
             return std::string(named.name, strnlen(named.name, sizeof named.name));
     }
     return {};
+}
+
+bool enter_again(ScriptRun* run, size_t found, int entry, int call_site)
+{
+    bool is_running = true;
+    for (size_t i = found + 1; is_running && i <= called_procedures.size(); ++i) {
+        int site = i < called_procedures.size() ? called_procedures[i].call_site : call_site;
+        is_running = is_in_body(run, called_procedures[i - 1].entry, site);
+    }
+    if (is_running)
+        return false;
+    called_procedures.erase(called_procedures.begin() + static_cast<std::ptrdiff_t>(found));
+    called_procedures.push_back({entry, call_site});
+    return true;
 }
 
 bool refuse_called_procedure(ScriptRun* run, int entry)

@@ -10,13 +10,18 @@
 //
 // The chain holds, for every run that is open, the procedure it started
 // with and the procedures of its module that it called and that have not
-// returned, innermost last, by their entry index. Runs nest as the calls of
-// the program's one thread do, so each run's part of the chain lies above
-// the parts of the runs below it and goes when it closes. A call of another
-// module's procedure is a run of its own (calls that go back and forth
-// between modules without end stop at the nesting limit of such calls), and
-// so is a run started by an event inside a wait: neither is a call of what
-// waits.
+// returned, innermost last, by their entry index and the index of the call.
+// Runs nest as the calls of the program's one thread do, so each run's part
+// of the chain lies above the parts of the runs below it and goes when it
+// closes. A call of another module's procedure is a run of its own (calls
+// that go back and forth between modules without end stop at the nesting
+// limit of such calls), and so is a run started by an event inside a wait:
+// neither is a call of what waits.
+//
+// Labels belong to the whole module, so a procedure may leave by a GOTO and
+// never return; it is not running then, and calling it again is sound. A
+// procedure found in the chain again counts as running only when each call
+// above it was made from within the procedure below it, up to the new call.
 //
 // The checks are inline: the translated code makes one at every call.
 #pragma once
@@ -26,8 +31,12 @@
 #include <string>
 #include <vector>
 
-// The entries of the open runs' called procedures, innermost last.
-extern std::vector<int> called_procedures;
+struct CalledProcedure {
+    int entry;      // the procedure's entry index
+    int call_site;  // the index of the JUMP that called it; -1 the run's start
+};
+// The open runs' called procedures, innermost last.
+extern std::vector<CalledProcedure> called_procedures;
 
 // The name of the procedure whose entry is `entry` in the module's table of
 // named entries; empty when none starts there.
@@ -46,15 +55,22 @@ inline void close_call_chain(ScriptRun* run)
         called_procedures.resize(run->chain_base);
 }
 
-// A call of the procedure at `entry` of the run's module (the run's own
-// start included) enters the chain; false, and nothing entered, when that
-// procedure is still running in the run.
-inline bool try_enter_called_procedure(ScriptRun* run, int entry)
+// A call, from the instruction `call_site`, of the procedure found in the
+// chain at `found`: true, with the call entered, when that procedure is not
+// running any more (it left by a GOTO); false, and nothing entered, when it
+// is.
+bool enter_again(ScriptRun* run, size_t found, int entry, int call_site);
+
+// A call of the procedure at `entry` of the run's module from the
+// instruction `call_site` (-1 for the run's own start) enters the chain;
+// false, and nothing entered, when that procedure is still running in the
+// run.
+inline bool try_enter_called_procedure(ScriptRun* run, int entry, int call_site)
 {
     for (size_t i = run->chain_base; i < called_procedures.size(); ++i)
-        if (called_procedures[i] == entry)
-            return false;
-    called_procedures.push_back(entry);
+        if (called_procedures[i].entry == entry)
+            return enter_again(run, i, entry, call_site);
+    called_procedures.push_back({entry, call_site});
     return true;
 }
 // The fault of a call that try_enter_called_procedure refused; false.

@@ -331,7 +331,7 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
             // A call the chain refuses faults in the instruction loop. (One
             // the field procedures' guard ends there ends the run all the
             // same, and the chain goes with the run.)
-            if (op->token && !try_enter_called_procedure(run, op->target))
+            if (op->token && !try_enter_called_procedure(run, op->target, op->index))
                 HAND_OVER();
             run->index = op->target;
             if (!enter_control_proc(run, op->target)) {

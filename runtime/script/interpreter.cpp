@@ -260,8 +260,8 @@ bool jump(ScriptRun* run, const Instruction& ins)
         run->index = -1;
         return true;
     }
-    return ins.aux != static_cast<BYTE>(OperandArea::LocalCall) || try_enter_called_procedure(run, ins.operand) ||
-           refuse_called_procedure(run, ins.operand);
+    return ins.aux != static_cast<BYTE>(OperandArea::LocalCall) ||
+           try_enter_called_procedure(run, ins.operand, run->executed) || refuse_called_procedure(run, ins.operand);
 }
 
 bool return_from(ScriptRun* run)
@@ -476,7 +476,7 @@ bool step_function_call(ScriptRun* run, WORD code)
 // over, the next instruction goes by the loop's own code.
 int run_script_code(ScriptRun* run)
 {
-    if (run->index >= 0 && !try_enter_called_procedure(run, run->index)) {
+    if (run->index >= 0 && !try_enter_called_procedure(run, run->index, -1)) {
         refuse_called_procedure(run, run->index);
         run->index = -1;
         return 0;

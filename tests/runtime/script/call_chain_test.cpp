@@ -16,9 +16,14 @@ const char* procedures =
     "FUNCTION F(x)\n F = G(x) + 1\nEND FUNCTION\n"
     "FUNCTION G(x)\n IF x > 0 THEN\n  G = F(x - 1)\n ELSE\n  G = 100\n END IF\nEND FUNCTION\n";
 
-Outcome run_body(const TempDir& dir, const std::string& body, Execution execution)
+// Leave goes back to the label "home" of Main.
+const char* leaving = "DECLARE SUB Leave()\nDECLARE SUB Via()\n"
+                      "SUB Leave()\n cl = cl + 1\n GOTO home\nEND SUB\n"
+                      "SUB Via()\n Leave()\nEND SUB\n";
+
+Outcome run_body(const TempDir& dir, const std::string& body, Execution execution, const char* more = "")
 {
-    std::string source = std::string(procedures) + "SUB Main()\n m = m + 1\n" + body + "\nEND SUB\n";
+    std::string source = std::string(procedures) + more + "SUB Main()\n m = m + 1\n" + body + "\nEND SUB\n";
     return run_main_of(compile_script(dir, "CHAIN", source, true), 0, execution);
 }
 
@@ -34,6 +39,22 @@ TEST(CallChain, ProceduresCalledAgainAfterTheyReturnedRun)
         EXPECT_EQ(out.long_of("CB"), 4);
         EXPECT_EQ(out.long_of("R"), 202);
         EXPECT_TRUE(out.stack.empty());
+    }
+}
+
+// A procedure that left by a GOTO is not running: it may be called again,
+// from where it left or through another procedure.
+TEST(CallChain, AProcedureThatLeftByAGotoIsCalledAgain)
+{
+    TempDir dir;
+    for (Execution execution : {Execution::Translated, Execution::Stepwise}) {
+        Outcome out = run_body(dir,
+                               " Leave()\nhome:\n IF cl < 2 THEN\n  Leave()\n END IF\n"
+                               " IF cl < 3 THEN\n  Via()\n END IF\n done = 1",
+                               execution, leaving);
+        ASSERT_EQ(out.result, 1) << out.fault;
+        EXPECT_EQ(out.long_of("CL"), 3);
+        EXPECT_EQ(out.long_of("DONE"), 1);
     }
 }
 
