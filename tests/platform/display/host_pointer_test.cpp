@@ -240,8 +240,9 @@ void drag_caption(HostPointer& pointer, Window window, ScreenPoint from, ScreenP
     pointer.left_button(false);
 }
 
-// The session peer's window on a screen of its own, just shown.
-class HostPointerTest : public testing::Test {
+// A screen of its own with the pointer and keyboard that drive it; SetUp
+// skips the test where no X server can be started.
+class HostScreenTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -249,6 +250,29 @@ protected:
             GTEST_SKIP() << "no X server can be started here: " << m_screen.failure();
         m_pointer.emplace(m_screen.display());
         ASSERT_TRUE(m_pointer->is_open());
+    }
+
+    // Ends a peer that was started, as a session ends.
+    static void end_peer(std::optional<SessionPeer>& peer)
+    {
+        if (!peer)
+            return;
+        peer->signal(SIGTERM);
+        EXPECT_EQ(peer->wait_exit(patience), 0);
+    }
+
+    VirtualScreen m_screen;
+    std::optional<HostPointer> m_pointer;
+};
+
+// The session peer's window on a screen of its own, just shown.
+class HostPointerTest : public HostScreenTest {
+protected:
+    void SetUp() override
+    {
+        HostScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_peer.emplace(m_screen.environment(), "agree");
         ASSERT_TRUE(m_peer->is_started());
         ASSERT_EQ(m_peer->next_line(), "ready sdl2");
@@ -260,16 +284,8 @@ protected:
         m_caption = offset(m_origin, 60, 10);
     }
 
-    void TearDown() override
-    {
-        if (!m_peer)
-            return;
-        m_peer->signal(SIGTERM);
-        EXPECT_EQ(m_peer->wait_exit(patience), 0);
-    }
+    void TearDown() override { end_peer(m_peer); }
 
-    VirtualScreen m_screen;
-    std::optional<HostPointer> m_pointer;
     std::optional<SessionPeer> m_peer;
     Window m_window = 0;
     ScreenPoint m_origin;
@@ -334,14 +350,13 @@ TEST_F(HostPointerTest, KeysStillReachTheProgramOnceItsPopupMenuHasClosed)
 // Two programs on a screen of their own, the window of the later one
 // ("over") over part of the earlier's ("behind"), which is the earlier
 // program's active window all along.
-class HostPointerStack : public testing::Test {
+class HostPointerStack : public HostScreenTest {
 protected:
     void SetUp() override
     {
-        if (m_screen.display().empty())
-            GTEST_SKIP() << "no X server can be started here: " << m_screen.failure();
-        m_pointer.emplace(m_screen.display());
-        ASSERT_TRUE(m_pointer->is_open());
+        HostScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_behind.emplace(m_screen.environment(), "agree", nullptr, std::vector<std::string>{"10", "10"});
         ASSERT_EQ(m_behind->next_line(), "ready sdl2");
         m_over.emplace(m_screen.environment(), "agree", nullptr, std::vector<std::string>{"100", "50"});
@@ -355,11 +370,8 @@ protected:
 
     void TearDown() override
     {
-        for (std::optional<SessionPeer>* peer : {&m_behind, &m_over})
-            if (*peer) {
-                (*peer)->signal(SIGTERM);
-                EXPECT_EQ((*peer)->wait_exit(patience), 0);
-            }
+        end_peer(m_behind);
+        end_peer(m_over);
     }
 
     // A click on the part of the earlier program's window that the later
@@ -371,8 +383,6 @@ protected:
         m_pointer->left_button(false);
     }
 
-    VirtualScreen m_screen;
-    std::optional<HostPointer> m_pointer;
     std::optional<SessionPeer> m_behind;
     std::optional<SessionPeer> m_over;
     Window m_first = 0;
