@@ -6,6 +6,7 @@
 #include "shell/action_commands.h"
 #include "shell/object_values.h"
 
+#include "controls/controls.h"
 #include "forms/forms.h"
 #include "script/script.h"
 
@@ -98,10 +99,15 @@ void office_request_command(HWND form_window, NameOrId target, const char* dde_t
     restore_cursor(previous);
     if (!data)
         return;
-    if (is_whole_form)
+    if (is_whole_form) {
         set_form_fields_from_text(form_window_record(form_window), data);
-    else
-        assign_object_value(form_window, index, data, static_cast<WORD>(mode), TRUE);
+        return;
+    }
+    assign_object_value(form_window, index, data, static_cast<WORD>(mode), TRUE);
+    // A spreadsheet's text puts TAB between its cells, and a cell may hold
+    // the data separator: the table keeps each cell whole.
+    if (is_spreadsheet && mode == CF_TEXT && kind == static_cast<WORD>(ObjectKind::Table))
+        keep_table_values_whole(form_window_record(form_window), index);
 }
 
 void office_poke_command(HWND form_window, NameOrId source, const char* dde_target, BOOL is_spreadsheet,

@@ -6,6 +6,7 @@
 #include "inside_partner.h"
 
 #include "forms/forms.h"
+#include "shell/action_commands.h"
 #include "win/gdi.h"
 #include "win/gdi_bitmaps.h"
 #include "win/metafile.h"
@@ -215,4 +216,23 @@ TEST_F(DdeTest, APokeTheServerRefusesIsFreedByTheClient)
     ASSERT_NE(s_inside.poked, 0);
     EXPECT_EQ(GlobalSize(s_inside.poked), 0u);
     EXPECT_TRUE(platform::shown_message_boxes().empty());
+}
+
+// A spreadsheet puts TAB between its cells, so a cell that holds the data
+// separator stays one cell of the Table it is requested into.
+TEST_F(DdeTest, ASpreadsheetCellHoldingTheDataSeparatorStaysOneCellOfATable)
+{
+    std::ofstream(dir.file("sales.xls")) << "north;east\t10\r\nsouth\t20\r\n";
+    start("excel");
+    open_document_at_server();
+    office_request_command(form, "Grid", ("Excel|" + sheet_path + "!R1C1:R2C2").c_str(), TRUE);
+    auto cell = [&](int row, int column) {
+        char text[64] = "";
+        get_table_cell_text(form, table, MAKELONG(row, column), text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(cell(1, 1), "north;east");
+    EXPECT_EQ(cell(1, 2), "10");
+    EXPECT_EQ(cell(2, 1), "south");
+    EXPECT_EQ(cell(2, 2), "20");
 }

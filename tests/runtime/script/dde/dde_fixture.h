@@ -1,8 +1,9 @@
 // The DDE client's tests: a start form window (which makes the hidden parent
-// of the conversations) with two Edit Boxes and a Picture/Text Box, the
+// of the conversations) with two Edit Boxes, a Picture/Text Box and a Table, the
 // test servers started as programs of their own, and a spreadsheet on disk.
 #pragma once
 
+#include "controls/controls.h"
 #include "native_api.h"
 #include "script/dde_parts.h"
 #include "script/script.h"
@@ -36,7 +37,9 @@ protected:
         first_cell = add_object(&record, ObjectKind::EditBox, "Cell");
         second_cell = add_object(&record, ObjectKind::EditBox, "Second");
         picture = add_object(&record, ObjectKind::PictureTextBox, "Picture");
-        for (int index : {first_cell, second_cell, picture}) {
+        table = add_object(&record, ObjectKind::Table, "Grid");
+        init_object_properties(record, kind_code(ObjectKind::Table), static_cast<int16_t>(table));
+        for (int index : {first_cell, second_cell, picture, table}) {
             FormObject object = object_at(record, index);
             auto top = static_cast<int16_t>(10 + 40 * index);
             object.rect = RECT{10, top, 400, static_cast<int16_t>(top + 30)};
@@ -135,7 +138,7 @@ protected:
 
     testing_support::TempDir dir;
     HWND form = 0;
-    int first_cell = -1, second_cell = -1, picture = -1;
+    int first_cell = -1, second_cell = -1, picture = -1, table = -1;
     std::string sheet_path;
     std::vector<std::unique_ptr<dde_testing::ServerProcess>> servers;
 };
