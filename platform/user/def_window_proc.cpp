@@ -8,6 +8,7 @@
 // manager. Child windows pass WM_SETCURSOR and WM_MOUSEACTIVATE to their
 // parent first, so a parent can decide for its children.
 #include <cstring>
+#include <utility>
 
 #include "user/cursors.h"
 #include "user/def_window_proc.h"
@@ -30,9 +31,9 @@ void redraw_frame(Window& w)
         paint_nonclient_now(w);
 }
 
-LRESULT on_set_text(Window& w, LPCSTR text)
+LRESULT on_set_text(Window& w, std::string text)
 {
-    w.text = text ? text : "";
+    w.text = std::move(text);
     if (!w.is_child() && w.parent == desktop_window().hwnd)
         desktop_top_level_changed(w.hwnd, w.window_class->name.c_str(), w.text.c_str());
     if (has_caption(w.style))
@@ -195,7 +196,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_NCLBUTTONDOWN: return on_nc_button_down(w, static_cast<int16_t>(wparam), at);
     case WM_NCLBUTTONDBLCLK: return on_nc_double_click(w, static_cast<int16_t>(wparam), at);
     case WM_ACTIVATE: return on_activate(w, wparam, HIWORD(static_cast<DWORD>(lparam)) != 0);
-    case WM_SETTEXT: return on_set_text(w, static_cast<LPCSTR>(lparam_to_pointer(lparam)));
+    case WM_SETTEXT: return on_set_text(w, lparam_to_text(lparam));
     case WM_GETTEXT: return copy_text_out(w.text, static_cast<char*>(lparam_to_pointer(lparam)), lparam_buffer_room(lparam, wparam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w.text.size());
     case WM_PAINT: paint_default(w); return 0;

@@ -6,6 +6,7 @@
 // real far pointer into it has an offset above 1) and whose offset numbers
 // a slot of the alias table. The same pointer keeps its alias while it is in
 // the table; when the table is full the oldest slot is given again.
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,14 @@ DWORD lparam_buffer_room(LPARAM value, DWORD wanted)
     if (SELECTOROF(far) == aliases().selector)
         return wanted;
     return std::min(wanted, far_room(far));
+}
+
+std::string lparam_to_text(LPARAM value)
+{
+    const auto* text = static_cast<const char*>(lparam_to_pointer(value));
+    if (!text)
+        return {};
+    return std::string(text, strnlen(text, lparam_buffer_room(value, 0xFFFFFFFFu)));
 }
 
 void* lparam_to_buffer(LPARAM value, DWORD bytes)

@@ -18,6 +18,7 @@
 // turns either back into the native address.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "win/types.h"
@@ -337,3 +338,7 @@ void* lparam_to_pointer(LPARAM value);
 DWORD lparam_buffer_room(LPARAM value, DWORD wanted);
 // The buffer at lParam when `bytes` bytes may be written there, else nullptr.
 void* lparam_to_buffer(LPARAM value, DWORD bytes);
+// The text at lParam, read up to its NUL and never past the end of the
+// global block a far pointer lies in (a script's block need not hold a
+// NUL); empty for a value that names nothing.
+std::string lparam_to_text(LPARAM value);

@@ -222,9 +222,8 @@ LRESULT on_limit(HWND edit, PictureEditState& s, WPARAM limit)
 // The messages of an edit that has a template.
 LRESULT dispatch(HWND edit, PictureEditState& s, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    const char* text = static_cast<const char*>(lparam_to_pointer(lparam));
     switch (message) {
-    case WM_SETTEXT: return set_value_text(edit, s, text);
+    case WM_SETTEXT: return set_value_text(edit, s, lparam_to_text(lparam).c_str());
     case WM_GETTEXT:
         return get_value_text(s, static_cast<int>(lparam_buffer_room(lparam, wparam)), static_cast<char*>(lparam_to_pointer(lparam)));
     case WM_GETTEXTLENGTH: return value_length(s);
@@ -240,7 +239,7 @@ LRESULT dispatch(HWND edit, PictureEditState& s, UINT message, WPARAM wparam, LP
     case WM_CUT: cut_selection(edit, s); return 0;
     case WM_PASTE: paste_clipboard(edit, s); return 0;
     case WM_CLEAR: clear_selection(edit, s); return 0;
-    case EM_REPLACESEL: replace_selection(edit, s, text ? text : ""); return 0;
+    case EM_REPLACESEL: replace_selection(edit, s, lparam_to_text(lparam).c_str()); return 0;
     case WM_UNDO:
     case EM_UNDO:
     case EM_CANUNDO: return FALSE;

@@ -293,7 +293,7 @@ LRESULT reset_content(ComboBoxState& s)
 LRESULT set_text(ComboBoxState& s, LPARAM text)
 {
     if (s.edit) {
-        set_edit_text(s, static_cast<LPCSTR>(lparam_to_pointer(text)) ? static_cast<LPCSTR>(lparam_to_pointer(text)) : "");
+        set_edit_text(s, lparam_to_text(text));
         return TRUE;
     }
     LRESULT found = SendMessage(s.list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text);

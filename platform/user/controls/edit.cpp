@@ -22,11 +22,6 @@ namespace {
 
 ControlStates<EditState> s_edits;
 
-LPCSTR text_param(LPARAM lparam)
-{
-    LPCSTR text = static_cast<LPCSTR>(lparam_to_pointer(lparam));
-    return text ? text : "";
-}
 
 // A position clamped to the text and moved off the middle of a CR LF.
 int clamp_position(const EditState& s, int index)
@@ -386,7 +381,7 @@ LRESULT dispatch(EditState& s, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_PAINT: return on_paint(s);
     case WM_SIZE: return on_size(s);
     case WM_ENABLE: InvalidateRect(s.hwnd, nullptr, TRUE); return 0;
-    case WM_SETTEXT: return set_text(s, text_param(lparam));
+    case WM_SETTEXT: return set_text(s, lparam_to_text(lparam).c_str());
     case WM_GETTEXT:
         return get_text(s, static_cast<int>(lparam_buffer_room(lparam, wparam)), static_cast<char*>(lparam_to_pointer(lparam)));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(text_out(s).size());
@@ -418,7 +413,7 @@ LRESULT dispatch(EditState& s, UINT message, WPARAM wparam, LPARAM lparam)
             set_selection(s, start, end);
         return 0;
     }
-    case EM_REPLACESEL: replace_selection(s, text_param(lparam), EditChange::Replaced); return 0;
+    case EM_REPLACESEL: replace_selection(s, lparam_to_text(lparam), EditChange::Replaced); return 0;
     case EM_GETLINE:
         return get_line(s, index, static_cast<char*>(lparam_to_buffer(lparam, sizeof(WORD))), lparam_buffer_room(lparam, 0xFFFF));
     case EM_GETLINECOUNT: return static_cast<LRESULT>(s.lines.size());

@@ -22,17 +22,11 @@ constexpr int max_items = 0x7FFF;
 
 ControlStates<ListBoxState> s_lists;
 
-LPCSTR text_param(LPARAM lparam)
-{
-    LPCSTR text = static_cast<LPCSTR>(lparam_to_pointer(lparam));
-    return text ? text : "";
-}
-
 ListItem make_item(const ListBoxState& s, LPARAM lparam)
 {
     ListItem item;
     if (s.has_strings())
-        item.text = text_param(lparam);
+        item.text = lparam_to_text(lparam);
     else
         item.data = static_cast<DWORD>(lparam);
     return item;
@@ -189,14 +183,13 @@ bool item_matches(const ListBoxState& s, const ListItem& item, LPARAM lparam, bo
 {
     if (!s.has_strings())
         return item.data == static_cast<DWORD>(lparam);
-    LPCSTR wanted = text_param(lparam);
+    std::string wanted = lparam_to_text(lparam);
     if (is_exact)
-        return lstrcmpi(item.text.c_str(), wanted) == 0;
-    size_t length = std::strlen(wanted);
-    if (item.text.size() < length)
+        return lstrcmpi(item.text.c_str(), wanted.c_str()) == 0;
+    if (item.text.size() < wanted.size())
         return false;
-    std::string prefix = item.text.substr(0, length);
-    return lstrcmpi(prefix.c_str(), wanted) == 0;
+    std::string prefix = item.text.substr(0, wanted.size());
+    return lstrcmpi(prefix.c_str(), wanted.c_str()) == 0;
 }
 
 // From the item after `start` (-1: from the first), round to `start`.
@@ -485,7 +478,7 @@ LRESULT dispatch(ListBoxState& s, UINT message, WPARAM wparam, LPARAM lparam)
     case LB_GETCARETINDEX: return s.caret;
     case LB_SETITEMHEIGHT: return set_item_height(s, index, static_cast<int16_t>(LOWORD(l)));
     case LB_GETITEMHEIGHT: return get_item_height(s, index);
-    case LB_DIR: return list_box_dir(s.hwnd, wparam, text_param(lparam));
+    case LB_DIR: return list_box_dir(s.hwnd, wparam, lparam_to_text(lparam).c_str());
     }
     return DefWindowProc(s.hwnd, message, wparam, lparam);
 }

@@ -1,7 +1,8 @@
 // Messages that fill a buffer given as a far pointer into a global block, as
 // a script passes one: they write no byte past the block's end, whatever
 // size the message names (Windows stopped such a write with a protection
-// fault).
+// fault); and messages that read a text from one read no byte past it,
+// though the block holds no NUL.
 #include <cstring>
 
 #include "controls_fixture.h"
@@ -74,6 +75,33 @@ TEST_F(BufferRoom, AListItemThatDoesNotFitIsRefused)
     LPARAM large = block(64);
     EXPECT_EQ(SendMessage(list, LB_GETTEXT, 0, large), 26);
     EXPECT_STREQ(m_bytes, "abcdefghijklmnopqrstuvwxyz");
+}
+
+TEST_F(BufferRoom, TextsWithoutANulAreReadUpToTheBlocksEnd)
+{
+    HWND edit = make("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 10, 10, 200, 24, 4);
+    HWND button = make("BUTTON", "", BS_PUSHBUTTON, 10, 40, 200, 24, 5);
+    HWND list = make("LISTBOX", "", WS_BORDER, 10, 70, 200, 100, 6);
+    HWND combo = make("COMBOBOX", "", CBS_DROPDOWN | CBS_AUTOHSCROLL, 10, 180, 200, 100, 7);
+    // A block that fills its storage to the end: what lies behind it is
+    // another block's, or nobody's.
+    LPARAM unended = block(96);
+    ASSERT_EQ(m_size, 96u);
+    std::string whole = bytes();
+    char text[256] = "";
+    for (HWND window : {edit, button, combo}) {
+        SendMessage(window, WM_SETTEXT, 0, unended);
+        GetWindowText(window, text, sizeof text);
+        EXPECT_EQ(text, whole);
+    }
+    SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+    SendMessage(edit, EM_REPLACESEL, 0, unended);
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_EQ(text, whole);
+    ASSERT_EQ(SendMessage(list, LB_ADDSTRING, 0, unended), 0);
+    SendMessage(list, LB_GETTEXT, 0, pointer_to_lparam(text));
+    EXPECT_EQ(text, whole);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), unended), 0);
 }
 
 } // namespace
