@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "desktop/messages.h"
@@ -129,17 +130,32 @@ uint32_t shared_bytes_from(LPARAM lparam)
     return offset < view.size ? static_cast<uint32_t>(view.size - offset) : 0;
 }
 
-// The bytes a use moves through the sender's memory at `mine`; 0 when
-// they cannot be carried.
-uint32_t carried_bytes(const PointerUse& use, const void* mine)
+// The bytes a use moves through the memory at `mine`, of which `room` may
+// be read or written: a text is read up to its NUL or the room's end, a
+// text written and a line are cut to the room, other bytes must fit it; 0
+// when they cannot be carried.
+uint32_t carried_bytes(const PointerUse& use, const void* mine, uint32_t room)
 {
     uint32_t bytes = use.bytes;
-    if (use.kind == PointerKind::InString)
-        bytes = static_cast<uint32_t>(strnlen(static_cast<const char*>(mine), largest_carried)) + 1;
-    else if (use.kind == PointerKind::LineBuffer) {
+    switch (use.kind) {
+    case PointerKind::InString:
+        bytes = static_cast<uint32_t>(strnlen(static_cast<const char*>(mine), std::min(room, largest_carried))) + 1;
+        break;
+    case PointerKind::LineBuffer: {
+        if (room < 2)
+            return 0;
         uint16_t size = 0;
         std::memcpy(&size, mine, sizeof size);
-        bytes = size < 2 ? 2 : size;
+        bytes = std::min<uint32_t>(size < 2 ? 2 : size, room);
+        break;
+    }
+    case PointerKind::OutText: bytes = std::min(bytes, room); break;
+    case PointerKind::None:
+    case PointerKind::InBytes:
+    case PointerKind::OutBytes:
+        if (bytes > room)
+            return 0;
+        break;
     }
     return bytes <= largest_carried ? bytes : 0;
 }
@@ -188,7 +204,7 @@ bool is_carried_in_shared_block(const PointerUse& use, LPARAM lparam)
     switch (use.kind) {
     case PointerKind::None: return true;
     case PointerKind::InString: return std::memchr(at, 0, room) != nullptr;
-    case PointerKind::LineBuffer: return room >= 2 && carried_bytes(use, at) <= room;
+    case PointerKind::LineBuffer: return carried_bytes(use, at, room) != 0;
     case PointerKind::InBytes:
     case PointerKind::OutBytes:
     case PointerKind::OutText: return use.bytes <= room;
@@ -198,10 +214,15 @@ bool is_carried_in_shared_block(const PointerUse& use, LPARAM lparam)
 
 LRESULT send_through_shared_block(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, const PointerUse& use)
 {
+    // The sender's own bytes at lParam end with its block, when it lies in
+    // one (a script's): nothing is read or written past that end.
     auto* mine = static_cast<char*>(lparam_to_pointer(lparam));
-    uint32_t bytes = mine ? carried_bytes(use, mine) : 0;
+    uint32_t room = mine ? lparam_buffer_room(lparam, largest_carried + 1) : 0;
+    uint32_t bytes = mine ? carried_bytes(use, mine, room) : 0;
     if (bytes == 0)
         return use.refused;
+    if (use.kind == PointerKind::OutText)
+        wparam = bytes; // the buffer's size, cut to the room
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, bytes);
     auto* shared = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
     if (!shared) {
@@ -212,7 +233,11 @@ LRESULT send_through_shared_block(HWND hwnd, UINT message, WPARAM wparam, LPARAM
     bool is_read = use.kind == PointerKind::InString || use.kind == PointerKind::InBytes ||
                    use.kind == PointerKind::LineBuffer;
     if (is_read)
-        std::memcpy(shared, mine, bytes);
+        std::memcpy(shared, mine, std::min(bytes, room)); // a text without its NUL gets the block's zero
+    if (use.kind == PointerKind::LineBuffer) {
+        auto size = static_cast<uint16_t>(bytes);
+        std::memcpy(shared, &size, sizeof size);
+    }
     LRESULT result = use.refused;
     send_message(hwnd, message, wparam, static_cast<LPARAM>(native_to_far(shared)), &result);
     if (use.kind == PointerKind::OutText) {

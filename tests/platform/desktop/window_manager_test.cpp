@@ -16,6 +16,7 @@
 #include "peer_process.h"
 #include "peer_protocol.h"
 #include "win/controls.h"
+#include "win/kernel_memory.h"
 #include "win/messages.h"
 #include "win/modules.h"
 #include "win/user.h"
@@ -216,6 +217,43 @@ TEST_F(WindowManagerAcrossPrograms, ControlMessagesCarryWhatTheirPointersPointTo
               platform::desktop::SendStatus::Replied);
     EXPECT_EQ(result, 0);
     EXPECT_STREQ(line, "untouched");
+}
+
+// A script's block is carried no further than its end: a text without a
+// NUL is read up to it, a text or a line written is cut to it, and an item
+// that does not fit is refused, as for a window of the program's own.
+TEST_F(WindowManagerAcrossPrograms, ABlocksPointerIsCarriedNoFurtherThanTheBlock)
+{
+    auto control = [](WPARAM kind) { return static_cast<HWND>(SendMessage(s_peer_window, peer::control_window, kind, 0)); };
+    HWND list = control(0);
+    HWND edit = control(2);
+    ASSERT_TRUE(IsWindow(list) && IsWindow(edit));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 96);
+    auto* bytes = static_cast<char*>(GlobalLock(block));
+    ASSERT_EQ(GlobalSize(block), 96u);
+    std::memset(bytes, 'x', 96);
+    LPARAM far = pointer_to_lparam(bytes);
+    SendMessage(edit, WM_SETTEXT, 0, far);
+    char text[256] = "";
+    EXPECT_EQ(GetWindowText(edit, text, sizeof text), 96) << "read up to the block's end";
+    SetWindowText(edit, std::string(200, 'e').c_str());
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXT, 200, far), 95);
+    EXPECT_EQ(std::string(bytes, 96), std::string(95, 'e') + '\0');
+    // The edit wraps its text: its first line is shorter than the block.
+    std::memset(bytes, 'x', 96);
+    WORD asked = 200;
+    std::memcpy(bytes, &asked, sizeof asked);
+    auto line = static_cast<size_t>(SendMessage(edit, EM_GETLINE, 0, far));
+    ASSERT_GT(line, 2u);
+    ASSERT_LT(line, 96u);
+    EXPECT_EQ(std::string(bytes, 96), std::string(line, 'e') + std::string(96 - line, 'x'));
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    SendMessage(list, LB_ADDSTRING, 0, pointer_to_lparam(std::string(150, 'l').c_str()));
+    std::memset(bytes, 'x', 96);
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 0, far), LB_ERR);
+    EXPECT_EQ(std::string(bytes, 96), std::string(96, 'x'));
+    GlobalUnlock(block);
+    GlobalFree(block);
 }
 
 TEST_F(WindowManagerAcrossPrograms, SendsNestAndPostsArrive)
