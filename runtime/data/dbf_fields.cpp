@@ -63,6 +63,26 @@ std::string display_text(const DbfField& field, const std::string& raw)
     return raw;
 }
 
+// The value a logical field stores for a text: dBASE readers know T, Y, F,
+// N (either case) and ? or a blank for unknown, and refuse the whole table
+// for anything else; a logic box also takes 1 and 0. False for any other
+// text.
+bool stored_logical(const char* text, std::string* stored)
+{
+    std::string value = text;
+    trim_trailing_blanks(&value);
+    value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
+    if (value.size() > 1)
+        return false;
+    char letter = value.empty() ? ' ' : value[0];
+    if (letter == '1' || letter == '0')
+        letter = letter == '1' ? 'T' : 'F';
+    if (!std::strchr("TtYyFfNn? ", letter))
+        return false;
+    *stored = std::string(1, letter);
+    return true;
+}
+
 // A number text with the blanks around it taken away.
 std::string trimmed_number(const char* text)
 {
@@ -120,8 +140,11 @@ int dbf_put_field(int number, int field_number, const char* text)
         text = "";
     std::string value;
     switch (field.type) {
-    case 'C':
-    case 'L': value = ansi_to_oem_text(text); break;
+    case 'C': value = ansi_to_oem_text(text); break;
+    case 'L':
+        if (!stored_logical(text, &value))
+            return 0;
+        break;
     case 'D': {
         std::string shown = text;
         trim_trailing_blanks(&shown);

@@ -264,6 +264,30 @@ TEST_F(DbfTables, NumbersThatDoNotFitAreRefusedAndTheFieldKeepsItsValue)
     EXPECT_EQ(field(slot, 2), "   42");
 }
 
+// A logical field holds what dBASE readers take for true, false or unknown:
+// any other letter would make the whole table unreadable to them.
+TEST_F(DbfTables, LogicalFieldsTakeOnlyTheirValues)
+{
+    int slot = dbf_open_first(make_people().c_str());
+    for (const char* refused : {"X", "maybe", "2"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(dbf_put_field(slot, 5, refused), 0);
+        EXPECT_EQ(field(slot, 5), "F") << "the field keeps its value";
+    }
+    const std::pair<const char*, const char*> stored[] = {{"1", "T"}, {"0", "F"}, {"y", "y"}, {"N", "N"},
+                                                          {"?", "?"}, {"", ""},   {" t ", "t"}};
+    for (auto [typed, kept] : stored) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(dbf_put_field(slot, 5, typed), 1);
+        EXPECT_EQ(field(slot, 5), kept);
+    }
+    dbf_put_field(slot, 5, "1");
+    EXPECT_EQ(dbf_write_record(slot), 2);
+    dbf_close(slot);
+    EXPECT_NE(dbfread_rows("PEOPLE.DBF").find("['Bob', 2, 2.25, datetime.date(1995, 3, 15), True, '']"),
+              std::string::npos);
+}
+
 TEST_F(DbfTables, AFieldOf255CharactersFillsTheWholeText)
 {
     ToolRun made = run_python("import dbf\nt = dbf.Table(\"" + host("WIDE.DBF") +
