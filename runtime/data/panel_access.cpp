@@ -113,7 +113,7 @@ bool load_panel_description(HWND form_window, int id, const char* key_columns)
         return false;
     for (int row = 1; row <= rows; ++row) {
         int index = find_object_index(form_window_record(form_window), description);
-        char name[PANEL_COLUMN_NAME_SIZE];
+        char name[MAX_COLUMN_NAME_LENGTH + 1];
         char type[32];
         get_table_cell_text(form_window, index, MAKELONG(row, DESCRIPTION_NAME_COLUMN), name, sizeof name);
         get_table_cell_text(form_window, index, MAKELONG(row, DESCRIPTION_TYPE_COLUMN), type, sizeof type);

@@ -50,7 +50,7 @@ std::vector<Found> find_column_objects(HWND form_window, const PanelRecord& pane
 {
     DWORD handle = panel_handle(form_window, panel.id);
     std::vector<Found> found;
-    char name[PANEL_NAME_SIZE + PANEL_COLUMN_NAME_SIZE + 2];
+    char name[PANEL_NAME_SIZE + MAX_COLUMN_NAME_LENGTH + 2];
     std::snprintf(name, sizeof name, "%s.%s", panel.name, column);
     Found object{};
     if (find_free_object(form_window, handle, name, &object))
@@ -110,12 +110,17 @@ int bind_panel_column(HWND form_window, int id, const char* column_name, int16_t
     panel = make_column_room(panel);
     if (!panel)
         return 0;
-    FarPtr list = aux_heap_alloc(static_cast<WORD>(found.size() * sizeof(BoundObject)));
-    auto* objects = static_cast<BoundObject*>(far_to_native(list, found.size() * sizeof(BoundObject)));
+    size_t name_length = strnlen(column_name, MAX_COLUMN_NAME_LENGTH);
+    size_t list_bytes = found.size() * sizeof(BoundObject);
+    FarPtr list = aux_heap_alloc(static_cast<WORD>(list_bytes + name_length + 1));
+    auto* objects = static_cast<BoundObject*>(far_to_native(list, list_bytes + name_length + 1));
     if (!objects)
         return 0;
     for (size_t k = 0; k < found.size(); ++k)
         objects[k] = BoundObject{found[k].id, found[k].kind, 0};
+    char* whole_name = reinterpret_cast<char*>(objects + found.size());
+    std::memcpy(whole_name, column_name, name_length);
+    whole_name[name_length] = '\0';
     if (found.size() > panel->visible_rows)
         panel->visible_rows = static_cast<WORD>(found.size());
     int index = panel->column_count;
@@ -127,7 +132,7 @@ int bind_panel_column(HWND form_window, int id, const char* column_name, int16_t
     column.objects = list;
     if (flag == 1) {
         // Key columns past the fixed array are not noted.
-        if (is_key_column(column.name, key_columns) && panel->key_column_count < MAX_KEY_COLUMNS)
+        if (is_key_column(whole_name, key_columns) && panel->key_column_count < MAX_KEY_COLUMNS)
             panel->key_columns[panel->key_column_count++] = static_cast<WORD>(index);
         ++panel->table_column_count;
     }
@@ -162,7 +167,7 @@ int bind_panel_objects(HWND form_window, int id)
         head[prefix] = '\0';
         if (lstrcmpi(head, panel->name) != 0)
             continue;
-        char column[PANEL_COLUMN_NAME_SIZE];
+        char column[MAX_COLUMN_NAME_LENGTH + 1];
         const char* rest = point ? point + 1 : name;
         size_t length = std::strlen(rest);
         // One trailing instance suffix: a point followed by digits.
@@ -188,10 +193,20 @@ int bind_panel_objects(HWND form_window, int id)
 int find_panel_column(PanelRecord* panel, const char* name)
 {
     for (int c = 0; c < panel->column_count; ++c) {
-        if (lstrcmpi(panel_columns(panel)[c].name, name) == 0)
+        if (lstrcmpi(panel_column_name(panel_columns(panel)[c]), name) == 0)
             return c;
     }
     return -1;
+}
+
+const char* panel_column_name(const PanelColumn& column)
+{
+    DWORD list_bytes = column.object_count * sizeof(BoundObject);
+    DWORD room = far_room(column.objects);
+    const auto* list = static_cast<const char*>(far_to_native(column.objects, room));
+    if (!list || room <= list_bytes || !std::memchr(list + list_bytes, '\0', room - list_bytes))
+        return column.name;
+    return list + list_bytes;
 }
 
 int find_table_column(PanelRecord* panel, const char* name)

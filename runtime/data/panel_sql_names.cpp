@@ -78,6 +78,6 @@ std::string quoted_sql_name(std::string_view name)
 
 std::string sql_column_name(std::string_view name) { return sql_name(std::string(name).c_str(), false); }
 
-std::string column_name(PanelRecord* panel, int column) { return sql_name(panel_columns(panel)[column].name, false); }
+std::string column_name(PanelRecord* panel, int column) { return sql_name(panel_column_name(panel_columns(panel)[column]), false); }
 
 std::string table_name(PanelRecord* panel) { return sql_name(panel->table, true); }

@@ -37,6 +37,9 @@ inline constexpr WORD NO_FETCHED_ROW = 32600;
 inline constexpr size_t PANEL_NAME_SIZE = 71;
 inline constexpr size_t PANEL_TABLE_NAME_SIZE = 80;
 inline constexpr size_t PANEL_COLUMN_NAME_SIZE = 32;
+// The longest column name a panel reads from a table's description: one
+// script text. No object's name is as long, so a longer name binds nothing.
+inline constexpr size_t MAX_COLUMN_NAME_LENGTH = 255;
 inline constexpr size_t PANEL_CONDITION_SIZE = 256;
 // Names of a key or link list are cut to this many characters.
 inline constexpr size_t LISTED_NAME_LENGTH = 49;
@@ -121,10 +124,10 @@ struct BoundObject {
 static_assert(sizeof(BoundObject) == 6);
 
 struct PanelColumn {
-    char name[PANEL_COLUMN_NAME_SIZE];
+    char name[PANEL_COLUMN_NAME_SIZE]; // the name's first characters; see panel_column_name
     int16_t sql_type;    // 0 for an extra column
     WORD object_count;
-    FarPtr objects;      // heap 2: object_count BoundObject entries, entry k on line k
+    FarPtr objects;      // heap 2: object_count BoundObject entries, entry k on line k, then the whole name
 };
 
 // The fixed fields of a panel record, in their order; `capacity` columns
@@ -183,6 +186,11 @@ inline BoundObject* column_objects(const PanelColumn& column)
 {
     return static_cast<BoundObject*>(far_to_native(column.objects, column.object_count * sizeof(BoundObject)));
 }
+
+// The column's whole name. A database keeps longer names than the record
+// has room for (PostgreSQL 63 characters), so the whole name follows the
+// column's objects in their block.
+const char* panel_column_name(const PanelColumn& column);
 
 inline PanelColumn* panel_columns(PanelRecord* panel)
 {

@@ -145,6 +145,22 @@ TEST_P(PanelChangesOnEachEngine, NamesWithBlanksCapitalsAndReservedWordsAreQuote
     EXPECT_EQ(tool(rows), "2\tBen\t21\t3\r\n");
 }
 
+// A column name as long as PostgreSQL keeps one (63 characters) binds its
+// objects by the whole name and goes whole into the statements.
+TEST_P(PanelChangesOnEachEngine, ALongColumnNameBindsFetchesAndUpdates)
+{
+    const std::string name = "number_of_items_that_were_shipped_to_this_customer_in_last_year";
+    ASSERT_EQ(name.size(), 63u);
+    open_panel("CREATE TABLE longs(id INTEGER PRIMARY KEY, " + name + " VARCHAR(20));"
+               "INSERT INTO longs VALUES (1, 'Ann');",
+               "longs", {"id", name}, 1, 1);
+    const std::string object = "p." + name + ".1";
+    EXPECT_EQ(value(object.c_str()), "Ann");
+    EXPECT_EQ(type(object.c_str(), "Anna"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(tool("SELECT id, " + name + " FROM longs;"), "1\tAnna\r\n");
+}
+
 // The concurrency check compares the row with what the database held when
 // the row was first changed: a row that this panel updated before, with a
 // value the database keeps in another form (011 as 11), is no concurrent
