@@ -129,7 +129,7 @@ bool build_statement(HWND form_window, PanelRecord* panel, ChangeKind kind, int 
     std::string condition;
     switch (kind) {
     case ChangeKind::Update:
-        return build_update(form_window, panel, row, statement) &&
+        return build_update(form_window, panel, row, saved, statement) &&
                build_key_condition(panel, saved, true, &condition) && (*statement += condition, true);
     case ChangeKind::Insert: return build_insert(form_window, panel, row, statement);
     case ChangeKind::Delete:

@@ -166,13 +166,11 @@ bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::stri
     for (int c = 0; c < panel->table_column_count; ++c) {
         if (column_is_binary(panel, c))
             continue;
-        // A Data Field cannot show every value (its null stands for
-        // 2147483647): one the user left alone writes what was fetched.
-        if (is_unchanged_data_field(line_object(panel, c, line))) {
-            std::optional<std::string> value = fetched(c);
-            if (!value)
-                return refuse(form_window);
-            term = "= " + *value;
+        // A column whose object the user left alone keeps what the database
+        // holds: a Data Field cannot show every value (its null stands for
+        // 2147483647), and no object shows a letter that Windows-1252 lacks.
+        if (is_left_alone(form_window, panel, c, line, table_cell_text(form_window, rows, row, c + 1))) {
+            term = "= " + column_name(panel, c);
         } else if (build_where_term(panel, c, &term, 0, line) == TERM_REFUSED) {
             return refuse(form_window);
         }

@@ -150,15 +150,33 @@ void take_line_values(HWND form_window, int id, int row, bool only_changed)
             table_set_cell(form_window, rows, row, c + 1, value->c_str());
 }
 
-bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement)
+bool is_left_alone(HWND form_window, PanelRecord* panel, int column, int line, const std::string& fetched)
+{
+    const BoundObject* bound = line_object(panel, column, line);
+    if (!bound)
+        return false;
+    if (bound->kind == static_cast<WORD>(ObjectKind::DataField))
+        return is_unchanged_data_field(bound);
+    return bound_object_value(form_window, *panel, *bound) == fetched;
+}
+
+bool build_update(HWND form_window, PanelRecord* panel, int row, const std::vector<std::string>& saved,
+                  std::string* statement)
 {
     *statement = std::string("update ") + table_name(panel) + " set ";
     bool is_first = true;
+    int rows = object_index_of(form_window, panel->row_table);
     for (int c = 0; c < panel->table_column_count; ++c) {
         if (column_is_binary(panel, c))
             continue;
+        // A value as the row held it when it was first changed stays as the
+        // database holds it: no object shows a letter that Windows-1252
+        // lacks, and writing the shown text back would replace it.
+        size_t at = static_cast<size_t>(panel->key_column_count + c);
         std::string value;
-        if (!statement_value(form_window, panel, row, c, &value))
+        if (at < saved.size() && table_cell_text(form_window, rows, row, c + 1) == saved[at])
+            value = column_name(panel, c);
+        else if (!statement_value(form_window, panel, row, c, &value))
             return false;
         *statement += (is_first ? " " : ",") + column_name(panel, c) + " = " + value;
         is_first = false;

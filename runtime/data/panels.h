@@ -517,7 +517,14 @@ std::string bound_object_value(HWND form_window, const PanelRecord& panel, const
 void take_line_values(HWND form_window, int id, int row, bool only_changed);
 // A Data Field whose value nobody changed since its row was shown.
 bool is_unchanged_data_field(const BoundObject* bound);
-bool build_update(HWND form_window, PanelRecord* panel, int row, std::string* statement);
+// The update of the row's columns: a column whose cell still holds the value
+// saved for it keeps what the database holds ("c = c").
+bool build_update(HWND form_window, PanelRecord* panel, int row, const std::vector<std::string>& saved,
+                  std::string* statement);
+// Whether the object of the column on the line still shows its row as
+// fetched: a Data Field nobody changed, another object whose value is the
+// fetched text.
+bool is_left_alone(HWND form_window, PanelRecord* panel, int column, int line, const std::string& fetched);
 // An empty statement when the row has no value.
 bool build_insert(HWND form_window, PanelRecord* panel, int row, std::string* statement);
 // " where key = value ..." of the saved key values; an empty value gives IS

@@ -161,6 +161,20 @@ TEST_P(PanelChangesOnEachEngine, ALongColumnNameBindsFetchesAndUpdates)
     EXPECT_EQ(tool("SELECT id, " + name + " FROM longs;"), "1\tAnna\r\n");
 }
 
+// The programs see a text in Windows-1252, so a letter it lacks shows as
+// "?": an update writes the columns the user changed and leaves the others
+// as the database holds them.
+TEST_P(PanelChangesOnEachEngine, AnUpdateLeavesTheColumnsLeftAloneAsTheDatabaseHoldsThem)
+{
+    open_people();
+    tool("UPDATE people SET name = '\xC5\x81\xC3\xB3" "d\xC5\xBA' WHERE id = 1;");
+    ASSERT_EQ(panel_rerun(handle), 4);
+    ASSERT_EQ(value("p.name.1"), "?\xF3" "d?");
+    EXPECT_EQ(type("p.qty.1", "11"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(tool("SELECT name, qty FROM people WHERE id = 1;"), "\xC5\x81\xC3\xB3" "d\xC5\xBA\t11\r\n");
+}
+
 // The concurrency check compares the row with what the database held when
 // the row was first changed: a row that this panel updated before, with a
 // value the database keeps in another form (011 as 11), is no concurrent
@@ -237,7 +251,7 @@ TEST_F(PanelChanges, StatementsKeyByTheSavedValues)
     long_text += "'~end";
     type("n.body", long_text);
     EXPECT_EQ(panel_apply(handle, 0), 1);
-    EXPECT_EQ(request_text(), "update notes set  code = NULL,body = '~_HIDTBL_1(1,2)~' where code IS NULL")
+    EXPECT_EQ(request_text(), "update notes set  code = code,body = '~_HIDTBL_1(1,2)~' where code IS NULL")
         << "an empty key is matched by IS NULL, a long value goes by its cell";
     EXPECT_EQ(tool("SELECT length(body), substr(body, 300) FROM notes WHERE code IS NULL;"), "305\tx'~end\r\n");
 }

@@ -188,6 +188,26 @@ TEST_P(SqlFormActionsOnEachEngine, UpdatesInsertsAndDeletesGoStraightToTheDataba
     EXPECT_EQ(tool("SELECT name FROM people WHERE id = 5;"), "Eve\r\n");
 }
 
+// The programs see a text in Windows-1252, so a letter it lacks shows as
+// "?": a column the user left alone keeps what the database holds, in an
+// Edit Box as in a Data Field.
+TEST_P(SqlFormActionsOnEachEngine, AnUpdateLeavesTheColumnsItDidNotChangeAsTheDatabaseHoldsThem)
+{
+    tool("CREATE TABLE towns(id INTEGER PRIMARY KEY, name VARCHAR(20), alias VARCHAR(20), qty INTEGER);"
+         "INSERT INTO towns VALUES (1, '\xC5\x81\xC3\xB3" "d\xC5\xBA', '\xE6\x97\xA5', 5);");
+    open_form(form_of({"id", "name"}, panel_test::object_at("DataField", 4, "alias", "style 242\nstyle.max_length 20\n") +
+                                          edit_box(5, "qty")),
+              "TOWNS.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "towns"), 1);
+    set_value("id", "1");
+    run(ActionCode::FormRequest);
+    ASSERT_EQ(value("name"), "?\xF3" "d?");
+    set_value("qty", "6");
+    EXPECT_EQ(run(ActionCode::FormUpdate), 1);
+    EXPECT_EQ(tool("SELECT name, alias, qty FROM towns;"), "\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xE6\x97\xA5\t6\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SqlFormActionsOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          znlsql_tests::engine_name);
 
@@ -322,14 +342,18 @@ TEST_F(SqlFormActions, AFetchedValueThatIsNoNumberIsNeverWrittenIntoAStatement)
     ASSERT_EQ(run(ActionCode::SqlAccess, "id", "tags"), 1);
     const std::string before = tool("SELECT id, name, qty FROM tags ORDER BY name;");
     run(ActionCode::FormRequest);
-    for (int row = 1; row <= 2; ++row) {
-        SCOPED_TRACE(row);
-        set_value("name", "changed");
-        run(ActionCode::FormUpdate);
-        EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
-        EXPECT_EQ(tool("SELECT id, name, qty FROM tags ORDER BY name;"), before);
-        run(ActionCode::FormNext);
-    }
+    // A key that is no number refuses the update.
+    set_value("name", "changed");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
+    EXPECT_EQ(tool("SELECT id, name, qty FROM tags ORDER BY name;"), before);
+    // A column left alone keeps its text as the database holds it.
+    run(ActionCode::FormNext);
+    set_value("name", "second");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), 0);
+    EXPECT_EQ(tool("SELECT name, qty FROM tags WHERE id = 2;"), "second\t0, name = 'lost'\r\n");
+    run(ActionCode::FormNext);
     // A row of numbers is written as before.
     set_value("name", "third");
     run(ActionCode::FormUpdate);
