@@ -77,8 +77,13 @@ struct PageText {
 };
 using PrintedPage = std::vector<PageText>;
 
+// Whether a page of the area holds one row of the layout below its header
+// and column titles and above its footer.
+bool page_holds_a_row(const ReportLayout& layout, const FontMeasure (&measures)[REPORT_FONT_MAX],
+                      const PageArea& area);
+
 // The pages of the rows: header, column titles and footer on every page,
 // the rows, each break's line when its group ends and the totals at the
-// end. Empty when the area holds no row.
+// end. Empty when the layout has no column or the area holds no row.
 std::vector<PrintedPage> lay_out_pages(const ReportLayout& layout, const std::vector<ReportRow>& rows,
                                        const FontMeasure (&measures)[REPORT_FONT_MAX], const PageArea& area);

@@ -93,8 +93,9 @@ public:
             m_body_bottom -= 2 * measure(layout.page.footer_font).line_height;
     }
 
+    bool has_columns() const { return !m_boxes.empty(); }
     // Whether a page holds at least one row.
-    bool fits() const { return m_body_top + m_row_height <= m_body_bottom && !m_boxes.empty(); }
+    bool holds_a_row() const { return m_body_top + m_row_height <= m_body_bottom; }
 
     void add_row(const ReportRow& row)
     {
@@ -228,11 +229,17 @@ std::string_view cell_of(const ReportRow& row, size_t cell) { return cell < row.
 
 } // namespace
 
+bool page_holds_a_row(const ReportLayout& layout, const FontMeasure (&measures)[REPORT_FONT_MAX],
+                      const PageArea& area)
+{
+    return PageWriter(layout, measures, area).holds_a_row();
+}
+
 std::vector<PrintedPage> lay_out_pages(const ReportLayout& layout, const std::vector<ReportRow>& rows,
                                        const FontMeasure (&measures)[REPORT_FONT_MAX], const PageArea& area)
 {
     PageWriter writer(layout, measures, area);
-    if (!writer.fits() || rows.empty())
+    if (!writer.has_columns() || !writer.holds_a_row() || rows.empty())
         return {};
     std::vector<OpenGroup> groups; // the breaks on columns, then the totals
     for (const LayoutBreak& b : layout.breaks)

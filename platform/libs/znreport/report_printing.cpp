@@ -2,12 +2,15 @@
 // "device". The whole report is laid out into pages first; then each page
 // is drawn into every band that NEXTBAND hands out, so a printer that
 // prints in bands gets whole pages. A job that fails is dropped with
-// ABORTDOC, which leaves no file behind.
+// ABORTDOC, which leaves no file behind. A layout whose pages hold no row
+// prints nothing, and the user is told so: the caller of the engine may
+// not look at its result.
 #include "report_layout.h"
 #include "report_printer.h"
 #include "report_rows.h"
 #include "znreport/znreport.h"
 
+#include "win/dialogs.h"
 #include "win/gdi.h"
 #include "win/kernel_memory.h"
 #include "win/printer.h"
@@ -23,6 +26,9 @@ constexpr double CM_PER_INCH = 2.54;
 constexpr size_t MEASURED_CHARS = 512;
 // What a number too wide for its box prints as, across the box.
 constexpr char NO_ROOM_MARK = '#';
+constexpr const char* NO_ROW_FITS_TEXT =
+    "Nothing is printed: one row of the report with its page header, column titles and page footer is "
+    "taller than a page. Choose smaller fonts or smaller margins.";
 
 // A locked text block; text() is empty for a null block.
 class LockedText {
@@ -238,7 +244,7 @@ int print_pages(HDC printer, const PrinterFonts& fonts, const std::vector<Printe
 
 } // namespace
 
-int WINAPI znr_print_report(HWND, HGLOBAL data, HGLOBAL second, int16_t maximum_rows, int16_t flag) noexcept
+int WINAPI znr_print_report(HWND window, HGLOBAL data, HGLOBAL second, int16_t maximum_rows, int16_t flag) noexcept
 {
     LockedText data_text(data);
     LockedText second_text(second);
@@ -255,16 +261,22 @@ int WINAPI znr_print_report(HWND, HGLOBAL data, HGLOBAL second, int16_t maximum_
     if (!printer)
         return 0;
     int printed = 0;
+    bool refuses_layout = false;
     PageArea area = printable_area(printer, layout.page);
     if (flag != ZNREPORT_FLAG_DESCRIPTION)
         fit_listing_to_width(&layout,
                              (area.right - area.left) * double(POINTS_PER_INCH) / GetDeviceCaps(printer, LOGPIXELSX));
     {
         PrinterFonts fonts(printer, layout);
-        std::vector<PrintedPage> pages = lay_out_pages(layout, rows, fonts.measures(), area);
-        if (!pages.empty())
-            printed = print_pages(printer, fonts, pages);
+        if (page_holds_a_row(layout, fonts.measures(), area)) {
+            std::vector<PrintedPage> pages = lay_out_pages(layout, rows, fonts.measures(), area);
+            if (!pages.empty())
+                printed = print_pages(printer, fonts, pages);
+        } else
+            refuses_layout = true;
     }
     DeleteDC(printer);
+    if (refuses_layout)
+        MessageBox(window, NO_ROW_FITS_TEXT, REPORT_JOB_TITLE, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
     return printed;
 }

@@ -221,6 +221,28 @@ TEST_P(ReportFromQuery, ProposesALayoutFromTheResultColumnsAndPrintsAQueryFileWi
     EXPECT_TRUE(std::filesystem::is_directory(work.file("tempo.znf")));
 }
 
+// A layout whose one row with its titles is taller than a page prints
+// nothing, and the report engine tells the user so in a box over the
+// report form: the builder does not look at what the print gave.
+TEST_P(ReportFromQuery, ALayoutWhoseRowIsTallerThanAPageIsRefusedWithAMessage)
+{
+    set_query({{"e.name", "", ""}});
+    std::string file = executed_query_file("SELECT e.name FROM emp e");
+    open_report();
+    driver.then([] {
+        for (int slot = 1; slot <= 4; ++slot)
+            set_report_font_slot(slot, {"Arial", 999, 0});
+    }).run();
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK).click("sqlrep", "printall").answer_file_dialog(file).run();
+    EXPECT_EQ(prints.take_text(), "");
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    const platform::ShownMessageBox& box = platform::shown_message_boxes().back();
+    EXPECT_EQ(box.owner, report);
+    EXPECT_NE(box.text.find("taller than a page"), std::string::npos) << box.text;
+    EXPECT_FALSE(std::filesystem::exists(work.file("tempo.znf")));
+}
+
 TEST_P(ReportFromQuery, SizesAndAlignsEachColumnByItsDeclaredType)
 {
     ASSERT_EQ(database->tool("CREATE TABLE notes (body text, a_rather_long_amount_name integer);"), "");

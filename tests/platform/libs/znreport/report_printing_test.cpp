@@ -6,6 +6,8 @@
 #include "support/temp_dir.h"
 #include "znreport/znreport.h"
 
+#include "user/message_box_answers.h"
+#include "win/dialogs.h"
 #include "win/profile.h"
 
 #include <gtest/gtest.h>
@@ -358,17 +360,41 @@ TEST_F(ReportPrinting, PrintsNothingWithoutRowsOrWithADamagedDescription)
         {"no rows", "", sales_description("PORTRAIT"), ZNREPORT_FLAG_DESCRIPTION, 100},
         {"damaged description", "a;1\r\n", "COLUMNS\r\n\t1 \"A\r\n", ZNREPORT_FLAG_DESCRIPTION, 100},
         {"no columns", "a;1\r\n", "FONTS\r\n\t1 \"Arial\" 10\r\n", ZNREPORT_FLAG_DESCRIPTION, 100},
-        {"margins fill the page", "a;1\r\n",
-         join_lines({"PAGE", "\tMARGINS 5 6 5 6", "\tINCH", "COLUMNS", "\t1 \"A\" FONT 1 LEFT WIDTH 4 "}),
-         ZNREPORT_FLAG_DESCRIPTION, 100},
         {"maximum of 0 rows", "a;1\r\n", "A\r\n", ZNREPORT_FLAG_TITLES, 0},
     };
+    size_t boxes = platform::shown_message_boxes().size();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(print(c.data, c.second, c.flag, c.maximum), 0);
         EXPECT_TRUE(pdf_files(out.path()).empty());
     }
+    EXPECT_EQ(platform::shown_message_boxes().size(), boxes) << "nothing to tell";
     EXPECT_EQ(znr_print_report(0, 0, 0, 10, ZNREPORT_FLAG_TITLES), 0);
     WriteProfileString("windows", "device", "Nothing,NOSUCH,LPT1:");
     EXPECT_EQ(print("a;1\r\n", "A\r\n", ZNREPORT_FLAG_TITLES), 0);
+}
+
+// A layout in which no row fits a page under its header and titles prints
+// nothing, and says so: the caller may not look at the result.
+TEST_F(ReportPrinting, ALayoutWhosePagesHoldNoRowIsRefusedWithAMessage)
+{
+    const std::string columns = "COLUMNS\r\n\tFONT 1 LEFT\r\n\t1 \"A\" FONT 1 LEFT WIDTH 4 \r\n";
+    const struct {
+        const char* name;
+        std::string description;
+    } cases[] = {
+        {"a font taller than the page", "FONTS\r\n\t1 \"Arial\" 999 \r\n" + columns},
+        {"margins that fill the page", join_lines({"PAGE", "\tMARGINS 5 6 5 6", "\tINCH"}) + columns},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t boxes = platform::shown_message_boxes().size();
+        platform::queue_message_box_answer(IDOK);
+        EXPECT_EQ(print("a;1\r\n", c.description, ZNREPORT_FLAG_DESCRIPTION), 0);
+        EXPECT_TRUE(pdf_files(out.path()).empty());
+        ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+        const platform::ShownMessageBox& box = platform::shown_message_boxes().back();
+        EXPECT_NE(box.text.find("taller than a page"), std::string::npos) << box.text;
+        EXPECT_EQ(box.result, IDOK);
+    }
 }

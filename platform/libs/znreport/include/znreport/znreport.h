@@ -197,7 +197,9 @@ extern "C" LONG WINAPI znr_set_data_separator(WORD separator) noexcept;
 // each padded to its column's width. The blocks stay the caller's. Returns
 // the number of pages printed, 0 when nothing was printed (no data, no
 // rows, a description that cannot be read, no printer, a failed job, which
-// is dropped with ABORTDOC). `window` is the job's owner and is not read.
+// is dropped with ABORTDOC, a layout whose pages hold no row). A layout
+// whose one row with the page's header, titles and footer is taller than a
+// page is refused in a message box owned by `window`, the job's owner.
 extern "C" int WINAPI znr_print_report(HWND window, HGLOBAL data, HGLOBAL second, int16_t maximum_rows,
                                        int16_t flag) noexcept;
 
