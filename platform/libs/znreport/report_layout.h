@@ -77,6 +77,15 @@ struct PageText {
 };
 using PrintedPage = std::vector<PageText>;
 
+// The pages of a listing: its columns in runs, in their order, each run as
+// many columns as fit across the area (a column wider than the area stands
+// alone in its run and is cut at the margin). Each page of rows prints as
+// one page per run, the first run's first, so that columns that do not fit
+// beside the others print on the pages that follow instead of not at all.
+std::vector<PrintedPage> lay_out_listing_pages(const ReportLayout& layout, const std::vector<ReportRow>& rows,
+                                               const FontMeasure (&measures)[REPORT_FONT_MAX],
+                                               const PageArea& area);
+
 // Whether a page of the area holds one row of the layout below its header
 // and column titles and above its footer.
 bool page_holds_a_row(const ReportLayout& layout, const FontMeasure (&measures)[REPORT_FONT_MAX],

@@ -271,3 +271,46 @@ std::vector<PrintedPage> lay_out_pages(const ReportLayout& layout, const std::ve
         writer.add_break(*groups[level].group, groups[level].aggregates);
     return writer.take_pages();
 }
+
+namespace {
+
+// The runs of columns of a listing (see lay_out_listing_pages), measured as
+// PageWriter places them: a box as wide as the column's characters, one
+// character between two boxes.
+std::vector<ReportLayout> listing_column_runs(const ReportLayout& layout,
+                                              const FontMeasure (&measures)[REPORT_FONT_MAX], const PageArea& area)
+{
+    std::vector<ReportLayout> runs;
+    int x = area.left;
+    for (const LayoutColumn& column : layout.columns) {
+        int char_width = measures[column.font - 1].char_width;
+        int width = static_cast<int>(std::max(column.width, 0.0f) * char_width);
+        if (runs.empty() || (!runs.back().columns.empty() && x + width > area.right)) {
+            runs.push_back(layout);
+            runs.back().columns.clear();
+            x = area.left;
+        }
+        runs.back().columns.push_back(column);
+        x += width + char_width;
+    }
+    return runs;
+}
+
+} // namespace
+
+std::vector<PrintedPage> lay_out_listing_pages(const ReportLayout& layout, const std::vector<ReportRow>& rows,
+                                               const FontMeasure (&measures)[REPORT_FONT_MAX],
+                                               const PageArea& area)
+{
+    std::vector<std::vector<PrintedPage>> runs;
+    for (const ReportLayout& run : listing_column_runs(layout, measures, area))
+        runs.push_back(lay_out_pages(run, rows, measures, area));
+    // Every run has the same rows in the same line heights, so the same
+    // number of pages.
+    std::vector<PrintedPage> pages;
+    for (size_t page = 0; !runs.empty() && page < runs[0].size(); ++page)
+        for (std::vector<PrintedPage>& run : runs)
+            if (page < run.size())
+                pages.push_back(std::move(run[page]));
+    return pages;
+}

@@ -269,7 +269,9 @@ int WINAPI znr_print_report(HWND window, HGLOBAL data, HGLOBAL second, int16_t m
     {
         PrinterFonts fonts(printer, layout);
         if (page_holds_a_row(layout, fonts.measures(), area)) {
-            std::vector<PrintedPage> pages = lay_out_pages(layout, rows, fonts.measures(), area);
+            std::vector<PrintedPage> pages = flag == ZNREPORT_FLAG_DESCRIPTION
+                                                 ? lay_out_pages(layout, rows, fonts.measures(), area)
+                                                 : lay_out_listing_pages(layout, rows, fonts.measures(), area);
             if (!pages.empty())
                 printed = print_pages(printer, fonts, pages);
         } else

@@ -256,6 +256,46 @@ TEST_F(ReportPrinting, ListingColumnsTakeTheWidthOfTheirWidestCell)
     }
 }
 
+// A listing too wide for its page even in its smallest font prints the
+// columns that do not fit on pages of their own: each page of rows is
+// followed by the pages of its further columns, under their titles.
+TEST_F(ReportPrinting, ListingColumnsBeyondThePagePrintOnThePagesThatFollow)
+{
+    constexpr int COLUMNS = 30, LISTED_ROWS = 150;
+    auto name = [](const char* stem, int n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%02d", stem, n);
+        return std::string(text);
+    };
+    std::string titles, data;
+    for (int c = 1; c <= COLUMNS; ++c)
+        titles += name("Column", c) + "    " + (c < COLUMNS ? "\t" : "\r\n");
+    for (int r = 1; r <= LISTED_ROWS; ++r)
+        for (int c = 1; c <= COLUMNS; ++c)
+            data += name(("r" + std::to_string(r) + "c").c_str(), c) + (c < COLUMNS ? ";" : "\r\n");
+    int pages = print(data, titles, ZNREPORT_FLAG_TITLES);
+    std::vector<PdfWord> words = pdf_words(job_file());
+    auto page_of = [&](const std::string& text) {
+        auto at = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+        return at == words.end() ? -1 : at->page;
+    };
+    for (int c = 1; c <= COLUMNS; ++c)
+        for (const std::string& cell : {name("r1c", c), name("r150c", c)}) {
+            SCOPED_TRACE(cell);
+            EXPECT_EQ(std::count_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == cell; }), 1);
+        }
+    int runs = page_of(name("r1c", COLUMNS)) - page_of("r1c01") + 1;
+    ASSERT_GT(runs, 1) << "the columns do not fit one page";
+    EXPECT_EQ(pages % runs, 0) << "every page of rows has one page for each run of columns";
+    EXPECT_GT(pages, runs) << "the rows take more than one page";
+    for (int c = 2; c <= COLUMNS; ++c) {
+        EXPECT_LE(page_of(name("Column", c - 1)), page_of(name("Column", c))) << "the columns keep their order";
+        EXPECT_EQ(page_of(name("Column", c)), page_of(name("r1c", c))) << "a column's title is on its page";
+    }
+    EXPECT_EQ(page_of(name("r150c", 1)) % runs, page_of("r1c01") % runs) << "the last row starts a later page";
+    EXPECT_GT(page_of(name("r150c", 1)), page_of(name("r1c", COLUMNS)));
+}
+
 // Aggregates take the cells that hold decimal numbers, written with an
 // exponent or not; a code in hexadecimal notation is text to them.
 TEST_F(ReportPrinting, AggregatesReadDecimalNumbersOnly)
