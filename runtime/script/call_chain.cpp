@@ -24,6 +24,20 @@ bool is_in_body(const ScriptRun* run, int entry, int at)
     return true;
 }
 
+// Whether the procedure at chain place `found` is still running in `run`,
+// whose part of the chain ends before `end` and whose innermost procedure
+// made the call `call_site`: each call above it was made from within the
+// procedure below it.
+bool is_running_at(const ScriptRun* run, size_t found, size_t end, int call_site)
+{
+    for (size_t i = found + 1; i <= end; ++i) {
+        int site = i < end ? called_procedures[i].call_site : call_site;
+        if (!is_in_body(run, called_procedures[i - 1].entry, site))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string procedure_name_at(HGLOBAL events, int entry)
@@ -43,16 +57,27 @@ std::string procedure_name_at(HGLOBAL events, int entry)
 
 bool enter_again(ScriptRun* run, size_t found, int entry, int call_site)
 {
-    bool is_running = true;
-    for (size_t i = found + 1; is_running && i <= called_procedures.size(); ++i) {
-        int site = i < called_procedures.size() ? called_procedures[i].call_site : call_site;
-        is_running = is_in_body(run, called_procedures[i - 1].entry, site);
-    }
-    if (is_running)
+    if (is_running_at(run, found, called_procedures.size(), call_site))
         return false;
     called_procedures.erase(called_procedures.begin() + static_cast<std::ptrdiff_t>(found));
     called_procedures.push_back({entry, call_site});
     return true;
+}
+
+bool runs_in_callers(const ScriptRun* run, int entry)
+{
+    // A caller's part of the chain ends where the run it called begins, and
+    // its innermost procedure made that call with the instruction it
+    // executed last.
+    for (const ScriptRun* called = run; called->caller; called = called->caller) {
+        const ScriptRun* caller = called->caller;
+        if (caller->code != run->code)
+            continue;
+        for (size_t i = caller->chain_base; i < called->chain_base; ++i)
+            if (called_procedures[i].entry == entry)
+                return is_running_at(caller, i, called->chain_base, caller->executed);
+    }
+    return false;
 }
 
 bool refuse_called_procedure(ScriptRun* run, int entry)

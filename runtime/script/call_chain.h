@@ -13,10 +13,11 @@
 // returned, innermost last, by their entry index and the index of the call.
 // Runs nest as the calls of the program's one thread do, so each run's part
 // of the chain lies above the parts of the runs below it and goes when it
-// closes. A call of another module's procedure is a run of its own (calls
-// that go back and forth between modules without end stop at the nesting
-// limit of such calls), and so is a run started by an event inside a wait:
-// neither is a call of what waits.
+// closes. A call of another module's procedure is a run of its own, and so
+// is a run started by an event inside a wait: neither is a call of what
+// waits. The module's slots are the same whoever calls, though: a run of
+// another module's procedure looks for the procedures it calls in the runs
+// of the same module that called it, through other modules, as well.
 //
 // Labels belong to the whole module, so a procedure may leave by a GOTO and
 // never return; it is not running then, and calling it again is sound. A
@@ -61,6 +62,10 @@ inline void close_call_chain(ScriptRun* run)
 // is.
 bool enter_again(ScriptRun* run, size_t found, int entry, int call_site);
 
+// Whether the procedure at `entry` of the run's module is running in a run
+// of the same module that called the run through other modules.
+bool runs_in_callers(const ScriptRun* run, int entry);
+
 // A call of the procedure at `entry` of the run's module from the
 // instruction `call_site` (-1 for the run's own start) enters the chain;
 // false, and nothing entered, when that procedure is still running in the
@@ -70,6 +75,8 @@ inline bool try_enter_called_procedure(ScriptRun* run, int entry, int call_site)
     for (size_t i = run->chain_base; i < called_procedures.size(); ++i)
         if (called_procedures[i].entry == entry)
             return enter_again(run, i, entry, call_site);
+    if (run->caller && runs_in_callers(run, entry))
+        return false;
     called_procedures.push_back({entry, call_site});
     return true;
 }

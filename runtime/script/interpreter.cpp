@@ -417,6 +417,7 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
     run->fault.clear();
     run->ended_by_command = false;
     run->fast.reset();
+    run->caller = nullptr;
     open_call_chain(run);
     if ((module.code && !run->code) || (module.constants && !run->constants) ||
         (module.variables && !run->variables)) {

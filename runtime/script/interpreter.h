@@ -73,6 +73,9 @@ struct ScriptRun {
     // Where the run's calls begin in the chain of procedure calls
     // (call_chain.h).
     size_t chain_base = 0;
+    // The run of another module whose call this run is (opcode 26); null
+    // for a run of its own.
+    const ScriptRun* caller = nullptr;
     // The module's code as the loop runs it while no debugger stop can come;
     // without it the run goes instruction by instruction.
     std::shared_ptr<FastCode> fast;

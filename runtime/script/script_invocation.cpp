@@ -55,6 +55,7 @@ struct Invocation {
     int own_script;
     const char* module_name;
     int declared_arguments = -1;  // a call of another module: its declaration's count
+    const ScriptRun* caller = nullptr;  // a call of another module: the run that made it
 };
 
 // How a run ended, for the caller of another module's procedure.
@@ -261,6 +262,7 @@ int run_call(const Invocation& call, ValueStack* caller_stack, RunEnd* end, bool
     ++s_run_depth;
     if (open_script_run(&run, sections.module, sections.name, stack, call.form_window, call.object_index)) {
         run.index = entry;
+        run.caller = call.caller;
         if (debug_mode)
             debugger_run_begins(&run);
         run_script_code(&run);
@@ -362,7 +364,7 @@ bool call_extern_procedure(ScriptRun* run, WORD procedure)
     // step mode the debugger chose in it holds on in the caller, which
     // then takes its own line table back.
     bool debugged = debug_mode != 0;
-    Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module, declared.parameter_count};
+    Invocation call{run->window, run->object, 0, nullptr, nullptr, text, 1, module, declared.parameter_count, run};
     RunEnd end;
     run_call(call, run->stack, &end, debugged);
     if (debugged && debug_mode)

@@ -196,14 +196,26 @@ TEST_F(ScriptInvocation, CallsOfOtherModulesShareTheCallersStack)
     }
 }
 
-TEST_F(ScriptInvocation, CallsOfOtherModulesNestedWithoutEndStopWithOneMessage)
+// Ping0 calls Pong0, which calls Ping1, and so on to Pong50: 101 calls of
+// other modules, none of a procedure that runs.
+TEST_F(ScriptInvocation, CallsOfOtherModulesNestedTooDeepStopWithOneMessage)
 {
     std::string ping = dir.dos_file("PING.ZNX"), pong = dir.dos_file("PONG.ZNX");
-    module("PING", "EXTERN DECLARE SUB Pong() \"" + pong + "\"\nDECLARE SUB Ping()\nSUB Ping()\n Pong()\nEND SUB\n");
-    module("PONG", "EXTERN DECLARE SUB Ping() \"" + ping + "\"\nDECLARE SUB Pong()\nSUB Pong()\n Ping()\nEND SUB\n");
+    std::string pings, pongs;
+    for (int i = 0; i <= 50; ++i) {
+        std::string n = std::to_string(i), next = std::to_string(i + 1);
+        pings += "EXTERN DECLARE SUB Pong" + n + "() \"" + pong + "\"\nDECLARE SUB Ping" + n + "()\nSUB Ping" + n +
+                 "()\n Pong" + n + "()\nEND SUB\n";
+        pongs += "DECLARE SUB Pong" + n + "()\nSUB Pong" + n + "()\n" +
+                 (i < 50 ? " Ping" + next + "()\n" : std::string()) + "END SUB\n";
+        if (i < 50)
+            pongs = "EXTERN DECLARE SUB Ping" + next + "() \"" + ping + "\"\n" + pongs;
+    }
+    module("PING", pings);
+    module("PONG", pongs);
     for (int round = 0; round < 2; ++round) {
         platform::queue_message_box_answer(IDOK);
-        EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", "Ping", 1, ping.c_str(), nullptr), 1);
+        EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", "Ping0", 1, ping.c_str(), nullptr), 1);
         ASSERT_EQ(platform::shown_message_boxes().size(), static_cast<size_t>(round + 1));
         const auto& box = platform::shown_message_boxes().back();
         EXPECT_NE(box.text.find("nest more than 100 deep"), std::string::npos) << box.text;
@@ -215,6 +227,36 @@ TEST_F(ScriptInvocation, CallsOfOtherModulesNestedWithoutEndStopWithOneMessage)
         EXPECT_NE(box.text.find(" ... "), std::string::npos) << box.text;
         EXPECT_LT(box.text.size(), 700u) << box.text;
     }
+}
+
+// A procedure that another module calls back while it runs would have its
+// return point overwritten, as within one module: the run ends with a
+// fault naming it, and what called it runs no further. A procedure of the
+// module that is not running may be called back.
+TEST_F(ScriptInvocation, AProcedureCalledBackThroughAnotherModuleWhileItRunsEndsTheRun)
+{
+    std::string outer = dir.dos_file("OUTER.ZNX"), inner = dir.dos_file("INNER.ZNX");
+    module("OUTER", "EXTERN DECLARE SUB Q(n) \"" + inner + "\"\n"
+                    "DECLARE SUB P(n)\nDECLARE SUB R()\nDECLARE SUB Main()\nDECLARE SUB Safe()\n"
+                    "SUB P(n)\n IF n > 0 THEN\n  Q(n - 1)\n END IF\n"
+                    " x = SetVal(\"AfterP\", GetVal(\"AfterP\") + 1)\nEND SUB\n"
+                    "SUB R()\n x = SetVal(\"R\", GetVal(\"R\") + 1)\nEND SUB\n"
+                    "SUB Main()\n P(2)\n x = SetVal(\"Done\", 1)\nEND SUB\n"
+                    "SUB Safe()\n Q(-1)\n x = SetVal(\"SafeDone\", 1)\nEND SUB\n");
+    module("INNER", "EXTERN DECLARE SUB P(n) \"" + outer + "\"\nEXTERN DECLARE SUB R() \"" + outer + "\"\n"
+                    "DECLARE SUB Q(n)\nSUB Q(n)\n IF n < 0 THEN\n  R()\n ELSE\n  P(n)\n END IF\nEND SUB\n");
+    ASSERT_EQ(run(outer, "Safe"), 1);
+    EXPECT_EQ(global_number("SafeDone"), 1);
+    EXPECT_EQ(global_number("R"), 1);
+
+    platform::queue_message_box_answer(IDOK);
+    size_t shown = platform::shown_message_boxes().size();
+    EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", "Main", 1, outer.c_str(), nullptr), 1);
+    ASSERT_EQ(platform::shown_message_boxes().size(), shown + 1) << "the run ended without a message";
+    const auto& box = platform::shown_message_boxes().back();
+    EXPECT_NE(box.text.find("P is called again while it runs"), std::string::npos) << box.text;
+    EXPECT_EQ(global_number("AfterP"), 0);
+    EXPECT_EQ(global_number("Done"), 0);
 }
 
 namespace {
