@@ -294,11 +294,26 @@ bool scroll_step(const TableWindow& table, int bar, WORD code)
     return before.first_row != after.first_row || before.first_column != after.first_column;
 }
 
+// Scrolls by single columns and rows until the cell lies between the first
+// visible and the last painted ones. The steps a far scroll would take
+// (the thumb moved far from the cell) are taken as one, to where they would
+// end: a cell before the first visible becomes the first; a row after the
+// last painted is brought up as far as keeps the rows painted as many as
+// now (all rows are one height), and single steps finish the walk.
 void bring_into_view(const TableWindow& table, const Cursor& k)
 {
+    Shown shown = shown_of(table);
+    if (k.c < shown.first_column)
+        scroll_table(table, SB_HORZ, SB_THUMBPOSITION, k.c);
     for (Shown s = shown_of(table); k.c < s.first_column || k.c > s.last_column; s = shown_of(table))
         if (!scroll_step(table, SB_HORZ, k.c < s.first_column ? SB_LINEUP : SB_LINEDOWN))
             break;
+    shown = shown_of(table);
+    int painted_beyond_first = std::max(0, shown.last_row - shown.first_row);
+    if (k.r < shown.first_row)
+        scroll_table(table, SB_VERT, SB_THUMBPOSITION, k.r);
+    else if (k.r > shown.last_row && k.r - painted_beyond_first > shown.first_row + 1)
+        scroll_table(table, SB_VERT, SB_THUMBPOSITION, k.r - painted_beyond_first - 1);
     for (Shown s = shown_of(table); k.r < s.first_row || k.r > s.last_row; s = shown_of(table))
         if (!scroll_step(table, SB_VERT, k.r < s.first_row ? SB_LINEUP : SB_LINEDOWN))
             break;

@@ -272,6 +272,56 @@ TEST_F(TableKeyboard, PagesAndTheFocusScrollTheCellIntoView)
     EXPECT_EQ(int{style_of(index).first_visible_row}, 9);
 }
 
+// Counts the paints of a table window, whose own procedure it passes them
+// on to.
+WNDPROC s_table_proc = nullptr;
+int s_table_paints = 0;
+LRESULT CALLBACK counting_paints(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_PAINT)
+        ++s_table_paints;
+    return CallWindowProc(s_table_proc, window, message, wparam, lparam);
+}
+
+// An arrow key after the thumb went far from the cell brings the cell back
+// into view where single steps would have brought it, in a few paints and
+// not one a row.
+TEST_F(TableKeyboard, AKeyAfterAFarScrollBringsTheCellBackAtOnce)
+{
+    const int rows = 3000;
+    int index = keyed_table(&m_record, Scroll::HV, false, rows, 2);
+    edit_style(index, [](TableStyle& s, TableColumn*) {
+        s.selected_row = 1;
+        s.selected_column = 1;
+    });
+    open_named_form();
+    HWND window = window_of(index);
+    focus(window);
+    TableStyle at_top = style_of(index);
+    int painted_beyond_first = at_top.last_painted_row - at_top.first_visible_row;
+    ASSERT_GT(painted_beyond_first, 3);
+    s_table_proc = wndproc_from_long(GetWindowLong(window, GWL_WNDPROC));
+    SetWindowLong(window, GWL_WNDPROC, wndproc_to_long(counting_paints));
+
+    SendMessage(window, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(2900, 0));
+    s_table_paints = 0;
+    press(VK_DOWN);
+    EXPECT_EQ(selection(index), Cell(2, 1));
+    EXPECT_EQ(int{style_of(index).first_visible_row}, 2) << "the cell's row came back as the first";
+    EXPECT_LT(s_table_paints, 10);
+
+    SendMessage(window, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(1, 0));
+    edit_style(index, [](TableStyle& s, TableColumn*) { s.selected_row = 2500; });
+    s_table_paints = 0;
+    press(VK_DOWN);
+    EXPECT_EQ(selection(index), Cell(2501, 1));
+    TableStyle after = style_of(index);
+    EXPECT_EQ(int{after.last_painted_row}, 2501) << "the row came up as far as the last painted";
+    EXPECT_EQ(after.last_painted_row - after.first_visible_row, painted_beyond_first);
+    EXPECT_LT(s_table_paints, 10);
+    SetWindowLong(window, GWL_WNDPROC, wndproc_to_long(s_table_proc));
+}
+
 TEST_F(TableKeyboard, SpaceClicksCtrlLetterClicksTheAcceleratorAndCtrlTabLeaves)
 {
     int index = keyed_table(&m_record, Scroll::HV, false);
