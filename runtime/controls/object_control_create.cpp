@@ -170,9 +170,12 @@ void init_object_properties(HGLOBAL record, WORD kind, int16_t index)
 
 DWORD control_window_style(const FormObject& object)
 {
+    // A control is a child of its form whatever its record says: a style
+    // without WS_CHILD (0, as an Input Box's record holds, or a popup's)
+    // would make it a window of its own on the desktop.
     LockedBlock<ControlStyle> style(object.style);
     if (style && style.size() >= sizeof(ControlStyle))
-        return style->window_style;
+        return (style->window_style & ~static_cast<DWORD>(WS_POPUP)) | WS_CHILD;
     const ControlStyleDefaults* defaults = find_style_defaults(object.kind);
     return defaults ? defaults->default_window_style : 0;
 }

@@ -25,8 +25,8 @@ using OptionListStyle = ControlStyle;
 using GridStyle = ControlStyle;
 
 // The window style that the object's control is created with: the one of its
-// style record, or its kind's default when it has none (0 for a kind without
-// a control).
+// style record made a child's (WS_CHILD, never WS_POPUP), or its kind's
+// default when it has none (0 for a kind without a control).
 DWORD control_window_style(const FormObject& object);
 
 // Sets or clears the drag mark of the object at the index; nothing for an

@@ -117,6 +117,29 @@ TEST_F(ControlsTest, WithoutAStyleRecordAControlHasItsKindsDefaultStyleAndNoFont
     }
 }
 
+// A style record whose window style lacks WS_CHILD (0, or a popup's) still
+// makes a child of the form: never a window of its own on the desktop.
+TEST_F(ControlsTest, AStyleWithoutTheChildBitStillMakesAChildOfTheForm)
+{
+    for (ObjectKind kind : {ObjectKind::EditBox, ObjectKind::ListBox, ObjectKind::ComboBox, ObjectKind::Button,
+                            ObjectKind::ScrollBar, ObjectKind::OptionList}) {
+        for (DWORD stored : {DWORD{0}, DWORD{WS_POPUP | WS_BORDER}}) {
+            SCOPED_TRACE(std::to_string(kind_code(kind)) + " " + std::to_string(stored));
+            int index = add(kind, rect_of(10, 10, 100, 100));
+            {
+                LockedBlock<ControlStyle> record(object_at(m_record, index).style);
+                ASSERT_TRUE(record);
+                record->window_style = stored;
+            }
+            HWND control = make_control(index);
+            ASSERT_NE(control, 0);
+            EXPECT_EQ(style_of(control) & (WS_CHILD | WS_POPUP), static_cast<DWORD>(WS_CHILD));
+            EXPECT_EQ(GetParent(control), m_form);
+            EXPECT_EQ(style_of(control) & WS_BORDER, stored & WS_BORDER) << "the rest of the style stays";
+        }
+    }
+}
+
 TEST_F(ControlsTest, KindsWithoutAWindowGetNoControl)
 {
     for (ObjectKind kind : {ObjectKind::Rectangle, ObjectKind::Group}) {
