@@ -125,7 +125,7 @@ DWORD dib_colour_count(const void* header)
         std::memcpy(&core, header, sizeof core);
         return colours_for_bits(core.bcBitCount);
     }
-    if (size != INFO_HEADER_SIZE)
+    if (!is_info_header_size(size))
         return 0;
     BITMAPINFOHEADER info;
     std::memcpy(&info, header, sizeof info);
@@ -181,7 +181,8 @@ HGLOBAL packed_dib_from_bmp_image(std::span<const BYTE> image)
         header.biHeight = core.bcHeight;
         header.biPlanes = core.bcPlanes;
         header.biBitCount = core.bcBitCount;
-    } else if (header_size != INFO_HEADER_SIZE || !reader.record(&header)) {
+    } else if (!is_info_header_size(header_size) || !reader.record(&header) ||
+               !reader.seek(sizeof file_header + header_size)) {
         return 0;
     }
     header.biSize = INFO_HEADER_SIZE;

@@ -136,12 +136,12 @@ HGLOBAL read_dib_header(HFILE file)
     const BYTE* info = head + sizeof(BITMAPFILEHEADER);
     DWORD header_size = 0;
     std::memcpy(&header_size, info, sizeof header_size);
-    if (header_size != sizeof(BITMAPINFOHEADER) && header_size != sizeof(BITMAPCOREHEADER))
+    if (!is_info_header_size(header_size) && header_size != sizeof(BITMAPCOREHEADER))
         return 0;
     // Read the headers and colour table as one BMP image, then keep the
     // packed DIB's header and colour table. The colour count is taken modulo
     // 16384 first, as the image reader takes it, so the table stays small.
-    DWORD entry_size = header_size == sizeof(BITMAPINFOHEADER) ? sizeof(RGBQUAD) : sizeof(RGBTRIPLE);
+    DWORD entry_size = header_size == sizeof(BITMAPCOREHEADER) ? sizeof(RGBTRIPLE) : sizeof(RGBQUAD);
     DWORD table = dib_colour_count(info) % 16384 * entry_size;
     _llseek(file, start, 0);
     HGLOBAL image = read_file_bytes(file, sizeof(BITMAPFILEHEADER) + header_size + table);

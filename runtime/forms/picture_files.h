@@ -28,6 +28,16 @@ inline DWORD picture_pair(HBITMAP bitmap, HPALETTE palette)
     return static_cast<DWORD>(bitmap) | (static_cast<DWORD>(palette) << 16);
 }
 
+// The sizes of the headers that begin with the 40-byte BITMAPINFOHEADER's
+// fields: 40 itself and the longer ones that tools write today (52 and 56
+// with colour masks, 108 and 124 with colour spaces). A BMP file's header of
+// a longer size is read as its first 40 bytes; its further fields are not
+// read (colour spaces are not managed).
+inline bool is_info_header_size(DWORD size)
+{
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
 // Colours of a 40-byte header (its biClrUsed when not 0) or a 12-byte core
 // header, by bit count otherwise: 1 -> 2, 4 -> 16, 8 -> 256, anything else 0.
 // The header is read from its first bytes; an unknown size gives 0.

@@ -47,6 +47,11 @@ TEST(PictureFiles, BmpImagesOfEveryHeaderReadToThePicture)
         {"OS/2 core header", bmp_image(BmpHeader::Core, 2, 2, 4, four_colours, four_bit_rows), 16},
         {"no bits offset", bmp_image(BmpHeader::Info, 2, 2, 4, four_colours, four_bit_rows, false), 16},
         {"24 bits", bmp_image(BmpHeader::Info, 2, 2, 24, {}, rows24), 256},
+        {"108-byte header, 4 bits", bmp_image(BmpHeader::Info108, 2, 2, 4, four_colours, four_bit_rows), 16},
+        {"124-byte header, 4 bits", bmp_image(BmpHeader::Info124, 2, 2, 4, four_colours, four_bit_rows), 16},
+        {"124-byte header, no bits offset",
+         bmp_image(BmpHeader::Info124, 2, 2, 4, four_colours, four_bit_rows, false), 16},
+        {"124-byte header, 24 bits", bmp_image(BmpHeader::Info124, 2, 2, 24, {}, rows24), 256},
     };
     for (const BmpCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +237,7 @@ TEST(PictureFiles, ColourCountsAndSizesFollowTheHeader)
     const Case cases[] = {
         {40, 1, 0, 2, 8}, {40, 4, 0, 16, 64}, {40, 8, 0, 256, 1024}, {40, 24, 0, 0, 0},
         {40, 8, 20, 20, 80}, {12, 4, 0, 16, 48}, {12, 24, 0, 0, 0}, {20, 4, 0, 0, 0},
+        {108, 8, 0, 256, 1024}, {124, 4, 3, 3, 12}, {100, 4, 0, 0, 0},
     };
     for (const Case& c : cases) {
         BITMAPINFOHEADER info{};

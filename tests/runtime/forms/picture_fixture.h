@@ -40,10 +40,14 @@ inline std::vector<PALETTEENTRY> palette_entries(HPALETTE palette)
     return entries;
 }
 
-enum class BmpHeader { Info, Core };
+// The info header alone (40 bytes), its longer forms of 108 and 124 bytes,
+// or the OS/2 core header (12 bytes).
+enum class BmpHeader { Info, Info108, Info124, Core };
 
-// A BMP file image: file header, a 40- or 12-byte header, the colour table,
-// then the rows (bottom row first, each padded to whole 32-bit words).
+// A BMP file image: file header, the header, the colour table, then the rows
+// (bottom row first, each padded to whole 32-bit words). The fields of a
+// longer info header past its first 40 bytes hold a pattern, as no reader
+// takes them.
 // biSizeImage and biClrUsed are left 0 for the reader to compute, so the
 // table is filled up with black to the count of the bit count.
 inline std::vector<BYTE> bmp_image(BmpHeader kind, int width, int height, WORD bit_count,
@@ -52,8 +56,9 @@ inline std::vector<BYTE> bmp_image(BmpHeader kind, int width, int height, WORD b
 {
     if (bit_count <= 8)
         colours.resize(size_t{1} << bit_count, RGB(0, 0, 0));
-    DWORD header_size = kind == BmpHeader::Info ? 40 : 12;
-    DWORD table_size = static_cast<DWORD>(colours.size()) * (kind == BmpHeader::Info ? 4 : 3);
+    bool is_core = kind == BmpHeader::Core;
+    DWORD header_size = kind == BmpHeader::Info108 ? 108 : kind == BmpHeader::Info124 ? 124 : is_core ? 12 : 40;
+    DWORD table_size = static_cast<DWORD>(colours.size()) * (is_core ? 3 : 4);
     ByteWriter out;
     out.u16(0x4D42);
     out.u32(14 + header_size + table_size + static_cast<DWORD>(bits.size()));
@@ -61,12 +66,14 @@ inline std::vector<BYTE> bmp_image(BmpHeader kind, int width, int height, WORD b
     out.u16(0);
     out.u32(with_bits_offset ? 14 + header_size + table_size : 0);
     out.u32(header_size);
-    if (kind == BmpHeader::Info) {
+    if (!is_core) {
         out.u32(static_cast<DWORD>(width));
         out.u32(static_cast<DWORD>(height));
         out.u16(1);
         out.u16(bit_count);
         out.append_zeros(24);
+        for (DWORD i = 40; i < header_size; ++i)
+            out.u8(0xA5);
     } else {
         out.u16(static_cast<WORD>(width));
         out.u16(static_cast<WORD>(height));
@@ -77,7 +84,7 @@ inline std::vector<BYTE> bmp_image(BmpHeader kind, int width, int height, WORD b
         out.u8(GetBValue(colour));
         out.u8(GetGValue(colour));
         out.u8(GetRValue(colour));
-        if (kind == BmpHeader::Info)
+        if (!is_core)
             out.u8(0);
     }
     out.append(bits.data(), bits.size());
