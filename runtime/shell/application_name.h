@@ -10,8 +10,10 @@
 // Upper-cases the command line in place and cuts its option off: walking
 // back from the end, a '/' cuts the text at the blanks before it; the walk
 // goes on past an option that is not the debug option and stops at a '\'
-// or ':', so slashes inside a path never count. Returns 1 when an option
-// cut off begins with 'D' (blanks after the '/' skipped), else 0.
+// or ':', so slashes inside a path never count. It stops as well at a '/'
+// of a host path (/HOME/ANN/APP.ZNR, FORMS/APP.ZNR): one whose word holds
+// another '/', or that a '.' follows before the next blank. Returns 1 when
+// an option cut off begins with 'D' (blanks after the '/' skipped), else 0.
 int parse_debug_switch(LPSTR command_line);
 
 // True when the module's program file (the part of its path after the

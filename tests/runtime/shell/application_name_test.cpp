@@ -46,6 +46,12 @@ TEST(DebugSwitch, CutsTheOptionAndTellsTheDebugOption)
         {"orders", "ORDERS", 0},
         {"/d", "", 1},
         {"", "", 0},
+        // Host paths: slashes inside them are no options.
+        {"/home/ann/app.znr", "/HOME/ANN/APP.ZNR", 0},
+        {"/home/ann/app", "/HOME/ANN/APP", 0},
+        {"/home/ann/app.znr /d", "/HOME/ANN/APP.ZNR", 1},
+        {"forms/app.znl", "FORMS/APP.ZNL", 0},
+        {"app.znr/d", "APP.ZNR", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command_line);
@@ -76,6 +82,8 @@ TEST(ApplicationName, ComesFromTheProgramNameAndTheCommandLine)
         {FALSE, "querypad", "C:\\APPS\\orders", "C:\\APPS\\ORDERS.ZNR", 0},
         {FALSE, "querypad", "C:\\APP.V1\\orders", "C:\\APP.V1\\ORDERS.ZNR", 0},
         {FALSE, "querypad", "C:orders", "C:ORDERS.ZNR", 0},
+        {FALSE, "querypad", "/srv/apps/orders /d", "/SRV/APPS/ORDERS.ZNR", 1},
+        {FALSE, "querypad", "/srv/app.v1/orders", "/SRV/APP.V1/ORDERS.ZNR", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command_line);
