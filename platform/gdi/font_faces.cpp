@@ -26,6 +26,7 @@
 #include <tuple>
 
 #include "kernel/codepage.h"
+#include "kernel/name_codec.h"
 #include "kernel/lazy_libraries.h"
 #include "win/kernel_system.h"
 #include "gdi/device_caps.h"
@@ -84,6 +85,9 @@ struct FaceEntry {
     FaceKind kind;
     const char* source; // bitmap: file name in the font directory; TrueType: fontconfig family
     BYTE pitch_and_family;
+    // SYMBOL_CHARSET: the face's characters are its own, not Windows-1252's;
+    // a byte names the glyph its font encoding gives that code.
+    BYTE charset = ANSI_CHARSET;
     // Bitmap faces: the TrueType face that draws sizes well beyond the
     // largest strike of the file, under this face's name, so that a font
     // asked at a printer's resolution prints at its size (none: the largest
@@ -92,17 +96,23 @@ struct FaceEntry {
 };
 
 constexpr FaceEntry face_table[] = {
-    {"System", "System", FaceKind::Bitmap, "vgasys.fon", VARIABLE_PITCH | FF_SWISS, "Arial"},
-    {"MS Sans Serif", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS, "Arial"},
-    {"Helv", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS, "Arial"},
-    {"Courier", "Courier", FaceKind::Bitmap, "coure.fon", FIXED_PITCH | FF_MODERN, "Courier New"},
-    {"Fixedsys", "Fixedsys", FaceKind::Bitmap, "vgafix.fon", FIXED_PITCH | FF_MODERN, "Courier New"},
+    {"System", "System", FaceKind::Bitmap, "vgasys.fon", VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, "Arial"},
+    {"MS Sans Serif", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET,
+     "Arial"},
+    {"Helv", "MS Sans Serif", FaceKind::Bitmap, "sserife.fon", VARIABLE_PITCH | FF_SWISS, ANSI_CHARSET, "Arial"},
+    {"Courier", "Courier", FaceKind::Bitmap, "coure.fon", FIXED_PITCH | FF_MODERN, ANSI_CHARSET, "Courier New"},
+    {"Fixedsys", "Fixedsys", FaceKind::Bitmap, "vgafix.fon", FIXED_PITCH | FF_MODERN, ANSI_CHARSET, "Courier New"},
     {"Arial", "Arial", FaceKind::TrueType, "Liberation Sans", VARIABLE_PITCH | FF_SWISS},
     {"Helvetica", "Arial", FaceKind::TrueType, "Liberation Sans", VARIABLE_PITCH | FF_SWISS},
     {"Times New Roman", "Times New Roman", FaceKind::TrueType, "Liberation Serif", VARIABLE_PITCH | FF_ROMAN},
     {"Tms Rmn", "Times New Roman", FaceKind::TrueType, "Liberation Serif", VARIABLE_PITCH | FF_ROMAN},
     {"Times", "Times New Roman", FaceKind::TrueType, "Liberation Serif", VARIABLE_PITCH | FF_ROMAN},
     {"Courier New", "Courier New", FaceKind::TrueType, "Liberation Mono", FIXED_PITCH | FF_MODERN},
+    // The symbol faces keep their characters' places: 'a' is alpha in
+    // Symbol, as the Adobe symbol encoding of Standard Symbols PS has it.
+    {"Symbol", "Symbol", FaceKind::TrueType, "Standard Symbols PS", VARIABLE_PITCH | FF_DECORATIVE, SYMBOL_CHARSET},
+    {"Wingdings", "Wingdings", FaceKind::TrueType, "D050000L", VARIABLE_PITCH | FF_DECORATIVE, SYMBOL_CHARSET},
+    {"Script", "Script", FaceKind::TrueType, "Z003", VARIABLE_PITCH | FF_SCRIPT},
 };
 
 struct FontInstance {
@@ -163,7 +173,10 @@ const FaceEntry& choose_entry(const LOGFONT& lf)
     std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
     if (const FaceEntry* e = entry_named(name))
         return *e;
+    if (lf.lfCharSet == SYMBOL_CHARSET)
+        return *entry_named("Symbol");
     switch (lf.lfPitchAndFamily & 0xF0) {
+    case FF_SCRIPT: return *entry_named("Script");
     case FF_ROMAN: return *entry_named("Times New Roman");
     case FF_SWISS: return *entry_named("Arial");
     case FF_MODERN: return *entry_named("Courier New");
@@ -328,19 +341,47 @@ void fill_bitmap_metrics(FontInstance& font, const LOGFONT& lf)
     tm.tmItalic = lf.lfItalic || h.italic ? 1 : 0;
 }
 
+// The glyph of a character of an outline face. Windows-1252 text is looked
+// up by its Unicode character. A symbol face's byte is a code of the font's
+// own encoding: its built-in (Adobe) encoding when that maps it, else the
+// byte itself in its character map (as symbol fonts that carry their
+// encoding there have it), else the byte at 0xF000 (as Windows symbol fonts
+// place it). 0 (the missing glyph) when none maps it.
+FT_UInt outline_glyph_index(FT_Face face, const FaceEntry& entry, uint8_t character)
+{
+    if (entry.charset != SYMBOL_CHARSET)
+        return ft().FT_Get_Char_Index(face, ansi_char_to_unicode(character));
+    FT_CharMap used = face->charmap;
+    FT_UInt index = 0;
+    for (int i = 0; i < face->num_charmaps && !index; ++i) {
+        FT_CharMap map = face->charmaps[i];
+        if (map->encoding == FT_ENCODING_ADOBE_CUSTOM || map->encoding == FT_ENCODING_ADOBE_STANDARD) {
+            ft().FT_Set_Charmap(face, map);
+            index = ft().FT_Get_Char_Index(face, character);
+        }
+    }
+    if (used)
+        ft().FT_Set_Charmap(face, used);
+    if (!index)
+        index = ft().FT_Get_Char_Index(face, character);
+    if (!index)
+        index = ft().FT_Get_Char_Index(face, 0xF000u | character);
+    return index;
+}
+
 // The average character width the way the first OS/2 tables defined it: the
 // lower-case letters and the blank weighted by their frequency in English
 // text (per thousand), in font units. Later tables average every glyph, which
 // would give the Liberation faces other averages than the faces they match.
-long weighted_average_width(FT_Face face)
+long weighted_average_width(FT_Face face, const FaceEntry& entry)
 {
     constexpr int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
                                  56, 17, 4,  49, 56,  71, 31, 10, 18, 3,  18, 2, 166};
     long total = 0;
     for (int i = 0; i < 27; ++i) {
-        FT_ULong code = i < 26 ? static_cast<FT_ULong>('a' + i) : ' ';
+        uint8_t code = i < 26 ? static_cast<uint8_t>('a' + i) : ' ';
         FT_Fixed advance = 0;
-        ft().FT_Get_Advance(face, ft().FT_Get_Char_Index(face, code), FT_LOAD_NO_SCALE, &advance);
+        ft().FT_Get_Advance(face, outline_glyph_index(face, entry, code), FT_LOAD_NO_SCALE, &advance);
         total += static_cast<long>(advance) * weights[i];
     }
     return (total + 500) / 1000;
@@ -358,7 +399,7 @@ void fill_truetype_metrics(FontInstance& font, int height, int width)
                : height < 0 ? -height
                             : DEFAULT_TRUETYPE_EM;
     ppem = std::max(ppem, 1);
-    long average = weighted_average_width(face);
+    long average = weighted_average_width(face, *font.entry);
     int ppem_x = ppem;
     if (width > 0 && average > 0)
         ppem_x = std::max(1, static_cast<int>((static_cast<long>(width) * upem + average / 2) / average));
@@ -388,7 +429,7 @@ void fill_truetype_metrics(FontInstance& font, int height, int width)
     bool fixed = (font.entry->pitch_and_family & 3) == FIXED_PITCH;
     tm.tmPitchAndFamily = static_cast<BYTE>((font.entry->pitch_and_family & 0xF0) | TMPF_TRUETYPE | TMPF_VECTOR |
                                             (fixed ? 0 : TMPF_FIXED_PITCH));
-    tm.tmCharSet = ANSI_CHARSET;
+    tm.tmCharSet = font.entry->charset;
     tm.tmDigitizedAspectX = SCREEN_DPI;
     tm.tmDigitizedAspectY = SCREEN_DPI;
 }
@@ -460,7 +501,7 @@ FT_UInt glyph_index(const FontInstance& font, uint8_t character)
         uint8_t code = character >= tm.tmFirstChar && character <= tm.tmLastChar ? character : tm.tmDefaultChar;
         return ft().FT_Get_Char_Index(font.face, code);
     }
-    return ft().FT_Get_Char_Index(font.face, ansi_char_to_unicode(character));
+    return outline_glyph_index(font.face, *font.entry, character);
 }
 
 constexpr FT_Int32 glyph_load_flags = FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO;
@@ -701,6 +742,23 @@ std::vector<LOGFONT> face_sizes(const char* face, int dpi)
 } // namespace platform
 
 namespace platform {
+
+std::string font_text_utf8(const FontInstance& font, std::string_view text)
+{
+    if (!font.entry || font.entry->charset != SYMBOL_CHARSET)
+        return utf8_from_ansi(text);
+    std::string utf8;
+    for (char c : text) {
+        auto code = static_cast<uint8_t>(c);
+        if (code < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (code >> 6));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}
 
 std::string font_outline_file(const FontInstance& font, int& index)
 {

@@ -5,7 +5,10 @@
 // "Courier" and "Fixedsys" come from the Windows bitmap font files of the
 // fonts-wine package; the TrueType faces "Arial", "Times New Roman" and
 // "Courier New" (and their older names) are drawn with the metric-compatible
-// Liberation faces, found through fontconfig. Text is Windows-1252.
+// Liberation faces, found through fontconfig; "Symbol", "Wingdings" and
+// "Script" with the symbol, dingbat and chancery faces of fonts-urw-base35.
+// Text is Windows-1252, except in the symbol faces (SYMBOL_CHARSET), whose
+// bytes are codes of the face's own encoding.
 #pragma once
 
 #include <array>
@@ -13,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gdi/region.h"
@@ -56,6 +60,10 @@ Glyph font_glyph_part(FontInstance& font, uint8_t character, const IntRect& part
 // The file and face index of the outline face that draws the font; empty
 // for a bitmap face.
 std::string font_outline_file(const FontInstance& font, int& index);
+// A run's text as the characters the outline face's character map takes:
+// Windows-1252 text as Unicode, a symbol face's bytes as codes of its own
+// encoding (U+0000 to U+00FF, the byte unchanged).
+std::string font_text_utf8(const FontInstance& font, std::string_view text);
 // Extra pixels that synthesised bold adds to the right of a run.
 int font_overhang(const FontInstance& font);
 

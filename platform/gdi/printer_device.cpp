@@ -104,7 +104,7 @@ bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, c
         return false;
     const TEXTMETRIC& tm = font_metrics(font);
     PdfText text;
-    text.utf8 = utf8_from_ansi(std::string_view(run.text, static_cast<size_t>(run.count)));
+    text.utf8 = font_text_utf8(font, std::string_view(run.text, static_cast<size_t>(run.count)));
     text.advances = *run.advances;
     text.x = run.x;
     text.baseline = run.baseline;

@@ -78,7 +78,8 @@ TEST_F(PrinterFixture, ListsOnlyTheFacesItPrintsAsText)
     EXPECT_FALSE(GetDeviceCaps(printer, TEXTCAPS) & TC_RA_ABLE);
     EnumFonts(printer, nullptr, collect_printer_face, 0);
     const std::vector<std::pair<std::string, int>> expected{
-        {"Arial", TRUETYPE_FONTTYPE}, {"Times New Roman", TRUETYPE_FONTTYPE}, {"Courier New", TRUETYPE_FONTTYPE}};
+        {"Arial", TRUETYPE_FONTTYPE},     {"Times New Roman", TRUETYPE_FONTTYPE}, {"Courier New", TRUETYPE_FONTTYPE},
+        {"Symbol", TRUETYPE_FONTTYPE},    {"Wingdings", TRUETYPE_FONTTYPE},       {"Script", TRUETYPE_FONTTYPE}};
     EXPECT_EQ(s_faces, expected);
     s_faces.clear();
     EXPECT_EQ(EnumFonts(printer, "System", collect_printer_face, 0), 0);
@@ -167,6 +168,28 @@ TEST_F(PrinterFixture, TwoBandedPagesMakeOnePdfWithTheirText)
     ASSERT_NE(second, std::string::npos) << text;
     EXPECT_NE(text.find('\f', first), std::string::npos); // a page break between them
     EXPECT_LT(first, second);
+}
+
+// Symbol text prints in the symbol face that draws it on the screen, so
+// its letters print as the Greek ones they stand for.
+TEST_F(PrinterFixture, SymbolTextPrintsInTheSymbolFace)
+{
+    const char title[] = "Symbols";
+    ASSERT_GT(Escape(printer, STARTDOC, sizeof(title) - 1, title, nullptr), 0);
+    RECT band{};
+    ASSERT_GT(Escape(printer, NEXTBAND, 0, nullptr, &band), 0);
+    HFONT font = CreateFont(-60, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Symbol");
+    HGDIOBJ old = SelectObject(printer, font);
+    TextOut(printer, 300, 300, "abg", 3);
+    SelectObject(printer, old);
+    DeleteObject(font);
+    ASSERT_GT(Escape(printer, NEXTBAND, 0, nullptr, &band), 0);
+    ASSERT_GT(Escape(printer, ENDDOC, 0, nullptr, nullptr), 0);
+    std::vector<std::string> files = pdf_files(out.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::string fonts = output_of("pdffonts '" + files[0] + "'");
+    EXPECT_NE(fonts.find("StandardSymbolsPS"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Liberation"), std::string::npos) << fonts;
 }
 
 TEST_F(PrinterFixture, TheAbortProcedureStopsTheJobAndItsFileGoes)

@@ -112,6 +112,64 @@ TEST(Text, TrueTypeFaceMetrics)
     }
 }
 
+namespace {
+
+// The ink of one character drawn at 30 pixels in a face, as a pixel grid.
+std::string ink_of(const char* face, char character, BYTE charset = ANSI_CHARSET)
+{
+    Canvas c(40, 40);
+    HFONT font = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, 0, 0, 0, 0, face);
+    HGDIOBJ old = SelectObject(c.dc, font);
+    TextOut(c.dc, 4, 2, &character, 1);
+    SelectObject(c.dc, old);
+    DeleteObject(font);
+    return c.grid();
+}
+
+} // namespace
+
+// The symbol faces draw their own characters: 'a' in Symbol is alpha, not
+// the Latin letter of another face, and a request for the symbol character
+// set under a face the system lacks gets Symbol.
+TEST(Text, SymbolFacesDrawTheCharactersOfTheirOwnEncoding)
+{
+    const struct {
+        const char* asked;
+        BYTE charset;
+        const char* got;
+        BYTE got_charset;
+    } faces[] = {{"Symbol", ANSI_CHARSET, "Symbol", SYMBOL_CHARSET},
+                 {"Nonesuch", SYMBOL_CHARSET, "Symbol", SYMBOL_CHARSET},
+                 {"Wingdings", ANSI_CHARSET, "Wingdings", SYMBOL_CHARSET},
+                 {"Script", ANSI_CHARSET, "Script", ANSI_CHARSET}};
+    Canvas c(4, 4);
+    std::string blank = Canvas(40, 40).grid();
+    std::string latin_a = ink_of("Arial", 'a');
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.asked);
+        HFONT font = CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, f.charset, 0, 0, 0, 0, f.asked);
+        HGDIOBJ old = SelectObject(c.dc, font);
+        char face[LF_FACESIZE];
+        GetTextFace(c.dc, sizeof face, face);
+        EXPECT_STREQ(face, f.got);
+        TEXTMETRIC tm{};
+        GetTextMetrics(c.dc, &tm);
+        EXPECT_EQ(tm.tmCharSet, f.got_charset);
+        EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+        SelectObject(c.dc, old);
+        DeleteObject(font);
+        std::string a = ink_of(f.asked, 'a', f.charset);
+        EXPECT_NE(a, blank);
+        EXPECT_NE(a, latin_a);
+    }
+    // Alpha and beta are glyphs of their own, not the font's missing glyph,
+    // which a code outside the encoding (0x80) draws.
+    std::string missing = ink_of("Symbol", '\x80');
+    EXPECT_NE(ink_of("Symbol", 'a'), missing);
+    EXPECT_NE(ink_of("Symbol", 'b'), missing);
+    EXPECT_NE(ink_of("Symbol", 'a'), ink_of("Symbol", 'b'));
+}
+
 // A bitmap face asked at a height none of its strikes has is met by the
 // strike that comes nearest, the smaller one before the larger, or a strike
 // scaled up by a whole factor; only far beyond what scaling reaches does its
@@ -276,7 +334,9 @@ TEST(Text, EnumFontsListsFacesAndTheirSizes)
     const std::vector<std::pair<std::string, int>> expected{
         {"System", RASTER_FONTTYPE},          {"MS Sans Serif", RASTER_FONTTYPE}, {"Courier", RASTER_FONTTYPE},
         {"Fixedsys", RASTER_FONTTYPE},        {"Arial", TRUETYPE_FONTTYPE},
-        {"Times New Roman", TRUETYPE_FONTTYPE}, {"Courier New", TRUETYPE_FONTTYPE}};
+        {"Times New Roman", TRUETYPE_FONTTYPE}, {"Courier New", TRUETYPE_FONTTYPE},
+        {"Symbol", TRUETYPE_FONTTYPE},          {"Wingdings", TRUETYPE_FONTTYPE},
+        {"Script", TRUETYPE_FONTTYPE}};
     EXPECT_EQ(s_faces, expected);
     EnumFonts(c.dc, "ms sans serif", collect_height, 0);
     EXPECT_EQ(s_heights, (std::vector<int>{13, 16, 20}));

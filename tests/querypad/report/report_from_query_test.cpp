@@ -389,10 +389,11 @@ TEST_P(ReportFromQuery, EachPropertyFormOpensFromItsButtonAndApplies)
         GetWindowText(GetActiveWindow(), caption, sizeof caption);
         return std::string(caption) == "Select Font..." ? GetActiveWindow() : 0;
     };
-    // In the dialog: the last face of the face list, and Enter for OK.
+    // In the dialog: the face that begins with C in the face list, and
+    // Enter for OK.
     driver.click("sqlrep", "fonts").then([&] { SetFocus(GetDlgItem(font_dialog(), RPTFONT_FACE_LIST)); },
                                          [&] { return font_dialog() != 0; });
-    driver.key(VK_END).key(VK_RETURN).run();
+    driver.key('C').key(VK_RETURN).run();
     EXPECT_EQ(font_dialog(), 0);
     EXPECT_STREQ(report_font_slot(1).face, "Courier New");
     int16_t wide = font_slot_char_width(1);
