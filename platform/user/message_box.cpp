@@ -4,7 +4,9 @@
 // font: the icon at the top left, the text beside it broken into lines, the
 // buttons centred below. It runs its own message loop until a button is
 // picked (click, Enter or Space on the focused button, the button's mnemonic,
-// Escape or Close where the box has a Cancel button or only OK).
+// Escape or Close where the box has a Cancel button or only OK). Without host
+// input (the headless display) a box that nothing answers takes its default
+// button at once (see message_box_answers.h).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
+#include "kernel/name_codec.h"
 #include "user/message_box_answers.h"
 #include "user/push_button_face.h"
 #include "user/window.h"
@@ -92,6 +96,7 @@ struct Box {
 std::vector<Box*> s_boxes;
 std::deque<int> s_answers;
 bool s_answers_read_from_environment = false;
+bool s_boxes_wait_for_the_program = false;
 std::vector<ShownMessageBox> s_shown;
 std::vector<UINT> s_beeps;
 
@@ -405,21 +410,38 @@ HWND create_box(Box& box, HWND owner, LPCSTR caption)
     return CreateWindowEx(ex_style, box_class_name, caption, style, x, y, width, height, owner, 0, 0, nullptr);
 }
 
-// Takes the next queued answer, if any, and presses that button.
-void answer_from_queue(Box& box)
+// Takes the next queued answer, if any, and presses that button; false
+// when none was queued.
+bool answer_from_queue(Box& box)
 {
     read_answers_from_environment();
     if (s_answers.empty())
-        return;
+        return false;
     int answer = s_answers.front();
     s_answers.pop_front();
     if (button_index(box, answer) >= 0) {
         PostMessage(box.hwnd, WM_COMMAND, static_cast<WPARAM>(answer), 0);
-        return;
+        return true;
     }
     std::fprintf(stderr, "message box \"%s\": queued answer %d names none of its buttons\n", box.text.c_str(),
                  answer);
     finish(box, 0);
+    return true;
+}
+
+// Without host input no person can answer the box: unless the program
+// answers its boxes itself, the text goes to stderr and the default button
+// answers, as Enter would press it, so a run in a batch goes on.
+void answer_without_a_person(Box& box, const char* caption)
+{
+    if (s_boxes_wait_for_the_program || display().has_host_events())
+        return;
+    int answer = box.buttons[box.focus];
+    std::string label = label_of(answer);
+    label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
+    std::fprintf(stderr, "%s: %s [%s]\n", utf8_from_ansi(caption).c_str(), utf8_from_ansi(box.text).c_str(),
+                 label.c_str());
+    finish(box, answer);
 }
 
 void run_box(Box& box)
@@ -439,6 +461,8 @@ void run_box(Box& box)
 } // namespace
 
 void queue_message_box_answer(int button_id) { s_answers.push_back(button_id); }
+
+void wait_for_the_program_in_message_boxes(bool is_waiting) { s_boxes_wait_for_the_program = is_waiting; }
 
 void clear_message_box_answers()
 {
@@ -491,7 +515,8 @@ int WINAPI MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     if (!(style & MB_NOFOCUS))
         SetFocus(box.hwnd);
     UpdateWindow(box.hwnd);
-    answer_from_queue(box);
+    if (!answer_from_queue(box))
+        answer_without_a_person(box, caption);
     run_box(box);
 
     for (HWND w : disabled)

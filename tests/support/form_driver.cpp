@@ -268,10 +268,14 @@ FormDriver::FormDriver()
 {
     EXPECT_EQ(s_driver, nullptr) << "one form driver at a time";
     s_driver = this;
+    // The steps answer the program's message boxes; one that no step
+    // answers fails the test (run) rather than take its default button.
+    platform::wait_for_the_program_in_message_boxes(true);
 }
 
 FormDriver::~FormDriver()
 {
+    platform::wait_for_the_program_in_message_boxes(false);
     if (m_started) {
         // Whatever the test left open goes as the program ends, the way
         // the system takes a task's windows: the forms first (the last one

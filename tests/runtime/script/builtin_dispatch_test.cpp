@@ -322,7 +322,9 @@ TEST(BuiltinDispatch, AMessageBoxWhileTheFirstIsOpenGivesZero)
     vm_push_string(&d.stack, "Title", 5);
     vm_push_long(&d.stack, MB_YESNO);
     DWORD start = GetTickCount();
+    platform::wait_for_the_program_in_message_boxes(true); // the timer answers the first box
     EXPECT_EQ(value_long(d.call(1060)), IDNO);
+    platform::wait_for_the_program_in_message_boxes(false);
     EXPECT_GE(GetTickCount() - start, 200u) << "the box waits 200 ms before it shows";
     EXPECT_EQ(second_box_result, 0);
     ASSERT_EQ(platform::shown_message_boxes().size() - boxes_before, 1u);

@@ -284,7 +284,9 @@ TEST_F(ScriptInvocation, AFaultWhileAFaultBoxIsOpenOpensNoSecondBox)
     size_t shown = platform::shown_message_boxes().size();
     UINT timer = SetTimer(0, 0, 10, fault_inside_the_box);
     ASSERT_NE(timer, 0u);
+    platform::wait_for_the_program_in_message_boxes(true); // the timer answers the box
     EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", "Main", 1, s_faulting_module.c_str(), nullptr), 1);
+    platform::wait_for_the_program_in_message_boxes(false);
     EXPECT_EQ(platform::shown_message_boxes().size(), shown + 1);
 }
 

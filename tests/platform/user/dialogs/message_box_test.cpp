@@ -24,6 +24,12 @@ void CALLBACK find_box(HWND, UINT, UINT id, DWORD) noexcept
     KillTimer(0, id);
 }
 
+// For the tests that press the keys and buttons of their boxes themselves.
+struct BoxesWaitForTheTest {
+    BoxesWaitForTheTest() { platform::wait_for_the_program_in_message_boxes(true); }
+    ~BoxesWaitForTheTest() { platform::wait_for_the_program_in_message_boxes(false); }
+};
+
 HWND make_owner()
 {
     WNDCLASS wc{};
@@ -64,6 +70,7 @@ TEST(MessageBox, QueuedAnswersPickButtonsAndAreRecorded)
 
 TEST(MessageBox, KeysPickButtons)
 {
+    BoxesWaitForTheTest waits;
     const struct {
         const char* name;
         UINT style;
@@ -90,6 +97,7 @@ TEST(MessageBox, KeysPickButtons)
 
 TEST(MessageBox, ClickOnAButtonAndOwnerDisabledWhileUp)
 {
+    BoxesWaitForTheTest waits;
     HWND owner = make_owner();
     ASSERT_TRUE(owner);
     // A timer finds the box from inside its loop; then a click on the second
@@ -123,6 +131,31 @@ TEST(MessageBox, ClickOnAButtonAndOwnerDisabledWhileUp)
     EXPECT_EQ(GetWindow(s_box, GW_OWNER), 0) << "the box is gone";
     EXPECT_FALSE(IsWindow(s_box));
     DestroyWindow(owner);
+}
+
+// On the headless display no person can answer: a box that nothing
+// answers tells its text on stderr and takes its default button at once.
+TEST(MessageBox, WithNoOneToAnswerTheDefaultButtonAnswersAndTheTextGoesToStderr)
+{
+    const struct {
+        UINT style;
+        int expected;
+        const char* told;
+    } cases[] = {
+        {MB_OK | MB_ICONHAND, IDOK, "Loader: ORDERS.ZNL cannot be opened [OK]\n"},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO, "Loader: ORDERS.ZNL cannot be opened [No]\n"},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE, "Loader: ORDERS.ZNL cannot be opened [Ignore]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBox(0, "ORDERS.ZNL cannot be opened", "Loader", c.style), c.expected);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+        EXPECT_EQ(shown_message_boxes().back().result, c.expected);
+    }
+    // A queued answer still goes first.
+    queue_message_box_answer(IDCANCEL);
+    EXPECT_EQ(MessageBox(0, "Save?", "Editor", MB_YESNOCANCEL), IDCANCEL);
 }
 
 TEST(MessageBox, ATaskModalBoxWithoutOwnerGivesTheActivationBack)
