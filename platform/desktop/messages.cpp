@@ -52,6 +52,45 @@ uint32_t s_next_serial = 1;
 uint32_t s_hang_limit_ms = default_hang_limit_ms;
 bool s_has_handlers = false;
 
+// The programs a wait judged hung, each with its heartbeat then. A broadcast
+// passes over such a program until it looks at its messages again (its
+// heartbeat moves): one stopped program costs each other program one wait
+// of the hang limit, not one at every broadcast, and a program that was
+// only busy is reached again as soon as it looks. The start time tells the
+// program apart from a later one in the same slot.
+struct HungPeer {
+    uint32_t slot;
+    uint64_t start_time;
+    uint64_t heartbeat;
+};
+std::vector<HungPeer> s_hung_peers;
+
+uint64_t heartbeat_of(uint32_t slot) { return __atomic_load_n(&state().programs[slot].last_poll_ms, __ATOMIC_RELAXED); }
+
+void note_hung(uint32_t slot)
+{
+    HungPeer judged{slot, state().programs[slot].start_time, heartbeat_of(slot)};
+    for (HungPeer& h : s_hung_peers)
+        if (h.slot == slot) {
+            h = judged;
+            return;
+        }
+    s_hung_peers.push_back(judged);
+}
+
+// Whether the program in slot was judged hung and has not looked at its
+// messages since.
+bool is_still_hung(uint32_t slot)
+{
+    auto found = std::find_if(s_hung_peers.begin(), s_hung_peers.end(), [&](const HungPeer& h) { return h.slot == slot; });
+    if (found == s_hung_peers.end())
+        return false;
+    if (found->start_time == state().programs[slot].start_time && found->heartbeat == heartbeat_of(slot))
+        return true;
+    s_hung_peers.erase(found);
+    return false;
+}
+
 // How often a wait looks whether its peer still lives.
 constexpr int liveness_interval_ms = 100;
 
@@ -216,6 +255,7 @@ WaitEnd exchange(uint32_t slot, PacketKind kind, const void* body, size_t size, 
         } else if (is_hung(slot, sent_at, e.is_taken)) {
             *has_hung = true;
             e.end = WaitEnd::Lost;
+            note_hung(slot);
         }
     }
     s_waits.erase(std::find(s_waits.begin(), s_waits.end(), &e));
@@ -313,11 +353,16 @@ void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is
     if (!ready())
         return;
     // A program that died or hung on one window is not waited for again at
-    // its others.
+    // its others, nor at later broadcasts while it has not looked at its
+    // messages since (s_hung_peers).
     std::vector<uint32_t> failed;
     for (const TopLevelWindow& w : top_level_windows()) {
         if (w.slot == own_slot() || std::find(failed.begin(), failed.end(), w.slot) != failed.end())
             continue;
+        if (!is_post && is_still_hung(w.slot)) {
+            failed.push_back(w.slot);
+            continue;
+        }
         LRESULT ignored = 0;
         if (is_post)
             post_message(w.hwnd, msg, wparam, lparam);

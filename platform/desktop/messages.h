@@ -74,7 +74,9 @@ bool post_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
 // Sends (each in turn, waiting for each reply) or posts a message to the
 // top-level windows of the other programs. This program's own windows are
-// the window manager's to reach.
+// the window manager's to reach. A sent broadcast passes over a program
+// that a wait of this program found hung and that has not looked at its
+// messages since.
 void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is_post);
 
 // Handles the traffic that waits, without blocking (what arrives meanwhile

@@ -175,6 +175,26 @@ TEST_F(TwoPrograms, BroadcastWaitsForAHungProgramOnce)
         << "the peer's second window is skipped";
 }
 
+// A program found hung is passed over by later broadcasts until it looks at
+// its messages again; then they reach it as before.
+TEST_F(TwoPrograms, BroadcastsPassOverAHungProgramUntilItLooksAgain)
+{
+    desktop::set_hang_limit(500);
+    m_peer.stop();
+    auto started = std::chrono::steady_clock::now();
+    desktop::broadcast_to_other_programs(peer::count_broadcast, 0, 0, false);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    started = std::chrono::steady_clock::now();
+    desktop::broadcast_to_other_programs(peer::count_broadcast, 0, 0, false);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(400)) << "not waited for again";
+    m_peer.resume();
+    // The echo's reply follows the peer's answer to the first broadcast,
+    // which it takes when it runs again; the second never reached it.
+    EXPECT_EQ(send(peer::echo, 20, 2), 42);
+    desktop::broadcast_to_other_programs(peer::count_broadcast, 0, 0, false);
+    EXPECT_EQ(send(peer::broadcast_count, 0, 0), 3);
+}
+
 TEST_F(TwoPrograms, AStoppedProgramIsFoundHungHoweverTheStopFalls)
 {
     // The peer's loop wakes every 20 ms to wait again: stopped right after
