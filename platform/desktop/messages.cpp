@@ -179,6 +179,12 @@ bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet
         send_on_connection(connection, PacketKind::InstanceDataReply, packet.serial, answer.data(), answer.size());
         return true;
     }
+    case PacketKind::Deactivate:
+        if (packet.body_size != 0)
+            return false;
+        if (s_delivery.deactivate)
+            s_delivery.deactivate();
+        return true;
     case PacketKind::Hello:
         return false;
     }
@@ -369,6 +375,21 @@ void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is
         else if (SendStatus status = send_message(w.hwnd, msg, wparam, lparam, &ignored);
                  status == SendStatus::PeerGone || status == SendStatus::PeerHung)
             failed.push_back(w.slot);
+    }
+}
+
+void note_active_window(HWND active)
+{
+    if (!ready())
+        return;
+    __atomic_store_n(&state().programs[own_slot()].active_window, active, __ATOMIC_RELAXED);
+    if (!active)
+        return;
+    for (uint32_t slot = 0; slot < max_programs; ++slot) {
+        if (slot == own_slot() || !__atomic_load_n(&state().programs[slot].active_window, __ATOMIC_RELAXED))
+            continue;
+        if (!send_to_program(slot, PacketKind::Deactivate, 0, nullptr, 0))
+            reap_if_dead(slot);
     }
 }
 

@@ -44,6 +44,9 @@ struct Delivery {
     // with its argument and detail; sets *is_window to false when the
     // window is unknown.
     LRESULT (*query)(HWND hwnd, WindowQuery query, WPARAM argument, LPARAM detail, bool* is_window) noexcept;
+    // Another program activated one of its windows: this program's active
+    // window, if any, is active no longer.
+    void (*deactivate)() noexcept;
 };
 void set_delivery(const Delivery& delivery);
 
@@ -78,6 +81,12 @@ bool post_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // that a wait of this program found hung and that has not looked at its
 // messages since.
 void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is_post);
+
+// Notes this program's active window (0: none). A window that becomes
+// active deactivates the active window of every other program, as there is
+// one active window on the whole desktop; the word goes out without a wait
+// for anyone.
+void note_active_window(HWND active);
 
 // Handles the traffic that waits, without blocking (what arrives meanwhile
 // keeps its descriptor readable for the next wait).

@@ -6,8 +6,8 @@
 // Invariants:
 // 1. Every read or write of the state happens under StateLock (an exclusive
 //    flock of the state file, so a program that dies holding it releases it),
-//    except words read with atomic loads: the heartbeat and waiting flag of
-//    a program's slot, which only its owner writes, the owners of the
+//    except words read with atomic loads: the heartbeat, waiting flag and
+//    active window of a program's slot, which only its owner writes, the owners of the
 //    window-handle ranges, stored atomically under the lock, which route
 //    every message, and the in-use bits of a range's handles, which only the
 //    range's owner writes (atomically), so that any program can tell at once
@@ -55,7 +55,7 @@ struct ProgramSlot {
     uint16_t instance;       // the instance handle the program runs as
     uint16_t is_waiting;     // 1 while its message loop waits (atomic)
     uint16_t holdings;       // holds_ bits: the shared tables it has entries in
-    uint16_t reserved;
+    uint16_t active_window;  // its active window, 0 while none (atomic)
     char program[program_path_bytes]; // the program file, resolved
 };
 static_assert(sizeof(ProgramSlot) == 288 && offsetof(ProgramSlot, last_poll_ms) % 8 == 0);

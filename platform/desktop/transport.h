@@ -26,7 +26,8 @@ namespace platform::desktop {
     X(InstanceDataRequest, 5)   \
     X(InstanceDataReply, 6)     \
     X(WindowQuery, 7)           \
-    X(Taken, 8)
+    X(Taken, 8)                 \
+    X(Deactivate, 9)
 
 enum class PacketKind : uint16_t {
 #define X(name, code) name = code,

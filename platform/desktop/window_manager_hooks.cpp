@@ -19,6 +19,7 @@
 #include "desktop/window_registry.h"
 #include "kernel/program_launch.h"
 #include "user/desktop_hooks.h"
+#include "user/focus.h"
 #include "user/message_queue.h"
 #include "user/message_wait.h"
 #include "user/window.h"
@@ -74,6 +75,14 @@ LRESULT answer_window_query(HWND hwnd, desktop::WindowQuery query, WPARAM argume
     return 0;
 }
 
+// Another program's window became active: this program's active window
+// loses its activation, and with it the focus.
+void deactivate_for_other_program() noexcept
+{
+    if (GetActiveWindow())
+        activate_window(0, false);
+}
+
 void on_desktop_traffic(int, void*) { desktop::pump_messages(); }
 void pump_while_launching() noexcept { desktop::pump_messages(); }
 
@@ -83,7 +92,8 @@ bool is_linked()
 {
     if (s_is_linked || !desktop::join())
         return s_is_linked;
-    desktop::set_delivery({post_from_other_program, send_from_other_program, answer_window_query});
+    desktop::set_delivery(
+        {post_from_other_program, send_from_other_program, answer_window_query, deactivate_for_other_program});
     add_wait_descriptor(desktop::message_event_fd(), on_desktop_traffic, nullptr);
     // While WinExec waits for the started program, what that program (or
     // any other) sends to this one's windows is answered.
@@ -128,6 +138,12 @@ void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title)
     if (!s_is_linked || !w)
         return;
     desktop::register_top_level_window(hwnd, class_name, title, (w->style & WS_VISIBLE) != 0);
+}
+
+void desktop_window_activated(HWND hwnd)
+{
+    if (s_is_linked)
+        desktop::note_active_window(hwnd);
 }
 
 void desktop_top_level_raised(HWND hwnd)

@@ -29,6 +29,9 @@ void desktop_release_window_handle(HWND hwnd);
 // (the registry of top-level windows keeps handle, class and title).
 void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title);
 void desktop_top_level_destroyed(HWND hwnd);
+// This program's active window changed (0: none is active); the active
+// window of another program gives up its activation.
+void desktop_window_activated(HWND hwnd);
 // A top-level window of this program went to the top of the z-order, so
 // that the desktop's order of every program's windows follows.
 void desktop_top_level_raised(HWND hwnd);

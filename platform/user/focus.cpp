@@ -6,10 +6,12 @@
 // and WM_ACTIVATE (WA_INACTIVE, with the new window in lParam) to the old
 // active window, brings the new one to the top, then sends WM_NCACTIVATE and
 // WM_ACTIVATE (WA_ACTIVE or WA_CLICKACTIVE, with the old one) to the new one;
-// DefWindowProc's WM_ACTIVATE gives it the focus. A control of a dialog
+// DefWindowProc's WM_ACTIVATE gives it the focus. There is one active window
+// on the desktop: activating one here deactivates another program's. A control of a dialog
 // that takes the focus may move the dialog's default-button frame.
 #include <algorithm>
 
+#include "user/desktop_hooks.h"
 #include "user/dialog_state.h"
 #include "user/focus.h"
 #include "user/window_layout.h"
@@ -64,6 +66,7 @@ void activate_window(HWND top, bool by_click)
     Window* old_window = window_of(old);
     Window* new_window = window_of(top);
     s_active = top;
+    desktop_window_activated(new_window ? top : 0);
     if (old_window && !old_window->is_destroying) {
         send_to(*old_window, WM_NCACTIVATE, FALSE, 0);
         if ((old_window = window_of(old)))

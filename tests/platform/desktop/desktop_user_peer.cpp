@@ -73,6 +73,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noe
     case peer::busy_step: return busy_step(hwnd);
     case peer::child_window: return CreateWindow("PeerUser", "", WS_CHILD, 0, 0, 5, 5, hwnd, 5, 0, nullptr);
     case peer::control_window: return control_window(hwnd, wparam);
+    case peer::active_window: return GetActiveWindow();
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -34,5 +34,6 @@ inline constexpr UINT register_format = base + 22; // registers the clipboard fo
 // 1 a combo box, 2 a multi-line edit, 3 an owner-drawn list box without
 // strings.
 inline constexpr UINT control_window = base + 23;
+inline constexpr UINT active_window = base + 24; // returns GetActiveWindow()
 
 } // namespace peer

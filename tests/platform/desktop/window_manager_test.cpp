@@ -26,12 +26,14 @@ using testing_support::PeerProcess;
 namespace {
 HWND s_peer_window = 0;
 std::vector<LPARAM> s_posted;
+std::vector<WPARAM> s_ncactivate; // WM_NCACTIVATE of the test's window, in order
 
 LRESULT CALLBACK TestProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (msg) {
     case peer::echo: return SendMessage(s_peer_window, peer::echo, wparam, 1) + lparam * 100;
     case peer::posted_reply: s_posted.push_back(lparam); return 0;
+    case WM_NCACTIVATE: s_ncactivate.push_back(wparam); break;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }
@@ -109,6 +111,34 @@ TEST_F(WindowManagerAcrossPrograms, FindsAndEnumeratesTheOtherProgramsWindow)
     const std::vector<HWND>& all = s_enumerated;
     EXPECT_NE(std::find(all.begin(), all.end(), s_peer_window), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), m_window), all.end());
+}
+
+// One window of the desktop is active: a window that another program
+// activates takes the activation (and the active caption) from this
+// program's, and back again.
+TEST_F(WindowManagerAcrossPrograms, ActivatingAWindowDeactivatesTheOtherProgramsActiveWindow)
+{
+    s_ncactivate.clear();
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    ASSERT_EQ(GetActiveWindow(), m_window);
+    SendMessage(s_peer_window, peer::show_window, 1, 0);
+    EXPECT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), s_peer_window);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    MSG m;
+    while (GetActiveWindow() && std::chrono::steady_clock::now() < deadline)
+        if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        else
+            usleep(1000);
+    EXPECT_EQ(GetActiveWindow(), 0);
+    EXPECT_EQ(GetFocus(), 0);
+    EXPECT_EQ(s_ncactivate, (std::vector<WPARAM>{TRUE, FALSE}));
+    SetActiveWindow(m_window);
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SendMessage(s_peer_window, peer::active_window, 0, 0) && std::chrono::steady_clock::now() < deadline)
+        usleep(1000);
+    EXPECT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), 0);
+    EXPECT_EQ(GetActiveWindow(), m_window);
 }
 
 TEST_F(WindowManagerAcrossPrograms, RegistryFollowsTheOtherWindowsVisibilityOrderAndTitle)
