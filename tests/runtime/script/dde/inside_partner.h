@@ -56,6 +56,12 @@ inline HWND open_inside_partner()
         wc.lpszClassName = "InsidePartner";
         return RegisterClass(&wc) != 0;
     }();
+    // One partner at a time: an earlier test's partner would answer the
+    // initiate too, and a second answer is told in a message box.
+    char class_name[32] = "";
+    if (IsWindow(s_inside.window) && GetClassName(s_inside.window, class_name, sizeof class_name) > 0
+        && lstrcmp(class_name, "InsidePartner") == 0)
+        DestroyWindow(s_inside.window);
     s_inside = {};
     if (is_registered)
         s_inside.window = CreateWindow("InsidePartner", "", WS_POPUP, 0, 0, 10, 10, 0, 0, GetModuleHandle(nullptr), nullptr);
