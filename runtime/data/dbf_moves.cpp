@@ -14,6 +14,7 @@ void prepare_new_record(DbfTableSlot& slot, int number, DWORD count)
 {
     slot.current = count + 1;
     slot.deleted = 0;
+    slot.is_new = 1;
     dbf_blank_record(number);
 }
 

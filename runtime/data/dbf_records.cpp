@@ -11,9 +11,17 @@ int32_t dbf_write_record(int number)
     LockedBlock<const char> buffer(slot->buffer);
     if (!buffer || buffer.size() < slot->record_length)
         return 0;
-    int written = slot->current <= count ? xb_rewrite_record(slot->table, slot->current, buffer.get())
-                                         : xb_append_record(slot->table, slot->current, buffer.get());
-    return written == XB_OK ? static_cast<int32_t>(slot->current) : 0;
+    // A new record goes after the records the table has now, which another
+    // program may have added since the record was prepared.
+    if (slot->is_new || slot->current > count) {
+        if (xb_append_record(slot->table, count + 1, buffer.get()) != XB_OK)
+            return 0;
+        slot->current = count + 1;
+        slot->is_new = 0;
+        return static_cast<int32_t>(slot->current);
+    }
+    return xb_rewrite_record(slot->table, slot->current, buffer.get()) == XB_OK ? static_cast<int32_t>(slot->current)
+                                                                               : 0;
 }
 
 int dbf_delete_record(int number, int32_t n, int code)

@@ -54,7 +54,7 @@ int dbf_open(const char* file_name)
         xb_close_table(table);
         return 0;
     }
-    *slot_of(number) = DbfTableSlot{1, 0, table, buffer, 0, record_length};
+    *slot_of(number) = DbfTableSlot{1, 0, table, buffer, 0, record_length, 0};
     return number;
 }
 
@@ -130,6 +130,7 @@ bool load_dbf_record(DbfTableSlot& slot, DWORD n)
     std::memcpy(buffer.get(), record.data(), slot.record_length);
     slot.current = n;
     slot.deleted = deleted ? 1 : 0;
+    slot.is_new = 0;
     return true;
 }
 

@@ -15,7 +15,9 @@ inline constexpr int dbf_slot_count = 10;
 
 // One table slot. Invariant: in_use is 1 exactly while `table` is an open
 // XBLINK table and `buffer` a movable block of record_length bytes;
-// `current` lies in 0 to the record count + 1.
+// `current` lies in 0 to the record count + 1. `is_new` is 1 while the
+// buffer holds a new record being prepared: another program may append to
+// the table meanwhile, so its number is known only once it is written.
 struct DbfTableSlot {
     WORD in_use;
     WORD deleted;
@@ -23,6 +25,7 @@ struct DbfTableSlot {
     HGLOBAL buffer;
     DWORD current;
     WORD record_length;
+    WORD is_new;
 };
 
 // The open mode passed with every table and index open.

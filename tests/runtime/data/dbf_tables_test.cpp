@@ -46,6 +46,30 @@ TEST_F(DbfTables, MovesPassOverDeletedRecordsAndStopAtTheEnds)
     EXPECT_EQ(dbf_delete_record(slot, 6, DBF_MARK_DELETED), 0) << "past the table";
 }
 
+// Two programs append to one table: each new record goes after the
+// records there are when it is written, and a record written once is
+// written again in its own place.
+TEST_F(DbfTables, ANewRecordIsAppendedAfterTheRecordsThatOthersAddedMeanwhile)
+{
+    std::string table = make_people();
+    int mine = dbf_open_first(table.c_str());
+    int theirs = dbf_open_first(table.c_str());
+    ASSERT_EQ(dbf_move(mine, 'A'), 1);
+    EXPECT_EQ(dbf_put_field(mine, 1, "Mine"), 1);
+    ASSERT_EQ(dbf_move(theirs, 'A'), 1);
+    EXPECT_EQ(dbf_put_field(theirs, 1, "Theirs"), 1);
+    EXPECT_EQ(dbf_write_record(theirs), 6);
+    EXPECT_EQ(dbf_write_record(mine), 7) << "record 6 is theirs";
+    EXPECT_EQ(dbf_put_field(mine, 1, "Mine2"), 1);
+    EXPECT_EQ(dbf_write_record(mine), 7);
+    EXPECT_EQ(dbf_record_count(mine), 7);
+    dbf_close(mine);
+    dbf_close(theirs);
+    std::string rows = dbfread_rows("PEOPLE.DBF");
+    EXPECT_NE(rows.find("['Theirs', None"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("['Mine2', None"), std::string::npos) << rows;
+}
+
 TEST_F(DbfTables, GotoReadsAnyRecordAndRefusesNumbersOutsideTheTable)
 {
     int slot = dbf_open(make_people().c_str());
