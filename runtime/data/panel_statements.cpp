@@ -120,9 +120,14 @@ std::string bound_object_value(HWND form_window, const PanelRecord& panel, const
     return out;
 }
 
-bool is_unchanged_data_field(const BoundObject* bound)
+bool notes_every_change(const BoundObject& bound)
 {
-    return bound && bound->kind == static_cast<WORD>(ObjectKind::DataField) && !(bound->flags & BOUND_CHANGED);
+    return bound.kind == static_cast<WORD>(ObjectKind::DataField) || bound.kind == static_cast<WORD>(ObjectKind::InputBox);
+}
+
+bool is_unchanged_field(const BoundObject* bound)
+{
+    return bound && notes_every_change(*bound) && !(bound->flags & BOUND_CHANGED);
 }
 
 void take_line_values(HWND form_window, int id, int row, bool only_changed)
@@ -136,7 +141,7 @@ void take_line_values(HWND form_window, int id, int row, bool only_changed)
     std::vector<std::optional<std::string>> values;
     for (int c = 0; c < panel->table_column_count; ++c) {
         const BoundObject* bound = line_object(panel, c, line);
-        if (only_changed && is_unchanged_data_field(bound)) {
+        if (only_changed && is_unchanged_field(bound)) {
             values.emplace_back();
             continue;
         }
@@ -155,8 +160,8 @@ bool is_left_alone(HWND form_window, PanelRecord* panel, int column, int line, c
     const BoundObject* bound = line_object(panel, column, line);
     if (!bound)
         return false;
-    if (bound->kind == static_cast<WORD>(ObjectKind::DataField))
-        return is_unchanged_data_field(bound);
+    if (notes_every_change(*bound))
+        return is_unchanged_field(bound);
     return bound_object_value(form_window, *panel, *bound) == fetched;
 }
 

@@ -508,22 +508,24 @@ int note_row_deleted(HWND form_window, int id, int row);
 // The value of a bound object as it goes into its row.
 std::string bound_object_value(HWND form_window, const PanelRecord& panel, const BoundObject& bound);
 // The edited values of the line that shows the row into its cells. With
-// `only_changed` (a fetched row's update) a cell whose Data Field was not
-// changed keeps the value it was fetched with: a Data Field cannot show
-// every value (its null stands for 2147483647 or the largest real), so
-// taking it back would change the row. Every change of a Data Field's
-// value is noted, by the user or by a script; other kinds always give
+// `only_changed` (a fetched row's update) a cell whose Data Field or Input
+// Box was not changed keeps the value it was fetched with: neither shows
+// every value (a Data Field's null stands for 2147483647 or the largest
+// real, a date box shows two-digit years), so taking it back would change
+// the row. Every change of their values is noted, by the user or by a
+// script (an Input Box reports each new text); other kinds always give
 // their value, since a script may set some of them unnoted.
 void take_line_values(HWND form_window, int id, int row, bool only_changed);
-// A Data Field whose value nobody changed since its row was shown.
-bool is_unchanged_data_field(const BoundObject* bound);
+// A Data Field or an Input Box whose value nobody changed since its row was
+// shown.
+bool is_unchanged_field(const BoundObject* bound);
 // The update of the row's columns: a column whose cell still holds the value
 // saved for it keeps what the database holds ("c = c").
 bool build_update(HWND form_window, PanelRecord* panel, int row, const std::vector<std::string>& saved,
                   std::string* statement);
 // Whether the object of the column on the line still shows its row as
-// fetched: a Data Field nobody changed, another object whose value is the
-// fetched text.
+// fetched: a Data Field or an Input Box nobody changed, another object
+// whose value is the fetched text.
 bool is_left_alone(HWND form_window, PanelRecord* panel, int column, int line, const std::string& fetched);
 // An empty statement when the row has no value.
 bool build_insert(HWND form_window, PanelRecord* panel, int row, std::string* statement);

@@ -175,6 +175,27 @@ TEST_P(PanelChangesOnEachEngine, AnUpdateLeavesTheColumnsLeftAloneAsTheDatabaseH
     EXPECT_EQ(tool("SELECT name, qty FROM people WHERE id = 1;"), "\xC5\x81\xC3\xB3" "d\xC5\xBA\t11\r\n");
 }
 
+// A date box shows two-digit years: a date of another century that the
+// user left alone keeps it when another column of its row changes.
+TEST_P(PanelChangesOnEachEngine, ADateBoxLeftAloneKeepsItsCentury)
+{
+    tool("CREATE TABLE born(id INTEGER PRIMARY KEY, name VARCHAR(20), day DATE);"
+         "INSERT INTO born VALUES (1, 'Ada', '1815-12-10');");
+    open_form(form_of({"b.id", "b.name"}, panel_test::object_at("InputBox", 4, "b.day",
+                                                               "style 406\nstyle.input_type 0x10\nstyle.max_length 10\n")),
+              "BORN.ZNL");
+    session = connect();
+    handle = panel_access(form, 1, "b", session, "id", "born");
+    ASSERT_EQ(panel_request(handle), 1);
+    ASSERT_EQ(value("b.day"), "12/10/18");
+    EXPECT_EQ(type("b.name", "Ada L"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t1815-12-10\r\n");
+    EXPECT_EQ(type("b.day", "12/10/25"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n") << "a date the user types is written";
+}
+
 // The concurrency check compares the row with what the database held when
 // the row was first changed: a row that this panel updated before, with a
 // value the database keeps in another form (011 as 11), is no concurrent
