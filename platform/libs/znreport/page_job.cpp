@@ -9,6 +9,7 @@
 #include "win/printer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -63,13 +64,24 @@ int twips_to_device_y(const PageJob& job, int twips)
 {
     return MulDiv(twips, GetDeviceCaps(job.printer, LOGPIXELSY), TWIPS_PER_INCH);
 }
+// Device units in twips, rounded. A position below the page (after a line
+// taller than it) can be more twips than 16 bits hold, where MulDiv would
+// answer -1: a script would read it as a place above the page. So the
+// product is not kept to 16 bits here; twips_pair keeps it to the largest
+// value.
+namespace {
+int device_to_twips(int device, int dpi)
+{
+    return static_cast<int>(std::llround(static_cast<double>(device) * TWIPS_PER_INCH / dpi));
+}
+} // namespace
 int device_to_twips_x(const PageJob& job, int device)
 {
-    return MulDiv(device, TWIPS_PER_INCH, GetDeviceCaps(job.printer, LOGPIXELSX));
+    return device_to_twips(device, GetDeviceCaps(job.printer, LOGPIXELSX));
 }
 int device_to_twips_y(const PageJob& job, int device)
 {
-    return MulDiv(device, TWIPS_PER_INCH, GetDeviceCaps(job.printer, LOGPIXELSY));
+    return device_to_twips(device, GetDeviceCaps(job.printer, LOGPIXELSY));
 }
 
 LONG twips_pair(const PageJob& job, int device_x, int device_y)

@@ -171,3 +171,28 @@ TEST_F(PageJobs, TheJobsDcSharesItsPositionWithOtherDrawing)
     EXPECT_LT(page.darkest_near(72 + 144, 72 + 144) & 0xFF, 0x80) << "the job's line from where the DC moved to";
     EXPECT_TRUE(page.is_paper(72 + 144, 72 + 100)) << "the line starts there";
 }
+
+// A line taller than the page leaves the position below it, where the next
+// line starts; past what 16-bit twips hold the position reads as the
+// largest, never as a place above the page, so a script that compares it
+// with the page's size sees the page full.
+TEST_F(PageJobs, APositionFarBelowOrRightOfThePageReadsAsTheLargest)
+{
+    ASSERT_EQ(znr_start_page_job(0, "Tall", PORTRAIT, INCH, INCH), 1);
+    ASSERT_EQ(znr_page_font("Arial", PAGE_JOB_POINTS_MAX, 0), 1);
+    const int page_height = static_cast<int16_t>(HIWORD(znr_page_size()));
+    int previous = 0;
+    for (int line = 1; line <= 3; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(znr_page_line_text("Tall", REPORT_ALIGN_LEFT), 1);
+        int y = static_cast<int16_t>(HIWORD(znr_page_position()));
+        EXPECT_GT(y, page_height);
+        EXPECT_GE(y, previous);
+        previous = y;
+    }
+    EXPECT_EQ(previous, INT16_MAX);
+    EXPECT_EQ(znr_page_move(30000, 0), MAKELONG(0, INT16_MAX)) << "the position before the move";
+    EXPECT_EQ(znr_page_text("WW"), 1);
+    EXPECT_EQ(static_cast<int16_t>(LOWORD(znr_page_position())), INT16_MAX);
+    EXPECT_EQ(znr_end_page_job(0), 1);
+}

@@ -208,7 +208,8 @@ inline constexpr int ZNREPORT_FLAG_DESCRIPTION = 1;
 
 // Page printing for scripts: one job at a time per program, on the printer
 // of WIN.INI [windows] "device". Positions and sizes are twips (16-bit)
-// from the top-left corner inside the margins; the right and bottom
+// from the top-left corner inside the margins (a position beyond 32767
+// twips, after a line taller than the page, reads as 32767); the right and bottom
 // margins equal the left and top ones. The current position is the printer
 // DC's own (MoveTo, in device units from that corner), so whatever draws
 // through the DC of ordinal 11 and moves it shares it with the scripts.
