@@ -135,13 +135,22 @@ public:
     // freed one by one mostly are.
     void release(const Bytes& bytes)
     {
-        if (bytes.group && bytes.group->live > 1) {
-            bytes.group->members[bytes.member].owner = 0;
-            --bytes.group->live;
-            POISON_BYTES(bytes.data, bytes.capacity);
-            return;
-        }
-        release_alone(bytes);
+        if (shares_group(bytes.group))
+            release_member(*bytes.group, bytes.member, bytes.data, bytes.capacity);
+        else
+            release_alone(bytes);
+    }
+    // Whether bytes of that group (nullptr: none) are not its last live
+    // member's, so that their release only marks their place.
+    static bool shares_group(const Group* group) { return group && group->live > 1; }
+    // release of a group's member that is not its last, from the block's
+    // own fields: a form's many blocks are freed so, and building a Bytes
+    // for each costs more than the release.
+    static void release_member(Group& group, uint16_t member, uint8_t* data, uint32_t capacity)
+    {
+        group.members[member].owner = 0;
+        --group.live;
+        POISON_BYTES(data, capacity);
     }
 
     // The owner of the storage that holds `address` (its end included), or

@@ -132,20 +132,21 @@ public:
         return true;
     }
 
-    // The object behind a live handle as get() finds it, with the handle's
-    // place among the slots for a release_found() after it.
-    T* find(uint16_t handle, uint32_t* index)
+    // The slot of a live handle (its object is **slot) as get() finds it,
+    // with the handle's place among the slots, for a release_found() after
+    // it; nullptr for 0, a freed or unknown handle.
+    std::optional<T>* find(uint16_t handle, uint32_t* index)
     {
         *index = static_cast<uint32_t>(handle) - m_base;
         if (handle < m_base || *index >= m_size)
             return nullptr;
         std::optional<T>& live = slot(*index);
-        return live ? &*live : nullptr;
+        return live ? &live : nullptr;
     }
-    // Frees the handle that find() found at index.
-    void release_found(uint32_t index)
+    // Frees the handle whose slot find() found at index.
+    void release_found(std::optional<T>& live, uint32_t index)
     {
-        slot(index).reset();
+        live.reset();
         m_free.push_back(static_cast<uint16_t>(index));
         --m_live;
     }

@@ -101,19 +101,19 @@ bool BlockTable::allocate_group(uint16_t flags, uint32_t count, const uint8_t* c
         for (uint32_t i = count, taken = members; i-- > 0;)
             handles[i] = is_group_member(sizes[i]) ? handles[--taken] : uint16_t{0};
     }
-    Slot fresh;
-    fresh.flags = flags & ~(GMEM_ZEROINIT | GMEM_MODIFY);
+    auto slot_flags = static_cast<uint16_t>(flags & ~(GMEM_ZEROINIT | GMEM_MODIFY));
     uint32_t i = 0;
     m_storage.add_members(*group, members, [&](uint32_t, BlockStorage::Bytes room) {
         while (!handles[i])
             ++i;
         uint32_t size = sizes[i];
-        Slot& b = m_table.place(handles[i], fresh);
-        b.data = room.data;
-        b.group = room.group;
-        b.member = room.member;
-        b.size = size;
-        b.capacity = static_cast<uint32_t>(BlockStorage::member_capacity(size));
+        // Each slot is written once, whole.
+        m_table.place(handles[i], Slot{.data = room.data,
+                                       .group = room.group,
+                                       .size = size,
+                                       .capacity = static_cast<uint32_t>(BlockStorage::member_capacity(size)),
+                                       .member = room.member,
+                                       .flags = slot_flags});
         std::memcpy(room.data, sources[i], size);
         return std::pair{size, handles[i++]};
     });

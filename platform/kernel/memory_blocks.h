@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -63,14 +64,17 @@ public:
     uint16_t release(uint16_t handle)
     {
         uint32_t index = 0;
-        Slot* b = m_table.find(handle, &index);
+        std::optional<Slot>* live = m_table.find(handle, &index);
+        Slot* b = live ? &**live : nullptr;
         if (!b || b->is_tile || b->locks)
             return handle;
         // The slot goes with the handle, so only the bytes need giving back.
-        if (b->data)
+        if (BlockStorage::shares_group(b->group))
+            BlockStorage::release_member(*b->group, b->member, b->data, b->capacity);
+        else if (b->data)
             m_storage.release(storage_of(*b));
         bool had_tiles = b->has_tiles;
-        m_table.release_found(index);
+        m_table.release_found(*live, index);
         if (had_tiles)
             release_tiles(handle);
         return 0;

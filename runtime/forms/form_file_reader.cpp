@@ -53,7 +53,8 @@ private:
     // so the refusal, which words the message, is out of line.
     bool check_block(const FileBlock& block, const char* what, int object_index)
     {
-        return block.length == 0 || m_file.contains(block.offset, block.length) ||
+        // Offset and length are 32 bits each, so their sum cannot overflow.
+        return block.length == 0 || uint64_t{block.offset} + block.length <= m_file.size() ||
                refuse_block(block, what, object_index);
     }
     bool refuse_block(const FileBlock& block, const char* what, int object_index);
@@ -252,10 +253,11 @@ bool FormImageReader::read_names(const std::vector<std::string>& old_names)
 // texts back.
 void FormImageReader::make_blocks(FormObject* objects)
 {
-    std::vector<HGLOBAL> handles(m_block_count);
-    global_alloc_copies(GHND, static_cast<UINT>(handles.size()), m_block_bytes.get(), m_block_sizes.get(),
-                        handles.data());
-    for (size_t i = 0; i < handles.size(); ++i)
+    // Every handle is set by global_alloc_copies: not filled first.
+    auto handles = std::make_unique_for_overwrite<HGLOBAL[]>(m_block_count);
+    global_alloc_copies(GHND, static_cast<UINT>(m_block_count), m_block_bytes.get(), m_block_sizes.get(),
+                        handles.get());
+    for (size_t i = 0; i < m_block_count; ++i)
         std::memcpy(m_block_targets[i], &handles[i], sizeof handles[i]);
     for (WORD table : m_tables) {
         if (objects[table].data)
