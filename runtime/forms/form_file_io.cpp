@@ -11,15 +11,30 @@
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace {
 
+// The image of a file read from `offset` begins at the same place within 64
+// bytes as the file's bytes within their page, in a buffer of at least
+// size + 2 * image_alignment bytes. The host copies its cached pages
+// fastest so: on some processors a copy whose target lies 1 to 31 bytes past
+// its source within a page runs ten times slower, and an image anywhere in
+// the heap would fall there now and then.
+constexpr uintptr_t image_alignment = 64;
+
+BYTE* image_start(BYTE* buffer, LONG offset)
+{
+    uintptr_t aligned = (reinterpret_cast<uintptr_t>(buffer) + image_alignment - 1) & ~(image_alignment - 1);
+    return reinterpret_cast<BYTE*>(aligned + static_cast<uintptr_t>(offset) % image_alignment);
+}
+
 // Reads `length` bytes of an open file from `offset` (-1: to its end) into
-// a buffer that is not filled first; false with the reason.
-bool read_form_bytes(HFILE file, LONG offset, LONG length, std::unique_ptr<BYTE[]>* bytes, LONG* read,
-                     std::string* error)
+// a buffer that is not filled first, from *start on; false with the reason.
+bool read_form_bytes(HFILE file, LONG offset, LONG length, std::unique_ptr<BYTE[]>* bytes, BYTE** start,
+                     LONG* read, std::string* error)
 {
     LONG end = _llseek(file, 0, 2);
     LONG size = length >= 0 ? length : end - offset;
@@ -31,8 +46,9 @@ bool read_form_bytes(HFILE file, LONG offset, LONG length, std::unique_ptr<BYTE[
         *error = "the file of " + std::to_string(size) + " bytes is too large for a form";
         return false;
     }
-    bytes->reset(new BYTE[static_cast<size_t>(size) + 1]);
-    LONG got = size ? _hread(file, bytes->get(), size) : 0;
+    bytes->reset(new BYTE[static_cast<size_t>(size) + 2 * image_alignment]);
+    *start = image_start(bytes->get(), offset);
+    LONG got = size ? _hread(file, *start, size) : 0;
     *read = got;
     if (got != size) {
         *error = "only " + std::to_string(got < 0 ? 0 : got) + " of " + std::to_string(size) + " bytes could be read";
@@ -52,14 +68,15 @@ HGLOBAL load_form_file(const char* name)
     if (!file)
         return 0;
     HCURSOR previous = show_wait_cursor();
-    std::unique_ptr<BYTE[]> image;
+    std::unique_ptr<BYTE[]> buffer;
+    BYTE* image = nullptr;
     LONG image_size = 0;
     std::string error;
-    bool is_read = read_form_bytes(file, offset, length, &image, &image_size, &error);
+    bool is_read = read_form_bytes(file, offset, length, &buffer, &image, &image_size, &error);
     _lclose(file);
     FormReadResult result;
     if (is_read)
-        result = read_form_image(std::span<const BYTE>(image.get(), static_cast<size_t>(image_size)), name);
+        result = read_form_image(std::span<const BYTE>(image, static_cast<size_t>(image_size)), name);
     else
         result.error = std::string(name) + ": " + error;
     restore_cursor(previous);
