@@ -3,12 +3,14 @@
 // ordinal 4 prints the data with a report description or with a line of
 // column titles. Without the engine nothing is printed (result 0).
 //
-// A session's rows, and a Table's content, separate their cells by TAB,
-// and a value may hold the runtime's data separator (";"): the engine gets
-// TAB as the separator of their cells, so that such a value prints whole in
-// its column instead of pushing the cells after it into the next columns.
-// The values of other objects (list items, texts) hold fields joined by the
-// data separator, which the engine gets for them.
+// A session's rows separate their cells by TAB, and a value may hold the
+// runtime's data separator (";"): the engine gets TAB as the separator of
+// their cells, so that such a value prints whole in its column instead of
+// pushing the cells after it into the next columns. A Table's cells print
+// as the Table shows them: split at its own cell separator, TAB alone while
+// it keeps a session's values whole. The values of other objects (list
+// items, texts) hold fields joined by the data separator, which the engine
+// gets for them.
 #include "controls/controls.h"
 #include "data/session_windows.h"
 #include "forms/forms.h"
@@ -32,6 +34,7 @@ constexpr int BLANK_TITLE_WIDTH = 30;
 // The titles line of a file: "A" to "J", each followed by 9 blanks.
 constexpr int FILE_TITLE_COUNT = 10;
 constexpr int FILE_TITLE_PADDING = 9;
+// The separator of a session's rows' cells.
 constexpr char TAB_CELL_SEPARATOR = '\t';
 
 using PrintEntry = LONG(WINAPI*)(HWND, HGLOBAL, HGLOBAL, int16_t, int16_t);
@@ -121,8 +124,11 @@ int print_object_report(HWND form_window, NameOrId name, const char* description
         else
             titles = new_text_block(std::string(BLANK_TITLE_WIDTH, ' ') + "\r\n");
     }
-    int result = print_with_engine(form_window, data, is_table ? TAB_CELL_SEPARATOR : data_separator, description,
-                                   titles, maximum_rows);
+    char separator = data_separator;
+    FormObject table{};
+    if (is_table && copy_form_object(form_window, index, &table))
+        separator = table_cell_separator(table);
+    int result = print_with_engine(form_window, data, separator, description, titles, maximum_rows);
     free_if(description);
     free_if(titles);
     GlobalFree(data);

@@ -4,6 +4,9 @@
 // read back with pdftotext.
 #include "sql_form_fixture.h"
 
+#include "controls/controls.h"
+#include "native_api.h"
+
 #include "platform/gdi/pdf_tools.h"
 #include "runtime/data/session_stand_in.h"
 #include "runtime/script/run_fixture.h"
@@ -101,10 +104,12 @@ std::string line_with(const std::string& text, const std::string& part)
     return "";
 }
 
-// A session's rows and a Table's separate their cells by TAB: a value that
-// holds the data separator prints whole in its column, and the cells after
-// it stay under their own titles.
-TEST_F(ReportPrinting, AValueHoldingTheDataSeparatorPrintsWholeInItsColumn)
+// A session's rows separate their cells by TAB, and so does a Table that a
+// session fills: a value that holds the data separator prints whole in its
+// column, and the cells after it stay under their own titles. A Table given
+// its text otherwise shows the cells split at the separator too, and prints
+// them so.
+TEST_F(ReportPrinting, AValueHoldingTheDataSeparatorPrintsAsItsTableShowsIt)
 {
     tool("CREATE TABLE people(who TEXT, note TEXT, much INTEGER);"
          "INSERT INTO people VALUES('Smith; John', 'a;b', 12);");
@@ -116,11 +121,22 @@ TEST_F(ReportPrinting, AValueHoldingTheDataSeparatorPrintsWholeInItsColumn)
     for (const char* part : {"Smith; John", "a;b", "12"})
         EXPECT_TRUE(holds(line, part)) << part << " in\n" << listing;
 
-    set_value("tab", "Smith; John\ta;b\t12\r\n");
+    ASSERT_EQ(api_sql_execute(form, session, "tab", "SELECT who, note, much FROM people"), 1);
     EXPECT_EQ(print_object_report(form, "tab", "", 0), 1);
     listing = printed_text();
     line = line_with(listing, "Smith");
     for (const char* part : {"Smith; John", "a;b", "12"})
+        EXPECT_TRUE(holds(line, part)) << part << " in\n" << listing;
+
+    set_value("tab", "Ada;10\tx\r\n");
+    char shown[16] = "";
+    get_table_cell_text(form, index_of("tab"), MAKELONG(1, 2), shown, sizeof shown);
+    ASSERT_STREQ(shown, "10") << "the Table shows three cells";
+    EXPECT_EQ(print_object_report(form, "tab", "", 0), 1);
+    listing = printed_text();
+    line = line_with(listing, "Ada");
+    EXPECT_FALSE(holds(line, ";")) << listing;
+    for (const char* part : {"Ada", "10", "x"})
         EXPECT_TRUE(holds(line, part)) << part << " in\n" << listing;
 }
 
