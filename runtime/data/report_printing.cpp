@@ -8,9 +8,10 @@
 // their cells, so that such a value prints whole in its column instead of
 // pushing the cells after it into the next columns. A Table's cells print
 // as the Table shows them: split at its own cell separator, TAB alone while
-// it keeps a session's values whole. The values of other objects (list
-// items, texts) hold fields joined by the data separator, which the engine
-// gets for them.
+// it keeps a session's values whole; the heading mark of a row and the
+// colour code of a cell are not printed, as the Table does not show them.
+// The values of other objects (list items, texts) hold fields joined by the
+// data separator, which the engine gets for them.
 #include "controls/controls.h"
 #include "data/session_windows.h"
 #include "forms/forms.h"
@@ -18,8 +19,10 @@
 
 #include "win/kernel_memory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +39,12 @@ constexpr int FILE_TITLE_COUNT = 10;
 constexpr int FILE_TITLE_PADDING = 9;
 // The separator of a session's rows' cells.
 constexpr char TAB_CELL_SEPARATOR = '\t';
+
+// The first byte of a heading row, and the colour code that may start a
+// cell after its blanks: the mark and two colour indexes.
+constexpr char HEADING_ROW_MARK = 0x03;
+constexpr char COLOUR_CODE_MARK = 0x1B;
+constexpr size_t COLOUR_CODE_INDEXES = 2;
 
 using PrintEntry = LONG(WINAPI*)(HWND, HGLOBAL, HGLOBAL, int16_t, int16_t);
 
@@ -60,6 +69,57 @@ int print_with_engine(HWND form_window, HGLOBAL data, char separator, HGLOBAL de
                                                                                       : maximum_rows);
     return static_cast<int>(proc_cast<PrintEntry>(entry)(form_window, data, second, maximum,
                                                          description ? WITH_DESCRIPTION : WITH_TITLES));
+}
+
+// A Table's text without the marks it does not show: the heading mark
+// that starts a row and the colour code that starts a cell. Rows end at CR
+// (an LF after it belongs to the end), cells at TAB or the separator.
+std::string shown_table_text(std::string_view text, char separator)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    bool at_row_start = true;
+    bool at_cell_start = true; // only blanks since the cell began
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n' && i > 0 && text[i - 1] == '\r') {
+            shown += c;
+            continue;
+        }
+        if (at_row_start && c == HEADING_ROW_MARK) {
+            at_row_start = false;
+            continue;
+        }
+        at_row_start = false;
+        if (at_cell_start && c == COLOUR_CODE_MARK) {
+            i += std::min(COLOUR_CODE_INDEXES, text.size() - 1 - i);
+            at_cell_start = false;
+            continue;
+        }
+        if (c != ' ')
+            at_cell_start = false;
+        shown += c;
+        if (c == '\r')
+            at_row_start = at_cell_start = true;
+        else if (c == '\t' || c == separator)
+            at_cell_start = true;
+    }
+    return shown;
+}
+
+// The block's text as the Table shows it, in a new block that replaces it;
+// the block stays as it was when memory is short.
+void drop_unshown_marks(HGLOBAL* data, char separator)
+{
+    HGLOBAL shown = 0;
+    if (const char* text = static_cast<const char*>(GlobalLock(*data))) {
+        shown = new_text_block(shown_table_text(std::string_view(text, strnlen(text, GlobalSize(*data))), separator));
+        GlobalUnlock(*data);
+    }
+    if (!shown)
+        return;
+    GlobalFree(*data);
+    *data = shown;
 }
 
 std::string file_titles()
@@ -126,8 +186,10 @@ int print_object_report(HWND form_window, NameOrId name, const char* description
     }
     char separator = data_separator;
     FormObject table{};
-    if (is_table && copy_form_object(form_window, index, &table))
+    if (is_table && copy_form_object(form_window, index, &table)) {
         separator = table_cell_separator(table);
+        drop_unshown_marks(&data, separator);
+    }
     int result = print_with_engine(form_window, data, separator, description, titles, maximum_rows);
     free_if(description);
     free_if(titles);

@@ -140,6 +140,26 @@ TEST_F(ReportPrinting, AValueHoldingTheDataSeparatorPrintsAsItsTableShowsIt)
         EXPECT_TRUE(holds(line, part)) << part << " in\n" << listing;
 }
 
+// A Table does not show the mark that starts a heading row nor the colour
+// code (the mark and two colour indexes) that starts a cell after its
+// blanks, and neither prints.
+TEST_F(ReportPrinting, ATablesHeadingMarksAndColourCodesDoNotPrint)
+{
+    set_value("tab", "\x03Heading\tplain\r\nAda\t \x1b" "12Red\r\n\x03\x1b" "34Both\tx\r\n");
+    EXPECT_EQ(print_object_report(form, "tab", "", 0), 1);
+    std::string listing = printed_text();
+    for (const char* word : {"Heading", "Both"}) {
+        std::string line = line_with(listing, word);
+        ASSERT_FALSE(line.empty()) << word << " in\n" << listing;
+        EXPECT_EQ(line.substr(0, line.find(word)).find_first_not_of(' '), std::string::npos)
+            << "nothing before " << word << " in\n" << listing;
+    }
+    std::string red = line_with(listing, "Red");
+    EXPECT_TRUE(holds(red, "Ada")) << listing;
+    EXPECT_FALSE(holds(red, "12")) << listing;
+    EXPECT_TRUE(holds(line_with(listing, "Heading"), "plain")) << listing;
+}
+
 TEST_F(ReportPrinting, RowsWithoutTitlesPrintOnlyWithADescriptionAndACursorNamesItsSession)
 {
     SessionStandIn stand_in;
