@@ -26,6 +26,8 @@ public:
     // changed; `surface` holds its pixels (the window's size).
     virtual void show_window(HWND hwnd, const Rect& screen_rect, Surface* surface) = 0;
     virtual void hide_window(HWND hwnd) = 0;
+    // The window's title (its text, Windows-1252) changed.
+    virtual void retitle_window(HWND hwnd) = 0;
     // Pixels of the window's surface changed inside `dirty` (window coordinates).
     virtual void present(HWND hwnd, const Rect& dirty) = 0;
     // The cursor to show; `pixels` is 32x32 ARGB, nullptr to hide it.

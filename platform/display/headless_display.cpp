@@ -10,6 +10,7 @@ const char* HeadlessDisplay::name() const { return "headless"; }
 void HeadlessDisplay::show_window(HWND, const Rect&, Surface*) {}
 
 void HeadlessDisplay::hide_window(HWND) {}
+void HeadlessDisplay::retitle_window(HWND) {}
 
 void HeadlessDisplay::present(HWND, const Rect&) {}
 

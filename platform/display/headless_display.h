@@ -10,6 +10,7 @@ public:
     const char* name() const override;
     void show_window(HWND hwnd, const Rect& screen_rect, Surface* surface) override;
     void hide_window(HWND hwnd) override;
+    void retitle_window(HWND hwnd) override;
     void present(HWND hwnd, const Rect& dirty) override;
     void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) override;
     void set_cursor_pos(int x, int y) override;

@@ -36,6 +36,7 @@
 #include <map>
 
 #include "gdi/surface.h"
+#include "kernel/name_codec.h"
 #include "user/input_events.h"
 #include "user/session_end.h"
 #include "user/window.h"
@@ -146,11 +147,18 @@ public:
             SDL_ShowWindow(host.window);
         }
         host.rect = screen_rect;
-        if (Window* w = window_of(hwnd))
-            SDL_SetWindowTitle(host.window, w->text.c_str());
+        retitle_window(hwnd);
         if (!desktop_window().children.empty() && desktop_window().children.front() == hwnd)
             SDL_RaiseWindow(host.window);
         present(hwnd, Rect{0, 0, screen_rect.width(), screen_rect.height()});
+    }
+
+    // The host takes titles in UTF-8.
+    void retitle_window(HWND hwnd) override
+    {
+        auto found = m_windows.find(hwnd);
+        if (Window* w = window_of(hwnd); w && found != m_windows.end())
+            SDL_SetWindowTitle(found->second.window, utf8_from_ansi(w->text).c_str());
     }
 
     void hide_window(HWND hwnd) override

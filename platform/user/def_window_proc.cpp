@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "display/display.h"
 #include "user/cursors.h"
 #include "user/def_window_proc.h"
 #include "user/desktop_hooks.h"
@@ -34,8 +35,13 @@ void redraw_frame(Window& w)
 LRESULT on_set_text(Window& w, std::string text)
 {
     w.text = std::move(text);
-    if (!w.is_child() && w.parent == desktop_window().hwnd)
+    if (!w.is_child() && w.parent == desktop_window().hwnd) {
         desktop_top_level_changed(w.hwnd, w.window_class->name.c_str(), w.text.c_str());
+        // Only a window that has been on the display has a host title; a
+        // batch run that names hidden windows never opens the display.
+        if (w.surface)
+            display().retitle_window(w.hwnd);
+    }
     if (has_caption(w.style))
         redraw_frame(w);
     return TRUE;

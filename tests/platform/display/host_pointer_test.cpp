@@ -155,6 +155,16 @@ public:
         }
     }
 
+    // Waits until the window's title, as the host shows it (its UTF-8 name
+    // for the window manager), is `wanted`; the title then.
+    std::string wait_for_title(Window window, const std::string& wanted)
+    {
+        std::string now = title_of(window);
+        for (auto end = Clock::now() + patience; now != wanted && Clock::now() < end; now = title_of(window))
+            pause();
+        return now;
+    }
+
     // From now on, counts the top-level windows made on the screen.
     void watch_windows_made()
     {
@@ -203,6 +213,24 @@ private:
         }
         XFree(children);
         return stack;
+    }
+
+    std::string title_of(Window window)
+    {
+        Atom name = XInternAtom(m_display, "_NET_WM_NAME", False);
+        Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(m_display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+                Success &&
+            data) {
+            title.assign(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+        return title;
     }
 
     std::vector<Window> windows_titled(const char* title)
@@ -328,6 +356,16 @@ TEST(HostWindows, AWindowIsMadeOnceOnTheScreen)
     EXPECT_EQ(pointer.windows_made(), 1);
     peer.signal(SIGTERM);
     EXPECT_EQ(peer.wait_exit(patience), 0);
+}
+
+// A window that its program retitles shows the new title on the host, in
+// the host's UTF-8.
+TEST_F(HostPointerTest, ARetitledWindowShowsItsNewTitleOnTheHost)
+{
+    EXPECT_EQ(m_pointer->wait_for_title(m_window, "Session Peer"), "Session Peer");
+    m_pointer->tap_key("T");
+    ASSERT_EQ(m_peer->next_line(), "key 84");
+    EXPECT_EQ(m_pointer->wait_for_title(m_window, "Caf\xC3\xA9 Peer"), "Caf\xC3\xA9 Peer");
 }
 
 // Long enough for a key the program gets to be told; a key it does not get

@@ -9,7 +9,8 @@
 //                               "query", "end <wParam>" for each message of
 //                               the session's end, "key <virtual key>" for
 //                               each key that goes down (M opens a popup
-//                               menu), "command <id>" for each menu
+//                               menu, T retitles the window "Caf\xE9 Peer"
+//                               in Windows-1252), "command <id>" for each menu
 //                               command (its menu bar's File menu holds
 //                               Item, id 1), and "quit" after its loop
 #include <cstdio>
@@ -36,6 +37,8 @@ void on_key_down(HWND hwnd, WPARAM virtual_key)
     char line[32];
     std::snprintf(line, sizeof line, "key %u", static_cast<unsigned>(virtual_key));
     report(line);
+    if (virtual_key == 'T')
+        SetWindowText(hwnd, "Caf\xE9 Peer");
     if (virtual_key != 'M')
         return;
     HMENU menu = CreatePopupMenu();
