@@ -3,8 +3,13 @@
 //
 // Each runs a loop of its own with the capture set, taking mouse messages
 // and dispatching every other message, until the left button is released
-// (or Escape cancels a move or size, which puts the window back).
+// (or Escape cancels a move or size, which puts the window back). A move or
+// size chosen from the system menu is the keyboard's: the pointer goes to
+// the middle of the caption (move) or of the window (size), the arrow keys
+// move it a step at a time (for a size the first one picks the side that
+// follows), and Enter or a click ends it where the pointer is.
 #include <algorithm>
+#include <functional>
 
 #include "user/def_window_proc.h"
 #include "user/nonclient.h"
@@ -14,10 +19,20 @@
 namespace platform {
 namespace {
 
+// Pixels an arrow key moves the pointer in a move or size by the keyboard.
+constexpr int keyboard_step = 8;
+
+bool is_arrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
+
+POINT point_at(int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
+
 // Runs the tracking loop: on_move(screen point) for each move; returns the
-// point where the button was released, or false for a cancel.
+// point where the button was released, or false for a cancel. With
+// on_arrow (a loop begun from the keyboard), the arrow keys go to it, and
+// Enter or a press of the button ends the loop where the pointer is.
 template <typename OnMove>
-bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at)
+bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at,
+                 const std::function<void(WPARAM)>& on_arrow = nullptr)
 {
     SetCapture(hwnd);
     bool completed = false;
@@ -34,7 +49,12 @@ bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at)
             break;
         }
         if (m.message == WM_MOUSEMOVE) {
-            on_move(m.pt);
+            // The arrows move the pointer ahead of the moves queued for
+            // it: only the newest place counts then.
+            POINT newest{};
+            GetCursorPos(&newest);
+            if (!on_arrow || (m.pt.x == newest.x && m.pt.y == newest.y))
+                on_move(m.pt);
             continue;
         }
         if (m.message == WM_LBUTTONUP) {
@@ -44,6 +64,15 @@ bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at)
         }
         if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)
             break;
+        if (on_arrow && m.message == WM_KEYDOWN && is_arrow(m.wParam)) {
+            on_arrow(m.wParam);
+            continue;
+        }
+        if (on_arrow && ((m.message == WM_KEYDOWN && m.wParam == VK_RETURN) || m.message == WM_LBUTTONDOWN)) {
+            GetCursorPos(released_at);
+            completed = true;
+            break;
+        }
         DispatchMessage(&m);
     }
     if (GetCapture() == hwnd)
@@ -89,8 +118,10 @@ void track_move_size(Window& w, WPARAM command, POINT start)
     if (w.style & WS_MAXIMIZE)
         return;
     Rect original = w.rect;
-    int side = static_cast<int>(command & 0x000F) + HTSIZEFIRST - 1; // SC_SIZE + 1 .. 8 = HTLEFT .. HTBOTTOMRIGHT
     bool is_move = (command & 0xFFF0) == SC_MOVE;
+    // A command without a hit-test code comes from the system menu.
+    bool is_by_keyboard = (command & 0x000F) == 0;
+    int side = is_by_keyboard ? 0 : static_cast<int>(command & 0x000F) + HTSIZEFIRST - 1; // SC_SIZE + 1 .. 8 = HTLEFT .. HTBOTTOMRIGHT
     auto on_move = [&](POINT at) {
         int dx = at.x - start.x, dy = at.y - start.y;
         Rect r = original;
@@ -119,7 +150,37 @@ void track_move_size(Window& w, WPARAM command, POINT start)
             SetWindowPos(hwnd, 0, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
     };
     POINT up{};
-    if (!track_mouse(hwnd, on_move, &up) && IsWindow(hwnd))
+    if (!is_by_keyboard) {
+        if (!track_mouse(hwnd, on_move, &up) && IsWindow(hwnd))
+            SetWindowPos(hwnd, 0, original.left, original.top, original.width(), original.height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    int middle_x = (original.left + original.right) / 2;
+    start = is_move ? point_at(middle_x, original.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2)
+                    : point_at(middle_x, (original.top + original.bottom) / 2);
+    SetCursorPos(start.x, start.y);
+    auto on_arrow = [&](WPARAM key) {
+        POINT at{};
+        GetCursorPos(&at);
+        if (!is_move && side == 0) {
+            // The first arrow of a size picks the side, and the pointer goes
+            // to its middle.
+            side = key == VK_LEFT ? HTLEFT : key == VK_RIGHT ? HTRIGHT : key == VK_UP ? HTTOP : HTBOTTOM;
+            start = side == HTLEFT    ? point_at(original.left, start.y)
+                    : side == HTRIGHT ? point_at(original.right - 1, start.y)
+                    : side == HTTOP   ? point_at(start.x, original.top)
+                                      : point_at(start.x, original.bottom - 1);
+            SetCursorPos(start.x, start.y);
+            return;
+        }
+        at = point_at(at.x + (key == VK_LEFT ? -keyboard_step : key == VK_RIGHT ? keyboard_step : 0),
+                      at.y + (key == VK_UP ? -keyboard_step : key == VK_DOWN ? keyboard_step : 0));
+        SetCursorPos(at.x, at.y);
+        on_move(at);
+    };
+    bool is_done = track_mouse(hwnd, on_move, &up, on_arrow);
+    if (IsWindow(hwnd) && (!is_done || (!is_move && side == 0)))
         SetWindowPos(hwnd, 0, original.left, original.top, original.width(), original.height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -2,6 +2,8 @@
 // the caption's boxes and the window's scroll bars.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "display/display_control.h"
 #include "message_log.h"
 
@@ -63,6 +65,47 @@ TEST(Nonclient, CaptionDragMovesAndFrameDragSizes)
     GetWindowRect(w, &r);
     EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK)) << "not below the smallest tracking size";
     DestroyWindow(w);
+}
+
+// Move and Size of the system menu are the keyboard's: the arrows move the
+// window (or, for a size, the side the first arrow picks) 8 pixels a key,
+// wherever the pointer was; Enter keeps the result, Escape puts it back.
+TEST(Nonclient, MoveAndSizeFromTheSystemMenuFollowTheArrowKeys)
+{
+    const struct {
+        const char* name;
+        WPARAM command;
+        std::vector<BYTE> keys;
+        RECT expected;
+    } cases[] = {
+        {"move", SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {116, 108, 416, 308}},
+        {"size the right side", SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {100, 100, 416, 300}},
+        {"size the top side", SC_SIZE, {VK_UP, VK_UP, VK_LEFT, VK_RETURN}, {100, 92, 400, 300}},
+        {"Escape puts it back", SC_MOVE, {VK_LEFT, VK_LEFT, VK_ESCAPE}, {100, 100, 400, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND w = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+        pump_messages();
+        platform::inject_mouse_move(700, 600); // far from the window: no jump to it
+        pump_messages();
+        for (BYTE key : c.keys) {
+            platform::inject_key(key, true);
+            platform::inject_key(key, false);
+        }
+        // Escape ends a tracking loop that takes no keys, rather than hang.
+        platform::inject_key(VK_ESCAPE, true);
+        platform::inject_key(VK_ESCAPE, false);
+        SendMessage(w, WM_SYSCOMMAND, c.command, 0);
+        pump_messages();
+        RECT r;
+        GetWindowRect(w, &r);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+        DestroyWindow(w);
+    }
 }
 
 TEST(Nonclient, CaptionBoxesMinimizeMaximizeAndClose)
