@@ -131,6 +131,13 @@ HWND open_start_form_window(HWND caller, const char* file_name, HGLOBAL record)
     set_form_file_name(hwnd, file_name);
     create_object_controls(hwnd, record);
     show_unless_hidden(hwnd);
+    // The window was sized while it was made, before reset_form_view
+    // cleared the scroll ranges: the ranges are made again from its client
+    // area (no size event: the window is as it was made), or the form could
+    // not scroll until the user sized it.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    update_form_scroll_ranges(hwnd, MAKELONG(client.right, client.bottom));
     BringWindowToTop(hwnd);
     return finish_opening(hwnd);
 }

@@ -150,6 +150,26 @@ TEST_F(FormWindows, TheStartFormOpensAsATopLevelWindowWithItsWordsAndState)
     EXPECT_EQ(open_window_count, 1);
 }
 
+// The scroll range follows the window from the start: a form with a scroll
+// bar scrolls at once, not only after the window was sized.
+TEST_F(FormWindows, AFormWithAScrollBarScrollsAsSoonAsItOpens)
+{
+    FormShape shape{.style = WS_OVERLAPPEDWINDOW | WS_VSCROLL};
+    HWND start = open("START.ZNL", FORM_OPEN_START, main_window, shape);
+    ASSERT_NE(start, 0);
+    HWND popup = open("POPUP.ZNL", FORM_OPEN_POPUP, start, shape);
+    ASSERT_NE(popup, 0);
+    for (HWND form : {start, popup}) {
+        RECT client{};
+        GetClientRect(form, &client);
+        SendMessage(form, WM_VSCROLL, SB_LINEDOWN, 0);
+        LockedBlock<FormRecord> record(GetWindowWord(form, FORM_WORD_RECORD));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(int{record->vscroll_range}, 22 - client.bottom / 96) << (form == start ? "start" : "popup");
+        EXPECT_EQ(int{record->vscroll_pos}, 1) << (form == start ? "start" : "popup");
+    }
+}
+
 TEST_F(FormWindows, AFormThatCannotBeLoadedOpensNothing)
 {
     platform::queue_message_box_answer(IDOK);
