@@ -137,6 +137,114 @@ LRESULT text_to_items(HWND control, HGLOBAL text, const ListMessages& messages, 
 
 BOOL list_box_to_text(HGLOBAL* text, HWND list_box) { return items_to_text(text, list_box, list_box_messages); }
 
+namespace {
+
+// Scanning is done a block of 64 bytes at a time, which the compiler turns
+// into vector instructions: a list's text is scanned at every item a script
+// adds to it.
+constexpr size_t scan_block = 64;
+
+size_t count_in_block(const char* bytes, char c)
+{
+    unsigned char count = 0;
+    for (size_t i = 0; i < scan_block; ++i)
+        count = static_cast<unsigned char>(count + (bytes[i] == c));
+    return count;
+}
+
+size_t count_bytes(const char* text, size_t length, char c)
+{
+    size_t count = 0;
+    size_t at = 0;
+    for (; at + scan_block <= length; at += scan_block)
+        count += count_in_block(text + at, c);
+    for (; at < length; ++at)
+        count += text[at] == c;
+    return count;
+}
+
+// The offset just after the n-th LF (n from 1); one line end past the
+// text's end when it has fewer.
+size_t after_line_feed(const char* text, size_t length, size_t n)
+{
+    size_t seen = 0;
+    size_t at = 0;
+    for (; at + scan_block <= length; at += scan_block) {
+        size_t in_block = count_in_block(text + at, '\n');
+        if (seen + in_block >= n)
+            break;
+        seen += in_block;
+    }
+    for (; at < length; ++at)
+        if (text[at] == '\n' && ++seen == n)
+            return at + 1;
+    return length + 2;
+}
+
+// Where lines `line` and `line + 1` of a text start, when it holds exactly
+// `lines` lines joined by CR-LF and no other CR or LF; false otherwise (an
+// item holds one). The start after the last line lies one line end past the
+// text's end.
+bool find_line(const char* text, size_t length, int lines, int line, size_t* start, size_t* next)
+{
+    auto ends = static_cast<size_t>(lines - 1);
+    if (count_bytes(text, length, '\n') != ends || count_bytes(text, length, '\r') != ends)
+        return false;
+    *start = line == 0 ? 0 : after_line_feed(text, length, static_cast<size_t>(line));
+    *next = after_line_feed(text, length, static_cast<size_t>(line) + 1);
+    return true;
+}
+
+} // namespace
+
+BOOL follow_item_change(HGLOBAL* text, int items_before, int index, const char* item)
+{
+    if (!*text || items_before < 0 || index < 0 || (!item && index >= items_before))
+        return FALSE;
+    // An item added after the last needs no line found: the text before it
+    // is the items joined, whatever they hold.
+    bool appends = item && items_before > 0 && index >= items_before;
+    size_t length = 0, start = 0, next = 0;
+    {
+        LockedBlock<const char> block(*text);
+        if (!block)
+            return FALSE;
+        length = strnlen(block.get(), block.size());
+        if (items_before == 0 ? length != 0
+                              : !appends && !find_line(block.get(), length, items_before, index, &start, &next))
+            return FALSE;
+    }
+    size_t added = item ? std::strlen(item) : 0;
+    size_t new_length;
+    if (!item)
+        new_length = items_before == 1 ? 0 : index == items_before - 1 ? start - 2 : length - (next - start);
+    else
+        new_length = items_before == 0 ? added : length + 2 + added;
+    // Grown by half again, so that a list filled item by item is not copied
+    // whole at every item.
+    DWORD needed = new_length == 0 ? 1 : static_cast<DWORD>(new_length) + 3;
+    if (GlobalSize(*text) < needed && !reserve_text(text, needed + needed / 2) && !reserve_text(text, needed))
+        return FALSE;
+    LockedBlock<char> block(*text);
+    if (!block)
+        return FALSE;
+    char* chars = block.get();
+    if (item && items_before == 0) {
+        std::memcpy(chars, item, added);
+    } else if (appends) {
+        std::memcpy(chars + length, "\r\n", 2);
+        std::memcpy(chars + length + 2, item, added);
+    } else if (item) {
+        std::memmove(chars + start + added + 2, chars + start, length - start);
+        std::memcpy(chars + start, item, added);
+        std::memcpy(chars + start + added, "\r\n", 2);
+    } else if (new_length > 0 && index < items_before - 1) {
+        std::memmove(chars + start, chars + next, length - next);
+    }
+    chars[new_length] = '\0';
+    return TRUE;
+}
+
 BOOL combo_box_to_text(HGLOBAL* text, HWND combo_box) { return items_to_text(text, combo_box, combo_box_messages); }
 
 LRESULT fill_list_box_from_text(HWND list_box, HGLOBAL text)

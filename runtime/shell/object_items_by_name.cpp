@@ -146,6 +146,9 @@ int edit_edit_box(HWND edit, int position, int column, const char* text, Builtin
 }
 
 // Items of a list or combo box; an empty control takes an insert as an add.
+// The data text follows the one item changed (read back whole only when it
+// cannot), so that a list filled item by item is not read back at every
+// item.
 int edit_items(const NamedObject& named, int position, const char* text, BuiltinCode operation)
 {
     HWND control = named.object.control;
@@ -153,15 +156,23 @@ int edit_items(const NamedObject& named, int position, const char* text, Builtin
     int count = send_int(control, messages.count);
     bool sorted = (GetWindowLong(control, GWL_STYLE) & messages.sorted_style) != 0;
     LPARAM item = pointer_to_lparam(text);
+    int changed = -1;
     if (operation == BuiltinCode::DeleteLine) {
-        if (position >= 1 && position <= count)
-            SendMessage(control, messages.remove, static_cast<WPARAM>(position - 1), 0);
+        if (position >= 1 && position <= count && send_int(control, messages.remove, static_cast<WPARAM>(position - 1)) >= 0)
+            changed = position - 1;
     } else if (operation == BuiltinCode::AddLine || count == 0 || sorted || position > count) {
-        SendMessage(control, messages.add, 0, item);
+        changed = send_int(control, messages.add, 0, item);
     } else if (position >= 1) {
-        SendMessage(control, messages.insert, static_cast<WPARAM>(position - 1), item);
+        changed = send_int(control, messages.insert, static_cast<WPARAM>(position - 1), item);
+    } else {
+        return 1;
     }
-    read_items_back(named.record, named.index, named.object);
+    if (changed < 0) {
+        read_items_back(named.record, named.index, named.object);
+        return 1;
+    }
+    items_changed(named.record, named.index, named.object, count, changed,
+                  operation == BuiltinCode::DeleteLine ? nullptr : text);
     return 1;
 }
 

@@ -108,6 +108,19 @@ void read_items_back(HGLOBAL record, int index, const FormObject& object)
     update_object(record, index, [&](FormObject& entry) { entry.data = data; });
 }
 
+void items_changed(HGLOBAL record, int index, const FormObject& object, int items_before, int changed,
+                   const char* item)
+{
+    bool has_items = object.kind == static_cast<WORD>(ObjectKind::ListBox) ||
+                     object.kind == static_cast<WORD>(ObjectKind::ComboBox);
+    HGLOBAL data = object.data;
+    if (!has_items || !follow_item_change(&data, items_before, changed, item)) {
+        read_items_back(record, index, object);
+        return;
+    }
+    update_object(record, index, [&](FormObject& entry) { entry.data = data; });
+}
+
 HGLOBAL option_list_text(HWND control)
 {
     return static_cast<HGLOBAL>(SendMessage(control, OPTION_LIST_GET_TEXT, 0, 0));

@@ -45,6 +45,16 @@ BOOL combo_box_to_text(HGLOBAL* text, HWND combo_box);
 // A List Box or Combo Box reads the items of its control back into its data
 // block, so that the stored text follows the control; other kinds: nothing.
 void read_items_back(HGLOBAL record, int index, const FormObject& object);
+// The items' text after one change of a list's items, made in the text
+// itself: the item now at `index` (0-based) was added or inserted, its text
+// `item`, or (item null) the one that was at `index` deleted; the list held
+// `items_before` items. FALSE, with the text as it was, when the text does
+// not hold one line an item (an item holds a line end), or memory fails.
+BOOL follow_item_change(HGLOBAL* text, int items_before, int index, const char* item);
+// The same for a List Box or Combo Box object, which reads its items back
+// when its text cannot follow so; other kinds: nothing.
+void items_changed(HGLOBAL record, int index, const FormObject& object, int items_before, int changed,
+                   const char* item);
 // A Button whose style's window style has all of 0x0B (owner-drawn): it
 // shows a picture where a plain one shows a caption.
 bool is_owner_drawn_button(const FormObject& object);

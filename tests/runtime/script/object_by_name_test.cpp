@@ -289,6 +289,74 @@ TEST_F(ObjectByName, ListItemsAddedInsertedAndDeleted)
     EXPECT_EQ(data_text("Box"), "");
 }
 
+// Counts the item texts a list control is asked for, passing every message
+// on to the procedure it had.
+WNDPROC s_list_proc = nullptr;
+int s_item_reads = 0;
+LRESULT CALLBACK counting_item_reads(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == LB_GETTEXT || message == CB_GETLBTEXT)
+        ++s_item_reads;
+    return CallWindowProc(s_list_proc, window, message, wparam, lparam);
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\r\n" : "") + lines[i];
+    return text;
+}
+
+// The data text follows every change of the items, and a change does not
+// read every item back: filling a list item by item takes time in step
+// with its items, not with their square.
+TEST_F(ObjectByName, TheDataTextFollowsEachItemChangeWithoutReadingTheItemsBack)
+{
+    const struct {
+        const char* name;
+        int position;
+        const char* text;
+        BuiltinCode operation;
+    } changes[] = {
+        {"Fruit", -1, "lime", BuiltinCode::AddLine},
+        {"Fruit", 1, "fig", BuiltinCode::InsertLine},
+        {"Fruit", 3, "kiwi", BuiltinCode::InsertLine},
+        {"Fruit", 9, "date", BuiltinCode::InsertLine},
+        {"Fruit", 1, "", BuiltinCode::DeleteLine},
+        {"Fruit", 2, "", BuiltinCode::DeleteLine},
+        {"Fruit", 5, "", BuiltinCode::DeleteLine},
+        {"Sorted", -1, "banana", BuiltinCode::AddLine},
+        {"Sorted", -1, "zucchini", BuiltinCode::AddLine},
+        {"Sorted", 2, "cherry", BuiltinCode::InsertLine},
+        {"Sorted", 1, "", BuiltinCode::DeleteLine},
+        {"Colour", -1, "blue", BuiltinCode::AddLine},
+        {"Colour", 1, "", BuiltinCode::DeleteLine},
+        {"Town", 2, "Oslo", BuiltinCode::InsertLine},
+        {"Padded", -1, "two\r\nlines", BuiltinCode::AddLine},
+        {"Padded", 2, "", BuiltinCode::DeleteLine},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.position) + " " + c.text);
+        EXPECT_EQ(edit_object_items(form, c.name, c.position, -1, c.text, c.operation), 1);
+        EXPECT_EQ(data_text(c.name), joined(items(c.name)));
+    }
+    EXPECT_EQ(data_text("Fruit"), "pear\r\napple\r\nplum\r\nlime");
+    EXPECT_EQ(data_text("Sorted"), "banana\r\ncherry\r\nkiwi\r\nplum\r\nzucchini");
+
+    HWND list = get_object_window(form, "Fruit");
+    s_list_proc = wndproc_from_long(GetWindowLong(list, GWL_WNDPROC));
+    SetWindowLong(list, GWL_WNDPROC, wndproc_to_long(counting_item_reads));
+    s_item_reads = 0;
+    for (int i = 0; i < 300; ++i)
+        edit_object_items(form, "Fruit", -1, -1, ("item " + std::to_string(i)).c_str(), BuiltinCode::AddLine);
+    SetWindowLong(list, GWL_WNDPROC, wndproc_to_long(s_list_proc));
+    EXPECT_LT(s_item_reads, 300) << "the items were read back after each add";
+    std::vector<std::string> all = items("Fruit");
+    ASSERT_EQ(all.size(), 304u);
+    EXPECT_EQ(data_text("Fruit"), joined(all));
+}
+
 struct FindCase {
     const char* name;
     int start_row;
