@@ -148,7 +148,7 @@ int edit_edit_box(HWND edit, int position, int column, const char* text, Builtin
 // Items of a list or combo box; an empty control takes an insert as an add.
 // The data text follows the one item changed (read back whole only when it
 // cannot), so that a list filled item by item is not read back at every
-// item.
+// item. An item the control refuses (a full list) gives 0.
 int edit_items(const NamedObject& named, int position, const char* text, BuiltinCode operation)
 {
     HWND control = named.object.control;
@@ -169,7 +169,7 @@ int edit_items(const NamedObject& named, int position, const char* text, Builtin
     }
     if (changed < 0) {
         read_items_back(named.record, named.index, named.object);
-        return 1;
+        return operation == BuiltinCode::DeleteLine ? 1 : 0;
     }
     items_changed(named.record, named.index, named.object, count, changed,
                   operation == BuiltinCode::DeleteLine ? nullptr : text);

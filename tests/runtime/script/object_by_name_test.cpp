@@ -357,6 +357,17 @@ TEST_F(ObjectByName, TheDataTextFollowsEachItemChangeWithoutReadingTheItemsBack)
     EXPECT_EQ(data_text("Fruit"), joined(all));
 }
 
+TEST_F(ObjectByName, AnItemTheListRefusesIsNotAdded)
+{
+    HWND list = get_object_window(form, "Fruit");
+    while (SendMessage(list, LB_ADDSTRING, 0, pointer_to_lparam("x")) >= 0) {
+    }
+    LRESULT full = SendMessage(list, LB_GETCOUNT, 0, 0);
+    EXPECT_EQ(edit_object_items(form, "Fruit", -1, -1, "one more", BuiltinCode::AddLine), 0);
+    EXPECT_EQ(edit_object_items(form, "Fruit", 2, -1, "one more", BuiltinCode::InsertLine), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), full);
+}
+
 struct FindCase {
     const char* name;
     int start_row;
