@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace platform {
@@ -36,8 +38,18 @@ constexpr auto classes_by_length = [] {
 
 unsigned size_class_of(uint32_t bytes) { return classes_by_length[(bytes + 31) / 32]; }
 
-// Room kept after a large block for growth without moving.
-uint32_t large_capacity_for(uint32_t bytes) { return (bytes + 31u) & ~31u; }
+// Large blocks begin on 64 bytes. Files are read straight into blocks, and
+// the host copies from its page cache fastest so: on some processors a copy
+// whose target lies 1 to 31 bytes past its source within a page runs about
+// seven times slower, and the heap's big allocations begin 16 bytes into a
+// page, where a read from the start of a file (or of any page of it) falls.
+constexpr uint32_t large_alignment = 64;
+
+// Room kept after a large block for growth without moving: a whole number
+// of alignments, as aligned_alloc asks.
+uint32_t large_capacity_for(uint32_t bytes) { return (bytes + large_alignment - 1) & ~(large_alignment - 1); }
+
+bool is_aligned_large(const uint8_t* data) { return reinterpret_cast<uintptr_t>(data) % large_alignment == 0; }
 
 } // namespace
 
@@ -149,7 +161,7 @@ BlockStorage::Bytes BlockStorage::allocate(uint32_t bytes, uint16_t owner)
 {
     if (bytes > small_block_limit) {
         uint32_t capacity = large_capacity_for(bytes);
-        auto* data = static_cast<uint8_t*>(std::malloc(capacity));
+        auto* data = static_cast<uint8_t*>(std::aligned_alloc(large_alignment, capacity));
         if (!data)
             return Bytes{};
         m_large[data] = Large{owner, capacity};
@@ -178,6 +190,16 @@ BlockStorage::Bytes BlockStorage::reallocate_large(const Bytes& large, uint32_t 
     auto* data = static_cast<uint8_t*>(std::realloc(large.data, capacity));
     if (!data)
         return Bytes{};
+    // The heap keeps a big allocation at its place within its page when it
+    // moves it; one moved elsewhere may have lost the alignment, and is
+    // copied once more to get it back (or stays as it is when memory is short).
+    if (!is_aligned_large(data)) {
+        if (auto* aligned = static_cast<uint8_t*>(std::aligned_alloc(large_alignment, capacity))) {
+            std::memcpy(aligned, data, std::min(large.capacity, capacity));
+            std::free(data);
+            data = aligned;
+        }
+    }
     m_large.erase(found);
     m_large[data] = Large{owner, capacity};
     return Bytes{data, capacity};

@@ -51,6 +51,10 @@ TEST(BlockStorage, FindsTheOwnerOfEveryAddressAndNeverOverlaps)
         auto take = [&](const BlockStorage::Bytes& bytes, uint32_t size, uint16_t owner) {
             ASSERT_NE(bytes.data, nullptr);
             ASSERT_GE(bytes.capacity, size);
+            // Large blocks begin on 64 bytes, however they were made or grown.
+            if (BlockStorage::is_large(bytes)) {
+                ASSERT_EQ(reinterpret_cast<uintptr_t>(bytes.data) % 64, 0u) << "a block of " << size << " bytes";
+            }
             std::memset(bytes.data, 0x5A, bytes.capacity);
             auto after = by_start.upper_bound(bytes.data);
             ASSERT_TRUE(after == by_start.end() || after->first >= bytes.data + bytes.capacity) << "overlaps";
