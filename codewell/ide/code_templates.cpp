@@ -7,6 +7,7 @@
 #include "editor_messages.h"
 #include "editor_resources.h"
 #include "editor_state.h"
+#include "source_insertion.h"
 #include "syntax_lines.h"
 
 #include <cstring>
@@ -82,8 +83,6 @@ LRESULT to_source(UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
     return SendMessage(g_editor.source, message, wparam, lparam);
 }
 
-void replace_selection(const char* text) { to_source(EM_REPLACESEL, 0, pointer_to_lparam(const_cast<char*>(text))); }
-
 void init_template(HWND dialog)
 {
     const TemplateTexts& t = template_texts();
@@ -106,13 +105,17 @@ void generate_template(HWND dialog)
         SetFocus(GetDlgItem(dialog, IDC_TEMPLATE_NAME));
         return;
     }
-    auto line_start = static_cast<WORD>(to_source(EM_LINEINDEX, static_cast<WPARAM>(-1)));
-    to_source(EM_SETSEL, 0, MAKELONG(line_start, line_start));
     const TemplateTexts& t = template_texts();
     char head[256], whole[512];
     format_editor_text(head, sizeof head, t.head, {text_argument(name), text_argument(name)});
     format_editor_text(whole, sizeof whole, t.whole, {text_argument(head)});
-    replace_selection(whole);
+    auto kept = static_cast<DWORD>(to_source(EM_GETSEL));
+    auto line_start = static_cast<WORD>(to_source(EM_LINEINDEX, static_cast<WPARAM>(-1)));
+    to_source(EM_SETSEL, 0, MAKELONG(line_start, line_start));
+    if (!insert_into_source(whole, dialog)) {
+        to_source(EM_SETSEL, 0, static_cast<LPARAM>(kept));
+        return;
+    }
     auto caret = static_cast<WORD>(line_start + std::strlen(head));
     to_source(EM_SETSEL, 0, MAKELONG(caret, caret));
     EndDialog(dialog, 1);
@@ -170,7 +173,7 @@ void insert_block_snippet(UINT id)
         auto caret = LOWORD(static_cast<DWORD>(to_source(EM_GETSEL)));
         std::string indent = caret_indentation(caret);
         std::string indent_and_two = indent + "  ";
-        size_t inserted = 0;
+        std::string whole;
         for (int i = 0; i < snippet.piece_count; ++i) {
             const SnippetPiece& piece = snippet.pieces[i];
             const char* argument = piece.indent == Indent::caret           ? indent.c_str()
@@ -178,10 +181,11 @@ void insert_block_snippet(UINT id)
                                                                            : "";
             char text[512];
             format_editor_text(text, sizeof text, piece.text, {text_argument(argument)});
-            replace_selection(text);
-            inserted += std::strlen(text);
+            whole += text;
         }
-        size_t offset = snippet.caret == caret_before_end ? inserted - 1 : static_cast<size_t>(snippet.caret);
+        if (!insert_into_source(whole.c_str(), g_editor.frame))
+            return;
+        size_t offset = snippet.caret == caret_before_end ? whole.size() - 1 : static_cast<size_t>(snippet.caret);
         auto at = static_cast<WORD>(caret + offset);
         to_source(EM_SETSEL, 0, MAKELONG(at, at));
         return;

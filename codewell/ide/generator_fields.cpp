@@ -3,6 +3,7 @@
 #include "compiler_strings.h"
 #include "editor_resources.h"
 #include "editor_state.h"
+#include "source_insertion.h"
 
 #include <cstdio>
 
@@ -136,13 +137,8 @@ void list_entry(HWND dialog, int list, int index, char* out)
     SendDlgItemMessage(dialog, list, LB_GETTEXT, static_cast<WPARAM>(index), pointer_to_lparam(out));
 }
 
-void insert_into_source(const char* text)
-{
-    SendMessage(g_editor.source, EM_REPLACESEL, 0, pointer_to_lparam(const_cast<char*>(text)));
-}
-
 void insert_and_end(HWND dialog, const char* text)
 {
-    insert_into_source(text);
-    EndDialog(dialog, 1);
+    if (insert_into_source(text, dialog))
+        EndDialog(dialog, 1);
 }

@@ -68,6 +68,5 @@ int list_count(HWND dialog, int list);
 void list_entry(HWND dialog, int list, int index, char* out);
 
 // The text replaces the source's (empty) selection, and the dialog ends
-// with 1.
+// with 1; a text the source has no room for is told and the dialog stays.
 void insert_and_end(HWND dialog, const char* text);
-void insert_into_source(const char* text);

@@ -7,6 +7,7 @@
 #include "editor_resources.h"
 #include "editor_state.h"
 #include "generator_fields.h"
+#include "source_insertion.h"
 
 #include <string>
 
@@ -152,16 +153,9 @@ void generate_method(HWND dialog)
     char name[generator_name_limit];
     if (!read_required_field(dialog, IDC_GEN_NAME, name, sizeof name))
         return;
-    DWORD start = LOWORD(SendMessage(g_editor.source, EM_GETSEL, 0, 0));
-    DWORD include_length = 0;
-    g_editor.is_event_include_on = IsDlgButtonChecked(dialog, IDC_METHOD_INCLUDE) != 0;
-    if (g_editor.is_event_include_on) {
-        std::string include = formatted(CompilerString::IncludeLine, {text_argument(event_include_file)});
-        SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(0, 0));
-        insert_into_source(include.c_str());
-        include_length = static_cast<DWORD>(include.size());
-        SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(start + include_length, start + include_length));
-    }
+    bool is_include_on = IsDlgButtonChecked(dialog, IDC_METHOD_INCLUDE) != 0;
+    std::string include =
+        is_include_on ? formatted(CompilerString::IncludeLine, {text_argument(event_include_file)}) : std::string();
     std::string head = formatted(CompilerString::EventSubTemplateHead, {text_argument(name), text_argument(name)});
     std::string text = head;
     if (list_count(dialog, IDC_METHOD_CASES) > 0) {
@@ -175,7 +169,19 @@ void generate_method(HWND dialog)
         text += formatted(CompilerString::EndSelectSnippet, {text_argument("")});
     }
     text += formatted(CompilerString::SubTemplateEnd, {text_argument("")});
-    insert_into_source(text.c_str());
+    // The include line and the handler go in together or not at all.
+    if (!source_has_room_for(include.size() + text.size())) {
+        tell_source_full(dialog);
+        return;
+    }
+    DWORD start = LOWORD(SendMessage(g_editor.source, EM_GETSEL, 0, 0));
+    auto include_length = static_cast<DWORD>(include.size());
+    if (is_include_on) {
+        SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(0, 0));
+        insert_into_source(include.c_str(), dialog);
+        SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(start + include_length, start + include_length));
+    }
+    insert_into_source(text.c_str(), dialog);
     // The caret goes to the start of the line after the SUB line.
     DWORD caret = start + include_length + static_cast<DWORD>(head.size());
     SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(caret, caret));

@@ -8,6 +8,7 @@
 #include "editor_messages.h"
 #include "editor_selection.h"
 #include "editor_state.h"
+#include "source_insertion.h"
 
 #include <cstring>
 #include <string>
@@ -216,10 +217,7 @@ bool is_search_text_selected()
 
 bool replace_selection()
 {
-    Selection s = selection();
-    int length_after = GetWindowTextLength(g_editor.source) - (s.end - s.start) +
-                       static_cast<int>(std::strlen(g_editor.replace_text));
-    if (length_after > source_text_capacity)
+    if (!source_has_room_for(std::strlen(g_editor.replace_text)))
         return false;
     to_source(EM_REPLACESEL, 0, pointer_to_lparam(g_editor.replace_text));
     return true;

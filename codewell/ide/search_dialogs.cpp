@@ -8,6 +8,7 @@
 #include "editor_selection.h"
 #include "editor_state.h"
 #include "search.h"
+#include "source_insertion.h"
 
 namespace {
 
@@ -35,19 +36,11 @@ void toggle_case(HWND dialog)
     CheckDlgButton(dialog, IDC_MATCH_CASE, g_editor.is_case_sensitive ? 1 : 0);
 }
 
-void tell(HWND dialog, CompilerString id, CompilerString caption_id, std::initializer_list<MessageArgument> arguments,
-          UINT icon = MB_ICONINFORMATION)
+void tell(HWND dialog, CompilerString id, CompilerString caption_id, std::initializer_list<MessageArgument> arguments)
 {
     char caption[256];
     load_string_resource(caption, caption_id);
-    editor_message_captioned(id, icon, arguments, caption, dialog);
-}
-
-// A replacement the source has no room for, as a change typed beyond it.
-void tell_no_room(HWND dialog)
-{
-    MessageBeep(0);
-    tell(dialog, CompilerString::InsufficientMemory, CompilerString::CompilerCaption, {}, MB_ICONEXCLAMATION);
+    editor_message_captioned(id, MB_ICONINFORMATION, arguments, caption, dialog);
 }
 
 // The search text from the box's field; false (after saying so) when empty.
@@ -107,7 +100,7 @@ void change(HWND dialog)
     }
     read_replace_text(dialog);
     if (!replace_selection()) {
-        tell_no_room(dialog);
+        tell_source_full(dialog);
         return;
     }
     search_on(dialog, CompilerString::ReplaceComplete);
@@ -121,7 +114,7 @@ void change_all(HWND dialog)
     bool is_complete = true;
     int count = replace_all(&is_complete);
     if (!is_complete)
-        tell_no_room(dialog);
+        tell_source_full(dialog);
     if (count == 0) {
         if (is_complete)
             tell(dialog, CompilerString::NotFound, CompilerString::ReplaceCaption,

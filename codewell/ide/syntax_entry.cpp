@@ -15,6 +15,7 @@
 #include "editor_messages.h"
 #include "editor_resources.h"
 #include "editor_state.h"
+#include "source_insertion.h"
 #include "source_names.h"
 #include "syntax_lines.h"
 #include "system_library.h"
@@ -179,9 +180,9 @@ LRESULT to_source(UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
     return SendMessage(g_editor.source, message, wparam, lparam);
 }
 
-// Puts the declaration at the very start of the text unless a line holds
-// it already; the number of characters inserted.
-int insert_declaration(HWND box, const std::string& syntax, const std::string& module)
+// The EXTERN DECLARE line that a procedure of `module` needs; empty when a
+// line of the source holds it already.
+std::string declaration_needed(const std::string& syntax, const std::string& module)
 {
     char declaration[512];
     size_t equals = syntax.find('=');
@@ -192,15 +193,19 @@ int insert_declaration(HWND box, const std::string& syntax, const std::string& m
     else
         format_editor_text(declaration, sizeof declaration, CompilerString::ExternDeclareSub,
                            {text_argument(syntax.c_str()), text_argument(module_file.c_str())});
-    if (source_contains_line(g_editor.source, declaration))
-        return 0;
+    return source_contains_line(g_editor.source, declaration) ? std::string() : std::string(declaration);
+}
+
+// Puts the text at the very start of the source through the clipboard, as
+// the syntax goes in.
+void paste_at_start(HWND box, const std::string& text)
+{
     HWND field = GetDlgItem(box, IDC_SYNTAX_TEXT);
-    SetWindowText(field, declaration);
+    SetWindowText(field, text.c_str());
     SendMessage(field, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
     SendMessage(field, WM_CUT, 0, 0);
     to_source(EM_SETSEL, 0, MAKELONG(0, 0));
     to_source(WM_PASTE);
-    return static_cast<int>(std::strlen(declaration));
 }
 
 } // namespace
@@ -248,16 +253,23 @@ int copy_syntax_to_source(HWND box)
         tell_no_name(box);
         return 0;
     }
+    std::string declaration;
+    if (is_user_entry && !names_equal(module.c_str(), module_base_name(g_editor.current_name).c_str()))
+        declaration = declaration_needed(syntax, module);
+    // The syntax and its declaration go in together or not at all.
+    if (!source_has_room_for(std::strlen(syntax) + declaration.size())) {
+        tell_source_full(box);
+        return 0;
+    }
     HWND field = GetDlgItem(box, IDC_SYNTAX_TEXT);
     SendMessage(field, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
     SendMessage(field, WM_COPY, 0, 0);
     auto kept = static_cast<DWORD>(to_source(EM_GETSEL));
     SetFocus(g_editor.source);
     to_source(WM_PASTE);
-    int inserted = 0;
-    if (is_user_entry && !names_equal(module.c_str(), module_base_name(g_editor.current_name).c_str()))
-        inserted = insert_declaration(box, syntax, module);
-    auto start = static_cast<WORD>(LOWORD(kept) + inserted);
+    if (!declaration.empty())
+        paste_at_start(box, declaration);
+    auto start = static_cast<WORD>(LOWORD(kept) + declaration.size());
     to_source(EM_SETSEL, 0, MAKELONG(start, start + std::strlen(syntax)));
     SetFocus(g_editor.frame);
     return 1;

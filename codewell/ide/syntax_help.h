@@ -33,7 +33,8 @@ std::string selected_syntax_entry(HWND box);
 int show_syntax_entry(HWND box, bool copy, bool put_name);
 // Pastes the Syntax field at the source's caret (a user procedure of another
 // module adds its EXTERN DECLARE line at the top of the text, once per
-// file) and selects what was pasted; 0 when the field is empty.
+// file) and selects what was pasted; 0 when the field is empty or when the
+// source has no room for both (told in a box, nothing pasted).
 int copy_syntax_to_source(HWND box);
 // 1 when a line of the edit control contains the text (its last two
 // characters, the line end, left out), compared in lower case.

@@ -351,3 +351,52 @@ TEST_F(GeneratorTest, ArrayDimensionsAndTypes)
     EXPECT_EQ(source_text(), "DIM GRID(4,4,2) as REAL\r\n");
     EXPECT_EQ(compile(source_text()), 0);
 }
+
+// Near the 64 KB the source holds, a generated declaration goes in whole or
+// not at all: after the beep and the message of a change beyond the
+// source's room the dialog stays open, and Generate works again once there
+// is room. The handler's include line and the handler go in together.
+TEST_F(GeneratorTest, ADeclarationGoesInWholeOrNotAtAllNearTheSourcesEnd)
+{
+    const std::string record = "TYPE EMPTY\r\nEND TYPE\r\n";
+    const std::string handler = "DECLARE SUB OBJ1 (Event, p1$, p2$)\r\nSUB OBJ1 (Event, p1$, p2$)\r\n\r\nEND SUB\r\n";
+    const std::string include = "$include : \"EVENTS.INC\"\r\n";
+    const struct {
+        const char* name;
+        UINT command;
+        int name_field;
+        const char* generated_name;
+        std::string text;
+        size_t short_room;
+    } cases[] = {
+        {"record type", IDM_RECORD_TYPE, IDC_RECORD_TYPE_NAME, "EMPTY", record, record.size() - 1},
+        {"handler", IDM_METHOD, IDC_GEN_NAME, "OBJ1", include + handler, handler.size()},
+    };
+    start();
+    for (const auto& c : cases) {
+        for (size_t room : {c.short_room, c.text.size()}) {
+            SCOPED_TRACE(std::string(c.name) + " with room for " + std::to_string(room));
+            bool is_refused = room < c.text.size();
+            std::string before = fill_source_leaving(room);
+            size_t boxes_before = boxes().size(), beeps_before = beeps();
+            if (is_refused)
+                answer({IDOK});
+            generate(c.command, [&](HWND dialog) {
+                set(dialog, c.name_field, c.generated_name);
+                if (c.command == IDM_METHOD)
+                    CheckDlgButton(dialog, IDC_METHOD_INCLUDE, 1);
+                press(dialog, IDC_GEN_GENERATE);
+                if (!is_refused)
+                    return;
+                EXPECT_TRUE(source_holds(before)) << "unchanged";
+                EXPECT_EQ(box_texts().back(), "insufficient memory to continue.");
+                ASSERT_GT(beeps(), beeps_before);
+                EXPECT_EQ(platform::message_beeps()[beeps_before], 0u) << "the editor's own beep";
+                SetWindowText(g_editor.source, "");
+                press(dialog, IDC_GEN_GENERATE);
+            });
+            EXPECT_TRUE(source_holds(is_refused ? c.text : c.text + before));
+            EXPECT_EQ(boxes().size(), boxes_before + (is_refused ? 1 : 0));
+        }
+    }
+}

@@ -119,6 +119,28 @@ protected:
         return text;
     }
     std::string source_text() const { return text_of(g_editor.source); }
+    // Whether the source holds exactly `expected`. GetWindowText counts its
+    // buffer in a 16-bit word, so of a source of 65,535 characters it reads
+    // all but the last; the length stands for that one.
+    bool source_holds(const std::string& expected) const
+    {
+        std::string read = source_text();
+        return static_cast<size_t>(GetWindowTextLength(g_editor.source)) == expected.size() &&
+               read == expected.substr(0, read.size());
+    }
+    // A source of lines that leaves room for `room` more characters of the
+    // 64 KB it holds, with the caret at its start.
+    static std::string fill_source_leaving(size_t room)
+    {
+        std::string text;
+        size_t size = 65535 - room;
+        while (text.size() + 40 < size)
+            text += std::string(38, '\'') + "\r\n";
+        text += std::string(size - text.size(), 'x');
+        SetWindowText(g_editor.source, text.c_str());
+        SendMessage(g_editor.source, EM_SETSEL, 0, 0);
+        return text;
+    }
     std::string caption() const { return text_of(m_frame); }
     static std::string untitled_caption() { return "Zendrel Compiler - (untitled)"; }
     std::string titled_caption(const std::string& name) const

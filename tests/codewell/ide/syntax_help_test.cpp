@@ -455,3 +455,76 @@ TEST_F(SyntaxTest, SnippetsAreIndentedAsTheCaretsColumn)
     EXPECT_EQ(source_text(), long_line + "while ()\r\n" + std::string(250, ' ') + "wend");
     EXPECT_TRUE(boxes().empty());
 }
+
+// Near the 64 KB the source holds, a template, a snippet or the Syntax
+// box's syntax goes in whole when it fits to the last character, and not at
+// all when it does not, with the beep and the message of a change beyond
+// the source's room (the template's dialog stays open); a syntax and the
+// declaration it brings go in together.
+TEST_F(SyntaxTest, TextsGoInWholeOrNotAtAllNearTheSourcesEnd)
+{
+    start();
+    compile_module("MATHLIB.ZNS", mathlib_source, true);
+    write("OTHER.ZNS", "");
+    open_ready("MATHLIB.ZNS");
+    answer({IDOK});
+    command(IDM_CUSTOM_SYNTAX);
+    open_ready("OTHER.ZNS");
+    HWND box = open_box();
+    bool is_refused = false;
+    auto run_template = [&] {
+        while_dialog_runs([&] { SendMessage(m_frame, WM_COMMAND, IDM_SUB, 0); return 0; },
+                          [&](HWND dialog) {
+                              SetDlgItemText(dialog, IDC_TEMPLATE_NAME, "MYSUB");
+                              SendMessage(dialog, WM_COMMAND, IDOK, 0);
+                              if (is_refused) {
+                                  EXPECT_EQ(box_texts().back(), "insufficient memory to continue.");
+                              }
+                              SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+                          });
+        pump();
+    };
+    auto copy_entry = [&](bool user_functions, const char* entry) {
+        open_box();
+        choose_kinds(box, !user_functions, !user_functions, user_functions, false);
+        pick(box, entry);
+        notify(box, IDC_SYNTAX_COPY, BN_CLICKED);
+        pump();
+    };
+    const std::string declaration = "EXTERN DECLARE FUNCTION  NAME$ (Text$, Number%) \"MATHLIB.ZNX\"\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        size_t length;
+    } cases[] = {
+        {"template", run_template, std::strlen("DECLARE SUB MYSUB ()\r\nSUB MYSUB ()\r\n\r\nEND SUB\r\n")},
+        {"snippet", [&] { command(IDM_WHILE_WEND); }, std::strlen("while ()\r\nwend")},
+        {"built-in syntax", [&] { copy_entry(false, "LEN"); }, std::strlen("Return = LEN (Text$)")},
+        {"syntax and declaration", [&] { copy_entry(true, "NAME$ [MATHLIB]"); },
+         std::strlen("Return$ = NAME$ (Text$, Number%)") + declaration.size()},
+    };
+    for (const auto& c : cases) {
+        for (size_t room : {c.length, c.length - 1}) {
+            SCOPED_TRACE(std::string(c.name) + (room == c.length ? ", fits" : ", one too many"));
+            std::string before = fill_source_leaving(room);
+            size_t boxes_before = boxes().size(), beeps_before = platform::message_beeps().size();
+            is_refused = room < c.length;
+            if (is_refused)
+                answer({IDOK});
+            c.run();
+            if (room == c.length) {
+                EXPECT_EQ(GetWindowTextLength(g_editor.source), 65535);
+                EXPECT_TRUE(source_text().substr(c.length) == before.substr(0, 65534 - c.length))
+                    << "put in at the caret";
+                EXPECT_EQ(boxes().size(), boxes_before);
+                continue;
+            }
+            EXPECT_TRUE(source_holds(before)) << "unchanged";
+            ASSERT_EQ(boxes().size(), boxes_before + 1);
+            EXPECT_EQ(boxes().back().text, "insufficient memory to continue.");
+            EXPECT_EQ(boxes().back().caption, "Zendrel Compiler");
+            ASSERT_GT(platform::message_beeps().size(), beeps_before);
+            EXPECT_EQ(platform::message_beeps()[beeps_before], 0u) << "the editor's own beep";
+        }
+    }
+}
