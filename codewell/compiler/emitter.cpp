@@ -10,6 +10,7 @@
 #include "symbols.h"
 #include "types.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -576,6 +577,22 @@ void set_operand_line(int line)
     if (!e.has_line_table || last < 0 || !is_push(e.code[last].opcode))
         return;
     int first = sized_pair_start(last);
+    for (int i = first; i <= last; ++i) {
+        e.shadow[i].line = static_cast<int16_t>(line);
+        e.lines[i].line = static_cast<int16_t>(line);
+    }
+}
+
+// A call is emitted once the parser has seen the token after its closing
+// parenthesis (or its name), which can stand on the next line: there the
+// call, and the store of its result after it, would share the next
+// statement's line and lose their stop to it.
+void set_call_line(int first, int line)
+{
+    auto& e = g_emitter;
+    if (!e.has_line_table || first < 0)
+        return;
+    int last = std::min(last_instruction_index(), static_cast<int>(e.shadow.size()) - 1);
     for (int i = first; i <= last; ++i) {
         e.shadow[i].line = static_cast<int16_t>(line);
         e.lines[i].line = static_cast<int16_t>(line);

@@ -51,6 +51,8 @@ void free_emitter();
 // The used bytes of the module data.
 std::vector<uint8_t> module_data_bytes();
 int last_instruction_index();
+// The index the next instruction will take.
+inline int next_instruction_index() { return last_instruction_index() + 1; }
 Instruction* instruction_at(int index);
 
 void emit_instruction(Opcode opcode, int operand, OperandArea aux);
@@ -94,6 +96,9 @@ void mark_statement(int index);
 void mark_last();
 void set_instruction_line(int index, int line);
 void set_operand_line(int line);
+// The instructions from `first` on (a call, its return point, its
+// write-backs) belong to the line that the call's last token ends on.
+void set_call_line(int first, int line);
 void fix_push_line();
 void fix_store_lines();
 void finish_line_table();

@@ -269,8 +269,8 @@ assignment
     ;
 
 arguments
-    : arguments_open ')'                         { close_arguments(); }
-    | arguments_open expression_list ')'         { close_arguments(); }
+    : arguments_open ')'                         { close_arguments(); $$.line = $2.line; }
+    | arguments_open expression_list ')'         { close_arguments(); $$.line = $3.line; }
     ;
 
 arguments_open
@@ -292,10 +292,14 @@ field_path
     ;
 
 call_statement
-    : CALL IDENTIFIER            { begin_sub_call($2.text); end_call(); }
-    | IDENTIFIER                 { begin_sub_call($1.text); end_call(); }
-    | CALL IDENTIFIER arguments  { pop_name(); finish_call_statement(s_popped.c_str()); }
-    | IDENTIFIER arguments       { pop_name(); finish_call_statement(s_popped.c_str()); }
+    : CALL IDENTIFIER            { int from = next_instruction_index(); begin_sub_call($2.text); end_call();
+                                   set_call_line(from, $2.line); }
+    | IDENTIFIER                 { int from = next_instruction_index(); begin_sub_call($1.text); end_call();
+                                   set_call_line(from, $1.line); }
+    | CALL IDENTIFIER arguments  { int from = next_instruction_index(); pop_name();
+                                   finish_call_statement(s_popped.c_str()); set_call_line(from, $3.line); }
+    | IDENTIFIER arguments       { int from = next_instruction_index(); pop_name();
+                                   finish_call_statement(s_popped.c_str()); set_call_line(from, $2.line); }
     ;
 
 if_statement
@@ -436,7 +440,8 @@ operand
     | REAL_CONST                 { emit_real_constant($1.real); }
     | STRING_CONST               { emit_string_constant($1.text); }
     | IDENTIFIER                 { emit_variable_access($1.text, VariableAccess::Push, false); set_operand_line($1.line); }
-    | IDENTIFIER arguments       { finish_operand_call(); }
+    | IDENTIFIER arguments       { int from = next_instruction_index(); finish_operand_call();
+                                   set_call_line(from, $2.line); }
     | IDENTIFIER '.' { begin_field_path($1.text); } field_path
       { emit_field_access($1.text, VariableAccess::Push, false); set_operand_line($1.line); }
     | IDENTIFIER arguments '.' { begin_field_path(top_identifier_name()); } field_path

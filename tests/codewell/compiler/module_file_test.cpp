@@ -51,6 +51,20 @@ protected:
         EXPECT_EQ(compile_source_file(source.c_str(), dir.file("ERR.TMP").c_str()), 0) << messages()[0];
         return read_file(dir.file("PROG.ZNX"));
     }
+
+    // The lines that the stops of a debug build of the text show, in the
+    // order of their instructions.
+    static std::vector<int> stop_lines(const std::string& text)
+    {
+        set_debug_build(true);
+        EXPECT_EQ(compile_text("TEST.ZNS", text.c_str()), 0);
+        finish_line_table();
+        std::vector<int> lines;
+        for (size_t i = 0; i < g_emitter.lines.size(); ++i)
+            if (g_emitter.lines[i].flags & line_statement_mark)
+                lines.push_back(g_emitter.lines[i].line);
+        return lines;
+    }
 };
 
 }  // namespace
@@ -222,20 +236,46 @@ TEST_F(ModuleFile, EveryStatementGetsItsOwnStop)
         "x = 1 + a(i)",    // ... an array element
         "r.X = i",         // a record field stored
         "rs(i).X = 5",     // ... a field of an array element
+        "x = LEN(t$)",     // a built-in function called last
+        "x = 1 + LEN(t$)",
+        "DELAY(0)",        // a built-in command
+        "CALL DELAY(0)",
     };
     for (const char* statement : statements) {
         SCOPED_TRACE(statement);
-        set_debug_build(true);
         std::string text = std::string("TYPE P\n X AS INTEGER\nEND TYPE\nDIM a(5) AS INTEGER\nDIM f(3) AS STRING * 6\n"
                                        "DIM s AS STRING * 4\nDIM rs(3) AS P\nDIM r AS P\nDIM q AS P\nDECLARE SUB M()\nSUB M()\n"
                                        " x0 = 1\n ") +
                            statement + "\n y = 2\nEND SUB\n";
-        ASSERT_EQ(compile_text("TEST.ZNS", text.c_str()), 0);
-        finish_line_table();
-        std::vector<int> lines;
-        for (size_t i = 0; i < g_emitter.lines.size(); ++i)
-            if (g_emitter.lines[i].flags & line_statement_mark)
-                lines.push_back(g_emitter.lines[i].line);
-        EXPECT_EQ(lines, (std::vector<int>{12, 13, 14, 15, 15}));
+        EXPECT_EQ(stop_lines(text), (std::vector<int>{12, 13, 14, 15, 15}));
+    }
+}
+
+// A call that ends its line is read only with the next line's first token;
+// it keeps its own stop all the same, with or without CALL, and so does
+// the store of a function's result. The callees' stops come first: lines
+// 4 and 5 twice for W, 7 and 8 twice for F. In M, a SUB's call stops at
+// W's SUB line (3) and back at the next statement; a function's result is
+// stored on the call's line after the return.
+TEST_F(ModuleFile, ACallAtTheEndOfItsLineKeepsItsStop)
+{
+    const std::vector<int> callees = {4, 5, 5, 7, 8, 8};
+    const struct {
+        const char* statement;
+        std::vector<int> stops_of_m;
+    } cases[] = {
+        {"W(1)", {11, 12, 3, 13, 14, 14}},
+        {"CALL W(1)", {11, 12, 3, 13, 14, 14}},
+        {"e% = F%(3)", {11, 12, 12, 13, 14, 14}},
+        {"e% = 1 + F%(3)", {11, 12, 12, 13, 14, 14}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        std::string text = std::string("DECLARE SUB W(n)\nDECLARE FUNCTION F%(v)\nSUB W(n)\n a = n\nEND SUB\n"
+                                       "FUNCTION F%(v)\n F% = v\nEND FUNCTION\nDECLARE SUB M()\nSUB M()\n x0 = 1\n ") +
+                           c.statement + "\n y = 2\nEND SUB\n";
+        std::vector<int> expected = callees;
+        expected.insert(expected.end(), c.stops_of_m.begin(), c.stops_of_m.end());
+        EXPECT_EQ(stop_lines(text), expected);
     }
 }
