@@ -25,6 +25,7 @@
 #include "read_only_edits.h"
 #include "search.h"
 #include "search_dialogs.h"
+#include "source_insertion.h"
 #include "syntax_help.h"
 #include "system_library.h"
 #include "watch_dialogs.h"
@@ -163,7 +164,7 @@ void on_command(HWND hwnd, UINT id, LPARAM lparam)
     case IDM_UNDO: send_to_source(WM_UNDO); return;
     case IDM_CUT: send_to_source(WM_CUT); return;
     case IDM_COPY: send_to_source(WM_COPY); return;
-    case IDM_PASTE: send_to_source(WM_PASTE); return;
+    case IDM_PASTE: paste_into_source(hwnd); return;
     case IDM_CLEAR: send_to_source(WM_CLEAR); return;
     case IDM_COMPILE: compile_file(hwnd, lparam); return;
     case IDM_COMPILE_MODE: choose_compile_mode(hwnd); return;

@@ -31,3 +31,32 @@ bool insert_into_source(const char* text, HWND owner)
     SendMessage(g_editor.source, EM_REPLACESEL, 0, pointer_to_lparam(const_cast<char*>(text)));
     return true;
 }
+
+namespace {
+
+// The characters the source control would paste: the clipboard's text up
+// to its NUL, within its block.
+size_t clipboard_text_length(HWND owner)
+{
+    if (!OpenClipboard(owner))
+        return 0;
+    size_t length = 0;
+    HANDLE block = GetClipboardData(CF_TEXT);
+    if (const auto* text = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
+        length = strnlen(text, static_cast<size_t>(GlobalSize(block)));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return length;
+}
+
+} // namespace
+
+void paste_into_source(HWND owner)
+{
+    if (!source_has_room_for(clipboard_text_length(owner))) {
+        tell_source_full(owner);
+        return;
+    }
+    SendMessage(g_editor.source, WM_PASTE, 0, 0);
+}

@@ -269,3 +269,27 @@ TEST_F(EditorTest, TheAboutBoxShowsTheCaptionAndTheVersion)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Zendrel Compiler"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Version 2.1"), texts.end());
 }
+
+// Paste puts the clipboard's text in whole or not at all: near the 64 KB
+// the source holds, a text one character too long is told as a change
+// beyond the source's room, where the edit control cut it.
+TEST_F(EditorTest, PasteTakesTheClipboardsTextWholeOrNotAtAll)
+{
+    start();
+    type_into_source("abcd");
+    SendMessage(g_editor.source, EM_SETSEL, 0, MAKELONG(0, 4));
+    SendMessage(g_editor.source, WM_COPY, 0, 0);
+    for (size_t room : {3u, 4u}) {
+        SCOPED_TRACE(room);
+        std::string before = fill_source_leaving(room);
+        size_t boxes_before = boxes().size();
+        if (room < 4)
+            answer({IDOK});
+        command(IDM_PASTE);
+        EXPECT_TRUE(source_holds(room < 4 ? before : "abcd" + before));
+        ASSERT_EQ(boxes().size(), boxes_before + (room < 4 ? 1 : 0));
+        if (room < 4) {
+            EXPECT_EQ(box_texts().back(), "insufficient memory to continue.");
+        }
+    }
+}
