@@ -453,3 +453,70 @@ TEST_F(DebugSession, TheKeysOfGrayedCommandsDoNothing)
     debug_command(IDM_GO);
     EXPECT_TRUE(wait_script_end());
 }
+
+namespace {
+
+const char* const tour_program = "DECLARE FUNCTION Twice%(v%)\n" // 1
+                                 "DECLARE SUB Start(e)\n"        // 2
+                                 "DECLARE SUB Again(e)\n"        // 3
+                                 "FUNCTION Twice%(v%)\n"         // 4
+                                 " Twice% = v% * 2\n"            // 5
+                                 "END FUNCTION\n"                // 6
+                                 "SUB Start(e)\n"                // 7
+                                 " i = 0\n"                      // 8
+                                 " WHILE i < 2\n"                // 9
+                                 "  i = i + 1\n"                 // 10
+                                 "  j = i\n"                     // 11
+                                 " WEND\n"                       // 12
+                                 " IF i = 2 THEN\n"              // 13
+                                 "  k = 5\n"                     // 14
+                                 "  k = 6\n"                     // 15
+                                 " END IF\n"                     // 16
+                                 " FOR n = 1 TO 2\n"             // 17
+                                 "  m = n\n"                     // 18
+                                 " NEXT n\n"                     // 19
+                                 " e% = Twice%(3)\n"             // 20
+                                 " z = LEN(\"abc\")\n"           // 21
+                                 " z = 9\n"                      // 22
+                                 "END SUB\n"                     // 23
+                                 "SUB Again(e)\n"                // 24
+                                 "END SUB\n";                    // 25
+
+class TourSession : public DebugSession {
+protected:
+    void SetUp() override
+    {
+        m_program = tour_program;
+        DebugSession::SetUp();
+    }
+};
+
+} // namespace
+
+// Trace Step from the first statement to the end shows each stop the line
+// table holds, where each stop shows the statement that runs next: a test
+// (WHILE, IF, FOR) is no stop, so the first statement of a body is shown
+// only when the body is entered from above; NEXT stops twice (after the
+// body and after the increment) and the jump back shows the line the FOR
+// test was read on; END SUB and END FUNCTION stop twice; a function called
+// in a statement shows that statement before the call and after it.
+TEST_F(TourSession, TraceStepShowsEveryStopOfLoopsConditionsAndCalls)
+{
+    debug_command(IDM_TRACE_STEP);
+    std::vector<int> shown;
+    int last_instruction = -1;
+    for (int step = 0; step < 60; ++step) {
+        ASSERT_TRUE(wait_until([&] {
+            return (g_editor.debug.stopped_line && g_editor.debug.stopped_instruction != last_instruction) ||
+                   has_box("Script Terminated Normally !");
+        })) << testing::PrintToString(shown);
+        if (has_box("Script Terminated Normally !"))
+            break;
+        last_instruction = g_editor.debug.stopped_instruction;
+        shown.push_back(g_editor.debug.stopped_line);
+        answer({IDOK});
+        debug_command(IDM_TRACE_STEP);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{8,  10, 11, 12, 9,  11, 12, 9,  13, 15, 16, 17, 18, 19, 19, 18,
+                                       19, 19, 18, 20, 5,  6,  6,  20, 21, 22, 23, 23}));
+}
