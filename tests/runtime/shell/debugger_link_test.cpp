@@ -177,10 +177,14 @@ TEST_F(DebuggerLink, StepStopsAtEveryStatementAndHoldsTheScriptUntilTheGoAhead)
     ASSERT_GE(stops.size(), 4u) << "a stop at each of the four statements";
     EXPECT_EQ(stops.front().first, 3);
     EXPECT_EQ(stops.back(), std::make_pair(6, 3.0));
-    for (size_t i = 1; i < stops.size(); ++i) {
+    for (size_t i = 1; i < stops.size(); ++i)
         EXPECT_LE(stops[i - 1].first, stops[i].first) << "the stops follow the source";
-        EXPECT_EQ(stops[i - 1].second, 0) << "held: the last statement has not run at stop " << i - 1;
-    }
+    // Held at each stop: C is set by the statement before END SUB, so only
+    // the stops at END SUB see it.
+    for (const auto& [line, c] : stops)
+        EXPECT_EQ(c, line < 6 ? 0.0 : 3.0) << "at a stop before line " << line;
+    EXPECT_EQ(std::count_if(stops.begin(), stops.end(), [](const auto& s) { return s.first == 5; }), 1)
+        << "the statement that sets C has a stop of its own";
     const Heard& last = m_debugger.heard.back();
     EXPECT_EQ(last.id, debugger_run_ended);
     EXPECT_EQ(LOWORD(last.lparam), 0) << "a line table was in use";
