@@ -2,13 +2,26 @@
 // pixels; a styled pen wider than one pixel strokes solid.
 #include "gdi/pen_stroke.h"
 
+#include <gnu/lib-names.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "gdi/gdi_objects.h"
+#include "kernel/lazy_libraries.h"
 
 namespace platform {
 namespace {
+
+// The maths library's arc tangent, bound when a dashed outline first needs
+// it, so that the batch compiler, which carries the layer inside itself,
+// starts without loading the maths library. nullptr when it is missing.
+using ArcTangent = double (*)(double, double);
+ArcTangent arc_tangent()
+{
+    static const ArcTangent bound = reinterpret_cast<ArcTangent>(library_symbol(host_library(LIBM_SO), "atan2"));
+    return bound;
+}
 
 struct DashPattern {
     int style;
@@ -152,7 +165,8 @@ void stroke_outline(Dc& dc, const StrokePen& pen, const Region& outline, double 
     if (!pen.is_visible)
         return;
     const DashPattern* pattern = dash_pattern(pen.style);
-    if (!pattern) {
+    ArcTangent angle_of = pattern ? arc_tangent() : nullptr;
+    if (!angle_of) {
         paint_region(dc, outline, pen.paint);
         return;
     }
@@ -164,7 +178,7 @@ void stroke_outline(Dc& dc, const StrokePen& pen, const Region& outline, double 
     for (const IntRect& r : outline.rects)
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
-                double angle = std::atan2(cy - (y + 0.5), x + 0.5 - cx); // y upwards: counter-clockwise
+                double angle = angle_of(cy - (y + 0.5), x + 0.5 - cx); // y upwards: counter-clockwise
                 pixels.push_back({angle < 0 ? angle + 2 * M_PI : angle, {x, y}});
             }
     std::stable_sort(pixels.begin(), pixels.end(), [](const AtAngle& a, const AtAngle& b) { return a.angle < b.angle; });

@@ -249,13 +249,24 @@ bool in_sector(const Sector& s, int x, int y)
 
 namespace {
 
+// lround's rounding, half away from zero, in the layer's own code: the
+// batch compiler, which carries the layer inside itself, then needs no
+// function of the maths library. Exact for every value that fits (the part
+// after the point of a double below 2^52 is itself a double).
+long rounded(double v)
+{
+    long whole = static_cast<long>(v);
+    double rest = v - static_cast<double>(whole);
+    return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}
+
 IntPoint radial_exit(const IntRect& box, const Sector& s, double dx, double dy)
 {
     double a = (box.right - box.left) / 2.0, b = (box.bottom - box.top) / 2.0;
     double length = std::sqrt((dx / a) * (dx / a) + (dy / b) * (dy / b));
     if (length == 0 || a == 0 || b == 0)
         return {static_cast<int>(s.cx), static_cast<int>(s.cy)};
-    return {static_cast<int>(std::lround(s.cx + dx / length)), static_cast<int>(std::lround(s.cy - dy / length))};
+    return {static_cast<int>(rounded(s.cx + dx / length)), static_cast<int>(rounded(s.cy - dy / length))};
 }
 
 } // namespace

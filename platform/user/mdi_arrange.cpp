@@ -98,12 +98,13 @@ Rect cascade_rect(const Rect& area, int index)
     return {area.left + offset, area.top + offset, area.left + offset + width, area.top + offset + height};
 }
 
+// In integers: n counts windows, and the layer takes no function of the
+// maths library where integers do (the batch compiler, which carries the
+// layer inside itself, then loads no maths library).
 int whole_sqrt(int n)
 {
-    int k = static_cast<int>(std::sqrt(static_cast<double>(n)));
-    while (k * k > n)
-        --k;
-    while ((k + 1) * (k + 1) <= n)
+    int k = 0;
+    while (static_cast<long long>(k + 1) * (k + 1) <= n)
         ++k;
     return k;
 }
