@@ -2,11 +2,21 @@
 // clipping rectangles and then paints whole rows: the ROP2 mode is chosen
 // once per row (a template per mode), so the inner loops carry no switch.
 // Each row loop is built for the widest vector stores of the processors it
-// may run on, and the one that fits the processor at hand is picked when
-// the layer is loaded (function multi-versioning).
+// may run on, and the one that fits the processor at hand is picked on the
+// first paint from what the C library found out about the processor when
+// the program started. (Function multi-versioning would pick them while the
+// program is loaded, asking the processor again for every program, even
+// one that never paints.)
 #include "gdi/raster.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
+
+#if defined(__x86_64__) && !defined(__clang__)
+#include <sys/platform/x86.h>
+#define ROWS_FOR_EACH_STORE_WIDTH 1
+#endif
 
 #include "gdi/gdi_objects.h"
 #include "gdi/palette.h"
@@ -15,14 +25,8 @@
 namespace platform {
 namespace {
 
-#if defined(__x86_64__) && !defined(__clang__)
-#define WIDEST_STORES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define WIDEST_STORES
-#endif
-
 template <int MODE>
-WIDEST_STORES void rop_row(uint32_t* row, int x0, int x1, const Paint& paint, int y)
+[[gnu::always_inline]] inline void paint_row(uint32_t* row, int x0, int x1, const Paint& paint, int y)
 {
     if (!paint.is_pattern) {
         uint32_t p = paint.color;
@@ -40,12 +44,53 @@ WIDEST_STORES void rop_row(uint32_t* row, int x0, int x1, const Paint& paint, in
 
 using RowPainter = void (*)(uint32_t*, int, int, const Paint&, int);
 
-constexpr RowPainter row_painters[16] = {
-    rop_row<1>, rop_row<2>,  rop_row<3>,  rop_row<4>,  rop_row<5>,  rop_row<6>,  rop_row<7>,  rop_row<8>,
-    rop_row<9>, rop_row<10>, rop_row<11>, rop_row<12>, rop_row<13>, rop_row<14>, rop_row<15>, rop_row<16>,
+// The row loops of one store width, one for each ROP2 mode.
+struct PlainStores {
+    template <int MODE>
+    static void row(uint32_t* row, int x0, int x1, const Paint& paint, int y) { paint_row<MODE>(row, x0, x1, paint, y); }
 };
+#ifdef ROWS_FOR_EACH_STORE_WIDTH
+struct Avx2Stores {
+    template <int MODE>
+    __attribute__((target("avx2"))) static void row(uint32_t* row, int x0, int x1, const Paint& paint, int y)
+    {
+        paint_row<MODE>(row, x0, x1, paint, y);
+    }
+};
+struct Avx512Stores {
+    template <int MODE>
+    __attribute__((target("avx512f"))) static void row(uint32_t* row, int x0, int x1, const Paint& paint, int y)
+    {
+        paint_row<MODE>(row, x0, x1, paint, y);
+    }
+};
+#endif
 
-RowPainter painter_for(int rop2) { return row_painters[(rop2 - 1) & 15]; }
+// The row loops of R2_BLACK (1) to R2_WHITE (16), in that order.
+template <typename Stores, size_t... Index>
+constexpr std::array<RowPainter, 16> painters_of(std::index_sequence<Index...>)
+{
+    return {&Stores::template row<static_cast<int>(Index) + 1>...};
+}
+template <typename Stores>
+constexpr std::array<RowPainter, 16> row_painters = painters_of<Stores>(std::make_index_sequence<16>());
+
+const std::array<RowPainter, 16>& painters_for_this_processor()
+{
+#ifdef ROWS_FOR_EACH_STORE_WIDTH
+    if (CPU_FEATURE_ACTIVE(AVX512F))
+        return row_painters<Avx512Stores>;
+    if (CPU_FEATURE_ACTIVE(AVX2))
+        return row_painters<Avx2Stores>;
+#endif
+    return row_painters<PlainStores>;
+}
+
+RowPainter painter_for(int rop2)
+{
+    static const std::array<RowPainter, 16>& painters = painters_for_this_processor();
+    return painters[static_cast<size_t>((rop2 - 1) & 15)];
+}
 
 } // namespace
 
