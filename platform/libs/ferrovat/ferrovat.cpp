@@ -6,7 +6,9 @@
 #include "ferrovat/syntax_text.h"
 #include "windows.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -84,20 +86,102 @@ constexpr std::array<ResourceEntry, string_block_count> s_string_entries = [] {
 const ResourceTable s_resources{s_string_entries.data(), s_string_entries.size()};
 [[maybe_unused]] const bool s_resources_registered = zendrel_register_resources(&s_resources);
 
+// What the compiler asks of each built-in, made from the table of built-ins
+// when the library is built and held without pointers: the shared table's
+// names and argument letters are views, each a pointer that the dynamic
+// linker would relocate (and a page of the library it would copy) every
+// time a program loads the library.
+constexpr size_t max_argument_count = [] {
+    size_t most = 0;
+    for (const auto& f : builtin_functions)
+        most = std::max(most, f.arguments.size());
+    for (const auto& c : system_commands)
+        most = std::max(most, c.arguments.size());
+    return most;
+}();
+
+struct CallShape {
+    uint8_t count;    // arguments a call may give
+    uint8_t minimum;  // fewest it must give
+    char letters[max_argument_count];
+};
+
+constexpr CallShape shape_of(uint8_t kind, uint16_t code, std::string_view arguments)
+{
+    CallShape shape{};
+    shape.count = static_cast<uint8_t>(arguments.size());
+    shape.minimum = static_cast<uint8_t>(minimum_argument_count(kind, code, static_cast<int>(arguments.size())));
+    for (size_t i = 0; i < arguments.size(); ++i)
+        shape.letters[i] = arguments[i];
+    return shape;
+}
+
+constexpr auto s_function_shapes = [] {
+    std::array<CallShape, std::size(builtin_functions)> shapes{};
+    for (size_t i = 0; i < shapes.size(); ++i)
+        shapes[i] = shape_of(function_symbol_kind, builtin_functions[i].code, builtin_functions[i].arguments);
+    return shapes;
+}();
+
+constexpr auto s_command_shapes = [] {
+    std::array<CallShape, std::size(system_commands)> shapes{};
+    for (size_t i = 0; i < shapes.size(); ++i)
+        shapes[i] = shape_of(command_symbol_kind, system_commands[i].code, system_commands[i].arguments);
+    return shapes;
+}();
+
+// The defaults of omitted arguments, their texts held in place.
+constexpr size_t max_default_text = [] {
+    size_t most = 0;
+    for (const auto& o : omitted_arguments)
+        most = std::max(most, o.text.size());
+    return most;
+}();
+
+struct Default {
+    uint8_t kind;
+    uint16_t code;
+    uint8_t argument;
+    bool is_text;
+    int32_t value;
+    uint16_t text_size;
+    char text[max_default_text + 1];
+};
+
+constexpr auto s_defaults = [] {
+    std::array<Default, std::size(omitted_arguments)> defaults{};
+    for (size_t i = 0; i < defaults.size(); ++i) {
+        const OmittedArgument& o = omitted_arguments[i];
+        defaults[i] = {o.kind, o.code, o.argument, o.is_text, o.value, static_cast<uint16_t>(o.text.size()), {}};
+        for (size_t c = 0; c < o.text.size(); ++c)
+            defaults[i].text[c] = o.text[c];
+    }
+    return defaults;
+}();
+
+const Default* find_default(int kind, int code, int argument)
+{
+    for (const Default& d : s_defaults)
+        if (d.kind == kind && d.code == code && d.argument == argument)
+            return &d;
+    return nullptr;
+}
+
 BOOL init_ferrovat(HINSTANCE instance) noexcept
 {
     s_instance = instance;
     return TRUE;
 }
 
-const BuiltinFunction* function_at(int index)
+// The shape of function `index` (0 the first), nullptr outside the table.
+const CallShape* function_at(int index)
 {
-    return find_builtin_function(first_builtin_function + index);
+    return index >= 0 && static_cast<size_t>(index) < s_function_shapes.size() ? &s_function_shapes[index] : nullptr;
 }
 
-const SystemCommand* command_at(int index)
+const CallShape* command_at(int index)
 {
-    return find_system_command(first_system_command + index);
+    return index >= 0 && static_cast<size_t>(index) < s_command_shapes.size() ? &s_command_shapes[index] : nullptr;
 }
 
 // The loaded resource of syntax text `index`, 0 when it is missing.
@@ -107,11 +191,11 @@ HGLOBAL load_syntax_text(int index)
     return resource ? LoadResource(s_instance, resource) : 0;
 }
 
-int argument_type(std::string_view arguments, int argument)
+int argument_type(const CallShape& shape, int argument)
 {
-    if (argument < 0 || argument >= static_cast<int>(arguments.size()))
+    if (argument < 0 || argument >= shape.count)
         return 0;
-    return argument_type_code(arguments[argument]);
+    return argument_type_code(shape.letters[argument]);
 }
 
 }  // namespace
@@ -142,47 +226,47 @@ void SysDll_Com(WORD* first, WORD* last)
 int SysDll_FuncMax(int index)
 {
     const auto* f = function_at(index);
-    return f ? static_cast<int>(f->arguments.size()) : 0;
+    return f ? f->count : 0;
 }
 
 int SysDll_FuncMin(int index)
 {
     const auto* f = function_at(index);
-    return f ? minimum_argument_count(function_symbol_kind, f->code, static_cast<int>(f->arguments.size())) : 0;
+    return f ? f->minimum : 0;
 }
 
 int SysDll_FuncType(int index, int argument)
 {
     const auto* f = function_at(index);
-    return f ? argument_type(f->arguments, argument) : 0;
+    return f ? argument_type(*f, argument) : 0;
 }
 
 int SysDll_ComMax(int index)
 {
     const auto* c = command_at(index);
-    return c ? static_cast<int>(c->arguments.size()) : 0;
+    return c ? c->count : 0;
 }
 
 int SysDll_ComMin(int index)
 {
     const auto* c = command_at(index);
-    return c ? minimum_argument_count(command_symbol_kind, c->code, static_cast<int>(c->arguments.size())) : 0;
+    return c ? c->minimum : 0;
 }
 
 int SysDll_ComType(int index, int argument)
 {
     const auto* c = command_at(index);
-    return c ? argument_type(c->arguments, argument) : 0;
+    return c ? argument_type(*c, argument) : 0;
 }
 
 int SysDll_OptParam(int kind, int code, int argument, LONG* value, LPSTR text)
 {
-    const auto* omitted = find_omitted_argument(kind, code, argument);
+    const Default* omitted = find_default(kind, code, argument);
     if (!omitted)
         return 0;
     if (omitted->is_text) {
-        size_t n = omitted->text.size() < 257 ? omitted->text.size() : 257;
-        std::memcpy(text, omitted->text.data(), n);
+        size_t n = omitted->text_size < 257 ? omitted->text_size : 257;
+        std::memcpy(text, omitted->text, n);
         text[n] = 0;
         return 2;
     }

@@ -144,3 +144,43 @@ TEST(SystemLibraryBinding, FailsCleanlyWithoutTheLibrary)
     EXPECT_FALSE(system_library_bound());
     EXPECT_EQ(compile_source_file("C:\\NOWHERE\\A.ZNS", nullptr), 1);
 }
+
+// The library answers from tables of its own, made from the shared table
+// when it is built: every built-in's counts and types read back as the
+// shared table has them, and an index outside the table has none.
+TEST_F(SystemLibraryTest, EveryCountAndTypeReadsBackAsTheTableHasIt)
+{
+    const SystemLibrary& l = g_system_library;
+    struct Side {
+        int kind;
+        int first;
+        int size;
+        SysDllCountProc min, max;
+        SysDllTypeProc type;
+    };
+    const Side sides[] = {{function_symbol_kind, first_builtin_function, static_cast<int>(std::size(builtin_functions)),
+                           l.function_min, l.function_max, l.function_type},
+                          {command_symbol_kind, first_system_command, static_cast<int>(std::size(system_commands)),
+                           l.command_min, l.command_max, l.command_type}};
+    auto check = [](const Side& side, int code, std::string_view arguments) {
+        SCOPED_TRACE(code);
+        int index = code - side.first;
+        int count = static_cast<int>(arguments.size());
+        EXPECT_EQ(side.max(index), count);
+        EXPECT_EQ(side.min(index), minimum_argument_count(side.kind, code, count));
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(side.type(index, i), argument_type_code(arguments[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(side.type(index, count), 0);
+    };
+    for (const auto& f : builtin_functions)
+        check(sides[0], f.code, f.arguments);
+    for (const auto& c : system_commands)
+        check(sides[1], c.code, c.arguments);
+    for (const Side& side : sides)
+        for (int index : {-1, side.size}) {
+            SCOPED_TRACE(index);
+            EXPECT_EQ(side.max(index), 0);
+            EXPECT_EQ(side.min(index), 0);
+            EXPECT_EQ(side.type(index, 0), 0);
+        }
+}

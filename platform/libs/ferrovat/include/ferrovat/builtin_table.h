@@ -605,20 +605,22 @@ constexpr const SystemCommand* find_system_command(int code)
     return &system_commands[code - first_system_command];
 }
 
-// The default of an omitted argument, or nullptr when the argument must be given.
-constexpr const OmittedArgument* find_omitted_argument(int kind, int code, int argument)
+// Whether the argument has a default. (It asks the table itself, not
+// whether a found pointer is null: GCC's sanitized build does not take that
+// comparison as a constant.)
+constexpr bool has_omitted_argument(int kind, int code, int argument)
 {
     for (const auto& o : omitted_arguments)
         if (o.kind == kind && o.code == code && o.argument == argument)
-            return &o;
-    return nullptr;
+            return true;
+    return false;
 }
 
 // Fewest arguments a call may give: the count less the trailing arguments
 // that have a default.
 constexpr int minimum_argument_count(int kind, int code, int count)
 {
-    while (count > 0 && find_omitted_argument(kind, code, count))
+    while (count > 0 && has_omitted_argument(kind, code, count))
         --count;
     return count;
 }
