@@ -2,9 +2,10 @@
 // "device". The whole report is laid out into pages first; then each page
 // is drawn into every band that NEXTBAND hands out, so a printer that
 // prints in bands gets whole pages. A job that fails is dropped with
-// ABORTDOC, which leaves no file behind. A layout whose pages hold no row
-// prints nothing, and the user is told so: the caller of the engine may
-// not look at its result.
+// ABORTDOC, which leaves no file behind. A description that cannot be
+// read or names no column, and a layout whose pages hold no row, print
+// nothing, and the user is told why: the caller of the engine may not look
+// at its result.
 #include "report_layout.h"
 #include "report_printer.h"
 #include "report_rows.h"
@@ -26,9 +27,22 @@ constexpr double CM_PER_INCH = 2.54;
 constexpr size_t MEASURED_CHARS = 512;
 // What a number too wide for its box prints as, across the box.
 constexpr char NO_ROOM_MARK = '#';
-constexpr const char* NO_ROW_FITS_TEXT =
+
+// Why a report printed nothing, as the user is told.
+enum class Refusal { UnreadableDescription, NoColumn, NoRowFits };
+constexpr const char* refusal_texts[] = {
+    "Nothing is printed: the report description cannot be read.",
+    "Nothing is printed: the report description names no column.",
     "Nothing is printed: one row of the report with its page header, column titles and page footer is "
-    "taller than a page. Choose smaller fonts or smaller margins.";
+    "taller than a page. Choose smaller fonts or smaller margins.",
+};
+
+int refuse(HWND window, Refusal refusal)
+{
+    MessageBox(window, refusal_texts[static_cast<int>(refusal)], REPORT_JOB_TITLE,
+               MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    return 0;
+}
 
 // A locked text block; text() is empty for a null block.
 class LockedText {
@@ -254,31 +268,31 @@ int WINAPI znr_print_report(HWND window, HGLOBAL data, HGLOBAL second, int16_t m
     ReportLayout layout;
     if (flag == ZNREPORT_FLAG_DESCRIPTION) {
         if (!layout_from_description(second_text.text(), &layout))
-            return 0;
+            return refuse(window, Refusal::UnreadableDescription);
+        if (layout.columns.empty())
+            return refuse(window, Refusal::NoColumn);
     } else
         layout = layout_from_titles(split_titles(second_text.text()), rows);
     HDC printer = open_report_printer(layout.page.orientation != 0);
     if (!printer)
         return 0;
     int printed = 0;
-    bool refuses_layout = false;
+    bool holds_a_row = true;
     PageArea area = printable_area(printer, layout.page);
     if (flag != ZNREPORT_FLAG_DESCRIPTION)
         fit_listing_to_width(&layout,
                              (area.right - area.left) * double(POINTS_PER_INCH) / GetDeviceCaps(printer, LOGPIXELSX));
     {
         PrinterFonts fonts(printer, layout);
-        if (page_holds_a_row(layout, fonts.measures(), area)) {
+        holds_a_row = page_holds_a_row(layout, fonts.measures(), area);
+        if (holds_a_row) {
             std::vector<PrintedPage> pages = flag == ZNREPORT_FLAG_DESCRIPTION
                                                  ? lay_out_pages(layout, rows, fonts.measures(), area)
                                                  : lay_out_listing_pages(layout, rows, fonts.measures(), area);
             if (!pages.empty())
                 printed = print_pages(printer, fonts, pages);
-        } else
-            refuses_layout = true;
+        }
     }
     DeleteDC(printer);
-    if (refuses_layout)
-        MessageBox(window, NO_ROW_FITS_TEXT, REPORT_JOB_TITLE, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
-    return printed;
+    return holds_a_row ? printed : refuse(window, Refusal::NoRowFits);
 }

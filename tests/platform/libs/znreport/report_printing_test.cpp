@@ -390,7 +390,7 @@ TEST_F(ReportPrinting, BandedPrintersGetWholePages)
         EXPECT_EQ(lines_with(text, word).size(), 1u) << word;
 }
 
-TEST_F(ReportPrinting, PrintsNothingWithoutRowsOrWithADamagedDescription)
+TEST_F(ReportPrinting, PrintsNothingAndSaysNothingWithoutRowsOrAPrinter)
 {
     const struct {
         const char* name;
@@ -398,8 +398,7 @@ TEST_F(ReportPrinting, PrintsNothingWithoutRowsOrWithADamagedDescription)
         int flag, maximum;
     } cases[] = {
         {"no rows", "", sales_description("PORTRAIT"), ZNREPORT_FLAG_DESCRIPTION, 100},
-        {"damaged description", "a;1\r\n", "COLUMNS\r\n\t1 \"A\r\n", ZNREPORT_FLAG_DESCRIPTION, 100},
-        {"no columns", "a;1\r\n", "FONTS\r\n\t1 \"Arial\" 10\r\n", ZNREPORT_FLAG_DESCRIPTION, 100},
+        {"no rows and a damaged description", "", "COLUMNS\r\n\t1 \"A\r\n", ZNREPORT_FLAG_DESCRIPTION, 100},
         {"maximum of 0 rows", "a;1\r\n", "A\r\n", ZNREPORT_FLAG_TITLES, 0},
     };
     size_t boxes = platform::shown_message_boxes().size();
@@ -414,17 +413,22 @@ TEST_F(ReportPrinting, PrintsNothingWithoutRowsOrWithADamagedDescription)
     EXPECT_EQ(print("a;1\r\n", "A\r\n", ZNREPORT_FLAG_TITLES), 0);
 }
 
-// A layout in which no row fits a page under its header and titles prints
-// nothing, and says so: the caller may not look at the result.
-TEST_F(ReportPrinting, ALayoutWhosePagesHoldNoRowIsRefusedWithAMessage)
+// A description that cannot be read or names no column, and a layout in
+// which no row fits a page under its header and titles, print nothing and
+// say why: the caller may not look at the result.
+TEST_F(ReportPrinting, ADescriptionThatCannotPrintIsRefusedWithAMessage)
 {
     const std::string columns = "COLUMNS\r\n\tFONT 1 LEFT\r\n\t1 \"A\" FONT 1 LEFT WIDTH 4 \r\n";
     const struct {
         const char* name;
         std::string description;
+        const char* told;
     } cases[] = {
-        {"a font taller than the page", "FONTS\r\n\t1 \"Arial\" 999 \r\n" + columns},
-        {"margins that fill the page", join_lines({"PAGE", "\tMARGINS 5 6 5 6", "\tINCH"}) + columns},
+        {"a damaged description", "COLUMNS\r\n\t1 \"A\r\n", "cannot be read"},
+        {"no columns", "FONTS\r\n\t1 \"Arial\" 10\r\n", "names no column"},
+        {"a font taller than the page", "FONTS\r\n\t1 \"Arial\" 999 \r\n" + columns, "taller than a page"},
+        {"margins that fill the page", join_lines({"PAGE", "\tMARGINS 5 6 5 6", "\tINCH"}) + columns,
+         "taller than a page"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,7 +438,7 @@ TEST_F(ReportPrinting, ALayoutWhosePagesHoldNoRowIsRefusedWithAMessage)
         EXPECT_TRUE(pdf_files(out.path()).empty());
         ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
         const platform::ShownMessageBox& box = platform::shown_message_boxes().back();
-        EXPECT_NE(box.text.find("taller than a page"), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find(c.told), std::string::npos) << box.text;
         EXPECT_EQ(box.result, IDOK);
     }
 }
