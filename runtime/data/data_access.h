@@ -322,10 +322,11 @@ int add_action_button(HGLOBAL* record, const char* name, const char* caption, co
 int add_connect_main_object(HGLOBAL* record, const char* targets);
 
 // The field list from which forms are laid out: one list for the program,
-// filled by the table readers and emptied by the layouts. A name keeps at
-// most 50 characters, the second text (an Input Box's template) 31, the
-// width and the decimals at most 255.
-inline constexpr size_t FIELD_NAME_SIZE = 51;
+// filled by the table readers and emptied by the layouts. A name keeps as
+// many characters as the name of the object it becomes (a database keeps
+// longer column names than 50: PostgreSQL 63), the second text (an Input
+// Box's template) 31, the width and the decimals at most 255.
+inline constexpr size_t FIELD_NAME_SIZE = MAX_OBJECT_NAME_LENGTH + 1;
 inline constexpr size_t FIELD_TEXT_SIZE = 32;
 // Empties the list (making it when there is none).
 void reset_field_list();

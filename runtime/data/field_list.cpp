@@ -34,7 +34,7 @@ struct FieldListEntry {
     char second_text[FIELD_TEXT_SIZE];
 };
 #pragma pack(pop)
-static_assert(sizeof(FieldListHeader) == 6 && sizeof(FieldListEntry) == 89);
+static_assert(sizeof(FieldListHeader) == 6 && sizeof(FieldListEntry) == FIELD_NAME_SIZE + 38);
 
 HGLOBAL s_field_list = 0;
 

@@ -39,7 +39,7 @@ TEST_F(FieldListTest, GrowsKeepsTheLongestNameAndCutsWhatIsTooLong)
 {
     reset_field_list();
     EXPECT_EQ(get_field(0, nullptr, nullptr, nullptr, nullptr, nullptr), 0) << "an empty list";
-    const std::string long_name(60, 'L');
+    const std::string long_name(80, 'L');
     for (int i = 0; i < 12; ++i) {
         std::string name = i == 7 ? long_name : "F" + std::to_string(i);
         ASSERT_EQ(append_field(name.c_str(), i == 3 ? "a text far longer than thirty-one characters" : nullptr,
@@ -47,7 +47,7 @@ TEST_F(FieldListTest, GrowsKeepsTheLongestNameAndCutsWhatIsTooLong)
                   1);
     }
     EXPECT_EQ(field_count(), 12);
-    EXPECT_EQ(longest_field_name(), 50) << "names keep 50 characters";
+    EXPECT_EQ(longest_field_name(), 70) << "names keep 70 characters, as the names of objects do";
     char name[FIELD_NAME_SIZE];
     char text[FIELD_TEXT_SIZE];
     DWORD flags = 0;
@@ -60,7 +60,7 @@ TEST_F(FieldListTest, GrowsKeepsTheLongestNameAndCutsWhatIsTooLong)
     EXPECT_EQ(width, 255) << "a width beyond a byte is the widest one";
     EXPECT_EQ(decimals, 0);
     ASSERT_EQ(get_field(7, name, text, nullptr, &width, nullptr), 1);
-    EXPECT_EQ(std::string(name), long_name.substr(0, 50));
+    EXPECT_EQ(std::string(name), long_name.substr(0, 70));
     EXPECT_STREQ(text, "");
     EXPECT_EQ(width, 7);
     EXPECT_EQ(get_field(12, name, nullptr, nullptr, nullptr, nullptr), 0) << "past the end";

@@ -117,6 +117,28 @@ TEST_F(SqlTableForms, FortyFiveColumnsStandInTwoLayoutColumns)
     EXPECT_GT(left_top(41).first, left_top(1).first);
 }
 
+// A column name as long as PostgreSQL keeps one names its Data Field whole,
+// so the form's panel binds the field and shows the column.
+TEST_F(SqlTableForms, ALongColumnNameNamesItsDataFieldWhole)
+{
+    const std::string name = "number_of_items_that_were_shipped_to_this_customer_in_last_year";
+    tool("CREATE TABLE shipped(id INTEGER PRIMARY KEY, " + name + " INTEGER);"
+         "INSERT INTO shipped VALUES (1, 42);");
+    ASSERT_EQ(generate("shipped", "SHIPPED.ZNL"), 1);
+    std::vector<PrintedObject> objects = printed("SHIPPED.ZNL");
+    ASSERT_GE(objects.size(), 3u);
+    EXPECT_EQ(objects[2].name, name);
+
+    HWND generated = create_form_window(form, dir.dos_file("SHIPPED.ZNL").c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(generated, 0);
+    ASSERT_EQ(execute_system_action(generated, 0, code_of(ActionCode::SqlAccess), 0, "id", "shipped"), 1);
+    execute_system_action(generated, 0, code_of(ActionCode::FormRequest), 0, "", "");
+    char shown[32] = "";
+    get_object_value(generated, name.c_str(), shown, -1, -1);
+    EXPECT_STREQ(shown, "42");
+    DestroyWindow(generated);
+}
+
 TEST_F(SqlTableForms, TheBuiltInAndTheCApiTakeTheFormFileFirst)
 {
     tool("CREATE TABLE t(id INTEGER, name TEXT);");
