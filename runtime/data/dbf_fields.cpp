@@ -3,8 +3,9 @@
 //
 // Stored dates are YYYYMMDD; displayed dates follow the [intl] order and
 // separator with two-digit years. A displayed year reads back in the
-// window 1950 to 2049 (parse_date), and a date whose display was not
-// changed keeps its stored value, so no untouched date moves a century.
+// window 1950 to 2049 (parse_date). A text or a date whose display was not
+// changed keeps its stored value, so no untouched date moves a century and
+// no letter of the table's code page that Windows lacks is replaced.
 #include "data/dbf_slots.h"
 
 #include "shell/shell.h"
@@ -138,6 +139,15 @@ int dbf_put_field(int number, int field_number, const char* text)
         return 0;
     if (!text)
         text = "";
+    // A text or a date whose display was left as it was keeps what the
+    // field holds: the display shows no letter of the table's code page
+    // that Windows lacks (a box-drawing line becomes "|"), nor a century.
+    std::string shown = text;
+    trim_trailing_blanks(&shown);
+    std::string displayed = display_text(field, raw_dbf_field(*slot, field));
+    trim_trailing_blanks(&displayed);
+    if ((field.type == 'C' || field.type == 'D') && shown == displayed)
+        return 1;
     std::string value;
     switch (field.type) {
     case 'C': value = ansi_to_oem_text(text); break;
@@ -145,15 +155,10 @@ int dbf_put_field(int number, int field_number, const char* text)
         if (!stored_logical(text, &value))
             return 0;
         break;
-    case 'D': {
-        std::string shown = text;
-        trim_trailing_blanks(&shown);
-        if (shown == dbf_date_display(raw_dbf_field(*slot, field)))
-            return 1;
+    case 'D':
         if (!shown.empty() && !display_to_stored_date(shown.c_str(), &value))
             return 0;
         break;
-    }
     case 'N': value = trimmed_number(text); break;
     default: return 1;
     }

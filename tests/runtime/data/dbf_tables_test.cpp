@@ -255,6 +255,23 @@ TEST_F(DbfTables, DatesShowTwoDigitYearsAndKeepTheirCentury)
     EXPECT_NE(dbfread_rows("PEOPLE.DBF").find("datetime.date(1925, 6, 1)"), std::string::npos);
 }
 
+// A letter of the table's code page that Windows lacks shows as another
+// one: a text whose display was left as it was keeps what the table holds.
+TEST_F(DbfTables, AnUntouchedTextKeepsTheLettersWindowsLacks)
+{
+    ToolRun made = run_python("import dbf\nt = dbf.Table(\"" + host("BOX.DBF") +
+                              "\", \"name C(10); qty N(5,0)\", dbf_type=\"db3\", codepage=\"cp850\")\n"
+                              "t.open(dbf.READ_WRITE)\nt.append((\"a\\u2502\\u0131\", 1))\nt.close()\n");
+    ASSERT_EQ(made.status, 0) << made.output;
+    int slot = dbf_open_first(dos("BOX.DBF").c_str());
+    std::string shown = field(slot, 1);
+    EXPECT_EQ(dbf_put_field(slot, 1, shown.c_str()), 1);
+    EXPECT_EQ(dbf_put_field(slot, 2, "2"), 1);
+    EXPECT_EQ(dbf_write_record(slot), 1);
+    dbf_close(slot);
+    EXPECT_EQ(dbfread_rows("BOX.DBF"), "['a\xE2\x94\x82\xC4\xB1', 2]\n");
+}
+
 TEST_F(DbfTables, ValuesWrittenAreReadByDbfreadInCodePage850)
 {
     int slot = dbf_open_first(make_people().c_str());
