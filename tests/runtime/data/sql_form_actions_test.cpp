@@ -208,6 +208,27 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateLeavesTheColumnsItDidNotChangeAsTheDa
     EXPECT_EQ(tool("SELECT name, alias, qty FROM towns;"), "\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xE6\x97\xA5\t6\r\n");
 }
 
+// A date box shows two-digit years: an update keeps the century of a date
+// left alone and writes the one typed.
+TEST_P(SqlFormActionsOnEachEngine, AnUpdateKeepsTheCenturyOfADateBoxLeftAlone)
+{
+    tool("CREATE TABLE born(id INTEGER PRIMARY KEY, name VARCHAR(20), day DATE);"
+         "INSERT INTO born VALUES (1, 'Ada', '1815-12-10');");
+    open_form(form_of({"id", "name"}, panel_test::object_at("InputBox", 4, "day",
+                                                           "style 406\nstyle.input_type 0x10\nstyle.max_length 10\n")),
+              "BORN.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "born"), 1);
+    run(ActionCode::FormRequest);
+    ASSERT_EQ(value("day"), "12/10/18");
+    set_value("name", "Ada L");
+    EXPECT_EQ(run(ActionCode::FormUpdate), 1);
+    EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t1815-12-10\r\n");
+    set_value("day", "12/10/25");
+    EXPECT_EQ(run(ActionCode::FormUpdate), 1);
+    EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SqlFormActionsOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          znlsql_tests::engine_name);
 
