@@ -194,15 +194,19 @@ std::string object_value(HWND form_window, const BoundObject& bound, int index, 
     return out;
 }
 
-// The date between the quotes of a plain date term rewritten from the
-// display order into the session's form.
+// The date between the quotes of a date term ("='...'", or after a typed
+// operator "> '...'") rewritten from the display order into the session's
+// form.
 void convert_date_term(HWND form_window, const PanelRecord& panel, std::string* term)
 {
-    std::string date = term->substr(2, term->size() - 3);
+    size_t open = term->find('\'');
+    if (open == std::string::npos || term->size() < open + 2 || term->back() != '\'')
+        return;
+    std::string date = term->substr(open + 1, term->size() - open - 2);
     std::vector<char> text(date.begin(), date.end());
     text.resize(date.size() + OBJECT_TEXT_SIZE, '\0');
     session_date_from_display(form_window, panel.query_session, date_order, text.data(), text.size());
-    *term = "='" + std::string(text.data()) + "'";
+    *term = term->substr(0, open + 1) + std::string(text.data()) + "'";
 }
 
 
@@ -360,7 +364,11 @@ int build_where_term(PanelRecord* panel, int column, std::string* term, int quer
     *term = kind == LITERAL_PLAIN ? "=" + literal : literal;
     if (is_text)
         return kind == LITERAL_LIKE ? TERM_LIKE : TERM_PLAIN;
-    if (kind == LITERAL_PLAIN && term->size() > EMPTY_DATE_TERM_LENGTH && is_date_field(form_window, index))
+    // A date typed after an operator is compared in the session's form as
+    // well: as shown, ">12/31/20" would compare as text, or as a date of
+    // another order.
+    bool holds_date = (kind == LITERAL_PLAIN && term->size() > EMPTY_DATE_TERM_LENGTH) || kind == LITERAL_OPERATOR;
+    if (holds_date && is_date_field(form_window, index))
         convert_date_term(form_window, *panel, term);
     return TERM_PLAIN;
 }

@@ -147,6 +147,25 @@ TEST_F(PanelTerms, ButtonsAndDatesTakeTheirColumnsForms)
         EXPECT_EQ(column_is_unquoted(panel, find_panel_column(panel, c.column)), c.unquoted) << c.column;
 }
 
+// A date typed after an operator in query by form is compared in the
+// session's form too, not as the text shown.
+TEST_F(PanelTerms, ADateAfterAnOperatorTakesTheSessionsForm)
+{
+    ASSERT_EQ(panel_query_by_form(handle), 1);
+    disable_field_control(form, "6");
+    int result = 0;
+    const std::pair<const char*, const char*> typed[] = {
+        {">12/31/20", "> '2020-12-31'"}, {"<=01/02/21", "<= '2021-01-02'"}, {"12/31/20", "='2020-12-31'"}};
+    for (auto [date, expected] : typed) {
+        SCOPED_TRACE(date);
+        api_add_item(form, "t.born", date);
+        EXPECT_EQ(term("born", 1, &result), expected);
+    }
+    api_add_item(form, "t.born", ">12/31/20");
+    EXPECT_EQ(panel_request(handle), 1);
+    EXPECT_EQ(value("t.name"), "abd");
+}
+
 TEST_F(PanelTerms, QueryByFormFetchesWhatTheUserTyped)
 {
     ASSERT_EQ(panel_request(handle), 3);
