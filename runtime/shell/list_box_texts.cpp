@@ -201,8 +201,9 @@ BOOL follow_item_change(HGLOBAL* text, int items_before, int index, const char* 
 {
     if (!*text || items_before < 0 || index < 0 || (!item && index >= items_before))
         return FALSE;
-    // An item added after the last needs no line found: the text before it
-    // is the items joined, whatever they hold.
+    // The text must hold one line an item: one that holds a line the list
+    // skipped when it was filled (an empty one), or an item with a line end,
+    // is read back whole.
     bool appends = item && items_before > 0 && index >= items_before;
     size_t length = 0, start = 0, next = 0;
     {
@@ -210,8 +211,8 @@ BOOL follow_item_change(HGLOBAL* text, int items_before, int index, const char* 
         if (!block)
             return FALSE;
         length = strnlen(block.get(), block.size());
-        if (items_before == 0 ? length != 0
-                              : !appends && !find_line(block.get(), length, items_before, index, &start, &next))
+        int line = index < items_before ? index : items_before - 1;
+        if (items_before == 0 ? length != 0 : !find_line(block.get(), length, items_before, line, &start, &next))
             return FALSE;
     }
     size_t added = item ? std::strlen(item) : 0;

@@ -343,6 +343,14 @@ TEST_F(ObjectByName, TheDataTextFollowsEachItemChangeWithoutReadingTheItemsBack)
     }
     EXPECT_EQ(data_text("Fruit"), "pear\r\napple\r\nplum\r\nlime");
     EXPECT_EQ(data_text("Sorted"), "banana\r\ncherry\r\nkiwi\r\nplum\r\nzucchini");
+    // A text with a line the list skipped when it was filled is made anew.
+    int town = find_object_by_name(form, "Town", nullptr, nullptr);
+    update_object(form_window_record(form), town, [](FormObject& o) {
+        GlobalFree(o.data);
+        o.data = text_block("Paris\r\nOslo\r\nRome\r\n");
+    });
+    EXPECT_EQ(edit_object_items(form, "Town", -1, -1, "Bern", BuiltinCode::AddLine), 1);
+    EXPECT_EQ(data_text("Town"), "Paris\r\nOslo\r\nRome\r\nBern");
 
     HWND list = get_object_window(form, "Fruit");
     s_list_proc = wndproc_from_long(GetWindowLong(list, GWL_WNDPROC));
