@@ -32,7 +32,7 @@ namespace platform::desktop {
 
 namespace {
 constexpr char state_magic[8] = {'Z', 'D', 'E', 'S', 'K', 'T', 'O', 'P'};
-constexpr uint32_t state_version = 3;
+constexpr uint32_t state_version = 4;
 
 std::string s_directory;
 DesktopState* s_state = nullptr;

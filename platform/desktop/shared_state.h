@@ -67,8 +67,12 @@ struct WindowEntry {
     uint32_t z_order; // larger: nearer the top
     char class_name[class_name_bytes];
     char title[title_bytes];
+    uint8_t is_iconic; // shown as an icon at icon_left, icon_top (screen)
+    uint8_t reserved[3];
+    int16_t icon_left;
+    int16_t icon_top;
 };
-static_assert(sizeof(WindowEntry) == 344);
+static_assert(sizeof(WindowEntry) == 352);
 
 struct AtomEntry {
     uint32_t total;        // 0: free

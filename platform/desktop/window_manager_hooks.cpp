@@ -11,6 +11,8 @@
 #include <strings.h>
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "desktop/messages.h"
 #include "desktop/pointer_messages.h"
@@ -32,6 +34,9 @@ namespace platform {
 
 namespace {
 bool s_is_linked = false;
+// This program's top-level windows that the desktop knows as icons, with
+// their places.
+std::map<HWND, std::pair<int, int>> s_icons;
 
 bool post_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
@@ -140,6 +145,30 @@ void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title)
     desktop::register_top_level_window(hwnd, class_name, title, (w->style & WS_VISIBLE) != 0);
 }
 
+void desktop_top_level_icon(HWND hwnd, bool is_iconic, int left, int top)
+{
+    if (!s_is_linked)
+        return;
+    // The desktop hears of changes only: windows move often, icons seldom.
+    auto found = s_icons.find(hwnd);
+    if (!is_iconic) {
+        if (found == s_icons.end())
+            return;
+        s_icons.erase(found);
+        desktop::set_top_level_icon(hwnd, false, 0, 0);
+        return;
+    }
+    if (found != s_icons.end() && found->second == std::pair(left, top))
+        return;
+    s_icons[hwnd] = {left, top};
+    desktop::set_top_level_icon(hwnd, true, left, top);
+}
+
+bool desktop_icon_of_other_program_in(int left, int top, int right, int bottom)
+{
+    return s_is_linked && desktop::is_icon_of_other_program_in(left, top, right, bottom);
+}
+
 void desktop_window_activated(HWND hwnd)
 {
     if (s_is_linked)
@@ -154,6 +183,7 @@ void desktop_top_level_raised(HWND hwnd)
 
 void desktop_top_level_destroyed(HWND hwnd)
 {
+    s_icons.erase(hwnd);
     if (s_is_linked)
         desktop::unregister_top_level_window(hwnd);
 }

@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include "desktop/shared_state.h"
+#include "win/user.h"
 
 namespace platform::desktop {
 
@@ -176,6 +177,7 @@ bool register_top_level_window(HWND hwnd, const char* class_name, const char* ti
     entry->hwnd = hwnd;
     entry->owner = own_owner();
     entry->is_visible = is_visible;
+    entry->is_iconic = 0;
     entry->z_order = ++state().header.next_z_order;
     copy_text(entry->class_name, sizeof entry->class_name, class_name);
     copy_text(entry->title, sizeof entry->title, title);
@@ -198,6 +200,32 @@ void set_top_level_visible(HWND hwnd, bool is_visible)
     StateLock lock;
     if (WindowEntry* e = find_entry(hwnd))
         e->is_visible = is_visible;
+}
+
+void set_top_level_icon(HWND hwnd, bool is_iconic, int left, int top)
+{
+    if (!join())
+        return;
+    StateLock lock;
+    if (WindowEntry* e = find_entry(hwnd)) {
+        e->is_iconic = is_iconic;
+        e->icon_left = static_cast<int16_t>(left);
+        e->icon_top = static_cast<int16_t>(top);
+    }
+}
+
+bool is_icon_of_other_program_in(int left, int top, int right, int bottom)
+{
+    if (!join())
+        return false;
+    int icon_width = GetSystemMetrics(SM_CXICON), icon_height = GetSystemMetrics(SM_CYICON);
+    StateLock lock;
+    reap_dead_programs();
+    for (const WindowEntry& e : state().windows)
+        if (e.owner != 0 && e.owner != own_owner() && e.is_iconic && e.is_visible && e.icon_left < right &&
+            e.icon_left + icon_width > left && e.icon_top < bottom && e.icon_top + icon_height > top)
+            return true;
+    return false;
 }
 
 void raise_top_level_window(HWND hwnd)

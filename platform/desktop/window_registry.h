@@ -37,6 +37,12 @@ bool is_own_window_handle(HWND hwnd);
 bool register_top_level_window(HWND hwnd, const char* class_name, const char* title, bool is_visible);
 void set_top_level_title(HWND hwnd, const char* title);
 void set_top_level_visible(HWND hwnd, bool is_visible);
+// Whether the window is shown as an icon, and where (its top left corner on
+// the screen), so that the icons of all programs take slots of their own.
+void set_top_level_icon(HWND hwnd, bool is_iconic, int left, int top);
+// Whether an icon of another program's window covers any of the box
+// (screen coordinates, right and bottom excluded).
+bool is_icon_of_other_program_in(int left, int top, int right, int bottom);
 // Moves the window to the top of the registry's order.
 void raise_top_level_window(HWND hwnd);
 void unregister_top_level_window(HWND hwnd);

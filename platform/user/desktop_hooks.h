@@ -29,6 +29,12 @@ void desktop_release_window_handle(HWND hwnd);
 // (the registry of top-level windows keeps handle, class and title).
 void desktop_top_level_changed(HWND hwnd, LPCSTR class_name, LPCSTR title);
 void desktop_top_level_destroyed(HWND hwnd);
+// Whether a top-level window of this program is shown as an icon, and
+// where on the screen; told at each change of its place or state.
+void desktop_top_level_icon(HWND hwnd, bool is_iconic, int left, int top);
+// Whether an icon of another program covers a part of the box (screen
+// coordinates), so that a new icon takes another slot.
+bool desktop_icon_of_other_program_in(int left, int top, int right, int bottom);
 // This program's active window changed (0: none is active); the active
 // window of another program gives up its activation.
 void desktop_window_activated(HWND hwnd);

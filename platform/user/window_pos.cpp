@@ -72,9 +72,12 @@ void tell_display(Window& w)
         display().show_window(w.hwnd, w.rect, surface_of(w));
     else
         display().hide_window(w.hwnd);
+    if (w.parent == desktop_window().hwnd)
+        desktop_top_level_icon(w.hwnd, is_shown(w) && (w.style & WS_MINIMIZE), w.rect.left, w.rect.top);
 }
 
-// A new icon takes the first slot that no other icon of its parent covers.
+// A new icon takes the first slot that no other icon of its parent covers;
+// on the screen, no icon of another program either.
 Rect icon_rect(const Window& w)
 {
     Window* parent = window_of(w.parent);
@@ -87,6 +90,9 @@ Rect icon_rect(const Window& w)
             if (Window* sibling = window_of(h); sibling && sibling != &w && (sibling->style & WS_MINIMIZE) &&
                                                 !sibling->rect.intersect(slot).is_empty())
                 is_taken = true;
+        if (parent == &desktop_window() &&
+            desktop_icon_of_other_program_in(slot.left, slot.top, slot.right, slot.bottom))
+            is_taken = true;
         if (!is_taken || slot.top < 0)
             return slot;
     }

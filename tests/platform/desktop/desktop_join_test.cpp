@@ -189,7 +189,7 @@ TEST(DesktopJoin, SetsADamagedStateFileAsideAndMakesAFreshDesktop)
              st.clipboard.formats[0] = {1, 0x1234};
          },
          "the data of a clipboard format"},
-        {"window of slot 199", [](desktop::DesktopState& st) { st.windows[0] = {0x1234, 200, 1, 1, "C", "T"}; },
+        {"window of slot 199", [](desktop::DesktopState& st) { st.windows[0] = {0x1234, 200, 1, 1, "C", "T", 0, {}, 0, 0}; },
          "a window entry"},
         {"window-range owner", [](desktop::DesktopState& st) { st.window_range_owner[7] = 33; },
          "the owner of a window-handle range"},

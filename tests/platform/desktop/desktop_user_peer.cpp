@@ -74,6 +74,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) noe
     case peer::child_window: return CreateWindow("PeerUser", "", WS_CHILD, 0, 0, 5, 5, hwnd, 5, 0, nullptr);
     case peer::control_window: return control_window(hwnd, wparam);
     case peer::active_window: return GetActiveWindow();
+    case peer::minimize: return ShowWindow(hwnd, SW_MINIMIZE);
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -35,5 +35,6 @@ inline constexpr UINT register_format = base + 22; // registers the clipboard fo
 // strings.
 inline constexpr UINT control_window = base + 23;
 inline constexpr UINT active_window = base + 24; // returns GetActiveWindow()
+inline constexpr UINT minimize = base + 25;      // shows the receiving window as an icon
 
 } // namespace peer

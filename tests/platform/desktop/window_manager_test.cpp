@@ -141,6 +141,24 @@ TEST_F(WindowManagerAcrossPrograms, ActivatingAWindowDeactivatesTheOtherPrograms
     EXPECT_EQ(GetActiveWindow(), m_window);
 }
 
+// The icons of all programs share the screen's slots: a new icon takes the
+// first slot that no program's icon covers.
+TEST_F(WindowManagerAcrossPrograms, IconsOfTwoProgramsTakeSlotsOfTheirOwn)
+{
+    int spacing = GetSystemMetrics(SM_CXICONSPACING), size = GetSystemMetrics(SM_CXICON);
+    SendMessage(s_peer_window, peer::minimize, 0, 0);
+    ShowWindow(m_window, SW_MINIMIZE);
+    RECT r;
+    GetWindowRect(m_window, &r);
+    EXPECT_EQ(r.left, spacing + (spacing - size) / 2) << "the second slot: the peer's icon holds the first";
+    // The peer's icon gone, the first slot is free again.
+    SendMessage(s_peer_window, peer::show_window, 0, 0);
+    ShowWindow(m_window, SW_RESTORE);
+    ShowWindow(m_window, SW_MINIMIZE);
+    GetWindowRect(m_window, &r);
+    EXPECT_EQ(r.left, (spacing - size) / 2);
+}
+
 TEST_F(WindowManagerAcrossPrograms, RegistryFollowsTheOtherWindowsVisibilityOrderAndTitle)
 {
     auto peer_entry = [] {
