@@ -27,7 +27,8 @@
     X(ListTooLong, 18, "input file %s is longer than 65,535 bytes")                            \
     X(NotAFile, 19, "%s is not a file that can be packed")                                     \
     X(MemberTooLarge, 20, "%s does not fit in a .ZNR file")                                   \
-    X(StoppedByHost, 21, "Packing stopped on request: the .ZNR file is left as it was")
+    X(StoppedByHost, 21, "Packing stopped on request: the .ZNR file is left as it was")     \
+    X(HelpNotAvailable, 22, "Help file %s is not available")
 
 enum class PackerMessage : UINT {
 #define X(name, id, text) name = id,

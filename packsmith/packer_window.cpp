@@ -43,6 +43,14 @@ void merge_from_chosen_list_file(HWND hwnd)
         run_merge(hwnd, MERGE_FROM_LIST, name);
 }
 
+// No help viewer answers here: a help file that cannot be shown is told,
+// where nothing at all happened.
+void show_help(HWND hwnd)
+{
+    if (!WinHelp(hwnd, help_file, HELP_CONTEXT, help_context))
+        show_error_with_name(PackerMessage::HelpNotAvailable, help_file);
+}
+
 void on_command(HWND hwnd, WPARAM id)
 {
     HINSTANCE instance = GetWindowWord(hwnd, GWW_HINSTANCE);
@@ -54,7 +62,7 @@ void on_command(HWND hwnd, WPARAM id)
     case IDM_MERGE_LIST_FILE: merge_from_list_file(s_command_line_name.c_str()); return;
     case IDM_MERGE_FROM_LIST: merge_from_chosen_list_file(hwnd); return;
     case IDM_VIEW: DialogBox(instance, "DIALOG_VIEW", hwnd, VIEWDLGPROC); return;
-    case IDM_HELP: WinHelp(hwnd, help_file, HELP_CONTEXT, help_context); return;
+    case IDM_HELP: show_help(hwnd); return;
     }
 }
 

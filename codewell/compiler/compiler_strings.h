@@ -192,6 +192,7 @@
     X(StopDebuggingFirst, 188, "Please Stop Debugging First !")                                     \
     X(AskStopDebugging, 189, "Do you want to stop debugging ?")                                     \
     X(InformationNotLoaded, 191, "%s information is not loaded !")                                  \
+    X(HelpNotAvailable, 192, "Help file %s is not available")                                       \
     X(SyntaxFileExists, 200, "Syntax File Already Exists. Do You Wish To Continue")                 \
     X(GenerateSyntaxFileCaption, 201, "Generate Syntax File")                                       \
     X(SyntaxFileCreated, 202, "Syntax File '%s' is created !")                                      \

@@ -126,6 +126,14 @@ void on_source_notification(WORD code)
     }
 }
 
+// No help viewer answers here: a help file that cannot be shown is told,
+// where nothing at all happened.
+void show_help(HWND frame)
+{
+    if (!WinHelp(frame, help_file, HELP_CONTEXT, help_context))
+        editor_message(CompilerString::HelpNotAvailable, MB_ICONEXCLAMATION, {text_argument(help_file)});
+}
+
 void show_zendrel_window()
 {
     char name[256];
@@ -169,7 +177,7 @@ void on_command(HWND hwnd, UINT id, LPARAM lparam)
     case IDM_COMPILE: compile_file(hwnd, lparam); return;
     case IDM_COMPILE_MODE: choose_compile_mode(hwnd); return;
     case IDM_ABOUT: DialogBox(g_editor.instance, "AboutBox", hwnd, ABOUT); return;
-    case IDM_HELP: WinHelp(hwnd, help_file, HELP_CONTEXT, help_context); return;
+    case IDM_HELP: show_help(hwnd); return;
     case IDM_PRINT: print_source(hwnd); return;
     case IDM_FIND: open_find_dialog(); return;
     case IDM_FIND_NEXT: find_text(true); return;

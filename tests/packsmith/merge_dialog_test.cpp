@@ -267,6 +267,7 @@ TEST_F(MergeDialog, TheGeneratorAndTheListModeUseTheSameDialog)
                       });
 }
 
+// Help's Contents finds no help viewer and says so.
 TEST_F(MergeDialog, WithoutAnOptionTheWindowOpensWithItsMenu)
 {
     std::string line;
@@ -277,6 +278,11 @@ TEST_F(MergeDialog, WithoutAnOptionTheWindowOpensWithItsMenu)
         KillTimer(0, id);
         EXPECT_TRUE(IsWindowVisible(window));
         EXPECT_NE(GetMenu(window), 0);
+        unsigned shown = packer_messages_shown();
+        platform::queue_message_box_answer(IDOK);
+        SendMessage(window, WM_COMMAND, IDM_HELP, 0);
+        EXPECT_EQ(packer_messages_shown(), shown + 1);
+        EXPECT_EQ(last_packer_message(), "Help file Zendrel.hlp is not available");
         PostMessage(window, WM_COMMAND, IDM_EXIT, 0);
     });
     EXPECT_EQ(PacksmithMain(GetModuleHandle(nullptr), 0, line.data(), SW_SHOW), 0);

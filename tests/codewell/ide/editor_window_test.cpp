@@ -256,7 +256,7 @@ TEST_F(EditorTest, TakesTheFontAndTabSettingsWhenWinIniChanges)
     EXPECT_EQ(SendMessage(g_editor.source, WM_GETFONT, 0, 0), 0);
 }
 
-TEST_F(EditorTest, TheAboutBoxShowsTheCaptionAndTheVersion)
+TEST_F(EditorTest, TheAboutBoxShowsTheCaptionAndTheVersionAndHelpIsToldMissing)
 {
     start();
     std::vector<std::string> texts;
@@ -268,6 +268,11 @@ TEST_F(EditorTest, TheAboutBoxShowsTheCaptionAndTheVersion)
                       });
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Zendrel Compiler"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Version 2.1"), texts.end());
+
+    // Contents finds no help viewer and says so.
+    answer({IDOK});
+    command(IDM_HELP);
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Help file ZENDREL.HLP is not available"});
 }
 
 // Paste puts the clipboard's text in whole or not at all: near the 64 KB
