@@ -13,6 +13,7 @@
 #include "module_list.h"
 #include "source_names.h"
 #include "source_reader.h"
+#include "syntax_lines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +49,22 @@ bool write_text(FileReplacement& replacement, const char* text, LONG length)
     LONG written = length == 0 ? 0 : _hwrite(replacement.file, text, length);
     SetCursor(old);
     return written == length;
+}
+
+// Completes the source's text read into `text` (`read` of its `length`
+// characters). GetWindowText counts its buffer in a 16-bit word, so of a
+// source of 65,535 characters it reads all but the last, which ends the
+// last line or, when that line is empty, is the LF of the CR LF before it:
+// the control ends lines only at CR LF.
+void complete_source_text(char* text, LONG read, LONG length)
+{
+    if (read != length - 1)
+        return;
+    auto last = static_cast<int>(SendMessage(g_editor.source, EM_GETLINECOUNT, 0, 0)) - 1;
+    auto last_start = static_cast<WPARAM>(SendMessage(g_editor.source, EM_LINEINDEX, static_cast<WPARAM>(last), 0));
+    auto last_length = static_cast<int>(SendMessage(g_editor.source, EM_LINELENGTH, last_start, 0));
+    std::string line = last_length > 0 ? edit_line(g_editor.source, last, last_length) : std::string();
+    text[read] = line.empty() ? line_feed : line.back();
 }
 
 std::string with_dos_line_ends(const char* text, size_t length)
@@ -104,7 +121,7 @@ bool save_source_file(HWND)
         return false;
     }
     auto* text = static_cast<char*>(GlobalLock(block));
-    GetWindowText(g_editor.source, text, length + 1);
+    complete_source_text(text, GetWindowText(g_editor.source, text, length + 1), length);
     bool is_written = write_text(replacement, text, length);
     GlobalUnlock(block);
     GlobalFree(block);

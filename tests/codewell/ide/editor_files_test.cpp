@@ -233,3 +233,21 @@ TEST_F(EditorTest, LinesEndedByALineFeedAloneAreTheCompilersLines)
     command(IDM_SAVE);
     EXPECT_EQ(read("LF.ZNS").substr(0, 22), "' DECLARE SUB Main()\r\n");
 }
+
+// A source of all the 65,535 characters the control holds is saved whole,
+// to its last character, whether that ends a line or a line break.
+TEST_F(EditorTest, ASourceThatFillsTheControlIsSavedWhole)
+{
+    write("FULL.ZNS", "");
+    start("FULL.ZNS");
+    for (const std::string end : {"z", "\r\n"}) {
+        SCOPED_TRACE(end.size());
+        std::string text = fill_source_leaving(end.size()) + end;
+        SetWindowText(g_editor.source, text.c_str());
+        g_editor.is_modified = true;
+        command(IDM_SAVE);
+        std::string saved = read("FULL.ZNS");
+        EXPECT_EQ(saved.size(), 65535u);
+        EXPECT_TRUE(saved == text) << testing::PrintToString(saved.substr(saved.size() - 3));
+    }
+}
