@@ -41,8 +41,9 @@ inline constexpr size_t PANEL_COLUMN_NAME_SIZE = 32;
 // script text. No object's name is as long, so a longer name binds nothing.
 inline constexpr size_t MAX_COLUMN_NAME_LENGTH = 255;
 inline constexpr size_t PANEL_CONDITION_SIZE = 256;
-// Names of a key or link list are cut to this many characters.
-inline constexpr size_t LISTED_NAME_LENGTH = 49;
+// Names of a key or link list are cut to this many characters: as many as
+// a column's name that a panel reads (PostgreSQL keeps 63).
+inline constexpr size_t LISTED_NAME_LENGTH = MAX_COLUMN_NAME_LENGTH;
 
 // State bits.
 inline constexpr WORD PANEL_FILLING = 0x01;

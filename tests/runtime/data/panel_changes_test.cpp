@@ -161,6 +161,20 @@ TEST_P(PanelChangesOnEachEngine, ALongColumnNameBindsFetchesAndUpdates)
     EXPECT_EQ(tool("SELECT id, " + name + " FROM longs;"), "1\tAnna\r\n");
 }
 
+// A key list names such a column whole.
+TEST_P(PanelChangesOnEachEngine, ALongColumnNameIsAKey)
+{
+    const std::string key = "number_of_the_order_line_that_was_shipped_to_this_customer_ever";
+    ASSERT_EQ(key.size(), 63u);
+    open_panel("CREATE TABLE longs(" + key + " INTEGER PRIMARY KEY, id INTEGER, name VARCHAR(20));"
+               "INSERT INTO longs VALUES (7, 1, 'Ann');",
+               "longs", {key, "id", "name"}, 1, 1, "", key.c_str());
+    EXPECT_EQ(panel()->key_column_count, 1);
+    EXPECT_EQ(type("p.name.1", "Anna"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(tool("SELECT " + key + ", name FROM longs;"), "7\tAnna\r\n");
+}
+
 // The programs see a text in Windows-1252, so a letter it lacks shows as
 // "?": an update writes the columns the user changed and leaves the others
 // as the database holds them.
