@@ -117,6 +117,21 @@ void replace_range(HWND edit, int start, int end, const std::string& text)
     SendMessage(edit, EM_REPLACESEL, 0, pointer_to_lparam(text.c_str()));
 }
 
+// Inserts the text at the selection; a text the box's limit cuts is taken
+// out again (a line is added whole or not at all): false then.
+bool insert_whole(HWND edit, const std::string& text)
+{
+    int length = GetWindowTextLength(edit);
+    int at = LOWORD(SendMessage(edit, EM_GETSEL, 0, 0));
+    SendMessage(edit, EM_REPLACESEL, 0, pointer_to_lparam(text.c_str()));
+    int inserted = GetWindowTextLength(edit) - length;
+    if (inserted == static_cast<int>(text.size()))
+        return true;
+    if (inserted > 0)
+        replace_range(edit, at, at + inserted, "");
+    return false;
+}
+
 // An Edit Box's lines: added at the end, inserted before a line, deleted
 // with their line break (the last line with the break before it).
 int edit_edit_box(HWND edit, int position, int column, const char* text, BuiltinCode operation)
@@ -125,8 +140,8 @@ int edit_edit_box(HWND edit, int position, int column, const char* text, Builtin
     int length = GetWindowTextLength(edit);
     if (operation == BuiltinCode::AddLine) {
         bool one_empty_line = lines == 1 && length == 0;
-        replace_range(edit, length, length, one_empty_line ? std::string(text) : "\r\n" + std::string(text));
-        return 1;
+        SendMessage(edit, EM_SETSEL, 0, MAKELONG(length, length));
+        return insert_whole(edit, one_empty_line ? std::string(text) : "\r\n" + std::string(text)) ? 1 : 0;
     }
     if (position < 1 || position > lines)
         return 0;
@@ -135,8 +150,7 @@ int edit_edit_box(HWND edit, int position, int column, const char* text, Builtin
         move_edit_caret(edit, position, column);
         bool last_and_empty = position == lines && edit_line_is_empty(edit, position - 1);
         std::string line(text);
-        SendMessage(edit, EM_REPLACESEL, 0, pointer_to_lparam((last_and_empty ? line : line + "\r\n").c_str()));
-        return 1;
+        return insert_whole(edit, last_and_empty ? line : line + "\r\n") ? 1 : 0;
     }
     if (position < lines)
         replace_range(edit, start, send_int(edit, EM_LINEINDEX, static_cast<WPARAM>(position)), "");

@@ -268,6 +268,18 @@ TEST_F(ObjectByName, EditBoxLinesAddedInsertedAndDeleted)
     EXPECT_EQ(edit_object_items(form, "Notes", 0, -1, "x", BuiltinCode::InsertLine), 0);
 }
 
+// A line the Edit Box has no room for is not added in part.
+TEST_F(ObjectByName, ALineAFullEditBoxHasNoRoomForIsNotAdded)
+{
+    HWND edit = get_object_window(form, "Notes");
+    SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(GetWindowTextLength(edit) + 5), 0);
+    EXPECT_EQ(edit_object_items(form, "Notes", -1, -1, "a line too long", BuiltinCode::AddLine), 0);
+    EXPECT_EQ(edit_object_items(form, "Notes", 2, 1, "a line too long", BuiltinCode::InsertLine), 0);
+    EXPECT_EQ(items("Notes"), (std::vector<std::string>{"first line", "second line"}));
+    EXPECT_EQ(edit_object_items(form, "Notes", -1, -1, "ok", BuiltinCode::AddLine), 1);
+    EXPECT_EQ(items("Notes"), (std::vector<std::string>{"first line", "second line", "ok"}));
+}
+
 TEST_F(ObjectByName, ListItemsAddedInsertedAndDeleted)
 {
     EXPECT_EQ(edit_object_items(form, "Fruit", 1, -1, "fig", BuiltinCode::InsertLine), 1);
