@@ -629,5 +629,5 @@ void finish_operand_call()
     if (kind == kind_array)
         emit_element_access(name.c_str(), VariableAccess::Push);
     else if (kind != -1)
-        end_call();
+        end_operand_call();
 }

@@ -666,6 +666,21 @@ void end_call()
     set_expression_type(suffix_type(proc.name), -1);
 }
 
+// A call inside an expression must give a value: a SUB or a system command
+// gives none, so the expression would run on without its operand.
+void end_operand_call()
+{
+    auto& p = ps();
+    if (!p.calls.empty() && p.calls.back().callee >= 0) {
+        const CallContext& c = p.calls.back();
+        if (c.callee_kind == kind_command)
+            record_compile_error(CompilerString::InvalidUseOfReservedCommandName, c.name);
+        else if (c.callee_kind == kind_sub || c.callee_kind == kind_extern_sub)
+            record_compile_error(CompilerString::InvalidUseOfSubName, c.name);
+    }
+    end_call();
+}
+
 void finish_call_statement(const char* name)
 {
     int kind = symbol_kind(g_compile.symbols, name);

@@ -79,6 +79,8 @@ void begin_sub_call(const char* name);
 void begin_function_call(const char* name);
 void count_argument();
 void end_call();
+// end_call for a call that is an operand of an expression.
+void end_operand_call();
 void finish_call_statement(const char* name);
 void report_missing_bodies();
 // The procedure number of CALL_DLL and CALL_EXTERN: procedures with a

@@ -70,6 +70,9 @@ TEST_F(Procedures, DeclarationAndCallErrors)
         {head + " S(1, 2, 3, 4, 5, 6)\nEND SUB", {"too many parameters : S"}},
         {head + " G\nEND SUB", {"invalid use of FUNCTION name : G"}},
         {head + " y = Q(1)\nEND SUB", {"undefined FUNCTION : Q"}},
+        // A SUB or a command gives no value to an expression.
+        {head + " y = S(1, 2, 3, 4, 5)\nEND SUB\nSUB S(a, b, c, d, e)\nEND SUB", {"invalid use of SUB name : S"}},
+        {head + " y = 1 + SQLCONNECT2(1)\nEND SUB", {"invalid use of reserved command name : SQLCONNECT2"}},
         {head + " R(i% + 1)\nEND SUB\nSUB R(i%)\nEND SUB", {"parameter cannot be an expression : parameter 1 : R"}},
         {head + " R(\"x\")\nEND SUB\nSUB R(i%)\nEND SUB", {"incompatible type : parameter 1 : R",
                                                                   "parameter cannot be an expression : parameter 1 : R"}},
