@@ -9,18 +9,54 @@
 // across allocations of other handles: slots live in chunks of 64 that never
 // move, so a handle reaches its slot with a shift and a mask.
 //
+// A slot holds its object with a flag telling whether it is live. An object
+// type that has a `bool live` member of its own (false when default-made)
+// and nothing to destroy keeps the flag there, in room it has anyway, so
+// that its slots are smaller: tables of many small records are walked whole.
+//
 // Invariants: every handle on m_free names a slot that was free when it was
 // pushed; a slot taken since (by allocate_run) is skipped when popped.
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+template <typename T>
+concept KeepsLiveFlag = std::is_trivially_destructible_v<T> && requires(T t) {
+    { t.live } -> std::same_as<bool&>;
+};
+
+// The slot of an object that keeps its own live flag; reads and writes
+// like the std::optional that holds the others.
+template <typename T>
+class FlaggedSlot {
+public:
+    explicit operator bool() const { return m_value.live; }
+    T& operator*() { return m_value; }
+    template <typename... Args>
+    T& emplace(Args&&... args)
+    {
+        // The old object has nothing to destroy; the new one is made in its place.
+        std::construct_at(&m_value, std::forward<Args>(args)...);
+        m_value.live = true;
+        return m_value;
+    }
+    void reset() { m_value.live = false; }
+
+private:
+    T m_value{};
+};
+
+template <typename T>
+using HandleSlot = std::conditional_t<KeepsLiveFlag<T>, FlaggedSlot<T>, std::optional<T>>;
 
 template <typename T>
 class HandleTable {
@@ -83,7 +119,7 @@ public:
         return true;
     }
     // Gives a handle from take_handles its object, which then lives in it.
-    T& place(uint16_t handle, T value)
+    T& place(uint16_t handle, T&& value)
     {
         return slot(static_cast<uint32_t>(handle) - m_base).emplace(std::move(value));
     }
@@ -123,7 +159,7 @@ public:
         uint32_t index = static_cast<uint32_t>(handle) - m_base;
         if (handle < m_base || index >= m_size)
             return false;
-        std::optional<T>& live = slot(index);
+        HandleSlot<T>& live = slot(index);
         if (!live)
             return false;
         live.reset();
@@ -135,16 +171,16 @@ public:
     // The slot of a live handle (its object is **slot) as get() finds it,
     // with the handle's place among the slots, for a release_found() after
     // it; nullptr for 0, a freed or unknown handle.
-    std::optional<T>* find(uint16_t handle, uint32_t* index)
+    HandleSlot<T>* find(uint16_t handle, uint32_t* index)
     {
         *index = static_cast<uint32_t>(handle) - m_base;
         if (handle < m_base || *index >= m_size)
             return nullptr;
-        std::optional<T>& live = slot(*index);
+        HandleSlot<T>& live = slot(*index);
         return live ? &live : nullptr;
     }
     // Frees the handle whose slot find() found at index.
-    void release_found(std::optional<T>& live, uint32_t index)
+    void release_found(HandleSlot<T>& live, uint32_t index)
     {
         live.reset();
         m_free.push_back(static_cast<uint16_t>(index));
@@ -166,9 +202,9 @@ public:
 private:
     static constexpr uint32_t chunk_bits = 6;
     static constexpr uint32_t chunk_slots = 1u << chunk_bits;
-    using Chunk = std::array<std::optional<T>, chunk_slots>;
+    using Chunk = std::array<HandleSlot<T>, chunk_slots>;
 
-    std::optional<T>& slot(uint32_t index) { return (*m_chunks[index >> chunk_bits])[index & (chunk_slots - 1)]; }
+    HandleSlot<T>& slot(uint32_t index) { return (*m_chunks[index >> chunk_bits])[index & (chunk_slots - 1)]; }
 
     // Makes slots up to `size` exist (the new ones free).
     void grow_to(uint32_t size)

@@ -30,8 +30,9 @@ namespace platform {
 
 class BlockTable {
 public:
-    // Fields are ordered so that a slot takes 40 bytes: a form's blocks are
-    // many, and their slots are walked when it is read and freed.
+    // Fields are ordered so that a slot takes 40 bytes, its live flag
+    // included: a form's blocks are many, and their slots are walked when it
+    // is read and freed.
     struct Slot {
         uint8_t* data = nullptr;              // blocks: their bytes (nullptr when empty or discarded)
         BlockStorage::Group* group = nullptr; // blocks: the group holding data, if any
@@ -45,8 +46,9 @@ public:
         bool is_tile = false;
         bool discarded = false;
         bool has_tiles = false; // blocks: whether m_tiles lists tiles of it
+        bool live = false;      // kept by the handle table
     };
-    static_assert(sizeof(Slot) <= 40);
+    static_assert(sizeof(Slot) <= 40 && KeepsLiveFlag<Slot>);
 
     BlockTable(uint32_t capacity, bool has_tiles, uint32_t max_block);
     ~BlockTable();
@@ -64,7 +66,7 @@ public:
     uint16_t release(uint16_t handle)
     {
         uint32_t index = 0;
-        std::optional<Slot>* live = m_table.find(handle, &index);
+        HandleSlot<Slot>* live = m_table.find(handle, &index);
         Slot* b = live ? &**live : nullptr;
         if (!b || b->is_tile || b->locks)
             return handle;

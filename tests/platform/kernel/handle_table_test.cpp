@@ -74,3 +74,40 @@ TEST(HandleTable, BaseOffsetsHandlesAndLimitsCapacity)
     EXPECT_EQ(table.live_count(), 1u);
     EXPECT_TRUE(table.release(0xFFF0));
 }
+
+// A record that keeps the table's live flag itself: what is live is what the
+// table gave out, whatever flag the caller's value carried.
+TEST(HandleTable, RecordsKeepingTheirOwnLiveFlagAreTrackedByTheTable)
+{
+    struct Record {
+        int value = 0;
+        bool live = false;
+    };
+    static_assert(sizeof(platform::HandleSlot<Record>) == sizeof(Record));
+    HandleTable<Record> table(16);
+    uint16_t a = table.allocate(Record{1});
+    uint16_t b = table.allocate(Record{2});
+    table.allocate(Record{3});
+    ASSERT_NE(table.get(a), nullptr);
+    EXPECT_EQ(table.get(a)->value, 1);
+    EXPECT_TRUE(table.release(a));
+    EXPECT_TRUE(table.release(b));
+    EXPECT_EQ(table.get(a), nullptr);
+    EXPECT_FALSE(table.release(a));
+    // Slots 1 and 2 are free, too short a run for three; taking the run
+    // leaves them on the free stack, and take_handles then gives them.
+    EXPECT_EQ(table.allocate_run(3, Record{7}), 4);
+    EXPECT_EQ(table.get(6)->value, 7);
+    uint16_t handles[3] = {};
+    ASSERT_TRUE(table.take_handles(3, handles));
+    EXPECT_EQ(handles[0], b);
+    EXPECT_EQ(handles[1], a);
+    EXPECT_EQ(handles[2], 7);
+    for (uint16_t h : handles)
+        table.place(h, Record{h * 10});
+    EXPECT_EQ(table.get(a)->value, a * 10);
+    EXPECT_EQ(table.live_count(), 7u);
+    int visited = 0;
+    table.for_each([&](uint16_t, Record& r) { visited += r.live; });
+    EXPECT_EQ(visited, 7);
+}
