@@ -56,25 +56,15 @@ void fill_window()
 
 }  // namespace
 
-int read_source_char()
+int read_source_char_past_window()
 {
     auto& r = g_compile.reader;
-    if (g_compile.abort)
-        return 26;
-    if (r.window_position >= r.window_count)
-        fill_window();
+    fill_window();
     if (r.window_position >= r.window_count) {
         update_compile_progress();
         return 26;
     }
-    // A character 26 ends the file's input where it stands: it is not
-    // consumed, so every later read (after a token that looked ahead at it)
-    // meets it again and nothing behind it is read.
-    char c = r.window[r.window_position];
-    if (c == 26)
-        return 26;
-    ++r.window_position;
-    return static_cast<signed char>(c);
+    return take_window_char(r);
 }
 
 void unread_source_char()
