@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -63,10 +64,14 @@ const std::string& windows_directory_host()
 
 const std::string& program_directory_host()
 {
+    // One readlink: the program's own link needs no stat to size the name first.
     static const std::string s_dir = [] {
-        std::error_code error;
-        auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-        return error ? std::string("/") : parent_of(exe.string());
+        std::string exe(PATH_MAX, '\0');
+        ssize_t length = readlink("/proc/self/exe", exe.data(), exe.size());
+        if (length <= 0 || static_cast<size_t>(length) >= exe.size())
+            return std::string("/");
+        exe.resize(static_cast<size_t>(length));
+        return parent_of(exe);
     }();
     return s_dir;
 }
