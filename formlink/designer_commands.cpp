@@ -130,9 +130,10 @@ void exit_designer()
 
 void show_designer_help()
 {
-    // There is no help viewer: WinHelp answers FALSE and nothing else
-    // happens, as the command shows nothing of its own.
-    WinHelp(designer().design_area, "Zendrel.hlp", HELP_CONTEXT, 2);
+    // No help viewer answers here: a help file that cannot be shown is
+    // told, where nothing at all happened.
+    if (!WinHelp(designer().design_area, "Zendrel.hlp", HELP_CONTEXT, 2))
+        designer_warning("Help file Zendrel.hlp is not available");
 }
 
 void define_form()

@@ -300,7 +300,7 @@ void handle_join_select_form(HWND form, int16_t id, WORD event)
     case NEXT_SUGGESTION: next_suggestion(form); return;
     case CONFIRM: confirm(form); return;
     case CANCEL: cancel(form); return;
-    case HELP: WinHelp(area(), "Zendrel.hlp", HELP_CONTEXT, 2); return;
+    case HELP: show_designer_help(); return;
     }
 }
 

@@ -143,6 +143,18 @@ TEST(DesignerLogon, ADatabaseThatCannotBeReachedIsToldAndLeavesTheListDisabled)
     EXPECT_TRUE(driver.is_running()) << "the designer runs on without a table list";
 }
 
+// No help viewer answers here, so Help says that its file cannot be shown.
+TEST(DesignerHelp, ContentsSaysThatTheHelpFileIsNotAvailable)
+{
+    FormDriver driver;
+    answer_logon(driver, ConnectTexts{});
+    ASSERT_TRUE(driver.start(designer_start()));
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    command(driver, "IDM_HELP").run();
+    EXPECT_EQ(boxes_since(boxes), std::vector<std::string>{"Help file Zendrel.hlp is not available"});
+}
+
 struct StorageCase {
     const char* name;
     const char* ini;
