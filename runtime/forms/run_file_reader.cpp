@@ -122,8 +122,10 @@ HFILE open_disk_file(const char* name, OFSTRUCT* of)
     return file == HFILE_ERROR ? 0 : file;
 }
 
-// A form or module from the run file, else from disk (*from_disk set).
-HFILE open_compiled_source(const char* name, bool want_form, LONG* offset, LONG* length, bool* from_disk)
+// A form or module from the run file, else from disk (*from_disk set, and
+// *of as the open left it).
+HFILE open_compiled_source(const char* name, bool want_form, LONG* offset, LONG* length, bool* from_disk,
+                           OFSTRUCT* of)
 {
     *offset = -1;
     *length = -1;
@@ -142,8 +144,7 @@ HFILE open_compiled_source(const char* name, bool want_form, LONG* offset, LONG*
     *offset = 0;
     *length = -1;
     *from_disk = true;
-    OFSTRUCT of{};
-    return open_disk_file(name, &of);
+    return open_disk_file(name, of);
 }
 
 } // namespace
@@ -239,19 +240,28 @@ LONG find_run_file_member(HGLOBAL directory, const char* member_name, LONG* leng
 HFILE open_form_source(char* name, size_t name_size, LONG* offset, LONG* length)
 {
     bool from_disk = false;
-    HFILE file = open_compiled_source(name, true, offset, length, &from_disk);
-    if (file && from_disk) {
-        OFSTRUCT of{};
-        if (OpenFile(name, &of, OF_PARSE) != HFILE_ERROR)
-            put_name(name, name_size, full_path_of(of));
+    OFSTRUCT opened{};
+    HFILE file = open_compiled_source(name, true, offset, length, &from_disk, &opened);
+    if (!file || !from_disk)
+        return file;
+    // A name with a directory or drive names the file the open resolved, so
+    // the open's own full path serves; a bare name is searched for by the
+    // open, but the form takes the current directory's path for it.
+    if (std::strpbrk(name, "\\/:")) {
+        put_name(name, name_size, full_path_of(opened));
+        return file;
     }
+    OFSTRUCT parsed{};
+    if (OpenFile(name, &parsed, OF_PARSE) != HFILE_ERROR)
+        put_name(name, name_size, full_path_of(parsed));
     return file;
 }
 
 HFILE open_script_source(const char* name, LONG* offset, LONG* length)
 {
     bool from_disk = false;
-    return open_compiled_source(name, false, offset, length, &from_disk);
+    OFSTRUCT of{};
+    return open_compiled_source(name, false, offset, length, &from_disk, &of);
 }
 
 HFILE open_member_file(const char* name, LONG* offset, LONG* length)

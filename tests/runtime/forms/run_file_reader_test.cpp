@@ -4,6 +4,7 @@
 #include "shell/file_loaders.h"
 #include "forms/forms.h"
 #include "support/temp_dir.h"
+#include "win/kernel_files.h"
 
 #include <fstream>
 
@@ -180,6 +181,37 @@ TEST_F(RunFileReader, DamagedRunFilesAreRefused)
     HGLOBAL directory = read(save("LOWER.ZNR", lower), &error);
     EXPECT_NE(directory, 0) << "the signature is compared without regard to case";
     GlobalFree(directory);
+}
+
+TEST_F(RunFileReader, AFormFromDiskTakesTheFullPathOfItsFile)
+{
+    save("ORDERS.ZNL", {1, 2, 3});
+    std::string full = dos_name("ORDERS.ZNL");
+    char current[DOS_MAX_PATH] = "C:\\";
+    _dos_getcurdir(3, current + 3);
+    ASSERT_EQ(_dos_chdir(testing_support::dos_path_of(m_dir.path()).c_str()), 0u);
+    struct Case {
+        std::string name;
+        std::string expected; // the name after the open
+    } cases[] = {
+        {full, full},
+        {dos_name("orders.znl"), full},
+        {"orders.znl", full}, // a bare name, found in the current directory
+        {dos_name("MISSING.ZNL"), dos_name("MISSING.ZNL")},
+    };
+    for (const Case& c : cases) {
+        char name[128];
+        std::strcpy(name, c.name.c_str());
+        LONG offset = -1, length = 0;
+        HFILE f = open_form_source(name, sizeof name, &offset, &length);
+        EXPECT_EQ(f != 0, c.name != cases[3].name) << c.name;
+        if (f) {
+            EXPECT_EQ(offset, 0) << c.name;
+            _lclose(f);
+        }
+        EXPECT_EQ(std::string(name), c.expected) << c.name;
+    }
+    _dos_chdir(current);
 }
 
 TEST_F(RunFileReader, ChoosingARunFileOpensTheFormOfItsName)
