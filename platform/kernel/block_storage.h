@@ -148,8 +148,14 @@ public:
     // for each costs more than the release.
     static void release_member(Group& group, uint16_t member, uint8_t* data, uint32_t capacity)
     {
-        group.members[member].owner = 0;
+        mark_member_released(group, member, data, capacity);
         --group.live;
+    }
+    // release_member but for the group's count of live members, which the
+    // caller lowers: members freed in a row keep it in a local meanwhile.
+    static void mark_member_released(Group& group, uint16_t member, uint8_t* data, uint32_t capacity)
+    {
+        group.members[member].owner = 0;
         POISON_BYTES(data, capacity);
     }
 
@@ -170,6 +176,9 @@ public:
             return owner;
         return group_owner_at(address, holds);
     }
+
+    // How many groups hold bytes (a group goes with its last member).
+    size_t group_count() const { return m_groups.size(); }
 
     static constexpr uint32_t small_block_limit = 0x1000;
     static constexpr uint32_t slab_bytes = 0x10000;

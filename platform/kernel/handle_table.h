@@ -187,6 +187,38 @@ public:
         --m_live;
     }
 
+    // release_found for many handles in a row, the free list and the live
+    // count updated once for up to `most` of them: each single release
+    // would otherwise wait on the one before's update of both. The handles
+    // join the free list in the order they were released, when the batch is
+    // flushed or ends; nothing else may take or free a handle of the table
+    // before then.
+    class ReleaseBatch {
+    public:
+        static constexpr uint32_t most = 256;
+        explicit ReleaseBatch(HandleTable& table) : m_table(table) {}
+        ReleaseBatch(const ReleaseBatch&) = delete;
+        ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+        ~ReleaseBatch() { flush(); }
+        bool is_full() const { return m_count == most; }
+        void release_found(HandleSlot<T>& live, uint32_t index)
+        {
+            live.reset();
+            m_indices[m_count++] = static_cast<uint16_t>(index);
+        }
+        void flush()
+        {
+            m_table.m_free.insert(m_table.m_free.end(), m_indices, m_indices + m_count);
+            m_table.m_live -= m_count;
+            m_count = 0;
+        }
+
+    private:
+        HandleTable& m_table;
+        uint32_t m_count = 0;
+        uint16_t m_indices[most];
+    };
+
     uint32_t live_count() const { return m_live; }
     uint32_t capacity() const { return m_capacity; }
 

@@ -258,8 +258,50 @@ void BlockTable::release_tiles(uint16_t handle)
 
 void BlockTable::release_all(uint32_t count, uint16_t* handles)
 {
-    for (uint32_t i = 0; i < count; ++i)
-        handles[i] = release(handles[i]);
+    for (uint32_t i = 0; i < count; ++i) {
+        i += release_members(count - i, handles + i);
+        if (i < count)
+            handles[i] = release(handles[i]);
+    }
+}
+
+// Releases handles from the front of the list, as release would, while each
+// is an unlocked block in a group that keeps another live member (a form's
+// blocks, freed in a row), up to a batch's worth; returns how many. The
+// group's count of live members and the table's updates are kept aside
+// meanwhile and written once, so that each release does not wait on the
+// one before's; the rest of the list goes through release, which finds them
+// written.
+uint32_t BlockTable::release_members(uint32_t count, uint16_t* handles)
+{
+    HandleTable<Slot>::ReleaseBatch batch(m_table);
+    BlockStorage::Group* group = nullptr;
+    uint32_t group_live = 0;
+    uint32_t i = 0;
+    for (; i < count && !batch.is_full(); ++i) {
+        uint32_t index = 0;
+        HandleSlot<Slot>* live = m_table.find(handles[i], &index);
+        Slot* b = live ? &**live : nullptr;
+        // A group's members have no tiles: one that grows past its room
+        // leaves the group.
+        if (!b || !b->group || b->is_tile || b->locks || b->has_tiles)
+            break;
+        if (b->group != group) {
+            if (group)
+                group->live = group_live;
+            group = b->group;
+            group_live = group->live;
+        }
+        if (group_live <= 1)
+            break;
+        --group_live;
+        BlockStorage::mark_member_released(*group, b->member, b->data, b->capacity);
+        batch.release_found(*live, index);
+        handles[i] = 0;
+    }
+    if (group)
+        group->live = group_live;
+    return i;
 }
 
 uint16_t BlockTable::discard(uint16_t handle)

@@ -94,6 +94,7 @@ public:
     uint16_t tile_selector(uint16_t handle, uint32_t tile);
 
     uint32_t live_count() const { return m_table.live_count(); }
+    size_t group_count() const { return m_storage.group_count(); }
     uint32_t max_block() const { return m_max_block; }
 
 private:
@@ -103,6 +104,7 @@ private:
         return s && !s->is_tile ? s : nullptr;
     }
     uint16_t allocate_from(uint16_t flags, uint32_t bytes, const uint8_t* source);
+    uint32_t release_members(uint32_t count, uint16_t* handles);
     bool is_group_member(uint32_t bytes) const;
     bool resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool may_move, const uint8_t* source = nullptr);
     bool allocate_group(uint16_t flags, uint32_t count, const uint8_t* const* sources, const uint32_t* sizes,

@@ -178,3 +178,72 @@ TEST(BlockTable, CopiesMadeAtOnceTakeTheHandlesOfSingleCalls)
         EXPECT_EQ(reused_at_once, reused_single) << "freed handles come back in the same order";
     }
 }
+
+// A group larger than the run that one call frees in a row, with one member
+// locked while the others go, then freed alone: its group's bytes go with
+// the last of them, and the handles come back as after single frees.
+TEST(BlockTable, FreeingALargeGroupAtOnceIsFreeingEachInTurn)
+{
+    constexpr uint32_t members = 600;
+    const struct {
+        const char* name;
+        int locked; // the member locked while the others are freed, or -1
+    } cases[] = {
+        {"none locked", -1},
+        {"the first locked", 0},
+        {"one locked in the middle", 300},
+        {"the last locked", members - 1},
+    };
+    std::vector<std::vector<uint8_t>> contents;
+    std::vector<const uint8_t*> sources;
+    std::vector<uint32_t> sizes;
+    for (uint32_t i = 0; i < members; ++i)
+        contents.emplace_back(i % 5 * 7 + 1, static_cast<uint8_t>(i));
+    for (const auto& c : contents) {
+        sources.push_back(c.data());
+        sizes.push_back(static_cast<uint32_t>(c.size()));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockTable one_by_one(members + 10, true, largest_block);
+        BlockTable at_once(members + 10, true, largest_block);
+        std::vector<uint16_t> handles(members);
+        std::vector<uint16_t> same(members);
+        one_by_one.allocate_copies(GMEM_MOVEABLE, members, sources.data(), sizes.data(), handles.data());
+        at_once.allocate_copies(GMEM_MOVEABLE, members, sources.data(), sizes.data(), same.data());
+        ASSERT_EQ(same, handles);
+        const uint8_t* locked_bytes = nullptr; // in at_once
+        if (c.locked >= 0) {
+            ASSERT_NE(one_by_one.lock(handles[static_cast<size_t>(c.locked)]), nullptr);
+            locked_bytes = static_cast<const uint8_t*>(at_once.lock(handles[static_cast<size_t>(c.locked)]));
+            ASSERT_NE(locked_bytes, nullptr);
+        }
+        std::vector<uint16_t> results_one;
+        for (uint16_t h : handles)
+            results_one.push_back(one_by_one.release(h));
+        at_once.release_all(members, same.data());
+        EXPECT_EQ(same, results_one);
+        EXPECT_EQ(at_once.live_count(), one_by_one.live_count());
+        EXPECT_EQ(look_at(at_once, members), look_at(one_by_one, members));
+        if (locked_bytes) {
+            uint16_t locked = handles[static_cast<size_t>(c.locked)];
+            EXPECT_EQ(at_once.block_at(locked_bytes), locked) << "the group stays while a member lives";
+            EXPECT_EQ(at_once.group_count(), 1u);
+            for (BlockTable* table : {&one_by_one, &at_once}) {
+                table->unlock(locked);
+                EXPECT_EQ(table->release(locked), 0);
+            }
+        }
+        EXPECT_EQ(at_once.live_count(), 0u);
+        EXPECT_EQ(at_once.group_count(), 0u) << "the group's bytes went with its last member";
+        if (locked_bytes) {
+            EXPECT_EQ(at_once.block_at(locked_bytes), 0) << "the group went with its last member";
+        }
+        std::vector<uint16_t> reused_one, reused_at_once;
+        for (int i = 0; i < 300; ++i) {
+            reused_one.push_back(one_by_one.allocate(GHND, 20));
+            reused_at_once.push_back(at_once.allocate(GHND, 20));
+        }
+        EXPECT_EQ(reused_at_once, reused_one) << "freed handles come back in the same order";
+    }
+}
