@@ -148,6 +148,9 @@ LRESULT first_session_status(HWND window);
 // The status of the last statement of the handle's own session (the window
 // as wParam); 0 for an invalid handle.
 LRESULT session_status(HWND window, SqlHandle handle);
+// The rows that the last statement of the handle's own session inserted,
+// changed or deleted (SESSION_ROWS_CHANGED); 0 for an invalid handle.
+LRESULT session_rows_changed(HWND window, SqlHandle handle);
 LRESULT first_session_request_7(HWND window);
 // SESSION_CHOOSE_DATA_SOURCE with n, sign-extended, to the first open
 // session; with none open a session window is made for session 1 first.
@@ -500,6 +503,11 @@ int panel_cancel(DWORD handle);
 // statement that needed it was not sent. The library's own statuses are
 // -1 to -29, the engines' positive.
 inline constexpr LONG PANEL_VALUE_NOT_A_NUMBER = -100;
+// The panel's last error when an update or a delete that the session ran
+// without error changed no row: its keys matched none (the row is gone, or
+// a key holds a letter that Windows-1252 lacks, which the programs see as
+// "?"). The row stays on the form as the database holds it.
+inline constexpr LONG PANEL_NO_ROW_MATCHED = -101;
 
 // Requests. Building writes the select of the table columns, the master
 // link's conditions, the extra condition, the query-by-form terms and the

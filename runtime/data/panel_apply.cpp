@@ -1,7 +1,7 @@
 // Applying a panel's pending changes: each entry becomes its UPDATE, INSERT
 // or DELETE on the update session, between a before event that may veto it
 // and an after event; an entry that is vetoed, refused, changed meanwhile
-// by another session (option 0x200) or failed is undone, so that the rows
+// by another session (option 0x200), failed or matched no row is undone, so that the rows
 // show what the database holds. An inserted row, and under option 0x200 an
 // updated one, is read back after its statement. Mode 3 undoes every entry and sends no
 // change. A panel with option 2 applies only when PanelApply asks, and
@@ -81,12 +81,26 @@ void remove_row(HWND form_window, int id, int row)
         panel->top_row = panel->row_count;
 }
 
+void restore_saved_row(HWND form_window, PanelRecord* panel, const std::vector<std::string>& saved, int row)
+{
+    int rows = object_index_of(form_window, panel->row_table);
+    for (int c = 0; c < panel->table_column_count; ++c) {
+        size_t at = static_cast<size_t>(panel->key_column_count + c);
+        if (at < saved.size())
+            table_set_cell(form_window, rows, row, c + 1, saved[at].c_str());
+    }
+}
+
 void undo(HWND form_window, int id, ChangeKind kind, int row, const std::vector<std::string>& saved)
 {
     switch (kind) {
     case ChangeKind::Update:
+        // A row its keys no longer find gets back the values it was fetched
+        // with, so that the edits disappear all the same.
         if (read_by_keys(form_window, id, saved))
             copy_work_row(form_window, find_panel(form_window, id), row);
+        else if (PanelRecord* panel = find_panel(form_window, id))
+            restore_saved_row(form_window, panel, saved, row);
         return;
     case ChangeKind::Insert:
     case ChangeKind::NewLine: remove_row(form_window, id, row); return;
@@ -194,6 +208,10 @@ bool apply_entry(HWND form_window, int id, int n, int mode)
         applied = false;
     } else if (LONG error = run_on_update_session(form_window, id, statement); error != 0) {
         keep_first_error(form_window, id, error);
+        undo(form_window, id, kind, row, saved);
+        applied = false;
+    } else if (kind != ChangeKind::Insert && (panel = find_panel(form_window, id)) != nullptr &&
+               !statement_changed_a_row(form_window, id, panel->update_session)) {
         undo(form_window, id, kind, row, saved);
         applied = false;
     } else if (kind == ChangeKind::Insert && read_by_keys(form_window, id, saved)) {

@@ -9,7 +9,10 @@
 // ("~_HIDTBL_1(row,column)~"), so that a key the user has just edited
 // still names the row it belonged to; a fetched value of a column written
 // without quotes that is no number refuses the update. Reading back, a delete and the
-// request after an insert go by the key values in the objects. Binary
+// request after an insert go by the key values in the objects. An update or
+// a delete that changed no row (its keys matched none) keeps
+// PANEL_NO_ROW_MATCHED, and the row stays on the form as the database holds
+// it. Binary
 // columns, shown as hexadecimal text, are neither inserted nor updated.
 #include "data/panel_commands.h"
 
@@ -203,7 +206,8 @@ int update_from_objects(HWND form_window)
             if (raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA,
                                   PANEL_BEFORE_UPDATE) &&
                 (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
-                run_form_statement(form_window, panel->work_table, text, 0) == 0)
+                run_form_statement(form_window, panel->work_table, text, 0) == 0 &&
+                statement_changed_a_row(form_window, FORM_PANEL_ID, panel->query_session))
                 reread_line(form_window, line);
         }
         panel = find_panel(form_window, FORM_PANEL_ID);
@@ -266,7 +270,7 @@ int panel_form_delete(HWND form_window)
         raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA, PANEL_BEFORE_DELETE);
     if (go_ahead && (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
         run_form_statement(form_window, panel->work_table, request.text(), 0) == 0 &&
-        reread_line(form_window, 0) == 0) {
+        statement_changed_a_row(form_window, FORM_PANEL_ID, panel->query_session) && reread_line(form_window, 0) == 0) {
         drop_top_row(form_window);
         return 1;
     }

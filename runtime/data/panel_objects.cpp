@@ -100,6 +100,14 @@ LONG run_request_object(HWND form_window, const PanelRecord& panel, int session,
     return static_cast<LONG>(session_status(form_window, session));
 }
 
+bool statement_changed_a_row(HWND form_window, int id, int session)
+{
+    if (session_rows_changed(form_window, session) > 0)
+        return true;
+    keep_first_error(form_window, id, PANEL_NO_ROW_MATCHED);
+    return false;
+}
+
 void copy_work_row(HWND form_window, PanelRecord* panel, int row)
 {
     int work = object_index_of(form_window, panel->work_table);

@@ -372,6 +372,10 @@ void copy_work_row(HWND form_window, PanelRecord* panel, int row);
 // Runs the request object's text on the session into the target object,
 // with the column titles on: the session's status afterwards.
 LONG run_request_object(HWND form_window, const PanelRecord& panel, int session, int target, DWORD maximum_rows);
+// Whether the update or delete that the session has just run without error
+// changed a row; when it changed none, the panel keeps PANEL_NO_ROW_MATCHED
+// as its first error.
+bool statement_changed_a_row(HWND form_window, int id, int session);
 
 // Whether a value reads as true for a check button, a bit or a logical
 // column: its first character is one of " 1YTyt" (an empty value is false).

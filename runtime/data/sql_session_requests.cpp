@@ -27,6 +27,14 @@ LRESULT send_to_first_session(HWND window, UINT message)
     return session ? SendMessage(session, message, window, 0) : 0;
 }
 
+// To the handle's own session, the window as wParam.
+LRESULT send_to_own_session(HWND window, SqlHandle handle, UINT message)
+{
+    WPARAM cursor = 0;
+    HWND session = handle_window(handle, &cursor);
+    return session ? SendMessage(session, message, window, 0) : 0;
+}
+
 // A column request of the current row: 0 without sending for a column
 // below 1 or an invalid handle.
 LRESULT send_column_request(SqlHandle handle, UINT message, int column, int limit)
@@ -68,11 +76,11 @@ LRESULT session_request_15(HWND, int session) { return send_to_session(session, 
 LRESULT session_request_17(HWND, int session) { return send_to_session(session, SESSION_BEGIN); }
 
 LRESULT first_session_status(HWND window) { return send_to_first_session(window, SESSION_GET_STATUS); }
-LRESULT session_status(HWND window, SqlHandle handle)
+LRESULT session_status(HWND window, SqlHandle handle) { return send_to_own_session(window, handle, SESSION_GET_STATUS); }
+
+LRESULT session_rows_changed(HWND window, SqlHandle handle)
 {
-    WPARAM cursor = 0;
-    HWND session = handle_window(handle, &cursor);
-    return session ? SendMessage(session, SESSION_GET_STATUS, window, 0) : 0;
+    return send_to_own_session(window, handle, SESSION_ROWS_CHANGED);
 }
 
 LRESULT first_session_request_7(HWND window) { return send_to_first_session(window, SESSION_ROWS_CHANGED); }
@@ -94,12 +102,7 @@ int first_session_text_35(HWND, char* buffer)
     return 1;
 }
 
-LRESULT get_session_kind(HWND window, SqlHandle handle)
-{
-    WPARAM cursor = 0;
-    HWND session = handle_window(handle, &cursor);
-    return session ? SendMessage(session, SESSION_GET_KIND, window, 0) : 0;
-}
+LRESULT get_session_kind(HWND window, SqlHandle handle) { return send_to_own_session(window, handle, SESSION_GET_KIND); }
 
 LRESULT session_get_text(HWND, SqlHandle handle, char* buffer)
 {

@@ -210,6 +210,27 @@ TEST_P(PanelChangesOnEachEngine, ADateBoxLeftAloneKeepsItsCentury)
     EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n") << "a date the user types is written";
 }
 
+// A key with a letter that Windows-1252 lacks reaches the panel as "?", so
+// the statements it keys match no row: the apply fails with the panel's
+// error, and the edited row shows again what the database holds.
+TEST_P(PanelChangesOnEachEngine, AChangeWhoseKeyMatchesNoRowFailsTheApply)
+{
+    open_panel("CREATE TABLE towns(id VARCHAR(10) PRIMARY KEY, name VARCHAR(20));"
+               "INSERT INTO towns VALUES ('A', 'Aachen');"
+               "INSERT INTO towns VALUES ('\xC5\x81', 'Lodz');",
+               "towns", {"id", "name"}, 2, 2);
+    ASSERT_EQ(value("p.id.2"), "?");
+    EXPECT_EQ(type("p.name.2", "changed"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 0);
+    EXPECT_EQ(panel_last_error(handle), PANEL_NO_ROW_MATCHED);
+    EXPECT_EQ(value("p.name.2"), "Lodz");
+    focus("p.name.2");
+    EXPECT_EQ(panel_delete_row(handle), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 0);
+    EXPECT_EQ(panel_last_error(handle), PANEL_NO_ROW_MATCHED);
+    EXPECT_EQ(tool("SELECT name FROM towns ORDER BY id;"), "Aachen\r\nLodz\r\n");
+}
+
 // The concurrency check compares the row with what the database held when
 // the row was first changed: a row that this panel updated before, with a
 // value the database keeps in another form (011 as 11), is no concurrent

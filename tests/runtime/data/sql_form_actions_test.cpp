@@ -229,6 +229,29 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateKeepsTheCenturyOfADateBoxLeftAlone)
     EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n");
 }
 
+// A key with a letter that Windows-1252 lacks reaches the form as "?", so
+// the statements it keys match no row: the update and the delete say so,
+// and the row stays on the form as the database holds it.
+TEST_P(SqlFormActionsOnEachEngine, AnUpdateOrDeleteWhoseKeyMatchesNoRowKeepsTheRowAndSaysSo)
+{
+    tool("CREATE TABLE towns(code VARCHAR(10) PRIMARY KEY, name VARCHAR(20));"
+         "INSERT INTO towns VALUES ('\xC5\x81od', 'Lodz');");
+    open_form(form_of({"code", "name"}), "TOWNS.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "code", "towns"), 1);
+    run(ActionCode::FormRequest);
+    ASSERT_EQ(value("code"), "?od");
+    set_value("name", "changed");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_NO_ROW_MATCHED);
+    EXPECT_EQ(value("name"), "Lodz");
+    run(ActionCode::FormDelete);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_NO_ROW_MATCHED);
+    EXPECT_EQ(panel()->row_count, 1);
+    EXPECT_EQ(value("code"), "?od");
+    EXPECT_EQ(tool("SELECT name FROM towns;"), "Lodz\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SqlFormActionsOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          znlsql_tests::engine_name);
 
