@@ -86,11 +86,18 @@ void dbf_record_to_form(HWND form_window)
     }
 }
 
-void dbf_form_to_record(HWND form_window)
+HWND dbf_form_to_record(HWND form_window)
 {
+    HWND refused = 0;
     int field = 0;
-    for (const FieldObject& object : field_objects(form_window))
-        dbf_put_field(command_slot, ++field, object_text(form_window, object).c_str());
+    int field_count = dbf_field_count(command_slot);
+    for (const FieldObject& object : field_objects(form_window)) {
+        // Boxes beyond the table's fields have nothing to store.
+        if (dbf_put_field(command_slot, ++field, object_text(form_window, object).c_str()) == 0 &&
+            field <= field_count && !refused)
+            refused = object.control ? object.control : form_window;
+    }
+    return refused;
 }
 
 int32_t dbf_locate_to_form(HWND form_window, int field, const char* value, int32_t first)
@@ -112,8 +119,15 @@ void dbf_system_command(HWND form_window, int, WORD code, NameOrId, const char* 
     if (command == ActionCode::DbOpen)
         dbf_open(second ? second : "");
     if (command == ActionCode::DbWrite && usable_dbf_slot(command_slot)) {
-        dbf_form_to_record(form_window);
-        dbf_write_record(command_slot);
+        // A record with a value its field refused is not written, as it
+        // would store the field's old value in place of the one shown: the
+        // user hears it and finds the focus on that box.
+        if (HWND refused = dbf_form_to_record(form_window)) {
+            MessageBeep(0);
+            SetFocus(refused);
+        } else {
+            dbf_write_record(command_slot);
+        }
     }
     for (const MoveCommand& move : move_commands)
         if (move.code == command && dbf_move(command_slot, move.letter) != 0)

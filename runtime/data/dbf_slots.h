@@ -70,9 +70,13 @@ std::string dbf_date_display(const std::string& stored);
 
 // Copies the record buffer of slot 1 into the form's Edit Boxes and Input
 // Boxes, taken in the order of the form record as fields 1, 2, ..., and
-// back.
+// back. Back, the result is the control window of the first box whose text
+// its field refuses (no date of the calendar, no logical value, a number
+// that does not fit), whose field keeps its old value; 0 when every
+// field took its box (a box without a control window that is refused
+// counts as the form window).
 void dbf_record_to_form(HWND form_window);
-void dbf_form_to_record(HWND form_window);
+HWND dbf_form_to_record(HWND form_window);
 
 // Texts between the Windows set and the OEM set of the tables (up to the
 // first NUL), and trailing blanks removed.

@@ -129,6 +129,35 @@ TEST_F(DbfForms, AnUntouchedDateKeepsItsCentury)
     EXPECT_NE(dbfread_rows("PEOPLE.DBF").find("datetime.date(1925, 6, 1)"), std::string::npos);
 }
 
+// A record with a value its field refuses would be written with that
+// field's old value: it is not written, a beep says so and the focus goes
+// to the box.
+TEST_F(DbfForms, ARecordWithAValueItsFieldRefusesIsNotWritten)
+{
+    date_order = 1;
+    date_separator = '.';
+    const std::string table = make_people();
+    const std::string before = dbfread_rows("PEOPLE.DBF");
+    open_form(form_source(table));
+    click("DBACCESS");
+    struct Case {
+        const char* box;
+        const char* text;
+    };
+    for (const Case& refused : {Case{"Fourth", "31.02.95"}, Case{"Second", "123456789"}, Case{"Third", "many"}}) {
+        SCOPED_TRACE(refused.box);
+        click("DBCUR");
+        type_into("First", "Robert");
+        type_into(refused.box, refused.text);
+        size_t beeps = platform::message_beeps().size();
+        click("DBWRITE");
+        EXPECT_EQ(platform::message_beeps().size(), beeps + 1);
+        EXPECT_EQ(GetFocus(), find_object_window(refused.box));
+    }
+    dbf_close_all();
+    EXPECT_EQ(dbfread_rows("PEOPLE.DBF"), before);
+}
+
 TEST_F(DbfForms, TheLastFormWindowClosesEveryTableAndIndex)
 {
     open_form();
