@@ -3,10 +3,12 @@
 // form's visible area, that holds the box's text and selection for one
 // copy, cut, paste, replacement or clear, and is destroyed after it.
 // Pasted characters are not tested against the input type; the number and
-// date layouts and template normalisation still apply to the result.
+// date layouts and template normalisation still apply to the result. A
+// paste that does not fit beeps.
 #include "controls/input_box_parts.h"
 
 #include "win/controls.h"
+#include "win/dialogs.h"
 #include "win/messages.h"
 
 #include <algorithm>
@@ -85,12 +87,26 @@ void paste_text(HWND box, InputBoxState& s, LPARAM replacement, bool is_replace)
     HWND edit = temporary_edit(box, s, from, to);
     if (!edit)
         return;
-    if (s.selection_active)
-        end_selection(box, s, from);
     if (is_replace)
         SendMessage(edit, EM_REPLACESEL, 0, replacement);
     else
         SendMessage(edit, WM_PASTE, 0, 0);
+    // A text that does not fit is cut, with a beep. A number or a date box
+    // always holds its full layout, which the pasted text overwrites; a
+    // number or a date longer than the box would be another value cut
+    // (12/10/1815 would read as 12/10/18, a date of another century), so
+    // it is refused whole.
+    int length = GetWindowTextLength(edit);
+    if (!is_numeric_or_date(s)) {
+        if (length > effective_max_length(s))
+            MessageBeep(0);
+    } else if (length - (s.length - (to - from)) > effective_max_length(s)) {
+        MessageBeep(0);
+        DestroyWindow(edit);
+        return;
+    }
+    if (s.selection_active)
+        end_selection(box, s, from);
     take_text(box, s, edit, s.length - to, 0);
 }
 

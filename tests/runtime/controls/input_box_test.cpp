@@ -269,6 +269,33 @@ TEST_F(InputBoxTest, TheClipboardExchangeGoesThroughTheBoxsRules)
     EXPECT_EQ(text_of(password), "abc");
 }
 
+// A paste that does not fit beeps: a text box keeps what fits, a number or
+// a date box refuses a value longer than itself, which cut would be
+// another one.
+TEST_F(InputBoxTest, APasteThatDoesNotFitBeeps)
+{
+    HWND date = make_box({.type = INPUT_DATE, .max_length = 8});
+    put_on_clipboard("01/02/03");
+    SendMessage(date, WM_PASTE, 0, 0);
+    EXPECT_EQ(text_of(date), "01/02/03");
+    EXPECT_EQ(beeps(), 0u);
+    SendMessage(date, EM_SETSEL, 0, MAKELPARAM(0, 8));
+    put_on_clipboard("12/10/1815");
+    SendMessage(date, WM_PASTE, 0, 0);
+    EXPECT_EQ(text_of(date), "01/02/03");
+    EXPECT_EQ(beeps(), 1u);
+    SendMessage(date, EM_REPLACESEL, 0, pointer_to_lparam("12/10/1815"));
+    EXPECT_EQ(text_of(date), "01/02/03");
+    EXPECT_EQ(beeps(), 2u);
+    DestroyWindow(date);
+
+    HWND text = make_box({.max_length = 5});
+    put_on_clipboard("abcdefg");
+    SendMessage(text, WM_PASTE, 0, 0);
+    EXPECT_EQ(text_of(text), "abcde");
+    EXPECT_EQ(beeps(), 3u);
+}
+
 TEST_F(InputBoxTest, FocusChangesArePostedToTheOwner)
 {
     HWND box = make_box({});
