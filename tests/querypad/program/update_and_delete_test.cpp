@@ -146,6 +146,39 @@ TEST_P(QueryPadUpdateAndDelete, ACellOfSlotOneDroppedOntoTheBinIsEmptiedInTheUpd
     }
 }
 
+// A condition typed over a cell of a slot's grid goes into that cell. Were
+// the keys to go elsewhere (the update form's value editor, which stores
+// into the values to set), the statement would change every row.
+TEST_P(QueryPadUpdateAndDelete, AConditionTypedIntoASlotCellGoesIntoThatCell)
+{
+    const struct {
+        const char* form;
+        const char* table;
+        const char* target;
+        const char* column;
+        bool is_update;
+    } forms[] = {{UPDATE_FORM, "emp", "update", "empno", true}, {DELETE_FORM, "orders", "delete", "orderno", false}};
+    for (const auto& change : forms) {
+        SCOPED_TRACE(change.form);
+        HWND form = open_on(change.table, change.target, change.form);
+        ASSERT_NE(form, 0);
+        const int16_t column = column_of(form, "table1", change.column);
+        driver.click_cell(change.form, "table1", 1, column);
+        for (BYTE digit : {'5', '0', '0', '1'})
+            driver.key(digit);
+        driver.key(VK_TAB).run();
+        EXPECT_EQ(cell(form, "table1", 1, column), "5001");
+        if (change.is_update) {
+            for (int16_t each = 1; each <= api_get_column_count(form, "table0"); ++each)
+                EXPECT_EQ(cell(form, "table0", 1, each), "") << "value of column " << each;
+            close(form);
+        }
+    }
+    press(driver.form(DELETE_FORM), "execute");
+    EXPECT_EQ(database->tool("select count(*) from orders where orderno <> 5001;"), "9\r\n");
+    EXPECT_EQ(database->tool("select count(*) from orders;"), "9\r\n");
+}
+
 TEST_P(QueryPadUpdateAndDelete, AnUpdateChangesExactlyTheRowsItsConditionsName)
 {
     ASSERT_EQ(database->tool("create table emp_before as select * from emp;"), "");
