@@ -1,6 +1,7 @@
 // LoadLibrary and the other module functions.
 #include "kernel/dos_handles.h"
 #include "kernel/dos_path.h"
+#include "kernel/library_image.h"
 #include "kernel/library_release.h"
 #include "kernel/module_table.h"
 #include "kernel/name_codec.h"
@@ -114,6 +115,8 @@ HINSTANCE WINAPI LoadLibrary(LPCSTR name)
     std::string host;
     if (unsigned error = locate_library(request, host))
         return static_cast<HINSTANCE>(error);
+    if (!is_whole_library_image(host))
+        return 11;
     void* library = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
         return 11;

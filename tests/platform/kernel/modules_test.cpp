@@ -1,10 +1,17 @@
 #include <windows.h>
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <elf.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,6 +30,23 @@ std::string profile(const char* key)
 int ProgramExport() { return 7; }
 const ModuleExport s_program_exports[] = {ZENDREL_EXPORT(1, ProgramExport)};
 ZENDREL_MODULE("OTHERNAME", s_program_exports, nullptr, nullptr);
+
+// Where the last byte that the loader maps from an ELF image ends.
+size_t loaded_end(const std::string& image)
+{
+    if (image.size() < sizeof(Elf64_Ehdr))
+        return 0;
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    size_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, image.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = std::max<size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
 
 } // namespace
 
@@ -103,6 +127,34 @@ TEST(Modules, LoadFailuresGiveErrorCodesBelow32)
     WriteProfileString("KTestDll", "refuse", "1");
     EXPECT_EQ(LoadLibrary("KTESTDLL.DLL"), 20);
     EXPECT_EQ(GetModuleHandle("KTESTDLL"), 0);
+}
+
+// A library file cut short (a copy that did not end) or no library at all
+// is refused with error 11; the loader must not map what the file lacks,
+// which ends the program with a bus error.
+TEST(Modules, ADamagedLibraryFileIsRefusedWithError11)
+{
+    std::ifstream whole(std::filesystem::path(ZENDREL_BINARY_DIR) / "bin" / "ktestdll.so", std::ios::binary);
+    const std::string image{std::istreambuf_iterator<char>(whole), {}};
+    ASSERT_GT(loaded_end(image), 8192u);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } files[] = {
+        {"empty", ""},
+        {"text", "not a library\n"},
+        {"half an ELF header", image.substr(0, 32)},
+        {"the header without its program headers", image.substr(0, 64)},
+        {"cut inside the first segment", image.substr(0, 3000)},
+        {"one byte short of its loaded part", image.substr(0, loaded_end(image) - 1)},
+    };
+    testing_support::TempDir dir;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        std::ofstream(dir.file("damaged.so"), std::ios::binary | std::ios::trunc) << file.bytes;
+        EXPECT_EQ(LoadLibrary(dir.dos_file("DAMAGED.DLL").c_str()), 11);
+        EXPECT_EQ(GetModuleHandle("DAMAGED"), 0);
+    }
 }
 
 TEST(Modules, TheProgramIsAModuleToo)
