@@ -586,8 +586,10 @@ void set_operand_line(int line)
 // A call is emitted once the parser has seen the token after its closing
 // parenthesis (or its name), which can stand on the next line: there the
 // call, and the store of its result after it, would share the next
-// statement's line and lose their stop to it.
-void set_call_line(int first, int line)
+// statement's line and lose their stop to it. The test of LOOP UNTIL is
+// emitted after the first token behind the loop: with that line, the stop
+// before the test would show the line after the loop while it repeats.
+void set_lines_from(int first, int line)
 {
     auto& e = g_emitter;
     if (!e.has_line_table || first < 0)

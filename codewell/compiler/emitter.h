@@ -96,9 +96,10 @@ void mark_statement(int index);
 void mark_last();
 void set_instruction_line(int index, int line);
 void set_operand_line(int line);
-// The instructions from `first` on (a call, its return point, its
-// write-backs) belong to the line that the call's last token ends on.
-void set_call_line(int first, int line);
+// The instructions from `first` on belong to `line`: a call, its return
+// point and its write-backs to the line that the call's last token ends on,
+// the test of LOOP UNTIL to the line of its UNTIL.
+void set_lines_from(int first, int line);
 void fix_push_line();
 void fix_store_lines();
 void finish_line_table();

@@ -293,13 +293,13 @@ field_path
 
 call_statement
     : CALL IDENTIFIER            { int from = next_instruction_index(); begin_sub_call($2.text); end_call();
-                                   set_call_line(from, $2.line); }
+                                   set_lines_from(from, $2.line); }
     | IDENTIFIER                 { int from = next_instruction_index(); begin_sub_call($1.text); end_call();
-                                   set_call_line(from, $1.line); }
+                                   set_lines_from(from, $1.line); }
     | CALL IDENTIFIER arguments  { int from = next_instruction_index(); pop_name();
-                                   finish_call_statement(s_popped.c_str()); set_call_line(from, $3.line); }
+                                   finish_call_statement(s_popped.c_str()); set_lines_from(from, $3.line); }
     | IDENTIFIER arguments       { int from = next_instruction_index(); pop_name();
-                                   finish_call_statement(s_popped.c_str()); set_call_line(from, $2.line); }
+                                   finish_call_statement(s_popped.c_str()); set_lines_from(from, $2.line); }
     ;
 
 if_statement
@@ -324,7 +324,7 @@ if_end
     ;
 
 do_statement
-    : do_head statement_list LOOP UNTIL condition              { end_do_until(); }
+    : do_head statement_list LOOP UNTIL condition              { end_do_until($4.line); }
     | do_head UNTIL condition { do_until_condition(); reset_expression_type(); } statement_list LOOP { end_do_loop(); }
     ;
 
@@ -441,7 +441,7 @@ operand
     | STRING_CONST               { emit_string_constant($1.text); }
     | IDENTIFIER                 { emit_variable_access($1.text, VariableAccess::Push, false); set_operand_line($1.line); }
     | IDENTIFIER arguments       { int from = next_instruction_index(); finish_operand_call();
-                                   set_call_line(from, $2.line); }
+                                   set_lines_from(from, $2.line); }
     | IDENTIFIER '.' { begin_field_path($1.text); } field_path
       { emit_field_access($1.text, VariableAccess::Push, false); set_operand_line($1.line); }
     | IDENTIFIER arguments '.' { begin_field_path(top_identifier_name()); } field_path

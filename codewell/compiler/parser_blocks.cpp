@@ -223,14 +223,14 @@ void begin_do()
     b().do_stack.push_back({++b().do_number, -1, last_instruction_index()});
 }
 
-void end_do_until()
+void end_do_until(int until_line)
 {
     auto& s = b().do_stack;
     if (s.empty())
         return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     auto d = s.back();
     s.pop_back();
-    emit_jump(Opcode::JUMP_IF_FALSE, d.top);
+    set_lines_from(emit_jump(Opcode::JUMP_IF_FALSE, d.top), until_line);
     if (has_exits(b().exit_do, d.number)) {
         emit_op(Opcode::LABEL, 0);
         patch_exits(b().exit_do, d.number, last_instruction_index());

@@ -44,7 +44,7 @@ void begin_while();
 void while_condition();
 void end_while();
 void begin_do();
-void end_do_until();
+void end_do_until(int until_line);
 void do_until_condition();
 void end_do_loop();
 void exit_do();

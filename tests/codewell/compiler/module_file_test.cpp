@@ -279,3 +279,16 @@ TEST_F(ModuleFile, ACallAtTheEndOfItsLineKeepsItsStop)
         EXPECT_EQ(stop_lines(text), expected);
     }
 }
+
+// The test of LOOP UNTIL is read with the first token after the loop; the
+// stop before it shows the LOOP UNTIL line, which runs next whether the
+// loop repeats or not, where it showed the line after the loop.
+TEST_F(ModuleFile, TheStopBeforeLoopUntilShowsItsLine)
+{
+    EXPECT_EQ(stop_lines("DECLARE SUB M()\nSUB M()\n i = 0\n DO\n  i = i + 1\n LOOP UNTIL i > 2\n y = 2\nEND SUB\n"),
+              (std::vector<int>{3, 5, 6, 8, 8}));
+    // With an EXIT DO: the jump out shows the line after the loop, END IF the LOOP UNTIL line.
+    EXPECT_EQ(stop_lines("DECLARE SUB M()\nSUB M()\n DO\n  i = i + 1\n  IF i > 5 THEN\n   EXIT DO\n  END IF\n"
+                         " LOOP UNTIL i > 2\n y = 2\nEND SUB\n"),
+              (std::vector<int>{4, 5, 9, 8, 10, 10}));
+}
