@@ -95,6 +95,25 @@ bool read_stop(int instruction, LineEntry* entry)
     return entry->source_file < tables->source_file_count;
 }
 
+// Whether a stop shows the SUB or FUNCTION line of one of the module's
+// procedures, as the stop of a call statement does: it takes the line of
+// the procedure's entry, where no statement stands.
+bool shows_procedure_head(const LineEntry& stop)
+{
+    const ModuleDebugTables* tables = current_debug_tables();
+    const auto* procedures = static_cast<const ProcedureRecord*>(GlobalLock(tables->procedures));
+    if (!procedures)
+        return false;
+    bool is_head = false;
+    for (int i = 0; i < tables->procedure_count && !is_head; ++i) {
+        LineEntry entry{};
+        is_head = procedures[i].library_text == 0 && read_stop(procedures[i].entry, &entry) &&
+                  entry.line == stop.line && entry.source_file == stop.source_file;
+    }
+    GlobalUnlock(tables->procedures);
+    return is_head;
+}
+
 void on_stopped(HWND frame, LPARAM lparam)
 {
     DebugState& d = state();
@@ -110,9 +129,12 @@ void on_stopped(HWND frame, LPARAM lparam)
         open_source_file(frame, name.c_str());
         bool is_below = entry.line > g_editor.visible_lines;
         refresh_margin_marks(is_below ? entry.line - 1 - lines_above_stop : -1);
-        // The runtime steps once more, so that the stop shows at the
-        // following statement of the file now shown.
-        SendMessage(frame, WM_COMMAND, IDM_TRACE_STEP, 0);
+        // A call that enters the file stops at the procedure's head: the
+        // runtime steps once more, so that the stop shows at its first
+        // statement. Any other stop there (a function's first statement, the
+        // statement after a return, a breakpoint) shows what runs next.
+        if (shows_procedure_head(entry))
+            SendMessage(frame, WM_COMMAND, IDM_TRACE_STEP, 0);
     }
     show_current_line(source_scroll_position());
 }

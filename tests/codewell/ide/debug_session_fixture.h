@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        write("HELP.INC", dos_lines(helper_include));
+        write("HELP.INC", dos_lines(m_include));
         write("PROG.ZNS", dos_lines(m_program));
         write("PROG.FRM", program_form);
         ASSERT_EQ(testing_support::wait_for_exit(testing_support::start_program(
@@ -178,8 +178,10 @@ protected:
         return set;
     }
 
-    // The source of PROG.ZNS; a test of its own program sets it before SetUp.
+    // The sources of PROG.ZNS and HELP.INC; a test of its own program sets them
+    // before SetUp.
     const char* m_program = program_source;
+    const char* m_include = helper_include;
     struct StartedRuntime {
         HINSTANCE instance;
         int pid;

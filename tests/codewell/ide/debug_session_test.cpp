@@ -134,7 +134,7 @@ TEST_F(DebugSession, BreakpointsSetOneBitPerLineAndGoStopsAtThem)
     ASSERT_EQ(caption(), titled_caption("PROG.ZNS"));
 
     debug_command(IDM_GO);
-    ASSERT_TRUE(wait_stop(4, true)) << "the stop at the include file's line 3 steps on to the next statement";
+    ASSERT_TRUE(wait_stop(3, true)) << "the breakpoint at the include file's line 3 stops before it runs";
 
     in_dialog([&] { command(IDM_BREAKPOINT); },
               [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDC_BREAK_CLEAR_ALL, 0); }, IDOK);
@@ -519,4 +519,70 @@ TEST_F(TourSession, TraceStepShowsEveryStopOfLoopsConditionsAndCalls)
     }
     EXPECT_EQ(shown, (std::vector<int>{8,  10, 11, 12, 9,  11, 12, 9,  13, 15, 16, 17, 18, 19, 19, 18,
                                        19, 19, 18, 20, 5,  6,  6,  20, 21, 22, 23, 23}));
+}
+
+namespace {
+
+const char* const counting_include = "DECLARE FUNCTION Dbl%(v%)\n" // 1
+                                     "DECLARE SUB Bump(n%)\n"      // 2
+                                     "FUNCTION Dbl%(v%)\n"         // 3
+                                     " w% = v% + 1\n"              // 4
+                                     " Dbl% = w% * 2\n"            // 5
+                                     "END FUNCTION\n"              // 6
+                                     "SUB Bump(n%)\n"              // 7
+                                     " n% = n% + 1\n"              // 8
+                                     "END SUB\n";                  // 9
+const char* const calling_program = "$INCLUDE: \"HELP.INC\"\n"     // 1
+                                    "DECLARE SUB Start(e)\n"       // 2
+                                    "DECLARE SUB Again(e)\n"       // 3
+                                    "SUB Start(e)\n"               // 4
+                                    " a% = 1\n"                    // 5
+                                    " b% = 1 + Dbl%(a%)\n"         // 6
+                                    " CALL Bump(a%)\n"             // 7
+                                    " z = 9\n"                     // 8
+                                    "END SUB\n"                    // 9
+                                    "SUB Again(e)\n"               // 10
+                                    "END SUB\n";                   // 11
+
+class IncludeCallSession : public DebugSession {
+protected:
+    void SetUp() override
+    {
+        m_program = calling_program;
+        m_include = counting_include;
+        DebugSession::SetUp();
+    }
+};
+
+} // namespace
+
+// Stepping into the include file shows each of its statements: a function
+// called inside an expression stops first at its first statement, a SUB
+// called by CALL at its SUB line, from which the editor steps on by itself;
+// back in the main source the stop shows the caller's line, and after a
+// CALL the statement that follows, before they run.
+TEST_F(IncludeCallSession, TraceStepShowsEveryStatementOfTheIncludeFileAndBack)
+{
+    debug_command(IDM_TRACE_STEP);
+    const std::string main_source = titled_caption("PROG.ZNS");
+    const std::string include = titled_caption("HELP.INC");
+    auto is_head = [&] { return caption() == include && g_editor.debug.stopped_line == 7; };
+    std::vector<std::string> shown;
+    int last_instruction = -1;
+    for (int step = 0; step < 30; ++step) {
+        ASSERT_TRUE(wait_until([&] {
+            return (g_editor.debug.stopped_line && g_editor.debug.stopped_instruction != last_instruction && !is_head()) ||
+                   has_box("Script Terminated Normally !");
+        })) << testing::PrintToString(shown);
+        if (has_box("Script Terminated Normally !"))
+            break;
+        last_instruction = g_editor.debug.stopped_instruction;
+        ASSERT_EQ(marked('>'), std::vector<int>{g_editor.debug.stopped_line});
+        shown.push_back((caption() == main_source ? "" : caption() == include ? "INC " : "? ") +
+                        std::to_string(g_editor.debug.stopped_line));
+        answer({IDOK});
+        debug_command(IDM_TRACE_STEP);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"5", "6", "INC 4", "INC 5", "INC 6", "INC 6", "6", "7", "INC 8",
+                                               "INC 9", "INC 9", "8", "9", "9"}));
 }
