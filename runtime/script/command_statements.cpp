@@ -142,12 +142,10 @@ bool run_command_statement(ScriptRun* run, WORD code)
         wait_for_form_close(run->window);
     if (hands_over && modal && debug_mode)
         debugger_takes_back(run, saved, true);
-    // A form window destroyed meanwhile (by a message that a nested loop
-    // dispatched) has freed its scripts: its run cannot go on.
-    bool window_gone = run->own_window && !IsWindow(run->own_window);
-    if ((statement && statement->ends_run) || window_gone) {
+    if (statement && statement->ends_run) {
         run->index = -1;
         run->ended_by_command = true;
     }
+    end_run_if_window_gone(run);
     return true;
 }

@@ -302,7 +302,10 @@ bool call_function(ScriptRun* run, WORD code)
 {
     if (code == code_of(BuiltinCode::SetCurrentForm))
         return switch_form(run);
-    return call_builtin_function(run, code);
+    if (!call_builtin_function(run, code))
+        return false;
+    end_run_if_window_gone(run);
+    return true;
 }
 
 // The operators tested most often, while both operands are "N", are done in
@@ -369,7 +372,11 @@ bool execute(ScriptRun* run, const Instruction& ins)
     case Opcode::POP: return vm_drop_entry(run->stack) >= 0 || stack_empty(run);
     case Opcode::PUSH_INT: return addressed() && push_scalar<int16_t>(run, operand, opcode);
     case Opcode::STORE_INT: return addressed() && store_scalar<int16_t>(run, operand);
-    case Opcode::CALL_DLL: return call_dll_procedure(run, ins.operand);
+    case Opcode::CALL_DLL:
+        if (!call_dll_procedure(run, ins.operand))
+            return false;
+        end_run_if_window_gone(run);
+        return true;
     case Opcode::PUSH_BYTE: return addressed() && push_scalar<uint8_t>(run, operand, opcode);
     case Opcode::STORE_BYTE: return addressed() && store_scalar<uint8_t>(run, operand);
     case Opcode::PUSH_ADDRESS: return addressed() && push_address(run, operand);
@@ -440,6 +447,14 @@ void close_script_run(ScriptRun* run, const ScriptModule& module)
     run->code = nullptr;
     run->constants = run->variables = nullptr;
     run->fast.reset();
+}
+
+void end_run_if_window_gone(ScriptRun* run)
+{
+    if (run->own_window && !IsWindow(run->own_window)) {
+        run->index = -1;
+        run->ended_by_command = true;
+    }
 }
 
 namespace {

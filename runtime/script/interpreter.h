@@ -67,8 +67,8 @@ struct ScriptRun {
     HWND own_window;
     int own_object;
     std::string fault;  // why the run ended early, empty after a clean end
-    // CHAIN or CLOSE ended the run: the runs of the modules that called this
-    // one end as well.
+    // CHAIN, CLOSE or the end of its form window ended the run: the runs of
+    // the modules that called this one end as well.
     bool ended_by_command;
     // Where the run's calls begin in the chain of procedure calls
     // (call_chain.h).
@@ -91,6 +91,11 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
                      HWND window, int object);
 // Unlocks what open_script_run locked.
 void close_script_run(ScriptRun* run, const ScriptModule& module);
+
+// A form window destroyed while an instruction ran (by a close it sent, or
+// that a nested loop dispatched) has freed the scripts it held: its run
+// cannot go on, and the runs of the modules that called it end as well.
+void end_run_if_window_gone(ScriptRun* run);
 
 // Runs from run->index until it is -1. 1 after a clean end; 0 after a fault,
 // with run->fault saying why.

@@ -60,6 +60,9 @@ protected:
                        "DECLARE SUB TimerEvent(e)\nSUB TimerEvent(e)\n x = SetVal(\"Timer\", e)\nEND SUB\n"
                        "DECLARE SUB Move_On(e, a$)\nSUB Move_On(e, a$)\n CHAIN(a$)\n x = SetVal(\"After chain\", 1)\nEND SUB\n"
                        "DECLARE SUB Linger()\nSUB Linger()\n DELAY(50)\n x = SetVal(\"Lingered\", 1)\nEND SUB\n"
+                       "DECLARE SUB Shut()\nSUB Shut()\n r = SendMessage(WinGetHandle(\"\"), 16, 0, 0)\n"
+                       " x = SetVal(\"Shut\", 1)\nEND SUB\n"
+                       "DECLARE SUB Ask()\nSUB Ask()\n r = MsgBox(\"Go on?\", \"Ask\", 0)\n x = SetVal(\"Asked\", 1)\nEND SUB\n"
                        "SUB Modal(e, a$)\n x = SetVal(\"After\", 0)\n MODALPOPUP(a$)\n"
                        " x = SetVal(\"After\", 1)\nEND SUB\n");
         compile_script(dir, "FIELDS", "DECLARE SUB Check_Field()\nSUB Check_Field()\n x = SetVal(\"Field\", 1)\nEND SUB\n");
@@ -251,6 +254,22 @@ TEST_F(FormScripts, ARunEndsWhenItsFormWindowIsDestroyedDuringACommand)
     EXPECT_EQ(run_script_procedure(form, order, 0, "", "", "Linger", 1, nullptr, nullptr), 1);
     EXPECT_FALSE(IsWindow(form)) << "the delay dispatched the close";
     EXPECT_LT(find_global_var("Lingered"), 0) << "the run did not go on with the freed script";
+}
+
+// A built-in that sends its form a close, or waits in a loop that
+// dispatches one, leaves the run without its script as well.
+TEST_F(FormScripts, ARunEndsWhenItsFormWindowIsDestroyedDuringABuiltIn)
+{
+    EXPECT_EQ(run_script_procedure(form, order, 0, "", "", "Shut", 1, nullptr, nullptr), 1);
+    EXPECT_FALSE(IsWindow(form)) << "the built-in sent the close";
+    EXPECT_LT(find_global_var("Shut"), 0) << "the run did not go on with the freed script";
+
+    form = create_form_window(main_window, dir.dos_file("ORDERS.ZNL").c_str(), FORM_OPEN_START);
+    ASSERT_NE(form, 0);
+    PostMessage(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run_script_procedure(form, order, 0, "", "", "Ask", 1, nullptr, nullptr), 1);
+    EXPECT_FALSE(IsWindow(form)) << "the message box's wait dispatched the close";
+    EXPECT_LT(find_global_var("Asked"), 0);
 }
 
 TEST_F(FormScripts, ChainEndsTheRunAndTheWindowThenShowsTheOtherForm)
