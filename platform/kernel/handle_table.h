@@ -15,7 +15,9 @@
 // that its slots are smaller: tables of many small records are walked whole.
 //
 // Invariants: every handle on m_free names a slot that was free when it was
-// pushed; a slot taken since (by allocate_run) is skipped when popped.
+// pushed; a slot taken since (by allocate_run) is skipped when popped. Until
+// allocate_run takes a slot below the end, every handle on m_free names a
+// free slot, and handles are taken from it without a look at their slots.
 #pragma once
 
 #include <array>
@@ -83,7 +85,7 @@ public:
             }
             index = m_free.back();
             m_free.pop_back();
-            if (!slot(index))
+            if (!m_free_may_hold_taken || !slot(index))
                 break;
         }
         uint16_t handle = take(index, std::move(value));
@@ -105,7 +107,7 @@ public:
         for (uint32_t k = 0; k < count;) {
             if (free_end > 0) {
                 uint16_t index = m_free[--free_end];
-                if (!slot(index))
+                if (!m_free_may_hold_taken || !slot(index))
                     handles[k++] = static_cast<uint16_t>(index + m_base);
             } else if (size < m_capacity) {
                 handles[k++] = static_cast<uint16_t>(size++ + m_base);
@@ -133,12 +135,17 @@ public:
         uint32_t run = 0;
         for (uint32_t i = 0; i < m_size; ++i) {
             run = slot(i) ? 0 : run + 1;
-            if (run == count)
+            if (run == count) {
+                m_free_may_hold_taken = true;
                 return take_run(i + 1 - count, count, value);
+            }
         }
         uint32_t start = m_size - run;
         if (start + count > m_capacity)
             return 0;
+        // The free slots taken below the end are on m_free.
+        if (run > 0)
+            m_free_may_hold_taken = true;
         grow_to(start + count);
         return take_run(start, count, value);
     }
@@ -263,6 +270,7 @@ private:
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     uint32_t m_size = 0; // slots that exist, live or free
     std::vector<uint16_t> m_free;
+    bool m_free_may_hold_taken = false; // whether allocate_run took a slot that m_free names
     uint32_t m_capacity;
     uint16_t m_base;
     uint32_t m_live = 0;

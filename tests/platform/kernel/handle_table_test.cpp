@@ -51,6 +51,44 @@ TEST(HandleTable, RunsAreConsecutiveAndSkipTakenSlots)
     EXPECT_EQ(table.allocate(9), a);
 }
 
+// A run takes freed slots that the free stack still names: the handles
+// taken one at a time or many at once afterwards are other ones.
+TEST(HandleTable, ARunThatTakesFreedSlotsLeavesThemTakenForLaterAllocations)
+{
+    const struct {
+        const char* name;
+        uint16_t made;
+        std::vector<uint16_t> freed;
+        uint16_t run_start; // of a run of two
+    } cases[] = {
+        {"a run inside the table", 4, {2, 3}, 2},
+        {"a run that grows the table", 3, {3}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandleTable<int> table(16);
+        for (uint16_t i = 1; i <= c.made; ++i)
+            ASSERT_EQ(table.allocate(i), i);
+        for (uint16_t h : c.freed)
+            table.release(h);
+        ASSERT_EQ(table.allocate_run(2, 7), c.run_start);
+        std::vector<uint16_t> live;
+        for (uint16_t h = 1; h <= 16; ++h)
+            if (table.get(h))
+                live.push_back(h);
+        uint16_t handles[3] = {table.allocate(8)};
+        ASSERT_TRUE(table.take_handles(2, handles + 1));
+        table.place(handles[1], 9);
+        table.place(handles[2], 9);
+        for (uint16_t h : handles) {
+            EXPECT_NE(h, 0);
+            EXPECT_EQ(std::count(live.begin(), live.end(), h), 0) << h << " was live already";
+            live.push_back(h);
+        }
+        EXPECT_EQ(table.live_count(), live.size());
+    }
+}
+
 TEST(HandleTable, ReferencesSurviveGrowth)
 {
     HandleTable<int> table;
