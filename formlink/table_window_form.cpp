@@ -40,14 +40,18 @@ bool is_joined_field(HWND window, int item)
 }
 
 // The joins of a closing window go, with their buttons; the other end's
-// field stays chosen only when it is a key of a window still listed.
+// field stays chosen only when it is a key of a window still listed. The
+// design area paints again without their lines, which run where no window
+// covered them.
 void drop_joins_of(HWND window)
 {
     DesignerState& d = designer();
+    bool has_dropped = false;
     for (int i = 0; i < d.join_capacity; ++i) {
         JoinRecord* join = join_at(i);
         if (!join->in_use || (join->source_window != window && join->destination_window != window))
             continue;
+        has_dropped = true;
         join->in_use = 0;
         join->has_button = 0;
         if (join->button_window)
@@ -61,6 +65,8 @@ void drop_joins_of(HWND window)
         if (!keeps_key)
             remove_selected_field(other, other_item);
     }
+    if (has_dropped)
+        invalidate_design_area();
 }
 
 void table_window_closing(HWND window)

@@ -201,4 +201,37 @@ TEST_F(DesignAreaPainter, TheLabelIsWrittenUnderTheLinesMiddle)
     EXPECT_GT(dark_pixels(capture()), 20);
 }
 
+// The links of a window that closes, alone or in a Clear, leave the design
+// area with it: the line between the windows, where no window covered it,
+// is painted over too.
+struct WindowGoing {
+    const char* name;
+    void (*close)(FormDriver& driver, HWND window);
+};
+const WindowGoing windows_going[] = {
+    {"closed", [](FormDriver& driver, HWND window) {
+         driver.then([=] { PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0); });
+     }},
+    {"cleared", [](FormDriver& driver, HWND) { command(driver, "ID_WINCLEAR"); }},
+};
+void PrintTo(const WindowGoing& going, std::ostream* out) { *out << going.name; }
+
+class DesignAreaWithoutTheLink : public DesignAreaPainter, public testing::WithParamInterface<WindowGoing> {};
+
+TEST_P(DesignAreaWithoutTheLink, KeepsNoLineOfIt)
+{
+    place(420, 100, 40, 100);
+    RECT r = client_rect_of(emp), t = client_rect_of(dept);
+    int y = r.bottom - (r.bottom - r.top) / 2;
+    int x = t.right + 30;
+    ASSERT_EQ(capture().at(x, y), BLACK);
+    GetParam().close(driver, dept);
+    driver.run();
+    EXPECT_FALSE(IsWindow(dept));
+    EXPECT_NE(capture().at(x, y), BLACK);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhenItsWindowGoes, DesignAreaWithoutTheLink, testing::ValuesIn(windows_going),
+                         [](const testing::TestParamInfo<WindowGoing>& info) { return std::string(info.param.name); });
+
 } // namespace
