@@ -201,13 +201,18 @@ TEST_P(PanelChangesOnEachEngine, ADateBoxLeftAloneKeepsItsCentury)
     session = connect();
     handle = panel_access(form, 1, "b", session, "id", "born");
     ASSERT_EQ(panel_request(handle), 1);
-    ASSERT_EQ(value("b.day"), "12/10/18");
+    ASSERT_EQ(value("b.day"), "12/10/15") << "the date box shows the last two digits of the year";
     EXPECT_EQ(type("b.name", "Ada L"), 1);
     EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
     EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t1815-12-10\r\n");
     EXPECT_EQ(type("b.day", "12/10/25"), 1);
     EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
     EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n") << "a date the user types is written";
+    // In year-month-day order the century leaves the front.
+    date_order = 2;
+    ASSERT_EQ(panel_rerun(handle), 1);
+    EXPECT_EQ(value("b.day"), "25/12/10");
+    date_order = 0;
 }
 
 // A key with a letter that Windows-1252 lacks reaches the panel as "?", so

@@ -220,13 +220,14 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateKeepsTheCenturyOfADateBoxLeftAlone)
     ASSERT_EQ(connect(), 1);
     ASSERT_EQ(run(ActionCode::SqlAccess, "id", "born"), 1);
     run(ActionCode::FormRequest);
-    ASSERT_EQ(value("day"), "12/10/18");
+    ASSERT_EQ(value("day"), "12/10/15") << "the date box shows the last two digits of the year";
     set_value("name", "Ada L");
     EXPECT_EQ(run(ActionCode::FormUpdate), 1);
     EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t1815-12-10\r\n");
     set_value("day", "12/10/25");
     EXPECT_EQ(run(ActionCode::FormUpdate), 1);
     EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n");
+    EXPECT_EQ(value("day"), "12/10/25") << "the row read back shows the year it was given";
 }
 
 // A key with a letter that Windows-1252 lacks reaches the form as "?", so
