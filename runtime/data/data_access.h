@@ -499,8 +499,9 @@ int panel_set_options(DWORD handle, int options);
 int panel_cancel(DWORD handle);
 
 // The panel's last error when a value typed for a column written without
-// quotes (a number column) is no number outside query by form: the
-// statement that needed it was not sent. The library's own statuses are
+// quotes (a number column) is no number outside query by form, or a date
+// field's value for a date column is no date: the statement that needed it
+// was not sent. The library's own statuses are
 // -1 to -29, the engines' positive.
 inline constexpr LONG PANEL_VALUE_NOT_A_NUMBER = -100;
 // The panel's last error when an update or a delete that the session ran

@@ -7,14 +7,16 @@
 // to its cell of the row table ("'~name(row,column)~'"), which the
 // statement text rules send as its own text (a host variable when long).
 // Values are quoted without a length limit, their apostrophes doubled. A
-// non-empty value of a column written without quotes must be a number, or
-// the statement is refused. Binary columns, which rows show as hexadecimal
+// non-empty value of a column written without quotes must be a number, and
+// a date field's value for a date column a date, or the statement is
+// refused. Binary columns, which rows show as hexadecimal
 // text, are neither inserted nor updated.
 #include "data/panels.h"
 
 #include "controls/controls.h"
 #include "object_styles.h"
 #include "shell/shell.h"
+#include "znlsql/znlsql.h"
 
 #include <algorithm>
 #include <optional>
@@ -40,6 +42,26 @@ std::string sql_quoted(const std::string& value)
     return out + "'";
 }
 
+// Whether the value, taken from a date field into a date column, is no
+// date: taking the line's values wrote a date in the session's form
+// (YYYY-MM-DD, a time after it), and left a text that is no date (12/31/99
+// in day-month order, a date half typed) as it was shown.
+bool is_refused_date(PanelRecord* panel, int row, int column, const std::string& value)
+{
+    if (!znlsql_type_is_date(panel->session_kind, panel_columns(panel)[column].sql_type))
+        return false;
+    const BoundObject* bound = line_object(panel, column, std::max(0, line_of_row(panel, row)));
+    int index = bound ? object_index_of(panel->form_window, bound->id) : -1;
+    if (index < 0 || !is_date_field(panel->form_window, index))
+        return false;
+    auto digits = [&](size_t from, size_t count) {
+        return std::all_of(value.begin() + static_cast<long>(from), value.begin() + static_cast<long>(from + count),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return value.size() < 10 || !digits(0, 4) || value[4] != '-' || !digits(5, 2) || value[7] != '-' ||
+           !digits(8, 2);
+}
+
 // The value of the cell (row, column + 1) as the statement writes it: false
 // when it is refused.
 bool statement_value(HWND form_window, PanelRecord* panel, int row, int column, std::string* out)
@@ -56,7 +78,7 @@ bool statement_value(HWND form_window, PanelRecord* panel, int row, int column, 
     }
     if (!column_is_unquoted(panel, column)) {
         *out = sql_quoted(value);
-        return true;
+        return !is_refused_date(panel, row, column, value);
     }
     *out = trimmed(value);
     return is_sql_number(out->c_str());

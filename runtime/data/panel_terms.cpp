@@ -196,17 +196,19 @@ std::string object_value(HWND form_window, const BoundObject& bound, int index, 
 
 // The date between the quotes of a date term ("='...'", or after a typed
 // operator "> '...'") rewritten from the display order into the session's
-// form.
-void convert_date_term(HWND form_window, const PanelRecord& panel, std::string* term)
+// form: false when it is no date, the term left as it was.
+bool convert_date_term(HWND form_window, const PanelRecord& panel, std::string* term)
 {
     size_t open = term->find('\'');
     if (open == std::string::npos || term->size() < open + 2 || term->back() != '\'')
-        return;
+        return false;
     std::string date = term->substr(open + 1, term->size() - open - 2);
     std::vector<char> text(date.begin(), date.end());
     text.resize(date.size() + OBJECT_TEXT_SIZE, '\0');
-    session_date_from_display(form_window, panel.query_session, date_order, text.data(), text.size());
+    if (!session_date_from_display(form_window, panel.query_session, date_order, text.data(), text.size()))
+        return false;
     *term = term->substr(0, open + 1) + std::string(text.data()) + "'";
+    return true;
 }
 
 
@@ -368,7 +370,11 @@ int build_where_term(PanelRecord* panel, int column, std::string* term, int quer
     // well: as shown, ">12/31/20" would compare as text, or as a date of
     // another order.
     bool holds_date = (kind == LITERAL_PLAIN && term->size() > EMPTY_DATE_TERM_LENGTH) || kind == LITERAL_OPERATOR;
-    if (holds_date && is_date_field(form_window, index))
-        convert_date_term(form_window, *panel, term);
+    // Outside query by form a date field's value that is no date (12/31/99
+    // in day-month order, a date half typed) is refused: the statement would
+    // store the text as it is shown, which SQLite keeps in a date column.
+    if (holds_date && is_date_field(form_window, index) && !convert_date_term(form_window, *panel, term) &&
+        !query_mode)
+        return TERM_REFUSED;
     return TERM_PLAIN;
 }

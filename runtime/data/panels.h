@@ -396,7 +396,8 @@ inline constexpr int TERM_REFUSED = -1;
 // The term of the column's object on the line (its last object when the
 // column has fewer), read by kind and written by the column's type, into
 // *term ("" for no term). Outside query mode, a value for an unquoted
-// column that is no number is refused.
+// column that is no number is refused, and so is a date field's value for
+// a date column that is no date.
 int build_where_term(PanelRecord* panel, int column, std::string* term, int query_mode, int line);
 
 // Results of to_sql_literal: an operator was typed, a like pattern, a

@@ -208,6 +208,13 @@ TEST_P(PanelChangesOnEachEngine, ADateBoxLeftAloneKeepsItsCentury)
     EXPECT_EQ(type("b.day", "12/10/25"), 1);
     EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
     EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n") << "a date the user types is written";
+    // A text that is no date in month-day order is refused, not stored as
+    // it is shown.
+    EXPECT_EQ(type("b.day", "31/12/99"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 0);
+    EXPECT_EQ(panel_last_error(handle), PANEL_VALUE_NOT_A_NUMBER);
+    EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n");
+    EXPECT_EQ(value("b.day"), "12/10/25") << "the row shows the database's date again";
     // In year-month-day order the century leaves the front.
     date_order = 2;
     ASSERT_EQ(panel_rerun(handle), 1);

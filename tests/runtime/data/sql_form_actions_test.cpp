@@ -227,7 +227,17 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateKeepsTheCenturyOfADateBoxLeftAlone)
     set_value("day", "12/10/25");
     EXPECT_EQ(run(ActionCode::FormUpdate), 1);
     EXPECT_EQ(tool("SELECT name, day FROM born;"), "Ada L\t2025-12-10\r\n");
-    EXPECT_EQ(value("day"), "12/10/25") << "the row read back shows the year it was given";
+    // A date box's text that is no date in month-day order is refused, not
+    // stored as it is shown.
+    set_value("day", "31/12/99");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
+    EXPECT_EQ(value("day"), "12/10/25") << "the page shows the database's date again";
+    set_value("id", "2");
+    set_value("day", "31/12/99");
+    run(ActionCode::FormInsert);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
+    EXPECT_EQ(tool("SELECT id, name, day FROM born;"), "1\tAda L\t2025-12-10\r\n");
 }
 
 // A key with a letter that Windows-1252 lacks reaches the form as "?", so
