@@ -1,9 +1,11 @@
 // A table's current cell edited in an editor object of the same form: the
 // cell shown in the editor, the editor's text written back, the caret and
 // empty entries.
+#include "list_fields.h"
 #include "list_transfer.h"
 
 #include "native_api.h"
+#include "win/dialogs.h"
 
 #include <cstring>
 
@@ -73,6 +75,11 @@ int16_t editor_to_cell(HWND window, const char* editor, const char* table)
         return 0;
     char text[TEXT_SIZE];
     read_editor(window, editor, text);
+    if (!fits_one_cell(text)) {
+        MessageBeep(0);
+        api_setfocus(window, editor);
+        return 0;
+    }
     api_set_value(window, table, text, cell.row, cell.column);
     if (cell.row == 1)
         fit_column_width(window, table, cell.column);

@@ -12,6 +12,7 @@
 #include "builder_handover.h"
 #include "builder_utilities.h"
 #include "dialect_rules.h"
+#include "list_fields.h"
 #include "object_text.h"
 #include "select_generator.h"
 
@@ -162,11 +163,9 @@ bool begins_with_sub_query(const char* text)
 // cell (a TAB or the data separator) or is too long for one.
 bool condition_fits_a_cell(std::string& text)
 {
-    if (text.size() >= TEXT_SIZE)
+    if (text.size() >= TEXT_SIZE || !fits_one_cell(text.c_str()))
         return false;
     for (char& c : text) {
-        if (c == '\t' || (data_separator != '\0' && c == data_separator))
-            return false;
         if (c == '\r' || c == '\n')
             c = ' ';
     }

@@ -7,6 +7,7 @@
 #include "builder_hooks.h"
 #include "change_forms.h"
 #include "change_steps.h"
+#include "list_fields.h"
 #include "list_transfer.h"
 #include "object_text.h"
 #include "select_generator.h"
@@ -15,6 +16,7 @@
 
 #include "native_api.h"
 #include "shell/shell.h"
+#include "win/dialogs.h"
 
 #include <string>
 #include <utility>
@@ -113,7 +115,7 @@ void open_form(HWND window)
 
 // The value of "input" into the current cell, and on to the next cell: the
 // next column, else the first of the next row, which is added after the
-// last one.
+// last one. A value that would not stay one cell is refused with a beep.
 void store_and_move_on(HWND window)
 {
     int16_t row = api_get_current_row(window, GRID);
@@ -121,7 +123,13 @@ void store_and_move_on(HWND window)
     int16_t columns = api_get_column_count(window, GRID);
     if (column < 1 || columns < 1)
         return;
-    api_set_value(window, GRID, object_text(window, INPUT).c_str(), row, column);
+    std::string value = object_text(window, INPUT);
+    if (!fits_one_cell(value.c_str())) {
+        MessageBeep(0);
+        api_setfocus(window, INPUT);
+        return;
+    }
+    api_set_value(window, GRID, value.c_str(), row, column);
     fit_column_width(window, GRID, column);
     if (column < columns) {
         ++column;

@@ -43,6 +43,15 @@ int16_t pick_list_field(const char* text, int16_t field, char* buffer)
     return static_cast<int16_t>(length);
 }
 
+bool fits_one_cell(const char* text)
+{
+    for (; *text; ++text) {
+        if (is_separator(*text))
+            return false;
+    }
+    return true;
+}
+
 int16_t read_list_field(HWND window, const char* object, int16_t row, int16_t field, char* buffer)
 {
     buffer[0] = '\0';

@@ -20,3 +20,8 @@ int16_t read_list_field(HWND window, const char* object, int16_t row, int16_t fi
 // Field `field` (from 1) of the text into the buffer of 256 bytes: the part
 // after field - 1 TABs or data separators up to the next one. Its length.
 int16_t pick_list_field(const char* text, int16_t field, char* buffer);
+
+// Whether the text stays one cell when written into a table: it holds no
+// TAB and no data separator, which would end the cell there and spread the
+// rest over the cells after it.
+bool fits_one_cell(const char* text);

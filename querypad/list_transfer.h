@@ -72,7 +72,8 @@ int16_t insert_empty_item(HWND window, const char* list, int16_t position);
 int16_t cell_to_editor(HWND window, const char* table, const char* editor);
 // When the table has a current column: the editor's text replaces the
 // current cell, the column is fitted when the current row is 1, and the
-// editor takes the focus.
+// editor takes the focus. A text that would not stay one cell
+// (fits_one_cell) is refused with a beep: 0, the cell as it was.
 int16_t editor_to_cell(HWND window, const char* editor, const char* table);
 // editor_to_cell, then the current cell moves to the next column of its row
 // (column 1 after the last), and the editor, emptied, shows that cell.

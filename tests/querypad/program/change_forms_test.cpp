@@ -158,6 +158,31 @@ TEST_P(QueryPadChangeForms, TypedRowsAreStoredAsTypedAndTheResultWindowShowsTheT
     expect_result_window_shows("customer");
 }
 
+// A cell of a grid ends at the data separator: a value holding one would
+// spread over the next cells and shift the values typed there. The value
+// editors of the insert and update forms keep it and store nothing.
+TEST_P(QueryPadChangeForms, AValueHoldingTheDataSeparatorStaysInTheEditorAndNoCellChanges)
+{
+    const struct {
+        const char* target;
+        const char* form;
+        const char* editor;
+        int16_t column;
+    } forms[] = {{"insertval", INSERT_FORM, "input", 2}, {"update", "sqlupdat", "editable0", 1}};
+    for (const auto& change : forms) {
+        SCOPED_TRACE(change.form);
+        HWND form = open_on("dept", change.target, change.form);
+        ASSERT_NE(form, 0);
+        api_set_position(form, "table0", 1, change.column);
+        driver.type(change.form, change.editor, "R&D; Labs").key(VK_RETURN).run();
+        EXPECT_EQ(driver.value(change.form, change.editor), "R&D; Labs");
+        EXPECT_EQ(api_get_current_column(form, "table0"), change.column);
+        for (int16_t column = 1; column <= api_get_column_count(form, "table0"); ++column)
+            EXPECT_EQ(cell(form, "table0", 1, column), "") << "column " << column;
+        driver.then([form] { api_close(form); }).run();
+    }
+}
+
 TEST_P(QueryPadChangeForms, WithoutATableTheInsertFormAsksForOneWithARowForValues)
 {
     // Nothing selected in the list: the table is chosen in the table
