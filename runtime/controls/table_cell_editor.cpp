@@ -217,6 +217,12 @@ void create_cell_editor(HWND window, WORD first_character)
     TableWindow table;
     if (!find_table_window(window, &table) || !object_is_editable(table.object))
         return;
+    // The editor refuses the separator typed into it; typed over the cell
+    // it would open the editor holding one.
+    if (is_data_separator(first_character)) {
+        MessageBeep(0);
+        return;
+    }
     run_table_cell_action(window, TABLE_EVENT_BEFORE_EDIT);
     if (!find_table_window(window, &table) || !object_is_editable(table.object))
         return;

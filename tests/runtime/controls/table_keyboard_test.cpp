@@ -500,11 +500,18 @@ TEST_F(TableKeyboard, AnUnchangedEditLeavesTheCellAsItWas)
 // A cell can hold no data separator and no TAB: typed or pasted into the
 // editor they would end the cell and push the rest of the row one column
 // on, so the editor refuses them with a beep. A paste takes the clipboard's
-// first line only, so a separator on a later line does not count.
+// first line only, so a separator on a later line does not count. Typed
+// over a cell, the separator opens no editor.
 TEST_F(TableKeyboard, TheEditorRefusesTheDataSeparatorTypedOrPasted)
 {
     int index = editing_table();
     size_t beeps = platform::message_beeps().size();
+    const std::string before = cell_text(index, 2, 2);
+    type(";");
+    EXPECT_EQ(cell_editor_window(), 0) << "a separator typed over the cell opens no editor";
+    EXPECT_EQ(platform::message_beeps().size(), beeps + 1);
+    EXPECT_EQ(cell_text(index, 2, 2), before);
+    beeps = platform::message_beeps().size();
     type("a;b");
     ASSERT_NE(cell_editor_window(), 0);
     EXPECT_EQ(title(cell_editor_window()), "ab");
