@@ -601,6 +601,17 @@ void set_lines_from(int first, int line)
     }
 }
 
+void take_line_of(int index, int from)
+{
+    auto& e = g_emitter;
+    int count = static_cast<int>(e.shadow.size());
+    if (!e.has_line_table || index < 0 || from < 0 || index >= count || from >= count)
+        return;
+    e.shadow[index] = e.shadow[from];
+    e.lines[index].line = e.shadow[from].line;
+    e.lines[index].source_file = e.shadow[from].source_file;
+}
+
 void fix_push_line()
 {
     const Instruction* last = instruction_at(last_instruction_index());

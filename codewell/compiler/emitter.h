@@ -100,6 +100,8 @@ void set_operand_line(int line);
 // point and its write-backs to the line that the call's last token ends on,
 // the test of LOOP UNTIL to the line of its UNTIL.
 void set_lines_from(int first, int line);
+// The instruction at `index` takes the line and source file of `from`.
+void take_line_of(int index, int from);
 void fix_push_line();
 void fix_store_lines();
 void finish_line_table();

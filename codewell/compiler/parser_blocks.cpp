@@ -353,6 +353,11 @@ void for_next(const char* name)
     int end = emit_label();
     patch(f.jump, end);
     patch_exits(b().exit_for, f.number, end);
+    // The test stands on the line of the body's first statement, or of NEXT
+    // when the body is empty, as it does when it is read with that line's
+    // first token: the stop before the body shows that line, where a FOR
+    // with STEP kept the FOR line and gave the header's stop to it.
+    take_line_of(f.jump, f.jump + 1);
     reset_expression_type();
 }
 

@@ -292,3 +292,12 @@ TEST_F(ModuleFile, TheStopBeforeLoopUntilShowsItsLine)
                          " LOOP UNTIL i > 2\n y = 2\nEND SUB\n"),
               (std::vector<int>{4, 5, 9, 8, 10, 10}));
 }
+
+// The test of a FOR with STEP is read before the line ends: the stop before
+// the body showed the FOR line and took the stops of the header with it,
+// so the body's first statement ran unshown. The jump back shows the FOR line.
+TEST_F(ModuleFile, TheFirstStatementOfAForBodyWithAStepHasItsStop)
+{
+    EXPECT_EQ(stop_lines("DECLARE SUB M()\nSUB M()\n x = 0\n FOR n = 1 TO 3 STEP 2\n  k = n\n NEXT n\n y = 2\nEND SUB\n"),
+              (std::vector<int>{3, 4, 5, 6, 4, 7, 8, 8}));
+}
