@@ -98,7 +98,7 @@ void set_instruction_line(int index, int line);
 void set_operand_line(int line);
 // The instructions from `first` on belong to `line`: a call, its return
 // point and its write-backs to the line that the call's last token ends on,
-// the test of LOOP UNTIL to the line of its UNTIL.
+// the test of LOOP UNTIL to the line of its UNTIL, a CASE test to its CASE.
 void set_lines_from(int first, int line);
 // The instruction at `index` takes the line and source file of `from`.
 void take_line_of(int index, int from);

@@ -365,7 +365,7 @@ case_list
     ;
 
 case_clause
-    : CASE { case_begin(); } case_items { case_items_end(); } statement_list
+    : CASE { case_begin(); } case_items { case_items_end($1.line); } statement_list
     ;
 
 case_else

@@ -484,7 +484,9 @@ void case_item_range_high()
 
 void case_item_join() { emit_plain_operator(OperatorCode::Or); }
 
-void case_items_end()
+// The test is read with the first token of the clause's body; it belongs
+// to the CASE line, which the stop before it shows.
+void case_items_end(int case_line)
 {
     auto& s = b();
     if (static_cast<int>(s.select_stack.size()) >= select_capacity)
@@ -492,6 +494,7 @@ void case_items_end()
     int n = current_select_number();
     emit_op(Opcode::JUMP_IF_FALSE, -n);
     mark_last();
+    set_lines_from(last_instruction_index(), case_line);
     s.select_stack.push_back({n, -1, last_instruction_index()});
     reset_expression_type();
 }

@@ -66,7 +66,7 @@ void case_item_relation(OperatorCode op);
 void case_item_range_low();
 void case_item_range_high();
 void case_item_join();
-void case_items_end();
+void case_items_end(int case_line);
 void select_end();
 void declare_constant(const char* name);
 void end_constant();

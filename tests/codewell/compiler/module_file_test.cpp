@@ -301,3 +301,14 @@ TEST_F(ModuleFile, TheFirstStatementOfAForBodyWithAStepHasItsStop)
     EXPECT_EQ(stop_lines("DECLARE SUB M()\nSUB M()\n x = 0\n FOR n = 1 TO 3 STEP 2\n  k = n\n NEXT n\n y = 2\nEND SUB\n"),
               (std::vector<int>{3, 4, 5, 6, 4, 7, 8, 8}));
 }
+
+// Each CASE test is read with the first token of its clause's body: the stop
+// before it showed that body's first line, so stepping through a SELECT
+// showed the body of every case tested, matched or not. It shows the CASE
+// line (5 and 7); CASE ELSE, without a test, shows its body (10).
+TEST_F(ModuleFile, TheStopBeforeACaseTestShowsTheCaseLine)
+{
+    EXPECT_EQ(stop_lines("DECLARE SUB W()\nSUB W()\n x = 0\n SELECT CASE x\n  CASE 1\n   y = 1\n  CASE 2, 3\n   y = 2\n"
+                         "  CASE ELSE\n   y = 3\n END SELECT\n z = 1\nEND SUB\n"),
+              (std::vector<int>{3, 4, 5, 11, 7, 9, 11, 10, 11, 12, 13, 13}));
+}
