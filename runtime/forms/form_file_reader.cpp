@@ -257,8 +257,11 @@ void FormImageReader::make_blocks(FormObject* objects)
     auto handles = std::make_unique_for_overwrite<HGLOBAL[]>(m_block_count);
     global_alloc_copies(GHND, static_cast<UINT>(m_block_count), m_block_bytes.get(), m_block_sizes.get(),
                         handles.get());
-    for (size_t i = 0; i < m_block_count; ++i)
-        std::memcpy(m_block_targets[i], &handles[i], sizeof handles[i]);
+    // The count and the list in locals: a handle stored through a target
+    // could, for all the compiler knows, change them.
+    void* const* targets = m_block_targets.get();
+    for (size_t i = 0, count = m_block_count; i < count; ++i)
+        std::memcpy(targets[i], &handles[i], sizeof handles[i]);
     for (WORD table : m_tables) {
         if (objects[table].data)
             reindex_table(objects[table]);
