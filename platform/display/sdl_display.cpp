@@ -17,7 +17,17 @@
 // of the last motion; when the window manager moves that very window with
 // the mouse (a dragged caption or frame), SDL reports no motion at all (the
 // pointer keeps its place in the window), and a place it reported before
-// the move is wrong after it. Other hosts have only SDL's places.
+// the move is wrong after it. Other hosts have only SDL's places. SDL asks
+// for the pointer's moves over its windows through the X input extension
+// as well, and the server then sends a move in that form alone, which
+// carries its place only until SDL has read it: each host window drops that
+// request, and the moves come as core X events again.
+//
+// While a button is down the pointer is held for the program (an active
+// grab), so that a drag goes on outside the window that was pressed, as a
+// dragged scroll thumb does. SDL lets go of the pointer each time one of
+// its windows gains or loses the focus, which a press in a window without
+// it brings about at once: the hold is taken again then.
 //
 // The program's window manager gives its keys to its own focus window, from
 // whichever host window they come; the host's keyboard focus only has to
@@ -43,6 +53,7 @@
 
 // Last: the X headers it brings define words such as None and Status.
 #include <SDL_syswm.h>
+#include <X11/extensions/XInput2.h>
 
 namespace platform {
 namespace {
@@ -139,6 +150,7 @@ public:
                 return;
             }
             take_x_descriptor(host.window);
+            take_core_pointer_events(host.window);
         } else {
             if (host.rect.left != screen_rect.left || host.rect.top != screen_rect.top)
                 SDL_SetWindowPosition(host.window, screen_rect.left, screen_rect.top);
@@ -173,6 +185,8 @@ public:
                     give_keyboard_focus(next->second.window);
                     break;
                 }
+        if (m_held_window == found->second.window)
+            m_held_window = nullptr;
         SDL_DestroyWindow(found->second.window);
         m_windows.erase(found);
     }
@@ -302,6 +316,78 @@ private:
         XFlush(display);
     }
 
+    // Drops SDL's request for the pointer's events through the input
+    // extension on the host window (see the top). The request is made only
+    // where SDL took up the extension; an error that answers it is no
+    // reason to end the program.
+    void take_core_pointer_events(SDL_Window* window) const
+    {
+        Display* display = nullptr;
+        ::Window x_window = 0;
+        int opcode = 0, first_event = 0, first_error = 0;
+        if (!x_window_of(window, &display, &x_window) ||
+            !XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error))
+            return;
+        unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
+        XIEventMask mask{XIAllMasterDevices, sizeof none, none};
+        XSync(display, False);
+        int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(ignore_x_error);
+        XISelectEvents(display, x_window, &mask, 1);
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    }
+
+    static int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+    // Holds the pointer for the host window while a button is down (see the
+    // top); on other hosts SDL's capture does it.
+    void hold_pointer(SDL_Window* window)
+    {
+        Display* display = nullptr;
+        ::Window x_window = 0;
+        if (!x_window_of(window, &display, &x_window)) {
+            SDL_CaptureMouse(SDL_TRUE);
+            return;
+        }
+        m_held_window = window;
+        constexpr unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                                  LeaveWindowMask;
+        XGrabPointer(display, x_window, True, mask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
+    }
+
+    void release_pointer()
+    {
+        Display* display = nullptr;
+        ::Window x_window = 0;
+        if (m_held_window && x_window_of(m_held_window, &display, &x_window)) {
+            XUngrabPointer(display, CurrentTime);
+            XFlush(display);
+        } else if (!m_has_x_events) {
+            SDL_CaptureMouse(SDL_FALSE);
+        }
+        m_held_window = nullptr;
+    }
+
+    void take_button(const SDL_MouseButtonEvent& button)
+    {
+        Uint32 bit = SDL_BUTTON(button.button);
+        m_buttons_down = button.state == SDL_PRESSED ? m_buttons_down | bit : m_buttons_down & ~bit;
+        if (m_buttons_down == 0) {
+            release_pointer();
+            return;
+        }
+        SDL_Window* window = SDL_GetWindowFromID(button.windowID);
+        if (button.state == SDL_PRESSED && window)
+            hold_pointer(window);
+    }
+
+    // SDL has just let go of the pointer (see the top).
+    void hold_pointer_again()
+    {
+        if (m_buttons_down != 0 && m_held_window)
+            hold_pointer(m_held_window);
+    }
+
     HWND hwnd_of(Uint32 window_id) const
     {
         SDL_Window* window = SDL_GetWindowFromID(window_id);
@@ -350,9 +436,7 @@ private:
             queue_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 bring_forward(hwnd_of(e.button.windowID));
-            // While a button is down the mouse stays ours outside the host
-            // window too, as it does for a dragged caption or scroll thumb.
-            SDL_CaptureMouse(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
+            take_button(e.button);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -377,6 +461,8 @@ private:
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 present(hwnd_of(e.window.windowID), Rect{});
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                hold_pointer_again();
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 if (HWND hwnd = hwnd_of(e.window.windowID))
                     PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -392,6 +478,10 @@ private:
     int m_x_descriptor = -1;
     // Whether the last X event was a key's (see take_x_event).
     bool m_is_after_x_key = false;
+    // The buttons down (SDL_BUTTON bits) and the host window that holds the
+    // pointer while any is.
+    Uint32 m_buttons_down = 0;
+    SDL_Window* m_held_window = nullptr;
 };
 
 bool is_set(const char* variable)

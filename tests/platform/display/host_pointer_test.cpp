@@ -18,6 +18,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ using Clock = std::chrono::steady_clock;
 
 // Far above what a step takes on a loaded machine with the sanitizers.
 constexpr auto patience = std::chrono::seconds(10);
+
+// Long enough for a key the program gets to be told; a key it does not get
+// is never told.
+constexpr auto key_patience = std::chrono::seconds(3);
 
 struct ScreenPoint {
     int x = 0;
@@ -339,6 +344,21 @@ TEST_F(HostPointerTest, ADraggedCaptionFollowsThePointerAndStaysWhereReleased)
     drag_caption(*m_pointer, m_window, offset(m_caption, 120, 80), offset(m_origin, 120, 80), 40, 60, 4);
 }
 
+// The pointer moved over a window, no button down, is told to it at each
+// place: the host reports such moves through its input extension as well,
+// and the window must hear them all the same.
+TEST_F(HostPointerTest, APointerMovedOverTheWindowIsToldEachPlace)
+{
+    m_pointer->tap_key("H");
+    ASSERT_EQ(m_peer->next_line(), "key 72");
+    ScreenPoint inside = offset(m_origin, 100, 70);
+    m_pointer->move_to(inside);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(m_peer->next_line().c_str(), "move %d %d", &x, &y), 2);
+    m_pointer->move_to(offset(inside, 10, 5));
+    EXPECT_EQ(m_peer->next_line(key_patience), "move " + std::to_string(x + 10) + " " + std::to_string(y + 5));
+}
+
 // A window comes on the screen once, as the host window it keeps: a host
 // window made anew under it would lose what reached the first one, the
 // press or the key that comes as the window appears.
@@ -368,9 +388,6 @@ TEST_F(HostPointerTest, ARetitledWindowShowsItsNewTitleOnTheHost)
     EXPECT_EQ(m_pointer->wait_for_title(m_window, "Caf\xC3\xA9 Peer"), "Caf\xC3\xA9 Peer");
 }
 
-// Long enough for a key the program gets to be told; a key it does not get
-// is never told.
-constexpr auto key_patience = std::chrono::seconds(3);
 
 TEST_F(HostPointerTest, KeysStillReachTheProgramOnceItsPopupMenuHasClosed)
 {
@@ -435,6 +452,24 @@ TEST_F(HostPointerStack, AClickBringsTheWindowOfAProgramBehindAnotherToTheFront)
     m_pointer->wait_for_focus(m_first);
     m_pointer->tap_key("K");
     EXPECT_EQ(m_behind->next_line(key_patience), "key 75") << "the keys go where the click was";
+}
+
+// A press in the window behind gives it the host's focus, and the host
+// library answers that focus with a release of every hold on the pointer:
+// the drag that the press began still follows the pointer beyond the window.
+TEST_F(HostPointerStack, ADragBegunInTheWindowBehindFollowsThePointerBeyondIt)
+{
+    ScreenPoint caption{40, 20};
+    m_pointer->move_to(caption);
+    m_pointer->left_button(true);
+    m_pointer->wait_for_focus(m_first);
+    // Once the key is told, the program has heard the focus come.
+    m_pointer->tap_key("K");
+    ASSERT_EQ(m_behind->next_line(key_patience), "key 75");
+    // Clear of both windows.
+    m_pointer->move_to(offset(caption, 300, 250));
+    EXPECT_EQ(m_pointer->wait_for_place(m_first, {310, 260}), (ScreenPoint{310, 260}));
+    m_pointer->left_button(false);
 }
 
 // The host library tells a window that gets the focus of each modifier held

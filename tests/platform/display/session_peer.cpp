@@ -25,6 +25,7 @@
 namespace {
 
 bool s_agrees = true;
+bool s_tells_moves = false;
 
 void report(const char* text)
 {
@@ -39,6 +40,8 @@ void on_key_down(HWND hwnd, WPARAM virtual_key)
     report(line);
     if (virtual_key == 'T')
         SetWindowText(hwnd, "Caf\xE9 Peer");
+    if (virtual_key == 'H')
+        s_tells_moves = true;
     if (virtual_key != 'M')
         return;
     HMENU menu = CreatePopupMenu();
@@ -47,6 +50,15 @@ void on_key_down(HWND hwnd, WPARAM virtual_key)
     GetWindowRect(hwnd, &r);
     TrackPopupMenu(menu, 0, r.left + 20, r.bottom - 20, 0, hwnd, nullptr);
     DestroyMenu(menu);
+}
+
+void report_move(LPARAM at)
+{
+    if (!s_tells_moves)
+        return;
+    char line[32];
+    std::snprintf(line, sizeof line, "move %d %d", static_cast<int16_t>(LOWORD(at)), static_cast<int16_t>(HIWORD(at)));
+    report(line);
 }
 
 void report_command(WPARAM id)
@@ -72,6 +84,7 @@ LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     case WM_ENDSESSION: report(wparam ? "end 1" : "end 0"); return 0;
     case WM_KEYDOWN: on_key_down(hwnd, wparam); return 0;
     case WM_COMMAND: report_command(wparam); return 0;
+    case WM_MOUSEMOVE: report_move(lparam); return 0;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }
