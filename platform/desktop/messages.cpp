@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "desktop/instance_data.h"
@@ -36,6 +37,18 @@ struct ReplyBody {
 static_assert(sizeof(MessageBody) == 12 && sizeof(ReplyBody) == 8);
 
 enum class WaitEnd { Open, Replied, Lost, Unreachable };
+
+// When this program last made a window active, in microseconds of the
+// machine's monotonic clock, which every program of the desktop shares; a
+// Deactivate carries the sender's.
+uint64_t s_activated_at = 0;
+
+uint64_t monotonic_us()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
 
 struct Exchange {
     ConnectionId connection = 0;
@@ -179,12 +192,17 @@ bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet
         send_on_connection(connection, PacketKind::InstanceDataReply, packet.serial, answer.data(), answer.size());
         return true;
     }
-    case PacketKind::Deactivate:
-        if (packet.body_size != 0)
+    case PacketKind::Deactivate: {
+        uint64_t activated_at = 0;
+        if (packet.body_size != sizeof activated_at)
             return false;
-        if (s_delivery.deactivate)
+        std::memcpy(&activated_at, packet.body, sizeof activated_at);
+        // A word from a program that activated its window before this one
+        // activated its own is stale: it crossed this program's word to it.
+        if (activated_at >= s_activated_at && s_delivery.deactivate)
             s_delivery.deactivate();
         return true;
+    }
     case PacketKind::Hello:
         return false;
     }
@@ -385,12 +403,24 @@ void note_active_window(HWND active)
     __atomic_store_n(&state().programs[own_slot()].active_window, active, __ATOMIC_RELAXED);
     if (!active)
         return;
+    s_activated_at = monotonic_us();
     for (uint32_t slot = 0; slot < max_programs; ++slot) {
         if (slot == own_slot() || !__atomic_load_n(&state().programs[slot].active_window, __ATOMIC_RELAXED))
             continue;
-        if (!send_to_program(slot, PacketKind::Deactivate, 0, nullptr, 0))
+        if (!send_to_program(slot, PacketKind::Deactivate, 0, &s_activated_at, sizeof s_activated_at))
             reap_if_dead(slot);
     }
+}
+
+void claim_activation(HWND active)
+{
+    if (!ready() || !active)
+        return;
+    for (uint32_t slot = 0; slot < max_programs; ++slot)
+        if (slot != own_slot() && __atomic_load_n(&state().programs[slot].active_window, __ATOMIC_RELAXED)) {
+            note_active_window(active);
+            return;
+        }
 }
 
 void pump_messages()

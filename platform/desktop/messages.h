@@ -88,6 +88,11 @@ void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is
 // for anyone.
 void note_active_window(HWND active);
 
+// The user pressed this program's active window: a program that still
+// counts a window of its own active, and whose word to this program may be
+// on its way, gives up its activation, since the press came later.
+void claim_activation(HWND active);
+
 // Handles the traffic that waits, without blocking (what arrives meanwhile
 // keeps its descriptor readable for the next wait).
 void pump_messages();

@@ -175,6 +175,12 @@ void desktop_window_activated(HWND hwnd)
         desktop::note_active_window(hwnd);
 }
 
+void desktop_active_window_pressed(HWND hwnd)
+{
+    if (s_is_linked)
+        desktop::claim_activation(hwnd);
+}
+
 void desktop_top_level_raised(HWND hwnd)
 {
     if (s_is_linked)

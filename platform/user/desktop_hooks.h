@@ -38,6 +38,9 @@ bool desktop_icon_of_other_program_in(int left, int top, int right, int bottom);
 // This program's active window changed (0: none is active); the active
 // window of another program gives up its activation.
 void desktop_window_activated(HWND hwnd);
+// The user pressed this program's active window, which another program may
+// have deactivated meanwhile: the press, which came later, keeps it active.
+void desktop_active_window_pressed(HWND hwnd);
 // A top-level window of this program went to the top of the z-order, so
 // that the desktop's order of every program's windows follows.
 void desktop_top_level_raised(HWND hwnd);

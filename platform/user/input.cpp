@@ -23,6 +23,7 @@
 #include <deque>
 
 #include "display/display.h"
+#include "user/desktop_hooks.h"
 #include "user/focus.h"
 #include "user/input_events.h"
 #include "user/message_queue.h"
@@ -219,13 +220,18 @@ bool take_mouse_effects(const InputEvent& e, const MSG& m, bool is_double)
     UINT mouse_msg = m.message >= WM_MOUSEMOVE ? m.message : static_cast<UINT>(m.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE);
     bool eaten = false;
     Window* top = top_level_of(w);
-    if (e.kind == EventKind::MouseButton && e.is_down && top && (top != w || top->hwnd != GetActiveWindow())) {
+    bool is_press = e.kind == EventKind::MouseButton && e.is_down;
+    // Another program may have taken the activation meanwhile, its word
+    // still on the way: the press, the later choice, keeps it here.
+    if (is_press && top && top->hwnd == GetActiveWindow())
+        desktop_active_window_pressed(top->hwnd);
+    if (is_press && top && (top != w || top->hwnd != GetActiveWindow())) {
         LRESULT r = send_to(*w, WM_MOUSEACTIVATE, top->hwnd, MAKELONG(static_cast<WORD>(hit), mouse_msg));
         if (r != MA_NOACTIVATE && (top = top_level_of(window_of(m.hwnd))) && !(top->style & WS_DISABLED))
             activate_window(top->hwnd, true);
         eaten = r == MA_ACTIVATEANDEAT;
     }
-    if (e.kind == EventKind::MouseButton && e.is_down && !eaten)
+    if (is_press && !eaten)
         notify_parents_of_press(m.hwnd, mouse_msg, m.pt);
     if ((w = window_of(m.hwnd)))
         send_to(*w, WM_SETCURSOR, m.hwnd, MAKELONG(static_cast<WORD>(hit), mouse_msg));

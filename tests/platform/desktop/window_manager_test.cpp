@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "desktop/messages.h"
+#include "desktop/shared_state.h"
 #include "desktop/window_registry.h"
 #include "peer_process.h"
 #include "peer_protocol.h"
+#include "user/input_events.h"
+#include "user/message_queue.h"
 #include "win/controls.h"
 #include "win/kernel_memory.h"
 #include "win/messages.h"
@@ -139,6 +142,58 @@ TEST_F(WindowManagerAcrossPrograms, ActivatingAWindowDeactivatesTheOtherPrograms
         usleep(1000);
     EXPECT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), 0);
     EXPECT_EQ(GetActiveWindow(), m_window);
+}
+
+// Whether a program other than this one counts a window of its own active,
+// as the desktop's shared state tells it, without a look at this program's
+// messages; waits up to 10 seconds for it.
+bool wait_for_other_program_active()
+{
+    using namespace platform::desktop;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < end;
+         usleep(1000))
+        for (uint32_t slot = 0; slot < max_programs; ++slot)
+            if (slot != own_slot() && __atomic_load_n(&state().programs[slot].active_window, __ATOMIC_RELAXED))
+                return true;
+    return false;
+}
+
+// Takes the oldest input event, whose message must be `expected`.
+void take_input(UINT expected)
+{
+    MSG m{};
+    ASSERT_TRUE(platform::take_input_message(&m, platform::MessageFilter{}, true));
+    EXPECT_EQ(m.message, expected);
+}
+
+// The user presses this program's active window after another program
+// activated its own, but before the word of that reached this program: the
+// press is the later choice, so this window stays active and the other
+// program's gives its activation up.
+TEST_F(WindowManagerAcrossPrograms, APressInTheActiveWindowOutweighsAnActivationStillOnItsWay)
+{
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    ASSERT_EQ(GetActiveWindow(), m_window);
+    PostMessage(s_peer_window, peer::show_window, 1, 0);
+    ASSERT_TRUE(wait_for_other_program_active());
+    platform::queue_mouse_button(platform::MouseButton::Left, true);
+    platform::queue_mouse_button(platform::MouseButton::Left, false);
+    ASSERT_NO_FATAL_FAILURE(take_input(WM_LBUTTONDOWN));
+    ASSERT_NO_FATAL_FAILURE(take_input(WM_LBUTTONUP));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SendMessage(s_peer_window, peer::active_window, 0, 0) && std::chrono::steady_clock::now() < deadline)
+        usleep(1000);
+    EXPECT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), 0);
+    // Whatever the peer told before has come by now.
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    MSG m;
+    while (std::chrono::steady_clock::now() < deadline)
+        if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
+        else
+            usleep(1000);
+    EXPECT_EQ(GetActiveWindow(), m_window);
+    EXPECT_EQ(GetFocus(), m_window);
 }
 
 // The icons of all programs share the screen's slots: a new icon takes the
