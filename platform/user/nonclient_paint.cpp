@@ -125,7 +125,12 @@ void paint_caption(const Window& w, HDC hdc, const NonclientLayout& l)
     SetTextColor(hdc, GetSysColor(w.is_frame_active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     HGDIOBJ old_font = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     RECT text_rect = to_RECT(title);
-    DrawText(hdc, w.text.c_str(), -1, &text_rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // Centred while it fits; a longer title starts at the left and is cut
+    // on the right, so that its beginning stays readable.
+    SIZE extent{};
+    GetTextExtentPoint(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &extent);
+    UINT align = extent.cx <= title.width() ? DT_CENTER : DT_LEFT;
+    DrawText(hdc, w.text.c_str(), -1, &text_rect, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(hdc, old_font);
 }
 

@@ -2,6 +2,7 @@
 // the caption's boxes and the window's scroll bars.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "display/display_control.h"
@@ -45,6 +46,57 @@ TEST(Nonclient, HitTestCodes)
         EXPECT_EQ(static_cast<int16_t>(SendMessage(w, WM_NCHITTEST, 0, MAKELONG(p.x, p.y))), p.hit);
     }
     DestroyWindow(w);
+}
+
+// The caption band of the active top-level window of that title and
+// width, as shown: its pixels row by row, and the leftmost column of the
+// caption text's colour (-1 for none).
+struct CaptionPixels {
+    std::vector<uint32_t> rows;
+    int text_left = -1;
+};
+
+CaptionPixels caption_of(const char* title, int width)
+{
+    HWND w = create_logged(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, width, 120);
+    SetWindowText(w, title);
+    pump_messages();
+    std::vector<uint32_t> pixels;
+    int pixels_width = 0, pixels_height = 0;
+    CaptionPixels caption;
+    if (!platform::capture_window_pixels(w, &pixels, &pixels_width, &pixels_height))
+        return caption;
+    COLORREF text = GetSysColor(COLOR_CAPTIONTEXT);
+    uint32_t text_rgb = (GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text);
+    int top = GetSystemMetrics(SM_CYFRAME), bottom = top + GetSystemMetrics(SM_CYCAPTION) - 1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < pixels_width; ++x) {
+            uint32_t p = pixels[static_cast<size_t>(y) * pixels_width + x] & 0xFFFFFF;
+            caption.rows.push_back(p);
+            // The system box's bar has the text's colour too.
+            if (p == text_rgb && x > GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE) &&
+                (caption.text_left < 0 || x < caption.text_left))
+                caption.text_left = x;
+        }
+    DestroyWindow(w);
+    return caption;
+}
+
+// A title that fits is centred between the system box and the other boxes;
+// one too long for them starts at the system box and is cut on the right.
+TEST(Nonclient, ACaptionCentresItsTitleWhileItFitsAndCutsItOnTheRightBeyond)
+{
+    CaptionPixels narrow = caption_of("Sales", 200), wide = caption_of("Sales", 240);
+    ASSERT_GE(narrow.text_left, 0);
+    EXPECT_EQ(wide.text_left - narrow.text_left, 20) << "centred: half of the width added";
+
+    const char* long_title = "Quarterly sales by region and product line";
+    CaptionPixels cut = caption_of(long_title, 200);
+    CaptionPixels longer = caption_of((std::string(long_title) + ", with returns").c_str(), 200);
+    int title_left = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE) + 1;
+    ASSERT_GE(cut.text_left, 0);
+    EXPECT_LE(cut.text_left - title_left, 2) << "the title starts where the caption's text space does";
+    EXPECT_TRUE(cut.rows == longer.rows) << "what does not fit is cut on the right alone";
 }
 
 TEST(Nonclient, CaptionDragMovesAndFrameDragSizes)
