@@ -1,6 +1,8 @@
-// The built-in controls under load: adding 10,000 strings to a sorted list
-// box (in an order that makes every add search and insert), and typing
-// 10,000 characters into a multi-line edit. Both report the time per item.
+// The built-in controls under load: adding strings to a sorted list box (in
+// an order that makes every add search and insert), 1,000 and then the
+// 32,767 a list holds at most, and typing 10,000 characters into a
+// multi-line edit. Both report the time per item: an add that costs more in
+// a longer list shows as a larger time per item of the long list.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -24,9 +26,10 @@ HWND bench_parent()
 
 void BM_SortedListBoxAdd(benchmark::State& state)
 {
+    const int list_count = static_cast<int>(state.range(0));
     std::vector<std::string> texts;
-    for (int i = 0; i < item_count; ++i)
-        texts.push_back("Item " + std::to_string((i * 7919) % item_count));
+    for (int i = 0; i < list_count; ++i)
+        texts.push_back("Item " + std::to_string((i * 7919) % list_count));
     for (auto _ : state) {
         HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_SORT, 0, 0, 200, 200,
                                  bench_parent(), 1, 0, nullptr);
@@ -35,11 +38,11 @@ void BM_SortedListBoxAdd(benchmark::State& state)
         benchmark::DoNotOptimize(SendMessage(list, LB_GETCOUNT, 0, 0));
         DestroyWindow(list);
     }
-    state.SetItemsProcessed(state.iterations() * item_count);
+    state.SetItemsProcessed(state.iterations() * list_count);
     state.counters["per_item"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * item_count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * list_count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SortedListBoxAdd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedListBoxAdd)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 // Words and line breaks as a user types them, one WM_CHAR each, into an
 // edit that wraps at its width.

@@ -22,11 +22,39 @@ constexpr int max_items = 0x7FFF;
 
 ControlStates<ListBoxState> s_lists;
 
-ListItem make_item(const ListBoxState& s, LPARAM lparam)
+uint32_t keep_text(ListBoxState& s, std::string text)
+{
+    if (text.empty())
+        return 0;
+    if (s.free_texts.empty()) {
+        s.texts.push_back(std::move(text));
+        return static_cast<uint32_t>(s.texts.size() - 1);
+    }
+    uint32_t slot = s.free_texts.back();
+    s.free_texts.pop_back();
+    s.texts[slot] = std::move(text);
+    return slot;
+}
+
+void drop_text(ListBoxState& s, const ListItem& item)
+{
+    if (item.text == 0)
+        return;
+    s.texts[item.text] = std::string();
+    s.free_texts.push_back(item.text);
+}
+
+void drop_all_texts(ListBoxState& s)
+{
+    s.texts.resize(1);
+    s.free_texts.clear();
+}
+
+ListItem make_item(ListBoxState& s, LPARAM lparam)
 {
     ListItem item;
     if (s.has_strings())
-        item.text = lparam_to_text(lparam);
+        item.text = keep_text(s, lparam_to_text(lparam));
     else
         item.data = static_cast<DWORD>(lparam);
     return item;
@@ -39,7 +67,7 @@ void measure_item(ListBoxState& s, int index, ListItem& item)
     m.CtlID = static_cast<UINT>(GetDlgCtrlID(s.hwnd));
     m.itemID = static_cast<UINT>(index);
     m.itemHeight = static_cast<UINT>(s.item_height);
-    m.itemData = s.has_strings() ? static_cast<DWORD>(pointer_to_lparam(item.text.c_str())) : item.data;
+    m.itemData = s.has_strings() ? static_cast<DWORD>(pointer_to_lparam(s.text_of(item).c_str())) : item.data;
     if (HWND parent = GetParent(s.hwnd))
         SendMessage(parent, WM_MEASUREITEM, m.CtlID, pointer_to_lparam(&m));
     item.height = std::max<int>(1, m.itemHeight);
@@ -48,7 +76,7 @@ void measure_item(ListBoxState& s, int index, ListItem& item)
 int compare_items(ListBoxState& s, const ListItem& a, const ListItem& b)
 {
     if (s.has_strings())
-        return lstrcmpi(a.text.c_str(), b.text.c_str());
+        return lstrcmpi(s.text_of(a).c_str(), s.text_of(b).c_str());
     COMPAREITEMSTRUCT c{};
     c.CtlType = ODT_LISTBOX;
     c.CtlID = static_cast<UINT>(GetDlgCtrlID(s.hwnd));
@@ -97,7 +125,7 @@ LRESULT insert_item(ListBoxState& s, int index, LPARAM lparam, bool is_sorted)
         return LB_ERR;
     if (s.style & LBS_OWNERDRAWVARIABLE)
         measure_item(s, index, item);
-    s.items.insert(s.items.begin() + index, std::move(item));
+    s.items.insert(s.items.begin() + index, item);
     if (s.current >= index)
         ++s.current;
     if (s.caret >= index && s.count() > 1)
@@ -127,6 +155,7 @@ LRESULT delete_item(ListBoxState& s, int index)
     if (index < 0 || index >= s.count())
         return LB_ERR;
     send_delete_item(s, index);
+    drop_text(s, s.items[static_cast<size_t>(index)]);
     s.items.erase(s.items.begin() + index);
     if (s.current == index)
         s.current = -1;
@@ -145,6 +174,7 @@ LRESULT reset_content(ListBoxState& s)
     for (int i = 0; i < s.count(); ++i)
         send_delete_item(s, i);
     s.items.clear();
+    drop_all_texts(s);
     s.current = -1;
     s.caret = s.anchor = s.top = 0;
     s.horizontal_pos = 0;
@@ -160,22 +190,23 @@ LRESULT get_text(const ListBoxState& s, int index, char* buffer, DWORD room)
     if (!is_valid(s, index) || !buffer)
         return LB_ERR;
     const ListItem& item = s.items[static_cast<size_t>(index)];
-    DWORD needed = s.has_strings() ? static_cast<DWORD>(item.text.size() + 1) : DWORD{sizeof item.data};
+    const std::string& text = s.text_of(item);
+    DWORD needed = s.has_strings() ? static_cast<DWORD>(text.size() + 1) : DWORD{sizeof item.data};
     if (needed > room)
         return LB_ERR;
     if (!s.has_strings()) {
         std::memcpy(buffer, &item.data, sizeof item.data);
         return sizeof item.data;
     }
-    std::memcpy(buffer, item.text.c_str(), item.text.size() + 1);
-    return static_cast<LRESULT>(item.text.size());
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<LRESULT>(text.size());
 }
 
 LRESULT get_text_length(const ListBoxState& s, int index)
 {
     if (!is_valid(s, index))
         return LB_ERR;
-    return s.has_strings() ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].text.size())
+    return s.has_strings() ? static_cast<LRESULT>(s.text_of(index).size())
                            : static_cast<LRESULT>(sizeof(DWORD));
 }
 
@@ -184,11 +215,12 @@ bool item_matches(const ListBoxState& s, const ListItem& item, LPARAM lparam, bo
     if (!s.has_strings())
         return item.data == static_cast<DWORD>(lparam);
     std::string wanted = lparam_to_text(lparam);
+    const std::string& text = s.text_of(item);
     if (is_exact)
-        return lstrcmpi(item.text.c_str(), wanted.c_str()) == 0;
-    if (item.text.size() < wanted.size())
+        return lstrcmpi(text.c_str(), wanted.c_str()) == 0;
+    if (text.size() < wanted.size())
         return false;
-    std::string prefix = item.text.substr(0, wanted.size());
+    std::string prefix = text.substr(0, wanted.size());
     return lstrcmpi(prefix.c_str(), wanted.c_str()) == 0;
 }
 
@@ -411,6 +443,7 @@ LRESULT on_destroy(ListBoxState& s)
     for (int i = 0; i < s.count(); ++i)
         send_delete_item(s, i);
     s.items.clear();
+    drop_all_texts(s);
     return 0;
 }
 

@@ -8,19 +8,26 @@
 //  3. 0 <= top <= max_top(); 0 <= caret < count, or caret 0 when empty.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "windows.h"
 
 namespace platform {
 
+// An item is a few words that copy as they are: inserting into a long list
+// moves the items after it as one block of memory. Its text lives in a slot
+// of the list's text store, which no insert or delete moves.
 struct ListItem {
-    std::string text;
+    uint32_t text = 0; // the slot in ListBoxState::texts; 0: the empty text
     DWORD data = 0;
     int height = 0; // LBS_OWNERDRAWVARIABLE only
     bool is_selected = false;
 };
+static_assert(std::is_trivially_copyable_v<ListItem>);
 
 enum class SelectionKind { Single, Multiple, Extended };
 
@@ -28,6 +35,11 @@ struct ListBoxState {
     HWND hwnd = 0;
     DWORD style = 0;
     std::vector<ListItem> items;
+    // The items' texts by slot; slot 0 is the empty text, and the slots of
+    // deleted items are given again. A deque: a pointer to a text stays
+    // valid while slots are added (an owner's WM_MEASUREITEM may add items).
+    std::deque<std::string> texts{std::string()};
+    std::vector<uint32_t> free_texts;
     int current = -1;
     int caret = 0;
     int anchor = 0;
@@ -42,6 +54,8 @@ struct ListBoxState {
     bool is_tracking = false;
 
     int count() const { return static_cast<int>(items.size()); }
+    const std::string& text_of(const ListItem& item) const { return texts[item.text]; }
+    const std::string& text_of(int index) const { return text_of(items[static_cast<size_t>(index)]); }
     bool has_strings() const
     {
         return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);

@@ -170,7 +170,7 @@ LRESULT list_box_char(ListBoxState& s, WPARAM ch)
     AnsiUpper(wanted);
     for (int k = 1; k <= s.count(); ++k) {
         int i = (s.caret + k) % s.count();
-        const std::string& text = s.items[static_cast<size_t>(i)].text;
+        const std::string& text = s.text_of(i);
         char first[2] = {text.empty() ? '\0' : text[0], 0};
         AnsiUpper(first);
         if (first[0] == wanted[0]) {

@@ -27,7 +27,7 @@ void draw_owner_item(const ListBoxState& s, HDC hdc, int index, const RECT& r)
     d.hwndItem = s.hwnd;
     d.hDC = hdc;
     d.rcItem = r;
-    d.itemData = s.has_strings() ? static_cast<DWORD>(pointer_to_lparam(item.text.c_str())) : item.data;
+    d.itemData = s.has_strings() ? static_cast<DWORD>(pointer_to_lparam(s.text_of(item).c_str())) : item.data;
     if (HWND parent = GetParent(s.hwnd))
         SendMessage(parent, WM_DRAWITEM, d.CtlID, pointer_to_lparam(&d));
 }
@@ -41,14 +41,15 @@ void draw_text_item(const ListBoxState& s, HDC hdc, int index, const RECT& r, CO
     } else {
         SetTextColor(hdc, IsWindowEnabled(s.hwnd) ? text_color : GetSysColor(COLOR_GRAYTEXT));
     }
-    int length = static_cast<int>(item.text.size());
+    const std::string& text = s.text_of(item);
+    int length = static_cast<int>(text.size());
     if (s.style & LBS_USETABSTOPS) {
         int default_stop = font_metrics(0).tmAveCharWidth * 8;
         const int* stops = s.tab_stops.empty() ? &default_stop : s.tab_stops.data();
         int count = s.tab_stops.empty() ? 1 : static_cast<int>(s.tab_stops.size());
-        TabbedTextOut(hdc, r.left + text_margin, r.top, item.text.c_str(), length, count, stops, r.left + text_margin);
+        TabbedTextOut(hdc, r.left + text_margin, r.top, text.c_str(), length, count, stops, r.left + text_margin);
     } else {
-        TextOut(hdc, r.left + text_margin, r.top, item.text.c_str(), length);
+        TextOut(hdc, r.left + text_margin, r.top, text.c_str(), length);
     }
 }
 

@@ -63,6 +63,17 @@ TEST_F(ListBox, SortedAndUnsortedItems)
     EXPECT_EQ(SendMessage(plain, LB_GETITEMDATA, 1, 0), 0x12345678);
     SendMessage(plain, LB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(plain, LB_GETCOUNT, 0, 0), 0);
+    add(plain, "again");
+    EXPECT_EQ(texts(plain), (std::vector<std::string>{"again"})) << "an emptied list starts afresh";
+
+    // The texts of deleted items make room for later ones, and keep none
+    // of theirs.
+    SendMessage(sorted, LB_DELETESTRING, 2, 0);
+    SendMessage(sorted, LB_DELETESTRING, 0, 0);
+    for (const char* t : {"kiwi", "", "date"})
+        add(sorted, t);
+    EXPECT_EQ(texts(sorted), (std::vector<std::string>{"", "apple", "blue", "cherry", "date", "kiwi", "pear"}));
+    EXPECT_EQ(SendMessage(sorted, LB_GETTEXTLEN, 0, 0), 0);
 }
 
 TEST_F(ListBox, FindingAndSelectingStrings)
