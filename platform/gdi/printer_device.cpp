@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "gdi/dc.h"
 #include "gdi/device_caps.h"
@@ -343,10 +345,30 @@ int PrinterDevice::device_caps(int index) const
     return drawing_caps(index);
 }
 
+namespace {
+
+// The layer drives the PDF printer alone. A program asked to print on
+// another answers only that it could not, and may show nothing (WIN.INI
+// names the printer the user chose): the first time each driver is asked
+// for, the reason is told on standard error.
+void tell_driver_not_available(LPCSTR driver)
+{
+    static std::set<std::string> s_told;
+    std::string name = driver ? driver : "";
+    if (!s_told.insert(name).second)
+        return;
+    std::fprintf(stderr, "printer driver \"%s\" is not available: only the PDF printer (driver PDF) prints\n",
+                 name.c_str());
+}
+
+} // namespace
+
 HDC create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* mode)
 {
-    if (!driver || strcasecmp(driver, "PDF") != 0)
+    if (!driver || strcasecmp(driver, "PDF") != 0) {
+        tell_driver_not_available(driver);
         return 0;
+    }
     HDC hdc = add_dc(DcKind::Printer);
     Dc* dc = dc_from_handle(hdc);
     if (!dc)

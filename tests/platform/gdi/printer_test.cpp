@@ -60,7 +60,20 @@ TEST_F(PrinterFixture, AnswersAsA300DpiLetterPrinter)
     LPtoDP(printer, &inch, 1);
     EXPECT_EQ(inch.x, 300);
     EXPECT_EQ(inch.y, 300);
+}
+
+// A printer of a driver the layer does not have gives no DC, and the first
+// time each driver is asked for, the reason is told: the program may show
+// nothing of its failure.
+TEST(Printer, ADriverThatIsNotAvailableIsToldOnce)
+{
+    testing::internal::CaptureStderr();
     EXPECT_EQ(CreateDC("NOSUCH", "Other", "LPT1:", nullptr), 0);
+    EXPECT_EQ(CreateDC("NOSUCH", "Other", "LPT2:", nullptr), 0);
+    EXPECT_EQ(CreateDC("HPPCL", "LaserJet", "LPT1:", nullptr), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "printer driver \"NOSUCH\" is not available: only the PDF printer (driver PDF) prints\n"
+              "printer driver \"HPPCL\" is not available: only the PDF printer (driver PDF) prints\n");
 }
 
 std::vector<std::pair<std::string, int>> s_faces;
