@@ -69,8 +69,9 @@ HWND drop_target_at(POINT screen);
 int find_accelerator_object(const FormRecord* form, BYTE letter);
 
 // Dispatches messages until `window` receives WM_POPUP_CLOSED, which a
-// closing popup posts to its caller (and which is not dispatched). A WM_QUIT
-// ends the wait too and is posted again, so that the outer loop ends as well.
+// closing popup posts to its caller (and which is not dispatched), or is
+// destroyed. A WM_QUIT ends the wait too and is posted again, so that the
+// outer loop ends as well.
 void wait_for_form_close(HWND window);
 
 // ---- Object actions and the system-command executor (see object_actions.h)

@@ -37,6 +37,26 @@ void CALLBACK close_the_popup(HWND, UINT, UINT id, DWORD) noexcept
     PostMessage(popup, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+// The form whose script waits for its popup, closed while the popup is open;
+// and whether the wait had to be ended from outside.
+HWND s_waiting_form = 0;
+bool s_wait_ended_from_outside = false;
+
+void CALLBACK close_the_waiting_form(HWND, UINT, UINT id, DWORD) noexcept
+{
+    if (!FindWindow(nullptr, "The popup"))
+        return;
+    KillTimer(0, id);
+    SendMessage(s_waiting_form, WM_CLOSE, 0, 0);
+}
+
+void CALLBACK end_the_wait(HWND, UINT, UINT id, DWORD) noexcept
+{
+    KillTimer(0, id);
+    s_wait_ended_from_outside = true;
+    PostQuitMessage(0);
+}
+
 class FormScripts : public ::testing::Test {
 protected:
     TempDir dir;
@@ -246,6 +266,29 @@ TEST_F(FormScripts, AModalPopupHoldsTheScriptUntilItCloses)
     std::string missing = dir.dos_file("MISSING.ZNL");
     EXPECT_EQ(run_script_procedure(form, order, 3, missing.c_str(), "", "Modal", 1, nullptr, nullptr), 1);
     EXPECT_EQ(global_number("After"), 1) << "a popup that cannot be opened ends the wait at once";
+}
+
+// The popup goes with the form that owns it and can no longer tell it that
+// it closed: the wait ends with the form.
+TEST_F(FormScripts, AModalWaitEndsWhenItsFormWindowIsDestroyed)
+{
+    HWND other = create_form_window(main_window, dir.dos_file("ORDERS.ZNL").c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(other, 0) << "a form that keeps the program running";
+    s_waiting_form = form;
+    s_wait_ended_from_outside = false;
+    SetTimer(0, 0, 10, close_the_waiting_form);
+    UINT guard = SetTimer(0, 0, 10000, end_the_wait);
+    std::string popup = dir.dos_file("POPUP.ZNL");
+    EXPECT_EQ(run_script_procedure(form, order, 3, popup.c_str(), "", "Modal", 1, nullptr, nullptr), 1);
+    KillTimer(0, guard);
+    EXPECT_FALSE(s_wait_ended_from_outside) << "the wait went on after its form was gone";
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_EQ(FindWindow(nullptr, "The popup"), HWND{0});
+    EXPECT_EQ(global_number("After"), 0) << "the run did not go on with the freed script";
+    MSG msg;
+    while (PeekMessage(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    DestroyWindow(other);
 }
 
 TEST_F(FormScripts, ARunEndsWhenItsFormWindowIsDestroyedDuringACommand)
