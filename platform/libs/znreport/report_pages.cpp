@@ -11,10 +11,34 @@
 
 namespace {
 
-std::string format_number(double value)
+// The most decimals an aggregate keeps: a double holds no more digits.
+constexpr int MAX_DECIMALS = 15;
+
+// The decimals a number cell is written with: the digits after its point,
+// none for a number with an exponent.
+int written_decimals(std::string_view cell)
+{
+    if (cell.find_first_of("eE") != std::string_view::npos)
+        return 0;
+    size_t point = cell.find('.');
+    if (point == std::string_view::npos)
+        return 0;
+    size_t digits = point + 1;
+    while (digits < cell.size() && cell[digits] >= '0' && cell[digits] <= '9')
+        ++digits;
+    return std::min(static_cast<int>(digits - point - 1), MAX_DECIMALS);
+}
+
+// An aggregate as its cells are written: with their most decimals, so that
+// a maximum reads as its cell and a sum of thousandths keeps them. Cells of
+// whole numbers give a whole number, or two decimals for a fraction (an
+// average).
+std::string format_number(double value, int decimals)
 {
     char text[64];
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
+    if (decimals > 0)
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    else if (value == std::floor(value) && std::fabs(value) < 1e15)
         std::snprintf(text, sizeof text, "%.0f", value);
     else
         std::snprintf(text, sizeof text, "%.2f", value);
@@ -28,6 +52,7 @@ struct Aggregate {
     double minimum = 0;
     int numbers = 0;
     int rows = 0;
+    int decimals = 0; // the most of the number cells
 
     void add(std::string_view cell)
     {
@@ -35,6 +60,7 @@ struct Aggregate {
         std::optional<double> value = cell_number(cell);
         if (!value)
             return;
+        decimals = std::max(decimals, written_decimals(cell));
         maximum = numbers ? std::max(maximum, *value) : *value;
         minimum = numbers ? std::min(minimum, *value) : *value;
         sum += *value;
@@ -46,10 +72,10 @@ struct Aggregate {
         switch (kind) {
         case ReportItemKind::Label: return {};
         case ReportItemKind::Count: return std::to_string(rows);
-        case ReportItemKind::Sum: return numbers ? format_number(sum) : std::string();
-        case ReportItemKind::Average: return numbers ? format_number(sum / numbers) : std::string();
-        case ReportItemKind::Maximum: return numbers ? format_number(maximum) : std::string();
-        case ReportItemKind::Minimum: return numbers ? format_number(minimum) : std::string();
+        case ReportItemKind::Sum: return numbers ? format_number(sum, decimals) : std::string();
+        case ReportItemKind::Average: return numbers ? format_number(sum / numbers, decimals) : std::string();
+        case ReportItemKind::Maximum: return numbers ? format_number(maximum, decimals) : std::string();
+        case ReportItemKind::Minimum: return numbers ? format_number(minimum, decimals) : std::string();
         }
         return {};
     }

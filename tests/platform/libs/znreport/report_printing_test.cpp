@@ -67,6 +67,20 @@ PdfWord word_in(const std::vector<PdfWord>& words, const std::string& text)
 }
 
 // Whether the text is the marks that stand for a number without room.
+// The other words on the line of the label "Total", left to right; none
+// when no such label printed.
+std::vector<std::string> words_after_total(const std::vector<PdfWord>& words)
+{
+    PdfWord total = word_in(words, "Total");
+    std::vector<std::string> on_its_line;
+    if (total.text.empty())
+        return on_its_line;
+    for (const PdfWord& word : words)
+        if (word.page == total.page && std::fabs(word.y_min - total.y_min) < 1 && word.text != "Total")
+            on_its_line.push_back(word.text);
+    return on_its_line;
+}
+
 bool is_marks(const std::string& text) { return !text.empty() && text.find_first_not_of('#') == std::string::npos; }
 
 // The text of each page.
@@ -304,13 +318,34 @@ TEST_F(ReportPrinting, AggregatesReadDecimalNumbersOnly)
                                                {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Code\" FONT 1 LEFT WIDTH 8 ",
                                                 "\t2 \"Much\" FONT 1 LEFT WIDTH 8 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
                                                 "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 2"});
-    PdfWord total = word_in(words, "Total");
-    ASSERT_FALSE(total.text.empty());
-    std::vector<std::string> on_its_line;
-    for (const PdfWord& word : words)
-        if (word.page == total.page && std::fabs(word.y_min - total.y_min) < 1 && word.text != "Total")
-            on_its_line.push_back(word.text);
-    EXPECT_EQ(on_its_line, std::vector<std::string>{"13"}) << "5 + 10 - 2";
+    EXPECT_EQ(words_after_total(words), std::vector<std::string>{"13"}) << "5 + 10 - 2";
+}
+
+// An aggregate prints with as many decimals as the most its cells have:
+// a maximum is one of the cells as written, and a sum of thousandths is not
+// rounded to hundredths. Cells of whole numbers keep whole totals.
+TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        std::vector<std::string> sum_maximum_minimum_average;
+    };
+    const Case cases[] = {
+        {"0.125", "2.250", {"2.375", "2.250", "0.125", "1.188"}},
+        {"5000.00", "2450.00", {"7450.00", "5000.00", "2450.00", "3725.00"}},
+        {"2", "5", {"7", "5", "2", "3.50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::vector<PdfWord> words = printed_words(
+            std::string("a;") + c.first + "\r\nb;" + c.second + "\r\n",
+            {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Code\" FONT 1 LEFT WIDTH 8 ", "\t2 \"Much\" FONT 1 LEFT WIDTH 40 ",
+             "COMPUTES", "\tBREAK ON 0 FONT 1", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 2", "\t\tMAX ON 2",
+             "\t\tMIN ON 2", "\t\tAVG ON 2"});
+        EXPECT_EQ(words_after_total(words), c.sum_maximum_minimum_average);
+        std::filesystem::remove(job_file());
+    }
 }
 
 // A text too wide for its column is cut at its end, whatever its
