@@ -59,8 +59,9 @@ LRESULT on_set_text(HWND box, InputBoxState& s, const char* text)
     char old[256];
     std::memcpy(old, s.text, sizeof old);
     bool was_scrolled = s.first_visible != 0;
-    int count = text ? std::min<int>(static_cast<int>(std::strlen(text)), effective_max_length(s)) : 0;
-    set_text(s, text ? text : "", count);
+    std::string given = input_kind(s) == InputKind::Date ? date_without_century(text) : std::string(text ? text : "");
+    int count = std::min<int>(static_cast<int>(given.size()), effective_max_length(s));
+    set_text(s, given.c_str(), count);
     s.selection_active = 0;
     relayout_text(s, 0);
     s.first_visible = 0;

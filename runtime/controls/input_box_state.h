@@ -11,6 +11,8 @@
 #include "edit_templates.h"
 #include "win/kernel_memory.h"
 
+#include <string>
+
 // One movable global block per box, zero-filled at creation, in window
 // word 0; freed with the box.
 #pragma pack(push, 1)
@@ -113,3 +115,8 @@ void relayout_text(InputBoxState& state, int wanted_caret);
 // new box).
 void initial_text(InputBoxState& state);
 void set_text(InputBoxState& state, const char* text, int count);
+// A date given with a four-digit year (12/10/1815, or 1815/12/10 in the
+// [intl] year-month-day order) with the two digits a date box shows: the
+// layout takes the first two characters of each group, which would make
+// it another year. Any other text as it is.
+std::string date_without_century(const char* text);

@@ -250,6 +250,21 @@ void numeric_layout(InputBoxState& s)
     finish_layout(s, result, width);
 }
 
+std::string date_without_century(const char* text)
+{
+    std::string date = text ? text : "";
+    size_t year = date_order == 2 ? 0 : 6;
+    size_t first_separator = date_order == 2 ? 4 : 2;
+    auto is_digits = [&](size_t at, size_t count) {
+        return date.size() >= at + count && std::all_of(date.begin() + static_cast<long>(at),
+                                                        date.begin() + static_cast<long>(at + count), is_digit);
+    };
+    if (is_digits(year, 4) && date.size() > first_separator + 3 && !is_digit(date[first_separator]) &&
+        !is_digit(date[first_separator + 3]) && (date.size() == year + 4 || !is_digit(date[year + 4])))
+        date.erase(year, 2);
+    return date;
+}
+
 void date_layout(InputBoxState& s)
 {
     const char fill = s.fill_character;

@@ -11,7 +11,6 @@
 #include "shell/shell.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -63,19 +62,6 @@ void show_whole_cell(HWND form_window, int index, const Cell& cell)
         assign_object_value(form_window, index, text, VALUE_TEXT, FALSE);
 }
 
-// A date box shows two-digit years, and would keep the first two digits of
-// the session's four (12/10/2025 as 12/10/20): the display date loses its
-// century instead, before the date or after it as the [intl] order puts
-// the year.
-void drop_century(char* date)
-{
-    size_t at = date_order == 2 ? 0 : 6;
-    size_t length = std::strlen(date);
-    if (length < 10 || !std::all_of(date + at, date + at + 4, [](char c) { return c >= '0' && c <= '9'; }))
-        return;
-    std::memmove(date + at, date + at + 2, length - at - 1);
-}
-
 void show_by_kind(HWND form_window, const PanelRecord& panel, const BoundObject& bound, const Cell& cell,
                   const TabDataSeparator& separator)
 {
@@ -99,8 +85,7 @@ void show_by_kind(HWND form_window, const PanelRecord& panel, const BoundObject&
         return;
     case ObjectKind::InputBox:
         if (is_date_field(form_window, index)) {
-            if (session_date_to_display(form_window, panel.query_session, date_order, value, sizeof value))
-                drop_century(value);
+            session_date_to_display(form_window, panel.query_session, date_order, value, sizeof value);
         } else if (is_numeric_input_box(form_window, index)) {
             char* end = std::remove(value, value + std::strlen(value), ',');
             *end = '\0';

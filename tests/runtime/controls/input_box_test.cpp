@@ -269,6 +269,28 @@ TEST_F(InputBoxTest, TheClipboardExchangeGoesThroughTheBoxsRules)
     EXPECT_EQ(text_of(password), "abc");
 }
 
+// A date with a four-digit year, as a script or a data source gives it,
+// shows the last two digits of its year, where the [intl] order puts it.
+TEST_F(InputBoxTest, ADateGivenWithItsCenturyShowsTheLastTwoDigitsOfItsYear)
+{
+    struct Case {
+        int16_t order;
+        const char* given;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "12/10/1815", "12/10/15"}, Case{1, "10/12/2025", "10/12/25"},
+                          Case{2, "1815/12/10", "15/12/10"}, Case{0, "12/10/1815 10:20", "12/10/15"},
+                          Case{0, "12/10/18", "12/10/18"}, Case{2, "12/10/1815", "12/10/18"}}) {
+        SCOPED_TRACE(c.given);
+        date_order = c.order;
+        HWND date = make_box({.type = INPUT_DATE, .max_length = 8});
+        SetWindowText(date, c.given);
+        EXPECT_EQ(text_of(date), c.shown);
+        DestroyWindow(date);
+    }
+    date_order = 0;
+}
+
 // A paste that does not fit beeps: a text box keeps what fits, a number or
 // a date box refuses a value longer than itself, which cut would be
 // another one.
