@@ -88,9 +88,15 @@ public:
     bool execute(const Statement& statement, std::unique_ptr<QueryResult>* result, BackendError* error) override;
     // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE
     // until another one runs; it is this statement's only when the total moved.
+    // A statement on a view counts none there: the changes of the view's
+    // INSTEAD OF triggers show only in the total.
     long rows_changed() const override
     {
-        return sqlite3_total_changes64(m_db) != m_total_changes_before ? static_cast<long>(sqlite3_changes64(m_db)) : 0;
+        sqlite3_int64 moved = sqlite3_total_changes64(m_db) - m_total_changes_before;
+        if (moved == 0)
+            return 0;
+        sqlite3_int64 own = sqlite3_changes64(m_db);
+        return static_cast<long>(own > 0 ? own : moved);
     }
     bool in_transaction() const override { return sqlite3_get_autocommit(m_db) == 0; }
     void start_time_out() override;

@@ -266,6 +266,30 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateOrDeleteWhoseKeyMatchesNoRowKeepsTheR
 INSTANTIATE_TEST_SUITE_P(Engines, SqlFormActionsOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          znlsql_tests::engine_name);
 
+// SQLite counts the changes of a view's INSTEAD OF triggers apart from its
+// statement's: an update and a delete through such a view matched their
+// rows all the same.
+TEST_F(SqlFormActions, AViewWhoseTriggersChangeItsRowsTakesUpdatesAndDeletes)
+{
+    tool(std::string(people_rows) +
+         "CREATE VIEW folk AS SELECT id, name, qty FROM people;"
+         "CREATE TRIGGER folk_update INSTEAD OF UPDATE ON folk BEGIN"
+         " UPDATE people SET name = new.name, qty = new.qty WHERE id = old.id; END;"
+         "CREATE TRIGGER folk_delete INSTEAD OF DELETE ON folk BEGIN DELETE FROM people WHERE id = old.id; END;");
+    open_form(form_of({"id", "name", "qty"}), "FOLK.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "folk"), 1);
+    run(ActionCode::FormRequest);
+    set_value("name", "Anna");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), 0);
+    EXPECT_EQ(shown(), "1 Anna 5");
+    run(ActionCode::FormDelete);
+    EXPECT_EQ(panel_last_error(handle()), 0);
+    EXPECT_EQ(panel()->row_count, 2);
+    EXPECT_EQ(rows(), "2\tBen\t7\r\n3\tCat\t9\r\n");
+}
+
 TEST_F(SqlFormActions, UpdatesWriteEachLineThatShowsARow)
 {
     open_people(2);

@@ -172,6 +172,26 @@ TEST_P(Statements, AStatementWithoutResultColumnsGivesNoBlocksAndCountsItsRows)
     EXPECT_EQ(tool("SELECT id, name FROM t;"), "2\tn\r\n3\tn\r\n");
 }
 
+// A view whose triggers make its changes counts the rows they changed.
+TEST_P(Statements, AStatementOnAViewCountsTheRowsItsTriggersChanged)
+{
+    tool("INSERT INTO t(id) VALUES (1), (2), (3);"
+         "CREATE VIEW tv AS SELECT id, name FROM t;");
+    tool(either("CREATE TRIGGER tvu INSTEAD OF UPDATE ON tv BEGIN UPDATE t SET name = new.name WHERE id = old.id; END;"
+                "CREATE TRIGGER tvd INSTEAD OF DELETE ON tv BEGIN DELETE FROM t WHERE id = old.id; END;",
+                "CREATE FUNCTION tv_change() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                " IF TG_OP = 'DELETE' THEN DELETE FROM t WHERE id = OLD.id; RETURN OLD; END IF;"
+                " UPDATE t SET name = NEW.name WHERE id = OLD.id; RETURN NEW; END $$;"
+                "CREATE TRIGGER tv_change INSTEAD OF UPDATE OR DELETE ON tv FOR EACH ROW EXECUTE FUNCTION tv_change();"));
+    EXPECT_NE(session.run("UPDATE tv SET name = 'v' WHERE id >= 2"), 0);
+    EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 2);
+    EXPECT_NE(session.run("DELETE FROM tv WHERE id = 3"), 0);
+    EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 1);
+    EXPECT_NE(session.run("UPDATE tv SET name = 'w' WHERE id = 99"), 0);
+    EXPECT_EQ(session.send(SESSION_ROWS_CHANGED), 0);
+    EXPECT_EQ(tool("SELECT id, name FROM t ORDER BY id;"), "1\t\r\n2\tv\r\n");
+}
+
 TEST_P(Statements, HostVariablesAreBoundAsTextNeverSpliced)
 {
     std::string long_text;
