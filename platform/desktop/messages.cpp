@@ -416,11 +416,18 @@ void claim_activation(HWND active)
 {
     if (!ready() || !active)
         return;
-    for (uint32_t slot = 0; slot < max_programs; ++slot)
-        if (slot != own_slot() && __atomic_load_n(&state().programs[slot].active_window, __ATOMIC_RELAXED)) {
-            note_active_window(active);
-            return;
-        }
+    // Each activation of another program is answered once: a program that
+    // hangs keeps its window active in its slot, and a word for each press
+    // would pile up in its socket until sending one waited.
+    static uint16_t s_answered[max_programs] = {};
+    bool is_claiming = false;
+    for (uint32_t slot = 0; slot < max_programs; ++slot) {
+        uint16_t other = slot == own_slot() ? 0 : __atomic_load_n(&state().programs[slot].active_window, __ATOMIC_RELAXED);
+        is_claiming |= other != 0 && other != s_answered[slot];
+        s_answered[slot] = other;
+    }
+    if (is_claiming)
+        note_active_window(active);
 }
 
 void pump_messages()
