@@ -126,7 +126,13 @@ void on_stopped(HWND frame, LPARAM lparam)
     if (entry.source_file != d.shown_source_file) {
         std::string name;
         source_file_name(entry.source_file, &name);
-        open_source_file(frame, name.c_str());
+        if (!open_source_file(frame, name.c_str())) {
+            // The user was told that the file cannot be opened: the stop's
+            // line is no line of the source still shown.
+            d.stopped_line = 0;
+            refresh_margin_marks(-1);
+            return;
+        }
         bool is_below = entry.line > g_editor.visible_lines;
         refresh_margin_marks(is_below ? entry.line - 1 - lines_above_stop : -1);
         // A call that enters the file stops at the procedure's head: the

@@ -6,6 +6,8 @@
 // left over is killed and reaped.
 #include "debug_session_fixture.h"
 
+#include <cstdio>
+
 TEST_F(DebugSession, TraceStepStartsTheRuntimeAndMovesFromStatementToStatement)
 {
     WriteProfileString("Codewell", "Zendrel", "");
@@ -143,6 +145,29 @@ TEST_F(DebugSession, BreakpointsSetOneBitPerLineAndGoStopsAtThem)
     answer({IDOK});
     debug_command(IDM_GO);
     EXPECT_TRUE(wait_script_end()) << "nothing stops the script any more";
+}
+
+// A stop in an include file that can no longer be opened says so and marks
+// no line of the source shown in its place.
+TEST_F(DebugSession, AStopInAnIncludeFileThatIsGoneMarksNoLineOfTheSourceShown)
+{
+    ASSERT_EQ(std::remove(m_dir.file("HELP.INC").c_str()), 0);
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(6));
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(8));
+    size_t boxes_before = boxes().size();
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_until([&] { return boxes().size() > boxes_before; }));
+    EXPECT_EQ(box_texts()[boxes_before].rfind("Cannot open ", 0), 0u) << box_texts()[boxes_before];
+    EXPECT_TRUE(marked('>').empty()) << testing::PrintToString(marked('>'));
+    EXPECT_EQ(caption(), titled_caption("PROG.ZNS"));
+
+    answer({IDOK});
+    debug_command(IDM_GO);
+    EXPECT_TRUE(wait_script_end());
 }
 
 // A script that ends while the main source is shown leaves no stop mark
