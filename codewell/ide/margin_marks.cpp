@@ -5,10 +5,12 @@
 #include "editor_state.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int margin_line_bytes = 3;
+constexpr size_t margin_capacity = 65535;
 constexpr char blank_mark = ' ';
 constexpr char breakpoint_mark = '@';
 constexpr char stop_mark = '>';
@@ -66,11 +68,26 @@ void put_stop_mark(char* marks)
     d.mark_file = d.shown_source_file;
 }
 
+// The margin control holds 64 KB. A source of more lines than fit there at
+// three bytes a line (most of them empty) gets its margin without the blank
+// marks, which look the same, so that every mark stays beside its line.
+std::string without_blank_marks(const char* marks)
+{
+    std::string text;
+    for (const char* p = marks; *p; ++p)
+        if (*p != blank_mark || (p[1] != '\r' && p[1] != '\0'))
+            text += *p;
+    return text;
+}
+
 // The marks handed to the margin control, the text unlocked, and the
 // source scrolled unless the position is -1.
 void show_marks(char* marks, int position)
 {
-    SetWindowText(g_editor.margin, marks);
+    if (std::strlen(marks) <= margin_capacity)
+        SetWindowText(g_editor.margin, marks);
+    else
+        SetWindowText(g_editor.margin, without_blank_marks(marks).c_str());
     unlock_margin();
     if (position != -1)
         scroll_source_to(position);

@@ -126,9 +126,13 @@ protected:
     {
         std::string text = margin();
         std::vector<int> lines;
-        for (size_t at = 0; at < text.size(); at += 3)
-            if (text[at] == mark)
-                lines.push_back(static_cast<int>(at / 3) + 1);
+        int line = 1;
+        for (size_t at = 0; at < text.size(); ++line) {
+            size_t end = std::min(text.find("\r\n", at), text.size());
+            if (end > at && text[at] == mark)
+                lines.push_back(line);
+            at = end + 2;
+        }
         return lines;
     }
     // Waits for the stop mark at `line` of the file shown: the main source,

@@ -611,3 +611,47 @@ TEST_F(IncludeCallSession, TraceStepShowsEveryStatementOfTheIncludeFileAndBack)
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "6", "INC 4", "INC 5", "INC 6", "INC 6", "6", "7", "INC 8",
                                                "INC 9", "INC 9", "8", "9", "9"}));
 }
+
+namespace {
+
+// 30,005 lines, most of them empty: three bytes of margin a line would
+// not fit the 64 KB the margin's control holds.
+std::string tall_program()
+{
+    std::string text = "DECLARE SUB Start(e)\nDECLARE SUB Again(e)\nSUB Start(e)\n a = 1\n";
+    text += std::string(29995, '\n');
+    return text + " a = a + 1\n a = a + 2\nEND SUB\nSUB Again(e)\nEND SUB\n";
+}
+const std::string s_tall_program = tall_program();
+
+class TallSession : public DebugSession {
+protected:
+    void SetUp() override
+    {
+        m_program = s_tall_program.c_str();
+        DebugSession::SetUp();
+    }
+};
+
+} // namespace
+
+// The margin of a source of more lines than it holds at three bytes a line
+// still marks the stops and breakpoints beside their lines, far down too.
+TEST_F(TallSession, TheMarginOfASourceOfThirtyThousandLinesMarksItsStops)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(4)) << testing::PrintToString(marked('>'));
+    in_dialog([&] { command(IDM_BREAKPOINT); }, [](HWND dialog) { add_breakpoint(dialog, "30001"); }, IDOK);
+    EXPECT_EQ(marked('@'), std::vector<int>{30001});
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(30000)) << testing::PrintToString(marked('>'));
+    EXPECT_EQ(marked('@'), std::vector<int>{30001});
+    std::string shown = margin();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n') + 1, SendMessage(g_editor.source, EM_GETLINECOUNT, 0, 0))
+        << "a margin line beside each line of the source";
+    in_dialog([&] { command(IDM_BREAKPOINT); },
+              [](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDC_BREAK_CLEAR_ALL, 0); }, IDOK);
+    answer({IDOK});
+    debug_command(IDM_GO);
+    EXPECT_TRUE(wait_script_end());
+}
