@@ -4,9 +4,11 @@
 #include "create_table_form.h"
 
 #include "builder_utilities.h"
+#include "list_fields.h"
 
 #include "shell/shell.h"
 
+#include "win/dialogs.h"
 #include "win/kernel_text.h"
 
 #include <cstdlib>
@@ -171,7 +173,6 @@ void store_column_definition(HWND window)
     api_set_position(window, object(DEFINITIONS), row, NAME_COLUMN);
     if (name.empty())
         return;
-    make_row(window, row);
     int16_t type_row = api_get_current_row(window, object(FIELD_TYPE));
     char type[TEXT_SIZE] = "";
     if (type_row >= 1)
@@ -185,6 +186,15 @@ void store_column_definition(HWND window)
         text_of(window, INDEX_NAME),
         std::to_string(type_row < 1 ? 0 : type_row),
     };
+    // Each text is a cell of the definition's row: one that would end its
+    // cell early would cut it and shift the rest of the row.
+    for (const std::string& cell : cells) {
+        if (!fits_one_cell(cell.c_str())) {
+            MessageBeep(0);
+            return;
+        }
+    }
+    make_row(window, row);
     for (int16_t column = 1; column <= DEFINITION_COLUMNS; ++column)
         api_set_value(window, object(DEFINITIONS), cells[column - 1].c_str(), row, column);
 

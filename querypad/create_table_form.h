@@ -97,7 +97,8 @@ void reset_editor(HWND window);
 // A type was chosen in "fieldtype".
 void choose_type(HWND window);
 // The edited column into its row of "resultable", and the editor on the
-// next row.
+// next row; a text that would not stay one cell (a name holding the data
+// separator) stores nothing, with a beep.
 void store_column_definition(HWND window);
 // A click on "resultable": its current row into the editor, the focus by
 // the current column.

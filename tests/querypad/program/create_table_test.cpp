@@ -236,6 +236,31 @@ TEST_F(QueryPadCreateTable, TheEditorStoresLoadsAndDeletesDefinitions)
     EXPECT_STREQ(title, "Column");
 }
 
+// A definition is a row of grid cells, each ending at the data separator:
+// a name or index name holding one would cut the name and shift the rest
+// of the row. Such a definition is not stored and the editor keeps it.
+TEST_F(QueryPadCreateTable, ADefinitionHoldingTheDataSeparatorIsNotStored)
+{
+    form = open_form();
+    ASSERT_NE(form, 0);
+    const struct {
+        const char* field;
+        const char* text;
+        const char* name;  // typed first, when the field is not the name
+    } cases[] = {{"fieldname", "price;net", nullptr}, {"indexname", "ix;price", "price"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        api_display(form, "fieldname", "");
+        api_display(form, "indexname", "");
+        if (c.name)
+            driver.type(FORM, "fieldname", c.name);
+        driver.type(FORM, c.field, c.text).click(FORM, "store").run();
+        EXPECT_EQ(definition(1), (Lines{"", "", "", "", "", "", ""}));
+        EXPECT_EQ(text(61), "1") << "the row being edited stays";
+        EXPECT_EQ(driver.value(FORM, c.field), c.text);
+    }
+}
+
 TEST_F(QueryPadCreateTable, TheStatementsAreGeneratedInLines)
 {
     form = open_form();
