@@ -3,6 +3,7 @@
 #include "change_forms.h"
 
 #include "change_steps.h"
+#include "object_text.h"
 #include "result_window.h"
 #include "sql_names.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,14 +19,21 @@ constexpr int16_t QUERY_SESSION = 1;
 constexpr char STATEMENT_END = ';';
 constexpr char SHOWN_STATEMENT[] = "sqlrequest2";
 
-std::string line_of(HWND window, const char* list, int16_t row)
+// The list's lines whole, trailing blanks cut: a line that holds a long
+// value is longer than one read of an item gives.
+std::vector<std::string> lines_of(HWND window, const char* list)
 {
-    char text[STATEMENT_LINE_LIMIT] = "";
-    api_get_value(window, list, text, row, 1);
-    std::string line = text;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-        line.pop_back();
-    return line;
+    std::string text = object_text(window, list);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        lines.push_back(line);
+        start = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
 }
 
 // The statement collected in the work list, named as the object that holds
@@ -61,10 +70,10 @@ int execute_statement_list(HWND window, const char* source, const char* work)
 {
     api_clear(window, work);
     bool collected = false;
-    int16_t lines = api_get_row_count(window, source);
-    for (int16_t row = 1; row <= lines; ++row) {
-        std::string line = line_of(window, source, row);
-        bool ends_statement = row == lines;
+    std::vector<std::string> lines = lines_of(window, source);
+    for (size_t row = 0; row < lines.size(); ++row) {
+        std::string& line = lines[row];
+        bool ends_statement = row + 1 == lines.size();
         if (!line.empty() && line.back() == STATEMENT_END) {
             line.pop_back();
             ends_statement = true;

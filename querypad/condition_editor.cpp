@@ -163,7 +163,7 @@ bool begins_with_sub_query(const char* text)
 // cell (a TAB or the data separator) or is too long for one.
 bool condition_fits_a_cell(std::string& text)
 {
-    if (text.size() >= TEXT_SIZE || !fits_one_cell(text.c_str()))
+    if (!fits_one_cell(text.c_str()))
         return false;
     for (char& c : text) {
         if (c == '\r' || c == '\n')

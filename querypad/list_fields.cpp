@@ -45,11 +45,12 @@ int16_t pick_list_field(const char* text, int16_t field, char* buffer)
 
 bool fits_one_cell(const char* text)
 {
-    for (; *text; ++text) {
-        if (is_separator(*text))
+    size_t length = 0;
+    for (; text[length]; ++length) {
+        if (is_separator(text[length]))
             return false;
     }
-    return true;
+    return length < FIELD_BUFFER_SIZE;
 }
 
 int16_t read_list_field(HWND window, const char* object, int16_t row, int16_t field, char* buffer)

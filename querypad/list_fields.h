@@ -21,7 +21,8 @@ int16_t read_list_field(HWND window, const char* object, int16_t row, int16_t fi
 // after field - 1 TABs or data separators up to the next one. Its length.
 int16_t pick_list_field(const char* text, int16_t field, char* buffer);
 
-// Whether the text stays one cell when written into a table: it holds no
-// TAB and no data separator, which would end the cell there and spread the
-// rest over the cells after it.
+// Whether the text stays one cell when written into a table and comes back
+// whole when the cell is read: at most 255 characters (a read of a cell
+// gives no more), no TAB and no data separator, which would end the cell
+// there and spread the rest over the cells after it.
 bool fits_one_cell(const char* text);

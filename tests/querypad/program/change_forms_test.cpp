@@ -240,6 +240,37 @@ TEST_P(QueryPadInsertOfOddNames, TheTypedRowsAreInserted)
               "1\tO'Hara\t2\t10\r\n2\t\t\t20\r\n");
 }
 
+// A value as long as a cell holds (255 characters) goes into its column
+// whole, though its VALUES line is longer than one read of a list item;
+// a longer one would be cut where the cell is read, so the editor keeps it.
+class QueryPadInsertOfLongValues : public QueryPadChangeForms {
+protected:
+    void prepare_database() override
+    {
+        ASSERT_EQ(database->tool("CREATE TABLE notes (id integer, body varchar(400));"), "");
+    }
+};
+
+TEST_P(QueryPadInsertOfLongValues, AValueOfACellsLengthIsInsertedWholeAndALongerOneIsNotTaken)
+{
+    HWND form = open_insert_form("notes");
+    ASSERT_NE(form, 0);
+    std::string longest;
+    for (int i = 0; i < 255; ++i)
+        longest += static_cast<char>('a' + i % 26);
+    type_values({"1"});
+    driver.type(INSERT_FORM, "input", longest + "z").key(VK_RETURN).run();
+    EXPECT_EQ(driver.value(INSERT_FORM, "input"), longest + "z");
+    EXPECT_EQ(cell(form, "table0", 1, 2), "");
+    api_display(form, "input", "");
+    type_values({longest});
+    press(form, "execute");
+    EXPECT_EQ(database->tool("select id, body from notes;"), "1\t" + longest + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QueryPadInsertOfLongValues, testing::Values(Engine::Sqlite, Engine::Postgresql),
+                         testing_support::engine_name);
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryPadInsertOfOddNames, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          testing_support::engine_name);
 
