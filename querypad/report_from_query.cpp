@@ -8,7 +8,8 @@
 // A result column "e.sal" finds its declaration through the query's table
 // slots: the synonym "e" (or a table name that qualifies it) names a slot,
 // whose grid has the column names in row 0, the display widths in row 3
-// and the SQL type codes in row 4.
+// and the SQL type codes in row 4. A name the builder wrote as a quoted
+// identifier ("Order Lines"."Qty") counts as the name it quotes.
 #include "report_layout.h"
 
 #include "builder_handover.h"
@@ -17,6 +18,7 @@
 #include "printer_fonts.h"
 #include "query_breaks.h"
 #include "select_generator.h"
+#include "sql_names.h"
 #include "table_slots.h"
 
 #include "native_api.h"
@@ -65,14 +67,15 @@ int slot_holding(HWND query, const char* format, const std::string& text)
 }
 
 // The result column's title: its header, else its expression; the part
-// after the first "." when one follows.
+// after the first "." when one follows. A quoted name is titled by the name
+// it quotes.
 std::string column_title(HWND query, int16_t column)
 {
     std::string title = cell_text(query, results(), RESULT_HEADER_ROW, column);
     if (title.empty())
         title = cell_text(query, results(), RESULT_EXPRESSION_ROW, column);
-    size_t dot = title.find('.');
-    return dot != std::string::npos && dot + 1 < title.size() ? title.substr(dot + 1) : title;
+    size_t dot = qualifier_point(title);
+    return unquoted_name(dot != std::string::npos && dot + 1 < title.size() ? title.substr(dot + 1) : title);
 }
 
 void set_cell(const char* object, int16_t row, int16_t column, const char* text)
@@ -132,11 +135,11 @@ HWND report_query_window() { return handler_caller(BuilderForm::ReportLayout); }
 ColumnFormat default_column_format(HWND query, int16_t column)
 {
     std::string expression = cell_text(query, results(), RESULT_EXPRESSION_ROW, column);
-    std::string name = expression, table;
-    size_t dot = expression.find('.');
+    std::string name = unquoted_name(expression), table;
+    size_t dot = qualifier_point(expression);
     if (dot != std::string::npos) {
-        name = expression.substr(dot + 1);
-        std::string qualifier = expression.substr(0, dot);
+        name = unquoted_name(expression.substr(dot + 1));
+        std::string qualifier = unquoted_name(expression.substr(0, dot));
         int slot = slot_holding(query, "syn%d", qualifier);
         char title[SLOT_TEXT_SIZE] = "";
         char object[SLOT_NAME_SIZE];

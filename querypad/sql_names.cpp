@@ -44,3 +44,33 @@ std::string sql_qualified_column(const std::string& qualifier, const std::string
 {
     return qualifier + "." + sql_name(column);
 }
+
+std::string unquoted_name(const std::string& written)
+{
+    if (written.size() < 2 || written.front() != '"' || written.back() != '"')
+        return written;
+    std::string name;
+    for (size_t i = 1; i + 1 < written.size(); ++i) {
+        if (written[i] == '"') {
+            // Inside the quotes a quote comes doubled; a lone one ends the
+            // identifier early, so the text is no one quoted name.
+            if (i + 2 >= written.size() || written[i + 1] != '"')
+                return written;
+            ++i;
+        }
+        name += written[i];
+    }
+    return name;
+}
+
+size_t qualifier_point(const std::string& written)
+{
+    bool in_quotes = false;
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (written[i] == '"')
+            in_quotes = !in_quotes;
+        else if (written[i] == '.' && !in_quotes)
+            return i;
+    }
+    return std::string::npos;
+}

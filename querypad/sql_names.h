@@ -18,3 +18,9 @@ std::string sql_table_name(const std::string& title);
 // qualifier.column, the qualifier as it stands (a synonym typed by the
 // user, or a table already written by sql_table_name).
 std::string sql_qualified_column(const std::string& qualifier, const std::string& column);
+// The name a written name stands for: a quoted identifier without its
+// quotes, each doubled quote in it made one; any other text as it stands.
+std::string unquoted_name(const std::string& written);
+// Where a written qualifier.column splits: at its first point outside
+// double quotes; npos when it has none.
+size_t qualifier_point(const std::string& written);

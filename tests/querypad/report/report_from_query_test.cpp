@@ -275,6 +275,25 @@ TEST_P(ReportFromQuery, SizesAndAlignsEachColumnByItsDeclaredType)
     }
 }
 
+// A table or column whose name is no plain lower-case identifier stands in
+// the result columns as a quoted identifier: its column is titled, sized and
+// aligned by the name the quotes hold, as a plain name would be.
+TEST_P(ReportFromQuery, TakesAQuotedNameForTheNameItQuotes)
+{
+    ASSERT_EQ(database->tool("CREATE TABLE \"Order Lines\" (\"Line No\" integer, \"select\" text);"), "");
+    set_query({});
+    fill_table_slot(query, "Order Lines", 3, "tbcols", 1);
+    for (const char* expression : {"\"Order Lines\".\"Line No\"", "\"Order Lines\".\"select\""}) {
+        api_add_column(query, "resultable", "");
+        api_set_value(query, "resultable", expression, RESULT_EXPRESSION_ROW, api_get_column_count(query, "resultable"));
+    }
+    EXPECT_EQ(default_column_format(query, 1).width, 15);
+    EXPECT_EQ(default_column_format(query, 2).width, 50) << "text: a long varchar";
+    open_report();
+    EXPECT_EQ(row_of("table", 1), "Line No|select");
+    EXPECT_EQ(row_of("styles", 1), "1 1|1 0") << "an integer: right-aligned";
+}
+
 TEST_P(ReportFromQuery, TakesTheFirstRunOfSortTextsAndTheComputeRowsAsBreaks)
 {
     set_query({{"e.name", "", "ASC"}, {"e.sal", "", ""}, {"e.comm", "", "DESC"}});
