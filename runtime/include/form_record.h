@@ -276,6 +276,16 @@ inline constexpr auto entries = [] {
     return by_code;
 }();
 static_assert(std::size(object_kinds) < 0xFF);
+// The value class of each code up to the highest (Text for a code that is no
+// kind): whether an object keeps pictures is asked on every object of a form
+// read or freed, and is then one look-up rather than two in a row.
+inline constexpr auto value_classes = [] {
+    std::array<ValueClass, highest_code + 1> by_code{};
+    by_code.fill(ValueClass::Text);
+    for (const ObjectKindInfo& info : object_kinds)
+        by_code[static_cast<WORD>(info.kind)] = info.value;
+    return by_code;
+}();
 } // namespace object_kind_index
 
 // The table entry of a kind code, or nullptr for a code that is no kind.
@@ -291,8 +301,7 @@ inline const ObjectKindInfo* find_object_kind(WORD code)
 ControlWindow control_window_of(WORD kind);
 inline ValueClass value_class_of(WORD kind)
 {
-    const ObjectKindInfo* info = find_object_kind(kind);
-    return info ? info->value : ValueClass::Text;
+    return kind <= object_kind_index::highest_code ? object_kind_index::value_classes[kind] : ValueClass::Text;
 }
 Notifications notifications_of(WORD kind);
 

@@ -11,6 +11,26 @@ namespace {
 
 using FormModel = FormTest;
 
+// Each kind's traits come from its entry of the kinds table, and a code
+// that is no kind has none: no entry, a text value, no control window.
+TEST(ObjectKinds, EachCodeHasTheTraitsOfItsEntryAndOtherCodesNone)
+{
+    for (const ObjectKindInfo& info : object_kinds) {
+        auto code = static_cast<WORD>(info.kind);
+        SCOPED_TRACE(code);
+        ASSERT_EQ(find_object_kind(code), &info);
+        EXPECT_EQ(value_class_of(code), info.value);
+        EXPECT_EQ(is_picture_kind(code), info.value == ValueClass::Picture);
+    }
+    for (WORD code : {WORD{0}, WORD{1}, WORD(object_kind_index::highest_code - 1),
+                      WORD(object_kind_index::highest_code + 1), WORD{0xFFFF}}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(find_object_kind(code), nullptr);
+        EXPECT_EQ(value_class_of(code), ValueClass::Text);
+        EXPECT_FALSE(is_control_kind(code));
+    }
+}
+
 TEST_F(FormModel, NewRecordHasRoomForTwentyObjects)
 {
     HGLOBAL record = new_form_record();
