@@ -67,6 +67,16 @@ struct RunEnd {
 // A name as event entries hold it: blanks (and, for object names, dots)
 // made "_". Names are kept whole, so one longer than an entry can hold
 // matches none.
+// The compiler keeps the first 20 characters of a longer name, and its type
+// mark after them: a longer object or procedure name finds the procedure its
+// author wrote for it only when it is cut the same way.
+constexpr size_t kept_name_letters = 20;
+
+bool is_name_character(char c)
+{
+    return c == '_' || IsCharAlphaNumeric(c);
+}
+
 std::string entry_name_of(const char* name, bool dots_too)
 {
     std::string out = name ? name : "";
@@ -74,6 +84,12 @@ std::string entry_name_of(const char* name, bool dots_too)
         if (c == ' ' || (dots_too && c == '.'))
             c = '_';
     }
+    size_t letters = 0;
+    while (letters < out.size() && is_name_character(out[letters]))
+        ++letters;
+    bool mark = letters + 1 == out.size() && (out.back() == '#' || out.back() == '$' || out.back() == '%');
+    if (letters > kept_name_letters && (letters == out.size() || mark))
+        out.erase(kept_name_letters, letters - kept_name_letters);
     return out;
 }
 

@@ -150,6 +150,42 @@ TEST_F(ScriptInvocation, ObjectsTimerAndKeysFindTheirEventProcedures)
     free_form_record(record);
 }
 
+// The compiler keeps 20 characters of a name: an object or a procedure of a
+// longer name finds the procedure written for it by the same cut.
+TEST_F(ScriptInvocation, NamesLongerThanTheCompilerKeepsFindTheirProcedureByItsCut)
+{
+    HGLOBAL record = new_form_record();
+    ASSERT_NE(record, 0);
+    int line = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox), "Customer Address Line 1");
+    int near = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox), "Customer Address Lin");
+    int other = append_form_object(&record, static_cast<WORD>(ObjectKind::EditBox), "Customer Address List");
+    ASSERT_TRUE(register_stand_in_form_class("LongNameTest"));
+    HWND window = create_stand_in_form("LongNameTest", record, WS_OVERLAPPEDWINDOW, 100, 100, "");
+    ASSERT_NE(window, 0);
+    std::string lib = module("LONGNAME", "DECLARE SUB Customer_Address_Line_1(e)\n"
+                                         "SUB Customer_Address_Line_1(e)\n x = SetVal(\"Ran\", e)\nEND SUB\n");
+    const struct {
+        int object;
+        const char* procedure;
+        int ran;
+    } cases[] = {
+        {line, nullptr, 1},
+        {near, nullptr, 1},   // the 20 characters the compiler kept
+        {other, nullptr, 0},  // differs within them
+        {0, "Customer Address Line 1", 1},
+        {0, "customer_address_line_1_and_more", 1},
+        {0, "Customer_Address_Line 1-2", 0},  // no name the compiler could have cut
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure ? c.procedure : "object " + std::to_string(c.object));
+        set_global_number("Ran", 0);
+        EXPECT_EQ(run_script_procedure(window, c.object, 7, "", "", c.procedure, 1, lib.c_str(), nullptr), c.ran);
+        EXPECT_EQ(global_number("Ran"), c.ran ? 7 : 0);
+    }
+    DestroyWindow(window);
+    free_form_record(record);
+}
+
 TEST_F(ScriptInvocation, CallsOfOtherModulesShareTheCallersStack)
 {
     const std::string callee_source = "DECLARE SUB Paint(k)\nDECLARE FUNCTION Twice(k)\n"
