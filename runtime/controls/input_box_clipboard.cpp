@@ -93,9 +93,14 @@ void paste_text(HWND box, InputBoxState& s, LPARAM replacement, bool is_replace)
         SendMessage(edit, WM_PASTE, 0, 0);
     // A text that does not fit is cut, with a beep. A number or a date box
     // always holds its full layout, which the pasted text overwrites; a
-    // number or a date longer than the box would be another value cut
-    // (12/10/1815 would read as 12/10/18, a date of another century), so
-    // it is refused whole.
+    // date box takes a date with a four-digit year as a script gives it
+    // (12/10/1815 as 12/10/15), and a number or a date still longer than
+    // the box would be another value cut, so it is refused whole.
+    if (input_kind(s) == InputKind::Date) {
+        char text[256] = {};
+        GetWindowText(edit, text, sizeof text);
+        SetWindowText(edit, date_without_century(text).c_str());
+    }
     int length = GetWindowTextLength(edit);
     if (!is_numeric_or_date(s)) {
         if (length > effective_max_length(s))

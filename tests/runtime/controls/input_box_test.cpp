@@ -293,7 +293,8 @@ TEST_F(InputBoxTest, ADateGivenWithItsCenturyShowsTheLastTwoDigitsOfItsYear)
 
 // A paste that does not fit beeps: a text box keeps what fits, a number or
 // a date box refuses a value longer than itself, which cut would be
-// another one.
+// another one; a date box takes a date with a four-digit year as the two
+// digits it shows.
 TEST_F(InputBoxTest, APasteThatDoesNotFitBeeps)
 {
     HWND date = make_box({.type = INPUT_DATE, .max_length = 8});
@@ -304,18 +305,22 @@ TEST_F(InputBoxTest, APasteThatDoesNotFitBeeps)
     SendMessage(date, EM_SETSEL, 0, MAKELPARAM(0, 8));
     put_on_clipboard("12/10/1815");
     SendMessage(date, WM_PASTE, 0, 0);
-    EXPECT_EQ(text_of(date), "01/02/03");
+    EXPECT_EQ(text_of(date), "12/10/15");
+    EXPECT_EQ(beeps(), 0u);
+    SendMessage(date, EM_SETSEL, 0, MAKELPARAM(0, 8));
+    SendMessage(date, EM_REPLACESEL, 0, pointer_to_lparam("12/10/18155"));
+    EXPECT_EQ(text_of(date), "12/10/15");
     EXPECT_EQ(beeps(), 1u);
-    SendMessage(date, EM_REPLACESEL, 0, pointer_to_lparam("12/10/1815"));
-    EXPECT_EQ(text_of(date), "01/02/03");
-    EXPECT_EQ(beeps(), 2u);
+    SendMessage(date, EM_SETSEL, 0, MAKELPARAM(0, 8));
+    SendMessage(date, EM_REPLACESEL, 0, pointer_to_lparam("12/10/2025"));
+    EXPECT_EQ(text_of(date), "12/10/25");
     DestroyWindow(date);
 
     HWND text = make_box({.max_length = 5});
     put_on_clipboard("abcdefg");
     SendMessage(text, WM_PASTE, 0, 0);
     EXPECT_EQ(text_of(text), "abcde");
-    EXPECT_EQ(beeps(), 3u);
+    EXPECT_EQ(beeps(), 2u);
 }
 
 TEST_F(InputBoxTest, FocusChangesArePostedToTheOwner)
