@@ -54,10 +54,15 @@ int wrapped_end(const EditState& s, int start, int end, bool* is_wrapped)
             continue;
         }
         if (x > width) {
-            *is_wrapped = true;
-            if (last_blank_end > start)
+            if (last_blank_end > start) {
+                *is_wrapped = true;
                 return last_blank_end;
-            return std::max(i, start + 1);
+            }
+            // A line holds at least one character; one that ends the line
+            // leaves nothing to wrap.
+            int cut = std::max(i, start + 1);
+            *is_wrapped = cut < end;
+            return cut;
         }
     }
     return end;

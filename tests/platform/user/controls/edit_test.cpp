@@ -172,6 +172,15 @@ TEST_F(Edit, WrappingAndSoftBreaks)
     std::string formatted = text_of(e);
     EXPECT_NE(formatted.find(" \r\r\n"), std::string::npos);
     EXPECT_EQ(static_cast<int>(formatted.size()), 23 + 3 * (lines - 1));
+
+    // A character wider than the line stands alone on it and ends it: no
+    // empty line follows, so a narrow column of one mark a line keeps one
+    // line a mark; a longer word still breaks between its characters.
+    HWND narrow = edit(ES_MULTILINE, 6, 100);
+    set_text(narrow, "@\r\n@\r\nab");
+    EXPECT_EQ(SendMessage(narrow, EM_GETLINECOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessage(narrow, EM_LINEFROMCHAR, 3, 0), 1) << "the second mark on the second line";
+    EXPECT_EQ(line(narrow, 3), "b");
 }
 
 TEST_F(Edit, LimitsAndCapacity)
