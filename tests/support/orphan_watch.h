@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -21,8 +22,10 @@ class OrphanWatch {
 public:
     OrphanWatch()
     {
+        // The programs the test starts must not inherit the write end, or
+        // the pipe outlives the test and the watcher never kills them.
         int fds[2];
-        if (pipe(fds) != 0)
+        if (pipe2(fds, O_CLOEXEC) != 0)
             return;
         m_watcher = fork();
         if (m_watcher == 0) {
