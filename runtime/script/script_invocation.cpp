@@ -64,12 +64,8 @@ struct RunEnd {
     bool ended_by_command = false;
 };
 
-// A name as event entries hold it: blanks (and, for object names, dots)
-// made "_". Names are kept whole, so one longer than an entry can hold
-// matches none.
 // The compiler keeps the first 20 characters of a longer name, and its type
-// mark after them: a longer object or procedure name finds the procedure its
-// author wrote for it only when it is cut the same way.
+// mark after them.
 constexpr size_t kept_name_letters = 20;
 
 bool is_name_character(char c)
@@ -77,6 +73,11 @@ bool is_name_character(char c)
     return c == '_' || IsCharAlphaNumeric(c);
 }
 
+// A name as event entries hold it: blanks (and, for object names, dots)
+// made "_", and a name the compiler would cut, cut as it cuts it, so that a
+// longer object or procedure name finds the procedure its author wrote for
+// it. Any other name is kept whole: one longer than an entry can hold
+// matches none.
 std::string entry_name_of(const char* name, bool dots_too)
 {
     std::string out = name ? name : "";
