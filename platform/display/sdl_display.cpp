@@ -21,7 +21,11 @@
 // for the pointer's moves over its windows through the X input extension
 // as well, and the server then sends a move in that form alone, which
 // carries its place only until SDL has read it: each host window drops that
-// request, and the moves come as core X events again.
+// request, and the moves come as core X events again. SDL also asks for the
+// extension's raw events on the whole screen, which it needs only for a
+// pointer in relative mode (never here): the server would then wake the
+// program for every move of the pointer anywhere, over other programs'
+// windows too, so that request is dropped once the connection is known.
 //
 // While a button is down the pointer is held for the program (an active
 // grab), so that a drag goes on outside the window that was pressed, as a
@@ -284,12 +288,16 @@ private:
         return true;
     }
 
+    // Also drops SDL's request for the pointer's raw events (see the top)
+    // on the connection, once it is known.
     void take_x_descriptor(SDL_Window* window)
     {
         Display* display = nullptr;
         ::Window x_window = 0;
-        if (m_x_descriptor < 0 && x_window_of(window, &display, &x_window))
-            m_x_descriptor = ConnectionNumber(display);
+        if (m_x_descriptor >= 0 || !x_window_of(window, &display, &x_window))
+            return;
+        m_x_descriptor = ConnectionNumber(display);
+        drop_input_extension_events(display, DefaultRootWindow(display));
     }
 
     bool has_keyboard_focus(SDL_Window* window) const
@@ -317,16 +325,22 @@ private:
     }
 
     // Drops SDL's request for the pointer's events through the input
-    // extension on the host window (see the top). The request is made only
-    // where SDL took up the extension; an error that answers it is no
-    // reason to end the program.
+    // extension on the host window (see the top).
     void take_core_pointer_events(SDL_Window* window) const
     {
         Display* display = nullptr;
         ::Window x_window = 0;
+        if (x_window_of(window, &display, &x_window))
+            drop_input_extension_events(display, x_window);
+    }
+
+    // Selects no event of the input extension's master devices on the X
+    // window. The request is made only where SDL took up the extension; an
+    // error that answers it is no reason to end the program.
+    static void drop_input_extension_events(Display* display, ::Window x_window)
+    {
         int opcode = 0, first_event = 0, first_error = 0;
-        if (!x_window_of(window, &display, &x_window) ||
-            !XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error))
+        if (!XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error))
             return;
         unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
         XIEventMask mask{XIAllMasterDevices, sizeof none, none};

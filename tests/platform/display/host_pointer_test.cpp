@@ -359,6 +359,28 @@ TEST_F(HostPointerTest, APointerMovedOverTheWindowIsToldEachPlace)
     EXPECT_EQ(m_peer->next_line(key_patience), "move " + std::to_string(x + 10) + " " + std::to_string(y + 5));
 }
 
+// The pointer moved over the screen clear of the program's windows does not
+// wake the program: with five programs open, each move would otherwise cost
+// each of them a wake-up. Moved over its window, it wakes for each move.
+TEST_F(HostPointerTest, APointerMovedClearOfTheWindowWakesTheProgramNot)
+{
+    constexpr int moves = 60;
+    auto switches_over_moves = [&](ScreenPoint from) {
+        m_pointer->move_to(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        long before = m_peer->voluntary_switches();
+        for (int i = 1; i <= moves; ++i) {
+            m_pointer->move_to(offset(from, i % 2, i % 3));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return m_peer->voluntary_switches() - before;
+    };
+    // Below and right of the window, which stands at the top left.
+    EXPECT_LT(switches_over_moves(offset(m_origin, 500, 400)), moves / 4) << "moves clear of the window";
+    EXPECT_GE(switches_over_moves(offset(m_origin, 100, 70)), moves / 4) << "moves over the window";
+}
+
 // A window comes on the screen once, as the host window it keeps: a host
 // window made anew under it would lose what reached the first one, the
 // press or the key that comes as the window appears.

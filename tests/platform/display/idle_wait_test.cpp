@@ -7,27 +7,10 @@
 #include <signal.h>
 
 #include <chrono>
-#include <fstream>
-#include <string>
 #include <thread>
 
 #include "session_peer_process.h"
 #include "support/virtual_screen.h"
-
-namespace {
-
-// How often the process gave up the processor of its own accord so far.
-long voluntary_switches(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-} // namespace
 
 TEST(IdleWait, AnIdleProgramOnTheScreenSleepsUntilSomethingComes)
 {
@@ -38,10 +21,10 @@ TEST(IdleWait, AnIdleProgramOnTheScreenSleepsUntilSomethingComes)
     ASSERT_EQ(peer.next_line(), "ready sdl2");
     // What showing the window brings (its exposure, the focus) is over soon.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    long before = voluntary_switches(peer.pid());
+    long before = peer.voluntary_switches();
     ASSERT_GE(before, 0);
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    long woken = voluntary_switches(peer.pid()) - before;
+    long woken = peer.voluntary_switches() - before;
     EXPECT_LT(woken, 20) << "an idle second";
     peer.signal(SIGTERM);
     EXPECT_EQ(peer.wait_exit(std::chrono::seconds(10)), 0);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -78,6 +79,18 @@ public:
 
     bool is_started() const { return m_pid > 0; }
     pid_t pid() const { return m_pid; }
+
+    // How often it gave up the processor of its own accord so far (it sleeps
+    // in each wait for an event): -1 when that cannot be read.
+    long voluntary_switches() const
+    {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol(line.substr(line.find(':') + 1));
+        return -1;
+    }
 
 private:
     pid_t m_pid = -1;
