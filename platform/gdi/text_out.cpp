@@ -12,6 +12,19 @@ using namespace platform;
 
 namespace {
 
+// The width of a run in logical units and, in `height`, the font's cell.
+int run_extent(Dc& dc, const char* text, int count, int* height)
+{
+    FontInstance& font = dc_font(dc);
+    TEXTMETRIC tm = logical_metrics(dc, font);
+    *height = tm.tmHeight;
+    return count > 0 ? run_width(dc, font, text, count) + tm.tmOverhang : 0;
+}
+
+// An extent packed in a DWORD: a run wider than its 16 bits hold (some
+// thousand characters) answers the widest they hold, never a narrow width
+// wrapped around; the signed fields of SIZE stop GetTextExtentPoint at 32767.
+DWORD packed_extent(int width, int height) { return pack_point(std::min(width, 0xFFFF), height); }
 
 IntRect surface_clip(Dc& dc, const RECT* rect)
 {
@@ -150,9 +163,12 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
 
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count)
 {
-    SIZE size{};
-    GetTextExtentPoint(hdc, text, count, &size);
-    return pack_point(size.cx, size.cy);
+    Dc* dc = dc_from_handle(hdc);
+    if (!dc || count < 0 || (!text && count > 0))
+        return 0;
+    int height = 0;
+    int width = run_extent(*dc, text, count, &height);
+    return packed_extent(width, height);
 }
 
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size)
@@ -160,10 +176,9 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size)
     Dc* dc = dc_from_handle(hdc);
     if (!dc || !size || count < 0 || (!text && count > 0))
         return FALSE;
-    FontInstance& font = dc_font(*dc);
-    TEXTMETRIC tm = logical_metrics(*dc, font);
-    int width = count > 0 ? run_width(*dc, font, text, count) + tm.tmOverhang : 0;
-    *size = SIZE{static_cast<int16_t>(width), tm.tmHeight};
+    int height = 0;
+    int width = run_extent(*dc, text, count, &height);
+    *size = SIZE{static_cast<int16_t>(std::min(width, 0x7FFF)), static_cast<int16_t>(height)};
     return TRUE;
 }
 
@@ -185,7 +200,7 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tab_count,
     dc->attributes.bk_mode = TRANSPARENT;
     tabbed_run(*dc, true, x, y, text, count, tabs, nullptr);
     dc->attributes.bk_mode = saved_mode;
-    return static_cast<LONG>(pack_point(width, tm.tmHeight));
+    return static_cast<LONG>(packed_extent(width, tm.tmHeight));
 }
 
 DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tab_count, const int* tab_stops)
@@ -197,5 +212,5 @@ DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int tab_count, const 
     TEXTMETRIC tm = logical_metrics(*dc, font);
     TabStops tabs{tab_count, tab_stops, 0, 8 * tm.tmAveCharWidth};
     int width = tabbed_run(*dc, false, 0, 0, text, count, tabs, nullptr);
-    return pack_point(width, tm.tmHeight);
+    return packed_extent(width, tm.tmHeight);
 }

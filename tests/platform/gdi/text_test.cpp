@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "canvas.h"
 
@@ -256,6 +257,29 @@ TEST(Text, ExtentIsTheSumOfAdvancesPlusCharacterExtra)
     SetTextCharacterExtra(c.dc, 2);
     EXPECT_EQ(LOWORD(GetTextExtent(c.dc, "Ai", 2)), LOWORD(one) + 4);
     EXPECT_EQ(LOWORD(GetTextExtent(c.dc, "", 0)), 0);
+}
+
+// A run wider than the 16 bits of an extent (System's "A" is 8 pixels)
+// answers the widest width they hold, not one wrapped around to a narrow
+// or negative width; SIZE's signed field stops at 32767.
+TEST(Text, AnExtentTooWideForSixteenBitsAnswersTheWidestTheyHold)
+{
+    Canvas c(4, 4);
+    const struct { int count; WORD packed; int16_t point; } runs[] = {
+        {4000, 32000, 32000},
+        {5000, 40000, 32767},
+        {9000, 65535, 32767},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.count);
+        std::string text(static_cast<size_t>(run.count), 'A');
+        EXPECT_EQ(GetTextExtent(c.dc, text.c_str(), run.count), static_cast<DWORD>(MAKELONG(run.packed, 16)));
+        SIZE size{};
+        ASSERT_TRUE(GetTextExtentPoint(c.dc, text.c_str(), run.count, &size));
+        EXPECT_EQ(size.cx, run.point);
+        EXPECT_EQ(size.cy, 16);
+        EXPECT_EQ(LOWORD(GetTabbedTextExtent(c.dc, text.c_str(), run.count, 0, nullptr)), run.packed);
+    }
 }
 
 TEST(Text, TextOutPaintsInkInsideTheCellAndTheBackgroundWhenOpaque)

@@ -97,6 +97,10 @@ TEST(Nonclient, ACaptionCentresItsTitleWhileItFitsAndCutsItOnTheRightBeyond)
     ASSERT_GE(cut.text_left, 0);
     EXPECT_LE(cut.text_left - title_left, 2) << "the title starts where the caption's text space does";
     EXPECT_TRUE(cut.rows == longer.rows) << "what does not fit is cut on the right alone";
+    // Wider than the signed 16 bits of an extent hold: cut on the right all
+    // the same.
+    CaptionPixels longest = caption_of((std::string(long_title) + std::string(3000, 'W')).c_str(), 200);
+    EXPECT_TRUE(cut.rows == longest.rows) << "a title of thousands of characters starts at the left too";
 }
 
 TEST(Nonclient, CaptionDragMovesAndFrameDragSizes)
