@@ -14,6 +14,7 @@
 #include "user/cursors.h"
 #include "user/def_window_proc.h"
 #include "user/desktop_hooks.h"
+#include "user/icon_titles.h"
 #include "user/input_events.h"
 #include "user/menu_bar.h"
 #include "user/nonclient.h"
@@ -44,6 +45,7 @@ LRESULT on_set_text(Window& w, std::string text)
     }
     if (has_caption(w.style))
         redraw_frame(w);
+    note_icon_title(w, TitleChange::Redrawn);
     return TRUE;
 }
 
@@ -58,6 +60,7 @@ LRESULT on_nc_activate(Window& w, bool active)
 {
     w.is_frame_active = active;
     redraw_frame(w);
+    note_icon_title(w, TitleChange::Redrawn);
     return TRUE;
 }
 

@@ -17,6 +17,7 @@
 #include "user/caret.h"
 #include "user/cursors.h"
 #include "user/def_window_proc.h"
+#include "user/icon_titles.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
 #include "user/window.h"
@@ -254,8 +255,10 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 
 void WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
-    if (ps && ps->hdc)
+    if (ps && ps->hdc) {
+        draw_icon_titles(hwnd, ps->hdc);
         ReleaseDC(hwnd, ps->hdc);
+    }
     show_caret_after_paint(hwnd);
 }
 

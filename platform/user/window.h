@@ -65,6 +65,7 @@ struct Window {
     Rect rect;
     Rect client;
     Rect normal_rect; // where SW_RESTORE puts it back
+    Rect icon_title;  // minimized children: the title's area in the parent
     std::string text;
     WORD id = 0;      // child windows: the id passed as hMenu
     HMENU menu = 0;   // top-level windows: the menu bar

@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "user/desktop_hooks.h"
 #include "user/focus.h"
+#include "user/icon_titles.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
 #include "user/window.h"
@@ -224,6 +225,8 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, 
 
     if (!(w = window_of(hwnd)))
         return FALSE;
+    if (!(flags & SWP_NOREDRAW))
+        note_icon_title(*w, TitleChange::Placed);
     pos.x = static_cast<int16_t>(w->rect.left);
     pos.y = static_cast<int16_t>(w->rect.top);
     pos.cx = static_cast<int16_t>(w->rect.width());

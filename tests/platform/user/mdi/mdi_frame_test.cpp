@@ -272,4 +272,49 @@ TEST(MdiLook, CascadedChildrenScreenshot)
     EXPECT_EQ(pixel_in_client(2 * step + 40, 2 * step + step + 40), rgb(GetSysColor(COLOR_WINDOW)));
 }
 
+// A minimized child shows its title under its icon: in the window text
+// colour while inactive, on the active caption's colour once active; the
+// title goes with the icon when the child is restored.
+TEST(MdiLook, AMinimizedChildShowsItsTitleUnderItsIcon)
+{
+    MdiFrame f;
+    HWND orders = f.create("Orders", 10, 10, 200, 150);
+    f.create("Customers", 250, 10, 200, 150);
+    ShowWindow(orders, SW_MINIMIZE);
+    RECT icon = rect_in_parent(orders);
+    auto rgb = [](COLORREF c) { return static_cast<uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); };
+    // How many pixels of the colour lie in the band under the icon, one icon
+    // slot wide.
+    auto under_icon = [&](COLORREF colour) {
+        UpdateWindow(f.frame);
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        if (!platform::capture_window_pixels(f.frame, &pixels, &width, &height))
+            return -1;
+        POINT origin{0, 0};
+        ClientToScreen(f.client, &origin);
+        RECT frame_rect;
+        GetWindowRect(f.frame, &frame_rect);
+        int centre = (icon.left + icon.right) / 2, slot = GetSystemMetrics(SM_CXICONSPACING);
+        int count = 0;
+        for (int y = icon.bottom; y < icon.bottom + 16; ++y)
+            for (int x = centre - slot / 2; x < centre + slot / 2; ++x)
+                count += pixels[static_cast<size_t>((origin.y - frame_rect.top + y) * width +
+                                                    (origin.x - frame_rect.left + x))] == rgb(colour);
+        return count;
+    };
+    EXPECT_GT(under_icon(GetSysColor(COLOR_WINDOWTEXT)), 20) << "the inactive title";
+    EXPECT_EQ(under_icon(GetSysColor(COLOR_ACTIVECAPTION)), 0);
+
+    SendMessage(f.client, WM_MDIACTIVATE, orders, 0);
+    ASSERT_EQ(f.active(), orders);
+    EXPECT_GT(under_icon(GetSysColor(COLOR_ACTIVECAPTION)), 50) << "the active title";
+
+    SendMessage(f.client, WM_MDIACTIVATE, GetWindow(orders, GW_HWNDNEXT), 0);
+    ShowWindow(orders, SW_RESTORE);
+    MoveWindow(orders, 300, 10, 200, 150, TRUE);
+    EXPECT_EQ(under_icon(GetSysColor(COLOR_WINDOWTEXT)), 0) << "the title went with the icon";
+    EXPECT_EQ(under_icon(GetSysColor(COLOR_ACTIVECAPTION)), 0);
+}
+
 } // namespace
