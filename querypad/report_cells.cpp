@@ -11,6 +11,7 @@
 
 #include "win/kernel_text.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -39,6 +40,25 @@ std::string layout_text(const char* object, int16_t row, int16_t column)
     return cell_text(report_form_window(), object, row, column);
 }
 
+std::string aggregate_word(const std::string& tag)
+{
+    if (tag.size() <= 2 || tag.front() != '[' || tag.back() != ']')
+        return {};
+    std::string word = tag.substr(1, tag.size() - 2);
+    size_t first = word.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    word = word.substr(first, word.find_last_not_of(' ') - first + 1);
+    for (char& c : word)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+#define X(name, code, known)                                            \
+    if (ReportItemKind::name != ReportItemKind::Label && word == known) \
+        return word;
+    FOR_EACH_REPORT_ITEM_KIND(X)
+#undef X
+    return {};
+}
+
 BreakCell split_break_cell(const std::string& text)
 {
     BreakCell cell;
@@ -50,9 +70,12 @@ BreakCell split_break_cell(const std::string& text)
             ++start;
         rest.erase(0, start);
     }
-    size_t open = rest.rfind('[');
-    if (!rest.empty() && rest.back() == ']' && open != std::string::npos) {
-        cell.tag = rest.substr(open);
+    // The tags are taken from the end, the last first.
+    for (size_t open; !rest.empty() && rest.back() == ']' && (open = rest.rfind('[')) != std::string::npos;) {
+        std::string tag = rest.substr(open);
+        if (aggregate_word(tag).empty())
+            break;
+        cell.tags.insert(cell.tags.begin(), tag);
         rest.erase(open);
     }
     cell.label = rest;
@@ -64,7 +87,10 @@ std::string join_break_cell(const BreakCell& cell)
     std::string text = cell.marker;
     if (!text.empty())
         text += ' ';
-    return text + cell.label + cell.tag;
+    text += cell.label;
+    for (const std::string& tag : cell.tags)
+        text += tag;
+    return text;
 }
 
 bool break_row_is_empty(int16_t break_row)

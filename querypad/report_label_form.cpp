@@ -37,7 +37,8 @@ constexpr const char* refused_parts[] = {BREAK_MARKER, "[sum]", "[min]", "[max]"
 int16_t s_row = 0;
 int16_t s_column = 0;
 
-// A label that ends in brackets would be read back as a tag as well.
+// A label that ends in an aggregate's brackets ("[ sum ]") would be read
+// back as a tag as well.
 bool is_refused(const std::string& label)
 {
     std::string lower = label;
@@ -47,7 +48,7 @@ bool is_refused(const std::string& label)
         if (lower.find(part) != std::string::npos)
             return true;
     }
-    return !split_break_cell(label).tag.empty();
+    return !split_break_cell(label).tags.empty();
 }
 
 void fill(HWND window)

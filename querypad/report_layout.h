@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---- The layout objects
 
@@ -52,16 +53,23 @@ std::string layout_text(const char* object, int16_t row = 1, int16_t column = 1)
 // ---- Break cells
 
 // A break cell holds up to three parts in this order: the marker ">> ", a
-// label and an aggregate tag in brackets ("[sum]" ...).
+// label and the aggregate tags in brackets ("[sum]" ...). Only brackets
+// that name an aggregate make a tag: a label may end in other brackets
+// ("Total [EUR]"). A cell has one tag as the builder makes it; one read
+// from a description that asks for several aggregates of a column holds
+// them all, in the description's order.
 inline constexpr const char* BREAK_MARKER = ">>";
 struct BreakCell {
     std::string marker; // ">>" or empty
     std::string label;
-    std::string tag; // from the last "[" to the closing "]", or empty
+    std::vector<std::string> tags; // the bracketed tags that end the cell
 };
 BreakCell split_break_cell(const std::string& text);
-// The cell's text again: the marker and one blank, the label, the tag.
+// The cell's text again: the marker and one blank, the label, the tags.
 std::string join_break_cell(const BreakCell& cell);
+// The description's word of an aggregate tag ("[sum]" and "[ Sum ]" give
+// "SUM"); empty for brackets that name no aggregate.
+std::string aggregate_word(const std::string& tag);
 // Whether every non-empty cell of break row k (row k + 1) is only the
 // marker (">>" or ">> ", case ignored).
 bool break_row_is_empty(int16_t break_row);

@@ -119,7 +119,7 @@ std::string aggregate_tag(int16_t kind)
 
 // The break's items into break row r: a label replaces the label of its
 // cell and gives the cell's style its alignment; an aggregate puts its tag
-// after the cell's label.
+// after the cell's label and the tags before it.
 void load_break_items(HGLOBAL report, int index, int16_t break_row, const ColumnPlaces& places)
 {
     auto row = static_cast<int16_t>(break_row + 1);
@@ -136,7 +136,7 @@ void load_break_items(HGLOBAL report, int index, int16_t break_row, const Column
             std::string tag = aggregate_tag(item.kind);
             if (tag.empty())
                 continue;
-            cell.tag = tag;
+            cell.tags.push_back(tag);
         }
         set_cell(LAYOUT_TABLE, row, place, join_break_cell(cell));
     }

@@ -28,7 +28,6 @@
 
 #include "native_api.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -122,33 +121,6 @@ void append_columns(int16_t columns, int16_t sorted)
     }
 }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The description's word of an aggregate tag: "[sum]" gives "SUM". A tag
-// that names no aggregate gives none, as its line would make the report
-// engine refuse the whole description.
-std::string aggregate_word(const std::string& tag)
-{
-    if (tag.size() <= 2)
-        return {};
-    std::string word = upper(tag.substr(1, tag.size() - 2));
-    size_t first = word.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    word = word.substr(first, word.find_last_not_of(' ') - first + 1);
-#define X(name, code, known)                                            \
-    if (ReportItemKind::name != ReportItemKind::Label && word == known) \
-        return word;
-    FOR_EACH_REPORT_ITEM_KIND(X)
-#undef X
-    return {};
-}
-
 // The break line of break row k, then the label and aggregate of each of
 // its cells.
 void append_break(int16_t k, int16_t columns, int16_t sorted)
@@ -163,9 +135,8 @@ void append_break(int16_t k, int16_t columns, int16_t sorted)
         if (!cell.label.empty())
             append(format("\t\tLABEL ON %d ", s) + quoted(cell.label) + " " +
                    alignment_word(style_alignment(StyleSource::Cell, row, s)));
-        std::string word = aggregate_word(cell.tag);
-        if (!word.empty())
-            append("\t\t" + word + format(" ON %d", s));
+        for (const std::string& tag : cell.tags)
+            append("\t\t" + aggregate_word(tag) + format(" ON %d", s));
     }
 }
 

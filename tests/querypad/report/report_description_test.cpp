@@ -131,10 +131,14 @@ TEST_F(ReportForm, WritesTheEdgesOfALayout)
          {{"Total[sum]", "[count]"}},
          {"", "COMPUTES", "\tBREAK ON 0 FONT 2", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 1", "\t\tCOUNT ON 2",
           ""}},
-        {"a tag that names no aggregate is not written, blanks in a tag are dropped",
-         {{"Total[foo]", "[ sum ]"}, {"[label]", "[ ]"}},
-         {"", "COMPUTES", "\tBREAK ON 0 FONT 2", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 2",
-          "\tBREAK ON 0 FONT 3", ""}},
+        {"brackets that name no aggregate are the label's, blanks in a tag are dropped",
+         {{"Total [EUR]", "[ sum ]"}, {"[label]", "[ ]"}},
+         {"", "COMPUTES", "\tBREAK ON 0 FONT 2", "\t\tLABEL ON 1 \"Total [EUR]\" LEFT", "\t\tSUM ON 2",
+          "\tBREAK ON 0 FONT 3", "\t\tLABEL ON 1 \"[label]\" LEFT", "\t\tLABEL ON 2 \"[ ]\" LEFT", ""}},
+        {"several tags in a cell, after a label in brackets",
+         {{"Net [EUR][sum][MAX]", "[count][avg]"}},
+         {"", "COMPUTES", "\tBREAK ON 0 FONT 2", "\t\tLABEL ON 1 \"Net [EUR]\" LEFT", "\t\tSUM ON 1",
+          "\t\tMAX ON 1", "\t\tCOUNT ON 2", "\t\tAVG ON 2", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,6 +311,29 @@ TEST_F(ReportFormFiles, OpensTheWholeReportsBreakOfASortedLayoutWithoutSubtotals
     EXPECT_EQ(row_of("table", 2), ">>|");
     EXPECT_EQ(row_of("table", 3), "Total|[sum]");
     EXPECT_EQ(row_of("computefonts", 1), "1|4|1|1|1|1|1|1");
+}
+
+// A hand-written description may end a label in brackets and ask for
+// several aggregates of one column: saving it again keeps them all.
+TEST_F(ReportFormFiles, KeepsALabelInBracketsAndEveryAggregateOfAColumn)
+{
+    const Lines breaks = {"COMPUTES",
+                          "\tBREAK ON 0 FONT 1",
+                          "\t\tLABEL ON 1 \"Total [EUR]\" LEFT",
+                          "\t\tLABEL ON 2 \"Net\" RIGHT",
+                          "\t\tSUM ON 2",
+                          "\t\tCOUNT ON 2",
+                          "\t\tMAX ON 2",
+                          ""};
+    std::string description = "       REPORT   LAYOUT\r\nCOLUMNS\r\n\tFONT 1 LEFT\r\n"
+                              "\t1 \"Region\" FONT 1 LEFT WIDTH 12 \r\n\t2 \"Amount\" FONT 1 RIGHT WIDTH 12 \r\n";
+    for (const std::string& line : breaks)
+        description += line + "\r\n";
+    open_through_dialog(write_file("EUR.ZNF", description));
+    EXPECT_EQ(row_of("table", 2), "Total [EUR]|Net[sum][count][max]");
+    Lines lines = written();
+    auto computes = std::find(lines.begin(), lines.end(), "COMPUTES");
+    EXPECT_EQ(Lines(computes, lines.end()), breaks);
 }
 
 TEST_F(ReportFormFiles, SavesAsANewFileClosesAskingOnceAndReadsItBackTheSame)

@@ -150,7 +150,7 @@ TEST_F(ReportPropertyForms, LabelFormRefusesMarkersAndTagsAndKeepsTheCellsOwn)
         EXPECT_EQ(api_get_current_row(form, "fonts"), 2) << "the break row's font";
         EXPECT_EQ(api_get_current_row(form, "alignments"), 1) << "left";
     });
-    for (const char* refused : {"Total >>", "[sum] of", "All [SUM]", "Region [A]"}) {
+    for (const char* refused : {"Total >>", "[sum] of", "All [SUM]", "All [ Max ]"}) {
         retype("sqllab", "input", refused);
         driver.answer_message_box(IDOK).click("sqllab", "ok").then([this, refused] {
             SCOPED_TRACE(refused);
@@ -161,10 +161,11 @@ TEST_F(ReportPropertyForms, LabelFormRefusesMarkersAndTagsAndKeepsTheCellsOwn)
             EXPECT_NE(driver.form("sqllab"), 0) << "the form stays open";
         });
     }
-    retype("sqllab", "input", "Total");
+    // Brackets that name no aggregate are the label's own.
+    retype("sqllab", "input", "Total [EUR]");
     driver.click_item("sqllab", "fonts", 2).click_item("sqllab", "alignments", 2).click("sqllab", "ok").run();
     ASSERT_EQ(driver.form("sqllab"), 0);
-    EXPECT_EQ(cell("table", 2, 1), ">> Total[sum]");
+    EXPECT_EQ(cell("table", 2, 1), ">> Total [EUR][sum]");
     EXPECT_EQ(cell("styles", 2, 1), "4 1");
     EXPECT_EQ(cell("computefonts", 1, 1), "3");
     EXPECT_EQ(cell("table", 2, 2), "[count]");
