@@ -164,7 +164,11 @@ ColumnFormat default_column_format(HWND query, int16_t column)
         case TypeLetter::Other: format.width = static_cast<int16_t>(std::max<int>(length, declared)); break;
         }
     }
-    format.width = std::min(format.width, WIDEST_COLUMN);
+    // The title prints at the column's head in the column's width: a
+    // header, or an expression's name after its point ("sum(o.qty)" titled
+    // "Total"), may be longer than the name the width was found for.
+    auto title = static_cast<int16_t>(std::min<size_t>(column_title(query, column).size(), INT16_MAX));
+    format.width = std::min(std::max(format.width, title), WIDEST_COLUMN);
     return format;
 }
 

@@ -273,6 +273,24 @@ TEST_P(ReportFromQuery, SizesAndAlignsEachColumnByItsDeclaredType)
         EXPECT_EQ(format.width, c.width);
         EXPECT_EQ(format.alignment, c.alignment);
     }
+    // A column is as wide as the title printed at its head: a header, or
+    // an expression's text after its point, longer than the declaration.
+    const struct {
+        const char *expression, *header;
+        int width, alignment;
+    } titled[] = {
+        {"sum(e.sal)", "Total", 5, REPORT_ALIGN_LEFT},
+        {"e.sal", "Salary of the month in EUR", 26, REPORT_ALIGN_RIGHT},
+        {"e.job", "Job", 10, REPORT_ALIGN_LEFT},
+    };
+    for (const auto& c : titled) {
+        SCOPED_TRACE(c.expression);
+        api_set_value(query, "resultable", c.expression, RESULT_EXPRESSION_ROW, 1);
+        api_set_value(query, "resultable", c.header, RESULT_HEADER_ROW, 1);
+        ColumnFormat format = default_column_format(query, 1);
+        EXPECT_EQ(format.width, c.width);
+        EXPECT_EQ(format.alignment, c.alignment);
+    }
 }
 
 // A table or column whose name is no plain lower-case identifier stands in
