@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (layout_from_description(std::string_view(reinterpret_cast<const char*>(data), size), &layout)) {
         FontMeasure measures[REPORT_FONT_MAX];
         for (FontMeasure& m : measures)
-            m = {40, 20};
+            m = {40, 20, 32};
         std::string rows = "a\t1\t2.5\r\na\t3\tx\r\nb\t\t-4\r\n";
         lay_out_pages(layout, split_report_rows(rows, 10), measures, PageArea{300, 300, 2250, 3000});
     }

@@ -56,10 +56,12 @@ ReportLayout layout_from_titles(const ReportRow& titles, const std::vector<Repor
 // titles.
 void fit_listing_to_width(ReportLayout* layout, double width_points);
 
-// Device measures of a font slot.
+// Device measures of a font slot: the line's height holds the font's
+// ascent (above the baseline), descent and external leading.
 struct FontMeasure {
     int line_height;
     int char_width;
+    int ascent;
 };
 
 // The printable area of a page in device units.
@@ -67,10 +69,11 @@ struct PageArea {
     int left, top, right, bottom;
 };
 
-// One text of a page: drawn at y in the box from left to right with its
-// alignment, clipped to the box.
+// One text of a page: drawn on the baseline in the box from left to right
+// with its alignment, clipped to the box's sides below the line's top y.
+// The texts of one line share its baseline, whatever their fonts.
 struct PageText {
-    int left, right, y;
+    int left, right, y, baseline;
     uint8_t font; // slot 1 to 4
     uint8_t alignment;
     std::string text;

@@ -107,9 +107,10 @@ public:
             int width = static_cast<int>(std::max(column.width, 0.0f) * char_width);
             m_boxes.push_back({std::min(x, area.right), std::min(x + width, area.right)});
             x = std::min(x + width + char_width, area.right); // one character between columns
-            m_row_height = std::max(m_row_height, measure(column.font).line_height);
+            take_row_font(column.font);
         }
-        m_row_height = std::max(m_row_height, measure(1).line_height);
+        take_row_font(1);
+        m_row_height = m_row_ascent + m_row_below;
         m_body_top = area.top;
         if (layout.page.header[0])
             m_body_top += 2 * measure(layout.page.header_font).line_height;
@@ -129,7 +130,7 @@ public:
         for (size_t i = 0; i < m_layout.columns.size(); ++i) {
             const LayoutColumn& column = m_layout.columns[i];
             if (column.cell < row.size())
-                put(i, y, column.font, column.alignment, one_line(row[column.cell]));
+                put(i, y, y + m_row_ascent, column.font, column.alignment, one_line(row[column.cell]));
         }
     }
 
@@ -165,7 +166,8 @@ public:
         int y = next_line(std::max(m_row_height, measure(group.font).line_height));
         for (size_t place = 0; place < cells.size(); ++place)
             if (cells[place])
-                put(place, y, group.font, cells[place]->alignment, std::move(cells[place]->text));
+                put(place, y, y + measure(group.font).ascent, group.font, cells[place]->alignment,
+                    std::move(cells[place]->text));
         m_y += m_row_height; // the blank line, dropped at the foot of a page
     }
 
@@ -173,6 +175,15 @@ public:
 
 private:
     const FontMeasure& measure(int slot) const { return m_measures[slot - 1]; }
+
+    // A row's line is as high as its fonts' highest ascent and their
+    // deepest part below the baseline.
+    void take_row_font(int slot)
+    {
+        const FontMeasure& font = measure(slot);
+        m_row_ascent = std::max(m_row_ascent, font.ascent);
+        m_row_below = std::max(m_row_below, font.line_height - font.ascent);
+    }
 
     // The place of the column that an item names by its number.
     bool column_place(int number, size_t* place) const
@@ -185,12 +196,12 @@ private:
         return false;
     }
 
-    void put(size_t place, int y, int font, uint8_t alignment, std::string text)
+    void put(size_t place, int y, int baseline, int font, uint8_t alignment, std::string text)
     {
         if (text.empty() || m_boxes[place].left >= m_boxes[place].right)
             return;
-        m_pages.back().push_back({m_boxes[place].left, m_boxes[place].right, y, static_cast<uint8_t>(font),
-                                  alignment, std::move(text)});
+        m_pages.back().push_back({m_boxes[place].left, m_boxes[place].right, y, baseline,
+                                  static_cast<uint8_t>(font), alignment, std::move(text)});
     }
 
     // The top of a new line of the height, on a new page when it does not
@@ -206,7 +217,8 @@ private:
 
     void put_across(int y, int font, uint8_t alignment, const char* text)
     {
-        m_pages.back().push_back({m_area.left, m_area.right, y, static_cast<uint8_t>(font), alignment, text});
+        m_pages.back().push_back(
+            {m_area.left, m_area.right, y, y + measure(font).ascent, static_cast<uint8_t>(font), alignment, text});
     }
 
     void start_page()
@@ -220,7 +232,8 @@ private:
                        page.footer_alignment, page.footer);
         int titles_y = m_body_top - measure(m_layout.title_font).line_height;
         for (size_t i = 0; i < m_layout.columns.size(); ++i)
-            put(i, titles_y, m_layout.title_font, m_layout.title_alignment, m_layout.columns[i].title);
+            put(i, titles_y, titles_y + measure(m_layout.title_font).ascent, m_layout.title_font,
+                m_layout.title_alignment, m_layout.columns[i].title);
         m_y = m_body_top;
     }
 
@@ -228,6 +241,8 @@ private:
     const FontMeasure (&m_measures)[REPORT_FONT_MAX];
     PageArea m_area;
     std::vector<ColumnBox> m_boxes;
+    int m_row_ascent = 0;
+    int m_row_below = 0;
     int m_row_height = 0;
     int m_body_top = 0;
     int m_body_bottom = 0;

@@ -82,8 +82,9 @@ public:
                 old = previous;
             TEXTMETRIC metrics{};
             GetTextMetrics(printer, &metrics);
-            m_measures[slot] = {std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading),
-                                std::max<int>(1, metrics.tmAveCharWidth)};
+            int line_height = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
+            m_measures[slot] = {line_height, std::max<int>(1, metrics.tmAveCharWidth),
+                                std::clamp<int>(metrics.tmAscent, 0, line_height)};
         }
         m_old = old;
     }
@@ -214,7 +215,7 @@ void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)
     SetBkMode(printer, TRANSPARENT);
     int font = 0;
     UINT anchor = TA_LEFT;
-    SetTextAlign(printer, TA_LEFT | TA_TOP);
+    SetTextAlign(printer, TA_LEFT | TA_BASELINE);
     for (const PageText& text : page) {
         if (text.font != font) {
             font = text.font;
@@ -225,13 +226,13 @@ void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)
         fit_to_box(printer, text, &shown, &wanted);
         if (wanted != anchor) {
             anchor = wanted;
-            SetTextAlign(printer, anchor | TA_TOP);
+            SetTextAlign(printer, anchor | TA_BASELINE);
         }
         int x = anchor == TA_LEFT ? text.left : anchor == TA_RIGHT ? text.right : (text.left + text.right) / 2;
         // The box's bottom is left open: only the sides clip.
         RECT box{static_cast<int16_t>(text.left), static_cast<int16_t>(text.y), static_cast<int16_t>(text.right),
                  INT16_MAX};
-        ExtTextOut(printer, x, text.y, ETO_CLIPPED, &box, shown.data(), static_cast<UINT>(shown.size()), nullptr);
+        ExtTextOut(printer, x, text.baseline, ETO_CLIPPED, &box, shown.data(), static_cast<UINT>(shown.size()), nullptr);
     }
 }
 

@@ -416,6 +416,26 @@ TEST_F(ReportPrinting, ALabelTooWideWithItsAggregateKeepsItsWordsAndMarksTheNumb
     EXPECT_TRUE(is_marks(line[1])) << line[1];
 }
 
+// Cells of one row in fonts of different sizes stand on one baseline: the
+// small one's box ends near the large one's bottom (both go as far below
+// the baseline as their size asks), where tops aligned would leave it
+// hanging at the large one's top.
+TEST_F(ReportPrinting, CellsOfOneRowInDifferentFontsShareTheirBaseline)
+{
+    std::vector<PdfWord> words = printed_words(
+        "small;LARGE\r\n", {"       REPORT   LAYOUT", "FONTS", "\t1 \"Arial\" 8 ", "\t2 \"Arial\" 28 ", "COLUMNS",
+                             "\tFONT 1 LEFT", "\t1 \"A\" FONT 1 LEFT WIDTH 10 ", "\t2 \"B\" FONT 2 LEFT WIDTH 10 "});
+    PdfWord small = word_in(words, "small");
+    PdfWord large = word_in(words, "LARGE");
+    ASSERT_FALSE(small.text.empty());
+    ASSERT_FALSE(large.text.empty());
+    double small_height = small.y_max - small.y_min;
+    double large_height = large.y_max - large.y_min;
+    ASSERT_GT(large_height, 2 * small_height);
+    EXPECT_GT(small.y_min, large.y_min + (large_height - small_height) / 2);
+    EXPECT_LT(std::fabs(large.y_max - small.y_max), (large_height - small_height) / 3);
+}
+
 TEST_F(ReportPrinting, BandedPrintersGetWholePages)
 {
     WriteProfileString("PDF Printer", "Bands", "4");
