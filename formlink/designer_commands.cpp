@@ -62,6 +62,8 @@ void cascade_table_windows()
         at.y = static_cast<int16_t>(at.y + 22);
         move_to_top(window, at.x, at.y);
     }
+    // The links' lines join the windows where they stood.
+    invalidate_design_area();
 }
 
 void tile_table_windows()
@@ -92,6 +94,7 @@ void tile_table_windows()
         move_to_top(window, x, y);
         row_height = std::max(row_height, box.height);
     }
+    invalidate_design_area();
 }
 
 void new_design()

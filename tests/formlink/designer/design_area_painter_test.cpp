@@ -182,6 +182,30 @@ TEST_F(DesignAreaPainter, OnlyTheJoinWithTheButtonIsDrawnAndOnlyWhenTheAreaPaint
     EXPECT_NE(capture().at(x, y), BLACK) << "a join without the button is not drawn";
 }
 
+// Cascade and Tile move every window at once: the links are drawn again
+// between the windows where they now stand, none is left where they stood.
+TEST_F(DesignAreaPainter, CascadeAndTileDrawTheLinksAgain)
+{
+    for (const char* item : {"IDM_CASCADE", "IDM_TILE"}) {
+        SCOPED_TRACE(item);
+        place(420, 100, 40, 100);
+        RECT t = client_rect_of(dept), r = client_rect_of(emp);
+        POINT old_line{static_cast<int16_t>(t.right + 30), static_cast<int16_t>(r.bottom - (r.bottom - r.top) / 2)};
+        ASSERT_EQ(capture().at(old_line.x, old_line.y), BLACK);
+        command(driver, item).run();
+        t = client_rect_of(dept);
+        r = client_rect_of(emp);
+        ASSERT_FALSE(PtInRect(&t, old_line) || PtInRect(&r, old_line));
+        AreaPixels area = capture();
+        EXPECT_NE(area.at(old_line.x, old_line.y), BLACK) << "no line where the windows stood";
+        RECT button = client_rect_of(join->button_window);
+        int middle_y = button.top + (button.bottom - button.top) / 2;
+        if (std::string(item) == "IDM_TILE") { // side by side, the destination on the left
+            EXPECT_EQ(area.at(r.left - 3, middle_y), BLACK) << "the line where they stand";
+        }
+    }
+}
+
 TEST_F(DesignAreaPainter, TheLabelIsWrittenUnderTheLinesMiddle)
 {
     place(420, 100, 40, 100);
