@@ -667,8 +667,16 @@ void finish_line_table()
         Opcode op = opcode(i);
         if (op == Opcode::JUMP) {
             int target = e.code[i].operand;
-            if (target <= last)
+            // A jump to an unmarked LABEL (a loop's top, the way out past a
+            // loop's end) shows the statement that its next stop ends.
+            if (target <= last && e.code[i].aux != 2 && opcode(target) == Opcode::LABEL && !marked(target)) {
+                int m = target;
+                while (m < last && !marked(m))
+                    ++m;
+                take(i, m);
+            } else if (target <= last) {
                 take(i, target);
+            }
         } else if (op != Opcode::JUMP_IF_FALSE && op != Opcode::RETURN) {
             int next = i + 1;
             if (opcode(next) == Opcode::JUMP && !marked(next)) {

@@ -325,7 +325,7 @@ if_end
 
 do_statement
     : do_head statement_list LOOP UNTIL condition              { end_do_until($4.line); }
-    | do_head UNTIL condition { do_until_condition(); reset_expression_type(); } statement_list LOOP { end_do_loop(); }
+    | do_head UNTIL condition { do_until_condition($2.line); reset_expression_type(); } statement_list LOOP { end_do_loop(); }
     ;
 
 do_head
@@ -341,7 +341,7 @@ exit_statement
 
 for_statement
     : FOR IDENTIFIER EQ { for_variable($2.text); } expression TO { for_limit($2.text); } expression step
-      { for_begin_loop(); } statement_list NEXT IDENTIFIER { for_next($13.text); }
+      { for_begin_loop($1.line); } statement_list NEXT IDENTIFIER { for_next($13.text); }
     ;
 
 step
@@ -398,7 +398,7 @@ case_test
     ;
 
 while_statement
-    : WHILE { begin_while(); } condition { while_condition(); reset_expression_type(); } statement_list WEND { end_while(); }
+    : WHILE { begin_while(); } condition { while_condition($1.line); reset_expression_type(); } statement_list WEND { end_while(); }
     ;
 
 expression

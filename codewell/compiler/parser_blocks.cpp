@@ -47,6 +47,39 @@ int emit_jump(Opcode op, int target)
     return last_instruction_index();
 }
 
+// A debug build stops again once a test has let its body run: the test
+// itself is no stop, and the stop before it shows the test's own line,
+// which runs next whether the body is entered or not, so the body's first
+// statement needs a stop of its own. A release build gets no extra code.
+void emit_body_stop()
+{
+    if (g_emitter.has_line_table)
+        emit_label();
+}
+
+// The test's jump stands on the line of its statement, whose stop shows it
+// before the test is made, where it took the line of the token read after
+// the condition: the body's first line, though the body may be skipped.
+int emit_test_jump(int statement_line)
+{
+    int jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
+    set_lines_from(jump, statement_line);
+    return jump;
+}
+
+// In a debug build EXIT FOR and EXIT DO jump past the stop of the loop's
+// end, which shows the line after the loop when the test ends it: the jump
+// then shows that line itself, and no stop at the NEXT or LOOP line comes
+// between (finish_line_table gives a jump to an unmarked LABEL the line of
+// the stop that follows it).
+int exit_target(int end)
+{
+    if (!g_emitter.has_line_table)
+        return end;
+    emit_op(Opcode::LABEL, 0);
+    return last_instruction_index();
+}
+
 std::string numbered_name(const char* format, int number)
 {
     char name[32];
@@ -163,6 +196,7 @@ void begin_if()
     if (static_cast<int>(b().if_stack.size()) >= if_capacity)
         return overflow();
     b().if_stack.push_back(emit_jump(Opcode::JUMP_IF_FALSE, 0));
+    emit_body_stop();
 }
 
 void else_part()
@@ -194,11 +228,12 @@ void begin_while()
     b().while_stack.push_back(last_instruction_index());
 }
 
-void while_condition()
+void while_condition(int while_line)
 {
     if (static_cast<int>(b().while_stack.size()) >= while_capacity * 2 + 1)
         return overflow();
-    b().while_stack.push_back(emit_jump(Opcode::JUMP_IF_FALSE, 0));
+    b().while_stack.push_back(emit_test_jump(while_line));
+    emit_body_stop();
 }
 
 void end_while()
@@ -231,19 +266,26 @@ void end_do_until(int until_line)
     auto d = s.back();
     s.pop_back();
     set_lines_from(emit_jump(Opcode::JUMP_IF_FALSE, d.top), until_line);
+    // A debug build stops when the loop goes round again, before the
+    // body's first statement, and when it ends, before the statement after
+    // it; EXIT DO jumps past that stop.
+    if (g_emitter.has_line_table)
+        mark_statement(d.top);
+    emit_body_stop();
     if (has_exits(b().exit_do, d.number)) {
         emit_op(Opcode::LABEL, 0);
         patch_exits(b().exit_do, d.number, last_instruction_index());
     }
 }
 
-void do_until_condition()
+void do_until_condition(int until_line)
 {
     auto& s = b().do_stack;
     if (s.empty())
         return (void)record_compile_error(CompilerString::InternalStackOverflow, "");
     emit_plain_operator(OperatorCode::Not);
-    s.back().jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
+    s.back().jump = emit_test_jump(until_line);
+    emit_body_stop();
 }
 
 void end_do_loop()
@@ -256,7 +298,8 @@ void end_do_loop()
     emit_op(Opcode::JUMP, d.top);
     int end = emit_label();
     patch(d.jump, end);
-    patch_exits(b().exit_do, d.number, end);
+    if (has_exits(b().exit_do, d.number))
+        patch_exits(b().exit_do, d.number, exit_target(end));
 }
 
 void exit_do()
@@ -306,7 +349,7 @@ void for_step_constant(int sign, const char* name)
     b().pending_step = bound_value();
 }
 
-void for_begin_loop()
+void for_begin_loop(int for_line)
 {
     auto& s = b();
     if (static_cast<int>(s.for_stack.size()) >= for_capacity)
@@ -323,6 +366,10 @@ void for_begin_loop()
     emit_plain_operator(step < 0 ? OperatorCode::GreaterEqual : OperatorCode::LessEqual);
     int compare = last_instruction_index();
     int jump = emit_jump(Opcode::JUMP_IF_FALSE, 0);
+    // The comparison and the test stand on the FOR line: the stop before
+    // the test shows it, on entry and after each jump back from NEXT.
+    set_lines_from(compare, for_line);
+    emit_body_stop();
     s.for_stack.push_back({number, jump, step, s.assign_target, compare});
     reset_expression_type();
 }
@@ -352,12 +399,8 @@ void for_next(const char* name)
     emit_jump(Opcode::JUMP, f.compare);
     int end = emit_label();
     patch(f.jump, end);
-    patch_exits(b().exit_for, f.number, end);
-    // The test stands on the line of the body's first statement, or of NEXT
-    // when the body is empty, as it does when it is read with that line's
-    // first token: the stop before the body shows that line, where a FOR
-    // with STEP kept the FOR line and gave the header's stop to it.
-    take_line_of(f.jump, f.jump + 1);
+    if (has_exits(b().exit_for, f.number))
+        patch_exits(b().exit_for, f.number, exit_target(end));
     reset_expression_type();
 }
 
@@ -444,8 +487,10 @@ void end_previous_clause()
     // The clause's entry holds its conditional jump; the end jump joins it.
     auto& clause = s.select_stack.back();
     int conditional = clause.jump;
+    // The end jump has no stop: the stop of the clause's last statement
+    // already shows where it goes (its stop took the next CASE line, which
+    // does not run when a clause before CASE ELSE was taken).
     emit_op(Opcode::JUMP, -n);
-    mark_last();
     clause.jump = last_instruction_index();
     clause.type = -1;
     patch(conditional, emit_label());
@@ -496,6 +541,7 @@ void case_items_end(int case_line)
     mark_last();
     set_lines_from(last_instruction_index(), case_line);
     s.select_stack.push_back({n, -1, last_instruction_index()});
+    emit_body_stop();
     reset_expression_type();
 }
 

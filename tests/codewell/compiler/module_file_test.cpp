@@ -1,6 +1,7 @@
 // The module file byte for byte against its layout: header, sections,
 // event and procedure entries, and the debug section with its tables.
 #include "compiler_fixture.h"
+#include "procedures.h"
 #include "support/temp_dir.h"
 
 #include <sys/stat.h>
@@ -64,6 +65,33 @@ protected:
             if (g_emitter.lines[i].flags & line_statement_mark)
                 lines.push_back(g_emitter.lines[i].line);
         return lines;
+    }
+
+    // The lines that the stops show while the last SUB of the text is
+    // stepped through: each test takes the next of the answers (true goes
+    // into the body or round again), and the walk ends at the SUB's RETURN.
+    static std::vector<int> stepped_lines(const std::string& text, const std::vector<bool>& answers)
+    {
+        stop_lines(text);
+        std::vector<int> shown;
+        size_t answered = 0;
+        int at = g_procedures.procedures.back().entry;
+        for (int steps = 0; steps < 1000 && at >= 0 && at < static_cast<int>(g_emitter.code.size()); ++steps) {
+            const Instruction& in = g_emitter.code[at];
+            auto op = static_cast<Opcode>(in.opcode);
+            if (g_emitter.lines[at].flags & line_statement_mark)
+                shown.push_back(g_emitter.lines[at].line);
+            if (op == Opcode::RETURN)
+                break;
+            if (op == Opcode::JUMP_IF_FALSE)
+                at = answered < answers.size() && answers[answered++] ? at + 1 : in.operand;
+            else if (op == Opcode::JUMP)
+                at = in.operand;
+            else
+                ++at;
+        }
+        EXPECT_EQ(answered, answers.size()) << "every test answered once";
+        return shown;
     }
 };
 
@@ -282,15 +310,17 @@ TEST_F(ModuleFile, ACallAtTheEndOfItsLineKeepsItsStop)
 
 // The test of LOOP UNTIL is read with the first token after the loop; the
 // stop before it shows the LOOP UNTIL line, which runs next whether the
-// loop repeats or not, where it showed the line after the loop.
+// loop repeats or not, where it showed the line after the loop. The loop's
+// top (the DO line, 4) and the way on after it (the line after the loop, 7)
+// have stops of their own.
 TEST_F(ModuleFile, TheStopBeforeLoopUntilShowsItsLine)
 {
     EXPECT_EQ(stop_lines("DECLARE SUB M()\nSUB M()\n i = 0\n DO\n  i = i + 1\n LOOP UNTIL i > 2\n y = 2\nEND SUB\n"),
-              (std::vector<int>{3, 5, 6, 8, 8}));
+              (std::vector<int>{3, 4, 5, 6, 7, 8, 8}));
     // With an EXIT DO: the jump out shows the line after the loop, END IF the LOOP UNTIL line.
     EXPECT_EQ(stop_lines("DECLARE SUB M()\nSUB M()\n DO\n  i = i + 1\n  IF i > 5 THEN\n   EXIT DO\n  END IF\n"
                          " LOOP UNTIL i > 2\n y = 2\nEND SUB\n"),
-              (std::vector<int>{4, 5, 9, 8, 10, 10}));
+              (std::vector<int>{3, 4, 5, 6, 9, 8, 9, 10, 10}));
 }
 
 // The test of a FOR with STEP is read before the line ends: the stop before
@@ -305,10 +335,53 @@ TEST_F(ModuleFile, TheFirstStatementOfAForBodyWithAStepHasItsStop)
 // Each CASE test is read with the first token of its clause's body: the stop
 // before it showed that body's first line, so stepping through a SELECT
 // showed the body of every case tested, matched or not. It shows the CASE
-// line (5 and 7); CASE ELSE, without a test, shows its body (10).
+// line (5 and 7), and a case that matches stops before its body (6, 8);
+// CASE ELSE, without a test, shows its body (10).
 TEST_F(ModuleFile, TheStopBeforeACaseTestShowsTheCaseLine)
 {
     EXPECT_EQ(stop_lines("DECLARE SUB W()\nSUB W()\n x = 0\n SELECT CASE x\n  CASE 1\n   y = 1\n  CASE 2, 3\n   y = 2\n"
                          "  CASE ELSE\n   y = 3\n END SELECT\n z = 1\nEND SUB\n"),
-              (std::vector<int>{3, 4, 5, 11, 7, 9, 11, 10, 11, 12, 13, 13}));
+              (std::vector<int>{3, 4, 5, 6, 11, 7, 8, 11, 10, 11, 12, 13, 13}));
+}
+
+// Stepping shows, at each stop, the line that runs next: a test's own line
+// before it is made, then the body's first line when the body is entered,
+// or the line after the block when it is left or skipped. The lines that
+// close a block (END IF, WEND, NEXT) and DO have stops of their own, NEXT
+// two without STEP, END SUB two as well.
+TEST_F(ModuleFile, EachStopShowsTheLineThatRunsNext)
+{
+    const struct {
+        const char* body;
+        std::vector<bool> answers;
+        std::vector<int> shown;
+    } cases[] = {
+        // An IF entered and skipped.
+        {" IF x = 0 THEN\n  y = 1\n END IF\n z = 1\n", {true}, {3, 4, 5, 6, 7, 8, 8}},
+        {" IF x = 0 THEN\n  y = 1\n END IF\n z = 1\n", {false}, {3, 4, 7, 8, 8}},
+        {" IF x = 0 THEN\n  y = 1\n ELSE\n  y = 2\n END IF\n z = 1\n", {false}, {3, 4, 7, 8, 9, 10, 10}},
+        // A WHILE that runs once, and one skipped.
+        {" WHILE x = 0\n  x = 1\n WEND\n z = 1\n", {true, false}, {3, 4, 5, 6, 4, 7, 8, 8}},
+        {" WHILE x = 0\n  x = 1\n WEND\n z = 1\n", {false}, {3, 4, 7, 8, 8}},
+        // DO UNTIL runs once, and skipped.
+        {" DO UNTIL x = 1\n  x = 1\n LOOP\n z = 1\n", {true, false}, {3, 4, 5, 4, 7, 8, 8}},
+        {" DO UNTIL x = 1\n  x = 1\n LOOP\n z = 1\n", {false}, {3, 4, 7, 8, 8}},
+        // LOOP UNTIL that repeats once, then ends.
+        {" DO\n  x = x + 1\n LOOP UNTIL x > 1\n z = 1\n", {false, true}, {3, 4, 5, 6, 5, 6, 7, 8, 8}},
+        // A FOR without STEP run twice, and one with STEP run once.
+        {" FOR n = 1 TO 2\n  y = n\n NEXT n\n z = 1\n", {true, true, false}, {3, 4, 5, 6, 6, 4, 5, 6, 6, 4, 7, 8, 8}},
+        {" FOR n = 1 TO 2 STEP 2\n  y = n\n NEXT n\n z = 1\n", {true, false}, {3, 4, 5, 6, 4, 7, 8, 8}},
+        // EXIT FOR and EXIT DO go on at the line after the loop.
+        {" FOR n = 1 TO 2\n  EXIT FOR\n NEXT n\n z = 1\n", {true}, {3, 4, 5, 7, 8, 8}},
+        {" DO\n  EXIT DO\n LOOP UNTIL x > 1\n z = 1\n", {}, {3, 4, 5, 7, 8, 8}},
+        {" DO UNTIL x = 1\n  EXIT DO\n LOOP\n z = 1\n", {true}, {3, 4, 5, 7, 8, 8}},
+        // The second case matches: its CASE line, then its body.
+        {" SELECT CASE x\n  CASE 1\n   y = 1\n  CASE 0\n   y = 2\n END SELECT\n", {false, true},
+         {3, 4, 5, 7, 8, 9, 10, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::string text = std::string("DECLARE SUB M()\nSUB M()\n x = 0\n") + c.body + "END SUB\n";
+        EXPECT_EQ(stepped_lines(text, c.answers), c.shown);
+    }
 }

@@ -519,12 +519,13 @@ protected:
 } // namespace
 
 // Trace Step from the first statement to the end shows each stop the line
-// table holds, where each stop shows the statement that runs next: a test
-// (WHILE, IF, FOR) is no stop, so the first statement of a body is shown
-// only when the body is entered from above; NEXT stops twice (after the
-// body and after the increment) and the jump back shows the line the FOR
-// test was read on; END SUB and END FUNCTION stop twice; a function called
-// in a statement shows that statement before the call and after it.
+// table holds, where each stop shows the statement that runs next: the
+// stop before a test (WHILE, IF, FOR) shows the test's line, and a body
+// that the test enters stops before its first statement; a closing line
+// (WEND, END IF) has its stop, NEXT two (after the body and after the
+// increment), and the jump back shows the FOR line; END SUB and END
+// FUNCTION stop twice; a function called in a statement shows that
+// statement before the call and after it.
 TEST_F(TourSession, TraceStepShowsEveryStopOfLoopsConditionsAndCalls)
 {
     debug_command(IDM_TRACE_STEP);
@@ -542,8 +543,8 @@ TEST_F(TourSession, TraceStepShowsEveryStopOfLoopsConditionsAndCalls)
         answer({IDOK});
         debug_command(IDM_TRACE_STEP);
     }
-    EXPECT_EQ(shown, (std::vector<int>{8,  10, 11, 12, 9,  11, 12, 9,  13, 15, 16, 17, 18, 19, 19, 18,
-                                       19, 19, 18, 20, 5,  6,  6,  20, 21, 22, 23, 23}));
+    EXPECT_EQ(shown, (std::vector<int>{8,  9,  10, 11, 12, 9,  10, 11, 12, 9, 13, 14, 15, 16, 17, 18, 19,
+                                       19, 17, 18, 19, 19, 17, 20, 5,  6,  6, 20, 21, 22, 23, 23}));
 }
 
 namespace {
