@@ -158,6 +158,9 @@ LRESULT first_session_request_8(HWND window, int16_t n);
 // The error text of the first open session (SESSION_GET_ERROR_TEXT) into the
 // 256-byte buffer: 1 when sent, 0 when no session is open.
 int first_session_text_35(HWND form_window, char* buffer);
+// The same of the handle's own session: 0 (the buffer emptied) for an
+// invalid handle.
+int session_error_text(HWND form_window, SqlHandle handle, char* buffer);
 // The session kind (SESSION_GET_KIND, the window as wParam; 0 allowed).
 LRESULT get_session_kind(HWND window, SqlHandle handle);
 

@@ -12,10 +12,14 @@
 // request after an insert go by the key values in the objects. An update or
 // a delete that changed no row (its keys matched none) keeps
 // PANEL_NO_ROW_MATCHED, and the row stays on the form as the database holds
-// it. Binary
+// it. An update that is refused (with a beep) or fails leaves the values
+// typed on its line, and a statement the database refuses says why, so
+// that nothing typed is lost without a word. Binary
 // columns, shown as hexadecimal text, are neither inserted nor updated.
 #include "data/panel_commands.h"
+#include "data/session_windows.h"
 
+#include "controls/controls.h"
 #include "shell/shell.h"
 
 #include <optional>
@@ -84,6 +88,16 @@ bool build_insert_statement(PanelRecord* panel, std::string* text)
     return true;
 }
 
+// The database refused the statement: a box says why, as the form has no
+// other way to tell.
+void tell_refusal(HWND form_window, int session)
+{
+    char text[SESSION_TEXT_BUFFER_SIZE];
+    session_error_text(form_window, session, text);
+    MessageBeep(0);
+    MessageBox(form_window, text, nullptr, MB_OK | MB_ICONSTOP);
+}
+
 // Inserts the first line's values as a new row; with `request_new_row`
 // the row is then fetched by its key terms when the session took it. 1
 // when sent or vetoed; 0 when the panel has no key columns (it is cleared)
@@ -106,7 +120,10 @@ int insert_from_objects(HWND form_window, bool request_new_row)
         return 1;
     if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
         return 0;
-    if (run_form_statement(form_window, panel->work_table, text, 0) == 0 && request_new_row)
+    int session = panel->query_session;
+    if (run_form_statement(form_window, panel->work_table, text, 0) != 0)
+        tell_refusal(form_window, session);
+    else if (request_new_row)
         panel_form_request(form_window, false);
     return 1;
 }
@@ -141,11 +158,17 @@ int reread_line(HWND form_window, int line)
     return read;
 }
 
+enum class LineUpdate { None, Built, Refused };
+
 // The update of the line: its objects' terms as the new values, the keys
-// its row was fetched with as the condition. False when the line shows no
-// fetched row or a value is refused.
-bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::string* text)
+// its row was fetched with as the condition. None when the line shows no
+// fetched row.
+LineUpdate build_line_update(HWND form_window, PanelRecord* panel, int line, std::string* text)
 {
+    auto refused = [&] {
+        refuse(form_window);
+        return LineUpdate::Refused;
+    };
     RequestText request;
     request.append("update " + table_name(panel) + " set ");
     int rows = object_index_of(form_window, panel->row_table);
@@ -175,7 +198,7 @@ bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::stri
         if (is_left_alone(form_window, panel, c, line, table_cell_text(form_window, rows, row, c + 1))) {
             term = "= " + column_name(panel, c);
         } else if (build_where_term(panel, c, &term, 0, line) == TERM_REFUSED) {
-            return refuse(form_window);
+            return refused();
         }
         if (term.empty())
             term = std::string("= ") + empty_value(panel, c);
@@ -188,31 +211,71 @@ bool build_line_update(HWND form_window, PanelRecord* panel, int line, std::stri
             continue;
         std::optional<std::string> value = fetched(column);
         if (!value)
-            return refuse(form_window);
+            return refused();
         request.condition(column_name(panel, column) + " = " + *value);
     }
     *text = request.text();
-    return request.has_condition();
+    return request.has_condition() ? LineUpdate::Built : LineUpdate::None;
+}
+
+// Shows the page again with the values typed on the lines kept: they go
+// into the row table for the show, and the rows then get back the cells
+// they were fetched with, which the next update finds its rows by.
+void show_page_keeping_lines(HWND form_window, const std::vector<int>& lines)
+{
+    PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
+    if (!panel)
+        return;
+    std::vector<std::vector<std::string>> fetched;
+    for (int line : lines) {
+        int rows = object_index_of(form_window, panel->row_table);
+        int row = panel->top_row + line;
+        std::vector<std::string>& cells = fetched.emplace_back();
+        for (int c = 0; c < panel->table_column_count; ++c)
+            cells.push_back(table_cell_text(form_window, rows, row, c + 1));
+        take_line_values(form_window, FORM_PANEL_ID, row, true);
+        if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
+            return;
+    }
+    show_panel_rows(form_window, FORM_PANEL_ID);
+    if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
+        return;
+    int rows = object_index_of(form_window, panel->row_table);
+    for (size_t n = 0; n < lines.size(); ++n)
+        for (size_t c = 0; c < fetched[n].size(); ++c)
+            table_set_cell(form_window, rows, panel->top_row + lines[n], static_cast<int>(c) + 1, fetched[n][c].c_str());
 }
 
 int update_from_objects(HWND form_window)
 {
     TabDataSeparator separator;
     PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
+    std::vector<int> unsent;
     for (int line = 0; panel && line < panel->visible_rows; ++line) {
         std::string text;
-        if (build_line_update(form_window, panel, line, &text)) {
+        LineUpdate update = build_line_update(form_window, panel, line, &text);
+        if (update == LineUpdate::Refused) {
+            MessageBeep(0);
+            unsent.push_back(line);
+        }
+        if (update == LineUpdate::Built) {
             set_object_text(form_window, panel->request_object, text);
             if (raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA,
                                   PANEL_BEFORE_UPDATE) &&
-                (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
-                run_form_statement(form_window, panel->work_table, text, 0) == 0 &&
-                statement_changed_a_row(form_window, FORM_PANEL_ID, panel->query_session))
-                reread_line(form_window, line);
+                (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr) {
+                int session = panel->query_session;
+                if (run_form_statement(form_window, panel->work_table, text, 0) != 0) {
+                    tell_refusal(form_window, session);
+                    unsent.push_back(line);
+                } else if ((panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
+                           statement_changed_a_row(form_window, FORM_PANEL_ID, panel->query_session)) {
+                    reread_line(form_window, line);
+                }
+            }
         }
         panel = find_panel(form_window, FORM_PANEL_ID);
     }
-    show_panel_rows(form_window, FORM_PANEL_ID);
+    show_page_keeping_lines(form_window, unsent);
     return 1;
 }
 

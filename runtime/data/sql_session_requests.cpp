@@ -102,6 +102,17 @@ int first_session_text_35(HWND, char* buffer)
     return 1;
 }
 
+int session_error_text(HWND, SqlHandle handle, char* buffer)
+{
+    buffer[0] = '\0';
+    WPARAM cursor = 0;
+    HWND session = handle_window(handle, &cursor);
+    if (!session)
+        return 0;
+    rewrite_text(session, SESSION_GET_ERROR_TEXT, SESSION_TEXT_BUFFER_SIZE, buffer, SESSION_TEXT_BUFFER_SIZE);
+    return 1;
+}
+
 LRESULT get_session_kind(HWND window, SqlHandle handle) { return send_to_own_session(window, handle, SESSION_GET_KIND); }
 
 LRESULT session_get_text(HWND, SqlHandle handle, char* buffer)

@@ -9,6 +9,7 @@
 
 #include "data/panel_commands.h"
 #include "runtime/script/run_fixture.h"
+#include "user/message_box_answers.h"
 
 using panel_test::edit_box;
 using panel_test::form_of;
@@ -232,7 +233,8 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateKeepsTheCenturyOfADateBoxLeftAlone)
     set_value("day", "31/12/99");
     run(ActionCode::FormUpdate);
     EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
-    EXPECT_EQ(value("day"), "12/10/25") << "the page shows the database's date again";
+    EXPECT_EQ(value("day"), "31/12/99") << "the refused text stays to be mended";
+    EXPECT_EQ(tool("SELECT day FROM born;"), "2025-12-10\r\n");
     set_value("id", "2");
     set_value("day", "31/12/99");
     run(ActionCode::FormInsert);
@@ -400,6 +402,44 @@ TEST_F(SqlFormActions, FailuresAreKeptAsTheLastErrorAndSendNothingMore)
     // The next command starts without an error.
     run(ActionCode::FormRequest);
     EXPECT_EQ(panel_last_error(handle()), 0);
+}
+
+// An update the database refuses (a row another program holds, a lost
+// connection) or a value the update refuses leaves the typed values on the
+// form, so that the user can send them again, and a refusal by the database
+// says why in a box. The row table keeps the row as fetched: the next
+// update still finds the row by the key it was fetched with.
+TEST_F(SqlFormActions, AnUpdateThatFailsKeepsTheTypedValuesAndSaysWhy)
+{
+    open_people();
+    tool("CREATE TRIGGER held BEFORE UPDATE ON people BEGIN SELECT RAISE(ABORT, 'held by another program'); END;");
+    run(ActionCode::FormRequest);
+    fill("9", "Anna", "6");
+    size_t boxes = platform::shown_message_boxes().size();
+    run(ActionCode::FormUpdate);
+    EXPECT_NE(panel_last_error(handle()), 0);
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_NE(platform::shown_message_boxes().back().text.find("held by another program"), std::string::npos);
+    EXPECT_EQ(shown(), "9 Anna 6");
+    EXPECT_EQ(rows(), "1\tAnn\t5\r\n2\tBen\t7\r\n3\tCat\t9\r\n");
+
+    tool("DROP TRIGGER held;");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), 0);
+    EXPECT_EQ(rows(), "2\tBen\t7\r\n3\tCat\t9\r\n9\tAnna\t6\r\n");
+
+    // A value that is no number is refused before anything is sent.
+    fill("9", "Annie", "x");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_VALUE_NOT_A_NUMBER);
+    EXPECT_EQ(shown(), "9 Annie x");
+
+    // An insert the database refuses says why too; its values stay.
+    fill("2", "Twin", "1");
+    boxes = platform::shown_message_boxes().size();
+    run(ActionCode::FormInsert);
+    EXPECT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_EQ(shown(), "2 Twin 1");
 }
 
 // SQLite keeps any text in a column of a number type: a fetched value of
