@@ -104,14 +104,23 @@ void undo(HWND form_window, int id, ChangeKind kind, int row, const std::vector<
         return;
     case ChangeKind::Insert:
     case ChangeKind::NewLine: remove_row(form_window, id, row); return;
-    case ChangeKind::Delete:
-        if (read_by_keys(form_window, id, saved)) {
-            PanelRecord* panel = find_panel(form_window, id);
+    case ChangeKind::Delete: {
+        // The row comes back after the last, as its keys find it, or, when
+        // they find none (a key the session cannot write back, a lost
+        // connection), with the values it was fetched with: the delete did
+        // not happen, so the row stays in view.
+        bool found = read_by_keys(form_window, id, saved);
+        PanelRecord* panel = find_panel(form_window, id);
+        if (!panel)
+            return;
+        if (found)
             copy_work_row(form_window, panel, panel->row_count + 1);
-            if (panel->row_count++ == 0)
-                panel->top_row = panel->has_rows = 1;
-        }
+        else
+            restore_saved_row(form_window, panel, saved, panel->row_count + 1);
+        if (panel->row_count++ == 0)
+            panel->top_row = panel->has_rows = 1;
         return;
+    }
     }
 }
 

@@ -241,6 +241,9 @@ TEST_P(PanelChangesOnEachEngine, AChangeWhoseKeyMatchesNoRowFailsTheApply)
     EXPECT_EQ(panel_apply(handle, 0), 0);
     EXPECT_EQ(panel_last_error(handle), PANEL_NO_ROW_MATCHED);
     EXPECT_EQ(tool("SELECT name FROM towns ORDER BY id;"), "Aachen\r\nLodz\r\n");
+    // The row that was not deleted is back on the form.
+    EXPECT_EQ(panel()->row_count, 2);
+    EXPECT_EQ(value("p.name.2"), "Lodz");
 }
 
 // The concurrency check compares the row with what the database held when
