@@ -103,6 +103,15 @@ void RowText::end_row()
     m_column = 0;
 }
 
+void RowText::back_to(const Mark& mark)
+{
+    m_text.resize(mark.text_size);
+    m_rows = mark.rows;
+    m_widths = mark.widths;
+    m_row_has_cells = false;
+    m_column = 0;
+}
+
 std::string titles_line(const std::vector<std::string>& names, const std::vector<size_t>& widths)
 {
     std::string line;

@@ -21,6 +21,16 @@ public:
     void add_text(std::string_view utf8);
     void end_row();
 
+    // Where the text stands, for going back there when a row read after it
+    // is not kept.
+    struct Mark {
+        size_t text_size = 0;
+        size_t rows = 0;
+        std::vector<size_t> widths;
+    };
+    Mark mark() const { return {m_text.size(), m_rows, m_widths}; }
+    void back_to(const Mark& mark);
+
     size_t row_count() const { return m_rows; }
     const std::string& text() const { return m_text; }
     // The length of the longest cell of each column so far.

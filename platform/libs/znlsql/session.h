@@ -85,7 +85,8 @@ bool run_own_statement(Session& session, const Statement& statement, std::unique
 // Rows (session_rows.cpp).
 // Reads up to maximum_rows rows (0: all) of the result into `rows`, and
 // keeps the last into *current when it is given; false with the status set
-// when a row cannot be read or the text outgrows a block. *at_end tells
+// when a row cannot be read or the text outgrows a block (the status
+// ZNLSQL_RESULT_TOO_LARGE, the rows that fit kept in `rows`). *at_end tells
 // whether the result has no more rows.
 bool read_rows(Session& session, QueryResult& result, WORD maximum_rows, RowText& rows,
                std::vector<StoredCell>* current, bool* at_end);

@@ -8,6 +8,8 @@
 
 #include "win/kernel_memory.h"
 
+#include <optional>
+
 namespace {
 
 void store_row(const QueryResult& result, int columns, std::vector<StoredCell>& out)
@@ -18,6 +20,19 @@ void store_row(const QueryResult& result, int columns, std::vector<StoredCell>& 
         out[column].kind = cell.kind;
         out[column].bytes.assign(cell.bytes);
     }
+}
+
+// The most bytes the current row can add to the rows text: a text never
+// grows in Windows-1252, a BLOB doubles in hexadecimal, each cell adds its
+// TAB and the row its CR LF.
+size_t most_row_bytes(const QueryResult& result, int columns)
+{
+    size_t bytes = 2;
+    for (int column = 0; column < columns; ++column) {
+        CellView cell = result.cell(column);
+        bytes += 1 + (cell.kind == CellKind::Blob ? 2 : 1) * cell.bytes.size();
+    }
+    return bytes;
 }
 
 } // namespace
@@ -38,12 +53,19 @@ bool read_rows(Session& session, QueryResult& result, WORD maximum_rows, RowText
             fail(session, error);
             return false;
         }
+        // A row that may not fit the block is read after a mark, so that
+        // the rows before it stay whole.
+        std::optional<RowText::Mark> mark;
+        if (rows.text().size() + most_row_bytes(result, columns) >= GLOBAL_MAX_BLOCK)
+            mark = rows.mark();
         for (int column = 0; column < columns; ++column)
             rows.add(result.cell(column));
         rows.end_row();
         if (current)
             store_row(result, columns, *current);
         if (rows.text().size() >= GLOBAL_MAX_BLOCK) {
+            if (mark)
+                rows.back_to(*mark);
             fail_with(session, ZNLSQL_RESULT_TOO_LARGE);
             return false;
         }

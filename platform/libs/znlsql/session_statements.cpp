@@ -64,8 +64,15 @@ LRESULT execute_into_rows(Session& session, WPARAM cursor, HGLOBAL block, WORD m
         return 0;
     RowText rows;
     bool at_end = false;
-    if (result && !read_rows(session, *result, maximum_rows, rows, nullptr, &at_end))
-        return 0;
+    if (result && !read_rows(session, *result, maximum_rows, rows, nullptr, &at_end)) {
+        // The rows that fit one block come back, the status telling that
+        // the rest was left out.
+        if (session.status != ZNLSQL_RESULT_TOO_LARGE)
+            return 0;
+        std::vector<std::string> names = column_names(*result);
+        result.reset();
+        return reply_rows(session, rows, names, true, TitlePadding::ToColumnWidths);
+    }
     std::vector<std::string> names = result ? column_names(*result) : std::vector<std::string>{};
     result.reset();
     session.rows_changed = session.backend->rows_changed();

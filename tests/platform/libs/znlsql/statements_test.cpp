@@ -155,6 +155,22 @@ TEST_P(Statements, ARowLongerThanSixtyFourKilobytesStaysWhole)
     EXPECT_EQ(reply.rows, "a\t" + std::string(70000, 'x') + "\r\n");
 }
 
+// Rows of about a megabyte each: the block of 16 MB holds 16 of them. The
+// rows that fit come back, and the status says that more were left out.
+TEST_P(Statements, RowsPastOneBlockGiveTheRowsThatFitAndSayWhy)
+{
+    Reply reply = session.execute(
+        either("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 20)"
+               " SELECT k, printf('%.1000000c', 'x') AS v FROM n ORDER BY k",
+               "SELECT k, repeat('x', 1000000) AS v FROM generate_series(1, 20) k ORDER BY k"));
+    EXPECT_EQ(session.status(), ZNLSQL_RESULT_TOO_LARGE);
+    EXPECT_EQ(without_padding(reply.titles), "k\tv");
+    std::string row;
+    for (int k = 1; k <= 16; ++k)
+        row += std::to_string(k) + "\t" + std::string(1000000, 'x') + "\r\n";
+    EXPECT_TRUE(reply.rows == row) << "the rows that fit, whole: " << reply.rows.size() << " bytes";
+}
+
 TEST_P(Statements, AStatementWithoutResultColumnsGivesNoBlocksAndCountsItsRows)
 {
     tool("INSERT INTO t(id) VALUES (1), (2), (3);");
