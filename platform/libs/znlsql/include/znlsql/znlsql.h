@@ -106,7 +106,8 @@
        nothing. wParam the cursor, lParam MAKELONG(ParameterBlock handle,     \
        maximum rows: read unsigned, 0 for all); a ResultPair: the rows (0     \
        when there are none) and the titles; 0, 0 for a statement without      \
-       result columns and on failure. */                                      \
+       result columns and on failure. Rows past the 16 MB of one block are    \
+       left out: the rows that fit come, with ZNLSQL_RESULT_TOO_LARGE. */     \
     X(SESSION_EXECUTE, 2)                                                      \
     /* The next n rows (lParam MAKELONG(0, n); 0: all that are left) of the   \
        result open on the cursor (wParam), with the titles; rows 0 at the end. \
