@@ -9,6 +9,7 @@
 
 #include "win/controls.h"
 #include "win/dialogs.h"
+#include "win/kernel_system.h"
 #include "win/messages.h"
 
 #include <algorithm>
@@ -93,13 +94,22 @@ void paste_text(HWND box, InputBoxState& s, LPARAM replacement, bool is_replace)
         SendMessage(edit, WM_PASTE, 0, 0);
     // A text that does not fit is cut, with a beep. A number or a date box
     // always holds its full layout, which the pasted text overwrites; a
-    // date box takes a date with a four-digit year as a script gives it
-    // (12/10/1815 as 12/10/15), and a number or a date still longer than
-    // the box would be another value cut, so it is refused whole.
+    // date box takes a date with a four-digit year as the two digits it
+    // shows when they name the same year (12/10/2025 as 12/10/25), and a
+    // number or a date still longer than the box, or a year of another
+    // century (12/10/1815, which would be stored as 2015), would be
+    // another value, so it is refused whole.
     if (input_kind(s) == InputKind::Date) {
         char text[256] = {};
         GetWindowText(edit, text, sizeof text);
-        SetWindowText(edit, date_without_century(text).c_str());
+        int year = 0;
+        std::string shown = date_without_century(text, &year);
+        if (year != 0 && typed_year(year % 100, 2) != year) {
+            MessageBeep(0);
+            DestroyWindow(edit);
+            return;
+        }
+        SetWindowText(edit, shown.c_str());
     }
     int length = GetWindowTextLength(edit);
     if (!is_numeric_or_date(s)) {

@@ -118,5 +118,6 @@ void set_text(InputBoxState& state, const char* text, int count);
 // A date given with a four-digit year (12/10/1815, or 1815/12/10 in the
 // [intl] year-month-day order) with the two digits a date box shows: the
 // layout takes the first two characters of each group, which would make
-// it another year. Any other text as it is.
-std::string date_without_century(const char* text);
+// it another year. Any other text as it is. *year, when given, gets the
+// four-digit year taken off (0 when none was).
+std::string date_without_century(const char* text, int* year = nullptr);

@@ -250,9 +250,11 @@ void numeric_layout(InputBoxState& s)
     finish_layout(s, result, width);
 }
 
-std::string date_without_century(const char* text)
+std::string date_without_century(const char* text, int* year_taken)
 {
     std::string date = text ? text : "";
+    if (year_taken)
+        *year_taken = 0;
     size_t year = date_order == 2 ? 0 : 6;
     size_t first_separator = date_order == 2 ? 4 : 2;
     auto is_digits = [&](size_t at, size_t count) {
@@ -260,8 +262,11 @@ std::string date_without_century(const char* text)
                                                         date.begin() + static_cast<long>(at + count), is_digit);
     };
     if (is_digits(year, 4) && date.size() > first_separator + 3 && !is_digit(date[first_separator]) &&
-        !is_digit(date[first_separator + 3]) && (date.size() == year + 4 || !is_digit(date[year + 4])))
+        !is_digit(date[first_separator + 3]) && (date.size() == year + 4 || !is_digit(date[year + 4]))) {
+        if (year_taken)
+            *year_taken = std::stoi(date.substr(year, 4));
         date.erase(year, 2);
+    }
     return date;
 }
 

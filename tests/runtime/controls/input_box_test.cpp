@@ -294,7 +294,9 @@ TEST_F(InputBoxTest, ADateGivenWithItsCenturyShowsTheLastTwoDigitsOfItsYear)
 // A paste that does not fit beeps: a text box keeps what fits, a number or
 // a date box refuses a value longer than itself, which cut would be
 // another one; a date box takes a date with a four-digit year as the two
-// digits it shows.
+// digits it shows when they name that year again (1950 to 2049), and
+// refuses one of another century, which its two digits would store as
+// another date (12/10/1815 as 2015).
 TEST_F(InputBoxTest, APasteThatDoesNotFitBeeps)
 {
     HWND date = make_box({.type = INPUT_DATE, .max_length = 8});
@@ -303,24 +305,35 @@ TEST_F(InputBoxTest, APasteThatDoesNotFitBeeps)
     EXPECT_EQ(text_of(date), "01/02/03");
     EXPECT_EQ(beeps(), 0u);
     SendMessage(date, EM_SETSEL, 0, MAKELPARAM(0, 8));
-    put_on_clipboard("12/10/1815");
+    put_on_clipboard("12/10/2025");
     SendMessage(date, WM_PASTE, 0, 0);
-    EXPECT_EQ(text_of(date), "12/10/15");
+    EXPECT_EQ(text_of(date), "12/10/25");
     EXPECT_EQ(beeps(), 0u);
     SendMessage(date, EM_SETSEL, 0, MAKELPARAM(0, 8));
-    SendMessage(date, EM_REPLACESEL, 0, pointer_to_lparam("12/10/18155"));
-    EXPECT_EQ(text_of(date), "12/10/15");
+    SendMessage(date, EM_REPLACESEL, 0, pointer_to_lparam("12/10/20255"));
+    EXPECT_EQ(text_of(date), "12/10/25");
     EXPECT_EQ(beeps(), 1u);
     SendMessage(date, EM_SETSEL, 0, MAKELPARAM(0, 8));
-    SendMessage(date, EM_REPLACESEL, 0, pointer_to_lparam("12/10/2025"));
-    EXPECT_EQ(text_of(date), "12/10/25");
+    SendMessage(date, EM_REPLACESEL, 0, pointer_to_lparam("01/02/1950"));
+    EXPECT_EQ(text_of(date), "01/02/50");
+    EXPECT_EQ(beeps(), 1u);
+    for (const char* other_century : {"12/10/1815", "12/10/2050", "12/10/1949"}) {
+        SCOPED_TRACE(other_century);
+        SendMessage(date, EM_SETSEL, 0, MAKELPARAM(0, 8));
+        put_on_clipboard(other_century);
+        size_t before = beeps();
+        SendMessage(date, WM_PASTE, 0, 0);
+        EXPECT_EQ(text_of(date), "01/02/50");
+        EXPECT_EQ(beeps(), before + 1);
+    }
     DestroyWindow(date);
 
     HWND text = make_box({.max_length = 5});
     put_on_clipboard("abcdefg");
+    size_t before = beeps();
     SendMessage(text, WM_PASTE, 0, 0);
     EXPECT_EQ(text_of(text), "abcde");
-    EXPECT_EQ(beeps(), 2u);
+    EXPECT_EQ(beeps(), before + 1);
 }
 
 TEST_F(InputBoxTest, FocusChangesArePostedToTheOwner)
