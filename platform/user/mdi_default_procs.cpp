@@ -4,14 +4,15 @@
 // icon), "More Windows..." lets the user choose one; system commands from the menu bar (a maximized child's system
 // menu and restore box) go to the active child; the focus goes on to the
 // client and from it to the active child; the client fills the frame's
-// client area; Alt+- opens the active child's system menu. Everything else
-// is DefWindowProc's.
+// client area; Alt+- opens the active child's system menu; a title set on
+// the frame while it names a maximized child becomes the frame's own part of
+// it. Everything else is DefWindowProc's.
 //
 // DefMDIChildProc: closing asks the client to destroy the child; gaining the
 // focus or WM_CHILDACTIVATE activates it; Next and Previous cycle; a
 // maximized child fills the client exactly (its frame and caption outside)
 // and does not move; its keyboard menu is the frame's; a change of size or
-// title updates the frame's menus, a move or a change of size the client's
+// title updates the frame's menus and title, a move or a change of size the client's
 // scroll bars; a child hidden hands the activation on.
 #include <algorithm>
 
@@ -66,6 +67,13 @@ LRESULT frame_size(HWND hwnd, HWND client, WPARAM kind, LPARAM size)
     if (kind != SIZE_MINIMIZED && IsWindow(client))
         MoveWindow(client, 0, 0, LOWORD(static_cast<DWORD>(size)), HIWORD(static_cast<DWORD>(size)), TRUE);
     return DefWindowProc(hwnd, WM_SIZE, kind, size);
+}
+
+LRESULT frame_set_text(HWND hwnd, HWND client, LPARAM text)
+{
+    if (MdiClient* c = mdi_client_of(client); c && retitle_mdi_frame(*c, static_cast<const char*>(lparam_to_pointer(text))))
+        return TRUE;
+    return DefWindowProc(hwnd, WM_SETTEXT, 0, text);
 }
 
 LRESULT frame_nc_activate(HWND hwnd, HWND client, WPARAM active, LPARAM lparam)
@@ -141,8 +149,10 @@ LRESULT child_move(HWND hwnd, LPARAM where)
 LRESULT child_set_text(HWND hwnd, LPARAM text)
 {
     LRESULT result = DefWindowProc(hwnd, WM_SETTEXT, 0, text);
-    if (MdiClient* c = client_of_child(hwnd))
+    if (MdiClient* c = client_of_child(hwnd)) {
         refresh_window_menu(*c);
+        sync_frame_title(*c);
+    }
     return result;
 }
 
@@ -178,6 +188,7 @@ LRESULT WINAPI DefFrameProc(HWND hwnd, HWND client, UINT message, WPARAM wparam,
     case WM_SETFOCUS: SetFocus(client); return 0;
     case WM_SIZE: return frame_size(hwnd, client, wparam, lparam);
     case WM_NCACTIVATE: return frame_nc_activate(hwnd, client, wparam, lparam);
+    case WM_SETTEXT: return frame_set_text(hwnd, client, lparam);
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }

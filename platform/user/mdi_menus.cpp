@@ -54,16 +54,6 @@ HBITMAP restore_box_bitmap()
 
 LPCSTR bitmap_item(HBITMAP bitmap) { return MAKEINTRESOURCE(bitmap); }
 
-HWND maximized_child(const MdiClient& c)
-{
-    if (c.active && IsZoomed(c.active) && IsWindowVisible(c.active))
-        return c.active;
-    for (HWND h : c.children)
-        if (IsZoomed(h) && IsWindowVisible(h))
-            return h;
-    return 0;
-}
-
 void take_bar_items_out(MdiClient& c)
 {
     HMENU bar = c.bar_menu;
@@ -87,8 +77,19 @@ void take_bar_items_out(MdiClient& c)
 
 } // namespace
 
+HWND maximized_child(const MdiClient& c)
+{
+    if (c.active && IsZoomed(c.active) && IsWindowVisible(c.active))
+        return c.active;
+    for (HWND h : c.children)
+        if (IsZoomed(h) && IsWindowVisible(h))
+            return h;
+    return 0;
+}
+
 void sync_frame_menu(MdiClient& c)
 {
+    sync_frame_title(c);
     HWND child = maximized_child(c);
     HMENU bar = GetMenu(c.frame);
     if (child == c.bar_child && bar == c.bar_menu)

@@ -9,6 +9,7 @@
 //     bar_menu (the frame's menu bar when they were put there), or 0.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "user/rect.h"
@@ -32,6 +33,10 @@ struct MdiClient {
     HWND bar_child = 0;
     HMENU bar_menu = 0;
     HMENU bar_system_menu = 0;
+    // The frame's own title while the title it shows names a maximized
+    // child (is_frame_title_joined).
+    std::string frame_title;
+    bool is_frame_title_joined = false;
 };
 
 LRESULT CALLBACK MDIClientWndProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
@@ -65,9 +70,19 @@ void choose_from_more_windows(HWND client);
 void refresh_window_menu(MdiClient& c);
 // The child whose window menu item has this command id, or 0.
 HWND mdi_child_of_command(const MdiClient& c, UINT id);
+// The maximized child that the frame's bar and title stand for: the active
+// one when it is maximized, else any maximized one shown; 0 for none.
+HWND maximized_child(const MdiClient& c);
 // Puts the maximized child's system menu and restore button in the frame's
-// menu bar, or takes them out when no child is maximized.
+// menu bar, or takes them out when no child is maximized; the frame's title
+// follows (sync_frame_title).
 void sync_frame_menu(MdiClient& c);
+// Frame title (mdi_frame_title.cpp): while a child is maximized the frame
+// shows "Frame - [Child]", its own title and the child's; otherwise its own.
+void sync_frame_title(MdiClient& c);
+// A new title given to the frame: while the frame shows a child's title it
+// keeps the new one as its own; false when it is the frame's text itself.
+bool retitle_mdi_frame(MdiClient& c, const char* title);
 // Takes the list and the maximized child's items out of the menus.
 void remove_mdi_menu_items(MdiClient& c);
 

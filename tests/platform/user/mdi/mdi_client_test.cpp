@@ -3,6 +3,8 @@
 // menu list.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "display/display_control.h"
 #include "platform/user/mdi/mdi_fixture.h"
 
@@ -149,6 +151,42 @@ TEST(MdiClient, MaximizeRestoreAndTheMaximizedStateCarriesOver)
     SendMessage(f.client, WM_MDIRESTORE, three, 0);
     EXPECT_FALSE(IsZoomed(three));
     EXPECT_EQ(HIWORD(static_cast<DWORD>(SendMessage(f.client, WM_MDIGETACTIVE, 0, 0))), FALSE);
+}
+
+// While a child is maximized its caption is out of sight: the frame's
+// title names it in brackets after the frame's own, following the child
+// that holds the maximized state, a new title of either window, and the
+// restore; a frame retitled meanwhile keeps its new title.
+TEST(MdiClient, TheFrameTitleNamesTheMaximizedChild)
+{
+    MdiFrame f;
+    HWND one = f.create("One");
+    HWND two = f.create("Two");
+    auto frame_title = [&] {
+        char text[64] = "";
+        GetWindowText(f.frame, text, sizeof text);
+        return std::string(text);
+    };
+    ASSERT_EQ(frame_title(), "Frame");
+    SendMessage(f.client, WM_MDIMAXIMIZE, two, 0);
+    EXPECT_EQ(frame_title(), "Frame - [Two]");
+    SendMessage(f.client, WM_MDIACTIVATE, one, 0);
+    EXPECT_EQ(frame_title(), "Frame - [One]") << "the maximized state went to One";
+    SetWindowText(one, "Orders");
+    EXPECT_EQ(frame_title(), "Frame - [Orders]");
+    SetWindowText(f.frame, "Sales");
+    EXPECT_EQ(frame_title(), "Sales - [Orders]");
+    SendMessage(f.client, WM_MDIRESTORE, one, 0);
+    EXPECT_EQ(frame_title(), "Sales");
+
+    SendMessage(f.client, WM_MDIACTIVATE, two, 0);
+    SendMessage(f.client, WM_MDIMAXIMIZE, two, 0);
+    EXPECT_EQ(frame_title(), "Sales - [Two]");
+    SendMessage(f.client, WM_MDIDESTROY, two, 0);
+    EXPECT_TRUE(IsZoomed(one)) << "the next child takes the maximized state";
+    EXPECT_EQ(frame_title(), "Sales - [Orders]");
+    SendMessage(f.client, WM_MDIDESTROY, one, 0);
+    EXPECT_EQ(frame_title(), "Sales") << "no child is left";
 }
 
 TEST(MdiClient, NextAndPreviousVisitEveryChild)
