@@ -213,9 +213,9 @@ void paint_nonclient(Window& w, HDC hdc)
     if (!l.menu_bar.is_empty())
         draw_menu_bar(w.hwnd, w.menu, hdc, l.menu_bar);
     if (!l.vscroll.is_empty())
-        draw_scroll_bar(hdc, l.vscroll, true, w.vscroll.min, w.vscroll.max, w.vscroll.pos, true);
+        draw_scroll_bar(hdc, l.vscroll, true, w.vscroll.min, w.vscroll.max, w.vscroll.shown_pos(), true);
     if (!l.hscroll.is_empty())
-        draw_scroll_bar(hdc, l.hscroll, false, w.hscroll.min, w.hscroll.max, w.hscroll.pos, true);
+        draw_scroll_bar(hdc, l.hscroll, false, w.hscroll.min, w.hscroll.max, w.hscroll.shown_pos(), true);
     fill_sys(hdc, l.size_box, COLOR_BTNFACE);
 }
 

@@ -93,11 +93,24 @@ int scroll_code_at(const Window& w, bool is_vertical, POINT screen)
     return scroll_bar_part_at(scroll_bar_on_screen(w, is_vertical), is_vertical, s.min, s.max, s.pos, screen);
 }
 
-// The scroll position for a thumb dragged to `screen`.
-int thumb_position(const Window& w, bool is_vertical, POINT screen)
+// The scroll position for a thumb dragged from `start_pos` to `screen`.
+int thumb_position(const Window& w, bool is_vertical, int start_pos, POINT screen)
 {
     const ScrollBarState& s = is_vertical ? w.vscroll : w.hscroll;
-    return scroll_bar_thumb_position(scroll_bar_on_screen(w, is_vertical), is_vertical, s.min, s.max, s.pos, screen);
+    return scroll_bar_drag_position(scroll_bar_on_screen(w, is_vertical), is_vertical, s.min, s.max, start_pos, screen);
+}
+
+// Shows the dragged thumb at `pos`, or, with `is_dragged` false, at the
+// bar's position again.
+void show_dragged_thumb(Window& w, bool is_vertical, bool is_dragged, int pos)
+{
+    ScrollBarState& s = is_vertical ? w.vscroll : w.hscroll;
+    if (s.is_thumb_dragged == is_dragged && s.track_pos == pos)
+        return;
+    s.is_thumb_dragged = is_dragged;
+    s.track_pos = pos;
+    if (is_shown(w))
+        paint_nonclient_now(w);
 }
 
 } // namespace
@@ -195,21 +208,28 @@ void track_window_scroll_bar(Window& w, WPARAM command, POINT start)
         return;
     if (code != SB_THUMBTRACK)
         send_to(w, message, static_cast<WPARAM>(code), 0);
-    int last = is_vertical ? w.vscroll.pos : w.hscroll.pos;
+    int start_pos = is_vertical ? w.vscroll.pos : w.hscroll.pos;
+    int last = start_pos;
     auto on_move = [&](POINT at) {
         Window* still = window_of(hwnd);
         if (code != SB_THUMBTRACK || !still)
             return;
-        last = thumb_position(*still, is_vertical, at);
-        send_to(*still, message, SB_THUMBTRACK, MAKELONG(static_cast<WORD>(last), 0));
+        last = thumb_position(*still, is_vertical, start_pos, at);
+        show_dragged_thumb(*still, is_vertical, true, last);
+        if ((still = window_of(hwnd)))
+            send_to(*still, message, SB_THUMBTRACK, MAKELONG(static_cast<WORD>(last), 0));
     };
     POINT up{};
     track_mouse(hwnd, on_move, &up);
     Window* still = window_of(hwnd);
     if (!still)
         return;
-    if (code == SB_THUMBTRACK)
+    if (code == SB_THUMBTRACK) {
         send_to(*still, message, SB_THUMBPOSITION, MAKELONG(static_cast<WORD>(last), 0));
+        // The thumb shows at the position again, where the window put it or not.
+        if ((still = window_of(hwnd)))
+            show_dragged_thumb(*still, is_vertical, false, 0);
+    }
     if ((still = window_of(hwnd)))
         send_to(*still, message, SB_ENDSCROLL, 0);
 }

@@ -1,7 +1,8 @@
 // Where the parts of a scroll bar lie: the arrows at both ends, square
 // and as deep as the bar is thick (at most half its length), the thumb of
 // the same size on the track between them. Window scroll bars and the
-// SCROLLBAR control share these rules with draw_scroll_bar.
+// SCROLLBAR control share these rules with draw_scroll_bar, and the band
+// beyond which a dragged thumb goes back to its place.
 #include <algorithm>
 
 #include "user/nonclient.h"
@@ -46,6 +47,15 @@ int scroll_bar_thumb_position(const Rect& bar, bool is_vertical, int min, int ma
         return pos;
     int offset = (is_vertical ? at.y - bar.top : at.x - bar.left) - arrow - arrow / 2;
     return min + (max - min) * std::clamp(offset, 0, track) / track;
+}
+
+// The band is the bar grown by twice its thickness on every side.
+int scroll_bar_drag_position(const Rect& bar, bool is_vertical, int min, int max, int start_pos, POINT at)
+{
+    int thickness = is_vertical ? bar.width() : bar.height();
+    if (!bar.inflate(2 * thickness, 2 * thickness).contains(at.x, at.y))
+        return start_pos;
+    return scroll_bar_thumb_position(bar, is_vertical, min, max, start_pos, at);
 }
 
 } // namespace platform

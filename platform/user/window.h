@@ -44,6 +44,9 @@ struct ScrollBarState {
     int max = 0;
     int pos = 0;
     bool is_shown = false;
+    bool is_thumb_dragged = false;
+    int track_pos = 0; // where the thumb shows while it is dragged
+    int shown_pos() const { return is_thumb_dragged ? track_pos : pos; }
 };
 
 // The pixels a top-level window and its children are drawn on.

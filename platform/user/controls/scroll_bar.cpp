@@ -4,11 +4,13 @@
 // The control keeps its range and position (SetScrollRange and its kin reach
 // it through the SBM_ messages) and tells its parent what the user does with
 // WM_HSCROLL or WM_VSCROLL (SB_ code, MAKELONG(position, control)); it never
-// moves its own thumb: the parent answers with SetScrollPos. A press on an
-// arrow or on the track sends its code at once and again while the button
+// moves its own position: the parent answers with SetScrollPos. A press on
+// an arrow or on the track sends its code at once and again while the button
 // stays down over the same part; dragging the thumb sends SB_THUMBTRACK with
 // each new position and SB_THUMBPOSITION at the release; every action ends
-// with SB_ENDSCROLL. The arrow keys, Page Up/Down, Home and End do the same
+// with SB_ENDSCROLL. A dragged thumb shows under the pointer until the
+// release, and goes back to where it started while the pointer is away from
+// the bar (the position sent then is the one the drag began at). The arrow keys, Page Up/Down, Home and End do the same
 // from the keyboard.
 #include <algorithm>
 
@@ -29,7 +31,11 @@ struct ScrollBarControl {
     int pos = 0;
     int pressed_part = -1; // the SB_ code of the part pressed, -1 when none
     int track_pos = 0;     // the thumb's position while it is dragged
+    int drag_start_pos = 0; // the position when the drag began
 };
+
+// Where the thumb shows: under the pointer while it is dragged.
+int shown_pos(const ScrollBarControl& s) { return s.pressed_part == SB_THUMBTRACK ? s.track_pos : s.pos; }
 
 ControlStates<ScrollBarControl> s_bars;
 
@@ -54,7 +60,8 @@ void paint(HWND hwnd, HDC hdc, const ScrollBarControl& s)
         return;
     }
     HBRUSH track = control_brush(hwnd, hdc, CTLCOLOR_SCROLLBAR);
-    draw_scroll_bar(hdc, rect_from(r), is_vertical(hwnd), s.min, s.max, s.pos, IsWindowEnabled(hwnd) != FALSE, track);
+    draw_scroll_bar(hdc, rect_from(r), is_vertical(hwnd), s.min, s.max, shown_pos(s), IsWindowEnabled(hwnd) != FALSE,
+                    track);
 }
 
 void redraw(HWND hwnd, const ScrollBarControl& s)
@@ -120,6 +127,7 @@ LRESULT on_button_down(HWND hwnd, ScrollBarControl& s, POINT at)
     SetCapture(hwnd);
     s.pressed_part = part;
     s.track_pos = s.pos;
+    s.drag_start_pos = s.pos;
     if (part != SB_THUMBTRACK) {
         send_scroll(hwnd, part, s.pos);
         SetTimer(hwnd, repeat_timer, first_repeat_ms, nullptr);
@@ -131,10 +139,12 @@ LRESULT on_mouse_move(HWND hwnd, ScrollBarControl& s, POINT at)
 {
     if (s.pressed_part != SB_THUMBTRACK)
         return 0;
-    int pos = scroll_bar_thumb_position(rect_from(client_rect(hwnd)), is_vertical(hwnd), s.min, s.max, s.pos, at);
+    int pos = scroll_bar_drag_position(rect_from(client_rect(hwnd)), is_vertical(hwnd), s.min, s.max,
+                                       s.drag_start_pos, at);
     if (pos == s.track_pos)
         return 0;
     s.track_pos = pos;
+    redraw(hwnd, s);
     send_scroll(hwnd, SB_THUMBTRACK, pos);
     return 0;
 }
@@ -169,6 +179,9 @@ LRESULT on_button_up(HWND hwnd, ScrollBarControl& s)
     if (part == SB_THUMBTRACK)
         send_scroll(hwnd, SB_THUMBPOSITION, s.track_pos);
     send_scroll(hwnd, SB_ENDSCROLL, 0);
+    // The thumb shows at the position again, where the parent put it or not.
+    if (part == SB_THUMBTRACK && s_bars.find(hwnd) == &s)
+        redraw(hwnd, s);
     return 0;
 }
 

@@ -234,6 +234,17 @@ TEST(Nonclient, WindowScrollBars)
     EXPECT_EQ(thumb[thumb.size() - 2], (std::pair<WPARAM, int>{SB_THUMBPOSITION, 10})) << "dragged to the end";
     EXPECT_EQ(thumb.back().first, SB_ENDSCROLL);
 
+    // Released far from the bar, the thumb goes back to where it started.
+    SetScrollPos(w, SB_VERT, 3, TRUE);
+    message_log().clear();
+    drag(x, top.y + arrow + 3 + (client.bottom - 3 * arrow) * 3 / 10, x - 150, bottom.y - arrow - 3);
+    thumb.clear();
+    for (const LoggedMessage& m : message_log())
+        if (m.message == WM_VSCROLL)
+            thumb.push_back({m.wparam, LOWORD(static_cast<DWORD>(m.lparam))});
+    ASSERT_GE(thumb.size(), 2u);
+    EXPECT_EQ(thumb[thumb.size() - 2], (std::pair<WPARAM, int>{SB_THUMBPOSITION, 3})) << "dragged away from the bar";
+
     SetScrollRange(w, SB_VERT, 0, 0, TRUE);
     EXPECT_FALSE(GetWindowLong(w, GWL_STYLE) & WS_VSCROLL) << "an empty range hides the bar";
     GetClientRect(w, &r);

@@ -79,6 +79,39 @@ TEST_F(ScrollBar, DraggingTheThumb)
     EXPECT_EQ(GetCapture(), 0);
 }
 
+// A dragged thumb shows under the pointer, though the parent sets no
+// position; with the pointer away from the bar (in a band of twice its
+// thickness it still tracks) it shows, and reports, where the drag began.
+TEST_F(ScrollBar, ADraggedThumbFollowsThePointerAndGoesBackAwayFromTheBar)
+{
+    HWND bar = make("SCROLLBAR", "", SBS_HORZ, 10, 10, 200, 16, 1);
+    SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
+    SetScrollPos(bar, SB_CTL, 0, TRUE);
+    int arrow = GetSystemMetrics(SM_CXHSCROLL);
+    int start_x = arrow + arrow / 2;
+    // Row 1 of the thumb is its white raised edge; the track's is gray.
+    auto thumb_at = [&](int x) { return pixel(bar, x, 1) == rgb_pixel(255, 255, 255); };
+    press(bar, start_x, 8);
+    move_to(bar, 100, 8);
+    EXPECT_TRUE(thumb_at(100)) << "under the pointer";
+    EXPECT_FALSE(thumb_at(start_x));
+    move_to(bar, 150, 8 + 30);
+    EXPECT_TRUE(thumb_at(150)) << "still in the band below the bar";
+    move_to(bar, 150, 8 + 60);
+    EXPECT_TRUE(thumb_at(start_x)) << "back where it started";
+    EXPECT_FALSE(thumb_at(150));
+    release();
+    std::vector<std::pair<int, int>> got = scrolls(WM_HSCROLL);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0].first, SB_THUMBTRACK);
+    EXPECT_EQ(got[1].first, SB_THUMBTRACK);
+    EXPECT_GT(got[1].second, got[0].second);
+    EXPECT_EQ(got[2], std::make_pair(SB_THUMBTRACK, 0)) << "the position the drag began at";
+    EXPECT_EQ(got[3], std::make_pair(SB_THUMBPOSITION, 0));
+    EXPECT_EQ(got[4].first, SB_ENDSCROLL);
+    EXPECT_TRUE(thumb_at(start_x)) << "at the position, which the parent left";
+}
+
 TEST_F(ScrollBar, Keys)
 {
     HWND bar = make("SCROLLBAR", "", SBS_HORZ | WS_TABSTOP, 10, 10, 200, 16, 1);
