@@ -381,7 +381,11 @@ bool execute(ScriptRun* run, const Instruction& ins)
     case Opcode::STORE_BYTE: return addressed() && store_scalar<uint8_t>(run, operand);
     case Opcode::PUSH_ADDRESS: return addressed() && push_address(run, operand);
     case Opcode::PUSH_SIZE: return vm_push_long(run->stack, ins.operand) || stack_full(run);
-    case Opcode::CALL_EXTERN: return call_extern_procedure(run, ins.operand);
+    case Opcode::CALL_EXTERN:
+        if (!call_extern_procedure(run, ins.operand))
+            return false;
+        end_run_if_window_gone(run);
+        return true;
     case Opcode::INC_LONG: return addressed() && increment<int32_t>(run, operand);
     case Opcode::INC_REAL: return addressed() && increment<double>(run, operand);
     case Opcode::INC_INT: return addressed() && increment<int16_t>(run, operand);
@@ -454,6 +458,15 @@ void end_run_if_window_gone(ScriptRun* run)
     if (run->own_window && !IsWindow(run->own_window)) {
         run->index = -1;
         run->ended_by_command = true;
+        return;
+    }
+    // The form that SetCurrentForm made the context has closed since: the
+    // context goes back to the run's own form, as a switch to a handle that
+    // names no form gives it, before the dead handle can come to name
+    // another window.
+    if (run->window != run->own_window && !is_script_form_window(run->window)) {
+        run->window = run->own_window;
+        run->object = run->own_object;
     }
 }
 

@@ -95,6 +95,8 @@ void close_script_run(ScriptRun* run, const ScriptModule& module);
 // A form window destroyed while an instruction ran (by a close it sent, or
 // that a nested loop dispatched) has freed the scripts it held: its run
 // cannot go on, and the runs of the modules that called it end as well.
+// A form made the context by SetCurrentForm and destroyed so gives the
+// context back to the run's own window.
 void end_run_if_window_gone(ScriptRun* run);
 
 // Runs from run->index until it is -1. 1 after a clean end; 0 after a fault,

@@ -329,3 +329,47 @@ TEST_F(FormScripts, ChainEndsTheRunAndTheWindowThenShowsTheOtherForm)
     EXPECT_STREQ(title, "The popup");
     EXPECT_EQ(state().own_module[0], 0) << "the new form's script is loaded at its first event";
 }
+
+// A form the script made its context and then closed leaves the context to
+// the run's own form: the dead handle would later name another window.
+TEST_F(FormScripts, ClosingTheFormMadeCurrentGivesTheContextBackToTheOwnForm)
+{
+    compile_script(dir, "SWITCH",
+                   "DECLARE SUB Switch()\nSUB Switch()\n h = SetCurrentForm(GetVal(\"Other\"))\n"
+                   " x = SetVal(\"Switched\", WinGetHandle(\"\"))\n r = SendMessage(h, 16, 0, 0)\n"
+                   " y = SetVal(\"After close\", WinGetHandle(\"\"))\nEND SUB\n");
+    save_form(new_form_record(), "SWITCH.ZNL");
+    HWND own = create_form_window(form, dir.dos_file("SWITCH.ZNL").c_str(), FORM_OPEN_POPUP);
+    HWND other = create_form_window(form, dir.dos_file("POPUP.ZNL").c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(own, 0);
+    ASSERT_NE(other, 0);
+    set_global_number("Other", static_cast<WORD>(other));
+    EXPECT_EQ(run_script_procedure(own, -1, 0, "", "", "Switch", 1, nullptr, nullptr), 1);
+    EXPECT_EQ(global_number("Switched"), static_cast<WORD>(other));
+    EXPECT_FALSE(IsWindow(other));
+    EXPECT_EQ(global_number("After close"), static_cast<WORD>(own));
+    DestroyWindow(own);
+}
+
+// A procedure of another module, run in the form made current, that closes
+// the caller's own form has freed the caller's script: the caller's run
+// ends with it.
+TEST_F(FormScripts, ACallOfAnotherModuleThatClosesTheCallersFormEndsTheCaller)
+{
+    compile_script(dir, "CLOSER", "DECLARE SUB CloseOwn()\nSUB CloseOwn()\n r = SendMessage(GetVal(\"Own\"), 16, 0, 0)\nEND SUB\n");
+    compile_script(dir, "CALLER",
+                   "EXTERN DECLARE SUB CloseOwn() \"" + dir.dos_file("CLOSER") + "\"\n"
+                   "DECLARE SUB Begin()\nSUB Begin()\n h = SetCurrentForm(GetVal(\"Other\"))\n CloseOwn()\n"
+                   " x = SetVal(\"After the call\", 1)\nEND SUB\n");
+    save_form(new_form_record(), "CALLER.ZNL");
+    HWND own = create_form_window(form, dir.dos_file("CALLER.ZNL").c_str(), FORM_OPEN_POPUP);
+    HWND other = create_form_window(form, dir.dos_file("POPUP.ZNL").c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(own, 0);
+    ASSERT_NE(other, 0);
+    set_global_number("Own", static_cast<WORD>(own));
+    set_global_number("Other", static_cast<WORD>(other));
+    EXPECT_EQ(run_script_procedure(own, -1, 0, "", "", "Begin", 1, nullptr, nullptr), 1);
+    EXPECT_FALSE(IsWindow(own));
+    EXPECT_LT(find_global_var("After the call"), 0) << "the run did not go on with the freed script";
+    DestroyWindow(other);
+}
