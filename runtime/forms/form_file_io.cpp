@@ -61,6 +61,9 @@ bool read_form_bytes(HFILE file, LONG offset, LONG length, std::unique_ptr<BYTE[
 
 HGLOBAL load_form_file(const char* name)
 {
+    // The open replaces the copy by the full path of the file it found (the
+    // search may find a bare name in another directory than the current
+    // one): the messages name the file that was read.
     char path[DOS_MAX_PATH] = {};
     std::strncpy(path, name, sizeof path - 1);
     LONG offset = 0, length = -1;
@@ -76,9 +79,9 @@ HGLOBAL load_form_file(const char* name)
     _lclose(file);
     FormReadResult result;
     if (is_read)
-        result = read_form_image(std::span<const BYTE>(image, static_cast<size_t>(image_size)), name);
+        result = read_form_image(std::span<const BYTE>(image, static_cast<size_t>(image_size)), path);
     else
-        result.error = std::string(name) + ": " + error;
+        result.error = std::string(path) + ": " + error;
     restore_cursor(previous);
     if (!result.record)
         report_file_error(result.error);

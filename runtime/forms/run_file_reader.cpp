@@ -242,18 +242,11 @@ HFILE open_form_source(char* name, size_t name_size, LONG* offset, LONG* length)
     bool from_disk = false;
     OFSTRUCT opened{};
     HFILE file = open_compiled_source(name, true, offset, length, &from_disk, &opened);
-    if (!file || !from_disk)
-        return file;
-    // A name with a directory or drive names the file the open resolved, so
-    // the open's own full path serves; a bare name is searched for by the
-    // open, but the form takes the current directory's path for it.
-    if (std::strpbrk(name, "\\/:")) {
+    // The open's own full path names the file it found, also when a bare
+    // name was found through the search in another directory than the
+    // current one.
+    if (file && from_disk)
         put_name(name, name_size, full_path_of(opened));
-        return file;
-    }
-    OFSTRUCT parsed{};
-    if (OpenFile(name, &parsed, OF_PARSE) != HFILE_ERROR)
-        put_name(name, name_size, full_path_of(parsed));
     return file;
 }
 

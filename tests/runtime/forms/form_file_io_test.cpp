@@ -126,6 +126,17 @@ TEST_F(FormFileOnDisk, MissingAndDamagedFilesDoNotLoad)
     write_file("BAD.ZNL", std::string(184, '\xFF'));
     EXPECT_EQ(load_form_file(dos_name("BAD.ZNL").c_str()), 0);
     EXPECT_EQ(messages(), std::vector<std::string>{dos_name("BAD.ZNL") + ": .ZNL file Version not supported"});
+
+    // A bare name that the search finds in the Windows directory is named
+    // by the path it was found at. (The layer makes the Windows directory
+    // at its first use.)
+    char windows[DOS_MAX_PATH];
+    ASSERT_NE(GetWindowsDirectory(windows, sizeof windows), 0u);
+    std::string searched = testing_support::test_windows_dir() + "/SEARCHED.ZNL";
+    std::ofstream(searched, std::ios::binary) << std::string(184, '\xFF');
+    EXPECT_EQ(load_form_file("SEARCHED.ZNL"), 0);
+    std::remove(searched.c_str());
+    EXPECT_EQ(messages().back(), testing_support::dos_path_of(searched) + ": .ZNL file Version not supported");
 }
 
 } // namespace

@@ -187,6 +187,10 @@ TEST_F(RunFileReader, AFormFromDiskTakesTheFullPathOfItsFile)
 {
     save("ORDERS.ZNL", {1, 2, 3});
     std::string full = dos_name("ORDERS.ZNL");
+    char windows[DOS_MAX_PATH];
+    ASSERT_NE(GetWindowsDirectory(windows, sizeof windows), 0u) << "the layer makes it at its first use";
+    std::string in_windows = testing_support::test_windows_dir() + "/SEARCHED.ZNL";
+    std::ofstream(in_windows, std::ios::binary) << "abc";
     char current[DOS_MAX_PATH] = "C:\\";
     _dos_getcurdir(3, current + 3);
     ASSERT_EQ(_dos_chdir(testing_support::dos_path_of(m_dir.path()).c_str()), 0u);
@@ -197,6 +201,7 @@ TEST_F(RunFileReader, AFormFromDiskTakesTheFullPathOfItsFile)
         {full, full},
         {dos_name("orders.znl"), full},
         {"orders.znl", full}, // a bare name, found in the current directory
+        {"SEARCHED.ZNL", testing_support::dos_path_of(in_windows)}, // found in the Windows directory
         {dos_name("MISSING.ZNL"), dos_name("MISSING.ZNL")},
     };
     for (const Case& c : cases) {
@@ -204,7 +209,7 @@ TEST_F(RunFileReader, AFormFromDiskTakesTheFullPathOfItsFile)
         std::strcpy(name, c.name.c_str());
         LONG offset = -1, length = 0;
         HFILE f = open_form_source(name, sizeof name, &offset, &length);
-        EXPECT_EQ(f != 0, c.name != cases[3].name) << c.name;
+        EXPECT_EQ(f != 0, c.name != dos_name("MISSING.ZNL")) << c.name;
         if (f) {
             EXPECT_EQ(offset, 0) << c.name;
             _lclose(f);
@@ -212,6 +217,7 @@ TEST_F(RunFileReader, AFormFromDiskTakesTheFullPathOfItsFile)
         EXPECT_EQ(std::string(name), c.expected) << c.name;
     }
     _dos_chdir(current);
+    std::remove(in_windows.c_str());
 }
 
 TEST_F(RunFileReader, ChoosingARunFileOpensTheFormOfItsName)
