@@ -20,7 +20,7 @@ struct LayoutColumn {
     std::string title;
     int font;    // slot 1 to 4
     uint8_t alignment;
-    float width; // in average characters of its font
+    float width; // in characters of its font (see FontMeasure)
 };
 
 struct LayoutBreak {
@@ -57,7 +57,9 @@ ReportLayout layout_from_titles(const ReportRow& titles, const std::vector<Repor
 void fit_listing_to_width(ReportLayout* layout, double width_points);
 
 // Device measures of a font slot: the line's height holds the font's
-// ascent (above the baseline), descent and external leading.
+// ascent (above the baseline), descent and external leading; a character
+// of a column's width is as wide as the font's average character or its
+// digit, the wider.
 struct FontMeasure {
     int line_height;
     int char_width;

@@ -83,7 +83,12 @@ public:
             TEXTMETRIC metrics{};
             GetTextMetrics(printer, &metrics);
             int line_height = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
-            m_measures[slot] = {line_height, std::max<int>(1, metrics.tmAveCharWidth),
+            // A column's width counts characters as wide as the font's
+            // digits: a proportional face's average is narrower than its
+            // digits and capitals, and a column of n characters printed a
+            // number of n digits as marks.
+            int digit = LOWORD(GetTextExtent(printer, "0", 1));
+            m_measures[slot] = {line_height, std::max<int>({1, metrics.tmAveCharWidth, digit}),
                                 std::clamp<int>(metrics.tmAscent, 0, line_height)};
         }
         m_old = old;

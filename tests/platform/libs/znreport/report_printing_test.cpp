@@ -372,6 +372,24 @@ TEST_F(ReportPrinting, TextsTooWideForTheirColumnsLoseTheirEndAndNumbersPrintAsM
     EXPECT_EQ(marked, 2) << "the value and the line of the sum and the average";
 }
 
+// A column as many characters wide as a number is long prints it whole in
+// a proportional face, whose digits are wider than its average character.
+TEST_F(ReportPrinting, AColumnHoldsANumberOfAsManyCharactersAsItIsWide)
+{
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        SCOPED_TRACE(face);
+        std::vector<PdfWord> words = printed_words(
+            "213.21;x\r\n-98765;x\r\n100000;x\r\n",
+            {"       REPORT   LAYOUT", "FONTS", std::string("\t1 \"") + face + "\" 10 BOLD ", "COLUMNS", "\tFONT 1 LEFT",
+             "\t1 \"Much\" FONT 1 RIGHT WIDTH 6 ", "\t2 \"Next\" FONT 1 LEFT WIDTH 4 "});
+        for (const char* number : {"213.21", "-98765", "100000"})
+            EXPECT_FALSE(word_in(words, number).text.empty()) << number;
+        for (const PdfWord& w : words)
+            EXPECT_FALSE(is_marks(w.text)) << w.text;
+        std::filesystem::remove(job_file());
+    }
+}
+
 // A column that runs past the right margin ends there: its right-aligned
 // number prints inside the page against the margin instead of being cut by
 // the paper's edge, and a column that starts past the margin prints
@@ -380,7 +398,7 @@ TEST_F(ReportPrinting, TextsTooWideForTheirColumnsLoseTheirEndAndNumbersPrintAsM
 TEST_F(ReportPrinting, ColumnsEndAtTheRightMargin)
 {
     std::vector<PdfWord> words = printed_words("Ada;42;zz\r\n", {"COLUMNS", "\tFONT 1 LEFT",
-                                                                 "\t1 \"Who\" FONT 1 LEFT WIDTH 80 ",
+                                                                 "\t1 \"Who\" FONT 1 LEFT WIDTH 60 ",
                                                                  "\t2 \"Much\" FONT 1 RIGHT WIDTH 40 ",
                                                                  "\t3 \"Far\" FONT 1 LEFT WIDTH 5 "});
     constexpr double right_margin = 540;
@@ -401,7 +419,7 @@ TEST_F(ReportPrinting, ALabelTooWideWithItsAggregateKeepsItsWordsAndMarksTheNumb
 {
     std::vector<PdfWord> words = printed_words("a;12345\r\nb;22222\r\n",
                                                {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 LEFT WIDTH 6 ",
-                                                "\t2 \"Much\" FONT 1 RIGHT WIDTH 10 ", "COMPUTES",
+                                                "\t2 \"Much\" FONT 1 RIGHT WIDTH 8 ", "COMPUTES",
                                                 "\tBREAK ON 0 FONT 1", "\t\tLABEL ON 2 \"Total\" RIGHT", "\t\tSUM ON 2"});
     PdfWord total = word_in(words, "Total");
     ASSERT_FALSE(total.text.empty());
