@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -150,9 +151,14 @@ void write_compiler_message(const char* text, const char* caption, bool)
 
 int command_line_mode(const char* command_line, char* pending, size_t size)
 {
-    copy_text(pending, size, command_line ? command_line : "");
-    int mode = parse_command_line(pending);
-    remove_enclosing_quotes(pending);
+    // The options are read from the whole line: cut to the name's buffer
+    // first, a line with a long name lost its option, so a compile asked
+    // for opened the editor and ended with 0. A name that does not fit the
+    // buffer is no name, rather than the other file its first bytes name.
+    std::string line = command_line ? command_line : "";
+    int mode = parse_command_line(line.data());
+    remove_enclosing_quotes(line.data());
+    copy_text(pending, size, std::strlen(line.c_str()) < size ? line.c_str() : "");
     return mode;
 }
 

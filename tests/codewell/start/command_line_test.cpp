@@ -73,6 +73,25 @@ TEST(CommandLine, Modes)
     }
 }
 
+// A line longer than the name's buffer keeps its option: a compile asked
+// for is a compile, of no file, where the cut line opened the editor and
+// ended with 0. The name's first 127 bytes name another file, which stays
+// uncompiled.
+TEST(CommandLine, ALongNameKeepsItsOptionAndNamesNoFile)
+{
+    testing_support::TempDir dir;
+    ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
+    std::string name = dos(dir.file(std::string(200, 'A')));
+    std::string cut = name.substr(0, command_line_name_size - 1);
+    write_file(dir.file(cut.substr(cut.rfind('\\') + 1) + ".ZNS"), "DECLARE SUB Main()\nSUB Main()\nEND SUB\n");
+    char pending[command_line_name_size] = "x";
+    ASSERT_EQ(command_line_mode((name + ".ZNS /C").c_str(), pending, sizeof pending), mode_compile);
+    EXPECT_STREQ(pending, "");
+    EXPECT_EQ(run(name + ".ZNS /C"), 1);
+    EXPECT_EQ(run(name + " /VELOR"), 1);
+    EXPECT_FALSE(exists(dir.file(cut.substr(cut.rfind('\\') + 1) + ".ZNX")));
+}
+
 TEST(CommandLine, CompileWritesTheModuleOrTheTraceFile)
 {
     testing_support::TempDir dir;
