@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -70,7 +71,8 @@ protected:
     // The lines that the stops show while the last SUB of the text is
     // stepped through: each test takes the next of the answers (true goes
     // into the body or round again), and the walk ends at the SUB's RETURN.
-    static std::vector<int> stepped_lines(const std::string& text, const std::vector<bool>& answers)
+    static std::vector<int> stepped_lines(const std::string& text, const std::vector<bool>& answers,
+                                          std::vector<int>* stop_indexes = nullptr)
     {
         stop_lines(text);
         std::vector<int> shown;
@@ -79,8 +81,11 @@ protected:
         for (int steps = 0; steps < 1000 && at >= 0 && at < static_cast<int>(g_emitter.code.size()); ++steps) {
             const Instruction& in = g_emitter.code[at];
             auto op = static_cast<Opcode>(in.opcode);
-            if (g_emitter.lines[at].flags & line_statement_mark)
+            if (g_emitter.lines[at].flags & line_statement_mark) {
                 shown.push_back(g_emitter.lines[at].line);
+                if (stop_indexes)
+                    stop_indexes->push_back(at);
+            }
             if (op == Opcode::RETURN)
                 break;
             if (op == Opcode::JUMP_IF_FALSE)
@@ -383,5 +388,34 @@ TEST_F(ModuleFile, EachStopShowsTheLineThatRunsNext)
         SCOPED_TRACE(c.body);
         std::string text = std::string("DECLARE SUB M()\nSUB M()\n x = 0\n") + c.body + "END SUB\n";
         EXPECT_EQ(stepped_lines(text, c.answers), c.shown);
+    }
+}
+
+// A breakpoint goes to the first stop that shows its line. On a loop body's
+// first line that is the body's own stop, so Go stops at every pass; it was
+// the stop before the loop's test, which fired once, before the test, even
+// when the loop was then skipped.
+TEST_F(ModuleFile, ABreakpointOnALoopBodysFirstLineStopsAtEveryPass)
+{
+    const struct {
+        const char* loop;
+        std::vector<bool> answers;
+        int passes;
+    } cases[] = {
+        {" WHILE x < 2\n  x = x + 1\n WEND\n", {true, true, false}, 2},
+        {" WHILE x < 2\n  x = x + 1\n WEND\n", {false}, 0},
+        {" FOR n = 1 TO 3\n  x = n\n NEXT n\n", {true, true, true, false}, 3},
+        {" DO UNTIL x > 2\n  x = x + 1\n LOOP\n", {true, true, false}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loop);
+        std::vector<int> stops;
+        std::vector<int> lines =
+            stepped_lines(std::string("DECLARE SUB M()\nSUB M()\n x = 0\n") + c.loop + "END SUB\n", c.answers, &stops);
+        int first = -1;
+        for (size_t i = 0; i < g_emitter.lines.size() && first < 0; ++i)
+            if ((g_emitter.lines[i].flags & line_statement_mark) && g_emitter.lines[i].line == 5)
+                first = static_cast<int>(i);
+        EXPECT_EQ(std::count(stops.begin(), stops.end(), first), c.passes) << testing::PrintToString(lines);
     }
 }
