@@ -24,6 +24,12 @@ int confirm_message_task_modal(HWND window, const char* text, const char* captio
 // rows. Tells so and gives true for such a request, else false.
 bool refuses_reference_mark(HWND window, const char* request);
 
+// Tells, in a box over the window, that the data source refused the last
+// statement, with the data source's own message. Called before any later
+// statement (the failure step's rollback) replaces that message: a refused
+// change otherwise only leaves the form as it was, which reads as done.
+void tell_refused_statement(HWND window);
+
 // Shows a hidden object or hides a shown one; an object already as asked is
 // left alone, so that it is not drawn again.
 void set_object_shown(HWND window, const char* name, bool shown);

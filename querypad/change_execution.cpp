@@ -2,6 +2,8 @@
 // changed table afterwards (see change_forms.h).
 #include "change_forms.h"
 
+#include "builder_utilities.h"
+
 #include "change_steps.h"
 #include "object_text.h"
 #include "result_window.h"
@@ -59,11 +61,15 @@ bool last_statement_failed(HWND window) { return api_sql_first_session_msg6(wind
 bool conclude_change(HWND window, bool change_made)
 {
     if (!change_made) {
+        tell_refused_statement(window);
         run_failure_step(window);
         return false;
     }
     run_change_step(window);
-    return !last_statement_failed(window);
+    if (!last_statement_failed(window))
+        return true;
+    tell_refused_statement(window);
+    return false;
 }
 
 int execute_statement_list(HWND window, const char* source, const char* work)

@@ -5,6 +5,7 @@
 
 #include "builder_handover.h"
 #include "builder_popups.h"
+#include "builder_utilities.h"
 #include "catalog_lists.h"
 #include "change_steps.h"
 
@@ -101,6 +102,7 @@ void execute_ddl(HWND window)
         if (!ends_statement)
             continue;
         if (run_statement(window) != 0) {
+            tell_refused_statement(window);
             run_failure_step(window);
             return;
         }

@@ -60,6 +60,8 @@ void drop_selected_entry(HWND window, const DropKind& kind)
     std::string statement = std::string(kind.statement) + sql_table_name(entry);
     api_display(window, STATEMENT, statement.c_str());
     api_sqlrequest(window, "", STATEMENT);
+    if (api_sql_first_session_msg6(window, 0) != 0)
+        tell_refused_statement(window);
     run_change_step(window);
     refresh(window, kind, true);
 }

@@ -6,6 +6,7 @@
 #include "builder_handlers.h"
 
 #include "builder_popups.h"
+#include "builder_utilities.h"
 #include "catalog_lists.h"
 #include "data_source_profiles.h"
 
@@ -36,12 +37,15 @@ constexpr char REFRESH_OBJECT[] = "Refresh";
 constexpr char STATUS_OBJECT[] = "wk";
 
 // SQLCONNECT on session 1, the profile of the data source it reached, and
-// the catalog read by a click on Refresh. The second connect button loads
-// the profile even when no session came up.
+// the catalog read by a click on Refresh; a connect that reached no data
+// source is told with the session's message. The second connect button
+// loads the profile even when no session came up.
 void connect(HWND window, bool load_in_any_case)
 {
     api_sqlconnect(window);
     bool is_open = session_is_open(window) != 0;
+    if (!is_open)
+        tell_refused_statement(window);
     if (is_open || load_in_any_case)
         load_data_source_profile(window);
     if (is_open)

@@ -212,7 +212,13 @@ TEST_P(QueryPadChangeForms, AFailedInsertStopsThereAndOpensNoResultWindow)
     ASSERT_NE(form, 0);
     // The second row repeats a key.
     set_rows(form, {{"108", "First"}, {"100", "Repeated"}, {"109", "Never"}});
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
     press(form, "execute");
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1) << "the refusal is told";
+    EXPECT_EQ(platform::shown_message_boxes().back().caption, "!?!");
+    EXPECT_NE(platform::shown_message_boxes().back().text.find("custno"), std::string::npos)
+        << "in the engine's words: " << platform::shown_message_boxes().back().text;
     EXPECT_EQ(database->tool("select custno from customer where custno > 105 or name = 'Repeated' order by custno;"),
               "108\r\n");
     EXPECT_EQ(driver.form("sqlresu"), 0);

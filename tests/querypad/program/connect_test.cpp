@@ -11,6 +11,7 @@
 #include "table_information.h"
 
 #include "native_api.h"
+#include "user/message_box_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,30 @@ TEST_P(QueryPadConnect, ATableListShowsATablesOrAViewsInformation)
         .click_item("tables", "tables", index_of("customer"))
         .run();
     EXPECT_EQ(driver.form("sqltinfo"), 0) << "a click and a drop elsewhere show nothing";
+}
+
+// A connect that reaches no database says why, in the session's words, and
+// leaves the catalog empty.
+class QueryPadConnectToMissingDatabase : public testing_support::QueryPadRun {
+protected:
+    void SetUp() override
+    {
+        testing_support::ConnectTexts missing;
+        missing.server = "SQLITE";
+        missing.database = testing_support::dos_path_of(ZENDREL_BINARY_DIR "/NO-SUCH.DB");
+        start(missing);
+    }
+};
+
+TEST_F(QueryPadConnectToMissingDatabase, ConnectTellsTheSessionsMessage)
+{
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK).click("querypad", "connect").run();
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    const platform::ShownMessageBox& box = platform::shown_message_boxes().back();
+    EXPECT_EQ(box.caption, "!?!");
+    EXPECT_NE(box.text.find("does not exist"), std::string::npos) << box.text;
+    EXPECT_EQ(api_get_row_count(menu, CATALOG_OBJECT), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryPadConnect, testing::Values(Engine::Sqlite, Engine::Postgresql),

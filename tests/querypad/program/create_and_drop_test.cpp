@@ -148,12 +148,19 @@ TEST_P(QueryPadCreateAndDrop, ATableTypedIntoTheCreateFormIsCreatedWithItsIndex)
     ASSERT_NE(insert_form, 0) << "the insert form opens on the new table";
     EXPECT_EQ(driver.value("sqlinval", "titre0"), "orders2");
 
-    // A second time the table exists: its statement fails, and neither the
-    // index nor the insert form follows.
+    // A second time the table exists: its statement fails, which is told
+    // in the engine's words, and neither the index nor the insert form
+    // follows.
     api_close(insert_form);
     driver.run();
     ASSERT_EQ(driver.form("sqlinval"), 0);
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
     press(form, "execute");
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_EQ(platform::shown_message_boxes().back().caption, "!?!");
+    EXPECT_NE(platform::shown_message_boxes().back().text.find("already exists"), std::string::npos)
+        << platform::shown_message_boxes().back().text;
     EXPECT_EQ(driver.value(CREATE_FORM, "sqlrequest2").rfind("create table orders2 (", 0), 0u)
         << "execution stopped at the failed statement";
     EXPECT_EQ(driver.form("sqlinval"), 0);
@@ -208,6 +215,27 @@ TEST_P(QueryPadCreateAndDrop, ADroppedViewAndTableAreGoneFromTheDatabaseAndTheLi
         api_close(form);
         driver.run();
     }
+}
+
+// Rows of emp name their department, so the engine refuses to drop dept:
+// the refusal is told after the warning, and dept stays listed.
+TEST_P(QueryPadCreateAndDrop, ARefusedDropIsToldAndTheTableStaysListed)
+{
+    HWND form = open_drop_form("droptables", "sqldtabl");
+    ASSERT_NE(form, 0);
+    Lines listed = items(form, "list");
+    auto entry = std::find(listed.begin(), listed.end(), "dept");
+    ASSERT_NE(entry, listed.end());
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK)
+        .answer_message_box(IDOK)
+        .drag_item("sqldtabl", "list", static_cast<int>(entry - listed.begin()), "sqldtabl", "droptable")
+        .run();
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 2) << "the warning, then the refusal";
+    EXPECT_EQ(platform::shown_message_boxes().back().caption, "!?!");
+    EXPECT_FALSE(platform::shown_message_boxes().back().text.empty());
+    EXPECT_TRUE(database_has("dept"));
+    EXPECT_EQ(items(form, "list"), listed);
 }
 
 TEST_P(QueryPadCreateAndDrop, OnlyANameHoldingDropAsksAndNothingSelectedAsksNothing)

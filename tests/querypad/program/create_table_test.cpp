@@ -322,12 +322,14 @@ TEST_F(QueryPadCreateTable, ExecutionRunsEachStatementOnceBetweenTheChangeSteps)
     api_close(insert_form);
     driver.run();
 
-    // A failed statement runs the failure step and nothing more.
+    // A failed statement is told, then runs the failure step and nothing
+    // more.
     session.sent.clear();
     session.on_message = [&](const SentMessage& message) {
         if (message.message == SESSION_EXECUTE && !message.texts.empty() && message.texts[0].rfind("create", 0) == 0)
             session.answers[SESSION_GET_STATUS] = 19;
     };
+    driver.answer_message_box(IDOK);
     press("execute");
     EXPECT_EQ(executed(), (Lines{AFTER_CHANGE, "create table m (\r\na integer\r\n    )", AFTER_FAILURE}));
     EXPECT_EQ(driver.form("sqlinval"), 0);
@@ -351,6 +353,7 @@ TEST_F(QueryPadCreateTable, ASessionOfKindNineCommitsAndRollsBackItself)
     api_display(form, "sqlrequest", "create table k (a integer);\r\ncreate index j on k(a);");
     session.sent.clear();
     session.answers[SESSION_GET_STATUS] = 5;
+    driver.answer_message_box(IDOK);
     press("execute");
     std::vector<UINT> steps;
     for (UINT message : session.messages()) {

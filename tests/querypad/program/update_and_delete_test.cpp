@@ -213,7 +213,13 @@ TEST_P(QueryPadUpdateAndDelete, ARefusedUpdateRunsTheFailureStepAndOpensNoResult
     ASSERT_NE(form, 0);
     // name is not null.
     api_set_value(form, "table0", "null", 1, column_of(form, "table0", "name"));
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
     press(form, "execute");
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1) << "the refusal is told";
+    EXPECT_EQ(platform::shown_message_boxes().back().caption, "!?!");
+    EXPECT_NE(platform::shown_message_boxes().back().text.find("name"), std::string::npos)
+        << "the update's own message, not the failure step's: " << platform::shown_message_boxes().back().text;
     EXPECT_EQ(database->tool("select count(*) from emp where name is null;"), "0\r\n");
     // The slot's columns were read after a change step first.
     EXPECT_EQ(database->tool("select step from steps;"), "change\r\nfailure\r\n");
