@@ -51,7 +51,7 @@ void refresh(HWND window, const DropKind& kind, bool reload)
 void drop_selected_entry(HWND window, const DropKind& kind)
 {
     char entry[256] = "";
-    if (api_get_current_row(window, LIST) < 1 || !read_list_field(window, LIST, -1, 1, entry))
+    if (api_get_current_row(window, LIST) < 1 || !read_list_entry(window, LIST, -1, entry))
         return;
     if (confirm_message(window, kind.warning, WARNING_CAPTION))
         return;

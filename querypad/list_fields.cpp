@@ -53,6 +53,12 @@ bool fits_one_cell(const char* text)
     return length < FIELD_BUFFER_SIZE;
 }
 
+int16_t read_list_entry(HWND window, const char* object, int16_t row, char* buffer)
+{
+    buffer[0] = '\0';
+    return api_get_value(window, object, buffer, row, 1);
+}
+
 int16_t read_list_field(HWND window, const char* object, int16_t row, int16_t field, char* buffer)
 {
     buffer[0] = '\0';

@@ -17,6 +17,12 @@
 // object or entry does not exist.
 int16_t read_list_field(HWND window, const char* object, int16_t row, int16_t field, char* buffer);
 
+// Entry `row` (from 1; -1 the current one) whole into the buffer of 256
+// bytes, emptied first: the entries of a table list are names, and a name
+// may hold the data separator, which would end field 1 there. Its length;
+// 0 when it is empty or the object or entry does not exist.
+int16_t read_list_entry(HWND window, const char* object, int16_t row, char* buffer);
+
 // Field `field` (from 1) of the text into the buffer of 256 bytes: the part
 // after field - 1 TABs or data separators up to the next one. Its length.
 int16_t pick_list_field(const char* text, int16_t field, char* buffer);

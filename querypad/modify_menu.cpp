@@ -37,7 +37,7 @@ constexpr ModifyTarget targets[] = {
 void open_builder_on_selection(HWND window, int16_t id, WORD event, const char* first)
 {
     char entry[256] = "";
-    read_list_field(window, LIST, -1, 1, entry);
+    read_list_entry(window, LIST, -1, entry);
     set_handover_text(entry);
     if (std::strcmp(first, builder_object_name(BuilderObject::Information)) == 0) {
         show_table_info_from_list(window, LIST, id, event, first);

@@ -60,7 +60,7 @@ void fill_chosen_slots(HWND window)
     std::vector<std::string> tables;
     char entry[SLOT_TEXT_SIZE];
     for (int16_t row = 1; row <= chosen; ++row) {
-        read_list_field(window, CHOSEN_LIST, row, 1, entry);
+        read_list_entry(window, CHOSEN_LIST, row, entry);
         tables.emplace_back(entry);
     }
     HWND caller = handler_caller(BuilderForm::TableList);
@@ -109,7 +109,7 @@ void choose_table(HWND window)
     if (api_get_current_row(window, TABLE_LIST) < 1)
         return;
     char table[SLOT_TEXT_SIZE];
-    read_list_field(window, TABLE_LIST, -1, 1, table);
+    read_list_entry(window, TABLE_LIST, -1, table);
     HWND caller = handler_caller(BuilderForm::TableSelection);
     api_close(window);
     if (!caller || !IsWindow(caller))
@@ -163,7 +163,7 @@ void handle_table_list(HWND window, int16_t id, WORD event, const char* first, c
     case TABLE_LIST_ID:
         if (event == EVENT_DROP && is_object(first, CHOSEN_LIST)) {
             char entry[SLOT_TEXT_SIZE];
-            if (api_get_current_row(window, TABLE_LIST) > 0 && read_list_field(window, TABLE_LIST, -1, 1, entry) > 0)
+            if (api_get_current_row(window, TABLE_LIST) > 0 && read_list_entry(window, TABLE_LIST, -1, entry) > 0)
                 api_add_item(window, CHOSEN_LIST, entry);
         } else {
             show_table_info_from_list(window, TABLE_LIST, INFORMATION_ANCHOR_ID, event, first);

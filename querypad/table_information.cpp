@@ -59,7 +59,7 @@ int show_table_info_from_list(HWND window, const char* list, int16_t id, WORD ev
     if (!window || !asked || api_get_current_row(window, list) < 1)
         return 0;
     char entry[CELL_SIZE];
-    read_list_field(window, list, -1, 1, entry);
+    read_list_entry(window, list, -1, entry);
     set_handover_text(entry);
     return open_builder_popup(window, id, INFORMATION_FORM, PopupWait::Modeless);
 }

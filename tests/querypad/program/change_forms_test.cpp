@@ -225,7 +225,8 @@ TEST_P(QueryPadChangeForms, AFailedInsertStopsThereAndOpensNoResultWindow)
 }
 
 // The insert form on a table whose name and columns are no plain
-// identifiers (a blank, a quote, upper case, a word of SQL).
+// identifiers (a blank, a quote, upper case, a word of SQL, the data
+// separator).
 class QueryPadInsertOfOddNames : public QueryPadChangeForms {
 protected:
     void prepare_database() override
@@ -233,8 +234,37 @@ protected:
         ASSERT_EQ(database->tool("CREATE TABLE \"Order Lines\" (\"line no\" integer, \"it's\" varchar(20),"
                                  " \"Qty\" integer, \"order\" integer);"),
                   "");
+        ASSERT_EQ(database->tool("CREATE TABLE \"Lines;2\" (n integer);"), "");
     }
 };
+
+// A table list's entry is a name whole: the data separator in it ends no
+// field there, in the modify menu's list or in the table selection.
+TEST_P(QueryPadInsertOfOddNames, ATableWhoseNameHoldsTheDataSeparatorIsTheOneChosen)
+{
+    HWND form = open_insert_form("Lines;2");
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(driver.value(INSERT_FORM, "titre0"), "Lines;2");
+    EXPECT_EQ(cell(form, "table0", 0, 1), "n");
+    set_rows(form, {{"7"}});
+    press(form, "execute");
+    EXPECT_EQ(database->tool("select n from \"Lines;2\";"), "7\r\n");
+
+    api_display(form, "titre0", "");
+    driver.click(INSERT_FORM, "titre0");
+    driver.then([] {}, [this] { return driver.form("sqltasel") != 0; });
+    driver.then([this] {
+        HWND chooser = driver.form("sqltasel");
+        Lines listed = items(chooser, "tablelist");
+        auto entry = std::find(listed.begin(), listed.end(), "Lines;2");
+        ASSERT_NE(entry, listed.end());
+        api_set_position(chooser, "tablelist", static_cast<int16_t>(entry - listed.begin() + 1), 1);
+        api_click(chooser, API_OBJECT_ID(7));
+    });
+    driver.run();
+    EXPECT_EQ(driver.form("sqltasel"), 0);
+    EXPECT_EQ(driver.value(INSERT_FORM, "titre0"), "Lines;2");
+}
 
 TEST_P(QueryPadInsertOfOddNames, TheTypedRowsAreInserted)
 {
