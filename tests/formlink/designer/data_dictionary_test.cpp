@@ -350,6 +350,33 @@ TEST_F(DataDictionary, ASaveCancelledInTheFormKeepsTheDesignUnsaved)
     EXPECT_EQ(query(FORMS), "");
 }
 
+// The logon and the dictionary form answer Enter as their OK and Esc as
+// their Cancel, as a dialog does.
+TEST_F(DataDictionary, EnterInTheLogonAndTheFormIsTheirOkAndEscTheirCancel)
+{
+    open_three_panels();
+    use_dictionary();
+    command(driver, "IDM_F_SAVE");
+    testing_support::ConnectTexts texts = database.connect_texts();
+    driver.type("logon", "ID_LOGON_DATABASE", texts.database);
+    if (!texts.server.empty())
+        driver.type("logon", "ID_LOGON_SERVERNAME", texts.server);
+    driver.key(VK_RETURN);
+    retype("ID_DDFORM_NAME", "never", "ddform");
+    driver.key(VK_ESCAPE).run();
+    EXPECT_EQ(driver.form("logon"), 0);
+    EXPECT_EQ(driver.form("ddform"), 0);
+    EXPECT_EQ(designer().is_dirty, 1);
+    EXPECT_EQ(query(FORMS), "");
+
+    command(driver, "IDM_F_SAVE");
+    retype("ID_DDFORM_NAME", "staff", "ddform");
+    driver.key(VK_RETURN).run();
+    EXPECT_EQ(driver.form("ddform"), 0);
+    EXPECT_EQ(query(FORMS), rows_text({{"1", "staff"}}));
+    EXPECT_EQ(designer().is_dirty, 0);
+}
+
 int session_windows()
 {
     int count = 0;
