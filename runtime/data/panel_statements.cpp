@@ -163,7 +163,9 @@ void take_line_values(HWND form_window, int id, int row, bool only_changed)
     std::vector<std::optional<std::string>> values;
     for (int c = 0; c < panel->table_column_count; ++c) {
         const BoundObject* bound = line_object(panel, c, line);
-        if (only_changed && is_unchanged_field(bound)) {
+        // An object that still shows its cell leaves the cell as it is, so
+        // that the update keeps what the database holds.
+        if (only_changed && is_left_alone(form_window, panel, c, line, table_cell_text(form_window, rows, row, c + 1))) {
             values.emplace_back();
             continue;
         }
@@ -177,6 +179,29 @@ void take_line_values(HWND form_window, int id, int row, bool only_changed)
             table_set_cell(form_window, rows, row, c + 1, value->c_str());
 }
 
+namespace {
+
+// Whether an object that cannot show the fetched value as it is still
+// shows it as the page put it there: a check box checked exactly when the
+// value reads as true (a NULL unchecked, a 'Y' checked), a list without a
+// selection for a value it does not list.
+bool shows_as_fetched(HWND form_window, const BoundObject& bound, const std::string& value,
+                      const std::string& fetched)
+{
+    int index = object_index_of(form_window, bound.id);
+    switch (static_cast<ObjectKind>(bound.kind)) {
+    case ObjectKind::Button:
+        return !button_keeps_text_value(form_window, index) && value == (reads_as_true(fetched.c_str()) ? "1" : "0");
+    case ObjectKind::ListBox:
+    case ObjectKind::OptionList:
+        return value.empty() && !fetched.empty() &&
+               api_find_in_column(form_window, API_OBJECT_ID(bound.id), fetched.c_str(), 1, 1) <= 0;
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool is_left_alone(HWND form_window, PanelRecord* panel, int column, int line, const std::string& fetched)
 {
     const BoundObject* bound = line_object(panel, column, line);
@@ -184,7 +209,8 @@ bool is_left_alone(HWND form_window, PanelRecord* panel, int column, int line, c
         return false;
     if (notes_every_change(*bound))
         return is_unchanged_field(bound);
-    return bound_object_value(form_window, *panel, *bound) == fetched;
+    std::string value = bound_object_value(form_window, *panel, *bound);
+    return value == fetched || shows_as_fetched(form_window, *bound, value, fetched);
 }
 
 bool build_update(HWND form_window, PanelRecord* panel, int row, const std::vector<std::string>& saved,

@@ -53,6 +53,12 @@ public:
     int type(const char* name, const std::string& text) const
     {
         set_value(name, text);
+        return note(name);
+    }
+    // What the form window tells the panel when the user changes an object
+    // in place (a selection, a check).
+    int note(const char* name) const
+    {
         FormObject object{};
         copy_form_object(form, index_of(name), &object);
         return note_bound_object_changed(LOWORD(object.panel_link), HIWORD(object.panel_link), object.id, 0);
@@ -364,6 +370,42 @@ TEST_F(PanelChanges, ColumnsTheUserDidNotChangeKeepTheirFetchedValues)
     type("n.tag", "x");
     EXPECT_EQ(panel_apply(handle, 0), 1);
     EXPECT_EQ(tool("SELECT id, big, tag FROM nums ORDER BY id;"), "1\t6\ta\r\n2\t2147483647\tx\r\n");
+}
+
+// A check box shows a NULL or a 'Y' as unchecked or checked, and a List Box
+// shows no selection for a value it does not list: left so while another
+// column of the row changes, they keep what the database holds; what the
+// user does change in them is written.
+TEST_F(PanelChanges, ChecksAndListsLeftAloneKeepValuesTheyCannotShow)
+{
+    tool("CREATE TABLE tags(id INTEGER PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), flag VARCHAR(5));"
+         "INSERT INTO tags VALUES (1, 'Ann', 'Rome', NULL);"
+         "INSERT INTO tags VALUES (2, 'Ben', 'Lyon', 'Y');");
+    open_form(form_of({"t.id", "t.name"},
+                      panel_test::object_at("ListBox", 4, "t.city",
+                                            "style 105\nstyle.window_style 0x40A10001\ndata \"Paris\\r\\nLyon\\r\\nNice\"\n") +
+                          panel_test::object_at("Button", 5, "t.flag",
+                                                "style 105\nstyle.button_type 2\nstyle.window_style 0x40010003\ndata \"\"\n")),
+              "TAGS.ZNL");
+    session = connect();
+    handle = panel_access(form, 1, "t", session, "id", "tags");
+    panel_set_order_by(handle, "id");
+    ASSERT_EQ(panel_request(handle), 2);
+    EXPECT_EQ(type("t.name", "Anna"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    ASSERT_EQ(panel_next(handle), 1);
+    EXPECT_EQ(type("t.name", "Benny"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(tool("SELECT id, name, quote(city), quote(flag) FROM tags ORDER BY id;"),
+              "1\tAnna\t'Rome'\tNULL\r\n2\tBenny\t'Lyon'\t'Y'\r\n");
+
+    // The user's own choices are written.
+    api_set_position(form, "t.city", 3, 1);
+    api_uncheck(form, "t.flag");
+    EXPECT_EQ(note("t.city"), 1);
+    EXPECT_EQ(note("t.flag"), 1);
+    EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
+    EXPECT_EQ(tool("SELECT quote(city), quote(flag) FROM tags WHERE id = 2;"), "'Nice'\t'0'\r\n");
 }
 
 TEST_F(PanelChanges, BinaryColumnsAreLeftAsTheDatabaseHoldsThem)

@@ -442,6 +442,41 @@ TEST_F(SqlFormActions, AnUpdateThatFailsKeepsTheTypedValuesAndSaysWhy)
     EXPECT_EQ(shown(), "2 Twin 1");
 }
 
+// FORMUPDATE writes every column: a check box or a List Box that shows its
+// fetched value as well as it can (a NULL unchecked, a city it does not
+// list unselected) keeps what the database holds.
+TEST_F(SqlFormActions, ChecksAndListsLeftAloneKeepValuesTheyCannotShow)
+{
+    tool("CREATE TABLE tags(id INTEGER PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), flag VARCHAR(5));"
+         "INSERT INTO tags VALUES (1, 'Ann', 'Rome', NULL);"
+         "INSERT INTO tags VALUES (2, 'Ben', 'Lyon', 'Y');");
+    std::string source = form_head("Tags") + edit_box(2, "id") + edit_box(3, "name") +
+                         panel_test::object_at("ListBox", 4, "city",
+                                               "style 105\nstyle.window_style 0x40A10001\ndata \"Paris\\r\\nLyon\\r\\nNice\"\n") +
+                         panel_test::object_at("Button", 5, "flag",
+                                               "style 105\nstyle.button_type 2\nstyle.window_style 0x40010003\ndata \"\"\n");
+    open_form(source, "TAGS.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "tags"), 1);
+    // A check box always gives a condition: the rows are asked for by key.
+    for (const char* row : {"1 Anna", "2 Benny"}) {
+        set_value("id", std::string(row, 1));
+        set_value("name", "");
+        run(ActionCode::FormRequest);
+        ASSERT_EQ(panel()->row_count, 1);
+        set_value("name", row + 2);
+        run(ActionCode::FormUpdate);
+        EXPECT_EQ(panel_last_error(handle()), 0);
+    }
+    EXPECT_EQ(tool("SELECT id, name, quote(city), quote(flag) FROM tags ORDER BY id;"),
+              "1\tAnna\t'Rome'\tNULL\r\n2\tBenny\t'Lyon'\t'Y'\r\n");
+    // A choice of the user's is written.
+    api_uncheck(form, "flag");
+    api_set_position(form, "city", 1, 1);
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(tool("SELECT quote(city), quote(flag) FROM tags WHERE id = 2;"), "'Paris'\t'0'\r\n");
+}
+
 // SQLite keeps any text in a column of a number type: a fetched value of
 // such a column that is no number never becomes part of an update's
 // statement, where "1 or 1=1" would change every row. The update is
