@@ -35,6 +35,7 @@ struct Cursor {
     std::unique_ptr<QueryResult> result; // the open result; none when dropped
     bool is_at_end = false;              // its last row has been read
     std::vector<StoredCell> current_row; // the last row returned; empty when none
+    std::vector<StoredCell> held_row;    // read but left for the next fetch (it did not fit a block)
 };
 
 // Options a caller set; they hold for every connection of the window.
@@ -86,10 +87,11 @@ bool run_own_statement(Session& session, const Statement& statement, std::unique
 // Reads up to maximum_rows rows (0: all) of the result into `rows`, and
 // keeps the last into *current when it is given; false with the status set
 // when a row cannot be read or the text outgrows a block (the status
-// ZNLSQL_RESULT_TOO_LARGE, the rows that fit kept in `rows`). *at_end tells
-// whether the result has no more rows.
+// ZNLSQL_RESULT_TOO_LARGE, the rows that fit kept in `rows`, and the row
+// that did not fit in *held when it is given and could fit a block alone).
+// *at_end tells whether the result has no more rows.
 bool read_rows(Session& session, QueryResult& result, WORD maximum_rows, RowText& rows,
-               std::vector<StoredCell>* current, bool* at_end);
+               std::vector<StoredCell>* current, bool* at_end, std::vector<StoredCell>* held = nullptr);
 std::vector<std::string> column_names(const QueryResult& result);
 // The reply of a data request: the rows text (0 when there are none) and,
 // when `with_titles`, the titles; 0 with the status set when a block cannot

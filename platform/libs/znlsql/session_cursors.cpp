@@ -22,6 +22,7 @@ void drop(Cursor& cursor)
     cursor.result.reset();
     cursor.is_at_end = false;
     cursor.current_row.clear();
+    cursor.held_row.clear();
 }
 
 // The text of a stored value as a caller reads it: Windows-1252, a BLOB in
@@ -150,12 +151,26 @@ LRESULT fetch_from_cursor(Session& session, WPARAM cursor, WORD count, FetchRepl
         return 0;
     }
     RowText rows;
-    if (!on->is_at_end) {
-        WORD limit = reply == FetchReply::AllWithTitles ? 0 : count;
-        if (!read_rows(session, *on->result, limit, rows, &on->current_row, &on->is_at_end))
+    WORD limit = reply == FetchReply::AllWithTitles ? 0 : count;
+    // The row that did not fit the last fetch comes first.
+    if (!on->held_row.empty()) {
+        for (const StoredCell& cell : on->held_row)
+            rows.add(CellView{cell.kind, cell.bytes});
+        rows.end_row();
+        on->current_row = std::move(on->held_row);
+        on->held_row.clear();
+    }
+    bool whole = true;
+    if (!on->is_at_end && (limit == 0 || rows.row_count() < limit)) {
+        auto left = static_cast<WORD>(limit == 0 ? 0 : limit - rows.row_count());
+        whole = read_rows(session, *on->result, left, rows, &on->current_row, &on->is_at_end, &on->held_row);
+        // Past one block the rows that fit come, the status telling that
+        // the rest waits for the next fetch.
+        if (!whole && session.status != ZNLSQL_RESULT_TOO_LARGE)
             return 0;
     }
-    succeed(session);
+    if (whole)
+        succeed(session);
     return reply_rows(session, rows, column_names(*on->result), reply != FetchReply::RowsOnly,
                       TitlePadding::ToColumnWidths);
 }

@@ -38,7 +38,7 @@ size_t most_row_bytes(const QueryResult& result, int columns)
 } // namespace
 
 bool read_rows(Session& session, QueryResult& result, WORD maximum_rows, RowText& rows,
-               std::vector<StoredCell>* current, bool* at_end)
+               std::vector<StoredCell>* current, bool* at_end, std::vector<StoredCell>* held)
 {
     *at_end = false;
     int columns = result.column_count();
@@ -61,14 +61,20 @@ bool read_rows(Session& session, QueryResult& result, WORD maximum_rows, RowText
         for (int column = 0; column < columns; ++column)
             rows.add(result.cell(column));
         rows.end_row();
-        if (current)
-            store_row(result, columns, *current);
         if (rows.text().size() >= GLOBAL_MAX_BLOCK) {
-            if (mark)
+            if (mark) {
+                // A row that would fit a block of its own waits for the
+                // next fetch; a larger one can never come.
+                bool fits_alone = rows.text().size() - mark->text_size < GLOBAL_MAX_BLOCK;
                 rows.back_to(*mark);
+                if (held && mark->rows > 0 && fits_alone)
+                    store_row(result, columns, *held);
+            }
             fail_with(session, ZNLSQL_RESULT_TOO_LARGE);
             return false;
         }
+        if (current)
+            store_row(result, columns, *current);
     }
     return true;
 }

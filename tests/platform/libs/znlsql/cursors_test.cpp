@@ -89,6 +89,35 @@ TEST_P(Cursors, AQueryIsWalkedInBatchesAndItsCurrentRowRead)
     EXPECT_EQ(session.error_text(), "The current row has no column 6.");
 }
 
+// Rows of about a megabyte each, 16 of which fill a block: a fetch of all
+// gives those that fit and says that the rest was left out; the next fetch
+// goes on with the row that did not fit.
+TEST_P(Cursors, AFetchPastOneBlockGivesTheRowsThatFitAndTheNextGoesOn)
+{
+    WPARAM cursor = static_cast<WPARAM>(session.send(SESSION_OPEN_CURSOR));
+    ASSERT_NE(session.run(either("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 20)"
+                                 " SELECT k, printf('%.1000000c', 'x') AS v FROM n ORDER BY k",
+                                 "SELECT k, repeat('x', 1000000) AS v FROM generate_series(1, 20) k ORDER BY k"),
+                          {}, cursor),
+              0);
+    // The first cell of each row.
+    auto numbers = [](const std::string& rows) {
+        std::string out;
+        for (size_t at = 0, end = rows.find("\r\n"); end != std::string::npos; at = end + 2, end = rows.find("\r\n", at))
+            out += rows.substr(at, rows.find('\t', at) - at) + " ";
+        return out;
+    };
+    Reply all = rows(SESSION_FETCH_ALL_ROWS, cursor, 0);
+    EXPECT_EQ(session.status(), ZNLSQL_RESULT_TOO_LARGE);
+    EXPECT_EQ(numbers(all.rows), "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 ");
+    EXPECT_EQ(column_text(cursor, 1), "16") << "the last row returned is current";
+    Reply next = rows(SESSION_FETCH_ROWS, cursor, 2);
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(numbers(next.rows), "17 18 ");
+    EXPECT_EQ(column_text(cursor, 1), "18");
+    EXPECT_EQ(numbers(rows(SESSION_FETCH_ALL_ROWS, cursor, 0).rows), "19 20 ");
+}
+
 TEST_P(Cursors, NullsBlobsAndTheFirstCursor)
 {
     ASSERT_NE(session.run(either("SELECT word, big FROM t WHERE id IN (1, 4) ORDER BY id",

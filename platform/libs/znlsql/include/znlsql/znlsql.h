@@ -111,7 +111,9 @@
     X(SESSION_EXECUTE, 2)                                                      \
     /* The next n rows (lParam MAKELONG(0, n); 0: all that are left) of the   \
        result open on the cursor (wParam), with the titles; rows 0 at the end. \
-       The last row returned becomes the cursor's current row. */              \
+       The last row returned becomes the cursor's current row. Rows past one  \
+       block wait for the next fetch: the rows that fit come, with            \
+       ZNLSQL_RESULT_TOO_LARGE. */                                            \
     X(SESSION_FETCH_ROWS, 3)                                                   \
     /* The database: wParam 0, lParam a pointer to a 256-byte buffer that gets \
        the database's name (a SQLite file as its full DOS path, a PostgreSQL   \
