@@ -30,6 +30,12 @@ public:
     virtual void retitle_window(HWND hwnd) = 0;
     // Pixels of the window's surface changed inside `dirty` (window coordinates).
     virtual void present(HWND hwnd, const Rect& dirty) = 0;
+    // The title under the icon of the minimized top-level window `icon`: it
+    // shows at `screen_rect` with the pixels of `surface` (the rectangle's
+    // size), drawn anew at each call, until hide_icon_title. A backend
+    // without host windows shows none.
+    virtual void show_icon_title(HWND, const Rect&, Surface*) {}
+    virtual void hide_icon_title(HWND) {}
     // The cursor to show; `pixels` is 32x32 ARGB, nullptr to hide it.
     virtual void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) = 0;
     virtual void set_cursor_pos(int x, int y) = 0;

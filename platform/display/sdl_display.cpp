@@ -134,6 +134,8 @@ public:
     {
         for (auto& [hwnd, host] : m_windows)
             SDL_DestroyWindow(host.window);
+        for (auto& [hwnd, host] : m_titles)
+            SDL_DestroyWindow(host.window);
         if (m_cursor)
             SDL_FreeCursor(m_cursor);
         SDL_Quit();
@@ -143,29 +145,12 @@ public:
 
     void show_window(HWND hwnd, const Rect& screen_rect, Surface* surface) override
     {
-        HostWindow& host = m_windows[hwnd];
-        host.surface = surface;
-        if (!host.window) {
-            host.window = SDL_CreateWindow("", screen_rect.left, screen_rect.top, std::max(screen_rect.width(), 1),
-                                           std::max(screen_rect.height(), 1),
-                                           SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
-            if (!host.window) {
-                m_windows.erase(hwnd);
-                return;
-            }
-            take_x_descriptor(host.window);
-            take_core_pointer_events(host.window);
-        } else {
-            if (host.rect.left != screen_rect.left || host.rect.top != screen_rect.top)
-                SDL_SetWindowPosition(host.window, screen_rect.left, screen_rect.top);
-            if (host.rect.width() != screen_rect.width() || host.rect.height() != screen_rect.height())
-                SDL_SetWindowSize(host.window, std::max(screen_rect.width(), 1), std::max(screen_rect.height(), 1));
-            SDL_ShowWindow(host.window);
-        }
-        host.rect = screen_rect;
+        HostWindow* host = place_host_window(m_windows, hwnd, screen_rect, surface);
+        if (!host)
+            return;
         retitle_window(hwnd);
         if (!desktop_window().children.empty() && desktop_window().children.front() == hwnd)
-            SDL_RaiseWindow(host.window);
+            SDL_RaiseWindow(host->window);
         present(hwnd, Rect{0, 0, screen_rect.width(), screen_rect.height()});
     }
 
@@ -182,41 +167,31 @@ public:
         auto found = m_windows.find(hwnd);
         if (found == m_windows.end())
             return;
-        // Handed on before the window goes, so that no key finds no window.
-        if (has_keyboard_focus(found->second.window))
-            for (HWND front : desktop_window().children)
-                if (auto next = m_windows.find(front); front != hwnd && next != m_windows.end()) {
-                    give_keyboard_focus(next->second.window);
-                    break;
-                }
-        if (m_held_window == found->second.window)
-            m_held_window = nullptr;
-        SDL_DestroyWindow(found->second.window);
+        SDL_Window* window = found->second.window;
         m_windows.erase(found);
+        destroy_host_window(window);
     }
 
-    // Only the dirty part is copied and updated (all of it when `dirty` is
-    // empty): screen DCs present a few pixels at a time.
     void present(HWND hwnd, const Rect& dirty) override
     {
-        auto found = m_windows.find(hwnd);
-        if (found == m_windows.end() || !found->second.surface)
+        if (auto found = m_windows.find(hwnd); found != m_windows.end())
+            blit(found->second, dirty);
+    }
+
+    void show_icon_title(HWND icon, const Rect& screen_rect, Surface* surface) override
+    {
+        if (HostWindow* host = place_host_window(m_titles, icon, screen_rect, surface))
+            blit(*host, Rect{});
+    }
+
+    void hide_icon_title(HWND icon) override
+    {
+        auto found = m_titles.find(icon);
+        if (found == m_titles.end())
             return;
-        HostWindow& host = found->second;
-        SDL_Surface* target = SDL_GetWindowSurface(host.window);
-        if (!target)
-            return;
-        Surface* s = host.surface;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->width, s->height, 32, s->pitch * 4,
-                                                                 SDL_PIXELFORMAT_XRGB8888);
-        if (!source)
-            return;
-        Rect part = dirty.is_empty() ? Rect{0, 0, s->width, s->height} : dirty.intersect({0, 0, s->width, s->height});
-        SDL_Rect area{part.left, part.top, part.width(), part.height()};
-        SDL_Rect to = area;
-        SDL_BlitSurface(source, &area, target, &to);
-        SDL_FreeSurface(source);
-        SDL_UpdateWindowSurfaceRects(host.window, &area, 1);
+        SDL_Window* window = found->second.window;
+        m_titles.erase(found);
+        destroy_host_window(window);
     }
 
     void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) override
@@ -259,6 +234,71 @@ public:
     }
 
 private:
+    // The host window of `key` in `windows`, made at `screen_rect`, or moved
+    // and sized there and shown; nullptr when the host makes none.
+    HostWindow* place_host_window(std::map<HWND, HostWindow>& windows, HWND key, const Rect& screen_rect,
+                                  Surface* surface)
+    {
+        HostWindow& host = windows[key];
+        host.surface = surface;
+        if (!host.window) {
+            host.window = SDL_CreateWindow("", screen_rect.left, screen_rect.top, std::max(screen_rect.width(), 1),
+                                           std::max(screen_rect.height(), 1),
+                                           SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+            if (!host.window) {
+                windows.erase(key);
+                return nullptr;
+            }
+            take_x_descriptor(host.window);
+            take_core_pointer_events(host.window);
+        } else {
+            if (host.rect.left != screen_rect.left || host.rect.top != screen_rect.top)
+                SDL_SetWindowPosition(host.window, screen_rect.left, screen_rect.top);
+            if (host.rect.width() != screen_rect.width() || host.rect.height() != screen_rect.height())
+                SDL_SetWindowSize(host.window, std::max(screen_rect.width(), 1), std::max(screen_rect.height(), 1));
+            SDL_ShowWindow(host.window);
+        }
+        host.rect = screen_rect;
+        return &host;
+    }
+
+    // The keyboard focus is handed on to the program's front window before
+    // the host window goes, so that no key finds no window.
+    void destroy_host_window(SDL_Window* window)
+    {
+        if (has_keyboard_focus(window))
+            for (HWND front : desktop_window().children)
+                if (auto next = m_windows.find(front); next != m_windows.end()) {
+                    give_keyboard_focus(next->second.window);
+                    break;
+                }
+        if (m_held_window == window)
+            m_held_window = nullptr;
+        SDL_DestroyWindow(window);
+    }
+
+    // Only the dirty part is copied and updated (all of it when `dirty` is
+    // empty): screen DCs present a few pixels at a time.
+    void blit(HostWindow& host, const Rect& dirty)
+    {
+        if (!host.surface)
+            return;
+        SDL_Surface* target = SDL_GetWindowSurface(host.window);
+        if (!target)
+            return;
+        Surface* s = host.surface;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->width, s->height, 32, s->pitch * 4,
+                                                                 SDL_PIXELFORMAT_XRGB8888);
+        if (!source)
+            return;
+        Rect part = dirty.is_empty() ? Rect{0, 0, s->width, s->height} : dirty.intersect({0, 0, s->width, s->height});
+        SDL_Rect area{part.left, part.top, part.width(), part.height()};
+        SDL_Rect to = area;
+        SDL_BlitSurface(source, &area, target, &to);
+        SDL_FreeSurface(source);
+        SDL_UpdateWindowSurfaceRects(host.window, &area, 1);
+    }
+
     // A press in a host window brings it, and the windows of this program
     // above it, in front of other programs' windows, in this program's
     // order: the window manager raises only a window that it activates, and
@@ -411,6 +451,17 @@ private:
         return 0;
     }
 
+    void present_exposed(Uint32 window_id)
+    {
+        SDL_Window* window = SDL_GetWindowFromID(window_id);
+        for (auto& [icon, host] : m_titles)
+            if (host.window == window) {
+                blit(host, Rect{});
+                return;
+            }
+        present(hwnd_of(window_id), Rect{});
+    }
+
     void queue_move(Uint32 window_id, int x, int y)
     {
         auto found = m_windows.find(hwnd_of(window_id));
@@ -474,7 +525,7 @@ private:
         case SDL_QUIT: end_session_at_host_request(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                present(hwnd_of(e.window.windowID), Rect{});
+                present_exposed(e.window.windowID);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 hold_pointer_again();
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
@@ -485,6 +536,8 @@ private:
     }
 
     std::map<HWND, HostWindow> m_windows;
+    // The titles under the icons of minimized windows, by the icon's window.
+    std::map<HWND, HostWindow> m_titles;
     SDL_Cursor* m_cursor = nullptr;
     // The X events come as SDL_SYSWMEVENT and give the mouse's places.
     bool m_has_x_events;

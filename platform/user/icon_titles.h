@@ -1,4 +1,4 @@
-// The titles under the icons of minimized child windows (icon_titles.cpp).
+// The titles under the icons of minimized windows (icon_titles.cpp).
 #pragma once
 
 #include "user/window.h"
@@ -9,8 +9,9 @@ namespace platform {
 // hidden; Redrawn: its text or its activation changed as well.
 enum class TitleChange { Placed, Redrawn };
 
-// Gives w's title its place under the icon (none when w is no minimized
-// child) and invalidates the parent where the title went and comes.
+// Gives w's title its place under the icon (none when w is not minimized):
+// a child's parent is invalidated where the title went and comes, a
+// top-level window's title is shown on the display anew.
 void note_icon_title(Window& w, TitleChange change);
 
 // Draws the titles of the parent's minimized children on its paint DC.

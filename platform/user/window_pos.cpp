@@ -225,7 +225,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, 
 
     if (!(w = window_of(hwnd)))
         return FALSE;
-    if (!(flags & SWP_NOREDRAW))
+    if (!(flags & SWP_NOREDRAW) || !w->is_child())
         note_icon_title(*w, TitleChange::Placed);
     pos.x = static_cast<int16_t>(w->rect.left);
     pos.y = static_cast<int16_t>(w->rect.top);

@@ -17,6 +17,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -188,6 +189,35 @@ public:
                 ++m_windows_made;
         }
         return m_windows_made;
+    }
+
+    // The windows on the screen other than `window`.
+    std::vector<Window> windows_but(Window window)
+    {
+        std::vector<Window> others;
+        for (Window w : stacked_windows())
+            if (w != window)
+                others.push_back(w);
+        return others;
+    }
+
+    // How many colours the window shows.
+    size_t colours_of(Window window)
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return 0;
+        XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (!image)
+            return 0;
+        std::vector<unsigned long> seen;
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                if (unsigned long p = XGetPixel(image, x, y); std::find(seen.begin(), seen.end(), p) == seen.end())
+                    seen.push_back(p);
+        XDestroyImage(image);
+        return seen.size();
     }
 
     // Waits until `count` windows are on the screen; how many there are then.
@@ -379,6 +409,33 @@ TEST_F(HostPointerTest, APointerMovedClearOfTheWindowWakesTheProgramNot)
     // Below and right of the window, which stands at the top left.
     EXPECT_LT(switches_over_moves(offset(m_origin, 500, 400)), moves / 4) << "moves clear of the window";
     EXPECT_GE(switches_over_moves(offset(m_origin, 100, 70)), moves / 4) << "moves over the window";
+}
+
+// A minimized window shows its title under its icon at the bottom left of
+// the screen (the first icon place: the icon 32 pixels square in a place of
+// 64), in pixels that are no window of the program; restored, it has none.
+TEST_F(HostPointerTest, AMinimizedWindowShowsItsTitleUnderItsIcon)
+{
+    m_pointer->tap_key("N");
+    ASSERT_EQ(m_peer->next_line(), "key 78");
+    ScreenPoint icon{16, 768 - 64 + 16};
+    ASSERT_EQ(m_pointer->wait_for_place(m_window, icon), icon);
+    ASSERT_EQ(m_pointer->wait_for_window_count(2), 2u) << "the icon and its title";
+    std::vector<Window> others = m_pointer->windows_but(m_window);
+    ASSERT_EQ(others.size(), 1u);
+    ScreenPoint title = m_pointer->place_of(others.front());
+    EXPECT_EQ(title.y, icon.y + 32 + 1) << "just under the icon";
+    EXPECT_LE(title.x, icon.x);
+    EXPECT_GE(m_pointer->colours_of(others.front()), 2u) << "the text on its background";
+
+    // A double click on the icon restores the window.
+    m_pointer->move_to(offset(icon, 16, 16));
+    for (int i = 0; i < 2; ++i) {
+        m_pointer->left_button(true);
+        m_pointer->left_button(false);
+    }
+    EXPECT_EQ(m_pointer->wait_for_place(m_window, m_origin), m_origin);
+    EXPECT_EQ(m_pointer->wait_for_window_count(1), 1u) << "the title went with the icon";
 }
 
 // A window comes on the screen once, as the host window it keeps: a host

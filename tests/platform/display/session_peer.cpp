@@ -10,7 +10,9 @@
 //                               the session's end, "key <virtual key>" for
 //                               each key that goes down (M opens a popup
 //                               menu, T retitles the window "Caf\xE9 Peer"
-//                               in Windows-1252), "command <id>" for each menu
+//                               in Windows-1252, N minimizes it, H has it
+//                               report "move <x> <y>" for each pointer
+//                               move), "command <id>" for each menu
 //                               command (its menu bar's File menu holds
 //                               Item, id 1), and "quit" after its loop
 #include <cstdio>
@@ -42,6 +44,8 @@ void on_key_down(HWND hwnd, WPARAM virtual_key)
         SetWindowText(hwnd, "Caf\xE9 Peer");
     if (virtual_key == 'H')
         s_tells_moves = true;
+    if (virtual_key == 'N')
+        ShowWindow(hwnd, SW_MINIMIZE);
     if (virtual_key != 'M')
         return;
     HMENU menu = CreatePopupMenu();
