@@ -59,6 +59,10 @@ int scroll_bar_part_at(const Rect& bar, bool is_vertical, int min, int max, int 
 // The position within min..max for the thumb dragged to `at`; `pos` when
 // the bar has no room for a thumb.
 int scroll_bar_thumb_position(const Rect& bar, bool is_vertical, int min, int max, int pos, POINT at);
+// A scroll bar's arrow or track held down sends its code again after the
+// first delay, then at each next one, while the pointer stays on it.
+inline constexpr UINT scroll_first_repeat_ms = 400;
+inline constexpr UINT scroll_next_repeat_ms = 100;
 // The position for a thumb dragged from `start_pos` to `at`: the one under
 // the pointer while it stays in a band around the bar, else `start_pos`, so
 // that a thumb dragged away from its bar goes back to where it started.

@@ -1,5 +1,6 @@
 // Mouse tracking in the non-client area: the minimize and maximize boxes,
-// moving and sizing a window, and the window's scroll bars.
+// moving and sizing a window, and the window's scroll bars (an arrow or the
+// track held down repeats its code as the SCROLLBAR control does).
 //
 // Each runs a loop of its own with the capture set, taking mouse messages
 // and dispatching every other message, until the left button is released
@@ -29,13 +30,18 @@ POINT point_at(int x, int y) { return POINT{static_cast<int16_t>(x), static_cast
 // Runs the tracking loop: on_move(screen point) for each move; returns the
 // point where the button was released, or false for a cancel. With
 // on_arrow (a loop begun from the keyboard), the arrow keys go to it, and
-// Enter or a press of the button ends the loop where the pointer is.
+// Enter or a press of the button ends the loop where the pointer is. With
+// on_repeat, it is called after the scroll bar's first repeat delay and then
+// at each next one, from a timer of the program's own that no window hears.
 template <typename OnMove>
 bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at,
-                 const std::function<void(WPARAM)>& on_arrow = nullptr)
+                 const std::function<void(WPARAM)>& on_arrow = nullptr,
+                 const std::function<void()>& on_repeat = nullptr)
 {
     SetCapture(hwnd);
     bool completed = false;
+    UINT repeat_timer = on_repeat ? SetTimer(0, 0, scroll_first_repeat_ms, nullptr) : 0;
+    bool is_first_repeat = true;
     MSG m;
     for (;;) {
         if (!IsWindow(hwnd) || GetCapture() != hwnd)
@@ -47,6 +53,15 @@ bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at,
         if (m.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
+        }
+        if (repeat_timer && m.message == WM_TIMER && m.hwnd == 0 && m.wParam == repeat_timer) {
+            if (is_first_repeat) {
+                KillTimer(0, repeat_timer);
+                repeat_timer = SetTimer(0, 0, scroll_next_repeat_ms, nullptr);
+                is_first_repeat = false;
+            }
+            on_repeat();
+            continue;
         }
         if (m.message == WM_MOUSEMOVE) {
             // The arrows move the pointer ahead of the moves queued for
@@ -75,6 +90,8 @@ bool track_mouse(HWND hwnd, OnMove on_move, POINT* released_at,
         }
         DispatchMessage(&m);
     }
+    if (repeat_timer)
+        KillTimer(0, repeat_timer);
     if (GetCapture() == hwnd)
         ReleaseCapture();
     return completed;
@@ -210,7 +227,9 @@ void track_window_scroll_bar(Window& w, WPARAM command, POINT start)
         send_to(w, message, static_cast<WPARAM>(code), 0);
     int start_pos = is_vertical ? w.vscroll.pos : w.hscroll.pos;
     int last = start_pos;
+    POINT pointer = start;
     auto on_move = [&](POINT at) {
+        pointer = at;
         Window* still = window_of(hwnd);
         if (code != SB_THUMBTRACK || !still)
             return;
@@ -219,8 +238,17 @@ void track_window_scroll_bar(Window& w, WPARAM command, POINT start)
         if ((still = window_of(hwnd)))
             send_to(*still, message, SB_THUMBTRACK, MAKELONG(static_cast<WORD>(last), 0));
     };
+    // An arrow or the track held sends its code again while the pointer
+    // stays on the part first pressed.
+    auto on_repeat = [&] {
+        Window* still = window_of(hwnd);
+        if (still && scroll_bar_on_screen(*still, is_vertical).contains(pointer.x, pointer.y) &&
+            scroll_code_at(*still, is_vertical, pointer) == code)
+            send_to(*still, message, static_cast<WPARAM>(code), 0);
+    };
     POINT up{};
-    track_mouse(hwnd, on_move, &up);
+    track_mouse(hwnd, on_move, &up, nullptr,
+                code != SB_THUMBTRACK ? std::function<void()>(on_repeat) : std::function<void()>());
     Window* still = window_of(hwnd);
     if (!still)
         return;

@@ -22,8 +22,6 @@ namespace platform {
 namespace {
 
 constexpr UINT repeat_timer = 1;
-constexpr UINT first_repeat_ms = 400;
-constexpr UINT next_repeat_ms = 100;
 
 struct ScrollBarControl {
     int min = 0;
@@ -130,7 +128,7 @@ LRESULT on_button_down(HWND hwnd, ScrollBarControl& s, POINT at)
     s.drag_start_pos = s.pos;
     if (part != SB_THUMBTRACK) {
         send_scroll(hwnd, part, s.pos);
-        SetTimer(hwnd, repeat_timer, first_repeat_ms, nullptr);
+        SetTimer(hwnd, repeat_timer, scroll_first_repeat_ms, nullptr);
     }
     return 0;
 }
@@ -157,7 +155,7 @@ LRESULT on_timer(HWND hwnd, ScrollBarControl& s)
         KillTimer(hwnd, repeat_timer);
         return 0;
     }
-    SetTimer(hwnd, repeat_timer, next_repeat_ms, nullptr);
+    SetTimer(hwnd, repeat_timer, scroll_next_repeat_ms, nullptr);
     POINT at;
     GetCursorPos(&at);
     ScreenToClient(hwnd, &at);

@@ -190,6 +190,57 @@ TEST(Nonclient, CaptionBoxesMinimizeMaximizeAndClose)
     EXPECT_FALSE(IsWindow(w));
 }
 
+void CALLBACK release_button(HWND, UINT, UINT id, DWORD) noexcept
+{
+    KillTimer(0, id);
+    platform::inject_mouse_button(MouseButton::Left, false);
+}
+
+// The window's scroll codes that a press at `at` sends while the button
+// stays down for a time well past the first repeat delay; with `away`, the
+// pointer leaves for there at once.
+std::vector<WPARAM> codes_of_held_press(HWND w, POINT at, const POINT* away)
+{
+    message_log().clear();
+    platform::inject_mouse_move(at.x, at.y);
+    platform::inject_mouse_button(MouseButton::Left, true);
+    if (away)
+        platform::inject_mouse_move(away->x, away->y);
+    SetTimer(0, 0, 700, release_button);
+    pump_messages();
+    std::vector<WPARAM> codes;
+    for (const LoggedMessage& m : message_log())
+        if (m.hwnd == w && m.message == WM_VSCROLL)
+            codes.push_back(m.wparam);
+    return codes;
+}
+
+// An arrow of a window's scroll bar held down sends its code again and
+// again, as long as the pointer stays on it.
+TEST(Nonclient, AHeldScrollArrowRepeatsWhileThePointerStaysOnIt)
+{
+    HWND w = create_logged(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 100, 100, 300, 200);
+    SetScrollRange(w, SB_VERT, 0, 10, TRUE);
+    pump_messages();
+    RECT r;
+    GetWindowRect(w, &r);
+    RECT client;
+    GetClientRect(w, &client);
+    POINT arrow{0, client.bottom};
+    ClientToScreen(w, &arrow);
+    arrow = POINT{static_cast<int16_t>(r.right - GetSystemMetrics(SM_CXFRAME) - 5), static_cast<int16_t>(arrow.y - 3)};
+    std::vector<WPARAM> held = codes_of_held_press(w, arrow, nullptr);
+    ASSERT_GE(held.size(), 3u);
+    EXPECT_EQ(held.back(), static_cast<WPARAM>(SB_ENDSCROLL));
+    held.pop_back();
+    EXPECT_EQ(held, std::vector<WPARAM>(held.size(), SB_LINEDOWN)) << "the code again, after the first";
+
+    POINT away{static_cast<int16_t>(arrow.x - 100), arrow.y};
+    EXPECT_EQ(codes_of_held_press(w, arrow, &away), (std::vector<WPARAM>{SB_LINEDOWN, SB_ENDSCROLL}))
+        << "the pointer left the arrow";
+    DestroyWindow(w);
+}
+
 TEST(Nonclient, WindowScrollBars)
 {
     HWND w = create_logged(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_VISIBLE, 100, 100, 300, 200);
