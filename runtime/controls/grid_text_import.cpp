@@ -7,7 +7,9 @@
 // row; a byte 0x03 at a piece start marks the row highlighted. The text
 // after the last TAB or CR is not written. In block mode nothing is written
 // outside the block; filling the whole grid makes the row count follow the
-// text's rows.
+// text's rows, and widens the grid for a row with more cells than it has
+// columns (up to the grid's limit), so that a grid's own text, saved or
+// copied, comes back whole.
 #include "controls/grid_cells.h"
 
 #include "forms/forms.h"
@@ -77,8 +79,11 @@ private:
 
 void TextWalk::write_piece(DWORD start, DWORD end)
 {
-    if (m_area.is_block && m_column > m_area.right)
-        return;
+    if (m_column > m_area.right) {
+        if (m_area.is_block || !grid_library.set_column_count(m_grid, m_column))
+            return;
+        m_area.right = m_column;
+    }
     // In place, unless the piece crosses a segment boundary or the text
     // leaves no byte behind it for the NUL.
     if (end < m_size && start / SEGMENT_SIZE == end / SEGMENT_SIZE) {

@@ -140,6 +140,7 @@ TEST_F(ExtendedTableGrid, ImportsTabAndCrLfTextIntoTheWholeGrid)
         {"short row emptied", 3, "a\tb\tc\r\nd\r\n", 2, "a\tb\tc\r\nd\t\t\r\n"},
         {"more rows than the grid", 1, repeated("r\r\n", 12), 12, repeated("r\r\n", 12)},
         {"last piece not written", 2, "a\tb\r\nc\td", 2, "a\tb\r\nc\tx\r\n"},
+        {"more cells than columns widen the grid", 2, "a\tb\tc\r\nd\r\n", 2, "a\tb\tc\r\nd\t\t\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,6 +210,11 @@ TEST_F(ExtendedTableGrid, RowsAndColumnsKeepAtLeastOneAndAtMostTheLimit)
     znldll::set_column_count(m_grid, znldll::GRID_MAX_COLUMNS);
     EXPECT_EQ(grid_insert_column(m_grid, 1), 0);
     EXPECT_EQ(columns(), znldll::GRID_MAX_COLUMNS);
+
+    fill(1, 1);
+    EXPECT_EQ(import(repeated("c\t", znldll::GRID_MAX_COLUMNS + 20) + "\r\n"), 1);
+    EXPECT_EQ(columns(), znldll::GRID_MAX_COLUMNS) << "a text row wider than the limit fills the grid up to it";
+    EXPECT_EQ(cell(1, znldll::GRID_MAX_COLUMNS), "c");
 
     fill(3, 3);
     znldll::set_cell_colors(m_grid, -1, 2, 0x000000FF, 0x0000FF00);
