@@ -84,9 +84,12 @@ void load_command(HWND form_window, NameOrId target, const char* file_name)
         return;
     WORD data_kind = 0;
     DWORD loaded = load_object_file(form_window, name, kind, &data_kind);
+    // The file exists (the prompt found it), so a text that reads as nothing
+    // is an empty file, and it empties the object as a saved empty value
+    // would come back.
     if (is_whole_form(target))
         set_form_fields_from_text(form_window_record(form_window), LOWORD(loaded));
-    else if (loaded)
+    else if (loaded || data_kind == text_value)
         assign_object_value_ex(form_window, index, loaded, data_kind, FALSE);
 }
 

@@ -84,6 +84,10 @@ TEST_F(ActionValues, LoadAddsTxtAndSaveWritesTheValue)
     execute(code_of(ActionCode::Save), "", "");
     execute(code_of(ActionCode::Save), "Nobody", dir.dos_file("NONE").c_str());
     EXPECT_FALSE(std::ifstream(dir.file("NONE.TXT"))) << "no target, no file";
+
+    std::ofstream(dir.file("EMPTY.TXT")).flush();
+    execute(code_of(ActionCode::Load), "First", dir.dos_file("EMPTY").c_str());
+    EXPECT_EQ(value(first), "") << "an empty file empties the object";
 }
 
 TEST_F(ActionValues, SaveChoosesThePictureExtension)
