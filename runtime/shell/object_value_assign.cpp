@@ -35,6 +35,10 @@ struct Assignment {
     WORD type;
 };
 
+// The controls that show their value as their window text: an Input Box's
+// value loses a trailing line end.
+enum class WindowText { EditBox, InputBox, Custom };
+
 void drop(const Assignment& value) { free_data_handle(value.data, value.palette, value.type); }
 
 // The text of the handle, then the handle freed.
@@ -65,15 +69,19 @@ void replace_data(const Assignment& value, bool cut_line_end)
 }
 
 // The control shows the text; the handle is freed and the object keeps no
-// copy of its own.
-void text_into_control(const Assignment& value, HWND control, bool cut_line_end)
+// copy of its own. An Edit Box's control refuses a text beyond the 64 KB it
+// holds (its WM_SETTEXT answers FALSE) and keeps what it had: it is emptied
+// then, so that it never shows its old text as the new value.
+void text_into_control(const Assignment& value, HWND control, WindowText kind)
 {
     std::string text = take_text(value.data);
-    if (cut_line_end) {
+    if (kind == WindowText::InputBox) {
         strip_line_end(text.data());
         text.resize(std::strlen(text.c_str()));
     }
-    SetWindowText(control, text.c_str());
+    LRESULT taken = SendMessage(control, WM_SETTEXT, 0, pointer_to_lparam(text.c_str()));
+    if (kind == WindowText::EditBox && !taken)
+        SetWindowText(control, "");
     update_object(value.record, value.index, [](FormObject& object) {
         if (object.data)
             GlobalFree(object.data);
@@ -175,17 +183,17 @@ void assign_table(const Assignment& value, HWND control)
 
 // An edit or custom control shows the text and the object keeps no copy;
 // an object without a control keeps the text.
-void assign_window_text(const Assignment& value, HWND control, bool cut_line_end)
+void assign_window_text(const Assignment& value, HWND control, WindowText kind)
 {
     if (control)
-        text_into_control(value, control, cut_line_end);
+        text_into_control(value, control, kind);
     else
         replace_data(value, false);
 }
 
 void assign_custom_text(const Assignment& value, HWND control)
 {
-    assign_window_text(value, control, false);
+    assign_window_text(value, control, WindowText::Custom);
     if (control)
         InvalidateRect(control, nullptr, TRUE);
 }
@@ -257,8 +265,8 @@ void assign_by_kind(const Assignment& value, const FormObject& object)
     }
     HWND control = object.control;
     switch (static_cast<ObjectKind>(object.kind)) {
-    case ObjectKind::EditBox: return assign_window_text(value, control, false);
-    case ObjectKind::InputBox: return assign_window_text(value, control, true);
+    case ObjectKind::EditBox: return assign_window_text(value, control, WindowText::EditBox);
+    case ObjectKind::InputBox: return assign_window_text(value, control, WindowText::InputBox);
     case ObjectKind::CustomControl: return assign_custom_text(value, control);
     case ObjectKind::Table: return assign_table(value, control);
     case ObjectKind::PictureTextBox: return store_picture(value);

@@ -70,6 +70,16 @@ TEST_F(Values, ControlsHoldTheTextOfEditKinds)
     }
 }
 
+TEST_F(Values, AnEditBoxGivenMoreThanItsControlHoldsIsEmptied)
+{
+    int index = add(ObjectKind::EditBox, "stored");
+    HWND edit = attach(index, "EDIT", ES_MULTILINE);
+    assign(index, "the text before");
+    assign(index, std::string(70000, 'x'));
+    EXPECT_EQ(window_text(edit), "") << "the control refuses 70,000 bytes; it must not show the old text as the value";
+    EXPECT_EQ(value(index), "");
+}
+
 TEST_F(Values, AnEmptyObjectReadsAsAnEmptyTextAndAMissingOneAsNone)
 {
     int index = add(ObjectKind::Panel);
