@@ -143,6 +143,18 @@ void draw_line(const Layout& layout, const Line& line, int x, int y, const RECT*
                    clip ? &clip_rect : nullptr);
 }
 
+// Whether a line drawn at y may show inside the clipping rectangle. The
+// line is taken a line height to either side of y, so that it counts
+// whichever way the mapping mode turns the y axis; a text of many lines
+// clipped to a small rectangle draws only the lines near it.
+bool crosses_rows(const RECT& clip, int y, int line_height)
+{
+    int reach = std::abs(line_height);
+    int low = std::min<int>(clip.top, clip.bottom);
+    int high = std::max<int>(clip.top, clip.bottom);
+    return y + reach > low && y - reach < high;
+}
+
 } // namespace
 
 int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
@@ -184,13 +196,15 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format)
     }
     const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
     for (const Line& line : lines) {
-        int line_width = measure(layout, line.text, 0, line.text.size());
-        int x = rect->left;
-        if (format & DT_CENTER)
-            x = rect->left + (width - line_width) / 2;
-        else if (format & DT_RIGHT)
-            x = rect->right - line_width;
-        draw_line(layout, line, x, y, clip);
+        if (!clip || crosses_rows(*clip, y, line_height)) {
+            int line_width = measure(layout, line.text, 0, line.text.size());
+            int x = rect->left;
+            if (format & DT_CENTER)
+                x = rect->left + (width - line_width) / 2;
+            else if (format & DT_RIGHT)
+                x = rect->right - line_width;
+            draw_line(layout, line, x, y, clip);
+        }
         y += line_height;
     }
     return total;

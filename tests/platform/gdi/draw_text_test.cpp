@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
+#include "win/metafile.h"
+
+#include <string>
 
 namespace {
 
@@ -130,4 +133,50 @@ TEST(DrawText, ExpandsTabsAndClipsToTheRectangle)
     DrawText(unclipped.dc, "MMMMMM", -1, &box, DT_SINGLELINE | DT_NOCLIP);
     EXPECT_LT(ink_columns(clipped, 0, 40).second, 12);
     EXPECT_GT(ink_columns(unclipped, 0, 40).second, 12);
+}
+
+namespace {
+
+int s_text_records = 0;
+
+int CALLBACK count_text(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM) noexcept
+{
+    s_text_records += record->rdFunction == META_EXTTEXTOUT;
+    return 1;
+}
+
+// The text runs DrawText gives a metafile for 1,000 lines into a rectangle
+// two lines high.
+int text_runs_recorded(UINT format)
+{
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    HDC recorder = CreateMetaFile(nullptr);
+    RECT box{0, 0, 100, 32};
+    DrawText(recorder, lines.c_str(), -1, &box, format);
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    Canvas c(100, 40);
+    s_text_records = 0;
+    EnumMetaFile(c.dc, metafile, count_text, 0);
+    DeleteMetaFile(metafile);
+    return s_text_records;
+}
+
+} // namespace
+
+TEST(DrawText, DrawsOnlyTheLinesNearTheRectangleItClipsTo)
+{
+    // A picture cell that names a long text file drew every line of it,
+    // glyph by glyph, at each paint.
+    EXPECT_LE(text_runs_recorded(DT_NOPREFIX), 4);
+    EXPECT_EQ(text_runs_recorded(DT_NOPREFIX | DT_NOCLIP), 1000);
+
+    Canvas c(100, 40);
+    RECT box{0, 0, 100, 32};
+    DrawText(c.dc, "one\r\ntwo\r\nthree", -1, &box, DT_NOPREFIX);
+    auto [first, last] = ink_rows(c);
+    EXPECT_GE(first, 0);
+    EXPECT_GE(last, 16) << "the second line is drawn";
+    EXPECT_LT(last, 32);
 }
