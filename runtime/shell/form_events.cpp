@@ -132,10 +132,13 @@ LRESULT on_query_new_palette(HWND form_window)
     return 1;
 }
 
+// A change that the form or one of its controls made (a Table drawing
+// picture cells of different palettes realizes each in turn) is not
+// repainted: the repaint would realize them again and never end.
 void on_palette_changed(HWND form_window, HWND changed_by)
 {
     set_palette_changed(form_window, 1);
-    if (changed_by != form_window)
+    if (changed_by != form_window && !IsChild(form_window, changed_by))
         InvalidateRect(form_window, nullptr, TRUE);
 }
 

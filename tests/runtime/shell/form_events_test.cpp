@@ -197,6 +197,20 @@ TEST_F(FormEventsTest, APaletteChangeRepaintsOnTheNextRealization)
     EXPECT_EQ(SendMessage(m_form, WM_QUERYNEWPALETTE, 0, 0), 0);
 }
 
+TEST_F(FormEventsTest, APaletteChangeMadeByItsOwnControlDoesNotRepaintTheForm)
+{
+    open_form();
+    HWND control = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_form, 0,
+                                GetModuleHandle(nullptr), nullptr);
+    ValidateRect(m_form, nullptr);
+    RECT update{};
+    SendMessage(m_form, WM_PALETTECHANGED, control, 0);
+    EXPECT_FALSE(GetUpdateRect(m_form, &update, FALSE)) << "a repaint would realize the control's palette again, for ever";
+    EXPECT_EQ(get_palette_changed(m_form), 1);
+    SendMessage(m_form, WM_PALETTECHANGED, main_window, 0);
+    EXPECT_TRUE(GetUpdateRect(m_form, &update, FALSE)) << "another window's change is repainted";
+}
+
 TEST_F(FormEventsTest, TheBackgroundIsErasedWithTheFormColour)
 {
     {
