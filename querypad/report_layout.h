@@ -172,6 +172,9 @@ int find_report_total_break(HGLOBAL report, int start);
 int get_report_break_count(HGLOBAL report);
 // The font of the break at the index; 1 when there is none.
 int16_t get_report_break_font(HGLOBAL report, int index);
+// The column number of the break at the index; WHOLE_REPORT when there is
+// none.
+int16_t get_report_break_column(HGLOBAL report, int index);
 // Whether the break has an item k (from 0), and the item.
 bool report_break_has_item(HGLOBAL report, int index, int k);
 bool get_report_break_item(HGLOBAL report, int index, int k, ReportBreakItem* item);
@@ -192,6 +195,24 @@ void load_report_into_forms(HGLOBAL report);
 // loads the file into it; the caption and the current file name change
 // only when the file was read.
 void open_report_description();
+
+// ---- What a description read carries beyond the layout's objects
+
+// A break on a column that is not sorted, as read: the grid has no row for
+// it, and it is written back as it came.
+struct KeptBreak {
+    int16_t column; // its number in the description
+    int16_t font;
+    std::vector<ReportBreakItem> items;
+};
+// The columns' numbers in the description read, by place, and its breaks on
+// columns that are not sorted; forgotten when the form is cleared.
+void keep_report_columns(std::vector<int16_t> numbers, std::vector<KeptBreak> breaks);
+void forget_report_columns();
+// The number that the column at the place is written with: the one it was
+// read with, else its place.
+int16_t report_column_number(int16_t place);
+const std::vector<KeptBreak>& kept_report_breaks();
 
 // ---- The report form's description file
 

@@ -2,7 +2,8 @@
 // the report engine (ZNREPORT ordinal 3), and the record it gives is copied
 // into the report form's objects. Sorted columns come first in their key
 // order, the others after them in the file's order; break rows on sorted
-// columns follow their columns, those on the whole report come after.
+// columns follow their columns, those on the whole report come after. What
+// the objects have no place for is kept for the save (report_kept_columns).
 #include "report_layout.h"
 
 #include "builder_utilities.h"
@@ -142,8 +143,28 @@ void load_break_items(HGLOBAL report, int index, int16_t break_row, const Column
     }
 }
 
+// The breaks that no break row took: those on columns that are not sorted
+// (or beyond the eighth sorted one, or a second break on one).
+std::vector<KeptBreak> breaks_without_row(HGLOBAL report, const std::vector<bool>& loaded)
+{
+    std::vector<KeptBreak> kept;
+    for (int index = 0; index < get_report_break_count(report); ++index) {
+        int16_t column = get_report_break_column(report, index);
+        if (loaded[static_cast<size_t>(index)] || column == WHOLE_REPORT)
+            continue;
+        KeptBreak b{column, get_report_break_font(report, index), {}};
+        ReportBreakItem item{};
+        for (int k = 0; get_report_break_item(report, index, k, &item); ++k)
+            b.items.push_back(item);
+        kept.push_back(std::move(b));
+    }
+    return kept;
+}
+
+// Fills the break rows; the breaks that none took are kept for the save.
 void load_breaks(HGLOBAL report, int16_t sorted, const ColumnPlaces& places)
 {
+    std::vector<bool> loaded(static_cast<size_t>(get_report_break_count(report)), false);
     int16_t on_columns = std::min(sorted, MAX_BREAK_ROWS);
     // A sorted column need not have a break (the layout writes no break row
     // that holds only its marker): the breaks on the whole report are the
@@ -154,6 +175,7 @@ void load_breaks(HGLOBAL report, int16_t sorted, const ColumnPlaces& places)
         if (index < 0)
             continue;
         ++breaks_on_columns;
+        loaded[static_cast<size_t>(index)] = true;
         set_cell(LAYOUT_BREAK_FONTS, TITLE_ROW, k, std::to_string(get_report_break_font(report, index)));
         load_break_items(report, index, k, places);
     }
@@ -164,6 +186,7 @@ void load_breaks(HGLOBAL report, int16_t sorted, const ColumnPlaces& places)
         if (index < 0)
             break;
         next = index + 1;
+        loaded[static_cast<size_t>(index)] = true;
         auto break_row = static_cast<int16_t>(sorted + j);
         set_cell(LAYOUT_BREAK_FONTS, TITLE_ROW, break_row, std::to_string(get_report_break_font(report, index)));
         load_break_items(report, index, break_row, places);
@@ -172,6 +195,7 @@ void load_breaks(HGLOBAL report, int16_t sorted, const ColumnPlaces& places)
         auto row = static_cast<int16_t>(b + 1);
         set_cell(LAYOUT_TABLE, row, b, ">> " + layout_text(LAYOUT_TABLE, row, b));
     }
+    keep_report_columns(places, breaks_without_row(report, loaded));
 }
 
 void fill_empty_styles()
@@ -194,6 +218,7 @@ void clear_report_form()
     HWND form = report_form_window();
     for (const char* table : {LAYOUT_BREAK_FONTS, LAYOUT_TABLE, LAYOUT_STYLES, LAYOUT_ORDER})
         delete_all_columns(form, table);
+    forget_report_columns();
     display(LAYOUT_HEADER, "");
     display(LAYOUT_FOOTER, "");
 }

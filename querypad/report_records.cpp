@@ -136,6 +136,12 @@ int16_t get_report_break_font(HGLOBAL report, int index)
     return break_at(report, index, &entry) ? entry.font : 1;
 }
 
+int16_t get_report_break_column(HGLOBAL report, int index)
+{
+    ReportBreak entry{};
+    return break_at(report, index, &entry) ? entry.column : WHOLE_REPORT;
+}
+
 bool report_break_has_item(HGLOBAL report, int index, int k)
 {
     ReportBreakItem item{};

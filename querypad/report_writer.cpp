@@ -13,6 +13,9 @@
 //   COLUMNS
 //   \tFONT 1 LEFT                          the titles
 //   \t1 "title" FONT 1 LEFT WIDTH 12 ASC 1 a sorted column: its order and place
+//                                          (the number first is the data cell
+//                                          it prints: the one it was read
+//                                          with, else its place)
 //   (an empty line) COMPUTES               only before the first break row written
 //   \tBREAK ON 1 FONT 1                    the sorted column, 0 for the whole report
 //   \t\tLABEL ON 2 "Total" RIGHT
@@ -108,7 +111,7 @@ void append_columns(int16_t columns, int16_t sorted)
     for (int16_t p = 1; p <= columns; ++p) {
         int16_t font = style_font_number(StyleSource::Column, p);
         int pixels = api_get_column_width(report_form_window(), LAYOUT_TABLE, p);
-        std::string line = format("\t%d ", p) + quoted(layout_text(LAYOUT_TABLE, TITLE_ROW, p)) + " " +
+        std::string line = format("\t%d ", report_column_number(p)) + quoted(layout_text(LAYOUT_TABLE, TITLE_ROW, p)) + " " +
                            font_line("", font, style_alignment(StyleSource::Column, TITLE_ROW, p)) +
                            format(" WIDTH %d ", pixels_to_report_chars(pixels, font));
         // A sorted column stands among the first `sorted`; one there without
@@ -126,17 +129,43 @@ void append_columns(int16_t columns, int16_t sorted)
 void append_break(int16_t k, int16_t columns, int16_t sorted)
 {
     int16_t row = static_cast<int16_t>(k + 1);
-    append(format("\tBREAK ON %d FONT ", k <= sorted ? k : WHOLE_REPORT) + layout_text(LAYOUT_BREAK_FONTS, TITLE_ROW, k));
+    int16_t column = k <= sorted ? report_column_number(k) : WHOLE_REPORT;
+    append(format("\tBREAK ON %d FONT ", column) + layout_text(LAYOUT_BREAK_FONTS, TITLE_ROW, k));
     for (int16_t s = 1; s <= columns; ++s) {
         std::string text = layout_text(LAYOUT_TABLE, row, s);
         if (text.empty())
             continue;
         BreakCell cell = split_break_cell(text);
+        int16_t number = report_column_number(s);
         if (!cell.label.empty())
-            append(format("\t\tLABEL ON %d ", s) + quoted(cell.label) + " " +
+            append(format("\t\tLABEL ON %d ", number) + quoted(cell.label) + " " +
                    alignment_word(style_alignment(StyleSource::Cell, row, s)));
         for (const std::string& tag : cell.tags)
-            append("\t\t" + aggregate_word(tag) + format(" ON %d", s));
+            append("\t\t" + aggregate_word(tag) + format(" ON %d", number));
+    }
+}
+
+// The word of an item kind ("LABEL", "SUM" ...); empty for an unknown one.
+const char* item_word(int16_t kind)
+{
+    switch (static_cast<ReportItemKind>(kind)) {
+#define X(name, code, word) \
+    case ReportItemKind::name: return word;
+        FOR_EACH_REPORT_ITEM_KIND(X)
+#undef X
+    }
+    return "";
+}
+
+// A break that has no break row, as it was read.
+void append_kept_break(const KeptBreak& kept)
+{
+    append(format("\tBREAK ON %d FONT %d", kept.column, kept.font));
+    for (const ReportBreakItem& item : kept.items) {
+        if (item.kind == static_cast<int16_t>(ReportItemKind::Label))
+            append(format("\t\tLABEL ON %d ", item.column) + quoted(item.text) + " " + alignment_word(item.alignment));
+        else if (*item_word(item.kind))
+            append(format("\t\t%s ON %d", item_word(item.kind), item.column));
     }
 }
 
@@ -155,15 +184,22 @@ void write_report_layout()
     append_columns(columns, sorted);
     int16_t rows = api_get_row_count(report, LAYOUT_TABLE);
     bool computes_written = false;
-    for (int16_t k = 1; k <= rows - 1; ++k) {
-        if (break_row_is_empty(k))
-            continue;
+    auto start_computes = [&computes_written] {
         if (!computes_written) {
             append("");
             append("COMPUTES");
             computes_written = true;
         }
+    };
+    for (int16_t k = 1; k <= rows - 1; ++k) {
+        if (break_row_is_empty(k))
+            continue;
+        start_computes();
         append_break(k, columns, sorted);
+    }
+    for (const KeptBreak& kept : kept_report_breaks()) {
+        start_computes();
+        append_kept_break(kept);
     }
     append("");
     end_wait_cursor();

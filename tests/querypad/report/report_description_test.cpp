@@ -362,6 +362,46 @@ TEST_F(ReportFormFiles, SavesAsANewFileClosesAskingOnceAndReadsItBackTheSame)
     EXPECT_EQ(content().widths, (std::vector<int>{12, 12, 12}));
 }
 
+// The engine prints under a column the data cell its number names, and
+// a label or aggregate under the column of that number. Reading puts the
+// sorted Year before Amount; saving writes each column, break, label and
+// aggregate with the number it was read with, so the same cells print
+// under the same titles. A break on a column that is not sorted has no
+// break row: it is written back as it came.
+TEST_F(ReportFormFiles, SavingAnOpenedDescriptionKeepsWhatPrintsUnderEachTitle)
+{
+    std::string description = sales_report;
+    description.replace(description.rfind("\r\n"), 2,
+                        "\tBREAK ON 2 FONT 3\r\n\t\tLABEL ON 2 \"Per amount\" CENTER\r\n\t\tMIN ON 1\r\n\r\n");
+    open_through_dialog(write_file("SALES.ZNF", description));
+    driver.click("sqlrep", "saveas").answer_file_dialog(files.dos_file("COPY.ZNF")).run();
+    const Lines expected = {"COLUMNS",
+                            "\tFONT 2 CENTER",
+                            "\t1 \"Region\" FONT 1 LEFT WIDTH 12 ASC 1",
+                            "\t3 \"Year\" FONT 1 CENTER WIDTH 12 DESC 2",
+                            "\t2 \"Amount\" FONT 2 RIGHT WIDTH 12 ",
+                            "",
+                            "COMPUTES",
+                            "\tBREAK ON 1 FONT 2",
+                            "\t\tLABEL ON 1 \"Sub \"total\"\" RIGHT",
+                            "\t\tSUM ON 2",
+                            "\tBREAK ON 3 FONT 3",
+                            "\t\tCOUNT ON 2",
+                            "\tBREAK ON 0 FONT 4",
+                            "\t\tLABEL ON 1 \"Total\" LEFT",
+                            "\t\tMAX ON 2",
+                            "\tBREAK ON 2 FONT 3",
+                            "\t\tLABEL ON 2 \"Per amount\" CENTER",
+                            "\t\tMIN ON 1"};
+    std::string file = read_file("COPY.ZNF");
+    std::stringstream saved(file.substr(0, file.find('\0'))); // SAVE ends a list's text with a NUL
+    Lines lines;
+    for (std::string line; std::getline(saved, line);)
+        lines.push_back(line.substr(0, line.find('\r')));
+    auto columns = std::find(lines.begin(), lines.end(), "COLUMNS");
+    EXPECT_EQ(Lines(columns, lines.end()), expected);
+}
+
 TEST_F(ReportFormFiles, SaveWithoutAFileNameAsksForOneAndAnEmptyLayoutClosesWithoutAsking)
 {
     std::string saved = files.dos_file("NEW.ZNF");
