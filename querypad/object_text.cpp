@@ -2,6 +2,9 @@
 
 #include "native_api.h"
 
+#include "win/controls.h"
+#include "win/user.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,13 @@ std::string cell_text(HWND window, const char* object, int16_t row, int16_t colu
 int set_object_text(HWND window, const char* object, const char* text)
 {
     return api_set_value_from_buffer(window, object, text, static_cast<int32_t>(std::strlen(text)));
+}
+
+void limit_object_text(HWND window, const char* object, int limit)
+{
+    auto control = static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(window, object)));
+    if (control)
+        SendMessage(control, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
 }
 
 int set_object_number(HWND window, const char* object, long number)

@@ -14,6 +14,8 @@ std::string object_text(HWND window, const char* object);
 std::string cell_text(HWND window, const char* object, int16_t row, int16_t column);
 // The object's text becomes `text`; 0 when the object is missing.
 int set_object_text(HWND window, const char* object, const char* text);
+// The user may type at most `limit` characters into the edit box.
+void limit_object_text(HWND window, const char* object, int limit);
 
 // A number as decimal text, and the number the object's text begins with
 // (0 when it begins with none), as window handles, slots, rows and columns

@@ -94,6 +94,7 @@ void fill(HWND window)
             pixels_to_report_chars(api_get_column_width(report, LAYOUT_TABLE, column), style_text_font(style));
         api_set_value(window, COLUMN_STYLES, width_text(characters).c_str(), WIDTH_ROW, column);
     }
+    limit_object_text(window, INPUT, REPORT_TITLE_LIMIT);
     fill_report_font_list(window, FONTS);
     fill_report_font_list(window, TITLES_FONT);
     show_style(window, FONTS, ALIGNMENTS, 1, REPORT_ALIGN_LEFT);

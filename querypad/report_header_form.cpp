@@ -46,6 +46,7 @@ void fill(HWND window)
         return;
     s_edited = get_header_flag() == 1 ? &header : &footer;
     api_settitle(window, s_edited->caption);
+    limit_object_text(window, INPUT, REPORT_PAGE_TEXT_LIMIT);
     fill_report_font_list(window, FONTS);
     std::string text = object_text(report, s_edited->text);
     if (!text.empty())

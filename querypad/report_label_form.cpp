@@ -63,6 +63,7 @@ void fill(HWND window)
         return;
     s_row = row;
     s_column = column;
+    limit_object_text(window, INPUT, REPORT_LABEL_LIMIT);
     fill_report_font_list(window, FONTS);
     set_object_text(window, INPUT, split_break_cell(cell_text(report, LAYOUT_TABLE, row, column)).label.c_str());
     show_style(window, FONTS, ALIGNMENTS, style_text_font(cell_text(report, LAYOUT_BREAK_FONTS, TITLE_ROW, row - 1)),

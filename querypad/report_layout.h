@@ -42,6 +42,12 @@ inline constexpr int16_t TITLE_ROW = 1;
 // sorted columns breaks on the whole report.
 inline constexpr int16_t MAX_BREAK_ROWS = 8;
 inline constexpr int16_t WHOLE_REPORT = 0;
+// The longest texts the report engine keeps of a column title, the page
+// header or footer, and a break label: the property forms let the user
+// type no more, which a save and a reopen would lose.
+inline constexpr int REPORT_TITLE_LIMIT = sizeof(ReportColumn::title) - 1;
+inline constexpr int REPORT_PAGE_TEXT_LIMIT = sizeof(ReportPage::header) - 1;
+inline constexpr int REPORT_LABEL_LIMIT = sizeof(ReportBreakItem::text) - 1;
 
 // The report form window as its handler was last entered; 0 before.
 HWND report_form_window();

@@ -178,6 +178,43 @@ TEST_F(ReportPropertyForms, LabelFormRefusesMarkersAndTagsAndKeepsTheCellsOwn)
     EXPECT_EQ(cell("table", 2, 2), "Rows[count]");
 }
 
+// The report engine keeps titles, the header and the footer to 127
+// characters and labels to 63: the forms take no more, so what they apply
+// is what a saved description opens with again.
+TEST_F(ReportPropertyForms, TextFormsTakeNoMoreThanTheReportKeeps)
+{
+    const struct {
+        const char* form;
+        int16_t anchor; // the report form's object that opens it
+        int16_t row;    // the current cell of "table"
+        const char* object;
+        size_t limit;
+    } cases[] = {
+        {"sqlhead", 110, 1, "pageheader", 127},
+        {"sqlhead", 114, 1, "pagefooter", 127},
+        {"sqlcol", 106, 1, "table", 127},
+        {"sqllab", 112, 2, "table", 63},
+    };
+    const std::string typed(140, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.object);
+        Layout layout;
+        layout.columns = {{"Region", "1 0", "ASC"}};
+        set_layout(layout);
+        api_set_position(report, "table", c.row, 1);
+        if (c.anchor == 110 || c.anchor == 114)
+            driver.click("sqlrep", c.anchor == 110 ? "pageheader" : "pagefooter");
+        else
+            open_form(c.anchor, c.form);
+        retype(c.form, "input", typed);
+        driver.click(c.form, "ok").run();
+        ASSERT_EQ(driver.form(c.form), 0);
+        std::string applied = std::string(c.object) == "table" ? split_break_cell(cell("table", c.row, 1)).label
+                                                               : text(c.object);
+        EXPECT_EQ(applied, typed.substr(0, c.limit));
+    }
+}
+
 TEST_F(ReportPropertyForms, HeaderFormEditsTheHeaderOrTheFooterTextAndAlignment)
 {
     Layout layout;
