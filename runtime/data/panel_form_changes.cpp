@@ -218,16 +218,40 @@ LineUpdate build_line_update(HWND form_window, PanelRecord* panel, int line, std
     return request.has_condition() ? LineUpdate::Built : LineUpdate::None;
 }
 
+// The change flags of the line's objects, column by column.
+std::vector<WORD> line_flags(PanelRecord* panel, int line)
+{
+    std::vector<WORD> flags;
+    for (int c = 0; c < panel->table_column_count; ++c) {
+        const BoundObject* bound = line_object(panel, c, line);
+        flags.push_back(bound ? bound->flags : 0);
+    }
+    return flags;
+}
+
+void set_line_flags(PanelRecord* panel, int line, const std::vector<WORD>& flags)
+{
+    for (int c = 0; c < panel->table_column_count && c < static_cast<int>(flags.size()); ++c) {
+        BoundObject* objects = column_objects(panel_columns(panel)[c]);
+        if (objects && line < panel_columns(panel)[c].object_count)
+            objects[line].flags = flags[static_cast<size_t>(c)];
+    }
+}
+
 // Shows the page again with the values typed on the lines kept: they go
 // into the row table for the show, and the rows then get back the cells
-// they were fetched with, which the next update finds its rows by.
+// they were fetched with, which the next update finds its rows by. The
+// kept lines' objects stay marked as the user changed them, so that the
+// next update sends what they hold.
 void show_page_keeping_lines(HWND form_window, const std::vector<int>& lines)
 {
     PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
     if (!panel)
         return;
     std::vector<std::vector<std::string>> fetched;
+    std::vector<std::vector<WORD>> flags;
     for (int line : lines) {
+        flags.push_back(line_flags(panel, line));
         int rows = object_index_of(form_window, panel->row_table);
         int row = panel->top_row + line;
         std::vector<std::string>& cells = fetched.emplace_back();
@@ -241,9 +265,12 @@ void show_page_keeping_lines(HWND form_window, const std::vector<int>& lines)
     if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
         return;
     int rows = object_index_of(form_window, panel->row_table);
-    for (size_t n = 0; n < lines.size(); ++n)
+    for (size_t n = 0; n < lines.size(); ++n) {
         for (size_t c = 0; c < fetched[n].size(); ++c)
             table_set_cell(form_window, rows, panel->top_row + lines[n], static_cast<int>(c) + 1, fetched[n][c].c_str());
+        if ((panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr)
+            set_line_flags(panel, lines[n], flags[n]);
+    }
 }
 
 int update_from_objects(HWND form_window)

@@ -73,6 +73,15 @@ public:
         set_value("qty", qty);
     }
     std::string shown() const { return value("id") + " " + value("name") + " " + value("qty"); }
+    // What the user's typing does: the object gets the text and the form
+    // window tells the panel.
+    void type(const char* name, const std::string& text) const
+    {
+        set_value(name, text);
+        FormObject object{};
+        copy_form_object(form, index_of(name), &object);
+        note_bound_object_changed(LOWORD(object.panel_link), HIWORD(object.panel_link), object.id, 0);
+    }
     std::string rows() const { return tool("SELECT id, name, qty FROM people ORDER BY id;"); }
 };
 
@@ -475,6 +484,28 @@ TEST_F(SqlFormActions, ChecksAndListsLeftAloneKeepValuesTheyCannotShow)
     api_set_position(form, "city", 1, 1);
     run(ActionCode::FormUpdate);
     EXPECT_EQ(tool("SELECT quote(city), quote(flag) FROM tags WHERE id = 2;"), "'Paris'\t'0'\r\n");
+}
+
+// A Data Field tells the panel of the user's typing: the value it keeps
+// after a failed update stays the user's, and the next update sends it.
+TEST_F(SqlFormActions, AFailedUpdateKeepsADataFieldTyped)
+{
+    tool("CREATE TABLE notes(id INTEGER PRIMARY KEY, body VARCHAR(20));"
+         "INSERT INTO notes VALUES (1, 'old');"
+         "CREATE TRIGGER held BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'held'); END;");
+    open_form(form_head("Notes") + integer_field(2, "id") +
+                  panel_test::object_at("DataField", 3, "body", "style 242\nstyle.max_length 20\n"),
+              "NOTES.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "notes"), 1);
+    run(ActionCode::FormRequest);
+    type("body", "new");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(value("body"), "new");
+    tool("DROP TRIGGER held;");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), 0);
+    EXPECT_EQ(tool("SELECT body FROM notes;"), "new\r\n");
 }
 
 // SQLite keeps any text in a column of a number type: a fetched value of
