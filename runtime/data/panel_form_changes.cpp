@@ -88,14 +88,20 @@ bool build_insert_statement(PanelRecord* panel, std::string* text)
     return true;
 }
 
-// The database refused the statement: a box says why, as the form has no
-// other way to tell.
-void tell_refusal(HWND form_window, int session)
+// Why the session refused its last statement.
+std::string refusal_of(HWND form_window, int session)
 {
     char text[SESSION_TEXT_BUFFER_SIZE];
     session_error_text(form_window, session, text);
+    return text;
+}
+
+// The database refused a change: a box says why, as the form has no other
+// way to tell.
+void tell_refusal(HWND form_window, const std::string& text)
+{
     MessageBeep(0);
-    MessageBox(form_window, text, nullptr, MB_OK | MB_ICONSTOP);
+    MessageBox(form_window, text.c_str(), nullptr, MB_OK | MB_ICONSTOP);
 }
 
 // Inserts the first line's values as a new row; with `request_new_row`
@@ -122,7 +128,7 @@ int insert_from_objects(HWND form_window, bool request_new_row)
         return 0;
     int session = panel->query_session;
     if (run_form_statement(form_window, panel->work_table, text, 0) != 0)
-        tell_refusal(form_window, session);
+        tell_refusal(form_window, refusal_of(form_window, session));
     else if (request_new_row)
         panel_form_request(form_window, false);
     return 1;
@@ -278,6 +284,7 @@ int update_from_objects(HWND form_window)
     TabDataSeparator separator;
     PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
     std::vector<int> unsent;
+    std::optional<std::string> refusal;
     for (int line = 0; panel && line < panel->visible_rows; ++line) {
         std::string text;
         LineUpdate update = build_line_update(form_window, panel, line, &text);
@@ -292,7 +299,8 @@ int update_from_objects(HWND form_window)
                 (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr) {
                 int session = panel->query_session;
                 if (run_form_statement(form_window, panel->work_table, text, 0) != 0) {
-                    tell_refusal(form_window, session);
+                    if (!refusal)
+                        refusal = refusal_of(form_window, session);
                     unsent.push_back(line);
                 } else if ((panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
                            statement_changed_a_row(form_window, FORM_PANEL_ID, panel->query_session)) {
@@ -303,6 +311,9 @@ int update_from_objects(HWND form_window)
         panel = find_panel(form_window, FORM_PANEL_ID);
     }
     show_page_keeping_lines(form_window, unsent);
+    // One box for the command, with the first line's refusal.
+    if (refusal)
+        tell_refusal(form_window, *refusal);
     return 1;
 }
 

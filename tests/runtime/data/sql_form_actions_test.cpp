@@ -486,6 +486,20 @@ TEST_F(SqlFormActions, ChecksAndListsLeftAloneKeepValuesTheyCannotShow)
     EXPECT_EQ(tool("SELECT quote(city), quote(flag) FROM tags WHERE id = 2;"), "'Paris'\t'0'\r\n");
 }
 
+// Each line that fails keeps its typing; the command says why once.
+TEST_F(SqlFormActions, AnUpdateOfSeveralLinesThatFailSaysWhyOnce)
+{
+    open_people(2);
+    tool("CREATE TRIGGER held BEFORE UPDATE ON people BEGIN SELECT RAISE(ABORT, 'held'); END;");
+    run(ActionCode::FormRequest);
+    set_value("name.1", "Anna");
+    set_value("name.2", "Benny");
+    size_t boxes = platform::shown_message_boxes().size();
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_EQ(value("name.1") + " " + value("name.2"), "Anna Benny");
+}
+
 // A Data Field tells the panel of the user's typing: the value it keeps
 // after a failed update stays the user's, and the next update sends it.
 TEST_F(SqlFormActions, AFailedUpdateKeepsADataFieldTyped)
