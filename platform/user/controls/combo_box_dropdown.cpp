@@ -1,6 +1,7 @@
 // Dropping down a combo box's list, and the mouse and keys of combo boxes.
 //
-// F4 and Alt+Down open and close the list; while it is open the arrow keys
+// The list drops under the field, or above it when the screen has no room
+// below. F4 and Alt+Down open and close the list; while it is open the arrow keys
 // mark items in it, Enter takes the marked item and Escape closes it
 // unchanged. While it is closed the arrow keys, Page Up/Down, Home, End and
 // characters pick items directly, as in the list.
@@ -65,7 +66,11 @@ void show_dropdown(ComboBoxState& s, bool is_shown)
         RECT outer;
         GetWindowRect(s.hwnd, &outer);
         s.selection_when_dropped = combo_selection(s);
-        SetWindowPos(s.list, HWND_TOP, outer.left, outer.bottom, outer.right - outer.left, s.dropped_height,
+        // Under the field, or above it when the screen has no room below.
+        int top = outer.bottom;
+        if (top + s.dropped_height > GetSystemMetrics(SM_CYSCREEN) && outer.top - s.dropped_height >= 0)
+            top = outer.top - s.dropped_height;
+        SetWindowPos(s.list, HWND_TOP, outer.left, top, outer.right - outer.left, s.dropped_height,
                      SWP_SHOWWINDOW | SWP_NOACTIVATE);
         SendMessage(s.list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, s.selection_when_dropped)), 0);
         s.is_dropped = true;

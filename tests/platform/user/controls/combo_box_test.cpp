@@ -108,6 +108,25 @@ TEST_F(ComboBox, DropDownByMessage)
     EXPECT_EQ(codes_from(c), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
 }
 
+// A list without room below its field on the screen drops above it.
+TEST_F(ComboBox, AListWithoutRoomBelowDropsAbove)
+{
+    HWND c = combo(CBS_DROPDOWNLIST);
+    MoveWindow(GetParent(c), 0, GetSystemMetrics(SM_CYSCREEN) - 80, 400, 80, TRUE);
+    pump();
+    SendMessage(c, CB_SHOWDROPDOWN, TRUE, 0);
+    RECT field;
+    GetWindowRect(c, &field);
+    auto class_at = [](int x, int y) {
+        char name[16] = {};
+        GetClassName(WindowFromPoint(POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}), name, sizeof name);
+        return std::string(name);
+    };
+    EXPECT_EQ(class_at(field.left + 10, field.top - 5), "LISTBOX") << "the list shows above the field";
+    EXPECT_NE(class_at(field.left + 10, field.bottom + 5), "LISTBOX");
+    SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 TEST_F(ComboBox, PickingWithTheMouse)
 {
     HWND c = combo(CBS_DROPDOWN | CBS_SORT);
