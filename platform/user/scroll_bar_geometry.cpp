@@ -49,11 +49,13 @@ int scroll_bar_thumb_position(const Rect& bar, bool is_vertical, int min, int ma
     return min + (max - min) * std::clamp(offset, 0, track) / track;
 }
 
-// The band is the bar grown by twice its thickness on every side.
+// The band is the bar grown by four times its thickness on every side (64
+// pixels for a bar of 16), so that a hand drifting off a long bar while it
+// drags keeps the drag.
 int scroll_bar_drag_position(const Rect& bar, bool is_vertical, int min, int max, int start_pos, POINT at)
 {
     int thickness = is_vertical ? bar.width() : bar.height();
-    if (!bar.inflate(2 * thickness, 2 * thickness).contains(at.x, at.y))
+    if (!bar.inflate(4 * thickness, 4 * thickness).contains(at.x, at.y))
         return start_pos;
     return scroll_bar_thumb_position(bar, is_vertical, min, max, start_pos, at);
 }

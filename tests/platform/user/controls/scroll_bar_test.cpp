@@ -80,7 +80,7 @@ TEST_F(ScrollBar, DraggingTheThumb)
 }
 
 // A dragged thumb shows under the pointer, though the parent sets no
-// position; with the pointer away from the bar (in a band of twice its
+// position; with the pointer away from the bar (in a band of four times its
 // thickness it still tracks) it shows, and reports, where the drag began.
 TEST_F(ScrollBar, ADraggedThumbFollowsThePointerAndGoesBackAwayFromTheBar)
 {
@@ -95,9 +95,9 @@ TEST_F(ScrollBar, ADraggedThumbFollowsThePointerAndGoesBackAwayFromTheBar)
     move_to(bar, 100, 8);
     EXPECT_TRUE(thumb_at(100)) << "under the pointer";
     EXPECT_FALSE(thumb_at(start_x));
-    move_to(bar, 150, 8 + 30);
+    move_to(bar, 150, 8 + 50);
     EXPECT_TRUE(thumb_at(150)) << "still in the band below the bar";
-    move_to(bar, 150, 8 + 60);
+    move_to(bar, 150, 8 + 100);
     EXPECT_TRUE(thumb_at(start_x)) << "back where it started";
     EXPECT_FALSE(thumb_at(150));
     release();
