@@ -184,7 +184,9 @@ namespace {
 // Whether an object that cannot show the fetched value as it is still
 // shows it as the page put it there: a check box checked exactly when the
 // value reads as true (a NULL unchecked, a 'Y' checked), a list without a
-// selection for a value it does not list.
+// selection for a value it does not list, a Table without a selection (the
+// page selects the value's cell when the Table holds one, and only a
+// script takes a selection away).
 bool shows_as_fetched(HWND form_window, const BoundObject& bound, const std::string& value,
                       const std::string& fetched)
 {
@@ -196,6 +198,8 @@ bool shows_as_fetched(HWND form_window, const BoundObject& bound, const std::str
     case ObjectKind::OptionList:
         return value.empty() && !fetched.empty() &&
                api_find_in_column(form_window, API_OBJECT_ID(bound.id), fetched.c_str(), 1, 1) <= 0;
+    case ObjectKind::Table:
+    case ObjectKind::ExtendedTable: return value.empty() && !fetched.empty();
     default: return false;
     }
 }

@@ -378,14 +378,18 @@ TEST_F(PanelChanges, ColumnsTheUserDidNotChangeKeepTheirFetchedValues)
 // user does change in them is written.
 TEST_F(PanelChanges, ChecksAndListsLeftAloneKeepValuesTheyCannotShow)
 {
-    tool("CREATE TABLE tags(id INTEGER PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), flag VARCHAR(5));"
-         "INSERT INTO tags VALUES (1, 'Ann', 'Rome', NULL);"
-         "INSERT INTO tags VALUES (2, 'Ben', 'Lyon', 'Y');");
+    tool("CREATE TABLE tags(id INTEGER PRIMARY KEY, name VARCHAR(20), city VARCHAR(20), flag VARCHAR(5),"
+         " town VARCHAR(20));"
+         "INSERT INTO tags VALUES (1, 'Ann', 'Rome', NULL, 'Oslo');"
+         "INSERT INTO tags VALUES (2, 'Ben', 'Lyon', 'Y', 'Lyon');");
     open_form(form_of({"t.id", "t.name"},
                       panel_test::object_at("ListBox", 4, "t.city",
                                             "style 105\nstyle.window_style 0x40A10001\ndata \"Paris\\r\\nLyon\\r\\nNice\"\n") +
                           panel_test::object_at("Button", 5, "t.flag",
-                                                "style 105\nstyle.button_type 2\nstyle.window_style 0x40010003\ndata \"\"\n")),
+                                                "style 105\nstyle.button_type 2\nstyle.window_style 0x40010003\ndata \"\"\n") +
+                          panel_test::object_at("Table", 6, "t.town",
+                                                "style 722\nstyle.row_count 2\nstyle.column_count 1\n"
+                                                "data \"Paris\\rLyon\"\n")),
               "TAGS.ZNL");
     session = connect();
     handle = panel_access(form, 1, "t", session, "id", "tags");
@@ -396,8 +400,8 @@ TEST_F(PanelChanges, ChecksAndListsLeftAloneKeepValuesTheyCannotShow)
     ASSERT_EQ(panel_next(handle), 1);
     EXPECT_EQ(type("t.name", "Benny"), 1);
     EXPECT_EQ(panel_apply(handle, 0), 1) << panel_last_error(handle);
-    EXPECT_EQ(tool("SELECT id, name, quote(city), quote(flag) FROM tags ORDER BY id;"),
-              "1\tAnna\t'Rome'\tNULL\r\n2\tBenny\t'Lyon'\t'Y'\r\n");
+    EXPECT_EQ(tool("SELECT id, name, quote(city), quote(flag), town FROM tags ORDER BY id;"),
+              "1\tAnna\t'Rome'\tNULL\tOslo\r\n2\tBenny\t'Lyon'\t'Y'\tLyon\r\n");
 
     // The user's own choices are written.
     api_set_position(form, "t.city", 3, 1);
