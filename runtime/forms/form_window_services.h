@@ -18,6 +18,12 @@ RECT form_rect_to_device(HWND form_window, const RECT& r);
 // an index outside the objects.
 void invalidate_object(HWND form_window, int index);
 
+// The area of a Line whose rectangle holds its two ends, in either order,
+// with `margin` pixels more on every side: a line drawn right to left or
+// upwards has its left right of its right or its top below its bottom, an
+// empty rectangle that would repaint nothing of it.
+RECT line_area(const RECT& ends, int margin);
+
 // The items of an option list control as a new text block (the caller owns
 // it; the block may be larger than its text); 0 when it gives none.
 HGLOBAL option_list_text(HWND control);

@@ -35,7 +35,7 @@ RECT device_area(HWND form_window, const FormObject& object, const RECT& rect)
 {
     RECT device = form_rect_to_device(form_window, rect);
     if (object.kind == static_cast<WORD>(ObjectKind::Line))
-        InflateRect(&device, line_margin, line_margin);
+        device = line_area(device, line_margin);
     return device;
 }
 

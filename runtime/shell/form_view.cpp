@@ -156,6 +156,14 @@ bool live_object(HWND form_window, int index, FormObject* object)
 
 } // namespace
 
+RECT line_area(const RECT& ends, int margin)
+{
+    RECT area{std::min(ends.left, ends.right), std::min(ends.top, ends.bottom), std::max(ends.left, ends.right),
+              std::max(ends.top, ends.bottom)};
+    InflateRect(&area, margin, margin);
+    return area;
+}
+
 void invalidate_object(HWND form_window, int index)
 {
     FormObject object;
@@ -163,7 +171,7 @@ void invalidate_object(HWND form_window, int index)
         return;
     RECT area = form_rect_to_device(form_window, object.rect);
     if (object.kind == static_cast<WORD>(ObjectKind::Line))
-        InflateRect(&area, 8, 8);
+        area = line_area(area, 8);
     InvalidateRect(form_window, &area, TRUE);
     if (object.kind != static_cast<WORD>(ObjectKind::InputBox))
         UpdateWindow(form_window);

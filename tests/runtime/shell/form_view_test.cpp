@@ -150,6 +150,19 @@ TEST_F(FormView, InvalidationCoversTheObjectInDeviceCoordinates)
     EXPECT_FALSE(GetUpdateRect(m_form, &pending, FALSE));
 }
 
+// A Line's rectangle holds its ends in either order: one drawn from right to
+// left leaves no trace when it is hidden.
+TEST_F(FormView, AHiddenLineDrawnRightToLeftIsRepaintedAway)
+{
+    int line = add(ObjectKind::Line, rect_of(300, 100, 100, 100), solid_style(RED, 1));
+    show();
+    ASSERT_EQ(pixel(200, 100), BLACK);
+    set_flags(line, OBJECT_HIDDEN);
+    invalidate_object(m_form, line);
+    m_captured.clear();
+    EXPECT_EQ(pixel(200, 100), BACKGROUND);
+}
+
 // The label above (its format has no DT_VCENTER): the value is the last line
 // of the inside of the border.
 TEST_F(FormView, ADataFieldsValueAreaLiesInsideItsBorder)
