@@ -40,6 +40,12 @@
 // it to each window it shows, a menu's too) and never on a click: the
 // focus is handed on to the program's front window when the window that
 // held it goes, and to a window pressed with the mouse.
+//
+// Another client of the X server may destroy a host window (display/
+// x_errors.h). The window then goes as if the user had closed it with the
+// host's window manager: the host window is forgotten and the program's
+// window is told to close. A window that refuses gets a new host window as
+// it is drawn next; an icon's title gets one at once.
 #include "display/sdl_display.h"
 
 #include <SDL.h>
@@ -48,16 +54,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "gdi/surface.h"
 #include "kernel/name_codec.h"
 #include "user/input_events.h"
+#include "user/painting.h"
 #include "user/session_end.h"
 #include "user/window.h"
+#include "user/window_layout.h"
 
 // Last: the X headers it brings define words such as None and Status.
 #include <SDL_syswm.h>
 #include <X11/extensions/XInput2.h>
+
+#include "display/x_errors.h"
 
 namespace platform {
 namespace {
@@ -145,6 +156,7 @@ public:
 
     void show_window(HWND hwnd, const Rect& screen_rect, Surface* surface) override
     {
+        m_lost.erase(hwnd);
         HostWindow* host = place_host_window(m_windows, hwnd, screen_rect, surface);
         if (!host)
             return;
@@ -164,6 +176,7 @@ public:
 
     void hide_window(HWND hwnd) override
     {
+        m_lost.erase(hwnd);
         auto found = m_windows.find(hwnd);
         if (found == m_windows.end())
             return;
@@ -176,6 +189,8 @@ public:
     {
         if (auto found = m_windows.find(hwnd); found != m_windows.end())
             blit(found->second, dirty);
+        else if (m_lost.count(hwnd))
+            show_again(hwnd);
     }
 
     void show_icon_title(HWND icon, const Rect& screen_rect, Surface* surface) override
@@ -230,6 +245,8 @@ public:
         do
             handle(e);
         while (SDL_PollEvent(&e));
+        for (::Window x_window : take_x_windows_gone())
+            lose_host_window(x_window);
         return true;
     }
 
@@ -251,6 +268,8 @@ private:
             }
             take_x_descriptor(host.window);
             take_core_pointer_events(host.window);
+            if (::Window x_window = x_window_of(host.window))
+                watch_x_window(x_window);
         } else {
             if (host.rect.left != screen_rect.left || host.rect.top != screen_rect.top)
                 SDL_SetWindowPosition(host.window, screen_rect.left, screen_rect.top);
@@ -267,14 +286,80 @@ private:
     void destroy_host_window(SDL_Window* window)
     {
         if (has_keyboard_focus(window))
-            for (HWND front : desktop_window().children)
-                if (auto next = m_windows.find(front); next != m_windows.end()) {
-                    give_keyboard_focus(next->second.window);
-                    break;
-                }
+            hand_on_keyboard_focus();
         if (m_held_window == window)
             m_held_window = nullptr;
+        if (::Window x_window = x_window_of(window))
+            forget_x_window(x_window);
         SDL_DestroyWindow(window);
+    }
+
+    void hand_on_keyboard_focus() const
+    {
+        for (HWND front : desktop_window().children)
+            if (auto next = m_windows.find(front); next != m_windows.end()) {
+                give_keyboard_focus(next->second.window);
+                return;
+            }
+    }
+
+    bool is_keyboard_focus_on_host() const
+    {
+        for (const auto& [hwnd, host] : m_windows)
+            if (has_keyboard_focus(host.window))
+                return true;
+        return false;
+    }
+
+    std::map<HWND, HostWindow>::iterator find_x_window(std::map<HWND, HostWindow>& windows, ::Window x_window) const
+    {
+        return std::find_if(windows.begin(), windows.end(),
+                            [&](const auto& entry) { return x_window_of(entry.second.window) == x_window; });
+    }
+
+    // The X window of a host window was destroyed by another client (see
+    // the top). What SDL still asks of it is answered by errors, which are
+    // quiet once it is forgotten.
+    void lose_host_window(::Window x_window)
+    {
+        if (auto title = find_x_window(m_titles, x_window); title != m_titles.end()) {
+            auto [icon, lost] = *title;
+            m_titles.erase(title);
+            destroy_host_window(lost.window);
+            show_icon_title(icon, lost.rect, lost.surface);
+            return;
+        }
+        auto found = find_x_window(m_windows, x_window);
+        if (found == m_windows.end())
+            return;
+        HWND hwnd = found->first;
+        SDL_Window* window = found->second.window;
+        m_windows.erase(found);
+        destroy_host_window(window);
+        m_lost.insert(hwnd);
+        if (!is_keyboard_focus_on_host())
+            hand_on_keyboard_focus();
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+    // A lost window that is still shown, being drawn: it refused to close.
+    void show_again(HWND hwnd)
+    {
+        Window* w = window_of(hwnd);
+        if (!w || !is_shown(*w)) {
+            m_lost.erase(hwnd);
+            return;
+        }
+        if (Surface* surface = surface_of(*w))
+            show_window(hwnd, w->rect, surface);
+    }
+
+    // The X window of a host window; 0 on other hosts.
+    ::Window x_window_of(SDL_Window* window) const
+    {
+        Display* display = nullptr;
+        ::Window x_window = 0;
+        return x_window_of(window, &display, &x_window) ? x_window : 0;
     }
 
     // Only the dirty part is copied and updated (all of it when `dirty` is
@@ -483,6 +568,7 @@ private:
         case ButtonPress:
         case ButtonRelease: queue_mouse_move(x.xbutton.x_root, x.xbutton.y_root); break;
         case EnterNotify: queue_mouse_move(x.xcrossing.x_root, x.xcrossing.y_root); break;
+        case DestroyNotify: lose_host_window(x.xdestroywindow.window); break;
         }
     }
 
@@ -538,6 +624,8 @@ private:
     std::map<HWND, HostWindow> m_windows;
     // The titles under the icons of minimized windows, by the icon's window.
     std::map<HWND, HostWindow> m_titles;
+    // Windows whose host window another client destroyed, told to close.
+    std::set<HWND> m_lost;
     SDL_Cursor* m_cursor = nullptr;
     // The X events come as SDL_SYSWMEVENT and give the mouse's places.
     bool m_has_x_events;
@@ -611,7 +699,9 @@ DisplayBackend* zendrel_open_sdl_display()
     }
     SDL_StartTextInput();
     bool has_x_events = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-    if (has_x_events)
+    if (has_x_events) {
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        install_x_error_handler();
+    }
     return new SdlDisplay(has_x_events);
 }

@@ -70,6 +70,13 @@ public:
 
     bool is_open() const { return m_display != nullptr; }
 
+    // As another program may: the window goes at once, whatever its owner.
+    void destroy_window(Window window)
+    {
+        XDestroyWindow(m_display, window);
+        XSync(m_display, False);
+    }
+
     // The top-level window of that title (and at that place), once it is on
     // the screen.
     std::optional<Window> wait_for_window(const char* title, std::optional<ScreenPoint> place = std::nullopt)
@@ -455,6 +462,46 @@ TEST(HostWindows, AWindowIsMadeOnceOnTheScreen)
     EXPECT_EQ(pointer.windows_made(), 1);
     peer.signal(SIGTERM);
     EXPECT_EQ(peer.wait_exit(patience), 0);
+}
+
+// Another client of the X server may destroy a host window of the program:
+// the program lives on, and its window is closed as the user would close
+// it. A window that refuses to close comes back on the screen when it is
+// drawn next. Neither is an error of the program's own to report.
+TEST(HostWindows, AHostWindowDestroyedByAnotherClientIsClosedAndTheProgramGoesOn)
+{
+    VirtualScreen screen;
+    if (screen.display().empty())
+        GTEST_SKIP() << "no X server can be started here: " << screen.failure();
+    HostPointer pointer(screen.display());
+    ASSERT_TRUE(pointer.is_open());
+    for (const char* answer : {"agree", "refuse"}) {
+        SCOPED_TRACE(answer);
+        int errors = -1;
+        SessionPeer peer(screen.environment(), answer, &errors);
+        ASSERT_EQ(peer.next_line(), "ready sdl2");
+        std::optional<Window> first = pointer.wait_for_window("Session Peer");
+        ASSERT_TRUE(first.has_value());
+        pointer.destroy_window(*first);
+        EXPECT_EQ(peer.next_line(patience), "close");
+        if (std::string(answer) == "agree") {
+            peer.signal(SIGTERM);
+            EXPECT_EQ(peer.next_line(patience), "quit") << "no window is left to ask";
+        } else {
+            std::optional<Window> again = pointer.wait_for_window("Session Peer");
+            ASSERT_TRUE(again.has_value()) << "the window is on the screen again";
+            EXPECT_NE(*again, *first);
+            pointer.wait_for_focus(*again);
+            pointer.tap_key("K");
+            EXPECT_EQ(peer.next_line(key_patience), "key 75") << "and takes keys";
+            peer.signal(SIGTERM);
+            EXPECT_EQ(peer.next_line(patience), "query");
+            EXPECT_EQ(peer.next_line(patience), "end 0");
+            peer.signal(SIGTERM);
+        }
+        EXPECT_EQ(peer.wait_exit(patience), 0);
+        EXPECT_EQ(testing_support::read_all_and_close(errors), "");
+    }
 }
 
 // A window that its program retitles shows the new title on the host, in

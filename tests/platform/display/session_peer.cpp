@@ -89,6 +89,12 @@ LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     case WM_KEYDOWN: on_key_down(hwnd, wparam); return 0;
     case WM_COMMAND: report_command(wparam); return 0;
     case WM_MOUSEMOVE: report_move(lparam); return 0;
+    case WM_CLOSE:
+        report("close");
+        if (s_agrees)
+            break;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }

@@ -1,0 +1,63 @@
+#include "display/x_errors.h"
+
+#include <cstdio>
+#include <set>
+#include <tuple>
+
+namespace platform {
+namespace {
+
+std::set<::Window> s_watched;
+std::set<::Window> s_forgotten;
+std::vector<::Window> s_gone;
+// The errors told already: request, minor request and error code.
+std::set<std::tuple<int, int, int>> s_told;
+
+bool is_missing_resource(int error_code) { return error_code == BadWindow || error_code == BadDrawable; }
+
+// Called by Xlib as it reads the error; it must make no request itself, so
+// that a window gone is only noted here, and forgotten by the display as it
+// pumps its events.
+int on_x_error(Display* display, XErrorEvent* error)
+{
+    ::Window window = error->resourceid;
+    if (s_watched.count(window) && is_missing_resource(error->error_code)) {
+        forget_x_window(window);
+        s_gone.push_back(window);
+        return 0;
+    }
+    if (s_forgotten.count(window))
+        return 0;
+    if (!s_told.insert({error->request_code, error->minor_code, error->error_code}).second)
+        return 0;
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error %s on request %d.%d (resource 0x%lx): the program goes on\n", text,
+                 error->request_code, error->minor_code, window);
+    return 0;
+}
+
+} // namespace
+
+void install_x_error_handler() { XSetErrorHandler(on_x_error); }
+
+void watch_x_window(::Window window)
+{
+    s_forgotten.erase(window);
+    s_watched.insert(window);
+}
+
+void forget_x_window(::Window window)
+{
+    if (s_watched.erase(window))
+        s_forgotten.insert(window);
+}
+
+std::vector<::Window> take_x_windows_gone()
+{
+    std::vector<::Window> gone;
+    gone.swap(s_gone);
+    return gone;
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+// The X connection's error handler. Xlib's own ends the program at the
+// first error; but an error may come of another client's doing: a host
+// window that another program destroyed is gone before the requests made
+// on it reach the server, and every one of them is answered by an error.
+// Such an error on a host window tells that the window is gone; the
+// program goes on. Any other error is a fault of the layer's, told once on
+// standard error with its request, and the program goes on as well.
+#pragma once
+
+#include <vector>
+
+// Last: the X headers define words such as None and Status.
+#include <X11/Xlib.h>
+
+namespace platform {
+
+// Takes over from the host library's handler; once the connection is open.
+void install_x_error_handler();
+
+// The host windows to watch: an error on one of them while it is watched
+// tells that it is gone. A window that is forgotten (the program destroyed
+// it, or it was gone) stays known: errors that come late on it are quiet.
+void watch_x_window(::Window window);
+void forget_x_window(::Window window);
+
+// The watched windows that errors told gone since the last call; they are
+// forgotten.
+std::vector<::Window> take_x_windows_gone();
+
+} // namespace platform
