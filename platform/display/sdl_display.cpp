@@ -45,7 +45,8 @@
 // x_errors.h). The window then goes as if the user had closed it with the
 // host's window manager: the host window is forgotten and the program's
 // window is told to close. A window that refuses gets a new host window as
-// it is drawn next; an icon's title gets one at once.
+// it is drawn next. A window that the user cannot close (one without a
+// system menu, an open menu's) and an icon's title get one at once.
 #include "display/sdl_display.h"
 
 #include <SDL.h>
@@ -337,12 +338,16 @@ private:
         m_windows.erase(found);
         destroy_host_window(window);
         m_lost.insert(hwnd);
+        if (Window* w = window_of(hwnd); w && !(w->style & WS_SYSMENU)) {
+            show_again(hwnd);
+            return;
+        }
         if (!is_keyboard_focus_on_host())
             hand_on_keyboard_focus();
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
-    // A lost window that is still shown, being drawn: it refused to close.
+    // A lost window that is still shown: it refused to close, or cannot.
     void show_again(HWND hwnd)
     {
         Window* w = window_of(hwnd);

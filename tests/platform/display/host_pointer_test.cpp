@@ -228,6 +228,16 @@ public:
     }
 
     // Waits until `count` windows are on the screen; how many there are then.
+    // A window on the screen other than `known`, once there is one.
+    std::optional<Window> wait_for_window_besides(Window known)
+    {
+        for (auto end = Clock::now() + patience; Clock::now() < end; pause())
+            for (Window w : stacked_windows())
+                if (w != known)
+                    return w;
+        return std::nullopt;
+    }
+
     size_t wait_for_window_count(size_t count)
     {
         size_t now = stacked_windows().size();
@@ -502,6 +512,27 @@ TEST(HostWindows, AHostWindowDestroyedByAnotherClientIsClosedAndTheProgramGoesOn
         EXPECT_EQ(peer.wait_exit(patience), 0);
         EXPECT_EQ(testing_support::read_all_and_close(errors), "");
     }
+}
+
+// An open menu, which no user can close, comes back at once when another
+// client destroys its host window: it still takes its keys, and Escape
+// closes it.
+TEST_F(HostPointerTest, AnOpenMenuWhoseHostWindowIsDestroyedComesBack)
+{
+    m_pointer->tap_key("M");
+    ASSERT_EQ(m_peer->next_line(), "key 77");
+    std::optional<Window> menu = m_pointer->wait_for_window_besides(m_window);
+    ASSERT_TRUE(menu.has_value());
+    m_pointer->destroy_window(*menu);
+    std::optional<Window> again = m_pointer->wait_for_window_besides(m_window);
+    ASSERT_TRUE(again.has_value()) << "the menu is on the screen again";
+    EXPECT_NE(*again, *menu);
+    m_pointer->wait_for_focus(m_window, false);
+    m_pointer->tap_key("Escape");
+    ASSERT_EQ(m_pointer->wait_for_window_count(1), 1u) << "the menu has closed";
+    m_pointer->wait_for_focus(m_window);
+    m_pointer->tap_key("K");
+    EXPECT_EQ(m_peer->next_line(key_patience), "key 75");
 }
 
 // A window that its program retitles shows the new title on the host, in
