@@ -177,9 +177,7 @@ void on_script_ended(HWND frame, LPARAM lparam)
         // No statement is held any more: its mark goes before the box says so.
         d.stopped_line = 0;
         refresh_margin_marks(-1);
-        char caption[256];
-        load_string_resource(caption, CompilerString::DebuggerCaption);
-        editor_message_captioned(CompilerString::ScriptTerminated, MB_OK, {}, caption);
+        tell_script_terminated();
         refresh_watch_window();
         if (d.is_stop_asked && status == 1)
             SendMessage(frame, WM_COMMAND, IDM_END_DEBUGGING, 0);
@@ -206,6 +204,13 @@ void on_close_asked(HWND frame)
 }
 
 } // namespace
+
+void tell_script_terminated()
+{
+    char caption[256];
+    load_string_resource(caption, CompilerString::DebuggerCaption);
+    editor_message_captioned(CompilerString::ScriptTerminated, MB_OK, {}, caption);
+}
 
 bool is_debug_notification(WPARAM id)
 {

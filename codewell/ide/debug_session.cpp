@@ -146,6 +146,23 @@ HWND live_runtime_window()
     return main && IsWindow(main) ? main : 0;
 }
 
+bool is_runtime_gone()
+{
+    const DebugState& d = state();
+    return d.is_debugging && !d.is_runtime_to_start && !live_runtime_window();
+}
+
+bool end_session_if_runtime_gone(HWND frame)
+{
+    if (!is_runtime_gone())
+        return false;
+    bool was_in_script = state().is_runtime_in_script;
+    SendMessage(frame, WM_COMMAND, IDM_END_DEBUGGING, 0);
+    if (was_in_script)
+        tell_script_terminated();
+    return was_in_script;
+}
+
 int launch_program(const char* path, const char* arguments, int show)
 {
     std::string command = path ? path : "";
@@ -204,6 +221,10 @@ void begin_debugging(HWND frame)
 void run_debug_command(HWND frame, UINT command)
 {
     DebugState& d = state();
+    // A runtime gone while outside a script has told its script's end
+    // already: the command goes on to begin a new session.
+    if (end_session_if_runtime_gone(frame))
+        return;
     if (!d.is_debugging) {
         forget_runtime_windows();
         SendMessage(frame, WM_COMMAND, IDM_BEGIN_DEBUGGING, 0);
@@ -216,10 +237,7 @@ void run_debug_command(HWND frame, UINT command)
     }
     if (!d.is_runtime_in_script)
         return;
-    if (HWND runtime = live_runtime_window())
-        SendMessage(runtime, WM_DEBUG_STEP, 0, MAKELPARAM(0, command));
-    else
-        end_debug_session(frame, SessionEnd::full_stop);
+    SendMessage(live_runtime_window(), WM_DEBUG_STEP, 0, MAKELPARAM(0, command));
 }
 
 void stop_debugging(HWND frame)
@@ -257,6 +275,8 @@ void end_debug_session(HWND frame, SessionEnd kind)
     d.is_back_from_form_call = false;
     d.current_line_table = 0;
     d.stopped_line = 0;
+    d.variables_block = 0;
+    d.name_block = 0;
     free_all_debug_tables();
     if (d.watch_work)
         GlobalFree(d.watch_work);

@@ -42,6 +42,9 @@ bool is_debug_notification(WPARAM id);
 // Handles it; the reply (the line table for 253 and 260, else 0).
 LRESULT on_debug_notification(HWND frame, WPARAM id, LPARAM lparam);
 
+// "Script Terminated Normally !" under the debugger's caption.
+void tell_script_terminated();
+
 // Trace Step (356) and Go (357): the session begun and the runtime started
 // when needed, else the command sent to the runtime while it is in a script.
 void run_debug_command(HWND frame, UINT command);
@@ -68,3 +71,11 @@ int launch_program(const char* path, const char* arguments, int show);
 void continue_runtime();
 // The runtime's main window while it exists (0 once it has vanished).
 HWND live_runtime_window();
+// True while the session's runtime, once started, has vanished (killed, or
+// ended by a fault): what its blocks hold is no value of a running program.
+bool is_runtime_gone();
+// Ends the session of a vanished runtime as the end of its script would:
+// the watch window goes and nothing of the runtime is read or written any
+// more. A runtime that vanished while it held a script never told that the
+// script ended: the user is told so, and the result is true.
+bool end_session_if_runtime_gone(HWND frame);

@@ -9,6 +9,7 @@
 
 #include "caret_word.h"
 #include "compiler_strings.h"
+#include "debug_session.h"
 #include "editor_resources.h"
 #include "editor_state.h"
 #include "generator_fields.h"
@@ -111,6 +112,7 @@ void on_command(HWND dialog, UINT id, WORD code)
 
 void run_modify_variable(HWND frame)
 {
+    end_session_if_runtime_gone(frame);
     if (g_editor.debug.is_runtime_in_script)
         DialogBox(g_editor.instance, "MODIFYVARDLG", frame, MODIFYVAR);
 }

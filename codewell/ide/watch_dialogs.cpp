@@ -5,6 +5,7 @@
 #include "caret_word.h"
 #include "compiler_strings.h"
 #include "debug_message.h"
+#include "debug_session.h"
 #include "editor_resources.h"
 #include "editor_state.h"
 #include "generator_fields.h"
@@ -133,6 +134,7 @@ void read_watch_list(HWND dialog)
 
 void run_watch_dialog(HWND frame)
 {
+    end_session_if_runtime_gone(frame);
     if (!g_editor.debug.is_debugging || !current_debug_tables())
         return;
     if (DialogBox(g_editor.instance, "WATCHEXPRDLG", frame, SETWATCHEXPR) == 1) {
@@ -143,6 +145,7 @@ void run_watch_dialog(HWND frame)
 
 void run_quick_watch(HWND frame)
 {
+    end_session_if_runtime_gone(frame);
     if (g_editor.debug.is_runtime_in_script)
         DialogBox(g_editor.instance, "QUICKWATCHDLG", frame, QUICKWATCHPROC);
 }

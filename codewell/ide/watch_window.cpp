@@ -4,6 +4,7 @@
 #include "watch_window.h"
 
 #include "compiler_strings.h"
+#include "debug_session.h"
 #include "editor_state.h"
 #include "module_table.h"
 #include "read_only_edits.h"
@@ -125,8 +126,11 @@ HWND create_watch_window()
 WatchScope current_watch_scope()
 {
     const DebugState& d = g_editor.debug;
-    return {current_debug_tables(), d.variables_block, d.stopped_instruction,
-            d.is_debugging && d.is_runtime_in_script};
+    // A vanished runtime's block may still be mapped here: it is no longer
+    // read nor written.
+    bool is_live = d.is_debugging && !is_runtime_gone();
+    return {current_debug_tables(), is_live ? d.variables_block : HGLOBAL{0}, d.stopped_instruction,
+            is_live && d.is_runtime_in_script};
 }
 
 void open_watch_window()

@@ -5,6 +5,7 @@
 #include "watching_session.h"
 
 #include "support/module_debug_section.h"
+#include "watch_values.h"
 
 namespace {
 
@@ -44,6 +45,16 @@ class WatchSession : public WatchingSession {
 protected:
     WatchSession() { m_program = watched_program; }
 
+    // The caption of the dialog that the command opens, "" when none opens.
+    std::string dialog_opened_by(UINT id)
+    {
+        std::string opened;
+        in_dialog(id, [&](HWND window) {
+            if (window != m_frame)
+                opened = text_of(window);
+        });
+        return opened;
+    }
     int offset_of(const char* name) const
     {
         return testing_support::symbol_offset(read_bytes("PROG.ZNX"), name);
@@ -119,6 +130,47 @@ TEST_F(WatchSession, WatchesFollowTheStepsAndModifiedValuesAreComputedWith)
     ASSERT_TRUE(watch_window());
     EXPECT_TRUE(wait_watch_line("total = 110"));
 
+    answer({IDOK});
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_script_end());
+}
+
+// A runtime that dies while it holds a script leaves nothing to watch: no
+// value of its variables block is shown or written, and the next debugger
+// command ends the session as the script's end would, telling the user once.
+TEST_F(WatchSession, RuntimeGoneEndsTheSessionAndItsWatches)
+{
+    step_to(18);
+    add_watches({"total"});
+    for (int line : {19, 20, 21, 22, 23})
+        step_to(line);
+    ASSERT_TRUE(wait_watch_line("total = 1")) << watch_lines();
+    ValuePlace total{};
+    char shown[value_text_size] = "";
+    ASSERT_GT(read_variable_for_change(current_watch_scope(), "total", &total, shown), 0);
+
+    kill_runtime(g_editor.debug.runtime_instance);
+    WatchScope scope = current_watch_scope();
+    char value[value_text_size] = "";
+    evaluate_quick_watch(scope, "total", value);
+    EXPECT_STREQ(value, "Not in Context !!") << "the dead runtime's block is not read";
+    EXPECT_FALSE(store_variable_value(scope, "99", total)) << "nor written";
+
+    size_t boxes = box_texts().size();
+    answer({IDOK});
+    EXPECT_EQ(dialog_opened_by(IDM_QUICK_WATCH), "");
+    std::vector<std::string> told = box_texts();
+    ASSERT_EQ(told.size(), boxes + 1);
+    EXPECT_EQ(told.back(), "Script Terminated Normally !");
+    EXPECT_FALSE(g_editor.debug.is_debugging);
+    EXPECT_FALSE(watch_window()) << "its values go with the session";
+
+    for (UINT id : {IDM_MODIFY_VARIABLE, IDM_QUICK_WATCH})
+        EXPECT_EQ(dialog_opened_by(id), "") << "out of a session";
+    EXPECT_EQ(box_texts().size(), boxes + 1) << "told once";
+
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(18)) << "a new session, on a new runtime";
     answer({IDOK});
     debug_command(IDM_GO);
     ASSERT_TRUE(wait_script_end());
