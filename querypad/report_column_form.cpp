@@ -8,11 +8,14 @@
 #include "builder_forms.h"
 #include "builder_handover.h"
 #include "builder_popups.h"
+#include "list_fields.h"
 #include "object_text.h"
 #include "report_layout.h"
 #include "report_property_lists.h"
 
 #include "native_api.h"
+
+#include "win/dialogs.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -49,14 +52,33 @@ std::string width_text(double characters)
     return text;
 }
 
-// The edits shown go into the column being edited.
-void store_edited(HWND window)
+// A title is one cell of the layout's "table": one that holds a TAB or the
+// data separator would end there, the rest spread over the titles after
+// it. Such a title is refused with a beep, its column staying the one
+// edited.
+bool title_fits(HWND window, const std::string& title)
+{
+    if (fits_one_cell(title.c_str()))
+        return true;
+    MessageBeep(0);
+    if (s_edited >= 1)
+        api_set_position(window, COLUMN_LIST, s_edited, 1);
+    api_setfocus(window, INPUT);
+    return false;
+}
+
+// The edits shown go into the column being edited; false when its title is
+// refused.
+bool store_edited(HWND window)
 {
     if (s_edited < 1)
-        return;
+        return true;
+    if (!title_fits(window, object_text(window, INPUT)))
+        return false;
     api_set_value(window, COLUMN_LIST, object_text(window, INPUT).c_str(), s_edited, 1);
     api_set_value(window, COLUMN_STYLES, chosen_style(window, FONTS, ALIGNMENTS).c_str(), STYLE_ROW, s_edited);
     api_set_value(window, COLUMN_STYLES, object_text(window, WIDTH).c_str(), WIDTH_ROW, s_edited);
+    return true;
 }
 
 // Column r of the report becomes the one edited, its predecessor's edits
@@ -66,8 +88,9 @@ void load_column(HWND window, int16_t column)
     HWND report = handler_caller(BuilderForm::ReportColumn);
     if (!report || column < 1 || column > api_get_row_count(window, COLUMN_LIST))
         return;
+    if (!store_edited(window))
+        return;
     api_set_position(report, LAYOUT_TABLE, TITLE_ROW, column);
-    store_edited(window);
     api_set_position(window, COLUMN_LIST, column, 1);
     set_object_text(window, INPUT, cell_text(window, COLUMN_LIST, column, 1).c_str());
     set_object_text(window, WIDTH, cell_text(window, COLUMN_STYLES, WIDTH_ROW, column).c_str());
@@ -110,7 +133,7 @@ void copy_title(HWND window)
 {
     int16_t column = api_get_current_row(window, COLUMN_LIST);
     std::string title = object_text(window, INPUT);
-    if (column < 1 || title.empty())
+    if (column < 1 || title.empty() || !title_fits(window, title))
         return;
     api_set_value(window, COLUMN_LIST, title.c_str(), column, 1);
     api_set_position(window, COLUMN_LIST, column, 1);
@@ -120,7 +143,8 @@ void apply(HWND window)
 {
     HWND report = handler_caller(BuilderForm::ReportColumn);
     if (report) {
-        store_edited(window);
+        if (!store_edited(window))
+            return;
         int16_t columns = std::min(api_get_row_count(window, COLUMN_LIST), api_get_column_count(report, LAYOUT_TABLE));
         for (int16_t column = 1; column <= columns; ++column) {
             api_set_value(report, LAYOUT_TABLE, cell_text(window, COLUMN_LIST, column, 1).c_str(), TITLE_ROW, column);

@@ -8,11 +8,14 @@
 #include "builder_forms.h"
 #include "builder_handover.h"
 #include "builder_popups.h"
+#include "list_fields.h"
 #include "object_text.h"
 #include "report_layout.h"
 #include "report_property_lists.h"
 
 #include "native_api.h"
+
+#include "win/dialogs.h"
 
 #include <cctype>
 #include <string>
@@ -80,6 +83,13 @@ void apply(HWND window)
         std::string label = object_text(window, INPUT);
         if (is_refused(label)) {
             api_message(window, REFUSED_CAPTION, REFUSED_TEXT);
+            return;
+        }
+        // The cell would end at a TAB or the data separator, and the rest
+        // of the label go over the cells after it.
+        if (!fits_one_cell(label.c_str())) {
+            MessageBeep(0);
+            api_setfocus(window, INPUT);
             return;
         }
         BreakCell cell = split_break_cell(cell_text(report, LAYOUT_TABLE, s_row, s_column));

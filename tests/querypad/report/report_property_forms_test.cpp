@@ -215,6 +215,38 @@ TEST_F(ReportPropertyForms, TextFormsTakeNoMoreThanTheReportKeeps)
     }
 }
 
+// A title or a label is one cell of "table": one holding the data
+// separator would end there and spread the rest over the cells after it.
+// The forms beep and stay open; the layout keeps what it had.
+TEST_F(ReportPropertyForms, TitleAndLabelFormsRefuseTheDataSeparator)
+{
+    const struct {
+        const char* form;
+        int16_t anchor, row;
+    } cases[] = {{"sqlcol", 106, 1}, {"sqllab", 112, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        Layout layout;
+        layout.columns = {{"Region", "1 0", "ASC"}, {"Amount", "1 1", ""}};
+        layout.break_rows = {{">> Sub", "[sum]"}};
+        set_layout(layout);
+        api_set_position(report, "table", c.row, 1);
+        size_t beeps = platform::message_beeps().size();
+        open_form(c.anchor, c.form);
+        retype(c.form, "input", "Sales;net");
+        driver.click(c.form, "ok").then([this, c, beeps] {
+            EXPECT_EQ(platform::message_beeps().size(), beeps + 1);
+            EXPECT_NE(driver.form(c.form), 0) << "the form stays open";
+            EXPECT_EQ(row_of("table", 1), "Region|Amount");
+            EXPECT_EQ(row_of("table", 2), ">> Sub|[sum]");
+        });
+        retype(c.form, "input", "Sales net");
+        driver.click(c.form, "ok").run();
+        EXPECT_EQ(driver.form(c.form), 0);
+        EXPECT_EQ(row_of("table", c.row), c.row == 1 ? "Sales net|Amount" : ">> Sales net|[sum]");
+    }
+}
+
 TEST_F(ReportPropertyForms, HeaderFormEditsTheHeaderOrTheFooterTextAndAlignment)
 {
     Layout layout;
