@@ -60,7 +60,7 @@ struct Aggregate {
         std::optional<double> value = cell_number(cell);
         if (!value)
             return;
-        decimals = std::max(decimals, written_decimals(cell));
+        decimals = std::max(decimals, written_decimals(printed_cell(cell)));
         maximum = numbers ? std::max(maximum, *value) : *value;
         minimum = numbers ? std::min(minimum, *value) : *value;
         sum += *value;
@@ -82,9 +82,8 @@ struct Aggregate {
 };
 
 // A cell's line breaks (lone LFs) print as blanks on the row's one line.
-std::string one_line(std::string_view cell)
+std::string one_line(std::string text)
 {
-    std::string text(cell);
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
 }
@@ -130,7 +129,7 @@ public:
         for (size_t i = 0; i < m_layout.columns.size(); ++i) {
             const LayoutColumn& column = m_layout.columns[i];
             if (column.cell < row.size())
-                put(i, y, y + m_row_ascent, column.font, column.alignment, one_line(row[column.cell]));
+                put(i, y, y + m_row_ascent, column.font, column.alignment, one_line(printed_cell(row[column.cell])));
         }
     }
 

@@ -3,7 +3,9 @@
 
 #include "znreport/znreport.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -74,4 +76,37 @@ std::optional<double> cell_number(std::string_view cell)
     if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::string printed_cell(std::string_view cell)
+{
+    constexpr int DOUBLE_DIGITS = 15;
+    size_t first = cell.find_first_not_of(' ');
+    size_t last = cell.find_last_not_of(' ');
+    if (first == std::string_view::npos || cell.find('.') == std::string_view::npos)
+        return std::string(cell);
+    std::string_view text = cell.substr(first, last - first + 1);
+    int digits = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c == '-' || c == '.')
+            continue;
+        if (c < '0' || c > '9')
+            return std::string(cell); // an exponent, or no number
+        leading = leading && c == '0';
+        digits += leading ? 0 : 1;
+    }
+    double value = 0;
+    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (digits <= DOUBLE_DIGITS || failure != std::errc() || end != text.data() + text.size())
+        return std::string(cell);
+    char shortest[32];
+    auto written = std::to_chars(shortest, shortest + sizeof shortest, value);
+    if (std::string_view(shortest, static_cast<size_t>(written.ptr - shortest)) != text)
+        return std::string(cell);
+    char rounded[32];
+    std::snprintf(rounded, sizeof rounded, "%.*g", DOUBLE_DIGITS, value);
+    if (std::string_view(rounded).find('e') != std::string_view::npos)
+        return std::string(cell);
+    return std::string(cell.substr(0, first)) + rounded + std::string(cell.substr(last + 1));
 }

@@ -24,3 +24,10 @@ ReportRow split_titles(std::string_view line);
 // The decimal number a cell holds (an exponent allowed), blanks around it
 // allowed; none for any other text.
 std::optional<double> cell_number(std::string_view cell);
+// A cell as it prints. A fraction written with more significant digits
+// than the 15 a double holds, as the double's own shortest text (a session
+// gives a sum of decimal amounts as 31897.720000000005), prints at 15
+// (31897.72); any other text prints as it is: an exact decimal that no
+// double writes, a whole number, a number with an exponent. Only the print
+// rounds: the cell is not changed.
+std::string printed_cell(std::string_view cell);

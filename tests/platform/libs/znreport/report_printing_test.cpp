@@ -348,6 +348,38 @@ TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
     }
 }
 
+// A session gives a real as the shortest text that reads back as it, so a
+// sum of decimal amounts may come as 31897.720000000005: such a fraction
+// prints at the 15 digits a double holds, and its sum with them. A text
+// that no double writes (an exact decimal of a numeric column) and a whole
+// number print as they come.
+TEST_F(ReportPrinting, ARealWrittenWithMoreDigitsThanItHoldsPrintsAtFifteen)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        std::vector<std::string> printed; // the two cells, then the sum
+    };
+    const Case cases[] = {
+        {"31897.720000000005", "0.30000000000000004", {"31897.72", "0.3", "31898.02"}},
+        {"-0.30000000000000004", "1.5", {"-0.3", "1.5", "1.2"}},
+        {"123456789012.345678", "12345678901234567", {"123456789012.345678", "12345678901234567", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::vector<PdfWord> words = printed_words(
+            std::string("a;") + c.first + "\r\nb;" + c.second + "\r\n",
+            {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Code\" FONT 1 LEFT WIDTH 8 ", "\t2 \"Much\" FONT 1 LEFT WIDTH 40 ",
+             "COMPUTES", "\tBREAK ON 0 FONT 1", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 2"});
+        EXPECT_FALSE(word_in(words, c.printed[0]).text.empty()) << c.printed[0];
+        EXPECT_FALSE(word_in(words, c.printed[1]).text.empty()) << c.printed[1];
+        if (!c.printed[2].empty()) {
+            EXPECT_EQ(words_after_total(words), std::vector<std::string>{c.printed[2]});
+        }
+        std::filesystem::remove(job_file());
+    }
+}
+
 // A text too wide for its column is cut at its end, whatever its
 // alignment; a number too wide prints as marks, never as the digits that
 // happen to fit (a cut 1234567.5 would read 34567.5).
