@@ -60,6 +60,8 @@ int16_t api_sqlconnect2(HWND form, int16_t number) noexcept
 
 int16_t api_sql_get_text(HWND form, int16_t session, char* buffer) noexcept
 {
+    if (!buffer)
+        return 0;
     buffer[0] = '\0';
     return result16(session_get_text(form, session, buffer));
 }

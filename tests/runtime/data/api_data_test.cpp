@@ -212,6 +212,7 @@ TEST_F(ApiData, RepliesComeBackAsTheFunctionsResults)
     std::strcpy(buffer, "old text");
     EXPECT_EQ(api_sql_get_text(form, 5, buffer), 0);
     EXPECT_STREQ(buffer, "") << "the buffer is emptied first";
+    EXPECT_EQ(api_sql_get_text(form, 3, nullptr), 0) << "no buffer: nothing is asked";
 }
 
 TEST_F(ApiData, SessionCommandsPutTheSessionDigitBeforeTheFirstText)
