@@ -375,6 +375,20 @@ TEST_F(DataDictionary, EnterInTheLogonAndTheFormIsTheirOkAndEscTheirCancel)
     EXPECT_EQ(driver.form("ddform"), 0);
     EXPECT_EQ(query(FORMS), rows_text({{"1", "staff"}}));
     EXPECT_EQ(designer().is_dirty, 0);
+
+    // The storage options: Esc keeps the mode (files), Enter takes the one
+    // checked.
+    ASSERT_EQ(designer().storage.file, 1);
+    command(driver, "IDM_STORAGE");
+    driver.click("foption", "ID_FOPTION_BOTH").key(VK_ESCAPE).run();
+    EXPECT_EQ(driver.form("foption"), 0);
+    EXPECT_EQ(designer().storage.both, 0);
+    command(driver, "IDM_STORAGE");
+    driver.click("foption", "ID_FOPTION_BOTH");
+    driver.type("foption", "ID_FOPTION_S_DATABASE", texts.database);
+    driver.type("foption", "ID_FOPTION_DD_DATABASE", texts.database).key(VK_RETURN).run();
+    EXPECT_EQ(driver.form("foption"), 0);
+    EXPECT_EQ(designer().storage.both, 1);
 }
 
 int session_windows()
