@@ -163,6 +163,12 @@ bool end_session_if_runtime_gone(HWND frame)
     return was_in_script;
 }
 
+void post_if_runtime_gone(HWND frame)
+{
+    if (is_runtime_gone())
+        PostMessage(frame, runtime_gone_message, 0, 0);
+}
+
 int launch_program(const char* path, const char* arguments, int show)
 {
     std::string command = path ? path : "";

@@ -79,3 +79,7 @@ bool is_runtime_gone();
 // more. A runtime that vanished while it held a script never told that the
 // script ended: the user is told so, and the result is true.
 bool end_session_if_runtime_gone(HWND frame);
+// Posted to the frame when it or the watch window becomes active while the
+// runtime is gone: the user back from the runtime is told at once.
+inline constexpr UINT runtime_gone_message = WM_USER + 251;
+void post_if_runtime_gone(HWND frame);

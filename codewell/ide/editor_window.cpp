@@ -70,8 +70,10 @@ void on_size(int width, int height)
 // box or program that is getting it.
 void on_activate(HWND hwnd, bool is_active)
 {
-    if (is_active)
+    if (is_active) {
         SetFocus(g_editor.source);
+        post_if_runtime_gone(hwnd);
+    }
     check_file_changed(hwnd);
 }
 
@@ -218,6 +220,7 @@ LRESULT CALLBACK CODEWELLWNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
     case WM_SIZE: on_size(LOWORD(lparam), HIWORD(lparam)); return 0;
     case WM_ACTIVATE: on_activate(hwnd, wparam != WA_INACTIVE); return 0;
     case file_changed_message: ask_reload_changed_file(hwnd, static_cast<DWORD>(lparam)); return 0;
+    case runtime_gone_message: end_session_if_runtime_gone(hwnd); return 0;
     case WM_CLOSE: close_frame(hwnd); return 0;
     case WM_QUERYENDSESSION: return confirm_discard_changes(hwnd) ? 1 : 0;
     case WM_WININICHANGE: apply_fixed_font_setting(); apply_tab_stops_setting(); return 0;

@@ -170,6 +170,10 @@ LRESULT CALLBACK WATCHWNDPROC(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
     case WM_SIZE: on_size(LOWORD(lparam), HIWORD(lparam)); return 0;
     case WM_PAINT: on_paint(hwnd); return 0;
     case watch_refresh_message: refresh_watch_window(); return 0;
+    case WM_ACTIVATE:
+        if (wparam != WA_INACTIVE)
+            post_if_runtime_gone(g_editor.frame);
+        break;
     case WM_DESTROY: on_destroy(); return 0;
     }
     return DefWindowProc(hwnd, message, wparam, lparam);

@@ -171,7 +171,14 @@ TEST_F(WatchSession, RuntimeGoneEndsTheSessionAndItsWatches)
 
     debug_command(IDM_TRACE_STEP);
     ASSERT_TRUE(wait_stop(18)) << "a new session, on a new runtime";
+
+    // Gone again, the user who comes back to the watch window is told at
+    // once, without a command.
+    add_watches({"total"});
+    ASSERT_TRUE(wait_watch_line("total = 0")) << watch_lines();
+    kill_runtime(g_editor.debug.runtime_instance);
     answer({IDOK});
-    debug_command(IDM_GO);
-    ASSERT_TRUE(wait_script_end());
+    SendMessage(watch_window(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(wait_until([] { return !g_editor.debug.is_debugging && !watch_window(); }));
+    EXPECT_EQ(box_texts().size(), boxes + 2);
 }
