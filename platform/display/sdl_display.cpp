@@ -47,6 +47,9 @@
 // window is told to close. A window that refuses gets a new host window as
 // it is drawn next. A window that the user cannot close (one without a
 // system menu, an open menu's) and an icon's title get one at once.
+//
+// When the connection to the X server breaks, the session of the program
+// ends as at a logout; a program that refuses goes on with no screen.
 #include "display/sdl_display.h"
 
 #include <SDL.h>
@@ -235,11 +238,19 @@ public:
 
     // On X, events come only to the program's host windows, through the
     // connection they were made on: none can come before the first.
-    bool has_host_events() const override { return !m_has_x_events || m_x_descriptor >= 0; }
-    int host_event_descriptor() const override { return m_x_descriptor; }
+    bool has_host_events() const override
+    {
+        if (m_is_connection_lost_told)
+            return false;
+        return !m_has_x_events || m_x_descriptor >= 0 || is_x_connection_lost();
+    }
+    // A broken connection's descriptor would stay readable.
+    int host_event_descriptor() const override { return is_x_connection_lost() ? -1 : m_x_descriptor; }
 
     bool pump_host_events(int timeout_ms) override
     {
+        if (is_x_connection_lost())
+            return tell_connection_lost();
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, timeout_ms))
             return false;
@@ -248,10 +259,22 @@ public:
         while (SDL_PollEvent(&e));
         for (::Window x_window : take_x_windows_gone())
             lose_host_window(x_window);
+        if (is_x_connection_lost())
+            tell_connection_lost();
         return true;
     }
 
 private:
+    // Once: true then, false after.
+    bool tell_connection_lost()
+    {
+        if (m_is_connection_lost_told)
+            return false;
+        m_is_connection_lost_told = true;
+        end_session_at_host_request();
+        return true;
+    }
+
     // The host window of `key` in `windows`, made at `screen_rect`, or moved
     // and sized there and shown; nullptr when the host makes none.
     HostWindow* place_host_window(std::map<HWND, HostWindow>& windows, HWND key, const Rect& screen_rect,
@@ -427,6 +450,7 @@ private:
         if (m_x_descriptor >= 0 || !x_window_of(window, &display, &x_window))
             return;
         m_x_descriptor = ConnectionNumber(display);
+        outlive_x_connection(display);
         drop_input_extension_events(display, DefaultRootWindow(display));
     }
 
@@ -631,6 +655,8 @@ private:
     std::map<HWND, HostWindow> m_titles;
     // Windows whose host window another client destroyed, told to close.
     std::set<HWND> m_lost;
+    // The session's end was asked for once the X connection broke.
+    bool m_is_connection_lost_told = false;
     SDL_Cursor* m_cursor = nullptr;
     // The X events come as SDL_SYSWMEVENT and give the mouse's places.
     bool m_has_x_events;

@@ -12,6 +12,7 @@ std::set<::Window> s_forgotten;
 std::vector<::Window> s_gone;
 // The errors told already: request, minor request and error code.
 std::set<std::tuple<int, int, int>> s_told;
+bool s_is_connection_lost = false;
 
 bool is_missing_resource(int error_code) { return error_code == BadWindow || error_code == BadDrawable; }
 
@@ -37,9 +38,29 @@ int on_x_error(Display* display, XErrorEvent* error)
     return 0;
 }
 
+// Xlib's own handler would end the program; once this one returns, Xlib
+// calls the exit handler below, which ends nothing.
+int on_x_connection_broken(Display* display)
+{
+    if (!s_is_connection_lost)
+        std::fprintf(stderr, "X connection to %s broken: the session ends\n", DisplayString(display));
+    s_is_connection_lost = true;
+    return 0;
+}
+
+void go_on_without_x(Display*, void*) {}
+
 } // namespace
 
-void install_x_error_handler() { XSetErrorHandler(on_x_error); }
+void install_x_error_handler()
+{
+    XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_x_connection_broken);
+}
+
+void outlive_x_connection(Display* display) { XSetIOErrorExitHandler(display, go_on_without_x, nullptr); }
+
+bool is_x_connection_lost() { return s_is_connection_lost; }
 
 void watch_x_window(::Window window)
 {

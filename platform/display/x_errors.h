@@ -5,6 +5,10 @@
 // Such an error on a host window tells that the window is gone; the
 // program goes on. Any other error is a fault of the layer's, told once on
 // standard error with its request, and the program goes on as well.
+//
+// A connection that breaks (the server ended) does not end the program at
+// once either: Xlib drops every request after it, and the display ends the
+// program's session as a logout would.
 #pragma once
 
 #include <vector>
@@ -14,8 +18,13 @@
 
 namespace platform {
 
-// Takes over from the host library's handler; once the connection is open.
+// Takes over from the host library's handlers; once the connection is open.
 void install_x_error_handler();
+
+// Keeps the program running when that connection breaks; then
+// is_x_connection_lost() tells it.
+void outlive_x_connection(Display* display);
+bool is_x_connection_lost();
 
 // The host windows to watch: an error on one of them while it is watched
 // tells that it is gone. A window that is forgotten (the program destroyed

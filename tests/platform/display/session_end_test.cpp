@@ -115,5 +115,25 @@ TEST_P(SessionEnd, AProgramTooBusyToReadTheSignalEndsAtTheNext)
     EXPECT_EQ(peer.wait_exit(promptly), -1) << "the second ends it by the signal";
 }
 
+// An X server that ends (its user logs out, or it dies) ends the session of
+// the programs on it: their windows are asked and told, and their loops end.
+TEST(XServerEnd, TheProgramsSessionEndsAsAtALogout)
+{
+    std::optional<VirtualScreen> screen(std::in_place);
+    if (screen->display().empty())
+        GTEST_SKIP() << "no X server can be started here";
+    int errors = -1;
+    SessionPeer peer(screen->environment(), "agree", &errors);
+    ASSERT_TRUE(peer.is_started());
+    ASSERT_EQ(peer.next_line(), "ready sdl2");
+    screen.reset();
+    EXPECT_EQ(peer.next_line(promptly), "query");
+    EXPECT_EQ(peer.next_line(promptly), "end 1");
+    EXPECT_EQ(peer.next_line(promptly), "quit");
+    EXPECT_EQ(peer.wait_exit(promptly), 0);
+    EXPECT_NE(testing_support::read_all_and_close(errors).find("broken"), std::string::npos) << "and says why";
+    EXPECT_EQ(desktop_leftovers(), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, SessionEnd, testing::Values("headless", "sdl2"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
