@@ -32,16 +32,19 @@ int written_decimals(std::string_view cell)
 // An aggregate as its cells are written: with their most decimals, so that
 // a maximum reads as its cell and a sum of thousandths keeps them. Cells of
 // whole numbers give a whole number, or two decimals for a fraction (an
-// average).
+// average). A whole number past the 17 digits a double shows takes the
+// exponent form, as cells of that size are written.
 std::string format_number(double value, int decimals)
 {
     char text[64];
     if (decimals > 0)
         std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    else if (value == std::floor(value) && std::fabs(value) < 1e15)
+    else if (value != std::floor(value))
+        std::snprintf(text, sizeof text, "%.2f", value);
+    else if (std::fabs(value) < 1e17)
         std::snprintf(text, sizeof text, "%.0f", value);
     else
-        std::snprintf(text, sizeof text, "%.2f", value);
+        std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
 

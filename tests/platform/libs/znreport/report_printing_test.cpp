@@ -323,7 +323,8 @@ TEST_F(ReportPrinting, AggregatesReadDecimalNumbersOnly)
 
 // An aggregate prints with as many decimals as the most its cells have:
 // a maximum is one of the cells as written, and a sum of thousandths is not
-// rounded to hundredths. Cells of whole numbers keep whole totals.
+// rounded to hundredths. Cells of whole numbers keep whole totals, of any
+// size.
 TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
 {
     struct Case {
@@ -335,12 +336,15 @@ TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
         {"0.125", "2.250", {"2.375", "2.250", "0.125", "1.188"}},
         {"5000.00", "2450.00", {"7450.00", "5000.00", "2450.00", "3725.00"}},
         {"2", "5", {"7", "5", "2", "3.50"}},
+        {"3000000000000000", "1000000000000000",
+         {"4000000000000000", "3000000000000000", "1000000000000000", "2000000000000000"}},
+        {"1.0e+20", "2", {"1e+20", "1e+20", "2", "5e+19"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         std::vector<PdfWord> words = printed_words(
             std::string("a;") + c.first + "\r\nb;" + c.second + "\r\n",
-            {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Code\" FONT 1 LEFT WIDTH 8 ", "\t2 \"Much\" FONT 1 LEFT WIDTH 40 ",
+            {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Code\" FONT 1 LEFT WIDTH 8 ", "\t2 \"Much\" FONT 1 LEFT WIDTH 72 ",
              "COMPUTES", "\tBREAK ON 0 FONT 1", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 2", "\t\tMAX ON 2",
              "\t\tMIN ON 2", "\t\tAVG ON 2"});
         EXPECT_EQ(words_after_total(words), c.sum_maximum_minimum_average);
