@@ -44,6 +44,21 @@ bool run_one_message()
     return true;
 }
 
+// Sleeps until a message waits or the time is up: a timer of the task
+// wakes the wait at the delay's end. It is set afresh for each wait, as the
+// timers' clock is not the tick count. Without a free timer the delay polls.
+void sleep_until_message(UINT milliseconds)
+{
+    MSG msg;
+    if (PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE))
+        return;
+    UINT timer = SetTimer(0, 0, milliseconds, nullptr);
+    if (!timer)
+        return;
+    WaitMessage();
+    KillTimer(0, timer);
+}
+
 constexpr size_t entry_limit = 255;
 
 bool same_name(const char* a, size_t a_length, const char* b)
@@ -75,8 +90,9 @@ void delay(HWND, DWORD milliseconds)
     delay_running = true;
     DWORD end = GetTickCount() + milliseconds;
     // The difference keeps the comparison right across the tick count's wrap.
-    while (run_one_message() && static_cast<int32_t>(GetTickCount() - end) < 0) {
-    }
+    int32_t left;
+    while (run_one_message() && (left = static_cast<int32_t>(end - GetTickCount())) > 0)
+        sleep_until_message(static_cast<UINT>(left));
     delay_running = false;
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -197,6 +198,39 @@ TEST(ScriptDelay, QuitEndsTheDelayAndStaysPosted)
     MSG msg;
     EXPECT_EQ(GetMessage(&msg, 0, 0, 0), 0);
     EXPECT_EQ(msg.wParam, 7u);
+}
+
+DWORD timer_fired_at = 0;
+
+void CALLBACK note_timer(HWND, UINT, UINT, DWORD) noexcept
+{
+    if (!timer_fired_at)
+        timer_fired_at = GetTickCount();
+}
+
+double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The delay sleeps between messages: it takes little of the processor, yet
+// a timer that comes due during it still runs on time.
+TEST(ScriptDelay, WaitsForMessagesWithoutSpinning)
+{
+    HWND window = make_window();
+    timer_fired_at = 0;
+    DWORD start = GetTickCount();
+    ASSERT_NE(SetTimer(window, 3, 100, note_timer), 0u);
+    double busy = thread_seconds();
+    delay(window, 400);
+    busy = thread_seconds() - busy;
+    KillTimer(window, 3);
+    EXPECT_GE(GetTickCount() - start, 400u);
+    EXPECT_LT(busy, 0.2) << "seconds of processor time in a 0.4 s delay";
+    ASSERT_NE(timer_fired_at, 0u) << "the window's timer ran during the delay";
+    EXPECT_LT(timer_fired_at - start, 300u);
 }
 
 TEST(ScriptEnvironment, ByNameInAnyCaseAndTheJoinedNames)
