@@ -535,6 +535,20 @@ TEST_F(HostPointerTest, AnOpenMenuWhoseHostWindowIsDestroyedComesBack)
     EXPECT_EQ(m_peer->next_line(key_patience), "key 75");
 }
 
+// The title under a minimized window's icon comes back at once as well.
+TEST_F(HostPointerTest, AnIconsTitleWhoseHostWindowIsDestroyedComesBack)
+{
+    m_pointer->tap_key("N");
+    ASSERT_EQ(m_peer->next_line(), "key 78");
+    ASSERT_EQ(m_pointer->wait_for_window_count(2), 2u) << "the icon and its title";
+    std::optional<Window> title = m_pointer->wait_for_window_besides(m_window);
+    ASSERT_TRUE(title.has_value());
+    m_pointer->destroy_window(*title);
+    std::optional<Window> again = m_pointer->wait_for_window_besides(m_window);
+    ASSERT_TRUE(again.has_value()) << "the title is on the screen again";
+    EXPECT_NE(*again, *title);
+}
+
 // A window that its program retitles shows the new title on the host, in
 // the host's UTF-8.
 TEST_F(HostPointerTest, ARetitledWindowShowsItsNewTitleOnTheHost)
