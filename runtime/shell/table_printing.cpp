@@ -275,8 +275,12 @@ void print_table(HDC hdc, const RECT& rect, const FormObject& object)
     if (face.has_caption)
         print_caption(hdc, make_rect(rect.left, rect.top, rect.right, face.content.top), object);
 
-    int old_mode = SetBkMode(hdc, OPAQUE);
-    COLORREF old_colour = SetTextColor(hdc, color_index_to_rgb(static_cast<int16_t>(style->default_text_color)));
+    // The last row shown may run past the frame: what it prints there is
+    // cut at the frame, as the screen cuts it at the control's edge.
+    int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, rect.left, rect.top, rect.right, rect.bottom);
+    SetBkMode(hdc, OPAQUE);
+    SetTextColor(hdc, color_index_to_rgb(static_cast<int16_t>(style->default_text_color)));
     {
         SelectedFont header(hdc, stock_face_font(face.row_height - HEADER_FONT_GAP_TWIPS));
         print_headers(hdc, face);
@@ -285,6 +289,5 @@ void print_table(HDC hdc, const RECT& rect, const FormObject& object)
     print_cells(hdc, face, rows, CellPass::Texts);
     if (band_takes_graphics && pictures_seen)
         print_cells(hdc, face, rows, CellPass::Pictures);
-    SetTextColor(hdc, old_colour);
-    SetBkMode(hdc, old_mode);
+    RestoreDC(hdc, saved);
 }

@@ -220,6 +220,24 @@ TEST_F(ControlPrinting, TableCellsPrintAlignedWithHeadingRowsAndPictures)
     EXPECT_TRUE(is_red(image.pixel(page(110), page(85)))) << "the picture cell";
 }
 
+// A row that the table's frame cuts prints only what lies inside the
+// frame: its text, row number and grid never reach below the table.
+TEST_F(ControlPrinting, ARowCutByTheFramePrintsNothingBelowIt)
+{
+    std::vector<BYTE> style = table_style();
+    reinterpret_cast<TableStyle*>(style.data())->row_height = 40;
+    // The titles and the first row take 2 x 40 points (106.7 pixels): the
+    // second row starts 8 pixels above the frame's end, its text below it.
+    add(ObjectKind::Table, rect_of(20, 20, 320, 135), style.data(), style.size(), text_block("12\tWord\r\n34\tCut\r\n"));
+    EXPECT_EQ(print(), 0);
+    PageImage image = printed_page();
+    int inked = 0;
+    for (int y = page(137); y < page(190); ++y)
+        for (int x = page(20); x < page(320); ++x)
+            inked += image.is_paper(x, y) ? 0 : 1;
+    EXPECT_EQ(inked, 0) << "page pixels inked below the table";
+}
+
 TEST_F(ControlPrinting, HeadingRowsOfABoldTablePrintBoldItalic)
 {
     std::vector<BYTE> style = table_style(FW_BOLD);
