@@ -1,11 +1,13 @@
 // The result window "sqlresu": at its open it runs the request that the
 // window opening it saved in "request.txt" into its grid "resultable", or
-// closes when the session refuses it. A request that creates a view shows
+// closes when the session refuses it, saying why as the builder's other
+// refusals do. A request that creates a view shows
 // the view's rows, and the main menu's catalog is read again so that the
 // view is listed. Its Print buttons print the rows with a report
 // description.
 #include "builder_handlers.h"
 
+#include "builder_utilities.h"
 #include "catalog_lists.h"
 #include "object_text.h"
 #include "result_printing.h"
@@ -59,6 +61,9 @@ void run_saved_request(HWND window)
     }
     api_sqlrequest(window, RESULTS, REQUEST);
     if (api_sql_first_session_msg6(window, 0) != 0) {
+        // A request file gone leaves no statement that the session refused.
+        if (object_text(window, REQUEST).find_first_not_of(" \t\r\n") != std::string::npos)
+            tell_refused_statement(window);
         api_close(window);
         return;
     }

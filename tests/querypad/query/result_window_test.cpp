@@ -109,17 +109,23 @@ TEST(CreatedViewName, IsTheNameAfterCreateViewUpToABlankOrParenthesisOutsideQuot
     }
 }
 
+// A refused request closes the window with a box in the session's words;
+// a request file gone closes it without one.
 TEST_P(ResultWindow, ARefusedOrMissingRequestClosesTheWindow)
 {
     size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
     EXPECT_EQ(open_result("select nosuch from emp"), 0);
     EXPECT_EQ(text_of(query, "titre1"), "customer") << "the query window stays as it was";
-    for (size_t box = boxes; box < platform::shown_message_boxes().size(); ++box)
-        ADD_FAILURE() << "a message box: " << platform::shown_message_boxes()[box].text;
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1) << "the refusal is told once";
+    EXPECT_EQ(platform::shown_message_boxes().back().caption, "!?!");
+    EXPECT_NE(platform::shown_message_boxes().back().text.find("nosuch"), std::string::npos)
+        << platform::shown_message_boxes().back().text;
 
     std::remove(driver.directory().file("request.txt").c_str());
     api_popup(query, 253, "sqlresu");
     driver.run();
+    EXPECT_EQ(platform::shown_message_boxes().size(), boxes + 1) << "no box for a request file gone";
     EXPECT_EQ(driver.form("sqlresu"), 0);
 }
 
