@@ -221,16 +221,19 @@ TEST(ScriptDelay, WaitsForMessagesWithoutSpinning)
 {
     HWND window = make_window();
     timer_fired_at = 0;
+    // The margins are wide, so that a busy machine that is slow to wake the
+    // test cannot fail it: a delay that spins takes the whole second, and a
+    // wait that a timer does not end runs it at the delay's end.
     DWORD start = GetTickCount();
     ASSERT_NE(SetTimer(window, 3, 100, note_timer), 0u);
     double busy = thread_seconds();
-    delay(window, 400);
+    delay(window, 1000);
     busy = thread_seconds() - busy;
     KillTimer(window, 3);
-    EXPECT_GE(GetTickCount() - start, 400u);
-    EXPECT_LT(busy, 0.2) << "seconds of processor time in a 0.4 s delay";
+    EXPECT_GE(GetTickCount() - start, 1000u);
+    EXPECT_LT(busy, 0.3) << "seconds of processor time in a 1 s delay";
     ASSERT_NE(timer_fired_at, 0u) << "the window's timer ran during the delay";
-    EXPECT_LT(timer_fired_at - start, 300u);
+    EXPECT_LT(timer_fired_at - start, 700u);
 }
 
 TEST(ScriptEnvironment, ByNameInAnyCaseAndTheJoinedNames)
