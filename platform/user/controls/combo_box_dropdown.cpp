@@ -4,7 +4,8 @@
 // below. F4 and Alt+Down open and close the list; while it is open the arrow keys
 // mark items in it, Enter takes the marked item and Escape closes it
 // unchanged. While it is closed the arrow keys, Page Up/Down, Home, End and
-// characters pick items directly, as in the list.
+// characters pick items directly, as in the list; without a selection the
+// arrow and page keys pick the first item.
 #include <algorithm>
 
 #include "user/controls/combo_box.h"
@@ -159,7 +160,9 @@ bool combo_key(ComboBoxState& s, UINT message, WPARAM key)
     case VK_DOWN:
     case VK_PRIOR:
     case VK_NEXT:
-        SendMessage(s.list, WM_KEYDOWN, key, 0);
+        // Without a selection the list's caret may still stand where typing
+        // or a list closed with Escape left it: the keys start at the top.
+        SendMessage(s.list, WM_KEYDOWN, combo_selection(s) < 0 ? VK_HOME : key, 0);
         return true;
     case VK_HOME:
     case VK_END:

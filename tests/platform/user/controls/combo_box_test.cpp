@@ -191,6 +191,38 @@ TEST_F(ComboBox, KeysOfADropDownList)
     EXPECT_EQ(codes_from(c), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
 }
 
+// Without a selection the arrows start at the first item: whatever the list
+// marked before, by typing or in a list that Escape closed, is no place to
+// go on from.
+TEST_F(ComboBox, ArrowsWithoutASelectionStartAtTheFirstItem)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        const char* typed; // while dropped; Escape closes then
+        BYTE key;
+    };
+    for (const Case& k : {Case{"a fresh list", CBS_DROPDOWNLIST, nullptr, VK_DOWN},
+                          Case{"a list left with Escape", CBS_DROPDOWNLIST, "c", VK_DOWN},
+                          Case{"Up after Escape", CBS_DROPDOWNLIST, "b", VK_UP},
+                          Case{"an edit whose text matches no item", CBS_DROPDOWN, "chx", VK_DOWN}}) {
+        SCOPED_TRACE(k.name);
+        HWND c = combo(k.style);
+        SetFocus(c);
+        if (k.typed) {
+            key(VK_F4);
+            type(k.typed);
+            key(VK_ESCAPE);
+            ASSERT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+            ASSERT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), CB_ERR);
+        }
+        key(k.key);
+        EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(text_of(c), "Pear");
+        DestroyWindow(c);
+    }
+}
+
 TEST_F(ComboBox, TypingInTheEdit)
 {
     HWND c = combo(CBS_DROPDOWN | CBS_SORT);
