@@ -370,7 +370,7 @@ LRESULT dispatch(ComboBoxState& s, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_GETTEXT:
         return get_text(s, static_cast<int>(lparam_buffer_room(lparam, wparam)), static_cast<char*>(lparam_to_pointer(lparam)));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(field_text(s).size());
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | dropped_list_keys(s, wparam);
     case WM_SETFOCUS: return on_set_focus(s);
     case WM_KILLFOCUS: focus_left(s); return 0;
     case WM_COMMAND: return on_command(s, lparam);

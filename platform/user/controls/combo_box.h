@@ -54,6 +54,9 @@ LRESULT combo_mouse_move(ComboBoxState& s, POINT at);
 LRESULT combo_button_up(ComboBoxState& s, POINT at);
 // Keys for the combo box, from itself or its edit; true when handled.
 bool combo_key(ComboBoxState& s, UINT message, WPARAM key);
+// What a dialog leaves to the combo box besides its code: Enter and Escape
+// while the list is dropped, which close the list (DLGC_WANTALLKEYS).
+LRESULT dropped_list_keys(const ComboBoxState& s, WPARAM key);
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 } // namespace platform

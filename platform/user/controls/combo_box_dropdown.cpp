@@ -3,7 +3,8 @@
 // The list drops under the field, or above it when the screen has no room
 // below. F4 and Alt+Down open and close the list; while it is open the arrow keys
 // mark items in it, Enter takes the marked item and Escape closes it
-// unchanged. While it is closed the arrow keys, Page Up/Down, Home, End and
+// unchanged; in a dialog, those two close the list before the dialog hears
+// of them. While it is closed the arrow keys, Page Up/Down, Home, End and
 // characters pick items directly, as in the list; without a selection the
 // arrow and page keys pick the first item.
 #include <algorithm>
@@ -174,6 +175,11 @@ bool combo_key(ComboBoxState& s, UINT message, WPARAM key)
     return false;
 }
 
+LRESULT dropped_list_keys(const ComboBoxState& s, WPARAM key)
+{
+    return s.is_dropped && (key == VK_RETURN || key == VK_ESCAPE) ? DLGC_WANTALLKEYS : 0;
+}
+
 // The inner edit's procedure: the keys that belong to the combo box go to
 // it, everything else to the edit.
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
@@ -186,6 +192,8 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
         return 0;
     if (message == WM_CHAR && s->is_dropped && (wparam == VK_RETURN || wparam == VK_ESCAPE))
         return 0;
+    if (message == WM_GETDLGCODE)
+        return CallWindowProc(s->edit_proc, hwnd, message, wparam, lparam) | dropped_list_keys(*s, wparam);
     return CallWindowProc(s->edit_proc, hwnd, message, wparam, lparam);
 }
 

@@ -110,6 +110,70 @@ TEST(Dialogs, ModalDialogDrivenByKeys)
     }
 }
 
+// What the Picker dialog saw: its commands, and its two combo boxes'
+// selections when it ended, and whether a list was dropped then.
+struct PickerSeen {
+    std::vector<int> commands;
+    std::vector<LRESULT> selections;
+    bool was_dropped = false;
+};
+PickerSeen s_picked;
+
+BOOL CALLBACK picker_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        for (int id : {40, 41}) {
+            for (const char* item : {"One", "Two", "Three"})
+                SendDlgItemMessage(dialog, id, CB_ADDSTRING, 0, pointer_to_lparam(item));
+            SendDlgItemMessage(dialog, id, CB_SETCURSEL, 0, 0);
+        }
+        SetFocus(GetDlgItem(dialog, static_cast<int>(lparam)));
+        return FALSE;
+    case WM_COMMAND:
+        if (HIWORD(lparam) != BN_CLICKED)
+            return FALSE;
+        s_picked.commands.push_back(static_cast<int>(wparam));
+        for (int id : {40, 41}) {
+            s_picked.selections.push_back(SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0));
+            s_picked.was_dropped |= SendDlgItemMessage(dialog, id, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+        }
+        EndDialog(dialog, static_cast<int>(wparam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A dropped combo box takes Enter and Escape for its list: they close the
+// list, and only the next one reaches the dialog.
+TEST(Dialogs, EnterAndEscapeCloseADroppedComboBoxsListFirst)
+{
+    const struct {
+        const char* name;
+        int combo;
+        std::vector<BYTE> keys;
+        int result;
+        std::vector<LRESULT> selections;
+    } cases[] = {
+        {"Escape drops the mark, then cancels", 40, {VK_F4, VK_DOWN, VK_ESCAPE, VK_ESCAPE}, IDCANCEL, {0, 0}},
+        {"Enter takes the mark, then presses OK", 40, {VK_F4, VK_DOWN, VK_RETURN, VK_RETURN}, IDOK, {1, 0}},
+        {"in a combo box with an edit", 41, {VK_F4, VK_DOWN, VK_RETURN, VK_RETURN}, IDOK, {0, 1}},
+        {"a closed list leaves both to the dialog", 40, {VK_DOWN, VK_RETURN}, IDOK, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_picked = {};
+        for (BYTE key : c.keys)
+            press(key);
+        EXPECT_EQ(DialogBoxParam(self(), "Picker", 0, picker_proc, c.combo), c.result);
+        EXPECT_EQ(s_picked.commands, std::vector<int>{c.result});
+        EXPECT_EQ(s_picked.selections, c.selections);
+        EXPECT_FALSE(s_picked.was_dropped);
+        for (MSG left; PeekMessage(&left, 0, 0, 0, PM_REMOVE);) {
+        }
+    }
+}
+
 TEST(Dialogs, ShownInTheWindowsLook)
 {
     s_seen = {};
