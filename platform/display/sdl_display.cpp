@@ -43,10 +43,12 @@
 //
 // Another client of the X server may destroy a host window (display/
 // x_errors.h). The window then goes as if the user had closed it with the
-// host's window manager: the host window is forgotten and the program's
-// window is told to close. A window that refuses gets a new host window as
-// it is drawn next. A window that the user cannot close (one without a
-// system menu, an open menu's) and an icon's title get one at once.
+// host's window manager: the host window is forgotten, the window gets a
+// new one at once and is told to close, so that it stays on the screen
+// while it decides, as it asks the user or refuses; one that closes takes
+// its new host window with it. A window that the user cannot close (one
+// without a system menu, an open menu's) and an icon's title only get
+// their new host window.
 //
 // When the connection to the X server breaks, the session of the program
 // ends as at a logout; a program that refuses goes on with no screen.
@@ -361,16 +363,16 @@ private:
         m_windows.erase(found);
         destroy_host_window(window);
         m_lost.insert(hwnd);
-        if (Window* w = window_of(hwnd); w && !(w->style & WS_SYSMENU)) {
-            show_again(hwnd);
+        show_again(hwnd);
+        Window* w = window_of(hwnd);
+        if (!w || !(w->style & WS_SYSMENU))
             return;
-        }
         if (!is_keyboard_focus_on_host())
             hand_on_keyboard_focus();
         PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 
-    // A lost window that is still shown: it refused to close, or cannot.
+    // A lost window that is still shown gets a new host window.
     void show_again(HWND hwnd)
     {
         Window* w = window_of(hwnd);
@@ -653,7 +655,9 @@ private:
     std::map<HWND, HostWindow> m_windows;
     // The titles under the icons of minimized windows, by the icon's window.
     std::map<HWND, HostWindow> m_titles;
-    // Windows whose host window another client destroyed, told to close.
+    // Windows whose host window another client destroyed and that could
+    // not be shown again at once (not drawn yet): they are as they are
+    // next drawn.
     std::set<HWND> m_lost;
     // The session's end was asked for once the X connection broke.
     bool m_is_connection_lost_told = false;

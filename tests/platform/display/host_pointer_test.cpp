@@ -476,8 +476,8 @@ TEST(HostWindows, AWindowIsMadeOnceOnTheScreen)
 
 // Another client of the X server may destroy a host window of the program:
 // the program lives on, and its window is closed as the user would close
-// it. A window that refuses to close comes back on the screen when it is
-// drawn next. Neither is an error of the program's own to report.
+// it. A window that refuses to close is on the screen again at once, though
+// it draws nothing. Neither is an error of the program's own to report.
 TEST(HostWindows, AHostWindowDestroyedByAnotherClientIsClosedAndTheProgramGoesOn)
 {
     VirtualScreen screen;

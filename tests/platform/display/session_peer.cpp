@@ -93,8 +93,7 @@ LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
         report("close");
         if (s_agrees)
             break;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+        return 0; // drawing nothing: a refusal alone must leave it on the screen
     }
     return DefWindowProc(hwnd, msg, wparam, lparam);
 }
