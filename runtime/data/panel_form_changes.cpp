@@ -10,11 +10,13 @@
 // still names the row it belonged to; a fetched value of a column written
 // without quotes that is no number refuses the update. Reading back, a delete and the
 // request after an insert go by the key values in the objects. An update or
-// a delete that changed no row (its keys matched none) keeps
-// PANEL_NO_ROW_MATCHED, and the row stays on the form as the database holds
-// it. An update that is refused (with a beep) or fails leaves the values
-// typed on its line, and a statement the database refuses says why, so
-// that nothing typed is lost without a word. Binary
+// a delete that changed no row (its keys matched none: another program
+// deleted it, or a key holds a letter the session cannot write back) keeps
+// PANEL_NO_ROW_MATCHED; a delete leaves the row on the form as it was
+// fetched. An update that is refused (with a beep), fails or finds no row
+// leaves the values typed on its line, and a box says why (the session's
+// words, or the row's as another application's change), so that nothing
+// typed is lost without a word. Binary
 // columns, shown as hexadecimal text, are neither inserted nor updated.
 #include "data/panel_commands.h"
 #include "data/session_windows.h"
@@ -88,14 +90,6 @@ bool build_insert_statement(PanelRecord* panel, std::string* text)
     return true;
 }
 
-// Why the session refused its last statement.
-std::string refusal_of(HWND form_window, int session)
-{
-    char text[SESSION_TEXT_BUFFER_SIZE];
-    session_error_text(form_window, session, text);
-    return text;
-}
-
 // The database refused a change: a box says why, as the form has no other
 // way to tell.
 void tell_refusal(HWND form_window, const std::string& text)
@@ -128,7 +122,7 @@ int insert_from_objects(HWND form_window, bool request_new_row)
         return 0;
     int session = panel->query_session;
     if (run_form_statement(form_window, panel->work_table, text, 0) != 0)
-        tell_refusal(form_window, refusal_of(form_window, session));
+        tell_refusal(form_window, session_refusal(form_window, session));
     else if (request_new_row)
         panel_form_request(form_window, false);
     return 1;
@@ -298,13 +292,17 @@ int update_from_objects(HWND form_window)
                                   PANEL_BEFORE_UPDATE) &&
                 (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr) {
                 int session = panel->query_session;
+                int row = panel->top_row + line;
                 if (run_form_statement(form_window, panel->work_table, text, 0) != 0) {
                     if (!refusal)
-                        refusal = refusal_of(form_window, session);
+                        refusal = session_refusal(form_window, session);
                     unsent.push_back(line);
-                } else if ((panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
-                           statement_changed_a_row(form_window, FORM_PANEL_ID, panel->query_session)) {
+                } else if (statement_changed_a_row(form_window, FORM_PANEL_ID, session)) {
                     reread_line(form_window, line);
+                } else {
+                    if (!refusal)
+                        refusal = concurrent_change_text(row, ROW_GONE);
+                    unsent.push_back(line);
                 }
             }
         }

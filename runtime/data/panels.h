@@ -376,6 +376,14 @@ LONG run_request_object(HWND form_window, const PanelRecord& panel, int session,
 // changed a row; when it changed none, the panel keeps PANEL_NO_ROW_MATCHED
 // as its first error.
 bool statement_changed_a_row(HWND form_window, int id, int session);
+// Why the session refused its last statement, in its words.
+std::string session_refusal(HWND form_window, int session);
+// The box text of a row that another application changed (0) or deleted,
+// or that cannot be read again (-1), since it was fetched.
+std::string concurrent_change_text(int row, int result);
+// The concurrency result of a row whose update or delete matched no row:
+// it is gone.
+inline constexpr int ROW_GONE = -1;
 
 // Whether a value reads as true for a check button, a bit or a logical
 // column: its first character is one of " 1YTyt" (an empty value is false).

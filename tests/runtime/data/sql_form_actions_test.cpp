@@ -253,7 +253,7 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateKeepsTheCenturyOfADateBoxLeftAlone)
 
 // A key with a letter that Windows-1252 lacks reaches the form as "?", so
 // the statements it keys match no row: the update and the delete say so,
-// and the row stays on the form as the database holds it.
+// the update keeping the typing, and the row stays on the form.
 TEST_P(SqlFormActionsOnEachEngine, AnUpdateOrDeleteWhoseKeyMatchesNoRowKeepsTheRowAndSaysSo)
 {
     tool("CREATE TABLE towns(code VARCHAR(10) PRIMARY KEY, name VARCHAR(20));"
@@ -266,12 +266,30 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateOrDeleteWhoseKeyMatchesNoRowKeepsTheR
     set_value("name", "changed");
     run(ActionCode::FormUpdate);
     EXPECT_EQ(panel_last_error(handle()), PANEL_NO_ROW_MATCHED);
-    EXPECT_EQ(value("name"), "Lodz");
+    EXPECT_EQ(value("name"), "changed");
     run(ActionCode::FormDelete);
     EXPECT_EQ(panel_last_error(handle()), PANEL_NO_ROW_MATCHED);
     EXPECT_EQ(panel()->row_count, 1);
     EXPECT_EQ(value("code"), "?od");
     EXPECT_EQ(tool("SELECT name FROM towns;"), "Lodz\r\n");
+}
+
+// Another program deleted the row shown: the update matches none, so the
+// typing stays to be sent again (as a new row, say) and a box says why.
+TEST_P(SqlFormActionsOnEachEngine, AnUpdateOfARowAnotherProgramDeletedKeepsTheTypingAndSaysSo)
+{
+    open_people();
+    run(ActionCode::FormRequest);
+    ASSERT_EQ(shown(), "1 Ann 5");
+    tool("DELETE FROM people WHERE id = 1;");
+    set_value("name", "Annie");
+    size_t boxes = platform::shown_message_boxes().size();
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_NO_ROW_MATCHED);
+    EXPECT_EQ(shown(), "1 Annie 5");
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_EQ(platform::shown_message_boxes().back().text, "Row 1 Modified By Concurrent application\nError: -1");
+    EXPECT_EQ(rows(), "2\tBen\t7\r\n3\tCat\t9\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqlFormActionsOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
