@@ -6,12 +6,17 @@
 // updated one, is read back after its statement. Mode 3 undoes every entry and sends no
 // change. A panel with option 2 applies only when PanelApply asks, and
 // reverts otherwise.
+//
+// The user sees an undone change go, also when the apply is the panel's
+// own (a new page, a row left): a value refused beeps, a row changed or
+// gone meanwhile has its box, and the apply's first statement that the
+// database refused is told once, in the session's words.
 #include "data/panels.h"
 
 #include "controls/controls.h"
 #include "shell/shell.h"
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,7 +140,7 @@ int check_concurrent_change(HWND form_window, int id, const std::vector<std::str
         return -1;
     set_object_text(form_window, panel->request_object, kept);
     if (!found)
-        return -1;
+        return ROW_GONE;
     int work = object_index_of(form_window, panel->work_table);
     for (int c = 0; c < panel->table_column_count; ++c) {
         if (table_cell_text(form_window, work, 1, c + 1) != saved[static_cast<size_t>(panel->key_column_count + c)])
@@ -163,8 +168,16 @@ bool build_statement(HWND form_window, PanelRecord* panel, ChangeKind kind, int 
     return false;
 }
 
-// Applies entry n: false when it failed.
-bool apply_entry(HWND form_window, int id, int n, int mode)
+// Tells the user of a row that another application changed or deleted.
+void tell_concurrent_change(int row, int result)
+{
+    MessageBeep(0);
+    MessageBox(0, concurrent_change_text(row, result).c_str(), nullptr, MB_OK | MB_TASKMODAL);
+}
+
+// Applies entry n: false when it failed. A statement the database refused
+// leaves its words in `refusal` when it holds none.
+bool apply_entry(HWND form_window, int id, int n, int mode, std::string* refusal)
 {
     PanelRecord* panel = find_panel(form_window, id);
     PendingChange entry = *pending_change(panel, n);
@@ -177,6 +190,7 @@ bool apply_entry(HWND form_window, int id, int n, int mode)
     std::vector<std::string> saved = saved_values(panel, n);
     std::string statement;
     if (!build_statement(form_window, panel, kind, row, saved, &statement)) {
+        MessageBeep(0);
         keep_first_error(form_window, id, PANEL_VALUE_NOT_A_NUMBER);
         undo(form_window, id, kind, row, saved);
         return false;
@@ -207,20 +221,19 @@ bool apply_entry(HWND form_window, int id, int n, int mode)
     if (kind == ChangeKind::Update && (panel->options & PANEL_CHECK_CONCURRENT))
         unchanged = check_concurrent_change(form_window, id, saved);
     if (unchanged <= 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "Row %u Modified By Concurrent application\nError: %d",
-                      static_cast<unsigned>(row), unchanged);
-        MessageBeep(0);
-        MessageBox(0, text, nullptr, MB_OK | MB_TASKMODAL);
+        tell_concurrent_change(row, unchanged);
         undo(form_window, id, kind, row, saved);
         // The update was refused: the apply must not report success.
         applied = false;
     } else if (LONG error = run_on_update_session(form_window, id, statement); error != 0) {
         keep_first_error(form_window, id, error);
+        if (refusal->empty() && (panel = find_panel(form_window, id)) != nullptr)
+            *refusal = session_refusal(form_window, panel->update_session);
         undo(form_window, id, kind, row, saved);
         applied = false;
     } else if (kind != ChangeKind::Insert && (panel = find_panel(form_window, id)) != nullptr &&
                !statement_changed_a_row(form_window, id, panel->update_session)) {
+        tell_concurrent_change(row, ROW_GONE);
         undo(form_window, id, kind, row, saved);
         applied = false;
     } else if (kind == ChangeKind::Insert && read_by_keys(form_window, id, saved)) {
@@ -299,10 +312,15 @@ int apply_panel_changes(HWND form_window, int id, int mode, int take_values_firs
     ApplyingGuard guard;
     TabDataSeparator separator;
     bool failed = false;
+    std::string refusal;
     for (int n = 1; (panel = find_panel(form_window, id)) != nullptr && n <= pending_count(panel); ++n)
-        failed = !apply_entry(form_window, id, n, mode) || failed;
+        failed = !apply_entry(form_window, id, n, mode, &refusal) || failed;
     if (panel)
         free_pending_changes(panel);
+    if (!refusal.empty()) {
+        MessageBeep(0);
+        MessageBox(0, refusal.c_str(), nullptr, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    }
     return failed ? 0 : 1;
 }
 

@@ -8,6 +8,9 @@
 #include "runtime/script/run_fixture.h"
 #include "user/message_box_answers.h"
 
+#include <algorithm>
+#include <cctype>
+
 using panel_test::form_of;
 using panel_test::lines_of;
 using znlsql_tests::Engine;
@@ -269,6 +272,42 @@ TEST_P(PanelChangesOnEachEngine, ARowUpdatedBeforeIsNoConcurrentChange)
     EXPECT_EQ(platform::shown_message_boxes().size(), shown);
     EXPECT_EQ(rows(), "1\tAnna\t11\r\n2\tBen\t20\r\n3\tCat\t30\r\n4\tDan\t40\r\n");
     platform::clear_message_box_answers();
+}
+
+// A change that the database does not take is undone, so that the rows show
+// what it holds; the user, who sees the typing go, is told why, also when
+// the apply is the panel's own, as the next page is shown: once for a page
+// whose rows the database refused, the row's own box for a row that
+// another program deleted.
+TEST_P(PanelChangesOnEachEngine, AChangeTheDatabaseDoesNotTakeIsTold)
+{
+    open_panel("CREATE TABLE stock(id INTEGER PRIMARY KEY, name VARCHAR(20), qty INTEGER CHECK (qty >= 0));"
+               "INSERT INTO stock VALUES (1, 'Ann', 10);"
+               "INSERT INTO stock VALUES (2, 'Ben', 20);",
+               "stock", {"id", "name", "qty"}, 3, 2);
+    const struct {
+        const char* meanwhile;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* told;
+    } cases[] = {
+        {"", {{"p.qty.1", "-5"}, {"p.qty.2", "-6"}}, "check constraint"},
+        {"DELETE FROM stock WHERE id = 1;", {{"p.name.1", "Annie"}},
+         "row 1 modified by concurrent application\nerror: -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        panel_first(handle);
+        for (const auto& [name, text] : c.typed)
+            type(name, text);
+        tool(c.meanwhile);
+        size_t shown = platform::shown_message_boxes().size();
+        panel_next(handle);
+        ASSERT_EQ(platform::shown_message_boxes().size(), shown + 1);
+        std::string text = platform::shown_message_boxes().back().text;
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_EQ(tool("SELECT count(*) FROM stock WHERE qty < 0 OR name = 'Annie';"), "0\r\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PanelChangesOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
