@@ -56,12 +56,17 @@ bool find_in_array(HGLOBAL block, int count, Take take)
     return false;
 }
 
+// A column whose number is 0 or below prints the data cell of its place
+// in the description, and is found with that number: reading may move it,
+// and it is saved with the number of the cell it printed.
 bool find_column(HGLOBAL report, ReportColumn* found, bool (*matches)(const ReportColumn&, int*), int k)
 {
     ReportColumns columns = columns_of(report);
-    return find_in_array<ReportColumn>(columns.columns, columns.count, [&](int, ReportColumn& column) {
+    return find_in_array<ReportColumn>(columns.columns, columns.count, [&](int place, ReportColumn& column) {
         if (!matches(column, &k))
             return false;
+        if (column.number < 1)
+            column.number = static_cast<int16_t>(place + 1);
         column.title[sizeof column.title - 1] = '\0';
         *found = column;
         return true;

@@ -247,6 +247,16 @@ protected:
             c.widths.push_back(pixels_to_report_chars(api_get_column_width(report, "table", column), 1));
         return c;
     }
+    // The lines of a saved description from its COLUMNS line on.
+    Lines saved_columns_and_computes(const std::string& name) const
+    {
+        std::string file = read_file(name);
+        std::stringstream saved(file.substr(0, file.find('\0'))); // SAVE ends a list's text with a NUL
+        Lines lines;
+        for (std::string line; std::getline(saved, line);)
+            lines.push_back(line.substr(0, line.find('\r')));
+        return Lines(std::find(lines.begin(), lines.end(), "COLUMNS"), lines.end());
+    }
 };
 
 TEST_F(ReportFormFiles, OpensADescriptionSortedColumnsFirst)
@@ -393,13 +403,35 @@ TEST_F(ReportFormFiles, SavingAnOpenedDescriptionKeepsWhatPrintsUnderEachTitle)
                             "\tBREAK ON 2 FONT 3",
                             "\t\tLABEL ON 2 \"Per amount\" CENTER",
                             "\t\tMIN ON 1"};
-    std::string file = read_file("COPY.ZNF");
-    std::stringstream saved(file.substr(0, file.find('\0'))); // SAVE ends a list's text with a NUL
-    Lines lines;
-    for (std::string line; std::getline(saved, line);)
-        lines.push_back(line.substr(0, line.find('\r')));
-    auto columns = std::find(lines.begin(), lines.end(), "COLUMNS");
-    EXPECT_EQ(Lines(columns, lines.end()), expected);
+    EXPECT_EQ(saved_columns_and_computes("COPY.ZNF"), expected);
+}
+
+// A column line whose number is 0 or below prints the data cell of its
+// place in the file. Reading moves the sorted Year first, so such a column
+// is saved with the number of the cell it printed, and the aggregate that
+// names that number stays under it.
+TEST_F(ReportFormFiles, AColumnWithoutANumberIsSavedWithTheNumberOfTheCellItPrinted)
+{
+    open_through_dialog(write_file("PLACES.ZNF", "       REPORT   LAYOUT\r\n"
+                                                 "COLUMNS\r\n"
+                                                 "\tFONT 1 LEFT\r\n"
+                                                 "\t0 \"Who\" FONT 1 LEFT WIDTH 12 \r\n"
+                                                 "\t-3 \"Much\" FONT 1 RIGHT WIDTH 12 \r\n"
+                                                 "\t3 \"Year\" FONT 1 LEFT WIDTH 12 ASC 1\r\n"
+                                                 "COMPUTES\r\n"
+                                                 "\tBREAK ON 3 FONT 1\r\n"
+                                                 "\t\tSUM ON 2\r\n"));
+    driver.click("sqlrep", "saveas").answer_file_dialog(files.dos_file("COPY.ZNF")).run();
+    const Lines expected = {"COLUMNS",
+                            "\tFONT 1 LEFT",
+                            "\t3 \"Year\" FONT 1 LEFT WIDTH 12 ASC 1",
+                            "\t1 \"Who\" FONT 1 LEFT WIDTH 12 ",
+                            "\t2 \"Much\" FONT 1 RIGHT WIDTH 12 ",
+                            "",
+                            "COMPUTES",
+                            "\tBREAK ON 3 FONT 1",
+                            "\t\tSUM ON 2"};
+    EXPECT_EQ(saved_columns_and_computes("COPY.ZNF"), expected);
 }
 
 TEST_F(ReportFormFiles, SaveWithoutAFileNameAsksForOneAndAnEmptyLayoutClosesWithoutAsking)
