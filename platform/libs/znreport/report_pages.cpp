@@ -14,11 +14,13 @@ namespace {
 // The most decimals an aggregate keeps: a double holds no more digits.
 constexpr int MAX_DECIMALS = 15;
 
+bool has_exponent(std::string_view cell) { return cell.find_first_of("eE") != std::string_view::npos; }
+
 // The decimals a number cell is written with: the digits after its point,
 // none for a number with an exponent.
 int written_decimals(std::string_view cell)
 {
-    if (cell.find_first_of("eE") != std::string_view::npos)
+    if (has_exponent(cell))
         return 0;
     size_t point = cell.find('.');
     if (point == std::string_view::npos)
@@ -33,11 +35,16 @@ int written_decimals(std::string_view cell)
 // a maximum reads as its cell and a sum of thousandths keeps them. Cells of
 // whole numbers give a whole number, or two decimals for a fraction (an
 // average). A whole number past the 17 digits a double shows takes the
-// exponent form, as cells of that size are written.
-std::string format_number(double value, int decimals)
+// exponent form, as cells of that size are written; so does every
+// aggregate of cells of which one is written with an exponent, whose
+// decimals say nothing of its size (a sum of 1.5e-07 and 2.5e-07 would
+// print 0.00).
+std::string format_number(double value, int decimals, bool exponent)
 {
     char text[64];
-    if (decimals > 0)
+    if (exponent)
+        std::snprintf(text, sizeof text, "%.15g", value);
+    else if (decimals > 0)
         std::snprintf(text, sizeof text, "%.*f", decimals, value);
     else if (value != std::floor(value))
         std::snprintf(text, sizeof text, "%.2f", value);
@@ -56,6 +63,7 @@ struct Aggregate {
     int numbers = 0;
     int rows = 0;
     int decimals = 0; // the most of the number cells
+    bool exponent = false; // a number cell is written with one
 
     void add(std::string_view cell)
     {
@@ -64,6 +72,7 @@ struct Aggregate {
         if (!value)
             return;
         decimals = std::max(decimals, written_decimals(printed_cell(cell)));
+        exponent = exponent || has_exponent(cell);
         maximum = numbers ? std::max(maximum, *value) : *value;
         minimum = numbers ? std::min(minimum, *value) : *value;
         sum += *value;
@@ -75,10 +84,11 @@ struct Aggregate {
         switch (kind) {
         case ReportItemKind::Label: return {};
         case ReportItemKind::Count: return std::to_string(rows);
-        case ReportItemKind::Sum: return numbers ? format_number(sum, decimals) : std::string();
-        case ReportItemKind::Average: return numbers ? format_number(sum / numbers, decimals) : std::string();
-        case ReportItemKind::Maximum: return numbers ? format_number(maximum, decimals) : std::string();
-        case ReportItemKind::Minimum: return numbers ? format_number(minimum, decimals) : std::string();
+        case ReportItemKind::Sum: return numbers ? format_number(sum, decimals, exponent) : std::string();
+        case ReportItemKind::Average:
+            return numbers ? format_number(sum / numbers, decimals, exponent) : std::string();
+        case ReportItemKind::Maximum: return numbers ? format_number(maximum, decimals, exponent) : std::string();
+        case ReportItemKind::Minimum: return numbers ? format_number(minimum, decimals, exponent) : std::string();
         }
         return {};
     }

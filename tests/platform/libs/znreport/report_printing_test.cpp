@@ -324,7 +324,8 @@ TEST_F(ReportPrinting, AggregatesReadDecimalNumbersOnly)
 // An aggregate prints with as many decimals as the most its cells have:
 // a maximum is one of the cells as written, and a sum of thousandths is not
 // rounded to hundredths. Cells of whole numbers keep whole totals, of any
-// size.
+// size. Where a cell is written with an exponent, the aggregates take the
+// exponent form too: a sum of millionths of millionths is no 0.00.
 TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
 {
     struct Case {
@@ -339,6 +340,8 @@ TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
         {"3000000000000000", "1000000000000000",
          {"4000000000000000", "3000000000000000", "1000000000000000", "2000000000000000"}},
         {"1.0e+20", "2", {"1e+20", "1e+20", "2", "5e+19"}},
+        {"1.5e-07", "2.5e-07", {"4e-07", "2.5e-07", "1.5e-07", "2e-07"}},
+        {"1e-9", "0.5", {"0.500000001", "0.5", "1e-09", "0.2500000005"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
