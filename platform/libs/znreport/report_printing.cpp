@@ -3,9 +3,9 @@
 // is drawn into every band that NEXTBAND hands out, so a printer that
 // prints in bands gets whole pages. A job that fails is dropped with
 // ABORTDOC, which leaves no file behind. A description that cannot be
-// read or names no column, and a layout whose pages hold no row, print
-// nothing, and the user is told why: the caller of the engine may not look
-// at its result.
+// read or names no column, a layout whose pages hold no row and a job that
+// the printer fails print nothing, and the user is told why: the caller of
+// the engine may not look at its result.
 #include "report_layout.h"
 #include "report_printer.h"
 #include "report_rows.h"
@@ -29,12 +29,13 @@ constexpr size_t MEASURED_CHARS = 512;
 constexpr char NO_ROOM_MARK = '#';
 
 // Why a report printed nothing, as the user is told.
-enum class Refusal { UnreadableDescription, NoColumn, NoRowFits };
+enum class Refusal { UnreadableDescription, NoColumn, NoRowFits, JobFailed };
 constexpr const char* refusal_texts[] = {
     "Nothing is printed: the report description cannot be read.",
     "Nothing is printed: the report description names no column.",
     "Nothing is printed: one row of the report with its page header, column titles and page footer is "
     "taller than a page. Choose smaller fonts or smaller margins.",
+    "Nothing is printed: the printer could not print the report.",
 };
 
 int refuse(HWND window, Refusal refusal)
@@ -300,5 +301,7 @@ int WINAPI znr_print_report(HWND window, HGLOBAL data, HGLOBAL second, int16_t m
         }
     }
     DeleteDC(printer);
-    return holds_a_row ? printed : refuse(window, Refusal::NoRowFits);
+    if (!holds_a_row)
+        return refuse(window, Refusal::NoRowFits);
+    return printed > 0 ? printed : refuse(window, Refusal::JobFailed);
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -523,6 +524,21 @@ TEST_F(ReportPrinting, PrintsNothingAndSaysNothingWithoutRowsOrAPrinter)
     EXPECT_EQ(znr_print_report(0, 0, 0, 10, ZNREPORT_FLAG_TITLES), 0);
     WriteProfileString("windows", "device", "Nothing,NOSUCH,LPT1:");
     EXPECT_EQ(print("a;1\r\n", "A\r\n", ZNREPORT_FLAG_TITLES), 0);
+}
+
+// A job that the printer cannot write (its directory lies under a file)
+// prints nothing and says so: the caller may not look at the result.
+TEST_F(ReportPrinting, AJobThePrinterRefusesIsToldInAMessage)
+{
+    std::string blocker = out.path() + "/blocker";
+    std::ofstream(blocker) << "a file, no directory";
+    WriteProfileString("PDF Printer", "Directory", (blocker + "/prints").c_str());
+    size_t boxes = platform::shown_message_boxes().size();
+    platform::queue_message_box_answer(IDOK);
+    EXPECT_EQ(print("a;1\r\n", sales_description("PORTRAIT"), ZNREPORT_FLAG_DESCRIPTION), 0);
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_NE(platform::shown_message_boxes().back().text.find("the printer"), std::string::npos)
+        << platform::shown_message_boxes().back().text;
 }
 
 // A description that cannot be read or names no column, and a layout in
