@@ -188,11 +188,13 @@ std::string no_room_marks(HDC printer, int room)
 }
 
 // A text too wide for its box is cut at its end, never at its start: it
-// prints from the box's left edge whatever its alignment. A number cut
-// would read as another number, so a text of numbers that does not fit
-// prints as marks across the box instead, and a label whose number (a
-// break's label with its aggregate) would be cut keeps the words before
-// that number, with marks after them.
+// prints from the box's left edge whatever its alignment, and ends with
+// the last character that fits whole, since a letter cut by the box's side
+// reads as another (the R of SEPTEMBER as an I). A number cut would read
+// as another number, so a text of numbers that does not fit prints as
+// marks across the box instead, and a label whose number (a break's label
+// with its aggregate) would be cut keeps the words before that number,
+// with marks after them.
 void fit_to_box(HDC printer, const PageText& text, std::string* shown, UINT* anchor)
 {
     int room = text.right - text.left;
@@ -210,9 +212,11 @@ void fit_to_box(HDC printer, const PageText& text, std::string* shown, UINT* anc
         if (word.start < fitting) {
             shown->erase(word.start);
             *shown += no_room_marks(printer, room - text_width(printer, *shown));
+            return;
         }
-        return;
+        break;
     }
+    shown->resize(fitting);
 }
 
 void draw_page(HDC printer, const PrinterFonts& fonts, const PrintedPage& page)

@@ -388,17 +388,34 @@ TEST_F(ReportPrinting, ARealWrittenWithMoreDigitsThanItHoldsPrintsAtFifteen)
     }
 }
 
+// Whether the word printed is the start of the text, and shorter.
+bool printed_cut(const PdfWord& word, const std::string& text)
+{
+    return !word.text.empty() && word.text.size() < text.size() && text.compare(0, word.text.size(), word.text) == 0;
+}
+
 // A text too wide for its column is cut at its end, whatever its
-// alignment; a number too wide prints as marks, never as the digits that
-// happen to fit (a cut 1234567.5 would read 34567.5).
+// alignment, after its last whole character: a letter cut by the column's
+// side would read as another (the R of SEPTEMBER as an I). A number too
+// wide prints as marks, never as the digits that happen to fit (a cut
+// 1234567.5 would read 34567.5).
 TEST_F(ReportPrinting, TextsTooWideForTheirColumnsLoseTheirEndAndNumbersPrintAsMarks)
 {
-    std::vector<PdfWord> words = printed_words("Accounting;1234567.5\r\nCy;2\r\n",
+    std::vector<PdfWord> words = printed_words("Accounting;1234567.5;SEPTEMBER;x\r\nCy;2;;\r\n",
                                                {"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Who\" FONT 1 RIGHT WIDTH 4 ",
-                                                "\t2 \"Much\" FONT 1 RIGHT WIDTH 6 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
+                                                "\t2 \"Much\" FONT 1 RIGHT WIDTH 6 ", "\t3 \"Month\" FONT 1 LEFT WIDTH 10 ",
+                                                "\t4 \"Next\" FONT 1 LEFT WIDTH 4 ", "COMPUTES", "\tBREAK ON 0 FONT 1",
                                                 "\t\tSUM ON 2", "\t\tAVG ON 2"});
     auto word = [&](const std::string& text) { return word_in(words, text); };
-    EXPECT_NEAR(word("Accounting").x_min, word("Who").x_min, 0.5) << "cut at its end";
+    auto starting = [&](const std::string& text) {
+        auto at = std::find_if(words.begin(), words.end(),
+                               [&](const PdfWord& w) { return w.text[0] == text[0] && printed_cut(w, text); });
+        return at == words.end() ? PdfWord{} : *at;
+    };
+    ASSERT_TRUE(printed_cut(starting("Accounting"), "Accounting"));
+    EXPECT_NEAR(starting("Accounting").x_min, word("Who").x_min, 0.5) << "cut at its end";
+    ASSERT_TRUE(printed_cut(starting("SEPTEMBER"), "SEPTEMBER"));
+    EXPECT_LT(starting("SEPTEMBER").x_max, word("Next").x_min - 5) << "its box ends a character before the next";
     EXPECT_GT(word("Cy").x_min, word("Who").x_min) << "a text that fits keeps its alignment";
     EXPECT_FALSE(word("2").text.empty());
     int marked = 0;
