@@ -34,7 +34,9 @@ int dir_list(HWND dialog, LPSTR path, int id_list, int id_static, UINT attribute
         }
         if (directory.size() > 1 && directory.back() == '\\' && directory[directory.size() - 2] != ':')
             directory.pop_back();
-        if (!(directory.size() == 2 && directory[1] == ':') && _dos_chdir(directory.c_str()) != 0)
+        // The path is ANSI, as every text of a dialog; _dos_chdir would
+        // take it for OEM and miss a directory with accented letters.
+        if (!(directory.size() == 2 && directory[1] == ':') && change_directory(directory) != 0)
             return FALSE;
     }
     if (pattern.empty())

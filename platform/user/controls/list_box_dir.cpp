@@ -5,10 +5,12 @@
 // when the attributes ask for each it has; under DDL_EXCLUSIVE only entries
 // with an asked attribute. Directories appear as "[name]" and drives as
 // "[-x-]" ("." is left out), after the files, each group in name order (the list sorts them
-// again when it has LBS_SORT).
+// again when it has LBS_SORT). The pattern and the items are ANSI, as the
+// list's other texts; the DOS scan between takes and gives OEM.
 #include <string>
 #include <vector>
 
+#include "kernel/name_codec.h"
 #include "user/controls/list_box.h"
 
 namespace platform {
@@ -40,17 +42,18 @@ LRESULT list_box_dir(HWND hwnd, WPARAM attributes, LPCSTR file_pattern)
     unsigned scan = attributes & (kept_attributes | _A_ARCH);
     find_t entry{};
     std::vector<std::string> directories;
-    bool scanned = _dos_findfirst(pattern.c_str(), scan, &entry) == 0;
+    bool scanned = _dos_findfirst(oem_from_ansi(pattern).c_str(), scan, &entry) == 0;
     for (bool more = scanned; more; more = _dos_findnext(&entry) == 0) {
         unsigned entry_attributes = static_cast<unsigned char>(entry.attrib);
         if (!is_listed(entry_attributes, attributes))
             continue;
+        std::string name = ansi_from_oem(entry.name);
         if (entry_attributes & _A_SUBDIR) {
-            if (std::string(entry.name) != ".")
-                directories.push_back("[" + std::string(entry.name) + "]");
+            if (name != ".")
+                directories.push_back("[" + name + "]");
             continue;
         }
-        if (!add(entry.name))
+        if (!add(name))
             return LB_ERRSPACE;
     }
     for (const std::string& d : directories)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "display/display_control.h"
 #include "support/temp_dir.h"
 #include "windows.h"
@@ -357,6 +359,37 @@ TEST(Dialogs, DirectoryListsAndSelections)
     ASSERT_TRUE(DlgDirList(dialog, path, 100, 101, 0));
     GetDlgItemText(dialog, 101, shown, sizeof shown);
     EXPECT_EQ(std::string(shown), lower(deep));
+    DestroyWindow(dialog);
+}
+
+// Names on the host are UTF-8 and the programs' names Windows-1252: a
+// directory and a file with accented letters are listed, entered and picked
+// by the names that open them.
+TEST(Dialogs, DirectoryListsTakeAndGiveNamesOfTheWindowsCharacterSet)
+{
+    testing_support::TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("Donn\xC3\xA9" "es").c_str(), 0700), 0);
+    std::ofstream(dir.file("Donn\xC3\xA9" "es/caf\xC3\xA9.txt")) << "x";
+    ASSERT_EQ(mkdir(dir.file("Donn\xC3\xA9" "es/\xC3\xA9t\xC3\xA9").c_str(), 0700), 0);
+    HWND dialog = CreateDialog(self(), "Files", 0, nullptr);
+    ASSERT_TRUE(dialog);
+    char path[128];
+    std::snprintf(path, sizeof path, "%s\\DONN\xC9" "ES\\*.*", testing_support::dos_path_of(dir.path()).c_str());
+    ASSERT_TRUE(DlgDirList(dialog, path, 100, 101, DDL_DIRECTORY));
+    std::vector<std::string> entries;
+    int count = static_cast<int>(SendDlgItemMessage(dialog, 100, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char entry[64] = {};
+        SendDlgItemMessage(dialog, 100, LB_GETTEXT, i, pointer_to_lparam(entry));
+        entries.push_back(lower(entry));
+    }
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "caf\xE9.txt"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "[\xE9t\xE9]"), entries.end());
+    char shown[128];
+    GetDlgItemText(dialog, 101, shown, sizeof shown);
+    EXPECT_EQ(lower(shown), lower(dir.dos_file("Donn\xE9" "es")));
+    OFSTRUCT of{};
+    EXPECT_NE(OpenFile("caf\xE9.txt", &of, OF_EXIST), HFILE_ERROR) << "the listed name opens in the directory entered";
     DestroyWindow(dialog);
 }
 
