@@ -97,5 +97,6 @@ bool take_typed_name(HWND dialog, char* name, char* patterns);
 // separator, a drive with a "." after its colon.
 void put_list_selection(HWND dialog, int list_id);
 // Makes the drive and directory of `path` current: "X:" changes the drive,
-// "X:\DIR", "DIR" or "\DIR" the directory. 1 on success, 0 otherwise.
+// "X:\DIR", "DIR" or "\DIR" the directory; the path is in the Windows
+// character set. 1 on success, 0 otherwise.
 int change_drive_and_directory(LPCSTR path);

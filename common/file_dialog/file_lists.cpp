@@ -121,7 +121,10 @@ int change_drive_and_directory(LPCSTR path)
         if (path[0] == '\0')
             return 1;
     }
-    return _dos_chdir(path) == 0 ? 1 : 0;
+    // The path is ANSI (a typed name, a script's text), DOS's OEM.
+    std::string oem(std::strlen(path) + 1, '\0');
+    AnsiToOem(path, oem.data());
+    return _dos_chdir(oem.c_str()) == 0 ? 1 : 0;
 }
 
 bool take_typed_name(HWND dialog, char* name, char* patterns)

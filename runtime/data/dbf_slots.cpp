@@ -165,22 +165,6 @@ void dbf_blank_record(int number)
     }
 }
 
-std::string ansi_to_oem_text(const char* ansi)
-{
-    std::string oem(std::strlen(ansi) + 1, '\0');
-    AnsiToOem(ansi, oem.data());
-    oem.resize(oem.size() - 1);
-    return oem;
-}
-
-std::string oem_to_ansi_text(const std::string& oem)
-{
-    std::string ansi(std::strlen(oem.c_str()) + 1, '\0');
-    OemToAnsi(oem.c_str(), ansi.data());
-    ansi.resize(ansi.size() - 1);
-    return ansi;
-}
-
 void trim_trailing_blanks(std::string* text)
 {
     size_t end = text->find_last_not_of(' ');

@@ -5,6 +5,7 @@
 
 #include "data/data_access.h"
 #include "forms/forms.h"
+#include "shell/shell.h"
 
 #include <xblink.h>
 
@@ -78,10 +79,9 @@ std::string dbf_date_display(const std::string& stored);
 void dbf_record_to_form(HWND form_window);
 HWND dbf_form_to_record(HWND form_window);
 
-// Texts between the Windows set and the OEM set of the tables (up to the
-// first NUL), and trailing blanks removed.
-std::string ansi_to_oem_text(const char* ansi);
-std::string oem_to_ansi_text(const std::string& oem);
+// Texts between the Windows set and the OEM set of the tables are turned
+// by ansi_to_oem_text and oem_to_ansi_text (shell/dos_services.h).
+// Trailing blanks removed.
 void trim_trailing_blanks(std::string* text);
 
 // Empties the pending field definitions (dbf_definitions.cpp).

@@ -37,8 +37,15 @@ int current_directory_text(LPCSTR path, LPSTR out)
     char directory[64] = "";
     if (get_current_directory(drive, directory) != 0)
         return 0;
-    std::snprintf(out, 256, "%c:\\%s", 'A' + drive - 1, directory);
+    std::snprintf(out, 256, "%c:\\%s", 'A' + drive - 1, oem_to_ansi_text(directory).c_str());
     return 1;
+}
+
+// The DOS calls on names that scripts give in the Windows character set.
+WORD delete_named(LPCSTR name) { return delete_file(ansi_to_oem_text(name).c_str()); }
+WORD rename_named(LPCSTR old_name, LPCSTR new_name)
+{
+    return rename_file(ansi_to_oem_text(old_name).c_str(), ansi_to_oem_text(new_name).c_str());
 }
 
 // A block for copying: the largest of start, start/2, ... not below 1,000
@@ -108,7 +115,7 @@ int copy_to_temporary(HFILE source, LPCSTR destination, UINT buffer_start, bool 
         return -1;
     _lclose(target);
     if (!ok)
-        delete_file(temporary);
+        delete_named(temporary);
     return ok ? 0 : -1;
 }
 
@@ -117,9 +124,9 @@ int replace_with_copy(LPCSTR temporary, LPCSTR destination)
 {
     OFSTRUCT of{};
     bool existed = OpenFile(destination, &of, OF_EXIST) != HFILE_ERROR;
-    if ((!existed || delete_file(destination) == 0) && rename_file(temporary, destination) == 0)
+    if ((!existed || delete_named(destination) == 0) && rename_named(temporary, destination) == 0)
         return 0;
-    delete_file(temporary);
+    delete_named(temporary);
     return -1;
 }
 
@@ -129,10 +136,10 @@ int file_system_operation(HWND, BuiltinCode code, LPCSTR path, LPSTR second_text
 {
     switch (code) {
     case BuiltinCode::ChDir: return change_drive_and_directory(path);
-    case BuiltinCode::Kill: return delete_file(path) == 0 ? 1 : 0;
-    case BuiltinCode::MkDir: return make_directory(path) == 0 ? 1 : 0;
-    case BuiltinCode::RenameFile: return rename_file(path, second_text) == 0 ? 1 : 0;
-    case BuiltinCode::RmDir: return remove_directory(path) == 0 ? 1 : 0;
+    case BuiltinCode::Kill: return delete_named(path) == 0 ? 1 : 0;
+    case BuiltinCode::MkDir: return make_directory(ansi_to_oem_text(path).c_str()) == 0 ? 1 : 0;
+    case BuiltinCode::RenameFile: return rename_named(path, second_text) == 0 ? 1 : 0;
+    case BuiltinCode::RmDir: return remove_directory(ansi_to_oem_text(path).c_str()) == 0 ? 1 : 0;
     case BuiltinCode::CurDir: return current_directory_text(path, second_text);
     default: return 0;
     }

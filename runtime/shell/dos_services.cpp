@@ -1,10 +1,12 @@
 // The DOS services the runtime shares, over the layer's DOS calls.
 #include "shell/dos_services.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "win/kernel_files.h"
+#include "win/kernel_text.h"
 #include "win/modules.h"
 #include "win/user.h"
 
@@ -66,12 +68,30 @@ CurrentDirectoryKeeper::CurrentDirectoryKeeper()
     m_path[1] = ':';
     m_path[2] = '\\';
     m_is_known = drive >= 0 && get_current_directory(drive + 1, m_path + 3) == 0;
+    if (m_is_known)
+        OemToAnsi(m_path, m_path);
 }
 
 CurrentDirectoryKeeper::~CurrentDirectoryKeeper()
 {
     if (m_is_known)
         change_drive_and_directory(m_path);
+}
+
+std::string ansi_to_oem_text(const char* ansi)
+{
+    std::string oem(std::strlen(ansi) + 1, '\0');
+    AnsiToOem(ansi, oem.data());
+    oem.resize(oem.size() - 1);
+    return oem;
+}
+
+std::string oem_to_ansi_text(const std::string& oem)
+{
+    std::string ansi(std::strlen(oem.c_str()) + 1, '\0');
+    OemToAnsi(oem.c_str(), ansi.data());
+    ansi.resize(ansi.size() - 1);
+    return ansi;
 }
 
 WORD make_directory(LPCSTR path) { return static_cast<WORD>(_dos_mkdir(path)); }

@@ -8,6 +8,7 @@
 #include "file_dialog.h"
 
 #include <cstddef>
+#include <string>
 
 #include "win/kernel_memory.h"
 #include "win/types.h"
@@ -66,6 +67,11 @@ private:
     char m_path[3 + 64];  // "C:\" and the directory
     bool m_is_known = false;
 };
+
+// A text of the Windows set in the OEM set, and back (up to the first NUL):
+// the programs' names are ANSI, the DOS calls' names OEM.
+std::string ansi_to_oem_text(const char* ansi);
+std::string oem_to_ansi_text(const std::string& oem);
 
 WORD make_directory(LPCSTR path);
 WORD remove_directory(LPCSTR path);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -124,6 +126,36 @@ TEST(ScriptFileOperations, DirectoriesFilesAndTheCurrentDirectoryOfADrive)
     EXPECT_EQ(file_system_operation(0, BuiltinCode::Kill, renamed, text), 0) << "already gone";
     EXPECT_EQ(file_system_operation(0, BuiltinCode::RmDir, sub.c_str(), text), 1);
     EXPECT_EQ(file_system_operation(0, BuiltinCode::Shell, sub.c_str(), text), 0);
+}
+
+// Scripts name files in the Windows character set, the host in UTF-8: a
+// directory, a copy, a rename and a deletion with accented letters reach the
+// host names that the same texts open, and the current directory comes back
+// in the script's letters.
+TEST(ScriptFileOperations, NamesWithAccentedLettersReachTheirHostFiles)
+{
+    TempDir dir;
+    char text[256] = "";
+    std::string base = testing_support::dos_path_of(dir.path());
+    std::string sub = base + "\\Donn\xE9" "es";
+    ASSERT_EQ(file_system_operation(0, BuiltinCode::MkDir, sub.c_str(), text), 1);
+    struct stat made{};
+    EXPECT_EQ(stat(dir.file("Donn\xC3\xA9" "es").c_str(), &made), 0) << "the host directory is named in UTF-8";
+    ASSERT_EQ(file_system_operation(0, BuiltinCode::ChDir, sub.c_str(), text), 1);
+    ASSERT_EQ(file_system_operation(0, BuiltinCode::CurDir, "", text), 1);
+    EXPECT_EQ(std::string(text), sub);
+
+    file_with(dir.file("plain.txt"), "words");
+    std::string copy = sub + "\\Na\xEFve.txt";
+    ASSERT_EQ(copy_file((base + "\\plain.txt").c_str(), copy.c_str()), 0);
+    EXPECT_EQ(contents(dir.file("Donn\xC3\xA9" "es/Na\xC3\xAFve.txt")), "words");
+    char renamed[256];
+    std::snprintf(renamed, sizeof renamed, "%s\\R\xE9sum\xE9.txt", sub.c_str());
+    ASSERT_EQ(file_system_operation(0, BuiltinCode::RenameFile, copy.c_str(), renamed), 1);
+    EXPECT_EQ(contents(dir.file("Donn\xC3\xA9" "es/R\xC3\xA9sum\xC3\xA9.txt")), "words");
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::Kill, renamed, text), 1);
+    ASSERT_EQ(file_system_operation(0, BuiltinCode::ChDir, base.c_str(), text), 1);
+    EXPECT_EQ(file_system_operation(0, BuiltinCode::RmDir, sub.c_str(), text), 1) << "empty: no temporary left in it";
 }
 
 TEST(ScriptCopy, KeepsDateAndTimeAndNeverDamagesTheDestination)
