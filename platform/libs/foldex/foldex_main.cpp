@@ -54,16 +54,20 @@ int main(int argc, char** argv)
             return usage("the extra text must be a compression level from 1 to 9");
         level = extra[0] - '0';
     }
-    std::string source = argv[1], destination = argv[2];
+    // The arguments are host text; the names in them are DOS names of the
+    // Windows character set, as the runtime wrote them. The messages name
+    // the files as the command line did.
+    std::string source = utf8_to_ansi(argv[1]), destination = utf8_to_ansi(argv[2]);
+    const std::string source_argument = argv[1], destination_argument = argv[2];
 
     HFILE input = _lopen(source.c_str(), OF_READ | OF_SHARE_DENY_WRITE);
     if (input == HFILE_ERROR)
-        return fail(source, "the file cannot be opened for reading");
+        return fail(source_argument, "the file cannot be opened for reading");
     FileReplacement output;
     std::string reason;
     if (begin_file_replacement(destination.c_str(), &output, &reason) != 0) {
         _lclose(input);
-        return fail(destination, reason);
+        return fail(destination_argument, reason);
     }
     foldex::StreamError error;
     bool is_done = is_compress ? foldex::compress_stream(input, output.file, level, &error)
@@ -71,9 +75,9 @@ int main(int argc, char** argv)
     _lclose(input);
     if (!is_done) {
         abandon_file_replacement(&output);
-        return fail(error.is_destination ? destination : source, error.reason);
+        return fail(error.is_destination ? destination_argument : source_argument, error.reason);
     }
     if (commit_file_replacement(&output, &reason) != 0)
-        return fail(destination, reason);
+        return fail(destination_argument, reason);
     return 0;
 }

@@ -93,6 +93,19 @@ TEST_F(Compressor, NamesWithBlanksRoundTrip)
     EXPECT_EQ(read_file_bytes(host("MY DATA/BACK FILE.BIN")), sample_bytes(5000));
 }
 
+// The program's arguments are host text (UTF-8), the names in them DOS
+// names of the Windows character set.
+TEST_F(Compressor, NamesWithAccentedLettersRoundTrip)
+{
+    // The same names in UTF-8 on the host and in Windows-1252 for DOS.
+    ASSERT_EQ(mkdir(host("Donn\xC3\xA9" "es").c_str(), 0700), 0);
+    write_file_bytes(host("Donn\xC3\xA9" "es/caf\xC3\xA9.bin"), sample_bytes(3000));
+    ASSERT_EQ(compress("Donn\xE9" "es/caf\xE9.bin", "Donn\xE9" "es/r\xE9sum\xE9.gz"), 1);
+    EXPECT_TRUE(exists(host("Donn\xC3\xA9" "es/r\xC3\xA9sum\xC3\xA9.gz")));
+    ASSERT_EQ(expand("Donn\xE9" "es/r\xE9sum\xE9.gz", "Donn\xE9" "es/na\xEFve.bin"), 1);
+    EXPECT_EQ(read_file_bytes(host("Donn\xC3\xA9" "es/na\xC3\xAFve.bin")), sample_bytes(3000));
+}
+
 TEST_F(Compressor, FilesRoundTripThroughFoldexAndGzipReadsAndWritesTheSameFiles)
 {
     std::string every_byte;
