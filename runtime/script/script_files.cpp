@@ -245,9 +245,9 @@ int write_script_char(int number, const char* text)
     HFILE file = handle_of(number);
     if (!file)
         return -1;
-    if (!text || text[0] == '\0')
-        return 0;
-    return static_cast<int>(append_at_end(file, text, 1));
+    // The first character of the empty text is its NUL, which a script
+    // writes so: a NUL byte read as the empty text is written back as it was.
+    return static_cast<int>(append_at_end(file, text ? text : "", 1));
 }
 
 int write_script_line(int number, const char* text)

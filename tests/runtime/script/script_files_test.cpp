@@ -115,7 +115,6 @@ TEST_F(ScriptFiles, WritesAppendAndLeaveTheReadPosition)
     EXPECT_EQ(read_script_line(number, text), 3);
     EXPECT_EQ(write_script_line(number, "three"), 5);
     EXPECT_EQ(write_script_char(number, "!?"), 1);
-    EXPECT_EQ(write_script_char(number, ""), 0);
     EXPECT_EQ(read_script_line(number, text), 3);
     EXPECT_STREQ(text, "two");
     EXPECT_EQ(read_script_line(number, text), 5);
@@ -124,6 +123,21 @@ TEST_F(ScriptFiles, WritesAppendAndLeaveTheReadPosition)
     EXPECT_STREQ(text, "!");
     close_script_file(number);
     EXPECT_EQ(contents("RW.TXT"), "one\r\ntwo\r\nthree\r\n!");
+}
+
+// A character read from a NUL byte is the empty text, and writing the empty
+// text writes its first character, the NUL: a file copied character by
+// character keeps its NUL bytes.
+TEST_F(ScriptFiles, ACopyByCharactersKeepsNulBytes)
+{
+    const std::string bytes("a\0b\0", 4);
+    int source = open_with("SOURCE.BIN", bytes);
+    int copy = open_with("COPY.BIN", "", OF_READWRITE);
+    char text[script_text_size];
+    while (read_script_char(source, text) == 1)
+        EXPECT_EQ(write_script_char(copy, text), 1);
+    close_script_file(copy);
+    EXPECT_EQ(contents("COPY.BIN"), bytes);
 }
 
 TEST_F(ScriptFiles, SeeksFromEachOriginAndTheEnd)
