@@ -237,6 +237,9 @@ void size_of_argument(BuiltinCall* call)
         if (pop_reference(&pair))
             size = static_cast<int16_t>(pair.size & 0xFFFF);
         break;
+    // A far address is a 32-bit number. Left on the stack it would stay
+    // under every value that follows, and a loop would fill the stack.
+    case Opcode::PUSH_ADDRESS: size = vm_pop_long(stack, &value) ? 4 : 0; break;
     default: break;
     }
     set_number_result(call, size);

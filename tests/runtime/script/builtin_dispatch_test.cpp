@@ -41,7 +41,7 @@ TEST(BuiltinDispatch, EveryCodePopsItsArgumentsAndPushesOneResultOfItsType)
             testing_support::queue_dialog_input({});  // cancels the dialog
         Dispatcher d;
         vm_push_long(&d.stack, 12345);  // must stay untouched below the arguments
-        last_push_kind = 24;            // an address push: SIZEOF pops nothing
+        last_push_kind = 0;             // no push yet: SIZEOF pops nothing
         for (char letter : function.arguments) {
             switch (letter) {
             case 'S': vm_push_string(&d.stack, "NOSUCHNAME.XYZ", 14); break;
@@ -202,7 +202,7 @@ TEST(BuiltinDispatch, SizeOfByTheKindOfTheLastPush)
         WORD left;  // entries left of the three pushed
     } cases[] = {
         {22, 0, 1, 2}, {19, 0, 2, 2}, {1, 0, 4, 2}, {1, 1, 40, 2}, {2, 0, 8, 2},
-        {3, 0, 40, 1}, {4, 0, 40, 1}, {5, 0, 6, 3},  {24, 0, 0, 3},
+        {3, 0, 40, 1}, {4, 0, 40, 1}, {5, 0, 6, 3},  {24, 0, 4, 2},
     };
     for (const Case& c : cases) {
         Dispatcher d;

@@ -54,8 +54,8 @@ TEST(BuiltinScript, RealLiteralsEqualTheValueOfTheirText)
 
 // A string field or element inside SIZEOF is measured by the size the
 // compiler pushes behind it, as a string variable is; an expression by the
-// size of its type's value. The values below it on the stack stay where
-// they are.
+// size of its type's value, an address by its 4 bytes. The values below it
+// on the stack stay where they are, and none is left behind.
 TEST(BuiltinScript, SizeOfMeasuresStringFieldsElementsAndExpressions)
 {
     TempDir dir;
@@ -69,6 +69,7 @@ TEST(BuiltinScript, SizeOfMeasuresStringFieldsElementsAndExpressions)
                                              " a$ = \"hello\"\n"
                                              " w = 1000 + SIZEOF(a$ + \"x\") * 10 + SIZEOF(LEN(a$))\n"
                                              " y = 1000 + SIZEOF(UCASE$(a$)) + SIZEOF(\"abc\")\n"
+                                             " FOR i = 1 TO 1000\n  z = z + SIZEOF(VARADS(a$))\n NEXT i\n"
                                              "END SUB\n",
                                              true));
     ASSERT_EQ(out.result, 1) << out.fault;
@@ -77,5 +78,6 @@ TEST(BuiltinScript, SizeOfMeasuresStringFieldsElementsAndExpressions)
     EXPECT_EQ(out.long_of("V"), 1212);
     EXPECT_EQ(out.long_of("W"), 3564);
     EXPECT_EQ(out.long_of("Y"), 1260);
+    EXPECT_EQ(out.long_of("Z"), 4000);
     EXPECT_TRUE(out.stack.empty());
 }
