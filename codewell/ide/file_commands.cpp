@@ -134,6 +134,7 @@ void ask_reload_changed_file(HWND frame, DWORD new_time)
     int answer = editor_message(CompilerString::FileChanged, MB_YESNO | MB_ICONEXCLAMATION,
                                 {text_argument(g_editor.current_name)});
     g_editor.file_time = new_time;
+    bool is_reloaded = false;
     if (answer == IDYES) {
         HFILE file = _lopen(g_editor.current_name, OF_READ);
         if (file == HFILE_ERROR) {
@@ -144,7 +145,12 @@ void ask_reload_changed_file(HWND frame, DWORD new_time)
         } else {
             copy_text(g_editor.pending_name, editor_name_size, g_editor.current_name);
             SendMessage(frame, WM_COMMAND, IDM_OPEN, MAKELONG(static_cast<WORD>(file), ready_file_marker));
+            is_reloaded = true;
         }
     }
+    // The text kept is no longer what the file holds (or the file is gone):
+    // Save must write it, and Exit ask before it is dropped.
+    if (!is_reloaded)
+        g_editor.is_modified = true;
     g_editor.is_change_question_pending = false;
 }

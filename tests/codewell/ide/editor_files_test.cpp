@@ -212,6 +212,42 @@ TEST_F(EditorTest, AsksOnceWhetherToReloadAFileChangedElsewhere)
     EXPECT_EQ(boxes().size(), 2u);
 }
 
+// A text kept over a file that another program changed or deleted is no
+// longer the file's: it counts as changed, so Save writes it and Exit asks
+// before it goes, whether the user said No or the reload could not open it.
+TEST_F(EditorTest, ATextKeptOverAFileChangedElsewhereCountsAsChanged)
+{
+    struct Case {
+        const char* name;
+        bool is_deleted;
+        std::vector<int> answers;
+    };
+    for (const Case& c : {Case{"rewritten, No", false, {IDNO}}, Case{"deleted, Yes", true, {IDYES, IDOK}}}) {
+        SCOPED_TRACE(c.name);
+        write("A.ZNS", "mine\r\n");
+        start("A.ZNS");
+        ASSERT_FALSE(g_editor.is_modified);
+        if (c.is_deleted) {
+            std::filesystem::remove(m_dir.file("A.ZNS"));
+        } else {
+            write("A.ZNS", "theirs\r\n");
+            std::filesystem::last_write_time(m_dir.file("A.ZNS"), std::filesystem::file_time_type::clock::now() +
+                                                                      std::chrono::hours(1));
+        }
+        for (int a : c.answers)
+            platform::queue_message_box_answer(a);
+        SendMessage(m_frame, WM_ACTIVATE, WA_ACTIVE, 0);
+        pump();
+        EXPECT_EQ(source_text(), "mine\r\n");
+        EXPECT_TRUE(g_editor.is_modified);
+        command(IDM_SAVE);
+        EXPECT_EQ(read("A.ZNS"), "mine\r\n") << "Save writes the text kept";
+        EXPECT_FALSE(g_editor.is_modified);
+        DestroyWindow(m_frame);
+        pump();
+    }
+}
+
 // A source written with line feeds alone shows the lines the compiler
 // counts, so that its errors are found where it says; the file stays as it
 // was until the text is saved.
