@@ -143,6 +143,9 @@ void on_stopped(HWND frame, LPARAM lparam)
             SendMessage(frame, WM_COMMAND, IDM_TRACE_STEP, 0);
     }
     show_current_line(source_scroll_position());
+    // The runtime tells of a store only when the stop falls on one: a Go,
+    // or a step over a call, changed variables without a word.
+    refresh_watch_window();
 }
 
 void on_script_ended(HWND frame, LPARAM lparam)

@@ -135,6 +135,62 @@ TEST_F(WatchSession, WatchesFollowTheStepsAndModifiedValuesAreComputedWith)
     ASSERT_TRUE(wait_script_end());
 }
 
+namespace {
+
+const char* const doubling_program = "DIM total AS LONG\n"      // 1
+                                     "DIM i AS LONG\n"          // 2
+                                     "DECLARE SUB Start(e)\n"   // 3
+                                     "DECLARE SUB Again(e)\n"   // 4
+                                     "SUB Start(e)\n"           // 5
+                                     " total = 1\n"             // 6
+                                     " FOR i = 1 TO 3\n"        // 7
+                                     "  total = total * 2\n"    // 8
+                                     " NEXT i\n"                // 9
+                                     "END SUB\n"                // 10
+                                     "SUB Again(e)\n"           // 11
+                                     " b = 5\n"                 // 12
+                                     "END SUB\n";               // 13
+
+class DoublingSession : public WatchingSession {
+protected:
+    DoublingSession() { m_program = doubling_program; }
+};
+
+} // namespace
+
+// Go runs over the statements that change the watched variables without
+// stopping; each stop at the breakpoint in the loop shows their values as
+// the stop is marked, though the loop's test, not a store, came before it.
+TEST_F(DoublingSession, EachStopAfterGoShowsTheValuesTheRunChanged)
+{
+    step_to(6);
+    add_watches({"total", "i"});
+    ASSERT_TRUE(wait_watch_line("total = 0")) << watch_lines();
+    in_dialog(IDM_BREAKPOINT, [](HWND dialog) {
+        for (const char* line : {"8", "9"}) {
+            SetDlgItemText(dialog, IDC_BREAK_LOCATION, line);
+            SendMessage(dialog, WM_COMMAND, IDC_BREAK_ADD, 0);
+        }
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const struct {
+        int line;
+        const char* watched;
+    } stops[] = {{8, "total = 1\r\ni = 1\r\n"}, {9, "total = 2\r\ni = 1\r\n"}, {8, "total = 2\r\ni = 2\r\n"}};
+    for (const auto& stop : stops) {
+        debug_command(IDM_GO);
+        ASSERT_TRUE(wait_stop(stop.line));
+        EXPECT_EQ(watch_lines(), stop.watched) << "at line " << stop.line;
+    }
+    answer({IDOK});
+    in_dialog(IDM_BREAKPOINT, [](HWND dialog) {
+        SendMessage(dialog, WM_COMMAND, IDC_BREAK_CLEAR_ALL, 0);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_script_end());
+}
+
 // A runtime that dies while it holds a script leaves nothing to watch: no
 // value of its variables block is shown or written, and the next debugger
 // command ends the session as the script's end would, telling the user once.
