@@ -345,7 +345,10 @@ void apply_before_request(HWND form_window, int id)
 void apply_on_leave(HWND form_window, int id)
 {
     PanelRecord* panel = find_panel(form_window, id);
-    if (!panel)
+    // In query by form the objects hold the conditions being typed and no
+    // change is noted: showing the (cleared) rows would wipe the conditions
+    // as the user leaves them for the button that runs the request.
+    if (!panel || (panel->state & PANEL_QUERY_MODE))
         return;
     if (pending_count(panel) > 0) {
         apply_panel_changes(form_window, id, 0, 1);

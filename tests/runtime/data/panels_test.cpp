@@ -396,6 +396,23 @@ TEST_F(PanelEvents, FocusMovesRaiseTheirSequences)
     EXPECT_EQ(panel_current_row(handle), -1) << "its line shows no fetched row";
 }
 
+// Query by form: a click on the button that runs the request takes the focus
+// out of the panel, and the conditions typed into it must still be there.
+TEST_F(PanelEvents, LeavingAPanelInQueryByFormKeepsTheTypedConditions)
+{
+    open_with_script();
+    tool("INSERT INTO orders(id, name, city) VALUES (1, 'Ann', 'Lyon'), (2, 'Bob', 'Paris');");
+    ASSERT_EQ(panel_request(handle), 2);
+    ASSERT_EQ(panel_query_by_form(handle), 1);
+    click("p.name.1");
+    set_value("p.name.1", "B*");
+    click("Other");
+    EXPECT_EQ(find_panel(form, 5)->state & PANEL_FOCUS_INSIDE, 0);
+    EXPECT_EQ(value("p.name.1"), "B*");
+    EXPECT_EQ(panel_request(handle), 1);
+    EXPECT_EQ(value("p.name.1"), "Bob");
+}
+
 TEST_F(PanelEvents, ScriptsReachThePanelBuiltIns)
 {
     open_with_script();
