@@ -236,6 +236,23 @@ void tell_undescribed_table(int list_row)
     designer_warning(text.c_str());
 }
 
+// A table file's cell ends at the data separator or a TAB, so the table
+// list kept only the part of such a name before it, and no description or
+// definition can name the table: the title of its window holds it whole.
+bool tell_unkept_table_name(HWND window)
+{
+    char title[128] = "";
+    GetWindowText(window, title, sizeof title);
+    const char* mark = std::strpbrk(title, ";\t");
+    if (!mark)
+        return false;
+    std::string text = std::string("The table name '") + title + "' holds " +
+                       (*mark == ';' ? "the data separator ';'" : "a TAB") +
+                       ", which a form definition cannot keep: the form definition is not saved.";
+    designer_warning(text.c_str());
+    return true;
+}
+
 int build_panel_rows()
 {
     DesignerState& d = designer();
@@ -249,6 +266,8 @@ int build_panel_rows()
     std::string fetched;
     for (int j = 1; j <= table_window_rows(); ++j) {
         int row = panel_row(j);
+        if (row != 0 && tell_unkept_table_name(table_window_of_row(row)))
+            return 0;
         if (row != 0 && table_window_of_row(row) && !append_panel_rows(row, fetched)) {
             tell_undescribed_table(row);
             return 0;

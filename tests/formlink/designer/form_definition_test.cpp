@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -315,6 +316,30 @@ TEST_F(FormDefinition, ASaveWhileTheServerDoesNotAnswerKeepsTheSavedDefinition)
                                                            "the data server: the form definition is not saved."});
     EXPECT_EQ(read_file_bytes(driver.directory().file("DESIGN.ZFD")), saved);
     EXPECT_EQ(designer().is_dirty, 1);
+}
+
+// A table file's cell ends at the data separator, so a table whose name
+// holds one cannot be kept in a definition: the save says so by name.
+TEST_F(FormDefinition, ATableNameHoldingTheDataSeparatorIsRefusedByName)
+{
+    database.tool("CREATE TABLE \"odd;name\" (id INTEGER, label TEXT);");
+    command(driver, "IDM_CONNECT_SERVER");
+    answer_logon(driver, database.connect_texts());
+    driver.run();
+    std::vector<std::string> tables = list_items(control_of(main, "SQLLIST"));
+    auto odd = std::find(tables.begin(), tables.end(), "odd;name");
+    ASSERT_NE(odd, tables.end());
+    double_click_item(driver, "formlink", "SQLLIST", static_cast<int>(odd - tables.begin())).run();
+    ASSERT_EQ(api_get_row_count(main, "HIDDEN_TABLE_FORM"), 1);
+    double_click_field(driver, window_of_row(1), 1).run();
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    command(driver, "IDM_F_SAVEAS").answer_file_dialog(design_dos_path()).run();
+    EXPECT_EQ(boxes_since(boxes),
+              std::vector<std::string>{"The table name 'odd;name' holds the data separator ';', which a form "
+                                       "definition cannot keep: the form definition is not saved."});
+    struct stat st {};
+    EXPECT_NE(stat(design_path().c_str(), &st), 0) << "no file is written";
 }
 
 } // namespace
