@@ -613,6 +613,28 @@ TEST(BothProgramsForms, EveryFormShowsItsControlsWholeAndReadable)
     }
 }
 
+// A link button shows its stored link whole, the "> " mark included, for
+// two column names of twelve characters: a caption that does not fit is
+// cut on both sides, and the mark that tells a stored link goes first.
+TEST(QueryWindowForm, LinkButtonsHoldAStoredLinkOfTwoLongNames)
+{
+    FormDriver driver;
+    DriverStart start;
+    start.directory = PROGRAM_DIRECTORY;
+    ASSERT_TRUE(driver.start(start));
+    ASSERT_NE(api_popup(driver.form("querypad"), 5, "sqlquer.ZNL"), 0);
+    driver.run();
+    HWND query = driver.form("sqlquer");
+    ASSERT_NE(query, 0);
+    for (const char* link : {"link12", "link13", "link14", "link23", "link24", "link34"}) {
+        SCOPED_TRACE(link);
+        api_display(query, link, "> order_number --> order_number");
+        HWND button = static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(query, link)));
+        ASSERT_NE(button, 0);
+        expect_caption_fits(button);
+    }
+}
+
 BOOL CALLBACK plain_dialog(HWND, UINT message, WPARAM, LPARAM) noexcept { return message == WM_INITDIALOG; }
 
 std::string window_text(HWND window)
