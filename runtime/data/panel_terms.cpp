@@ -145,9 +145,10 @@ bool edit_box_term(HWND form_window, int index, std::string* value, std::string*
     return true;
 }
 
-// A Data Field's value in query by form: its edit form, and picture text
-// (cut to the field's length) through the form's edit template, without
-// trailing blanks.
+// A Data Field's value in query by form: the text typed into it, which
+// query by form keeps as it stands (its input control is off) in place of
+// a value; else its edit form, and picture text (cut to the field's length)
+// through the form's edit template, without trailing blanks.
 std::string field_query_value(HWND form_window, WORD id, int index)
 {
     char out[OBJECT_TEXT_SIZE] = "";
@@ -158,7 +159,14 @@ std::string field_query_value(HWND form_window, WORD id, int index)
     WORD length = 0;
     {
         LockedBlock<const FieldValue> field(object.style);
-        if (!field || field.size() < sizeof(FieldValue) || field->value_type != FIELD_PICTURE_TEXT)
+        if (!field || field.size() < sizeof(FieldValue))
+            return out;
+        if (const char* typed = field->raw_text ? heap_text(field->raw_text) : nullptr) {
+            std::string value(typed);
+            value.erase(value.find_last_not_of(' ') + 1);
+            return value;
+        }
+        if (field->value_type != FIELD_PICTURE_TEXT)
             return out;
         length = field->max_length;
     }

@@ -413,6 +413,36 @@ TEST_F(PanelEvents, LeavingAPanelInQueryByFormKeepsTheTypedConditions)
     EXPECT_EQ(value("p.name.1"), "Bob");
 }
 
+// The generated forms bind Data Fields: query by form switches their input
+// control off, so what the user types there stays as typed instead of
+// becoming the field's value, and that text is the condition.
+TEST_F(PanelEvents, AConditionTypedIntoADataFieldReachesTheRequest)
+{
+    std::string field = "style 242\nstyle.layout 16\nstyle.max_length 40\n";
+    open(form_of({"Other"}, panel_test::object_at("DataField", 3, "p.name", field) +
+                                panel_test::object_at("DataField", 4, "p.city", field)));
+    handle = access(5, "p");
+    tool("INSERT INTO orders(id, name, city) VALUES (1, 'Ann', 'Lyon'), (2, 'Bob', 'Paris');");
+    ASSERT_EQ(panel_request(handle), 2);
+    ASSERT_EQ(panel_query_by_form(handle), 1);
+    POINT value_area{30, 10 + 24 * 3 + 16}; // the field is drawn by the form, below its label
+    ClientToScreen(form, &value_area);
+    platform::inject_mouse_move(value_area.x, value_area.y);
+    platform::inject_mouse_button(platform::MouseButton::Left, true);
+    platform::inject_mouse_button(platform::MouseButton::Left, false);
+    pump();
+    for (char c : std::string("B*  "))
+        platform::inject_char(static_cast<BYTE>(c));
+    pump();
+    tab();
+    click("Other");
+    ASSERT_EQ(panel_build_request(handle), 1);
+    EXPECT_EQ(object_text(form, find_panel(form, 5)->request_object),
+              "select \r\nname ,\r\ncity\r\n from orders\r\n where name like 'B%'");
+    EXPECT_EQ(panel_run_request(handle), 1);
+    EXPECT_EQ(value("p.name"), "Bob");
+}
+
 TEST_F(PanelEvents, ScriptsReachThePanelBuiltIns)
 {
     open_with_script();
