@@ -150,7 +150,8 @@ bool take_ack(LPARAM lparam);
 // What a WM_DDE_DATA block holds, read within the block's size in one
 // lock: its flags, its format, the size of its value, the value as a text
 // (up to its NUL or the block's end) and as a handle (0 when the value is
-// too short for one). False for a handle that names no block and for a
+// too short for one). False for a handle that names no shareable block
+// (its flags read as 0, so it is neither acknowledged nor freed) and for a
 // block shorter than its header (the flags are still read when the block
 // has them).
 struct DdeDataHead {

@@ -6,7 +6,9 @@
 //                 end ends it), a bitmap handle, or the handle of a
 //                 METAFILEPICT block
 // A handle that names no block, or a block shorter than its header, gives
-// no data; nothing is ever read past a block's end.
+// no data; nothing is ever read past a block's end. Data travels only in
+// shareable blocks: a handle that names a block of this program's own (a
+// damaged partner's number) gives no data and is never freed.
 #include "script/dde_parts.h"
 
 #include "forms/forms.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr DWORD DDE_FLAGS_SIZE = 2;
 
 bool is_text_format(UINT format) { return format == CF_TEXT || format == CF_SYLK || format == CF_DIF; }
+
+bool is_shareable_block(HGLOBAL block) { return block && GlobalSize(block) && (GlobalFlags(block) & GMEM_DDESHARE); }
 
 // The format data counts as: the printer formats as the picture they
 // carry, "Rich Text Format" and "Csv" as text.
@@ -57,8 +61,10 @@ HGLOBAL copy_bitmap(HBITMAP bitmap, bool is_released)
 
 HGLOBAL copy_picture(HGLOBAL picture, bool is_released)
 {
-    HGLOBAL copy = picture ? LOWORD(duplicate_typed_value(picture, 0, VALUE_METAFILE)) : 0;
-    if (picture && is_released)
+    if (!is_shareable_block(picture))
+        return 0;
+    HGLOBAL copy = LOWORD(duplicate_typed_value(picture, 0, VALUE_METAFILE));
+    if (is_released)
         free_data_handle(picture, 0, VALUE_METAFILE);
     return copy;
 }
@@ -80,7 +86,7 @@ HGLOBAL copy_value(const DdeDataHead& head, UINT counted)
 bool read_data_head(HGLOBAL block, DdeDataHead* head)
 {
     *head = {};
-    DWORD size = block ? GlobalSize(block) : 0;
+    DWORD size = is_shareable_block(block) ? GlobalSize(block) : 0;
     if (size < DDE_FLAGS_SIZE)
         return false;
     LockedBlock<const BYTE> bytes(block);

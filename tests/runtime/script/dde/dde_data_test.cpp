@@ -12,6 +12,7 @@
 #include "win/metafile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -205,6 +206,36 @@ TEST_F(DdeTest, PicturesAreCopiedAndTheServersFreedWhenTheReleaseBitSaysSo)
             GlobalFree(reply);
         }
     }
+}
+
+// A partner hands over only shareable blocks: a handle that names a block of
+// this program's own memory (a damaged partner's number, or one it guessed)
+// is neither read nor freed, even with the release bit set.
+TEST_F(DdeTest, AHandleThatNamesNoShareableBlockIsNeitherReadNorFreed)
+{
+    ASSERT_NE(open_inside_partner(), 0);
+    HWND conversation = initiate("Inside", "System");
+    ASSERT_NE(conversation, 0);
+    const char secret[] = "secret";
+    DWORD size = DDE_BLOCK_HEADER_SIZE + sizeof secret;
+    HGLOBAL own = GlobalAlloc(GMEM_MOVEABLE, size);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(own));
+    DDEADVISE head{DDE_FRESPONSE | DDE_FRELEASE, CF_TEXT};
+    std::memcpy(bytes, &head, sizeof head);
+    std::memcpy(bytes + DDE_BLOCK_HEADER_SIZE, secret, sizeof secret);
+    GlobalUnlock(own);
+    s_inside.reply = own;
+    char text[32] = "";
+    EXPECT_EQ(dde_request_text(conversation, "R1C1", text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(GlobalSize(own), size) << "the block is still this program's";
+
+    HGLOBAL own_picture = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+    s_inside.reply = data_with_handle(DDE_FRESPONSE | DDE_FRELEASE, CF_METAFILEPICT, own_picture);
+    EXPECT_EQ(dde_request_data(conversation, "Picture", CF_METAFILEPICT), 0);
+    EXPECT_EQ(GlobalSize(own_picture), sizeof(METAFILEPICT)) << "the picture block is still this program's";
+    GlobalFree(own_picture);
+    GlobalFree(own);
 }
 
 TEST_F(DdeTest, APokeTheServerRefusesIsFreedByTheClient)
