@@ -37,7 +37,13 @@
 #include <unordered_set>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC tells AddressSanitizer by __SANITIZE_ADDRESS__, clang by __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENDREL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ZENDREL_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 // Free slots stay poisoned, so that the sanitizer still catches a use of a
 // block's bytes after the block is freed.

@@ -130,6 +130,8 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
             return false;
         // The slot sizes leave room for growth, so locked blocks can still grow a little.
         BlockStorage::Bytes moved;
+        if (b.data)
+            UNPOISON_BYTES(b.data, b.capacity);
         if (b.data && BlockStorage::is_large(storage_of(b)) && bytes > BlockStorage::small_block_limit) {
             moved = m_storage.reallocate_large(storage_of(b), bytes);
             if (!moved.data)
@@ -147,6 +149,7 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
         b.capacity = moved.capacity;
         b.group = nullptr;
     }
+    UNPOISON_BYTES(b.data, std::max(bytes, b.size));
     if (bytes > b.size && source)
         std::memcpy(b.data + b.size, source + b.size, bytes - b.size);
     else if (bytes > b.size)
@@ -155,6 +158,9 @@ bool BlockTable::resize_storage(uint16_t handle, Slot& b, uint32_t bytes, bool m
     bool changes_tiles = m_has_tiles && (b.has_tiles || bytes > tile_bytes);
     if (changes_tiles && !set_tiles(handle, b, bytes))
         return false;
+    // The room past the block's size is no part of the block: under the
+    // sanitizer, a read or a write there is caught as one past its end.
+    POISON_BYTES(b.data + bytes, b.capacity - bytes);
     b.size = bytes;
     b.discarded = false;
     return true;
