@@ -139,7 +139,12 @@ bool take_typed_name(HWND dialog, char* name, char* patterns)
         list_files(dialog, name, patterns);
         return false;
     }
-    AnsiUpper(name);
+    // A name that names a file as written keeps its letters: host names may
+    // differ in case alone, and the name upper-cased would find another
+    // spelling first.
+    OFSTRUCT as_written{};
+    if (OpenFile(name, &as_written, OF_EXIST) == HFILE_ERROR)
+        AnsiUpper(name);
     add_default_extension(name, patterns);
     return true;
 }

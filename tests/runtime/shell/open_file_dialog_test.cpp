@@ -109,6 +109,31 @@ TEST_F(OpenFileDialog, TheStartingNameIsOfferedAndTheChosenNameFitsTheCallersBuf
     EXPECT_EQ(lower(name), dos("STOCK.ZNL").substr(0, sizeof name - 1));
 }
 
+// Host names are UTF-8 and may differ in case alone: the dialog enters a
+// typed directory with accented letters, and a name picked as it is listed
+// opens that file, not another spelling of it.
+TEST_F(OpenFileDialog, NamesOfTheHostAreEnteredAndChosenAsPicked)
+{
+    std::filesystem::create_directories(m_dir.file("Donn\xC3\xA9" "es"));
+    std::ofstream(m_dir.file("Donn\xC3\xA9" "es/Notes.ZNL")) << "picked";
+    std::ofstream(m_dir.file("Donn\xC3\xA9" "es/notes.znl")) << "other";
+    const struct {
+        const char* typed;
+        const char* chosen; // host name in the directory
+    } cases[] = {{"Notes.ZNL", "Notes.ZNL"}, {"notes.znl", "notes.znl"}, {"NOTES", "notes.znl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(change_drive_and_directory(testing_support::dos_path_of(m_dir.path()).c_str()), 1);
+        char name[FILE_DIALOG_NAME_SIZE] = "";
+        testing_support::queue_dialog_input(
+            {{TYPE, "donn\xE9" "es"}, {VK_RETURN, nullptr}, {TYPE, c.typed}, {VK_RETURN, nullptr}});
+        int result = run_file_dialog(m_owner, "Open a form", OF_EXIST | OPEN_FIELD_EMPTY, "*.ZNL", name);
+        testing_support::drain_dialog_input();
+        EXPECT_GT(result, 0);
+        EXPECT_EQ(std::string(name), testing_support::dos_path_of(m_dir.path()) + "\\Donn\xE9" "es\\" + c.chosen);
+    }
+}
+
 TEST(FileDialogNames, DefaultExtensionAndWildcards)
 {
     const struct {
