@@ -55,7 +55,10 @@ bool resolve_source_name(char* name, bool adds_extension)
     OFSTRUCT of{};
     if (OpenFile(name, &of, OF_EXIST) == HFILE_ERROR)
         return false;
-    copy_text(name, command_line_name_size, of.szPathName);
+    // OpenFile's path is OEM; the modes go on with ANSI names.
+    char ansi[sizeof of.szPathName];
+    OemToAnsi(of.szPathName, ansi);
+    copy_text(name, command_line_name_size, ansi);
     return true;
 }
 

@@ -15,8 +15,12 @@ bool source_file_exists(const char* path, std::string* full_path, int* error)
             *error = of.nErrCode;
         return false;
     }
-    if (full_path)
-        *full_path = of.szPathName;
+    // OpenFile gives the path in the OEM set, the layer's file calls take ANSI.
+    if (full_path) {
+        char ansi[sizeof of.szPathName];
+        OemToAnsi(of.szPathName, ansi);
+        *full_path = ansi;
+    }
     return true;
 }
 

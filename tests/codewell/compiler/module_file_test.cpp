@@ -233,6 +233,17 @@ TEST_F(ModuleFile, AModuleThatCannotBeWrittenFails)
     EXPECT_EQ(read_file(dir.file("ERR.TMP")).size(), sizeof(ErrorRecord));
 }
 
+// A source in a directory with an accented letter, named in the Windows
+// character set (UTF-8 on the host), is read and its module written beside it.
+TEST_F(ModuleFile, ASourceInADirectoryWithAccentedLettersCompiles)
+{
+    ASSERT_EQ(mkdir(dir.file("Donn\xC3\xA9" "es").c_str(), 0700), 0);
+    write_file(dir.file("Donn\xC3\xA9" "es/PROG.ZNS"), "DECLARE SUB M()\nSUB M()\n x = 1\nEND SUB\n");
+    std::string source = testing_support::dos_path_of(dir.path()) + "\\Donn\xE9" "es\\PROG.ZNS";
+    EXPECT_EQ(compile_source_file(source.c_str(), dir.file("ERR.TMP").c_str()), 0) << messages()[0];
+    EXPECT_FALSE(read_file(dir.file("Donn\xC3\xA9" "es/PROG.ZNX")).empty());
+}
+
 TEST_F(ModuleFile, LineTableMarksTheLastInstructionOfEachStatement)
 {
     set_debug_build(true);

@@ -132,6 +132,24 @@ TEST(CommandLine, CompileWritesTheModuleOrTheTraceFile)
     EXPECT_EQ(read_file(dir.file("Codewell.trc")), "older");
 }
 
+// A path with accented letters (UTF-8 on the host, Windows-1252 on the
+// command line) compiles in the compile and the quiet modes.
+TEST(CommandLine, SourcesInADirectoryWithAccentedLettersCompile)
+{
+    testing_support::TempDir dir;
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("Donn\xC3\xA9" "es")));
+    ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
+    const std::string text = "DECLARE SUB Main()\nSUB Main()\n x = 1\nEND SUB\n";
+    write_file(dir.file("Donn\xC3\xA9" "es/GOOD.ZNS"), text);
+    write_file(dir.file("Donn\xC3\xA9" "es/~CTRL.ZNS"), text);
+    std::string directory = dos(dir.path()) + "\\Donn\xE9" "es\\";
+    EXPECT_EQ(run(directory + "GOOD /C"), 0);
+    EXPECT_TRUE(exists(dir.file("Donn\xC3\xA9" "es/GOOD.ZNX")));
+    EXPECT_EQ(run(directory + "~CTRL.ZNS /VELOR"), 0);
+    EXPECT_TRUE(exists(dir.file("Donn\xC3\xA9" "es/~CTRL.ZNX")));
+    EXPECT_FALSE(exists(dir.file("Donn\xC3\xA9" "es/~CTRL.ZNS"))) << "the quiet mode deletes its source";
+}
+
 TEST(CommandLine, BatchModesEndWithOneWhenNoModuleIsWritten)
 {
     testing_support::TempDir dir;
