@@ -8,6 +8,7 @@
 
 #include "forms/forms.h"
 #include "script/script.h"
+#include "shell/shell.h"
 
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"
@@ -42,17 +43,18 @@ struct WorkDirectory {
         reservation = name;
         size_t dot = reservation.find_last_of('.');
         path = reservation.substr(0, dot == std::string::npos ? reservation.size() : dot);
-        return _dos_mkdir(path.c_str()) == 0;
+        return _dos_mkdir(ansi_to_oem_text(path.c_str()).c_str()) == 0;
     }
     std::string file(const char* name) const { return path + "\\" + name; }
     ~WorkDirectory()
     {
         if (reservation.empty())
             return;
-        _dos_unlink(file(source_name).c_str());
-        _dos_unlink(file(module_name).c_str());
-        _dos_rmdir(path.c_str());
-        _dos_unlink(reservation.c_str());
+        // The names are ANSI, as GetTempFileName gives them; DOS's are OEM.
+        _dos_unlink(ansi_to_oem_text(file(source_name).c_str()).c_str());
+        _dos_unlink(ansi_to_oem_text(file(module_name).c_str()).c_str());
+        _dos_rmdir(ansi_to_oem_text(path.c_str()).c_str());
+        _dos_unlink(ansi_to_oem_text(reservation.c_str()).c_str());
     }
 };
 

@@ -31,7 +31,7 @@ HICON extract_member_icon(HINSTANCE instance, const char* member, UINT index)
     if (GetTempFileName(0, temporary_prefix, 0, temporary) != 0) {
         if (copy_open_file(file, temporary) == 0)
             icon = ExtractIcon(instance, temporary, index);
-        delete_file(temporary);
+        delete_file(ansi_to_oem_text(temporary).c_str());
     }
     _lclose(file);
     return icon;

@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using testing_support::dos_path_of;
 using testing_support::TempDir;
 
@@ -347,6 +350,22 @@ TEST_F(FieldProgram, ACompileThatGivesNoModuleLeavesTheFormWithout)
     HGLOBAL compiled = compile_field_procedures(declared("E_Total") + good, program_directory().c_str());
     EXPECT_NE(compiled, HGLOBAL(0)) << "the same source compiles with CODEWELL at hand";
     GlobalFree(compiled);
+    expect_nothing_left();
+}
+
+// The temporary directory's path may hold accented letters (a user's home
+// named José): the compile works there and leaves nothing behind.
+TEST_F(FieldProgram, ACompileInATemporaryDirectoryWithAccentedLettersGivesItsModule)
+{
+    std::string accented = m_temporary.file("Jos\xC3\xA9");
+    ASSERT_EQ(mkdir(accented.c_str(), 0700), 0);
+    setenv("TMPDIR", accented.c_str(), 1);
+    std::string good = expected_evaluation("E_Total", "Total", true, "", "1+2");
+    HGLOBAL compiled = compile_field_procedures(declared("E_Total") + good, program_directory().c_str());
+    EXPECT_NE(compiled, HGLOBAL(0));
+    GlobalFree(compiled);
+    setenv("TMPDIR", m_temporary.path().c_str(), 1);
+    EXPECT_EQ(rmdir(accented.c_str()), 0) << "the work directory and its files are gone";
     expect_nothing_left();
 }
 
