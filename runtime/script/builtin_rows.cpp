@@ -249,8 +249,9 @@ void find_file(BuiltinCall* call)
 {
     OFSTRUCT of{};
     text_result(call);
+    // OpenFile's path is OEM; the script takes it in its own letters.
     if (OpenFile(text(call, 0), &of, OF_EXIST) != HFILE_ERROR)
-        result_text(call, of.szPathName);
+        result_text(call, oem_to_ansi_text(of.szPathName).c_str());
 }
 
 // Set while a message box of a script is open: a script that asks for a

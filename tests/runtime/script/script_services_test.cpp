@@ -318,4 +318,19 @@ TEST(ScriptServicesInScripts, BuiltinsReachTheServices)
     EXPECT_EQ(contents(dir.file("B.TXT")), "copied");
 }
 
+// FindFile$ gives the full path in the script's letters: the path it
+// finds opens again.
+TEST(ScriptServicesInScripts, FindFileGivesAPathThatOpens)
+{
+    TempDir dir;
+    file_with(dir.file("Caf\xC3\xA9.txt"), "x");
+    std::string name = testing_support::dos_path_of(dir.path()) + "\\CAF\xC9.TXT";
+    script_test::Outcome out = script_test::run_main(
+        dir, " p$ = FindFile$(\"" + name + "\")\n"
+             " h = FileOpen(p$, 0)\n");
+    ASSERT_EQ(out.result, 1) << out.fault;
+    EXPECT_EQ(out.string_of("P$"), testing_support::dos_path_of(dir.path()) + "\\Caf\xE9.txt");
+    EXPECT_GT(out.long_of("H"), 0);
+}
+
 } // namespace
