@@ -96,6 +96,39 @@ void choose_module_file(HWND dialog, const char* name)
 
 } // namespace
 
+// Without a runtime path the user is asked for one: a path that starts
+// nothing ends the attempt with the reason and is not kept; one that starts
+// the runtime is written back to WIN.INI.
+TEST_F(DebugSession, AMissingRuntimePathIsAskedForAndKeptOnceTheRuntimeStarts)
+{
+    auto kept_path = [] {
+        char path[256] = "";
+        GetProfileString("Codewell", "Zendrel", "?", path, sizeof path);
+        return std::string(path);
+    };
+    auto answer_path = [&](const char* typed) {
+        in_dialog([&] { debug_command(IDM_TRACE_STEP); },
+                  [&](HWND dialog) {
+                      EXPECT_EQ(text_of(GetDlgItem(dialog, IDC_PATH_CURRENT)), kept_path());
+                      SetDlgItemText(dialog, IDC_PATH_EDIT, typed);
+                  },
+                  IDOK);
+    };
+    WriteProfileString("Codewell", "Zendrel", "");
+    answer({IDOK});
+    answer_path("NOPE.EXE");
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Can't find ZENDREL.EXE"});
+    EXPECT_FALSE(g_editor.debug.is_debugging);
+    EXPECT_EQ(kept_path(), "");
+
+    answer_path("ZENDREL.EXE");
+    ASSERT_TRUE(wait_stop(5));
+    EXPECT_EQ(kept_path(), "ZENDREL.EXE");
+    answer({IDOK, IDOK});
+    command(IDM_STOP_DEBUGGING);
+    EXPECT_TRUE(wait_until([] { return !g_editor.debug.is_debugging; }));
+}
+
 TEST_F(DebugSession, BreakpointsSetOneBitPerLineAndGoStopsAtThem)
 {
     debug_command(IDM_TRACE_STEP);
