@@ -160,6 +160,11 @@ unsigned replace_file_with(const char* file, const char* new_contents)
         return DOS_ERROR_ACCESS_DENIED;
     if (from.drive != target.drive)
         return DOS_ERROR_NOT_SAME_DEVICE;
+    // The new contents take the old file's permissions, as an INI file
+    // rewritten does, so that a save leaves a private file private.
+    struct stat old_file;
+    if (stat(target.host.c_str(), &old_file) == 0)
+        chmod(from.host.c_str(), old_file.st_mode & 07777);
     return rename(from.host.c_str(), target.host.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
 }
 

@@ -166,7 +166,7 @@ unsigned start_file_commit(HFILE file);
 // The layer's own, not DOS: puts the file `new_contents` (OEM) in place of
 // the existing file `file` (OEM) in one step, so that at every moment the
 // name holds one complete file, the old one or the new one; the new one
-// keeps the old one's spelling. DOS renames only onto names that are free,
+// keeps the old one's spelling and permissions. DOS renames only onto names that are free,
 // and replacing a file by renaming it aside leaves a moment when the name
 // holds none. 0, or the DOS error: either file missing or a directory, or
 // the two on different drives.

@@ -169,6 +169,25 @@ TEST(DosServices, AFileIsReplacedUnderItsOwnSpellingOnlyByAnotherFile)
     EXPECT_NE(stat(dir.file("NEW.TMP").c_str(), &st), 0);
 }
 
+// The new contents take the old file's permissions with its name: a save
+// of a file that only its owner may read must not leave it readable by all.
+TEST(DosServices, AReplacedFileKeepsItsPermissions)
+{
+    TempDir dir;
+    std::string base = dos_path_of(dir.path());
+    for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0755}}) {
+        SCOPED_TRACE(mode);
+        std::ofstream(dir.file("OLD.TXT")) << "old";
+        std::ofstream(dir.file("NEW.TMP")) << "new";
+        ASSERT_EQ(chmod(dir.file("OLD.TXT").c_str(), mode), 0);
+        ASSERT_EQ(chmod(dir.file("NEW.TMP").c_str(), 0644), 0);
+        ASSERT_EQ(replace_file_with((base + "\\OLD.TXT").c_str(), (base + "\\NEW.TMP").c_str()), 0u);
+        struct stat st;
+        ASSERT_EQ(stat(dir.file("OLD.TXT").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+}
+
 TEST(DosServices, CreateNewTakesOnlyAFreeName)
 {
     TempDir dir;
