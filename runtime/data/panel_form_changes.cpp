@@ -16,7 +16,13 @@
 // fetched. An update that is refused (with a beep), fails or finds no row
 // leaves the values typed on its line, and a box says why (the session's
 // words, or the row's as another application's change), so that nothing
-// typed is lost without a word. Binary
+// typed is lost without a word.
+//
+// The form's key is the author's word for what names one row, and a form
+// generated from a table keys by its first column alone: before an update
+// or a delete is sent, the rows its key names are counted, and a key that
+// names several changes none (it would change or delete them all) and says
+// so. Binary
 // columns, shown as hexadecimal text, are neither inserted nor updated.
 #include "data/panel_commands.h"
 #include "data/session_windows.h"
@@ -24,6 +30,7 @@
 #include "controls/controls.h"
 #include "shell/shell.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,12 +165,38 @@ int reread_line(HWND form_window, int line)
     return read;
 }
 
+// How many rows the key condition of `counting` (a "select count(*)")
+// names, counted on the query session; -1 when the count cannot be read,
+// and the statement then goes to tell its own failure.
+long rows_of_key(HWND form_window, const RequestText& counting)
+{
+    PanelRecord* panel = find_panel(form_window, FORM_PANEL_ID);
+    if (!panel || run_form_statement(form_window, panel->work_table, counting.text(), 0) != 0 ||
+        !(panel = find_panel(form_window, FORM_PANEL_ID)))
+        return -1;
+    std::string count = table_cell_text(form_window, object_index_of(form_window, panel->work_table), 1, 1);
+    return count.empty() ? -1 : std::atol(count.c_str());
+}
+
+RequestText key_count_of(PanelRecord* panel)
+{
+    RequestText counting;
+    counting.append("select count(*) from " + table_name(panel));
+    return counting;
+}
+
+std::string several_rows_text(int row, long rows)
+{
+    return "The key of row " + std::to_string(row) + " names " + std::to_string(rows) + " rows: nothing was changed";
+}
+
 enum class LineUpdate { None, Built, Refused };
 
 // The update of the line: its objects' terms as the new values, the keys
 // its row was fetched with as the condition. None when the line shows no
-// fetched row.
-LineUpdate build_line_update(HWND form_window, PanelRecord* panel, int line, std::string* text)
+// fetched row. `counting` gets the same condition.
+LineUpdate build_line_update(HWND form_window, PanelRecord* panel, int line, std::string* text,
+                             RequestText* counting)
 {
     auto refused = [&] {
         refuse(form_window);
@@ -213,6 +246,7 @@ LineUpdate build_line_update(HWND form_window, PanelRecord* panel, int line, std
         if (!value)
             return refused();
         request.condition(column_name(panel, column) + " = " + *value);
+        counting->condition(column_name(panel, column) + " = " + *value);
     }
     *text = request.text();
     return request.has_condition() ? LineUpdate::Built : LineUpdate::None;
@@ -281,7 +315,8 @@ int update_from_objects(HWND form_window)
     std::optional<std::string> refusal;
     for (int line = 0; panel && line < panel->visible_rows; ++line) {
         std::string text;
-        LineUpdate update = build_line_update(form_window, panel, line, &text);
+        RequestText counting = key_count_of(panel);
+        LineUpdate update = build_line_update(form_window, panel, line, &text, &counting);
         if (update == LineUpdate::Refused) {
             MessageBeep(0);
             unsent.push_back(line);
@@ -293,7 +328,13 @@ int update_from_objects(HWND form_window)
                 (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr) {
                 int session = panel->query_session;
                 int row = panel->top_row + line;
-                if (run_form_statement(form_window, panel->work_table, text, 0) != 0) {
+                if (long rows = rows_of_key(form_window, counting); rows > 1) {
+                    if (!refusal)
+                        refusal = several_rows_text(row, rows);
+                    unsent.push_back(line);
+                } else if (!(panel = find_panel(form_window, FORM_PANEL_ID))) {
+                    break;
+                } else if (run_form_statement(form_window, panel->work_table, text, 0) != 0) {
                     if (!refusal)
                         refusal = session_refusal(form_window, session);
                     unsent.push_back(line);
@@ -364,9 +405,18 @@ int panel_form_delete(HWND form_window)
     int keys = append_key_terms(panel, 0, 0, false, &request);
     if (keys <= 0)
         return keys < 0 ? refuse(form_window) : 0;
+    RequestText counting = key_count_of(panel);
+    append_key_terms(panel, 0, 0, false, &counting);
     set_object_text(form_window, panel->request_object, request.text());
     bool go_ahead =
         raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA, PANEL_BEFORE_DELETE);
+    long rows = go_ahead ? rows_of_key(form_window, counting) : 0;
+    if (rows > 1) {
+        show_panel_rows(form_window, FORM_PANEL_ID);
+        if ((panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr)
+            tell_refusal(form_window, several_rows_text(panel->top_row, rows));
+        return 0;
+    }
     if (go_ahead && (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&
         run_form_statement(form_window, panel->work_table, request.text(), 0) == 0 &&
         statement_changed_a_row(form_window, FORM_PANEL_ID, panel->query_session) && reread_line(form_window, 0) == 0) {

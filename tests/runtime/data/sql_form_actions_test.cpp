@@ -292,6 +292,36 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateOfARowAnotherProgramDeletedKeepsTheTy
     EXPECT_EQ(rows(), "2\tBen\t7\r\n3\tCat\t9\r\n");
 }
 
+// The form's key names its rows as a column of a longer key does (a form
+// generated from a table keys by its first column): an update or a delete
+// whose key matches several rows changes none, and says so, where it
+// changed or deleted the other rows of the key too.
+TEST_P(SqlFormActionsOnEachEngine, AKeyOfSeveralRowsChangesNone)
+{
+    tool("CREATE TABLE lines(code INTEGER, line INTEGER, qty INTEGER, PRIMARY KEY(code, line));"
+         "INSERT INTO lines VALUES (7, 1, 10), (7, 2, 20), (8, 1, 30);");
+    open_form(form_of({"code", "line", "qty"}), "LINES.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "code", "lines"), 1);
+    run(ActionCode::FormRequest);
+    ASSERT_EQ(value("line"), "1");
+    const char* const all_rows = "7\t1\t10\r\n7\t2\t20\r\n8\t1\t30\r\n";
+    for (ActionCode command : {ActionCode::FormUpdate, ActionCode::FormDelete}) {
+        SCOPED_TRACE(code_of(command));
+        set_value("qty", "11");
+        size_t boxes = platform::shown_message_boxes().size();
+        run(command);
+        if (command == ActionCode::FormUpdate) {
+            EXPECT_EQ(value("qty"), "11") << "the typing stays";
+        }
+        EXPECT_EQ(tool("SELECT code, line, qty FROM lines ORDER BY code, line;"), all_rows);
+        ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+        EXPECT_EQ(platform::shown_message_boxes().back().text, "The key of row 1 names 2 rows: nothing was changed");
+        EXPECT_EQ(value("line"), "1");
+        EXPECT_EQ(panel()->row_count, 3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SqlFormActionsOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          znlsql_tests::engine_name);
 
