@@ -29,7 +29,10 @@ constexpr int LENGTH_COLUMN = 8;
 constexpr int SCALE_COLUMN = 9;
 constexpr int CELL_SIZE = 64;
 constexpr int WIDEST_TEXT = 255;
-constexpr int TIMESTAMP_WIDTH = 19;
+// The longest texts of a time and a timestamp that PostgreSQL gives and
+// takes: "hh:mm:ss.ffffff+hh:mm" and the date with a blank before it.
+constexpr int TIME_WIDTH = 21;
+constexpr int TIMESTAMP_WIDTH = 32;
 
 // How a type's width and decimals follow from its description: fixed, the
 // length of a text, or the precision and scale of a number.
@@ -45,8 +48,11 @@ struct ColumnType {
 
 // By ODBC type code. A logical column becomes a Data Field of logical
 // values. A timestamp is shown as the text the session gives ("YYYY-MM-DD
-// hh:mm:ss"): a Data Field of dates would show its day only, and an update
-// would write the day back without its time.
+// hh:mm:ss", with fractions of a second and a zone where the column keeps
+// them): a Data Field of dates would show its day only, and an update
+// would write the day back without its time. A time and a timestamp take
+// as many characters as their longest text, so that a zone typed is not
+// cut off and the value taken in the session's zone instead.
 constexpr ColumnType column_types[] = {
     {1, 0, WIDEST_TEXT, 0, Sizing::ByLength},
     {12, 0, WIDEST_TEXT, 0, Sizing::ByLength},
@@ -61,6 +67,7 @@ constexpr ColumnType column_types[] = {
     {-6, FIELD_LIST_NUMBER, 3, 0, Sizing::Fixed},
     {-7, FIELD_LIST_NUMBER, 1, 0, Sizing::Fixed},
     {9, FIELD_LIST_DATE, 8, 0, Sizing::Fixed},
+    {10, 0, TIME_WIDTH, 0, Sizing::Fixed},
     {11, 0, TIMESTAMP_WIDTH, 0, Sizing::Fixed},
     {-99, FIELD_LIST_LOGICAL, 1, 0, Sizing::Fixed},
 };

@@ -71,7 +71,7 @@ TEST_F(SqlTableForms, EachColumnGetsTheDataFieldOfItsType)
         {"ratio", "2", "17", "4"},    // precision 15 + 2; no scale: four decimals
         {"qty", "1", "6", ""},
         {"born", "4", "8", ""},
-        {"seen", "", "19", ""},       // a timestamp as its text, time and all
+        {"seen", "", "32", ""},       // a timestamp as its text, time, fractions and zone
         {"member", "3", "1", ""},     // a logical Data Field
         {"photo", "", "10", ""},      // any other type
     };

@@ -59,21 +59,20 @@ const char* const items_rows =
     "INSERT INTO items VALUES (1, 'Ann', 12.5, '2020-01-31', '2020-01-31 10:20:30', TRUE);"
     "INSERT INTO items VALUES (2, 'Ben', 7.25, '1999-12-01', '1999-12-01 08:00:00', FALSE);";
 
-class GeneratedForm : public testing::TestWithParam<Engine> {
-protected:
-    GeneratedForm()
-        : database(GetParam())
-    {
-    }
-    void SetUp() override
+// The generic runtime started on the start form, over a database that
+// holds the rows made first: the test's items table.
+class StartedOn {
+public:
+    StartedOn(Engine engine, const char* rows)
+        : database(engine)
     {
         s_generated = -1;
         set_native_dispatcher(start_form_handler);
-        database.tool(items_rows);
+        database.tool(rows);
         create_runtime_heaps();
         read_screen_resolution();
         FormSourceResult compiled = compile_form_source(start_form);
-        ASSERT_NE(compiled.record, 0) << compiled.error;
+        EXPECT_NE(compiled.record, 0) << compiled.error;
         std::string file = driver.directory().dos_file("START.ZNL");
         EXPECT_EQ(save_form_file(compiled.record, file.data()), 1);
         free_form_record(compiled.record);
@@ -81,9 +80,24 @@ protected:
         DriverStart start;
         start.command_line = "START.ZNL";
         start.data_source = database.connect_texts();
-        ASSERT_TRUE(driver.start(start));
+        is_started = driver.start(start);
     }
-    void TearDown() override { set_native_dispatcher(nullptr); }
+    ~StartedOn() { set_native_dispatcher(nullptr); }
+    StartedOn(const StartedOn&) = delete;
+    StartedOn& operator=(const StartedOn&) = delete;
+
+    TestDatabase database;
+    FormDriver driver;
+    bool is_started = false;
+};
+
+class GeneratedForm : public testing::TestWithParam<Engine>, public StartedOn {
+protected:
+    GeneratedForm()
+        : StartedOn(GetParam(), items_rows)
+    {
+    }
+    void SetUp() override { ASSERT_TRUE(is_started); }
 
     std::string shown() const
     {
@@ -98,9 +112,6 @@ protected:
         return database.tool("SELECT id, name, CAST(price * 100 AS INTEGER), born, seen,"
                              " CASE WHEN member THEN 1 ELSE 0 END FROM items " + where + " ORDER BY id;");
     }
-
-    TestDatabase database;
-    FormDriver driver;
 };
 
 TEST_P(GeneratedForm, ConnectsQueriesAndChangesTheTable)
@@ -139,6 +150,26 @@ TEST_P(GeneratedForm, ConnectsQueriesAndChangesTheTable)
     driver.click("items", "Delete").run();
     EXPECT_EQ(database.tool("SELECT id FROM items ORDER BY id;"), "2\r\n3\r\n");
     EXPECT_EQ(driver.value("items", "name"), "") << "no row left on the form";
+}
+
+// PostgreSQL gives a time or timestamp with its zone and fractions of a
+// second, and takes them typed so: a field that cut the typing to a plain
+// time of day stored the value hours off, in the session's zone.
+TEST(GeneratedFormOnPostgresql, TakesTimesTypedWithTheirZones)
+{
+    StartedOn program(Engine::Postgresql,
+                      "CREATE TABLE items(id INTEGER PRIMARY KEY, seen TIMESTAMP WITH TIME ZONE, at TIME WITH TIME ZONE);"
+                      "INSERT INTO items VALUES (1, '2020-01-31 10:20:30+00', '10:20:30+00');");
+    ASSERT_TRUE(program.is_started);
+    program.driver.click("start", "Make").run();
+    ASSERT_NE(program.driver.form("items"), 0);
+    program.driver.type("items", "seen", "2021-03-15 09:30:00.123456+05:30")
+        .type("items", "at", "09:30:00.5+05:30")
+        .click("items", "Update")
+        .run();
+    EXPECT_EQ(program.database.tool("SELECT seen = '2021-03-15 04:00:00.123456+00', at FROM items;"),
+              "t\t09:30:00.5+05:30\r\n")
+        << program.database.tool("SELECT seen FROM items;");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GeneratedForm, testing::Values(Engine::Sqlite, Engine::Postgresql),
