@@ -95,6 +95,9 @@ HGLOBAL field_value_to_shared_text(HGLOBAL field_record);
 // integer, real or time that cannot be read whole, a date that is no day of
 // the calendar) changes nothing and gives 0.
 int set_field_value_from_text(HGLOBAL field_record, HeapBlock text, BOOL as_typed);
+// Whether the field's type takes the text as a value: any text for text and
+// picture text, a number, date or time only when it reads whole.
+bool field_reads_text(HGLOBAL field_record, const char* text);
 // The same for the object at the index, set from outside the editor: when
 // the field changed and not as typed, its value-changed event runs at once
 // (when its mask has 16) and its data panel hears of it; an editor open on

@@ -170,6 +170,34 @@ int set_field_value_from_text(HGLOBAL field_record, HeapBlock text, BOOL as_type
     return take_field_text(*field, text, as_typed != FALSE) == FieldTextResult::Changed ? 1 : 0;
 }
 
+bool field_reads_text(HGLOBAL field_record, const char* text)
+{
+    LockedBlock<FieldValue> field(field_record);
+    if (!field || field.size() < sizeof(FieldValue) || !text)
+        return false;
+    switch (field_type(*field)) {
+    case FieldValueType::Text:
+    case FieldValueType::PictureText: return true;
+    case FieldValueType::Integer: {
+        LONG value = 0;
+        return read_integer(*field, text, &value);
+    }
+    case FieldValueType::Real: {
+        double value = 0;
+        return read_real(*field, text, &value);
+    }
+    case FieldValueType::Date: {
+        DateRecord date{};
+        return read_date(*field, text, &date);
+    }
+    case FieldValueType::Time: {
+        znldll::TimeValue time{};
+        return read_time(*field, text, &time);
+    }
+    }
+    return false;
+}
+
 void set_field_value_type(FieldValue& field, WORD value_type)
 {
     if (field_value_is_text(field.value_type))

@@ -11,6 +11,8 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +64,27 @@ void show_whole_cell(HWND form_window, int index, const Cell& cell)
         assign_object_value(form_window, index, text, VALUE_TEXT, FALSE);
 }
 
+// A Data Field takes the cell's text as its value. A text that it cannot
+// hold (a date the calendar lacks, as PostgreSQL's infinity, a date with
+// more than its day, as one before Christ, a whole number past 32 bits)
+// would change nothing, and the field would go on showing the row shown
+// before, or would show a year before Christ as one after: it holds no
+// value then, and shows the text as it stands (its raw text), which an
+// update of the row leaves alone.
+void show_in_data_field(HWND form_window, int index, const char* name, const char* value, bool is_date_shown)
+{
+    FormObject object{};
+    if (!copy_form_object(form_window, index, &object))
+        return;
+    if (value[0] == '\0' || (is_date_shown && field_reads_text(object.style, value))) {
+        api_add_item(form_window, name, value);
+        return;
+    }
+    api_add_item(form_window, name, "");
+    if (HeapBlock text = heap_strdup(0, value); text && set_data_field_from_text(form_window, index, object, text, TRUE))
+        invalidate_object(form_window, index);
+}
+
 void show_by_kind(HWND form_window, const PanelRecord& panel, const BoundObject& bound, const Cell& cell,
                   const TabDataSeparator& separator)
 {
@@ -111,17 +134,27 @@ void show_by_kind(HWND form_window, const PanelRecord& panel, const BoundObject&
             api_set_value(form_window, name, value, 0, 1);
         return;
     }
-    case ObjectKind::DataField:
+    case ObjectKind::DataField: {
+        bool is_date_shown = true;
         if (is_date_field(form_window, index)) {
-            session_date_to_display(form_window, panel.query_session, date_order, value, sizeof value);
+            // A date box holds a day: a text with more after the date (a
+            // time, the " BC" of a year before Christ) is no day it holds.
+            constexpr size_t shown_date_length = 10; // "MM/DD/YYYY"
+            std::string fetched = value;
+            is_date_shown =
+                session_date_to_display(form_window, panel.query_session, date_order, value, sizeof value) != 0 &&
+                std::strlen(value) == shown_date_length;
+            if (!is_date_shown)
+                std::snprintf(value, sizeof value, "%s", fetched.c_str());
         } else if (std::strlen(value) + 1 >= sizeof value) {
             // A text longer than the buffer goes whole, as an Edit Box's
             // does: the field holds it, and a statement writes it back.
             show_whole_cell(form_window, index, cell);
             return;
         }
-        api_add_item(form_window, name, value);
+        show_in_data_field(form_window, index, name, value, is_date_shown);
         return;
+    }
     case ObjectKind::Selection:
     case ObjectKind::Rectangle:
     case ObjectKind::RoundRectangle:

@@ -218,6 +218,47 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateLeavesTheColumnsItDidNotChangeAsTheDa
     EXPECT_EQ(tool("SELECT name, alias, qty FROM towns;"), "\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xE6\x97\xA5\t6\r\n");
 }
 
+// A value that a Data Field cannot hold (a date the calendar lacks, as
+// PostgreSQL's infinity, a date before Christ, a whole number past 32
+// bits) is shown as it stands, where the field kept the value of the row
+// shown before it, or showed the year as one after Christ; an update of
+// another column leaves it as the database holds it.
+TEST_P(SqlFormActionsOnEachEngine, ADataFieldShowsAValueItCannotHoldAsItStands)
+{
+    const char* endless = GetParam() == Engine::Postgresql ? "infinity" : "someday";
+    tool(std::string("CREATE TABLE plans(id INTEGER PRIMARY KEY, name VARCHAR(20), due DATE, big BIGINT);"
+                     "INSERT INTO plans VALUES (1, 'near', '2020-01-31', 1);"
+                     "INSERT INTO plans VALUES (2, 'far', '") +
+         endless + "', 5000000000);"
+                   "INSERT INTO plans VALUES (3, 'ancient', '0044-03-15 BC', 3);");
+    open_form(form_of({"id", "name"}, panel_test::object_at("DataField", 4, "due",
+                                                           "style 242\nstyle.value_type 4\nstyle.max_length 10\n") +
+                                          integer_field(5, "big")),
+              "PLANS.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "plans"), 1);
+    run(ActionCode::FormRequest);
+    auto shown = [&](const char* name) {
+        char text[256] = "";
+        get_object_value(form, name, text, FIELD_DISPLAY_FORM, 1);
+        return std::string(text);
+    };
+    ASSERT_EQ(shown("due"), "31/JAN/20");
+    ASSERT_EQ(shown("big"), "1");
+    run(ActionCode::FormNext);
+    ASSERT_EQ(value("name"), "far");
+    EXPECT_EQ(shown("due"), endless);
+    EXPECT_EQ(shown("big"), "5000000000");
+    set_value("name", "farther");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(tool("SELECT name, due, big FROM plans WHERE id = 2;"),
+              std::string("farther\t") + endless + "\t5000000000\r\n");
+    run(ActionCode::FormNext);
+    EXPECT_EQ(shown("due"), "0044-03-15 BC");
+    run(ActionCode::FormFirst);
+    EXPECT_EQ(shown("due"), "31/JAN/20") << "a value the field holds reads again";
+}
+
 // A date box shows two-digit years: an update keeps the century of a date
 // left alone and writes the one typed.
 TEST_P(SqlFormActionsOnEachEngine, AnUpdateKeepsTheCenturyOfADateBoxLeftAlone)
