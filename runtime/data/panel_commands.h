@@ -53,7 +53,8 @@ LONG run_form_statement(HWND form_window, int target, const std::string& stateme
 // field filled: the whole table). The pending changes are reverted, the
 // rows fetched into the row table and the first page shown: the rows
 // fetched, 0 when the panel is missing or its master's link has no value.
-LONG panel_form_request(HWND form_window, bool query_fallback);
+// A request the session refused leaves its words in `refusal` when given.
+LONG panel_form_request(HWND form_window, bool query_fallback, std::string* refusal = nullptr);
 
 // FORMNEXT and FORMPRIOR: a page forward or back after the edits are
 // taken in, wrapping around: past the last row to row 1, before row 1 to

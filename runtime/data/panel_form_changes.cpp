@@ -97,14 +97,6 @@ bool build_insert_statement(PanelRecord* panel, std::string* text)
     return true;
 }
 
-// The database refused a change: a box says why, as the form has no other
-// way to tell.
-void tell_refusal(HWND form_window, const std::string& text)
-{
-    MessageBeep(0);
-    MessageBox(form_window, text.c_str(), nullptr, MB_OK | MB_ICONSTOP);
-}
-
 // Inserts the first line's values as a new row; with `request_new_row`
 // the row is then fetched by its key terms when the session took it. 1
 // when sent or vetoed; 0 when the panel has no key columns (it is cleared)

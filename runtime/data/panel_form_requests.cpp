@@ -101,7 +101,7 @@ LONG run_form_statement(HWND form_window, int target, const std::string& stateme
     return status;
 }
 
-LONG panel_form_request(HWND form_window, bool query_fallback)
+LONG panel_form_request(HWND form_window, bool query_fallback, std::string* refusal)
 {
     PanelRecord* panel = begin_form_command(form_window);
     std::string text;
@@ -116,7 +116,9 @@ LONG panel_form_request(HWND form_window, bool query_fallback)
     raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA, PANEL_BEFORE_REQUEST);
     if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
         return 0;
-    run_form_statement(form_window, panel->row_table, text, PANEL_ROW_LIMIT);
+    int session = panel->query_session;
+    if (run_form_statement(form_window, panel->row_table, text, PANEL_ROW_LIMIT) != 0 && refusal)
+        *refusal = session_refusal(form_window, session);
     if (!(panel = find_panel(form_window, FORM_PANEL_ID)))
         return 0;
     int rows = api_get_row_count(form_window, API_OBJECT_ID(panel->row_table));

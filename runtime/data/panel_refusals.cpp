@@ -20,3 +20,9 @@ std::string concurrent_change_text(int row, int result)
                   result);
     return text;
 }
+
+void tell_refusal(HWND form_window, const std::string& text)
+{
+    MessageBeep(0);
+    MessageBox(form_window, text.c_str(), nullptr, MB_OK | MB_ICONSTOP);
+}

@@ -378,6 +378,9 @@ LONG run_request_object(HWND form_window, const PanelRecord& panel, int session,
 bool statement_changed_a_row(HWND form_window, int id, int session);
 // Why the session refused its last statement, in its words.
 std::string session_refusal(HWND form_window, int session);
+// The database refused a statement of the form's: a beep and a box on the
+// form say why, as the form has no other way to tell.
+void tell_refusal(HWND form_window, const std::string& text);
 // The box text of a row that another application changed (0) or deleted,
 // or that cannot be read again (-1), since it was fetched.
 std::string concurrent_change_text(int row, int result);

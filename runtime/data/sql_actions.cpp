@@ -2,7 +2,8 @@
 // data source (SQLCONNECT, SQLCONNECT2), a statement into an object
 // (SQLREQUEST), and the FORM commands on panel 1 of the form window
 // (panel_commands.h), with the statement option that FORMUPDATE,
-// FORMDELETE and FORMINSERT take.
+// FORMDELETE and FORMINSERT take. FORMREQUEST says in a box why the
+// database refused its request.
 #include "data/panel_commands.h"
 #include "data/session_windows.h"
 
@@ -71,6 +72,17 @@ void run_panel_command(HWND form_window, WORD command)
 
 const char* text_of(NameOrId argument) { return argument.is_id() ? "" : argument.text; }
 
+// FORMREQUEST: a request that the database refused (a column another
+// program dropped, a lost connection) leaves the form as empty as one that
+// found no row, so a box says why.
+void request_form_rows(HWND form_window)
+{
+    std::string refusal;
+    panel_form_request(form_window, true, &refusal);
+    if (!refusal.empty())
+        tell_refusal(form_window, refusal);
+}
+
 struct SqlCommand {
     ActionCode code;
     void (*run)(HWND form_window, NameOrId first, const char* second);
@@ -91,7 +103,7 @@ constexpr SqlCommand sql_commands[] = {
      [](HWND form_window, NameOrId first, const char* second) {
          execute_sql(form_window, 1, first, second, SQL_REQUEST_ROW_LIMIT);
      }},
-    {ActionCode::FormRequest, [](HWND form_window, NameOrId, const char*) { panel_form_request(form_window, true); }},
+    {ActionCode::FormRequest, [](HWND form_window, NameOrId, const char*) { request_form_rows(form_window); }},
     {ActionCode::FormUpdate,
      [](HWND form_window, NameOrId first, const char* second) {
          run_with_statement(form_window, ActionCode::FormUpdate, first, second);

@@ -218,6 +218,26 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateLeavesTheColumnsItDidNotChangeAsTheDa
     EXPECT_EQ(tool("SELECT name, alias, qty FROM towns;"), "\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xE6\x97\xA5\t6\r\n");
 }
 
+// A request that the database refuses (here a column another program
+// dropped) leaves the form as empty as one that finds no row: a box says
+// why, so that the user does not take it for no row.
+TEST_P(SqlFormActionsOnEachEngine, ARefusedRequestSaysWhy)
+{
+    open_people();
+    size_t boxes = platform::shown_message_boxes().size();
+    fill("99", "", "");
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(panel()->row_count, 0);
+    EXPECT_EQ(platform::shown_message_boxes().size(), boxes) << "no row found is no refusal";
+    tool("ALTER TABLE people DROP COLUMN qty;");
+    fill("", "", "");
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(panel()->row_count, 0);
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
+    EXPECT_NE(platform::shown_message_boxes().back().text.find("qty"), std::string::npos)
+        << platform::shown_message_boxes().back().text;
+}
+
 // A value that a Data Field cannot hold (a date the calendar lacks, as
 // PostgreSQL's infinity, a date before Christ, a whole number past 32
 // bits) is shown as it stands, where the field kept the value of the row
