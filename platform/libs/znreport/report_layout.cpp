@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -56,7 +58,10 @@ bool layout_from_description(std::string_view description, ReportLayout* layout)
         result.columns.push_back(
             {column_cell(c, i), c.title, font_slot(c.font), c.alignment, std::clamp(width, 0.0f, MAX_WIDTH)});
     }
-    // Breaks on columns nest by the columns' order in the report.
+    // Breaks on columns nest as the rows are sorted: by the sort keys of
+    // their columns, the first outermost, then the breaks on columns that
+    // do not sort, by their numbers. A column's number need not follow its
+    // key (the report builder keeps a column's number through a save).
     std::vector<const ParsedBreak*> on_columns;
     for (const ParsedBreak& b : records.breaks) {
         if (b.head.column == 0)
@@ -64,8 +69,17 @@ bool layout_from_description(std::string_view description, ReportLayout* layout)
         else if (b.head.column > 0)
             on_columns.push_back(&b);
     }
+    auto nesting = [&](const ParsedBreak* b) {
+        int key = INT16_MAX + 1;
+        for (size_t i = 0; i < records.columns.size(); ++i) {
+            int16_t position = records.columns[i].sort_position; // a packed field: read by value
+            if (column_cell(records.columns[i], i) + 1 == static_cast<size_t>(b->head.column) && position > 0)
+                key = std::min<int>(key, position);
+        }
+        return std::make_pair(key, static_cast<int>(b->head.column));
+    };
     std::stable_sort(on_columns.begin(), on_columns.end(),
-                     [](const ParsedBreak* a, const ParsedBreak* b) { return a->head.column < b->head.column; });
+                     [&](const ParsedBreak* a, const ParsedBreak* b) { return nesting(a) < nesting(b); });
     for (const ParsedBreak* b : on_columns)
         result.breaks.push_back({static_cast<size_t>(b->head.column - 1), font_slot(b->head.font), b->items});
     *layout = std::move(result);

@@ -311,6 +311,33 @@ TEST_F(ReportPrinting, ListingColumnsBeyondThePagePrintOnThePagesThatFollow)
     EXPECT_GT(page_of(name("r150c", 1)), page_of(name("r1c", COLUMNS)));
 }
 
+// Groups nest as their columns sort: the rows come sorted by Region, then
+// Year, so Region's break is the outer one although its column's number is
+// the higher (the report builder keeps a column's number through a save).
+TEST_F(ReportPrinting, BreaksNestInTheOrderOfTheirColumnsSortKeys)
+{
+    EXPECT_EQ(print("2023;North;1\r\n2024;North;2\r\n2023;South;4\r\n2024;South;8\r\n",
+                    join_lines({"COLUMNS", "\tFONT 1 LEFT", "\t1 \"Year\" FONT 1 LEFT WIDTH 12 ASC 2",
+                                "\t2 \"Region\" FONT 1 LEFT WIDTH 12 ASC 1", "\t3 \"Amount\" FONT 1 RIGHT WIDTH 8 ",
+                                "COMPUTES", "\tBREAK ON 1 FONT 1", "\t\tLABEL ON 1 \"Per-year\" LEFT", "\t\tSUM ON 3",
+                                "\tBREAK ON 2 FONT 1", "\t\tLABEL ON 2 \"Per-region\" LEFT", "\t\tSUM ON 3"}),
+                    ZNREPORT_FLAG_DESCRIPTION),
+              1);
+    std::vector<std::string> printed;
+    std::istringstream in(page_texts(job_file()).at(0));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, last;
+        for (std::string next; words >> next;)
+            (word.empty() ? word : last) = next;
+        if (!word.empty() && word != "Year")
+            printed.push_back(word + " " + last);
+    }
+    const std::vector<std::string> expected = {"2023 1", "Per-year 1", "2024 2", "Per-year 2", "Per-region 3",
+                                               "2023 4", "Per-year 4", "2024 8", "Per-year 8", "Per-region 12"};
+    EXPECT_EQ(printed, expected);
+}
+
 // Aggregates take the cells that hold decimal numbers, written with an
 // exponent or not; a code in hexadecimal notation is text to them.
 TEST_F(ReportPrinting, AggregatesReadDecimalNumbersOnly)
