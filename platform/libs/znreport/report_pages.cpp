@@ -55,6 +55,26 @@ std::string format_number(double value, int decimals, bool exponent)
     return text;
 }
 
+// A cell's date as sessions write one, without its blanks: "YYYY-MM-DD",
+// a time after a blank or a "T" allowed; empty for any other text. Such
+// texts sort as their dates do.
+std::string_view iso_date(std::string_view cell)
+{
+    size_t first = cell.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    std::string_view text = cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+    constexpr std::string_view shape = "dddd-dd-dd";
+    if (text.size() < shape.size())
+        return {};
+    if (text.size() > shape.size() && text[shape.size()] != ' ' && text[shape.size()] != 'T')
+        return {};
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != shape[i])
+            return {};
+    return text;
+}
+
 // The running aggregate of one item over a group.
 struct Aggregate {
     double sum = 0;
@@ -64,13 +84,20 @@ struct Aggregate {
     int rows = 0;
     int decimals = 0; // the most of the number cells
     bool exponent = false; // a number cell is written with one
+    // The latest and the earliest date of the cells, while every other cell
+    // is empty: a column of dates has no number, but a maximum and a
+    // minimum.
+    std::string latest, earliest;
+    bool only_dates = true;
 
     void add(std::string_view cell)
     {
         ++rows;
         std::optional<double> value = cell_number(cell);
-        if (!value)
+        if (!value) {
+            add_date(cell);
             return;
+        }
         decimals = std::max(decimals, written_decimals(printed_cell(cell)));
         exponent = exponent || has_exponent(cell);
         maximum = numbers ? std::max(maximum, *value) : *value;
@@ -78,6 +105,21 @@ struct Aggregate {
         sum += *value;
         ++numbers;
     }
+    void add_date(std::string_view cell)
+    {
+        std::string_view date = iso_date(cell);
+        if (date.empty()) {
+            only_dates = only_dates && cell.find_first_not_of(' ') == std::string_view::npos;
+            return;
+        }
+        if (latest.empty() || date > latest)
+            latest = date;
+        if (earliest.empty() || date < earliest)
+            earliest = date;
+    }
+    // The date of a maximum or minimum of cells without numbers; empty when
+    // they are not all dates.
+    std::string date_text(const std::string& date) const { return only_dates ? date : std::string(); }
     // The printed value; empty where no cell held a number.
     std::string text(ReportItemKind kind) const
     {
@@ -87,8 +129,9 @@ struct Aggregate {
         case ReportItemKind::Sum: return numbers ? format_number(sum, decimals, exponent) : std::string();
         case ReportItemKind::Average:
             return numbers ? format_number(sum / numbers, decimals, exponent) : std::string();
-        case ReportItemKind::Maximum: return numbers ? format_number(maximum, decimals, exponent) : std::string();
-        case ReportItemKind::Minimum: return numbers ? format_number(minimum, decimals, exponent) : std::string();
+        case ReportItemKind::Maximum: return numbers ? format_number(maximum, decimals, exponent) : date_text(latest);
+        case ReportItemKind::Minimum:
+            return numbers ? format_number(minimum, decimals, exponent) : date_text(earliest);
         }
         return {};
     }

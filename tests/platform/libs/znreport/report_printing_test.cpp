@@ -383,6 +383,24 @@ TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
     }
 }
 
+// Dates as sessions give them (ISO, a time after a blank) have a latest
+// and an earliest, printed as their cells are; a sum or an average of them
+// prints nothing, nor does any aggregate but the count of a column of
+// other texts.
+TEST_F(ReportPrinting, AMaximumAndAMinimumOfDatesAreTheLatestAndTheEarliest)
+{
+    const std::vector<std::string> description = {
+        "COLUMNS", "\tFONT 1 LEFT", "\t1 \"Code\" FONT 1 LEFT WIDTH 8 ", "\t2 \"Day\" FONT 1 LEFT WIDTH 72 ",
+        "COMPUTES", "\tBREAK ON 0 FONT 1", "\t\tLABEL ON 1 \"Total\" LEFT", "\t\tSUM ON 2", "\t\tMAX ON 2",
+        "\t\tMIN ON 2", "\t\tAVG ON 2", "\t\tCOUNT ON 2"};
+    std::vector<PdfWord> words =
+        printed_words("a;2024-03-01\r\nb;2023-12-31 23:59:59\r\nc;\r\nd;2024-02-29\r\n", description);
+    EXPECT_EQ(words_after_total(words), (std::vector<std::string>{"2024-03-01", "2023-12-31", "23:59:59", "4"}));
+    std::filesystem::remove(job_file());
+    words = printed_words("a;Paris\r\nb;2024-02-29\r\n", description);
+    EXPECT_EQ(words_after_total(words), std::vector<std::string>{"2"}) << "a text is no date";
+}
+
 // A session gives a real as the shortest text that reads back as it, so a
 // sum of decimal amounts may come as 31897.720000000005: such a fraction
 // prints at the 15 digits a double holds, and its sum with them. A text
