@@ -38,21 +38,24 @@ int written_decimals(std::string_view cell)
 // exponent form, as cells of that size are written; so does every
 // aggregate of cells of which one is written with an exponent, whose
 // decimals say nothing of its size (a sum of 1.5e-07 and 2.5e-07 would
-// print 0.00).
-std::string format_number(double value, int decimals, bool exponent)
+// print 0.00). The value is a long double: a sum of doubles may pass the
+// largest double, and a fixed form as many digits as the cells are long.
+std::string format_number(long double value, int decimals, bool exponent)
 {
-    char text[64];
+    auto printed = [](const char* format, int precision, long double number) {
+        std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, format, precision, number)), '\0');
+        std::snprintf(text.data(), text.size() + 1, format, precision, number);
+        return text;
+    };
     if (exponent)
-        std::snprintf(text, sizeof text, "%.15g", value);
-    else if (decimals > 0)
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    else if (value != std::floor(value))
-        std::snprintf(text, sizeof text, "%.2f", value);
-    else if (std::fabs(value) < 1e17)
-        std::snprintf(text, sizeof text, "%.0f", value);
-    else
-        std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
+        return printed("%.*Lg", 15, value);
+    if (decimals > 0)
+        return printed("%.*Lf", decimals, value);
+    if (value != std::floor(value))
+        return printed("%.*Lf", 2, value);
+    if (std::fabs(value) < 1e17L)
+        return printed("%.*Lf", 0, value);
+    return printed("%.*Lg", 15, value);
 }
 
 // A cell's date as sessions write one, without its blanks: "YYYY-MM-DD",
@@ -77,7 +80,7 @@ std::string_view iso_date(std::string_view cell)
 
 // The running aggregate of one item over a group.
 struct Aggregate {
-    double sum = 0;
+    long double sum = 0;
     double maximum = 0;
     double minimum = 0;
     int numbers = 0;

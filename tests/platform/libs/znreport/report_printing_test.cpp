@@ -353,7 +353,8 @@ TEST_F(ReportPrinting, AggregatesReadDecimalNumbersOnly)
 // a maximum is one of the cells as written, and a sum of thousandths is not
 // rounded to hundredths. Cells of whole numbers keep whole totals, of any
 // size. Where a cell is written with an exponent, the aggregates take the
-// exponent form too: a sum of millionths of millionths is no 0.00.
+// exponent form too: a sum of millionths of millionths is no 0.00, and a
+// sum past the largest double is no "inf".
 TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
 {
     struct Case {
@@ -370,6 +371,7 @@ TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
         {"1.0e+20", "2", {"1e+20", "1e+20", "2", "5e+19"}},
         {"1.5e-07", "2.5e-07", {"4e-07", "2.5e-07", "1.5e-07", "2e-07"}},
         {"1e-9", "0.5", {"0.500000001", "0.5", "1e-09", "0.2500000005"}},
+        {"1e308", "1.5e308", {"2.5e+308", "1.5e+308", "1e+308", "1.25e+308"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
