@@ -12,13 +12,17 @@ namespace platform {
 
 void add_page_text(std::vector<PdfText>& texts, PdfText text)
 {
+    // Every run is held against every run of the page: its place first, so
+    // that the runs of other places, nearly all of them, cost two numbers
+    // and not a comparison of texts (a page of 5,000 cells took seconds).
     for (PdfText& kept : texts) {
-        bool is_same_run = kept.utf8 == text.utf8 && kept.advances == text.advances && kept.x == text.x &&
-                           kept.baseline == text.baseline && kept.font_file == text.font_file &&
+        bool is_same_run = kept.x == text.x && kept.baseline == text.baseline && kept.utf8 == text.utf8 &&
+                           kept.advances == text.advances && kept.font_file == text.font_file &&
                            kept.face_index == text.face_index && kept.em == text.em && kept.bold == text.bold &&
                            kept.italic == text.italic && kept.color == text.color;
         if (is_same_run) {
             kept.clip.insert(kept.clip.end(), text.clip.begin(), text.clip.end());
+            kept.is_inside_clip = kept.is_inside_clip || text.is_inside_clip;
             return;
         }
     }

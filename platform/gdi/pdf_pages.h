@@ -23,6 +23,10 @@ struct PdfText {
     bool bold = false, italic = false;
     uint32_t color = 0;               // 0x00RRGGBB
     std::vector<IntRect> clip;        // device pixels
+    // The run's cells lie inside one of the clip rectangles: the page shows
+    // it whole and writes no clip for it (a clip for each of thousands of
+    // runs took half the time of a report's pages).
+    bool is_inside_clip = false;
 };
 
 // Adds a run to a page's texts. A run drawn again at the same place in the

@@ -33,9 +33,11 @@ void done_face(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 void show_text(cairo_t* cr, cairo_font_face_t* face, const PdfText& text)
 {
     cairo_save(cr);
-    for (const IntRect& r : text.clip)
-        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    cairo_clip(cr);
+    if (!text.is_inside_clip) {
+        for (const IntRect& r : text.clip)
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+    }
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, text.em);
     cairo_set_source_rgb(cr, ((text.color >> 16) & 0xFF) / 255.0, ((text.color >> 8) & 0xFF) / 255.0,

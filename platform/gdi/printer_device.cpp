@@ -124,6 +124,7 @@ bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, c
         IntRect cut = clip ? intersect(r, *clip) : r;
         if (!intersect(cut, cells).is_empty())
             text.clip.push_back(cut);
+        text.is_inside_clip = text.is_inside_clip || intersect(cut, cells) == cells;
     }
     if (!text.clip.empty())
         add_page_text(m_texts, std::move(text));
