@@ -201,8 +201,11 @@ void add_user_procedures_to_list(HWND box, bool functions)
 {
     find_t found{};
     for (unsigned result = _dos_findfirst(user_files, 0, &found); result == 0; result = _dos_findnext(&found)) {
+        // The scan gives the OEM name, the file calls take ANSI.
+        char name[sizeof found.name];
+        OemToAnsi(found.name, name);
         std::string text;
-        if (!read_text_file(found.name, &text))
+        if (!read_text_file(name, &text))
             continue;
         TextLines lines(text);
         std::string_view line;

@@ -384,6 +384,18 @@ TEST_F(SyntaxTest, AUserFunctionOfAnotherModuleBringsItsDeclarationOnce)
     EXPECT_TRUE(boxes().size() == 1u) << "only the syntax file's message";
 }
 
+// A syntax file whose host name holds an accented letter is read too.
+TEST_F(SyntaxTest, ASyntaxFileWithAnAccentedNameIsRead)
+{
+    start();
+    write("OTHER.ZNS", "x$ = \r\n");
+    open_ready("OTHER.ZNS");
+    write("r\xC3\xA9sum\xC3\xA9.syn", "@shownote [r\xE9sum\xE9]@ (sub)\r\nshownote (Text$)\r\nShows a note.\r\n");
+    HWND box = open_box();
+    choose_kinds(box, false, false, false, true);
+    EXPECT_EQ(list_box_items(box, IDC_SYNTAX_LIST), std::vector<std::string>{"shownote [r\xE9sum\xE9]"});
+}
+
 TEST_F(SyntaxTest, TemplatesInsertTheProcedureWithTheCaretOnTheBody)
 {
     const struct {
