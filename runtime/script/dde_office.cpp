@@ -99,7 +99,8 @@ HWND system_conversation(const std::string& program, const std::string& applicat
 {
     if (HWND system = initiate_on(application, DDE_SYSTEM_TOPIC))
         return system;
-    if (!run_program(0, program.c_str(), "", SW_SHOWMINNOACTIVE))
+    // The program is one path: a blank in it would end the program's name.
+    if (!run_program(0, command_line_argument(program).c_str(), "", SW_SHOWMINNOACTIVE))
         return 0;
     return initiate_on(application, DDE_SYSTEM_TOPIC);
 }

@@ -10,6 +10,7 @@
 #include "win/kernel_memory.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -242,6 +243,20 @@ TEST_F(DdeTest, AnOfficeRequestStartsTheProgramGivenAsAPathAndTalksToItsApplicat
     EXPECT_NE(server, 0) << "the program was started";
     ASSERT_NE(value, 0);
     EXPECT_EQ(text_of_handle(value), "north\t10\r\nsouth\t20\r\n");
+    GlobalFree(value);
+}
+
+// The program's path is one path, blanks and all.
+TEST_F(DdeTest, AnOfficeRequestStartsAProgramWhosePathHoldsBlanks)
+{
+    ASSERT_EQ(FindWindow("ZendrelDdeServer", "Excel"), 0);
+    std::filesystem::create_directory(dir.file("My Tools"));
+    std::filesystem::copy_file(ZENDREL_BINARY_DIR "/bin/excel", dir.file("My Tools/excel"));
+    StartedServer closer;
+    std::string program = dir.dos_file("My Tools\\excel");
+    HGLOBAL value = dde_office_transfer(form, program.c_str(), sheet_path.c_str(), "R1C1", CF_TEXT, nullptr, TRUE);
+    ASSERT_NE(value, 0);
+    EXPECT_EQ(text_of_handle(value), "north\r\n");
     GlobalFree(value);
 }
 
