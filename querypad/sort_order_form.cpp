@@ -130,8 +130,11 @@ void handle_sort_order(HWND window, int16_t id, WORD event, const char* first)
     case COLUMNS_ID:
         if (event == DROPPED && first && std::strcmp(first, ORDER) == 0) {
             int16_t column = api_get_current_column(window, COLUMNS);
-            if (column >= 1)
+            if (column >= 1) {
                 add_sort_key(window, cell_text(window, COLUMNS, RESULT_EXPRESSION_ROW, column), ASCENDING);
+                // The list was sized when the form opened, to the keys it had.
+                fit_column_width(window, ORDER, TEXT_COLUMN);
+            }
         }
         return;
     case ORDER_ID: on_sort_list(window, event, first); return;

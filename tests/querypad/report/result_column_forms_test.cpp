@@ -76,6 +76,23 @@ TEST_F(ResultColumnForms, SortOrderFormSortsTheChosenColumnsLeftmostInItsOrder)
     EXPECT_EQ(results_row(4), "avg||sum|");
 }
 
+// The sort list shows the whole text of a result column dropped onto it.
+TEST_F(ResultColumnForms, SortListWidensToTheColumnTextsDroppedOntoIt)
+{
+    const std::string text = "customers.customer_name";
+    set_results({{text, "", "", ""}, {"e.job", "", "", ""}});
+    driver.click("sqlquer", "orderby");
+    driver.drag_cell("sqlorder", "table", 1, 1, "sqlorder", "order").then([this, text] {
+        HWND form = driver.form("sqlorder");
+        EXPECT_EQ(sort_list(), (Lines{"1|" + text + "|ASC"}));
+        HDC dc = GetDC(form);
+        int width = LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
+        ReleaseDC(form, dc);
+        EXPECT_GE(api_get_column_width(form, "order", 2), width);
+    });
+    driver.click("sqlorder", "ok").run();
+}
+
 TEST_F(ResultColumnForms, AggregateFormPutsAggregatesIntoBreakCellsKeepingTheMarkers)
 {
     set_results({{"d.dname", "", "ASC", "", ""}, {"e.name", "", "", "", ""}, {"e.sal", "", "", "sum", "avg"}});
