@@ -124,7 +124,10 @@ std::string titles_line(const std::vector<std::string>& names, const std::vector
             if (c == '\n')
                 c = ' ';
         line += name;
-        size_t width = i < widths.size() ? std::min(widths[i], TITLE_PAD_MAX) : 0;
+        // A character more than the longest cell: the table draws a cell's
+        // text inside its margins, which a column only as many characters
+        // wide as the text does not leave.
+        size_t width = i < widths.size() && widths[i] > 0 ? std::min(widths[i] + 1, TITLE_PAD_MAX) : 0;
         if (name.size() < width)
             line.append(width - name.size(), ' ');
     }

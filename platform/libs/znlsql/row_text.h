@@ -49,9 +49,9 @@ private:
 };
 
 // The column names (UTF-8) as one line separated by TAB, without a line end.
-// Each name is padded with blanks to its column's width (at most
-// TITLE_PAD_MAX characters): a table takes its column widths from the
-// length of the titles as they stand in the line.
+// Each name is padded with blanks to one character more than its column's
+// longest cell (at most TITLE_PAD_MAX characters): a table takes its column
+// widths from the length of the titles as they stand in the line.
 inline constexpr size_t TITLE_PAD_MAX = 40;
 std::string titles_line(const std::vector<std::string>& names, const std::vector<size_t>& widths = {});
 

@@ -56,7 +56,7 @@ TEST_P(Cursors, AQueryIsWalkedInBatchesAndItsCurrentRowRead)
 
     Reply first = rows(SESSION_FETCH_ROWS, cursor, 2);
     EXPECT_EQ(first.rows, "1\tone\t1.5\t70000\t\r\n2\ttwo\t-2.75\t3000000000\tx\r\n");
-    EXPECT_EQ(first.titles, "id\tname\tamount\tbig       \tword") << "each padded to the batch's longest cell";
+    EXPECT_EQ(first.titles, "id\tname\tamount\tbig        \tword") << "each padded past the batch's longest cell";
     EXPECT_EQ(column_text(cursor, 2), "two") << "the current row is the last returned";
     EXPECT_EQ(column_text(cursor, 2, 2), "tw");
     EXPECT_EQ(column_text(cursor, 5), "x");
@@ -78,7 +78,7 @@ TEST_P(Cursors, AQueryIsWalkedInBatchesAndItsCurrentRowRead)
     Reply rest = rows(SESSION_FETCH_ALL_ROWS, cursor, 0);
     EXPECT_EQ(rest.rows, either("4\tfour\t4.0\t4\t0102\r\n5\tf\xE9ve\t5.0\t5\t5\r\n",
                                 "4\tfour\t4\t4\t0102\r\n5\tf\xE9ve\t5\t5\t5\r\n"));
-    EXPECT_EQ(rest.titles, "id\tname\tamount\tbig\tword");
+    EXPECT_EQ(rest.titles, "id\tname \tamount\tbig\tword ");
     EXPECT_EQ(column_text(cursor, 2), "f\xE9ve");
     Reply after = rows(SESSION_FETCH_ROWS, cursor, 5);
     EXPECT_EQ(after.rows, "(none)") << "no rows at the end";

@@ -101,13 +101,14 @@ TEST_P(Statements, RealsReadAsTextsThatReadBackWhole)
 }
 
 // A table takes its column widths from the titles as they stand, so each
-// title is padded to the longest cell of its column, up to 40 characters.
+// title is padded to a character more than the longest cell of its column
+// (room for the cell's margins), up to 40 characters.
 TEST_P(Statements, TitlesArePaddedToTheLongestCellOfTheirColumn)
 {
     tool("INSERT INTO t VALUES (12345, 'ab', NULL);"
          "INSERT INTO t VALUES (7, 'a name far longer than forty characters, cut', 'x');");
     Reply reply = session.execute("SELECT id, name AS a_long_title, v FROM t ORDER BY id");
-    EXPECT_EQ(reply.titles, "id   \ta_long_title" + std::string(40 - 12, ' ') + "\tv");
+    EXPECT_EQ(reply.titles, "id    \ta_long_title" + std::string(40 - 12, ' ') + "\tv ");
     Reply empty = session.execute("SELECT id FROM t WHERE id < 0");
     EXPECT_EQ(empty.titles, "id") << "no rows, nothing to pad to";
 }
