@@ -73,6 +73,13 @@ public:
         set_value("qty", qty);
     }
     std::string shown() const { return value("id") + " " + value("name") + " " + value("qty"); }
+    // The text an object shows (a Data Field's display form).
+    std::string displayed(const char* name) const
+    {
+        char text[256] = "";
+        get_object_value(form, name, text, FIELD_DISPLAY_FORM, 1);
+        return text;
+    }
     // What the user's typing does: the object gets the text and the form
     // window tells the panel.
     void type(const char* name, const std::string& text) const
@@ -258,25 +265,20 @@ TEST_P(SqlFormActionsOnEachEngine, ADataFieldShowsAValueItCannotHoldAsItStands)
     ASSERT_EQ(connect(), 1);
     ASSERT_EQ(run(ActionCode::SqlAccess, "id", "plans"), 1);
     run(ActionCode::FormRequest);
-    auto shown = [&](const char* name) {
-        char text[256] = "";
-        get_object_value(form, name, text, FIELD_DISPLAY_FORM, 1);
-        return std::string(text);
-    };
-    ASSERT_EQ(shown("due"), "31/JAN/20");
-    ASSERT_EQ(shown("big"), "1");
+    ASSERT_EQ(displayed("due"), "31/JAN/20");
+    ASSERT_EQ(displayed("big"), "1");
     run(ActionCode::FormNext);
     ASSERT_EQ(value("name"), "far");
-    EXPECT_EQ(shown("due"), endless);
-    EXPECT_EQ(shown("big"), "5000000000");
+    EXPECT_EQ(displayed("due"), endless);
+    EXPECT_EQ(displayed("big"), "5000000000");
     set_value("name", "farther");
     run(ActionCode::FormUpdate);
     EXPECT_EQ(tool("SELECT name, due, big FROM plans WHERE id = 2;"),
               std::string("farther\t") + endless + "\t5000000000\r\n");
     run(ActionCode::FormNext);
-    EXPECT_EQ(shown("due"), "0044-03-15 BC");
+    EXPECT_EQ(displayed("due"), "0044-03-15 BC");
     run(ActionCode::FormFirst);
-    EXPECT_EQ(shown("due"), "31/JAN/20") << "a value the field holds reads again";
+    EXPECT_EQ(displayed("due"), "31/JAN/20") << "a value the field holds reads again";
 }
 
 // A date box shows two-digit years: an update keeps the century of a date
@@ -458,13 +460,8 @@ TEST_F(SqlFormActions, DataFieldsGiveTheirValuesNotTheirShownTexts)
     ASSERT_EQ(run(ActionCode::SqlAccess, "id", "gauges"), 1);
     run(ActionCode::FormRequest);
     ASSERT_EQ(value("note"), "old");
-    auto shown = [&](const char* name) {
-        char text[256] = "";
-        get_object_value(form, name, text, FIELD_DISPLAY_FORM, 1);
-        return std::string(text);
-    };
-    ASSERT_EQ(shown("ratio"), "1,234.6");
-    ASSERT_EQ(shown("pin"), "###");
+    ASSERT_EQ(displayed("ratio"), "1,234.6");
+    ASSERT_EQ(displayed("pin"), "###");
     set_value("note", "new");
     run(ActionCode::FormUpdate);
     EXPECT_EQ(tool("SELECT ratio, pin, note, length(body), substr(body, 299), big FROM gauges;"),
