@@ -13,7 +13,7 @@
 // a delete that changed no row (its keys matched none: another program
 // deleted it, or a key holds a letter the session cannot write back) keeps
 // PANEL_NO_ROW_MATCHED; a delete leaves the row on the form as it was
-// fetched. An update that is refused (with a beep), fails or finds no row
+// fetched, and says so as an update does. An update that is refused (with a beep), fails or finds no row
 // leaves the values typed on its line, and a box says why (the session's
 // words, or the row's as another application's change), so that nothing
 // typed is lost without a word.
@@ -402,11 +402,16 @@ int panel_form_delete(HWND form_window)
     set_object_text(form_window, panel->request_object, request.text());
     bool go_ahead =
         raise_panel_event(form_window, FORM_PANEL_ID, PanelName(*panel).text, PANEL_GROUP_DATA, PANEL_BEFORE_DELETE);
-    long rows = go_ahead ? rows_of_key(form_window, counting) : 0;
-    if (rows > 1) {
+    long rows = go_ahead ? rows_of_key(form_window, counting) : -1;
+    if (rows == 0 || rows > 1) {
+        // A row that another program deleted, or a key that the session
+        // cannot write back, matches none: the row stays on the form.
+        if (rows == 0)
+            keep_first_error(form_window, FORM_PANEL_ID, PANEL_NO_ROW_MATCHED);
         show_panel_rows(form_window, FORM_PANEL_ID);
         if ((panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr)
-            tell_refusal(form_window, several_rows_text(panel->top_row, rows));
+            tell_refusal(form_window, rows == 0 ? concurrent_change_text(panel->top_row, ROW_GONE)
+                                                : several_rows_text(panel->top_row, rows));
         return 0;
     }
     if (go_ahead && (panel = find_panel(form_window, FORM_PANEL_ID)) != nullptr &&

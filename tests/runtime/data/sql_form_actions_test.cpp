@@ -338,8 +338,9 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateOrDeleteWhoseKeyMatchesNoRowKeepsTheR
 }
 
 // Another program deleted the row shown: the update matches none, so the
-// typing stays to be sent again (as a new row, say) and a box says why.
-TEST_P(SqlFormActionsOnEachEngine, AnUpdateOfARowAnotherProgramDeletedKeepsTheTypingAndSaysSo)
+// typing stays to be sent again (as a new row, say) and a box says why; a
+// delete matches none either, and says so too.
+TEST_P(SqlFormActionsOnEachEngine, AnUpdateOrDeleteOfARowAnotherProgramDeletedSaysSo)
 {
     open_people();
     run(ActionCode::FormRequest);
@@ -353,6 +354,10 @@ TEST_P(SqlFormActionsOnEachEngine, AnUpdateOfARowAnotherProgramDeletedKeepsTheTy
     ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 1);
     EXPECT_EQ(platform::shown_message_boxes().back().text, "Row 1 Modified By Concurrent application\nError: -1");
     EXPECT_EQ(rows(), "2\tBen\t7\r\n3\tCat\t9\r\n");
+    run(ActionCode::FormDelete);
+    EXPECT_EQ(panel_last_error(handle()), PANEL_NO_ROW_MATCHED);
+    ASSERT_EQ(platform::shown_message_boxes().size(), boxes + 2);
+    EXPECT_EQ(platform::shown_message_boxes().back().text, "Row 1 Modified By Concurrent application\nError: -1");
 }
 
 // The form's key names its rows as a column of a longer key does (a form
