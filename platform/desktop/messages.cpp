@@ -159,6 +159,17 @@ void finish_exchange(uint32_t serial, uint32_t peer_slot, const Packet& packet)
     }
 }
 
+// Whether no program but `giver` (which may not have left its slot yet)
+// counts a window of its own active: a hand-off that a later activation
+// overtook is stale.
+bool is_activation_free(uint32_t giver)
+{
+    for (uint32_t slot = 0; slot < max_programs; ++slot)
+        if (slot != giver && __atomic_load_n(&state().programs[slot].active_window, __ATOMIC_RELAXED))
+            return false;
+    return true;
+}
+
 bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet) noexcept
 {
     switch (packet.kind) {
@@ -201,6 +212,15 @@ bool on_packet(ConnectionId connection, uint32_t peer_slot, const Packet& packet
         // activated its own is stale: it crossed this program's word to it.
         if (activated_at >= s_activated_at && s_delivery.deactivate)
             s_delivery.deactivate();
+        return true;
+    }
+    case PacketKind::Activate: {
+        uint16_t hwnd = 0;
+        if (packet.body_size != sizeof hwnd)
+            return false;
+        std::memcpy(&hwnd, packet.body, sizeof hwnd);
+        if (is_activation_free(peer_slot) && s_delivery.activate)
+            s_delivery.activate(hwnd);
         return true;
     }
     case PacketKind::Hello:
@@ -409,6 +429,20 @@ void note_active_window(HWND active)
             continue;
         if (!send_to_program(slot, PacketKind::Deactivate, 0, &s_activated_at, sizeof s_activated_at))
             reap_if_dead(slot);
+    }
+}
+
+void hand_activation_on()
+{
+    if (!ready())
+        return;
+    for (const TopLevelWindow& w : top_level_windows()) {
+        if (w.slot == own_slot() || !w.is_visible)
+            continue;
+        uint16_t hwnd = w.hwnd;
+        if (send_to_program(w.slot, PacketKind::Activate, 0, &hwnd, sizeof hwnd))
+            return;
+        reap_if_dead(w.slot);
     }
 }
 

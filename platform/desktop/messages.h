@@ -47,6 +47,10 @@ struct Delivery {
     // Another program activated one of its windows: this program's active
     // window, if any, is active no longer.
     void (*deactivate)() noexcept;
+    // Another program gave up the desktop's active window, having none
+    // left to take it: this program's window hwnd, the top one shown, is to
+    // become active (while no program has taken the activation meanwhile).
+    void (*activate)(HWND hwnd) noexcept;
 };
 void set_delivery(const Delivery& delivery);
 
@@ -87,6 +91,12 @@ void broadcast_to_other_programs(UINT msg, WPARAM wparam, LPARAM lparam, bool is
 // one active window on the whole desktop; the word goes out without a wait
 // for anyone.
 void note_active_window(HWND active);
+
+// This program's active window goes and no window of its own takes the
+// activation (or the program ends holding it): the top visible window of
+// another program becomes the active one, as on Windows the next window of
+// the desktop does. Its program is told without a wait.
+void hand_activation_on();
 
 // The user pressed this program's active window: a program that still
 // counts a window of its own active, and whose word to this program may be

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "desktop/messages.h"
 #include "desktop/transport.h"
 
 namespace platform::desktop {
@@ -328,11 +329,14 @@ void reap(uint32_t slot);
 
 // A program that ends releases at once what it holds of the desktop (its
 // windows, atoms, blocks and clipboard, its slot and socket), as the reaping
-// of a dead program would later.
+// of a dead program would later. A program that ends with its window active
+// hands the activation on first, as it would had it destroyed the window.
 void leave_at_exit()
 {
     if (!s_is_joined)
         return;
+    if (__atomic_load_n(&s_state->programs[s_slot].active_window, __ATOMIC_RELAXED))
+        hand_activation_on();
     StateLock lock;
     reap(s_slot);
     s_is_joined = false;

@@ -27,7 +27,8 @@ namespace platform::desktop {
     X(InstanceDataReply, 6)     \
     X(WindowQuery, 7)           \
     X(Taken, 8)                 \
-    X(Deactivate, 9)
+    X(Deactivate, 9)            \
+    X(Activate, 10)
 
 enum class PacketKind : uint16_t {
 #define X(name, code) name = code,

@@ -88,6 +88,8 @@ void deactivate_for_other_program() noexcept
         activate_window(0, false);
 }
 
+void activate_for_other_program(HWND hwnd) noexcept { activate_handed_on(hwnd); }
+
 void on_desktop_traffic(int, void*) { desktop::pump_messages(); }
 void pump_while_launching() noexcept { desktop::pump_messages(); }
 
@@ -98,7 +100,8 @@ bool is_linked()
     if (s_is_linked || !desktop::join())
         return s_is_linked;
     desktop::set_delivery(
-        {post_from_other_program, send_from_other_program, answer_window_query, deactivate_for_other_program});
+        {post_from_other_program, send_from_other_program, answer_window_query, deactivate_for_other_program,
+         activate_for_other_program});
     add_wait_descriptor(desktop::message_event_fd(), on_desktop_traffic, nullptr);
     // While WinExec waits for the started program, what that program (or
     // any other) sends to this one's windows is answered.
@@ -173,6 +176,12 @@ void desktop_window_activated(HWND hwnd)
 {
     if (s_is_linked)
         desktop::note_active_window(hwnd);
+}
+
+void desktop_hand_activation_on()
+{
+    if (s_is_linked)
+        desktop::hand_activation_on();
 }
 
 void desktop_active_window_pressed(HWND hwnd)

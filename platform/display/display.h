@@ -36,6 +36,11 @@ public:
     // without host windows shows none.
     virtual void show_icon_title(HWND, const Rect&, Surface*) {}
     virtual void hide_icon_title(HWND) {}
+    // The host's keyboard focus goes to the window's host window: another
+    // program handed its activation on to it, and the host (an X server
+    // without a window manager) gave the focus to no window when the other
+    // program's went. A backend without host windows has nothing to move.
+    virtual void take_keyboard_focus(HWND) {}
     // The cursor to show; `pixels` is 32x32 ARGB, nullptr to hide it.
     virtual void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) = 0;
     virtual void set_cursor_pos(int x, int y) = 0;

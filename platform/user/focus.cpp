@@ -7,10 +7,13 @@
 // active window, brings the new one to the top, then sends WM_NCACTIVATE and
 // WM_ACTIVATE (WA_ACTIVE or WA_CLICKACTIVE, with the old one) to the new one;
 // DefWindowProc's WM_ACTIVATE gives it the focus. There is one active window
-// on the desktop: activating one here deactivates another program's. A control of a dialog
+// on the desktop: activating one here deactivates another program's, and a
+// program left with none of its own to activate hands the activation to
+// the top window of another. A control of a dialog
 // that takes the focus may move the dialog's default-button frame.
 #include <algorithm>
 
+#include "display/display.h"
 #include "user/desktop_hooks.h"
 #include "user/dialog_state.h"
 #include "user/focus.h"
@@ -106,8 +109,22 @@ void window_leaves_input(Window& w)
     }
     if (!(still = window_of(hwnd)))
         return;
-    if (!still->is_child() && s_active == hwnd)
-        activate_window(next_active(*still), false);
+    if (still->is_child() || s_active != hwnd)
+        return;
+    HWND next = next_active(*still);
+    activate_window(next, false);
+    if (!next)
+        desktop_hand_activation_on();
+}
+
+void activate_handed_on(HWND hwnd)
+{
+    Window* w = window_of(hwnd);
+    if (s_active || !w || w->is_child() || w->is_destroying || !is_shown(*w) || (w->style & WS_DISABLED))
+        return;
+    activate_window(hwnd, false);
+    if (s_active == hwnd)
+        display().take_keyboard_focus(hwnd);
 }
 
 } // namespace platform

@@ -9,6 +9,11 @@ namespace platform {
 // and WM_ACTIVATE to the old and the new one; `by_click` gives WA_CLICKACTIVE.
 void activate_window(HWND top, bool by_click);
 
+// Another program gave the activation up for this program's window hwnd
+// (desktop_hand_activation_on): it becomes active, with the host's keyboard
+// focus, unless it cannot take it or this program has an active window.
+void activate_handed_on(HWND hwnd);
+
 // w is being hidden or destroyed: focus, activation and capture leave it and
 // its children (activation passes to the next visible top-level window).
 void window_leaves_input(Window& w);

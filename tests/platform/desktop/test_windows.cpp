@@ -48,7 +48,7 @@ LRESULT on_query(HWND hwnd, platform::desktop::WindowQuery, WPARAM, LPARAM, bool
 
 HWND create(const char* class_name, const char* title, Handler handler)
 {
-    platform::desktop::set_delivery({on_post, on_send, on_query, nullptr}); // its windows are never active
+    platform::desktop::set_delivery({on_post, on_send, on_query, nullptr, nullptr}); // its windows are never active
     HWND hwnd = platform::desktop::allocate_window_handle();
     if (!hwnd || !platform::desktop::register_top_level_window(hwnd, class_name, title, true))
         return 0;

@@ -144,6 +144,37 @@ TEST_F(WindowManagerAcrossPrograms, ActivatingAWindowDeactivatesTheOtherPrograms
     EXPECT_EQ(GetActiveWindow(), m_window);
 }
 
+// A program whose active window goes with no other window of its own to
+// take the activation hands it to the top window of another program, here
+// the test's: as it hides its window, and as it ends holding it.
+TEST_F(WindowManagerAcrossPrograms, AProgramLeftWithoutAWindowHandsTheActivationOn)
+{
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    for (UINT leave : {peer::show_window, peer::quit}) {
+        SCOPED_TRACE(leave == peer::quit ? "ending" : "hiding");
+        SendMessage(s_peer_window, peer::show_window, 1, 0);
+        ASSERT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), s_peer_window);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        MSG m;
+        while (GetActiveWindow() && std::chrono::steady_clock::now() < deadline)
+            if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+                DispatchMessage(&m);
+            else
+                usleep(1000);
+        ASSERT_EQ(GetActiveWindow(), 0);
+        PostMessage(s_peer_window, leave, 0, 0);
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!GetActiveWindow() && std::chrono::steady_clock::now() < deadline)
+            if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+                DispatchMessage(&m);
+            else
+                usleep(1000);
+        EXPECT_EQ(GetActiveWindow(), m_window);
+        EXPECT_EQ(GetFocus(), m_window);
+    }
+    EXPECT_EQ(m_peer.wait_exit(), 0);
+}
+
 // Whether a program other than this one counts a window of its own active,
 // as the desktop's shared state tells it, without a look at this program's
 // messages; waits up to 10 seconds for it.

@@ -643,6 +643,20 @@ TEST_F(HostPointerStack, ADragBegunInTheWindowBehindFollowsThePointerBeyondIt)
     m_pointer->left_button(false);
 }
 
+// The program in front ends: the window behind takes the activation and the
+// host's keyboard focus, wherever the pointer stands, as a keyboard user
+// goes on there at once.
+TEST_F(HostPointerStack, TheWindowBehindTakesTheKeysWhenTheProgramInFrontEnds)
+{
+    m_pointer->wait_for_focus(m_second);
+    m_pointer->move_to({900, 700}); // clear of both windows
+    end_peer(m_over);
+    m_over.reset();
+    m_pointer->wait_for_focus(m_first);
+    m_pointer->tap_key("K");
+    EXPECT_EQ(m_behind->next_line(key_patience), "key 75");
+}
+
 // The host library tells a window that gets the focus of each modifier held
 // down as if it went down there (an X server without a window manager moves
 // the focus to each window shown, a menu's too). An Alt held as the focus
