@@ -194,7 +194,9 @@ BOOL WINAPI IsDialogMessage(HWND dialog, LPMSG msg)
     if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
     HWND focus = control_holding(dialog, GetFocus());
-    LRESULT code = msg->hwnd ? SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, 0) : 0;
+    // The control sees the message itself: a multi-line edit keeps Enter
+    // only with ES_WANTRETURN.
+    LRESULT code = msg->hwnd ? SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, pointer_to_lparam(msg)) : 0;
     if (msg->message == WM_KEYDOWN && on_key(dialog, focus, msg->wParam, code))
         return TRUE;
     bool is_char = msg->message == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS));

@@ -176,6 +176,53 @@ TEST(Dialogs, EnterAndEscapeCloseADroppedComboBoxsListFirst)
     }
 }
 
+// The text of the Notes dialog's edit that had the focus, as it ended.
+std::string s_notes;
+
+BOOL CALLBACK notes_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    static int s_focused = 0;
+    switch (message) {
+    case WM_INITDIALOG:
+        s_focused = static_cast<int>(lparam);
+        SetFocus(GetDlgItem(dialog, s_focused));
+        return FALSE;
+    case WM_COMMAND:
+        if (HIWORD(lparam) != BN_CLICKED)
+            return FALSE;
+        char text[64] = {};
+        GetDlgItemText(dialog, s_focused, text, sizeof text);
+        s_notes = text;
+        EndDialog(dialog, static_cast<int>(wparam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Enter in a multi-line edit of a dialog presses the default button, unless
+// the edit has ES_WANTRETURN, which takes it as a line break.
+TEST(Dialogs, EnterInAMultiLineEditIsTheDefaultButtonsWithoutWantReturn)
+{
+    const struct {
+        const char* name;
+        int edit;
+        std::string text;
+    } cases[] = {{"without ES_WANTRETURN", 50, "a"}, {"with ES_WANTRETURN", 51, "a\r\nb"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_notes.clear();
+        for (BYTE key : {BYTE{'A'}, BYTE{VK_RETURN}, BYTE{'B'}})
+            press(key);
+        platform::inject_key(VK_MENU, true); // Alt+O: the OK button's mnemonic
+        press('O');
+        platform::inject_key(VK_MENU, false);
+        EXPECT_EQ(DialogBoxParam(self(), "Notes", 0, notes_proc, c.edit), IDOK);
+        EXPECT_EQ(s_notes, c.text);
+        for (MSG left; PeekMessage(&left, 0, 0, 0, PM_REMOVE);) {
+        }
+    }
+}
+
 TEST(Dialogs, ShownInTheWindowsLook)
 {
     s_seen = {};
