@@ -432,18 +432,19 @@ void note_active_window(HWND active)
     }
 }
 
-void hand_activation_on()
+bool hand_activation_on()
 {
     if (!ready())
-        return;
+        return false;
     for (const TopLevelWindow& w : top_level_windows()) {
         if (w.slot == own_slot() || !w.is_visible)
             continue;
         uint16_t hwnd = w.hwnd;
         if (send_to_program(w.slot, PacketKind::Activate, 0, &hwnd, sizeof hwnd))
-            return;
+            return true;
         reap_if_dead(w.slot);
     }
+    return false;
 }
 
 void claim_activation(HWND active)

@@ -95,8 +95,9 @@ void note_active_window(HWND active);
 // This program's active window goes and no window of its own takes the
 // activation (or the program ends holding it): the top visible window of
 // another program becomes the active one, as on Windows the next window of
-// the desktop does. Its program is told without a wait.
-void hand_activation_on();
+// the desktop does. Its program is told without a wait; false when no
+// other program has a visible window.
+bool hand_activation_on();
 
 // The user pressed this program's active window: a program that still
 // counts a window of its own active, and whose word to this program may be

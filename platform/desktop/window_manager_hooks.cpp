@@ -178,11 +178,7 @@ void desktop_window_activated(HWND hwnd)
         desktop::note_active_window(hwnd);
 }
 
-void desktop_hand_activation_on()
-{
-    if (s_is_linked)
-        desktop::hand_activation_on();
-}
+bool desktop_hand_activation_on() { return s_is_linked && desktop::hand_activation_on(); }
 
 void desktop_active_window_pressed(HWND hwnd)
 {

@@ -174,8 +174,13 @@ LRESULT on_sys_key(Window& w, UINT message, WPARAM key, LPARAM flags)
     return 0;
 }
 
-LRESULT on_sys_char(Window& w, WPARAM ch)
+// Alt and a character open the menu bar at the item of that letter; a
+// character typed without Alt (to an active window without the focus) opens
+// nothing.
+LRESULT on_sys_char(Window& w, WPARAM ch, LPARAM flags)
 {
+    if (!(flags & 0x20000000))
+        return 0;
     Window* top = top_level_of(&w);
     send_to(*top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(ch));
     return 0;
@@ -221,7 +226,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
     case WM_SYSCOMMAND: return on_sys_command(w, wparam, lparam);
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: return on_sys_key(w, message, wparam, lparam);
-    case WM_SYSCHAR: return on_sys_char(w, wparam);
+    case WM_SYSCHAR: return on_sys_char(w, wparam, lparam);
     case WM_CTLCOLOR: return default_control_colors(static_cast<HDC>(wparam), HIWORD(static_cast<DWORD>(lparam)));
     case WM_QUERYDRAGICON: return w.window_class->icon;
     case WM_PAINTICON: paint_default(w); return 0;

@@ -39,8 +39,9 @@ bool desktop_icon_of_other_program_in(int left, int top, int right, int bottom);
 // window of another program gives up its activation.
 void desktop_window_activated(HWND hwnd);
 // This program's active window went and none of its own took the
-// activation: the top window of another program takes it.
-void desktop_hand_activation_on();
+// activation: the top window of another program takes it. False when no
+// other program has a window to take it.
+bool desktop_hand_activation_on();
 // The user pressed this program's active window, which another program may
 // have deactivated meanwhile: the press, which came later, keeps it active.
 void desktop_active_window_pressed(HWND hwnd);

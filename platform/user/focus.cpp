@@ -91,9 +91,13 @@ void activate_window(HWND top, bool by_click)
     send_to(*new_window, WM_NCACTIVATE, TRUE, 0);
     if ((new_window = window_of(top)))
         send_to(*new_window, WM_ACTIVATE, by_click ? WA_CLICKACTIVE : WA_ACTIVE, MAKELONG(old, IsIconic(old)));
+    // The focus is in the active window or nowhere: one that the new window
+    // did not take stays in no window that has lost the activation.
+    if (s_active == top && s_focus && (new_window = window_of(top)) && !is_inside(s_focus, *new_window))
+        change_focus(0);
 }
 
-void window_leaves_input(Window& w)
+void window_leaves_input(Window& w, bool is_minimized)
 {
     HWND hwnd = w.hwnd;
     if (s_capture && is_inside(s_capture, w))
@@ -101,20 +105,30 @@ void window_leaves_input(Window& w)
     Window* still = window_of(hwnd);
     if (!still)
         return;
-    if (s_focus && is_inside(s_focus, *still)) {
-        // A child hands the focus to its parent; a top-level window's focus
-        // goes with the activation below.
-        Window* p = still->is_child() ? window_of(still->parent) : nullptr;
-        change_focus(p && !p->is_destroying && is_shown(*p) ? p->hwnd : 0);
+    if (still->is_child()) {
+        // A child hands the focus to its parent.
+        if (s_focus && is_inside(s_focus, *still)) {
+            Window* p = window_of(still->parent);
+            change_focus(p && !p->is_destroying && is_shown(*p) ? p->hwnd : 0);
+        }
+        return;
     }
-    if (!(still = window_of(hwnd)))
-        return;
-    if (still->is_child() || s_active != hwnd)
-        return;
-    HWND next = next_active(*still);
-    activate_window(next, false);
-    if (!next)
-        desktop_hand_activation_on();
+    // A top-level window's focus goes with its activation, which it hears
+    // of first, while the focus is still inside: a dialog keeps the control
+    // that had it for its return.
+    if (s_active == hwnd) {
+        if (HWND next = next_active(*still)) {
+            activate_window(next, false);
+        } else if (desktop_hand_activation_on() || !is_minimized) {
+            // No window of this program takes the activation: another
+            // program's does; a window minimized when none can stays active
+            // as its icon, so that the keyboard still reaches it (Alt+Space
+            // and Restore).
+            activate_window(0, false);
+        }
+    }
+    if ((still = window_of(hwnd)) && s_focus && is_inside(s_focus, *still))
+        change_focus(0);
 }
 
 void activate_handed_on(HWND hwnd)

@@ -14,8 +14,10 @@ void activate_window(HWND top, bool by_click);
 // focus, unless it cannot take it or this program has an active window.
 void activate_handed_on(HWND hwnd);
 
-// w is being hidden or destroyed: focus, activation and capture leave it and
-// its children (activation passes to the next visible top-level window).
-void window_leaves_input(Window& w);
+// w is being hidden, destroyed or minimized: focus, activation and capture
+// leave it and its children (activation passes to the next visible
+// top-level window; a minimized window that none takes it from stays
+// active).
+void window_leaves_input(Window& w, bool is_minimized = false);
 
 } // namespace platform

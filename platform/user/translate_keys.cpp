@@ -1,8 +1,10 @@
 // TranslateMessage: the characters of key presses, for the US keyboard
 // layout in the Windows character set.
 //
-// WM_KEYDOWN gives WM_CHAR, WM_SYSKEYDOWN with Alt held gives WM_SYSCHAR;
-// the character is put first in the queue, so it is the next message taken.
+// WM_KEYDOWN gives WM_CHAR, WM_SYSKEYDOWN gives WM_SYSCHAR (with Alt held,
+// or without it when the active window has no focus, as a minimized one: its
+// lParam then tells no Alt); the character is put first in the queue, so it
+// is the next message taken.
 // Shift and Caps Lock choose the case of letters; Ctrl with a letter gives
 // the control codes 1 to 26.
 #include "user/message_queue.h"
@@ -58,8 +60,6 @@ BOOL WINAPI TranslateMessage(const MSG* msg)
     if (ch == 0)
         return FALSE;
     UINT message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    if (message == WM_SYSCHAR && !(msg->lParam & (1 << 29)))
-        return FALSE;
     MSG m = *msg;
     m.message = message;
     m.wParam = static_cast<WPARAM>(ch);

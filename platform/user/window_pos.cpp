@@ -301,7 +301,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command)
     if (show && activate && IsWindow(hwnd))
         activate_window(hwnd, false);
     if (Window* still = window_of(hwnd); still && command == SW_MINIMIZE)
-        window_leaves_input(*still);
+        window_leaves_input(*still, true);
     return was_visible;
 }
 

@@ -223,6 +223,60 @@ TEST(Dialogs, EnterInAMultiLineEditIsTheDefaultButtonsWithoutWantReturn)
     }
 }
 
+// A modeless dialog hidden and shown again: the control that had its focus
+// has it again; the owner, active between, takes the focus back for its
+// own window, and none stays behind in it.
+LRESULT CALLBACK FocusingOwnerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_ACTIVATE) {
+        if (wparam != WA_INACTIVE)
+            SetFocus(GetWindow(hwnd, GW_CHILD));
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+TEST(Dialogs, AModelessDialogShownAgainHasTheFocusWhereItWas)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = FocusingOwnerProc;
+    wc.lpszClassName = "FocusingOwner";
+    RegisterClass(&wc);
+    HWND owner = CreateWindow("FocusingOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0, 0,
+                              nullptr);
+    HWND edit = CreateWindow("Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, owner, 1, 0, nullptr);
+    SetFocus(edit);
+    ASSERT_EQ(GetActiveWindow(), owner);
+    s_seen = {};
+    HWND dialog = CreateDialog(self(), "Options", owner, options_proc);
+    ASSERT_TRUE(dialog);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    SetFocus(GetDlgItem(dialog, 30));
+    ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), edit);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 30));
+    DestroyWindow(dialog);
+
+    // A window that takes no focus as it becomes active leaves none in the
+    // window it took the activation from.
+    wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept -> LRESULT {
+        return message == WM_ACTIVATE ? 0 : DefWindowProc(hwnd, message, wparam, lparam);
+    };
+    wc.lpszClassName = "NoFocusTaker";
+    RegisterClass(&wc);
+    HWND taker = CreateWindow("NoFocusTaker", "taker", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    SetActiveWindow(owner);
+    ASSERT_EQ(GetFocus(), edit);
+    SetActiveWindow(taker);
+    EXPECT_EQ(GetActiveWindow(), taker);
+    EXPECT_EQ(GetFocus(), 0);
+    DestroyWindow(taker);
+    DestroyWindow(owner);
+}
+
 TEST(Dialogs, ShownInTheWindowsLook)
 {
     s_seen = {};

@@ -271,6 +271,25 @@ TEST(Menus, SystemMenuGivesSysCommands)
     DestroyWindow(w);
 }
 
+// A window minimized when no other window can take the activation stays
+// active as its icon: Alt+Space opens its system menu, and Restore brings
+// it back.
+TEST(Menus, ALoneMinimizedWindowIsRestoredByTheKeyboard)
+{
+    HWND w = create_menu_window();
+    ShowWindow(w, SW_MINIMIZE);
+    EXPECT_EQ(GetActiveWindow(), w);
+    platform::inject_key(VK_MENU, true);
+    press(VK_SPACE);
+    platform::inject_key(VK_MENU, false);
+    press('R'); // Restore
+    pump_messages();
+    EXPECT_EQ(last_command(w, WM_SYSCOMMAND) & 0xFFF0, SC_RESTORE);
+    EXPECT_FALSE(IsIconic(w));
+    EXPECT_EQ(GetActiveWindow(), w);
+    DestroyWindow(w);
+}
+
 TEST(Menus, LeftFromTheBarOpensTheSystemMenu)
 {
     HWND w = create_menu_window();
