@@ -25,43 +25,6 @@ namespace {
 
 constexpr UINT formats[] = {CF_TEXT, CF_DIB, CF_BITMAP, CF_PALETTE, CF_METAFILEPICT};
 
-constexpr const char* form_source = R"(caption "Paste"
-position 10 10
-size 200 140
-
-object MenuItem 1 "Main"
-
-object Table 2 "table"
-rect 3 3 100 50
-style 722
-style.row_count 0
-style.column_count 3
-
-object ListBox 3 "list"
-rect 103 3 196 50
-style 105
-style.window_style 0x40A10001
-
-object EditBox 4 "edit"
-rect 103 53 196 100
-style 105
-style.window_style 0x40B100C4
-
-object PictureTextBox 5 "picture"
-rect 3 53 100 100
-
-object ExtendedTable 6 "grid"
-rect 3 103 100 130
-style 105
-style.window_style 0x40B10080
-
-object Button 7 "button"
-rect 103 103 133 113
-style 105
-style.window_style 0x40010000
-data "Ok"
-)";
-
 constexpr const char* pasted_objects[] = {"table", "list", "edit", "picture", "grid", "button"};
 
 // Leaves the bytes in the store under the format, as a peer's SetClipboardData does.
@@ -91,7 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static HWND s_form = open_fuzz_form(form_source, "C:\\PASTE.ZNL");
+    static HWND s_form = open_fuzz_form(fuzz_objects_form, "C:\\PASTE.ZNL");
     if (!s_form || size == 0 || !put_on_clipboard(formats[data[0] % std::size(formats)], data + 1, size - 1))
         return 0;
     for (const char* name : pasted_objects)

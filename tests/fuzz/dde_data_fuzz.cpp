@@ -4,8 +4,8 @@
 // those the client reads, and the rest of the input as the value, so every
 // text, and every handle a picture value names, meets the client's checks.
 // Byte 1 picks the format asked for. The item is requested into each
-// object of a form (a table, a list box, an edit box, a picture box) and
-// into the whole form, as request links do, and as text. A block with the
+// object of a form (a table, a list box, an edit box, a picture box, a grid,
+// a button) and into the whole form, as request links do, and as text. A block with the
 // release bit is the client's to free; any other the partner frees after.
 #include "script/dde_client.h"
 #include "script/dde_parts.h"
@@ -27,32 +27,6 @@
 int WINAPI MessageBox(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
 
 namespace {
-
-constexpr const char* form_source = R"(caption "Links"
-position 10 10
-size 200 140
-
-object MenuItem 1 "Main"
-
-object Table 2 "table"
-rect 3 3 100 50
-style 722
-style.row_count 0
-style.column_count 3
-
-object ListBox 3 "list"
-rect 103 3 196 50
-style 105
-style.window_style 0x40A10001
-
-object EditBox 4 "edit"
-rect 103 53 196 100
-style 105
-style.window_style 0x40B100C4
-
-object PictureTextBox 5 "picture"
-rect 3 53 100 100
-)";
 
 struct Reply {
     std::vector<BYTE> bytes;          // the block each request gets
@@ -103,7 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static HWND s_form = start_fuzz_runtime() && register_dde_class(GetModuleHandle(nullptr))
-                             ? open_fuzz_form(form_source, "C:\\LINKS.ZNL")
+                             ? open_fuzz_form(fuzz_objects_form, "C:\\LINKS.ZNL")
                              : 0;
     static HWND s_partner = open_partner();
     if (!s_form || !s_partner || size < 4)
@@ -121,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     s_reply.bytes = {static_cast<BYTE>(flags), static_cast<BYTE>(flags >> 8), static_cast<BYTE>(sent),
                      static_cast<BYTE>(sent >> 8)};
     s_reply.bytes.insert(s_reply.bytes.end(), data + 4, data + size);
-    for (int object = -1; object <= 4; ++object)
+    for (int object = -1; object <= 7; ++object)
         dde_link_object(DDE_LINK_REQUEST, s_form, object, "Fuzz", "System", "item", wanted);
     char topic[8] = "System";
     if (HWND conversation = dde_initiate("Fuzz", topic)) {

@@ -1,8 +1,8 @@
 // The form windows of the fuzz targets that run the runtime's commands on a
 // form: the runtime's heaps and a stand-in main window, made once for the
-// run, and a form window opened from a record, or from a form source,
-// saved under a DOS name, its objects painted; and the input written as a
-// file through the layer.
+// run, one form of objects, and a form window opened from a record, or from
+// a form source, saved under a DOS name, its objects painted; and the input
+// written as a file through the layer.
 #pragma once
 
 #include "form_source.h"
@@ -20,6 +20,46 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+
+// The form of the targets that fill objects: an object of each kind that
+// takes a text or a picture from outside, named by its kind. The Table is
+// the first object after "Main" (index 1).
+inline constexpr const char* fuzz_objects_form = R"(caption "Objects"
+position 10 10
+size 200 140
+
+object MenuItem 1 "Main"
+
+object Table 2 "table"
+rect 3 3 100 50
+style 722
+style.row_count 0
+style.column_count 3
+
+object ListBox 3 "list"
+rect 103 3 196 50
+style 105
+style.window_style 0x40A10001
+
+object EditBox 4 "edit"
+rect 103 53 196 100
+style 105
+style.window_style 0x40B100C4
+
+object PictureTextBox 5 "picture"
+rect 3 53 100 100
+
+object ExtendedTable 6 "grid"
+rect 3 103 100 130
+style 105
+style.window_style 0x40B10080
+
+object Button 7 "button"
+rect 103 103 133 113
+style 105
+style.window_style 0x40010000
+data "Ok"
+)";
 
 // The runtime's heaps and its main window, made at the first call; false
 // when they cannot be.

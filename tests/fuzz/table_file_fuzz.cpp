@@ -28,29 +28,6 @@ constexpr const char* INPUT = "C:\\FUZZ.TXT";
 constexpr const char* SAVED = "C:\\SAVED.TXT";
 constexpr int TABLE_INDEX = 1;
 
-constexpr const char* form_source = R"(caption "Tables"
-position 10 10
-size 200 140
-
-object MenuItem 1 "Main"
-
-object Table 2 "tab"
-rect 3 3 100 50
-style 722
-style.row_count 0
-style.column_count 3
-
-object ListBox 3 "list"
-rect 103 3 196 50
-style 105
-style.window_style 0x40A10001
-
-object EditBox 4 "notes"
-rect 103 53 196 100
-style 105
-style.window_style 0x40B100C4
-)";
-
 void free_block(HGLOBAL block)
 {
     if (block)
@@ -60,26 +37,26 @@ void free_block(HGLOBAL block)
 void use_table(HWND form)
 {
     char buffer[256];
-    int rows = api_get_row_count(form, "tab");
-    int columns = api_get_column_count(form, "tab");
+    int rows = api_get_row_count(form, "table");
+    int columns = api_get_column_count(form, "table");
     for (int r = 0; r <= rows && r <= 40; ++r)
         for (int c = 0; c <= columns && c <= 12; ++c) {
             get_table_cell_text(form, TABLE_INDEX, MAKELONG(r, c), buffer, sizeof buffer);
             free_block(table_get_cell(form, TABLE_INDEX, r, c, TRUE));
         }
-    api_find_in_column(form, "tab", "a", 1, 1);
-    api_find_in_row(form, "tab", "a", 1, 1);
+    api_find_in_column(form, "table", "a", 1, 1);
+    api_find_in_row(form, "table", "a", 1, 1);
     table_set_cell(form, TABLE_INDEX, 2, 3, "cell");
     table_set_cell(form, TABLE_INDEX, 0, 2, "title");
     table_set_cell(form, TABLE_INDEX, 1, 1, "\rinserted\tsecond");
     table_set_cell(form, TABLE_INDEX, 1, 1, "\b");
-    api_insert_column(form, "tab", "new", 2);
-    api_delete_column(form, "tab", 1);
-    api_set_position(form, "tab", static_cast<int16_t>(rows), static_cast<int16_t>(columns));
+    api_insert_column(form, "table", "new", 2);
+    api_delete_column(form, "table", 1);
+    api_set_position(form, "table", static_cast<int16_t>(rows), static_cast<int16_t>(columns));
     HGLOBAL record = static_cast<HGLOBAL>(GetWindowWord(form, FORM_WORD_RECORD));
     free_block(table_titles_to_text(record, TABLE_INDEX));
     free_block(get_object_value_text(record, TABLE_INDEX, 0));
-    paint_objects(form, {"tab"});
+    paint_objects(form, {"table"});
 }
 
 } // namespace
@@ -92,16 +69,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static HWND s_form = open_fuzz_form(form_source, "C:\\TABLES.ZNL");
+    static HWND s_form = open_fuzz_form(fuzz_objects_form, "C:\\TABLES.ZNL");
     if (!s_form || !write_dos_file(INPUT, data, size))
         return 0;
     api_load(s_form, "list", INPUT);
-    api_load(s_form, "notes", INPUT);
+    api_load(s_form, "edit", INPUT);
     api_load(s_form, "", INPUT);
-    api_load(s_form, "tab", INPUT);
+    api_load(s_form, "table", INPUT);
     use_table(s_form);
-    if (api_save(s_form, "tab", SAVED))
-        api_load(s_form, "tab", SAVED);
-    api_clear(s_form, "tab");
+    if (api_save(s_form, "table", SAVED))
+        api_load(s_form, "table", SAVED);
+    api_clear(s_form, "table");
     return 0;
 }
