@@ -236,8 +236,13 @@ void read_context(HWND window, ContextReader& reader)
         return;
     api_set_position(window, results, static_cast<int16_t>(row), static_cast<int16_t>(column));
     show_result_cell_state(window);
-    if (!reader.expect(SECTION_REQUEST) || !reader.counted_lines(builder_object_name(BuilderObject::Request)) ||
-        !reader.expect(SECTION_ORDER) || !reader.cells(ORDER_LIST, SECTION_JOINS) ||
+    const char* request = builder_object_name(BuilderObject::Request);
+    bool request_read = reader.expect(SECTION_REQUEST) && reader.counted_lines(request);
+    // Each line added leaves the caret at the text's end, and the box
+    // scrolls sideways after a last line wider than itself: the caret goes
+    // back to the start so that the request shows from its first column.
+    api_set_position(window, request, 1, 1);
+    if (!request_read || !reader.expect(SECTION_ORDER) || !reader.cells(ORDER_LIST, SECTION_JOINS) ||
         !reader.cells(builder_object_name(BuilderObject::CurrentJoins), SECTION_SUBQUERIES) ||
         !reader.counted_lines(builder_object_name(BuilderObject::SubRequest)) ||
         !reader.expect(SECTION_CONDITION_EDITOR) ||

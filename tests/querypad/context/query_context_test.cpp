@@ -437,6 +437,36 @@ TEST_P(ContextFile, AnEmptyValueLineReadsBackAsAnEmptyValue)
     EXPECT_TRUE(api_get_check(query, "all")) << "the reading went on to the end";
 }
 
+TEST_P(ContextFile, ARequestWiderThanItsBoxShowsFromItsStart)
+{
+    // The first and the last line run past the box's right edge: the caret
+    // that the last line leaves at its end would scroll the box sideways.
+    const std::string wide = "select e.empno, e.name, e.job, e.mgr, e.hiredate, e.sal, e.comm, e.deptno, "
+                             "d.deptno, d.dname, d.loc";
+    const std::string last = "where e.deptno = d.deptno and e.sal > 1000 and e.comm is null and e.job <> 'CLERK' "
+                             "and e.mgr is not null";
+    Lines lines = whole_file();
+    lines[28] = "3";
+    lines[29] = wide;
+    lines.insert(lines.begin() + 31, last);
+    write_file("WIDE.ZCX", lines);
+    load_context(context_file("WIDE.ZCX"));
+    const std::string request = wide + "\r\nfrom emp e\r\n" + last;
+    ASSERT_EQ(object_text(query, "sqlrequest"), request);
+
+    HWND box = GetDlgItem(query, 5);
+    ASSERT_NE(box, 0);
+    std::vector<uint32_t> loaded, set_whole;
+    int width = 0, height = 0;
+    UpdateWindow(query);
+    ASSERT_TRUE(platform::capture_window_pixels(query, &loaded, &width, &height));
+    // A text set whole is shown from its start.
+    SetWindowText(box, request.c_str());
+    UpdateWindow(query);
+    ASSERT_TRUE(platform::capture_window_pixels(query, &set_whole, &width, &height));
+    EXPECT_TRUE(loaded == set_whole) << "the loaded request is shown scrolled";
+}
+
 TEST_P(ContextFile, ACancelledDialogChangesNothing)
 {
     write_file("WHOLE.ZCX", whole_file());
