@@ -5,9 +5,12 @@
 
 #include "win/kernel_memory.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 std::vector<CalledProcedure> called_procedures;
+std::vector<const ScriptRun*> open_runs;
 
 namespace {
 
@@ -64,18 +67,38 @@ bool enter_again(ScriptRun* run, size_t found, int entry, int call_site)
     return true;
 }
 
-bool runs_in_callers(const ScriptRun* run, int entry)
+void close_call_chain(ScriptRun* run)
 {
-    // A caller's part of the chain ends where the run it called begins, and
-    // its innermost procedure made that call with the instruction it
+    if (run->chain_base < called_procedures.size())
+        called_procedures.resize(run->chain_base);
+    auto open = std::find(open_runs.rbegin(), open_runs.rend(), run);
+    if (open != open_runs.rend())
+        open_runs.erase(std::next(open).base());
+}
+
+bool runs_below(const ScriptRun* run, int entry, int call_site)
+{
+    auto at = std::find(open_runs.rbegin(), open_runs.rend(), run);
+    if (at == open_runs.rend())
+        return false;
+    // A run's part of the chain ends where the run above it begins, and its
+    // innermost procedure made the call or waits in the instruction it
     // executed last.
-    for (const ScriptRun* called = run; called->caller; called = called->caller) {
-        const ScriptRun* caller = called->caller;
-        if (caller->code != run->code)
+    for (auto above = at, below = std::next(at); below != open_runs.rend(); above = below++) {
+        const ScriptRun* waiting = *below;
+        if (waiting->code != run->code)
             continue;
-        for (size_t i = caller->chain_base; i < called->chain_base; ++i)
-            if (called_procedures[i].entry == entry)
-                return is_running_at(caller, i, called->chain_base, caller->executed);
+        bool calls_this_run = false;
+        for (const ScriptRun* called = run; called->caller && !calls_this_run; called = called->caller)
+            calls_this_run = called->caller == waiting;
+        size_t end = (*above)->chain_base;
+        for (size_t i = waiting->chain_base; i < end; ++i) {
+            const CalledProcedure& procedure = called_procedures[i];
+            if (procedure.entry != entry || !is_running_at(waiting, i, end, waiting->executed))
+                continue;
+            if (calls_this_run || call_site >= 0 || procedure.call_site >= 0)
+                return true;
+        }
     }
     return false;
 }
@@ -84,7 +107,7 @@ bool refuse_called_procedure(ScriptRun* run, int entry)
 {
     std::string name = procedure_name_at(run->events, entry);
     run->fault = (name.empty() ? "the procedure at instruction " + std::to_string(entry) : name) +
-                 " is called again while it runs (through the procedures it calls); a SUB or FUNCTION cannot "
-                 "call itself";
+                 " is called again while it runs (through the procedures it calls, or from an event while it "
+                 "waits); a SUB or FUNCTION cannot call itself";
     return false;
 }

@@ -15,9 +15,12 @@
 // of the chain lies above the parts of the runs below it and goes when it
 // closes. A call of another module's procedure is a run of its own, and so
 // is a run started by an event inside a wait: neither is a call of what
-// waits. The module's slots are the same whoever calls, though: a run of
-// another module's procedure looks for the procedures it calls in the runs
-// of the same module that called it, through other modules, as well.
+// waits. The module's slots are the same whoever calls, though: a run looks
+// for the procedures it calls in the runs of the same module below it as
+// well, those that called it through other modules and those that wait
+// while an event runs it. Only an event procedure that starts again while
+// its run below waits in it, as a timer's does when its ticks come during a
+// delay, may run: both hold the same return marker in its slot.
 //
 // Labels belong to the whole module, so a procedure may leave by a GOTO and
 // never return; it is not running then, and calling it again is sound. A
@@ -31,6 +34,10 @@
 
 #include <string>
 #include <vector>
+
+// The runs that are open, innermost last (open_call_chain and
+// close_call_chain keep it).
+extern std::vector<const ScriptRun*> open_runs;
 
 struct CalledProcedure {
     int entry;      // the procedure's entry index
@@ -48,13 +55,10 @@ std::string procedure_name_at(HGLOBAL events, int entry);
 inline void open_call_chain(ScriptRun* run)
 {
     run->chain_base = called_procedures.size();
+    open_runs.push_back(run);
 }
 // The run leaves: whatever it left open goes (close_script_run calls it).
-inline void close_call_chain(ScriptRun* run)
-{
-    if (run->chain_base < called_procedures.size())
-        called_procedures.resize(run->chain_base);
-}
+void close_call_chain(ScriptRun* run);
 
 // A call, from the instruction `call_site`, of the procedure found in the
 // chain at `found`: true, with the call entered, when that procedure is not
@@ -62,9 +66,10 @@ inline void close_call_chain(ScriptRun* run)
 // is.
 bool enter_again(ScriptRun* run, size_t found, int entry, int call_site);
 
-// Whether the procedure at `entry` of the run's module is running in a run
-// of the same module that called the run through other modules.
-bool runs_in_callers(const ScriptRun* run, int entry);
+// Whether a call from `call_site` (-1 the run's own start) of the procedure
+// at `entry` of the run's module would overwrite its slots while it runs in
+// a run of the same module below this one.
+bool runs_below(const ScriptRun* run, int entry, int call_site);
 
 // A call of the procedure at `entry` of the run's module from the
 // instruction `call_site` (-1 for the run's own start) enters the chain;
@@ -75,7 +80,7 @@ inline bool try_enter_called_procedure(ScriptRun* run, int entry, int call_site)
     for (size_t i = run->chain_base; i < called_procedures.size(); ++i)
         if (called_procedures[i].entry == entry)
             return enter_again(run, i, entry, call_site);
-    if (run->caller && runs_in_callers(run, entry))
+    if (open_runs.size() > 1 && runs_below(run, entry, call_site))
         return false;
     called_procedures.push_back({entry, call_site});
     return true;

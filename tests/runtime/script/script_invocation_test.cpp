@@ -297,6 +297,68 @@ TEST_F(ScriptInvocation, AProcedureCalledBackThroughAnotherModuleWhileItRunsEnds
 
 namespace {
 
+std::string s_waiting_module;
+const char* s_event_procedure = "";
+
+// An event of the form while a procedure of the same module waits: the
+// timer runs another procedure of the module, as a form's timer would. The
+// wait lasts a second, so that a busy machine still ticks within it.
+void CALLBACK event_during_the_wait(HWND, UINT, UINT id, DWORD) noexcept
+{
+    KillTimer(0, id);
+    run_script_procedure(0, 0, 0, "", "", s_event_procedure, 1, s_waiting_module.c_str(), nullptr);
+}
+
+} // namespace
+
+// A run that an event starts while another run of the module waits shares
+// the module's slots: a procedure the waiting run is inside would have its
+// parameters and return point overwritten, so that the waiting run went on
+// with the event's values and returned into the event's code. Such a call
+// ends the event's run with a fault, and the waiting run goes on as it
+// was. An event procedure that runs again while it waits, as a timer's does
+// when its ticks come during a delay, still runs.
+TEST_F(ScriptInvocation, AnEventThatCallsAProcedureWaitingInAnotherRunEndsItsRun)
+{
+    s_waiting_module = module("WAITS", "DECLARE SUB P(n)\nDECLARE SUB Main()\nDECLARE SUB Tick()\n"
+                                       "DECLARE SUB Waiter()\n"
+                                       "SUB P(n)\n IF n = 1 THEN\n  DELAY(1000)\n END IF\n"
+                                       " x = SetVal(\"N after\", n)\nEND SUB\n"
+                                       "SUB Main()\n P(1)\n x = SetVal(\"Done\", 1)\nEND SUB\n"
+                                       "SUB Tick()\n P(2)\n x = SetVal(\"Ticked\", 1)\nEND SUB\n"
+                                       "SUB Waiter()\n x = SetVal(\"Waiters\", GetVal(\"Waiters\") + 1)\n"
+                                       " DELAY(1000)\n x = SetVal(\"Waited\", GetVal(\"Waited\") + 1)\nEND SUB\n");
+    const struct {
+        const char* waiting;  // the procedure that waits
+        const char* event;    // the procedure the event runs meanwhile
+    } cases[] = {{"Main", "Tick"}, {"Main", "P"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        free_global_vars();
+        s_event_procedure = c.event;
+        ASSERT_NE(SetTimer(0, 0, 20, event_during_the_wait), 0u);
+        platform::queue_message_box_answer(IDOK);
+        size_t shown = platform::shown_message_boxes().size();
+        EXPECT_EQ(run_script_procedure(0, 0, 0, "", "", c.waiting, 1, s_waiting_module.c_str(), nullptr), 1);
+        platform::clear_message_box_answers();
+        ASSERT_EQ(platform::shown_message_boxes().size(), shown + 1) << "the event's run ended without a message";
+        const auto& box = platform::shown_message_boxes().back();
+        EXPECT_NE(box.text.find("P is called again while it runs"), std::string::npos) << box.text;
+        EXPECT_EQ(global_number("N after"), 1);
+        EXPECT_EQ(global_number("Done"), 1);
+        double unset = 0;
+        EXPECT_EQ(get_global_number("Ticked", &unset), 0) << "the event's run goes no further";
+    }
+    free_global_vars();
+    s_event_procedure = "Waiter";
+    ASSERT_NE(SetTimer(0, 0, 20, event_during_the_wait), 0u);
+    ASSERT_EQ(run(s_waiting_module, "Waiter"), 1);
+    EXPECT_EQ(global_number("Waiters"), 2);
+    EXPECT_EQ(global_number("Waited"), 2);
+}
+
+namespace {
+
 std::string s_faulting_module;
 
 // Runs the faulting module again while the first fault's box is open, as a
