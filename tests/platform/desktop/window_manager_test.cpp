@@ -49,17 +49,25 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM) noexcept
     return TRUE;
 }
 
-// Runs the message loop until n posted replies arrived.
-bool wait_posted(size_t n)
+// Runs the message loop until done() holds, for 10 seconds at most; done()
+// then.
+template <typename Done>
+bool dispatch_until(Done done)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     MSG m;
-    while (s_posted.size() < n && std::chrono::steady_clock::now() < deadline)
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
             DispatchMessage(&m);
         else
             usleep(1000);
-    return s_posted.size() >= n;
+    return done();
+}
+
+// Runs the message loop until n posted replies arrived.
+bool wait_posted(size_t n)
+{
+    return dispatch_until([n] { return s_posted.size() >= n; });
 }
 
 // The test's window, of a class registered once for the whole program; the
@@ -126,18 +134,11 @@ TEST_F(WindowManagerAcrossPrograms, ActivatingAWindowDeactivatesTheOtherPrograms
     ASSERT_EQ(GetActiveWindow(), m_window);
     SendMessage(s_peer_window, peer::show_window, 1, 0);
     EXPECT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), s_peer_window);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    MSG m;
-    while (GetActiveWindow() && std::chrono::steady_clock::now() < deadline)
-        if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-            DispatchMessage(&m);
-        else
-            usleep(1000);
-    EXPECT_EQ(GetActiveWindow(), 0);
+    EXPECT_TRUE(dispatch_until([] { return GetActiveWindow() == 0; }));
     EXPECT_EQ(GetFocus(), 0);
     EXPECT_EQ(s_ncactivate, (std::vector<WPARAM>{TRUE, FALSE}));
     SetActiveWindow(m_window);
-    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (SendMessage(s_peer_window, peer::active_window, 0, 0) && std::chrono::steady_clock::now() < deadline)
         usleep(1000);
     EXPECT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), 0);
@@ -154,21 +155,9 @@ TEST_F(WindowManagerAcrossPrograms, AProgramLeftWithoutAWindowHandsTheActivation
         SCOPED_TRACE(leave == peer::quit ? "ending" : "hiding");
         SendMessage(s_peer_window, peer::show_window, 1, 0);
         ASSERT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), s_peer_window);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        MSG m;
-        while (GetActiveWindow() && std::chrono::steady_clock::now() < deadline)
-            if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-                DispatchMessage(&m);
-            else
-                usleep(1000);
-        ASSERT_EQ(GetActiveWindow(), 0);
+        ASSERT_TRUE(dispatch_until([] { return GetActiveWindow() == 0; }));
         PostMessage(s_peer_window, leave, 0, 0);
-        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!GetActiveWindow() && std::chrono::steady_clock::now() < deadline)
-            if (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-                DispatchMessage(&m);
-            else
-                usleep(1000);
+        dispatch_until([] { return GetActiveWindow() != 0; });
         EXPECT_EQ(GetActiveWindow(), m_window);
         EXPECT_EQ(GetFocus(), m_window);
     }
