@@ -5,16 +5,19 @@
 // text run drawn again in a later band joins the run already kept, so the
 // PDF's text layer holds it once.
 //
-// A job's file is "<directory>/<n>-<title>.pdf", n the first number not
-// yet used there, the title reduced to letters, digits, '-' and '_'. The
+// A job's file is "<directory>/<n>-<title>.pdf", n the first number that
+// names nothing there (the job makes the file at once), the title reduced to letters, digits, '-' and '_'. The
 // directory is WIN.INI [<device>] "Directory" (a DOS path), or PRINTS in
 // the Windows directory; it is made when missing.
 #include "gdi/printer_device.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -156,18 +159,27 @@ int PrinterDevice::start_doc(const char* title, int length)
     std::error_code error;
     std::filesystem::create_directories(m_directory, error);
     std::string name = safe_title(title, length);
+    // The name is made here, for this job alone: two programs that print at
+    // once would both have found a free name free, and a link that stands
+    // under a name (even one that points nowhere) would have been written
+    // through.
     for (int n = 1; n < 10000; ++n) {
         std::string candidate = m_directory + "/" + std::to_string(n) + "-" + name + ".pdf";
-        if (!std::filesystem::exists(candidate, error)) {
+        int made = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (made >= 0) {
+            ::close(made);
             m_file = candidate;
             break;
         }
+        if (errno != EEXIST)
+            break;
     }
     if (m_file.empty())
         return SP_OUTOFDISK;
     m_document = std::make_unique<PdfDocument>(m_file, m_width, m_height, PRINTER_DPI);
     if (!m_document->is_open()) {
         m_document.reset();
+        std::filesystem::remove(m_file, error);
         m_file.clear();
         return SP_OUTOFDISK;
     }

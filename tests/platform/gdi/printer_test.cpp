@@ -275,6 +275,23 @@ TEST_F(PrinterFixture, APageCarriesTheRasterOfItsDrawingOnly)
     EXPECT_TRUE(page.is_paper(150, 150));
 }
 
+// A job takes a name that nothing holds, made for it alone: a name that
+// another job is taking, or a link left there (one that points nowhere, as
+// to a file that a job would then write elsewhere), is passed over.
+TEST_F(PrinterFixture, AJobNeverWritesThroughANameThatIsTaken)
+{
+    std::string target = out.path() + "/elsewhere.txt";
+    std::filesystem::create_symlink(target, out.path() + "/1-Taken.pdf");
+    ASSERT_GT(Escape(printer, STARTDOC, 5, "Taken", nullptr), 0);
+    TextOut(printer, 300, 300, "Mine", 4);
+    ASSERT_GT(Escape(printer, NEWFRAME, 0, nullptr, nullptr), 0);
+    ASSERT_GT(Escape(printer, ENDDOC, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::string mine = out.path() + "/2-Taken.pdf";
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(mine)));
+    EXPECT_NE(output_of("pdftotext '" + mine + "' -").find("Mine"), std::string::npos);
+}
+
 // A job whose file cannot be written whole (the disk is full) fails at
 // ENDDOC and leaves no cut PDF behind that would pass for the printout.
 TEST_F(PrinterFixture, AJobThatCannotBeWrittenWholeLeavesNoFile)
