@@ -238,6 +238,16 @@ public:
         return std::nullopt;
     }
 
+    // Waits until `window` shows at least `count` colours (a window comes on
+    // the screen before the program has painted it); how many it shows then.
+    size_t wait_for_colours(Window window, size_t count)
+    {
+        size_t now = colours_of(window);
+        for (auto end = Clock::now() + patience; now < count && Clock::now() < end; now = colours_of(window))
+            pause();
+        return now;
+    }
+
     size_t wait_for_window_count(size_t count)
     {
         size_t now = stacked_windows().size();
@@ -443,7 +453,7 @@ TEST_F(HostPointerTest, AMinimizedWindowShowsItsTitleUnderItsIcon)
     ScreenPoint title = m_pointer->place_of(others.front());
     EXPECT_EQ(title.y, icon.y + 32 + 1) << "just under the icon";
     EXPECT_LE(title.x, icon.x);
-    EXPECT_GE(m_pointer->colours_of(others.front()), 2u) << "the text on its background";
+    EXPECT_GE(m_pointer->wait_for_colours(others.front(), 2), 2u) << "the text on its background";
 
     // A double click on the icon restores the window.
     m_pointer->move_to(offset(icon, 16, 16));
