@@ -85,6 +85,21 @@ struct HostWindow {
     Rect rect;
 };
 
+// One wait for the host's next event, or one poll once the wait has taken
+// one; made through call_through_x_break, as a plain call of the host's.
+struct HostEventWait {
+    int timeout_ms;
+    bool is_poll;
+    SDL_Event event;
+    int is_taken;
+};
+
+void wait_for_host_event(void* data)
+{
+    auto* wait = static_cast<HostEventWait*>(data);
+    wait->is_taken = wait->is_poll ? SDL_PollEvent(&wait->event) : SDL_WaitEventTimeout(&wait->event, wait->timeout_ms);
+}
+
 struct KeyMapping {
     SDL_Keycode key;
     BYTE vk;
@@ -259,12 +274,17 @@ public:
     {
         if (is_x_connection_lost())
             return tell_connection_lost();
-        SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, timeout_ms))
+        HostEventWait wait{timeout_ms, false, {}, 0};
+        if (!call_through_x_break(wait_for_host_event, &wait))
+            return tell_connection_lost();
+        if (!wait.is_taken)
             return false;
-        do
-            handle(e);
-        while (SDL_PollEvent(&e));
+        do {
+            handle(wait.event);
+            wait.is_poll = true;
+            if (!call_through_x_break(wait_for_host_event, &wait))
+                return tell_connection_lost();
+        } while (wait.is_taken);
         for (::Window x_window : take_x_windows_gone())
             lose_host_window(x_window);
         if (is_x_connection_lost())

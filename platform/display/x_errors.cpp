@@ -1,5 +1,6 @@
 #include "display/x_errors.h"
 
+#include <csetjmp>
 #include <cstdio>
 #include <set>
 #include <tuple>
@@ -13,6 +14,8 @@ std::vector<::Window> s_gone;
 // The errors told already: request, minor request and error code.
 std::set<std::tuple<int, int, int>> s_told;
 bool s_is_connection_lost = false;
+// Where a break inside call_through_x_break goes; null outside it.
+std::jmp_buf* s_break_escape = nullptr;
 
 bool is_missing_resource(int error_code) { return error_code == BadWindow || error_code == BadDrawable; }
 
@@ -48,7 +51,13 @@ int on_x_connection_broken(Display* display)
     return 0;
 }
 
-void go_on_without_x(Display*, void*) {}
+void go_on_without_x(Display*, void*)
+{
+    if (std::jmp_buf* escape = s_break_escape) {
+        s_break_escape = nullptr;
+        std::longjmp(*escape, 1);
+    }
+}
 
 } // namespace
 
@@ -61,6 +70,19 @@ void install_x_error_handler()
 void outlive_x_connection(Display* display) { XSetIOErrorExitHandler(display, go_on_without_x, nullptr); }
 
 bool is_x_connection_lost() { return s_is_connection_lost; }
+
+bool call_through_x_break(void (*call)(void*), void* data)
+{
+    if (s_is_connection_lost)
+        return false;
+    std::jmp_buf escape;
+    if (setjmp(escape))
+        return false;
+    s_break_escape = &escape;
+    call(data);
+    s_break_escape = nullptr;
+    return !s_is_connection_lost;
+}
 
 void watch_x_window(::Window window)
 {

@@ -26,6 +26,13 @@ void install_x_error_handler();
 void outlive_x_connection(Display* display);
 bool is_x_connection_lost();
 
+// Runs `call(data)`, a call into the host library alone, so that a break of
+// the connection inside it comes back here at once: Xlib cannot go on in
+// the call that met the break (it asserts, or the host library reads a
+// reply that never came). False when the connection broke in it. `call`
+// must hold nothing that needs its end to run: it is left as it stands.
+bool call_through_x_break(void (*call)(void*), void* data);
+
 // The host windows to watch: an error on one of them while it is watched
 // tells that it is gone. A window that is forgotten (the program destroyed
 // it, or it was gone) stays known: errors that come late on it are quiet.
