@@ -47,11 +47,12 @@ inline std::string command_output(const std::string& command)
 
 // What the sqlite3 tool prints for an SQL script run on a database (which
 // it creates when it is missing), with TAB between cells and CR LF after
-// each row.
+// each row. The script's name holds the process: tests that run at once
+// read the one sample database.
 inline std::string sqlite3_output(const std::string& database, const std::string& sql)
 {
     static int s_scripts = 0;
-    std::string script = database + ".script" + std::to_string(++s_scripts);
+    std::string script = database + ".script" + std::to_string(getpid()) + "-" + std::to_string(++s_scripts);
     std::ofstream(script, std::ios::binary) << sql;
     std::string out = command_output("sqlite3 -batch -separator \"\t\" -newline \"\r\n\" '" + database + "' < '" +
                                      script + "' 2>&1");
