@@ -44,6 +44,19 @@ unsigned claim_unused_name(const std::string& directory, const char* extension, 
     return DOS_ERROR_FILE_EXISTS;
 }
 
+// A save through a symbolic link writes the file that the link leads to,
+// with its new file in that file's directory, so that the rename stays
+// within one directory and the link stays a link. A file that no drive
+// holds keeps the link's name; the layer's replace still writes through it.
+void follow_links(HostFile* host)
+{
+    std::string behind = host_file_behind_links(host->host);
+    std::string dos;
+    HostFile resolved;
+    if (behind != host->host && dos_path_of_host_path(behind, &dos) && host_file_of_dos_path(dos.c_str(), &resolved) == 0)
+        *host = resolved;
+}
+
 // The full path (OEM) that OpenFile's OF_PARSE gives for the name, and
 // whether a file or directory is there, with its attributes: one
 // resolution where a parse and an attribute query take two, each a scan of
@@ -53,7 +66,10 @@ unsigned parse_target(const char* file_name, std::string* target, bool* exists, 
     *exists = false;
     *attributes = 0;
     HostFile host;
-    if (host_file_of_dos_path(file_name, &host) == 0 && host.dos.size() < sizeof OFSTRUCT{}.szPathName) {
+    bool resolved = host_file_of_dos_path(file_name, &host) == 0;
+    if (resolved)
+        follow_links(&host);
+    if (resolved && host.dos.size() < sizeof OFSTRUCT{}.szPathName) {
         target->assign(host.dos.size(), '\0');
         AnsiToOemBuff(host.dos.data(), target->data(), static_cast<UINT>(host.dos.size()));
         *exists = host.exists && _dos_getfileattr(target->c_str(), attributes) == 0;

@@ -161,11 +161,13 @@ unsigned replace_file_with(const char* file, const char* new_contents)
     if (from.drive != target.drive)
         return DOS_ERROR_NOT_SAME_DEVICE;
     // The new contents take the old file's permissions, as an INI file
-    // rewritten does, so that a save leaves a private file private.
+    // rewritten does, so that a save leaves a private file private; a
+    // symbolic link stays in place, and the file it leads to is replaced.
+    std::string replaced = host_file_behind_links(target.host);
     struct stat old_file;
-    if (stat(target.host.c_str(), &old_file) == 0)
+    if (stat(replaced.c_str(), &old_file) == 0)
         chmod(from.host.c_str(), old_file.st_mode & 07777);
-    return rename(from.host.c_str(), target.host.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
+    return rename(from.host.c_str(), replaced.c_str()) == 0 ? 0 : dos_error_of_errno(errno);
 }
 
 unsigned _dos_unlink(const char* name)

@@ -35,3 +35,22 @@ bool dos_path_of_host_path(const std::string& host, std::string* dos)
     *dos = std::move(*found);
     return true;
 }
+
+std::string host_file_behind_links(const std::string& host)
+{
+    namespace fs = std::filesystem;
+    constexpr int most_links = 40; // as the host's own path resolution
+    fs::path path = host;
+    std::error_code failure;
+    int links = 0;
+    for (; links <= most_links && fs::is_symlink(path, failure); ++links) {
+        fs::path leads_to = fs::read_symlink(path, failure);
+        if (failure)
+            return host;
+        path = leads_to.is_absolute() ? leads_to : path.parent_path() / leads_to;
+    }
+    if (links == 0 || links > most_links)
+        return host;
+    fs::path behind = fs::weakly_canonical(path, failure);
+    return failure ? host : behind.string();
+}

@@ -270,3 +270,9 @@ unsigned host_file_of_dos_path(LPCSTR name, HostFile* out);
 // working directory), through the drives as they are set. False when no
 // drive holds the path or the working directory cannot be had.
 bool dos_path_of_host_path(const std::string& host, std::string* dos);
+// The host file that a write replacing `host` (UTF-8) must replace: `host`
+// itself, or where it is a symbolic link, the file at the end of its chain
+// of links, which need not exist. A save that renamed its new file over the
+// link would put a plain file in the link's place and leave the linked file
+// as it was. `host` as it is when the chain loops or cannot be read.
+std::string host_file_behind_links(const std::string& host);

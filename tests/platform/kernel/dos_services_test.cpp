@@ -188,6 +188,23 @@ TEST(DosServices, AReplacedFileKeepsItsPermissions)
     }
 }
 
+// A file replaced under the name of a symbolic link is the file the link
+// leads to; the link stays.
+TEST(DosServices, AFileIsReplacedThroughALink)
+{
+    TempDir dir;
+    std::string base = dos_path_of(dir.path());
+    std::ofstream(dir.file("REAL.TXT")) << "old";
+    std::ofstream(dir.file("NEW.TMP")) << "new";
+    std::filesystem::create_symlink("REAL.TXT", dir.file("LINK.TXT"));
+    ASSERT_EQ(replace_file_with((base + "\\LINK.TXT").c_str(), (base + "\\NEW.TMP").c_str()), 0u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.TXT")));
+    std::ifstream replaced(dir.file("REAL.TXT"));
+    std::string text;
+    replaced >> text;
+    EXPECT_EQ(text, "new");
+}
+
 TEST(DosServices, CreateNewTakesOnlyAFreeName)
 {
     TempDir dir;
