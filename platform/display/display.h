@@ -26,6 +26,12 @@ public:
     // changed; `surface` holds its pixels (the window's size).
     virtual void show_window(HWND hwnd, const Rect& screen_rect, Surface* surface) = 0;
     virtual void hide_window(HWND hwnd) = 0;
+    // The program made the shown top-level window active of its own accord
+    // (BringWindowToTop, SetActiveWindow): its host window comes in front of
+    // other programs' windows and takes the host's keyboard, as the active
+    // window of the screen does. A backend without host windows has nothing
+    // to do.
+    virtual void bring_to_front(HWND) {}
     // The window's title (its text, Windows-1252) changed.
     virtual void retitle_window(HWND hwnd) = 0;
     // Pixels of the window's surface changed inside `dirty` (window coordinates).

@@ -440,6 +440,9 @@ private:
         SDL_UpdateWindowSurfaceRects(host.window, &area, 1);
     }
 
+    // The program's own activation: as a press in the window does.
+    void bring_to_front(HWND hwnd) override { bring_forward(hwnd); }
+
     // A press in a host window brings it, and the windows of this program
     // above it, in front of other programs' windows, in this program's
     // order: the window manager raises only a window that it activates, and

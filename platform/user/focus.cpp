@@ -97,6 +97,13 @@ void activate_window(HWND top, bool by_click)
         change_focus(0);
 }
 
+void bring_to_front_on_screen(HWND top)
+{
+    Window* w = window_of(top);
+    if (w && !w->is_child() && is_shown(*w))
+        display().bring_to_front(top);
+}
+
 void window_leaves_input(Window& w, bool is_minimized)
 {
     HWND hwnd = w.hwnd;
@@ -156,8 +163,11 @@ HWND WINAPI SetFocus(HWND hwnd)
     if (!w || w->is_destroying || (w->style & WS_DISABLED))
         return 0;
     Window* top = top_level_of(w);
-    if (top->hwnd != s_active)
-        activate_window(top->hwnd, false);
+    if (top->hwnd != s_active) {
+        HWND activated = top->hwnd;
+        activate_window(activated, false);
+        bring_to_front_on_screen(activated);
+    }
     if (IsWindow(hwnd))
         change_focus(hwnd);
     return old;
@@ -172,6 +182,7 @@ HWND WINAPI SetActiveWindow(HWND hwnd)
     if (!w || w->is_child())
         return 0;
     activate_window(hwnd, false);
+    bring_to_front_on_screen(hwnd);
     return old;
 }
 

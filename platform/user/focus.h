@@ -20,4 +20,10 @@ void activate_handed_on(HWND hwnd);
 // active).
 void window_leaves_input(Window& w, bool is_minimized = false);
 
+// The program made top active of its own accord: a shown top-level window
+// comes in front of other programs' windows on the screen and takes the
+// host's keyboard, also when it was this program's active window already,
+// since another program's window may have taken the keyboard meanwhile.
+void bring_to_front_on_screen(HWND top);
+
 } // namespace platform

@@ -312,6 +312,7 @@ void WINAPI BringWindowToTop(HWND hwnd)
         return;
     }
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    bring_to_front_on_screen(hwnd);
 }
 
 BOOL WINAPI OpenIcon(HWND hwnd)

@@ -585,7 +585,8 @@ TEST_F(HostPointerTest, KeysStillReachTheProgramOnceItsPopupMenuHasClosed)
 
 // Two programs on a screen of their own, the window of the later one
 // ("over") over part of the earlier's ("behind"), which is the earlier
-// program's active window all along.
+// program's active window all along; the earlier program brings its window
+// to the top when it is signalled.
 class HostPointerStack : public HostScreenTest {
 protected:
     void SetUp() override
@@ -593,7 +594,7 @@ protected:
         HostScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_behind.emplace(m_screen.environment(), "agree", nullptr, std::vector<std::string>{"10", "10"});
+        m_behind.emplace(m_screen.environment(), "raise", nullptr, std::vector<std::string>{"10", "10"});
         ASSERT_EQ(m_behind->next_line(), "ready sdl2");
         m_over.emplace(m_screen.environment(), "agree", nullptr, std::vector<std::string>{"100", "50"});
         ASSERT_EQ(m_over->next_line(), "ready sdl2");
@@ -633,6 +634,21 @@ TEST_F(HostPointerStack, AClickBringsTheWindowOfAProgramBehindAnotherToTheFront)
     m_pointer->wait_for_focus(m_first);
     m_pointer->tap_key("K");
     EXPECT_EQ(m_behind->next_line(key_patience), "key 75") << "the keys go where the click was";
+}
+
+// A program that brings its window to the top while another program's
+// window has the keyboard, as the debugger does at a stop, has it in front
+// and takes the keys, on a screen without a window manager: it was raised
+// only among the program's own windows, and the keys went on to the other.
+TEST_F(HostPointerStack, AWindowBroughtToTheTopByItsProgramTakesTheKeys)
+{
+    m_pointer->wait_for_focus(m_second);
+    m_behind->signal(SIGUSR1);
+    ASSERT_EQ(m_behind->next_line(), "raised");
+    EXPECT_EQ(m_pointer->wait_for_front(m_first, m_second, m_first), m_first);
+    m_pointer->wait_for_focus(m_first);
+    m_pointer->tap_key("K");
+    EXPECT_EQ(m_behind->next_line(key_patience), "key 75") << "the keys go to the window brought up";
 }
 
 // A press in the window behind gives it the host's focus, and the host

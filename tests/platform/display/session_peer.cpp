@@ -1,9 +1,12 @@
 // The program of the display tests (the session tests and the pointer tests).
-//   session_peer agree|refuse|busy [X Y]
+//   session_peer agree|refuse|busy|raise [X Y]
 //                               shows a window (at X, Y; 10, 10 without
 //                               them) that answers the question of
 //                               the session's end so (busy: never runs its
-//                               message loop, it spins), and reports on stdout:
+//                               message loop, it spins; raise: agrees, and
+//                               brings its window to the top at each
+//                               SIGUSR1, then reports "raised"), and reports
+//                               on stdout:
 //                               "ready <display backend>" once the window is
 //                               shown (it holds a shareable block),
 //                               "query", "end <wParam>" for each message of
@@ -15,6 +18,7 @@
 //                               move), "command <id>" for each menu
 //                               command (its menu bar's File menu holds
 //                               Item, id 1), and "quit" after its loop
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +32,10 @@ namespace {
 
 bool s_agrees = true;
 bool s_tells_moves = false;
+volatile std::sig_atomic_t s_raise_asked = 0;
+
+// The signal only marks the wish; a timer of the loop acts on it.
+void ask_raise(int) { s_raise_asked = 1; }
 
 void report(const char* text)
 {
@@ -89,6 +97,13 @@ LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     case WM_KEYDOWN: on_key_down(hwnd, wparam); return 0;
     case WM_COMMAND: report_command(wparam); return 0;
     case WM_MOUSEMOVE: report_move(lparam); return 0;
+    case WM_TIMER:
+        if (s_raise_asked) {
+            s_raise_asked = 0;
+            BringWindowToTop(hwnd);
+            report("raised");
+        }
+        return 0;
     case WM_CLOSE:
         report("close");
         if (s_agrees)
@@ -124,6 +139,10 @@ int WINAPI SessionPeerMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, in
     UpdateWindow(hwnd);
     std::printf("ready %s\n", platform::display_backend_name());
     std::fflush(stdout);
+    if (std::strcmp(answer, "raise") == 0) {
+        std::signal(SIGUSR1, ask_raise);
+        SetTimer(hwnd, 1, 20, nullptr);
+    }
     if (std::strcmp(answer, "busy") == 0)
         for (volatile bool spinning = true; spinning;) {
         }
