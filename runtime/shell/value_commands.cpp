@@ -21,6 +21,16 @@ int find_target(HWND form_window, NameOrId target, WORD* kind = nullptr, WORD* s
     return find_object_by_name(form_window, target, kind, sub_kind);
 }
 
+// A Picture/Text Box and an owner-drawn button show a picture as their
+// value; any other button keeps its caption whatever picture file it loads.
+bool shows_pictures(HWND form_window, int index)
+{
+    FormObject object{};
+    if (!read_object(form_window_record(form_window), index, &object))
+        return false;
+    return object.kind == static_cast<WORD>(ObjectKind::PictureTextBox) || is_owner_drawn_button(object);
+}
+
 // The name of a file argument with the extension added when it has none,
 // false when the argument is empty.
 bool file_name_with_extension(const char* argument, const char* extension, char* name)
@@ -86,11 +96,15 @@ void load_command(HWND form_window, NameOrId target, const char* file_name)
     DWORD loaded = load_object_file(form_window, name, kind, &data_kind);
     // The file exists (the prompt found it), so a text that reads as nothing
     // is an empty file, and it empties the object as a saved empty value
-    // would come back.
+    // would come back. A picture file that cannot be read empties it too:
+    // the picture before must not stand for the file's, or a SAVE that
+    // follows writes it under the new name.
     if (is_whole_form(target))
         set_form_fields_from_text(form_window_record(form_window), LOWORD(loaded));
     else if (loaded || data_kind == text_value)
         assign_object_value_ex(form_window, index, loaded, data_kind, FALSE);
+    else if (data_kind != 0 && shows_pictures(form_window, index))
+        assign_object_value_ex(form_window, index, 0, text_value, FALSE);
 }
 
 bool save_command(HWND form_window, NameOrId target, const char* file_name)

@@ -216,6 +216,23 @@ TEST_F(ActionValues, SavedPicturesLoadBack)
     DeleteDC(dc);
 }
 
+TEST_F(ActionValues, APictureFileThatCannotBeReadEmptiesThePicture)
+{
+    int target = add_plain(ObjectKind::PictureTextBox, "Target");
+    std::ofstream(dir.file("BAD.BMP")) << "BM but no bitmap follows";
+    std::ofstream(dir.file("BAD.WMF")) << "no metafile";
+    for (const char* file : {"BAD.BMP", "BAD.WMF"}) {
+        SCOPED_TRACE(file);
+        FormObject o = object(target);
+        o.sub_kind = PICTURE_BITMAP;
+        o.data = CreateBitmap(2, 2, 1, 32, nullptr);
+        set_object(m_record, target, o);
+        execute(code_of(ActionCode::Load), "Target", dir.dos_file(file).c_str());
+        EXPECT_EQ(object(target).data, 0) << "the picture before must not stand for the file's";
+        EXPECT_EQ(picture_kind(object(target).sub_kind), 0);
+    }
+}
+
 TEST_F(ActionValues, ASavedMetafileIsAcceptedByAnIndependentReader)
 {
     int source = add_plain(ObjectKind::PictureTextBox, "Source");
