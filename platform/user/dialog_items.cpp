@@ -11,6 +11,7 @@
 #include "win/gdi.h"
 #include "win/kernel_files.h"
 #include "win/kernel_system.h"
+#include "win/kernel_text.h"
 #include "win/user.h"
 
 using namespace platform;
@@ -52,9 +53,10 @@ int dir_list(HWND dialog, LPSTR path, int id_list, int id_static, UINT attribute
         // paths of the listed files from this text (_dos_getcurdir keeps
         // DOS's 64 bytes and gives nothing for a longer directory).
         int drive = current_drive();
+        // Lower case by the Windows character set, as the directory is
+        // ANSI: an accented capital shows as its small letter too.
         std::string shown = std::string(1, static_cast<char>('a' + drive)) + ":" + current_directory(drive);
-        for (char& c : shown)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        AnsiLower(shown.data());
         SetDlgItemText(dialog, id_static, shown.c_str());
     }
     if (path)

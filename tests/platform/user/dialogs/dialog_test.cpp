@@ -469,9 +469,9 @@ TEST(Dialogs, DirectoryListsAndSelections)
 TEST(Dialogs, DirectoryListsTakeAndGiveNamesOfTheWindowsCharacterSet)
 {
     testing_support::TempDir dir;
-    ASSERT_EQ(mkdir(dir.file("Donn\xC3\xA9" "es").c_str(), 0700), 0);
-    std::ofstream(dir.file("Donn\xC3\xA9" "es/caf\xC3\xA9.txt")) << "x";
-    ASSERT_EQ(mkdir(dir.file("Donn\xC3\xA9" "es/\xC3\xA9t\xC3\xA9").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("DONN\xC3\x89" "ES").c_str(), 0700), 0);
+    std::ofstream(dir.file("DONN\xC3\x89" "ES/caf\xC3\xA9.txt")) << "x";
+    ASSERT_EQ(mkdir(dir.file("DONN\xC3\x89" "ES/\xC3\xA9t\xC3\xA9").c_str(), 0700), 0);
     HWND dialog = CreateDialog(self(), "Files", 0, nullptr);
     ASSERT_TRUE(dialog);
     char path[128];
@@ -488,7 +488,7 @@ TEST(Dialogs, DirectoryListsTakeAndGiveNamesOfTheWindowsCharacterSet)
     EXPECT_NE(std::find(entries.begin(), entries.end(), "[\xE9t\xE9]"), entries.end());
     char shown[128];
     GetDlgItemText(dialog, 101, shown, sizeof shown);
-    EXPECT_EQ(lower(shown), lower(dir.dos_file("Donn\xE9" "es")));
+    EXPECT_EQ(std::string(shown), lower(dir.dos_file("donn\xE9" "es"))) << "lower case by the Windows character set";
     OFSTRUCT of{};
     EXPECT_NE(OpenFile("caf\xE9.txt", &of, OF_EXIST), HFILE_ERROR) << "the listed name opens in the directory entered";
     DestroyWindow(dialog);
