@@ -27,6 +27,15 @@ unsigned resolve_oem(const char* name, ResolvedPath& path)
     return resolve_dos_path(ansi_from_oem(name), path);
 }
 
+// A drive is there when its host directory is: a drive mapped to a
+// directory that is missing is a drive without its disk, which has no
+// current directory.
+bool drive_is_ready(int drive)
+{
+    struct stat st;
+    return drive_exists(drive) && stat(drive_root(drive).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 unsigned missing_error(const ResolvedPath& path)
 {
     return path.parent_exists ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_PATH_NOT_FOUND;
@@ -83,7 +92,7 @@ void _dos_setdrive(unsigned drive, unsigned* drive_count)
 unsigned _dos_getcurdir(unsigned drive, char* buffer64)
 {
     int index = drive == 0 ? current_drive() : static_cast<int>(drive) - 1;
-    if (!drive_exists(index))
+    if (!drive_is_ready(index))
         return DOS_ERROR_INVALID_DRIVE;
     std::string dir = oem_from_ansi(current_directory(index).substr(1));
     if (dir.size() >= 64)

@@ -76,7 +76,10 @@ TEST(DosPath, RelativeNamesStartInTheCurrentDirectoryOfTheirDrive)
 TEST(DosPath, DrivesComeFromTheLayerSetting)
 {
     TempDir d_root, e_root;
-    setenv("ZENDREL_DRIVES", ("D:=" + d_root.path() + "/;bad entry;F:=relative;;E:=" + e_root.path()).c_str(), 1);
+    setenv("ZENDREL_DRIVES",
+           ("D:=" + d_root.path() + "/;bad entry;F:=relative;;E:=" + e_root.path() + ";G:=" + d_root.path() + "/gone")
+               .c_str(),
+           1);
     make_file(d_root.file("Report.txt"));
     testing::internal::CaptureStderr();
     EXPECT_EQ(parsed("d:\\REPORT.TXT"), "D:\\Report.txt");
@@ -97,6 +100,14 @@ TEST(DosPath, DrivesComeFromTheLayerSetting)
     _dos_getdrive(&drive);
     EXPECT_EQ(drive, 5u) << "an unknown drive leaves the current one";
     EXPECT_EQ(parsed("NEW.TXT"), "E:\\NEW.TXT");
+
+    // A drive whose directory is not there has no current directory either:
+    // it cannot be made current.
+    char current[64] = "unchanged";
+    EXPECT_NE(_dos_chdir("G:\\"), 0u);
+    EXPECT_EQ(_dos_getcurdir(7, current), unsigned(DOS_ERROR_INVALID_DRIVE));
+    ASSERT_EQ(_dos_getcurdir(4, current), 0u);
+    EXPECT_STREQ(current, "");
 }
 
 TEST(DosPath, ParseRefusesWhatNoDosNameCanBe)
