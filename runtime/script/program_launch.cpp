@@ -9,6 +9,7 @@
 #include "forms/forms.h"
 #include "windows.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -30,12 +31,23 @@ int string_message_box(HWND window, UINT string_id, const char* text, UINT butto
     return MessageBox(0, shown, caption, buttons | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }
 
-// WinExec under the wait cursor: the instance, or 0.
-UINT start_command_line(const char* command_line, UINT show_command)
+// WinExec's answers for a program that is not there.
+constexpr UINT program_not_found = 2;
+constexpr UINT program_path_not_found = 3;
+
+// WinExec under the wait cursor: the instance, or WinExec's error.
+UINT exec_under_wait_cursor(const char* command_line, UINT show_command)
 {
     HCURSOR previous = show_wait_cursor();
     UINT result = WinExec(command_line, show_command);
     restore_cursor(previous);
+    return result;
+}
+
+// WinExec under the wait cursor: the instance, or 0.
+UINT start_command_line(const char* command_line, UINT show_command)
+{
+    UINT result = exec_under_wait_cursor(command_line, show_command);
     return result >= first_instance ? result : 0;
 }
 
@@ -55,10 +67,19 @@ UINT run_program(int, const char* program, const char* parameters, UINT show_com
 {
     if (!program || !*program)
         return 0;
-    std::string command_line = program;
-    if (parameters && *parameters)
-        command_line.append(" ").append(parameters);
-    return start_command_line(command_line.c_str(), show_command);
+    std::string tail = parameters && *parameters ? std::string(" ") + parameters : std::string();
+    // A blank ends the program's name on the command line. A program text
+    // with a blank that names a program as a whole (a path such as
+    // "C:\My Tools\APP.EXE") is that program; one that names none keeps
+    // the program name before its first blank and the rest as parameters.
+    if (std::strchr(program, ' ') && !std::strchr(program, '"')) {
+        UINT result = exec_under_wait_cursor((command_line_argument(program) + tail).c_str(), show_command);
+        if (result >= first_instance)
+            return result;
+        if (result != program_not_found && result != program_path_not_found)
+            return 0;
+    }
+    return start_command_line((program + tail).c_str(), show_command);
 }
 
 UINT run_program_checked(HWND window, int mode, const char* program, const char* parameters)

@@ -13,6 +13,7 @@
 #include "windows.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -464,6 +465,20 @@ TEST_F(ScriptInvocation, ProgramsStartWithTheirParametersAndShowCommands)
     got = lines();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], "show=" + std::to_string(SW_SHOWMINNOACTIVE));
+
+    // A program whose path holds a blank is that one path; a program text
+    // that names no program ends its name at the first blank.
+    std::filesystem::create_directory(dir.file("My Tools"));
+    std::filesystem::copy_file(ZENDREL_BINARY_DIR "/bin/launch_probe", dir.file("My Tools/launch_probe"));
+    EXPECT_GT(run_program_checked(0, 0, dir.dos_file("My Tools\\LAUNCH_PROBE.EXE").c_str(), (report + " exit").c_str()),
+              32u);
+    got = lines();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "show=1");
+    EXPECT_GT(run_program_checked(0, 0, ("LAUNCH_PROBE.EXE " + report).c_str(), "exit three"), 32u);
+    got = lines();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "three");
 
     platform::queue_message_box_answer(IDOK);
     EXPECT_EQ(run_program_checked(0, 0, "NOSUCH.EXE", "x"), 0u);
