@@ -1,7 +1,7 @@
 // Dropping down a combo box's list, and the mouse and keys of combo boxes.
 //
 // The list drops under the field, or above it when the screen has no room
-// below. F4 and Alt+Down open and close the list; while it is open the arrow keys
+// below; a press on its scroll bar scrolls it. F4 and Alt+Down open and close the list; while it is open the arrow keys
 // mark items in it, Enter takes the marked item and Escape closes it
 // unchanged; in a dialog, those two close the list before the dialog hears
 // of them. While it is closed the arrow keys, Page Up/Down, Home, End and
@@ -44,6 +44,23 @@ bool is_over_list(const ComboBoxState& s, POINT at)
     RECT r;
     GetWindowRect(s.list, &r);
     return contains(r, at);
+}
+
+// A press on the open list's scroll bar goes to the bar, which follows the
+// mouse until the release; the combo box then takes the mouse back. False
+// when the press is not on the bar.
+bool scrolls_list(ComboBoxState& s, POINT at)
+{
+    ClientToScreen(s.hwnd, &at);
+    LPARAM where = MAKELONG(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
+    if (static_cast<int16_t>(SendMessage(s.list, WM_NCHITTEST, 0, where)) != HTVSCROLL)
+        return false;
+    HWND hwnd = s.hwnd;
+    ReleaseCapture();
+    SendMessage(s.list, WM_NCLBUTTONDOWN, HTVSCROLL, where);
+    if (find_combo_box(hwnd) == &s && s.is_dropped)
+        SetCapture(hwnd);
+    return true;
 }
 
 void close_taking(ComboBoxState& s, bool takes_mark)
@@ -93,6 +110,8 @@ LRESULT combo_button_down(ComboBoxState& s, POINT at)
     HWND hwnd = s.hwnd;
     if (s.is_dropped) {
         if (is_over_list(s, at)) {
+            if (scrolls_list(s, at))
+                return 0;
             s.is_pressed = true;
             combo_mouse_move(s, at);
             return 0;

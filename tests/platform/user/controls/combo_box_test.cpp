@@ -164,6 +164,28 @@ TEST_F(ComboBox, PickingWithTheMouse)
     EXPECT_EQ(codes_from(c), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
 }
 
+// The open list's scroll bar takes the mouse: its arrows scroll the list,
+// which stays open, and an item clicked after is taken.
+TEST_F(ComboBox, TheOpenListScrollsByItsScrollBar)
+{
+    HWND c = combo(CBS_DROPDOWNLIST, 80);
+    for (int i = 0; i < 15; ++i)
+        SendMessage(c, CB_ADDSTRING, 0, pointer_to_lparam(("Extra " + std::to_string(i)).c_str()));
+    RECT field;
+    GetWindowRect(c, &field);
+    click_screen(field.right - 5, field.top + 5);
+    ASSERT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    RECT list = dropped_list_rect(c);
+    int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    click_screen(list.right - arrow / 2 - 1, list.bottom - arrow / 2 - 1);
+    EXPECT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), TRUE) << "the list stays open";
+    EXPECT_EQ(GetCapture(), c);
+    int h = item_height(c);
+    click_screen(field.left + 20, field.bottom + 1 + h / 2);
+    EXPECT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1) << "the lower arrow scrolled one item: the top one shown is the second";
+}
+
 TEST_F(ComboBox, KeysOfADropDownList)
 {
     HWND c = combo(CBS_DROPDOWNLIST);
