@@ -26,11 +26,13 @@ public:
     // changed; `surface` holds its pixels (the window's size).
     virtual void show_window(HWND hwnd, const Rect& screen_rect, Surface* surface) = 0;
     virtual void hide_window(HWND hwnd) = 0;
-    // The program made the shown top-level window active of its own accord
-    // (BringWindowToTop, SetActiveWindow): its host window comes in front of
-    // other programs' windows and takes the host's keyboard, as the active
-    // window of the screen does. A backend without host windows has nothing
-    // to do.
+    // The shown top-level window became active of the program's own accord
+    // (BringWindowToTop, SetActiveWindow) or as another program handed its
+    // activation on to it: its host window comes in front of other
+    // programs' windows and takes the host's keyboard, as the active window
+    // of the screen does (an X server without a window manager gives the
+    // focus to no window when another program's goes). A backend without
+    // host windows has nothing to do.
     virtual void bring_to_front(HWND) {}
     // The window's title (its text, Windows-1252) changed.
     virtual void retitle_window(HWND hwnd) = 0;
@@ -42,11 +44,6 @@ public:
     // without host windows shows none.
     virtual void show_icon_title(HWND, const Rect&, Surface*) {}
     virtual void hide_icon_title(HWND) {}
-    // The host's keyboard focus goes to the window's host window: another
-    // program handed its activation on to it, and the host (an X server
-    // without a window manager) gave the focus to no window when the other
-    // program's went. A backend without host windows has nothing to move.
-    virtual void take_keyboard_focus(HWND) {}
     // The cursor to show; `pixels` is 32x32 ARGB, nullptr to hide it.
     virtual void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) = 0;
     virtual void set_cursor_pos(int x, int y) = 0;

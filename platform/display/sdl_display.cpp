@@ -253,12 +253,6 @@ public:
 
     void set_cursor_pos(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
 
-    void take_keyboard_focus(HWND hwnd) override
-    {
-        if (auto found = m_windows.find(hwnd); found != m_windows.end())
-            give_keyboard_focus(found->second.window);
-    }
-
     // On X, events come only to the program's host windows, through the
     // connection they were made on: none can come before the first.
     bool has_host_events() const override

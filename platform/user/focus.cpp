@@ -145,7 +145,7 @@ void activate_handed_on(HWND hwnd)
         return;
     activate_window(hwnd, false);
     if (s_active == hwnd)
-        display().take_keyboard_focus(hwnd);
+        bring_to_front_on_screen(hwnd);
 }
 
 } // namespace platform
