@@ -28,6 +28,7 @@
 
 #include "desktop/messages.h"
 #include "desktop/transport.h"
+#include "kernel/private_directory.h"
 
 namespace platform::desktop {
 
@@ -52,34 +53,6 @@ std::string desktop_directory_path()
     if (runtime_dir && *runtime_dir)
         return std::string(runtime_dir) + "/zendrel-desktop";
     return "/tmp/zendrel-desktop-" + std::to_string(geteuid());
-}
-
-// Creates the directory when missing; false (with the reason in *why) when
-// it is not a private directory of this user.
-bool make_private_directory(const std::string& path, std::string* why)
-{
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) {
-        *why = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        *why = "not a directory";
-        return false;
-    }
-    if (st.st_uid != geteuid()) {
-        *why = "owned by another user";
-        return false;
-    }
-    if (st.st_mode & 077) {
-        *why = "open to other users (mode must be 0700)";
-        return false;
-    }
-    return true;
 }
 
 // The start time of process pid in clock ticks since boot (field 22 of its

@@ -3,12 +3,15 @@
 
 #include "kernel/dos_handles.h"
 #include "kernel/dos_path.h"
+#include "kernel/private_directory.h"
 #include "win/kernel_files.h"
 
 #include <dlfcn.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -46,14 +49,48 @@ UINT dos_directory_out(const std::string& host, LPSTR buffer, UINT size)
     return copy_string_out(*dos, buffer, size);
 }
 
+// The user's home: $HOME, else the home of the account. Never a shared
+// directory such as /tmp, where another user could have made .zendrel
+// first and put in it the settings and DLLs the programs would take.
+std::string home_directory()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    passwd entry {};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
 } // namespace
+
+std::string default_windows_directory()
+{
+    const char* set = std::getenv("ZENDREL_WINDIR");
+    if (set && *set)
+        return set;
+    std::string home = home_directory();
+    if (!home.empty())
+        return home + "/.zendrel";
+    // No home at all: a directory of this user alone, as the desktop's.
+    std::string own = "/tmp/zendrel-windir-" + std::to_string(geteuid());
+    std::string why;
+    if (!make_private_directory(own, &why)) {
+        std::fprintf(stderr, "%s cannot be the Windows directory: %s; set ZENDREL_WINDIR or HOME\n", own.c_str(),
+                     why.c_str());
+        std::exit(1);
+    }
+    return own;
+}
 
 const std::string& windows_directory_host()
 {
     static const std::string s_dir = [] {
-        const char* set = std::getenv("ZENDREL_WINDIR");
-        const char* home = std::getenv("HOME");
-        std::string dir = set && *set ? set : std::string(home ? home : "/tmp") + "/.zendrel";
+        std::string dir = default_windows_directory();
         fill_with_defaults(dir);
         std::error_code error;
         auto absolute = std::filesystem::absolute(dir, error);

@@ -11,6 +11,11 @@ namespace platform {
 // and each default file of the layer's "windir" folder that it lacks is
 // copied in (files already there are never touched).
 const std::string& windows_directory_host();
+// The Windows directory as the settings name it now: $ZENDREL_WINDIR, else
+// .zendrel in $HOME or, without it, in the account's home; with no home at
+// all a private directory of this user (a program ends with a message when
+// that directory belongs to someone else).
+std::string default_windows_directory();
 // The directory of the running program file.
 const std::string& program_directory_host();
 // The absolute host directories of $PATH, in order (relative entries are

@@ -5,11 +5,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <sys/stat.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "support/temp_dir.h"
+#include "kernel/windows_dir.h"
 
 using testing_support::dos_path_of;
 using testing_support::TempDir;
@@ -138,6 +142,41 @@ TEST(DosPath, WindowsDirectoryIsTheTestRunsAndHoldsTheDefaults)
     EXPECT_EQ(GetWindowsDirectory(tiny, sizeof tiny), length + 1) << "too small: the size it needs";
     struct stat st;
     EXPECT_EQ(stat((testing_support::test_windows_dir() + "/WIN.INI").c_str(), &st), 0);
+}
+
+// Without ZENDREL_WINDIR the Windows directory is .zendrel in the user's
+// home, found in the account when HOME is not set: never a fixed name in a
+// directory every user can write, where someone else could have made it
+// first, with the settings and DLLs the programs would take.
+TEST(DosPath, WindowsDirectoryOfTheSettingsIsTheUsersOwn)
+{
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"ZENDREL_WINDIR", {}}, {"HOME", {}}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name))
+            s.value = v;
+    passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const struct {
+        const char* windir;
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"/srv/zendrel/windows", "/home/ann", "/srv/zendrel/windows"},
+        {nullptr, "/home/ann", "/home/ann/.zendrel"},
+        {nullptr, nullptr, std::string(account->pw_dir) + "/.zendrel"},
+        {nullptr, "", std::string(account->pw_dir) + "/.zendrel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.windir ? c.windir : "(no ZENDREL_WINDIR)") + ", HOME " + (c.home ? c.home : "unset"));
+        c.windir ? setenv("ZENDREL_WINDIR", c.windir, 1) : unsetenv("ZENDREL_WINDIR");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(platform::default_windows_directory(), c.expected);
+    }
+    for (const Saved& s : saved)
+        s.value ? setenv(s.name, s.value->c_str(), 1) : unsetenv(s.name);
 }
 
 TEST(DosPath, TheHostFileOfADosPath)

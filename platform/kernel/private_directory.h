@@ -1,0 +1,15 @@
+// A directory of this user alone: where a program keeps what no other user
+// may read or prepare for it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Creates the directory (mode 0700) when missing; false, with the reason in
+// *why, when it is not a real directory (a link is not) owned by this user
+// and closed to everybody else. One that is not is refused, never repaired,
+// because someone else may have prepared it.
+bool make_private_directory(const std::string& path, std::string* why);
+
+} // namespace platform
