@@ -274,5 +274,8 @@ bool dos_path_of_host_path(const std::string& host, std::string* dos);
 // itself, or where it is a symbolic link, the file at the end of its chain
 // of links, which need not exist. A save that renamed its new file over the
 // link would put a plain file in the link's place and leave the linked file
-// as it was. `host` as it is when the chain loops or cannot be read.
+// as it was. `host` as it is when the chain loops or cannot be read, or
+// passes a link that the host's guard of shared directories would not
+// follow: one in a sticky directory open to every user (/tmp) that belongs
+// neither to this user nor to the directory's owner.
 std::string host_file_behind_links(const std::string& host);

@@ -205,6 +205,45 @@ TEST(DosServices, AFileIsReplacedThroughALink)
     EXPECT_EQ(text, "new");
 }
 
+// In a sticky directory open to every user, a link is followed only when
+// it is the user's own or the directory owner's, as the host's guard of
+// such directories has it: anyone may put a link there under a name a
+// program writes (CODEWELL's error file in the current directory), leading
+// to a file of the user's that the replace would then overwrite.
+TEST(DosServices, AReplaceFollowsNoLinkOfAnotherUserInASharedDirectory)
+{
+    constexpr uid_t other_user = 65534;
+    const struct {
+        const char* name;
+        bool is_link_foreign;
+        bool is_directory_foreign;
+        bool is_followed;
+    } cases[] = {
+        {"the user's own link", false, false, true},
+        {"another user's link", true, false, false},
+        {"the directory owner's link", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string shared = dir.file("shared");
+        ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+        std::ofstream(dir.file("REAL.TXT")) << "old";
+        std::ofstream(shared + "/NEW.TMP") << "new";
+        std::filesystem::create_symlink("../REAL.TXT", shared + "/BAS.TMP");
+        if ((c.is_link_foreign && lchown((shared + "/BAS.TMP").c_str(), other_user, other_user) != 0) ||
+            (c.is_directory_foreign && chown(shared.c_str(), other_user, other_user) != 0))
+            GTEST_SKIP() << "giving a file to another user takes root";
+        std::string base = dos_path_of(shared);
+        ASSERT_EQ(replace_file_with((base + "\\BAS.TMP").c_str(), (base + "\\NEW.TMP").c_str()), 0u);
+        std::string text;
+        std::ifstream(dir.file("REAL.TXT")) >> text;
+        EXPECT_EQ(text, c.is_followed ? "new" : "old");
+        EXPECT_EQ(std::filesystem::is_symlink(shared + "/BAS.TMP"), c.is_followed) << "an unfollowed link is replaced";
+    }
+}
+
 TEST(DosServices, CreateNewTakesOnlyAFreeName)
 {
     TempDir dir;
