@@ -65,6 +65,12 @@ HGLOBAL allocate_copy_buffer(UINT start, UINT* size)
 }
 
 // A fresh file beside destination, for a copy that replaces it when whole.
+// The name is claimed by creating the file, which refuses a name taken by
+// anything, a link that leads nowhere included: in a directory others may
+// write (the temporary directory, where an icon's member is copied), a
+// link put under the next name would have had the copy written wherever
+// it led, and a file made between a look and a create would have been
+// taken over.
 HFILE create_file_beside(LPCSTR destination, char* name, size_t size)
 {
     size_t directory = 0;
@@ -75,10 +81,12 @@ HFILE create_file_beside(LPCSTR destination, char* name, size_t size)
         int length = std::snprintf(name, size, "%.*s~CPY%04X.TMP", static_cast<int>(directory), destination, attempt);
         if (length < 0 || static_cast<size_t>(length) >= size)
             return HFILE_ERROR;
-        OFSTRUCT of{};
-        if (OpenFile(name, &of, OF_EXIST) != HFILE_ERROR)
-            continue;
-        return _lcreat(name, 0);
+        HFILE file = HFILE_ERROR;
+        unsigned error = _dos_creatnew(ansi_to_oem_text(name).c_str(), 0, &file);
+        if (error == 0)
+            return file;
+        if (error != DOS_ERROR_FILE_EXISTS)
+            return HFILE_ERROR;
     }
     return HFILE_ERROR;
 }

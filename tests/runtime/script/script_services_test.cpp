@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -196,6 +197,24 @@ TEST(ScriptCopy, KeepsDateAndTimeAndNeverDamagesTheDestination)
     _lclose(open);
     EXPECT_EQ(contents(dir.file("REST.BIN")), bytes.substr(100000));
     EXPECT_EQ(copy_open_file(-1, dir.dos_file("REST.BIN").c_str()), -1);
+}
+
+// The copy's temporary file beside the destination takes a name nothing
+// holds: a link under the first name, even one leading nowhere, is passed
+// over, so that a link someone put into a shared directory never has the
+// copy written where it leads.
+TEST(ScriptCopy, TheTemporaryFileNeverGoesThroughALink)
+{
+    TempDir dir, elsewhere;
+    file_with(dir.file("SRC.BIN"), "bytes");
+    std::string planted = elsewhere.file("planted");
+    ASSERT_EQ(symlink(planted.c_str(), dir.file("~CPY0000.TMP").c_str()), 0);
+    ASSERT_EQ(copy_file(dir.dos_file("SRC.BIN").c_str(), dir.dos_file("DST.BIN").c_str()), 0);
+    EXPECT_EQ(contents(dir.file("DST.BIN")), "bytes");
+    struct stat st;
+    EXPECT_NE(lstat(planted.c_str(), &st), 0) << "nothing written where the link leads";
+    EXPECT_EQ(lstat(dir.file("~CPY0000.TMP").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays as it was";
 }
 
 TEST(ScriptDelay, DropsCloseAndChainMessagesAndDispatchesAtMostOneForZero)
