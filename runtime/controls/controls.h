@@ -98,6 +98,11 @@ int set_field_value_from_text(HGLOBAL field_record, HeapBlock text, BOOL as_type
 // Whether the field's type takes the text as a value: any text for text and
 // picture text, a number, date or time only when it reads whole.
 bool field_reads_text(HGLOBAL field_record, const char* text);
+// The digits last given as text to the record's real field, while its
+// value is the one read from them (a plain decimal, perhaps longer than a
+// double holds); empty otherwise. Statements write these digits in place of
+// the edit form.
+std::string field_typed_number(HGLOBAL field_record);
 // The same for the object at the index, set from outside the editor: when
 // the field changed and not as typed, its value-changed event runs at once
 // (when its mask has 16) and its data panel hears of it; an editor open on

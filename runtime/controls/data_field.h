@@ -88,6 +88,18 @@ FieldTextResult take_field_text(FieldValue& field, HeapBlock text, bool as_typed
 // The value as its display or edit form.
 std::string field_text(const FieldValue& field, bool display);
 
+// ---- The digits of numbers given as text (data_field_typed_numbers.cpp)
+
+// Keeps the text given to the real field of the record as its typed digits
+// when it is a plain decimal that reads as the field's value now; forgets
+// what was kept otherwise.
+void keep_typed_number(HGLOBAL record, const std::string& text);
+void forget_typed_number(HGLOBAL record);
+// Whether the text, about to be taken into the record's real field, is a
+// decimal other than the one the field holds, also when both read as one
+// double.
+bool is_other_typed_number(HGLOBAL record, const std::string& text);
+
 // ---- The in-place editor (data_field_editor.cpp, data_field_keys.cpp)
 
 // The form window's editor and the style handle of the record it serves

@@ -213,7 +213,13 @@ int commit_data_field(HWND form_window, DWORD panel_binding, int index, WORD obj
         return 0;
     HeapBlock text = take_editor_text(slot.editor);
     SendMessage(slot.editor, EM_SETMODIFY, 0, 0);
+    const char* chars = heap_text(text);
+    std::string typed = chars ? chars : "";
+    // Digits past those a double holds changed the number as typed, not the
+    // double.
+    bool is_other_number = is_other_typed_number(object.style, typed);
     FieldTextResult result = FieldTextResult::Unchanged;
+    bool as_typed = false;
     {
         LockedBlock<FieldValue> field(object.style);
         if (!field || field.size() < sizeof(FieldValue)) {
@@ -221,8 +227,13 @@ int commit_data_field(HWND form_window, DWORD panel_binding, int index, WORD obj
                 main_heap_free(text);
             return 0;
         }
-        result = take_field_text(*field, text, is_input_control_off(*field));
+        as_typed = is_input_control_off(*field);
+        result = take_field_text(*field, text, as_typed);
     }
+    if (!as_typed && result != FieldTextResult::Unreadable)
+        keep_typed_number(object.style, typed);
+    if (result == FieldTextResult::Unchanged && is_other_number && !as_typed)
+        result = FieldTextResult::Changed;
     switch (result) {
     case FieldTextResult::Unchanged: return 0;
     case FieldTextResult::Unreadable:
@@ -332,6 +343,7 @@ void release_data_field(HWND form_window, const FormObject& object)
             ShowWindow(slot.editor, SW_HIDE);
         store_slot(form_window, field_editor_slot(form_window).editor, 0);
     }
+    forget_typed_number(object.style);
     LockedBlock<FieldValue> field(object.style);
     if (field && field.size() >= sizeof(FieldValue))
         free_field_value_texts(*field.get());

@@ -162,12 +162,19 @@ FieldTextResult take_field_text(FieldValue& field, HeapBlock text, bool as_typed
 
 int set_field_value_from_text(HGLOBAL field_record, HeapBlock text, BOOL as_typed)
 {
-    LockedBlock<FieldValue> field(field_record);
-    if (!field || field.size() < sizeof(FieldValue)) {
-        free_text(text);
-        return 0;
+    std::string given = text_of(text);
+    FieldTextResult result = FieldTextResult::Unreadable;
+    {
+        LockedBlock<FieldValue> field(field_record);
+        if (!field || field.size() < sizeof(FieldValue)) {
+            free_text(text);
+            return 0;
+        }
+        result = take_field_text(*field, text, as_typed != FALSE);
     }
-    return take_field_text(*field, text, as_typed != FALSE) == FieldTextResult::Changed ? 1 : 0;
+    if (!as_typed && result != FieldTextResult::Unreadable)
+        keep_typed_number(field_record, given);
+    return result == FieldTextResult::Changed ? 1 : 0;
 }
 
 bool field_reads_text(HGLOBAL field_record, const char* text)

@@ -267,6 +267,10 @@ std::string field_edit_text(HWND form_window, int index)
     FormObject object{};
     if (!copy_form_object(form_window, index, &object))
         return "";
+    // A real's digits as they were typed or fetched: the double may hold
+    // fewer of them than the column.
+    if (std::string typed = field_typed_number(object.style); !typed.empty())
+        return typed;
     LockedBlock<const FieldValue> field(object.style);
     if (!field || field.size() < sizeof(FieldValue))
         return "";

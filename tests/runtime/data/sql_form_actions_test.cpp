@@ -7,6 +7,7 @@
 // run's PostgreSQL server.
 #include "panel_fixture.h"
 
+#include "controls/controls.h"
 #include "data/panel_commands.h"
 #include "runtime/script/run_fixture.h"
 #include "user/message_box_answers.h"
@@ -392,6 +393,59 @@ TEST_P(SqlFormActionsOnEachEngine, AKeyOfSeveralRowsChangesNone)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqlFormActionsOnEachEngine, testing::Values(Engine::Sqlite, Engine::Postgresql),
                          znlsql_tests::engine_name);
+
+class SqlFormActionsOnPostgresql : public testing::Test, public FormActions {
+protected:
+    SqlFormActionsOnPostgresql()
+        : FormActions(Engine::Postgresql)
+    {
+    }
+    void SetUp() override { set_up(); }
+    void TearDown() override { tear_down(); }
+
+    // The user's typing into a Data Field's editor, taken as leaving the
+    // field takes it.
+    void type_into_editor(const char* name, const char* text)
+    {
+        int index = index_of(name);
+        HWND editor = open_field_editor(form, index);
+        ASSERT_NE(editor, 0);
+        SetWindowText(editor, text);
+        SendMessage(editor, EM_SETMODIFY, 1, 0);
+        FormObject object{};
+        copy_form_object(form, index, &object);
+        commit_field_editor(form, object.panel_link, index, object.id);
+    }
+};
+
+// A real Data Field holds a double, which keeps some 16 digits: the digits
+// typed go into the statement as they were typed, so that an exact column
+// stores them all, also when only a digit past the double's changed.
+TEST_F(SqlFormActionsOnPostgresql, TypedDecimalsAreStoredAsTyped)
+{
+    tool("CREATE TABLE ledger(id INTEGER PRIMARY KEY, amount NUMERIC(18,4));"
+         "INSERT INTO ledger VALUES (1, 1);");
+    open_form(form_head("Ledger") + integer_field(2, "id") +
+                  panel_test::object_at("DataField", 3, "amount",
+                                        "style 242\nstyle.value_type 2\nstyle.max_length 20\n"
+                                        "style.value x\"ffffffffffffef7f\"\n"),
+              "LEDGER.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "ledger"), 1);
+    run(ActionCode::FormRequest);
+    type_into_editor("amount", "12345678901234.5678");
+    EXPECT_EQ(run(ActionCode::FormUpdate), 1);
+    EXPECT_EQ(tool("SELECT amount FROM ledger;"), "12345678901234.5678\r\n");
+    type_into_editor("amount", "12345678901234.5679");
+    run(ActionCode::FormUpdate);
+    EXPECT_EQ(tool("SELECT amount FROM ledger;"), "12345678901234.5679\r\n");
+
+    set_value("id", "2");
+    set_value("amount", "-9876543210987.6543");
+    EXPECT_EQ(run(ActionCode::FormInsert), 1);
+    EXPECT_EQ(tool("SELECT amount FROM ledger WHERE id = 2;"), "-9876543210987.6543\r\n");
+    EXPECT_EQ(panel_last_error(handle()), 0);
+}
 
 // SQLite counts the changes of a view's INSTEAD OF triggers apart from its
 // statement's: an update and a delete through such a view matched their
