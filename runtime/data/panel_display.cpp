@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ bool is_numeric_input_box(HWND form_window, int index)
         return false;
     LockedBlock<const InputBoxStyle> style(object.style);
     return style && style.size() >= sizeof(InputBoxStyle) && (style->input_type & INPUT_NUMERIC) != 0;
+}
+
+// Whether a fetched date or timestamp is one before Christ: the sessions
+// write such a date with " BC" after it (and after its time).
+bool is_before_christ(const char* value)
+{
+    std::string text = value;
+    text.erase(text.find_last_not_of(' ') + 1);
+    constexpr const char* era = " BC";
+    return text.size() > std::strlen(era) && text.compare(text.size() - std::strlen(era), std::string::npos, era) == 0;
 }
 
 // The first cell of a Table that holds the value becomes its selection.
@@ -108,6 +119,11 @@ void show_by_kind(HWND form_window, const PanelRecord& panel, const BoundObject&
         return;
     case ObjectKind::InputBox:
         if (is_date_field(form_window, index)) {
+            // A date box shows days after Christ: one before Christ shows
+            // empty, as a date that is no day (PostgreSQL's infinity)
+            // does, where the box would show its year as one after Christ.
+            if (is_before_christ(value))
+                value[0] = '\0';
             session_date_to_display(form_window, panel.query_session, date_order, value, sizeof value);
         } else if (is_numeric_input_box(form_window, index)) {
             char* end = std::remove(value, value + std::strlen(value), ',');

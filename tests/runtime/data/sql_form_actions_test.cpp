@@ -282,6 +282,31 @@ TEST_P(SqlFormActionsOnEachEngine, ADataFieldShowsAValueItCannotHoldAsItStands)
     EXPECT_EQ(displayed("due"), "31/JAN/20") << "a value the field holds reads again";
 }
 
+// A date box shows days after Christ: a date before Christ shows empty, as
+// a date that is no day does, not with its year taken for one after
+// Christ, and an update of another column leaves it as it is.
+TEST_P(SqlFormActionsOnEachEngine, ADateBoxShowsNoDateBeforeChrist)
+{
+    tool("CREATE TABLE reigns(id INTEGER PRIMARY KEY, name VARCHAR(20), day DATE);"
+         "INSERT INTO reigns VALUES (1, 'Caesar', '0044-03-15 BC');"
+         "INSERT INTO reigns VALUES (2, 'Titus', '0079-06-24');"
+         "INSERT INTO reigns VALUES (3, 'Nobody', 'infinity');");
+    open_form(form_of({"id", "name"}, panel_test::object_at("InputBox", 4, "day",
+                                                           "style 406\nstyle.input_type 0x10\nstyle.max_length 10\n")),
+              "REIGNS.ZNL");
+    ASSERT_EQ(connect(), 1);
+    ASSERT_EQ(run(ActionCode::SqlAccess, "id", "reigns"), 1);
+    run(ActionCode::FormRequest);
+    EXPECT_EQ(value("day"), "");
+    set_value("name", "Julius");
+    EXPECT_EQ(run(ActionCode::FormUpdate), 1);
+    EXPECT_EQ(tool("SELECT name, day FROM reigns WHERE id = 1;"), "Julius\t0044-03-15 BC\r\n");
+    run(ActionCode::FormNext);
+    EXPECT_EQ(value("day"), "06/24/79");
+    run(ActionCode::FormNext);
+    EXPECT_EQ(value("day"), "");
+}
+
 // A date box shows two-digit years: an update keeps the century of a date
 // left alone and writes the one typed.
 TEST_P(SqlFormActionsOnEachEngine, AnUpdateKeepsTheCenturyOfADateBoxLeftAlone)
