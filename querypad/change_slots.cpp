@@ -77,6 +77,13 @@ std::string further_tables(HWND window)
     return tables;
 }
 
+// The form's statement written into "sqlrequest", shown from its start.
+void generate_request(HWND window, const ChangeForm& form)
+{
+    form.generate(window);
+    show_request_from_start(window);
+}
+
 // With a slot not joined to the others, the question whether to run the
 // costly statement all the same: true to go on.
 bool confirms_cartesian_product(HWND window)
@@ -94,7 +101,7 @@ void execute(HWND window, const ChangeForm& form)
     if (!confirms_cartesian_product(window))
         return;
     if (first_line_is_empty(window, request))
-        form.generate(window);
+        generate_request(window, form);
     if (form.hands_request_over) {
         set_form_slot(window, RESULT_CALLER_SLOT);
         set_form_slot(0, RESULT_SECOND_SLOT);
@@ -119,7 +126,7 @@ bool change_form_event(HWND window, const ChangeForm& form, int16_t id, WORD eve
     } else if (id == CLOSE_ID) {
         api_close(window);
     } else if (id == GENERATE_ID) {
-        form.generate(window);
+        generate_request(window, form);
     } else if (id == OPEN_ID) {
         form.open(window);
     } else if (const SlotObject* title = find_slot(form.titles, id)) {

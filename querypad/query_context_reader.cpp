@@ -11,6 +11,7 @@
 #include "object_text.h"
 #include "query_window.h"
 #include "result_grid.h"
+#include "select_generator.h"
 #include "table_slots.h"
 
 #include "forms/forms.h"
@@ -238,10 +239,7 @@ void read_context(HWND window, ContextReader& reader)
     show_result_cell_state(window);
     const char* request = builder_object_name(BuilderObject::Request);
     bool request_read = reader.expect(SECTION_REQUEST) && reader.counted_lines(request);
-    // Each line added leaves the caret at the text's end, and the box
-    // scrolls sideways after a last line wider than itself: the caret goes
-    // back to the start so that the request shows from its first column.
-    api_set_position(window, request, 1, 1);
+    show_request_from_start(window);
     if (!request_read || !reader.expect(SECTION_ORDER) || !reader.cells(ORDER_LIST, SECTION_JOINS) ||
         !reader.cells(builder_object_name(BuilderObject::CurrentJoins), SECTION_SUBQUERIES) ||
         !reader.counted_lines(builder_object_name(BuilderObject::SubRequest)) ||

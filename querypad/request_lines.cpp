@@ -52,3 +52,8 @@ void add_request_line(HWND window, const std::string& line)
     }
     api_add_item(window, request, rest.c_str());
 }
+
+void show_request_from_start(HWND window)
+{
+    api_set_position(window, builder_object_name(BuilderObject::Request), 1, 1);
+}

@@ -66,6 +66,7 @@ void generate_select_request(HWND window)
     build_from_clause(window);
     build_where_clause(window, 1);
     build_group_order_compute(window);
+    show_request_from_start(window);
     end_wait_cursor();
 }
 

@@ -41,6 +41,10 @@ void build_group_order_compute(HWND window, int session_kind);
 // Appends the line to "sqlrequest", continued on further lines when it is
 // longer than MAX_REQUEST_LINE.
 void add_request_line(HWND window, const std::string& line);
+// The caret of "sqlrequest" back at its first character, once the request
+// is written: each line added leaves it at the text's end, where the box
+// scrolls sideways to keep it in view after a last line wider than itself.
+void show_request_from_start(HWND window);
 
 // 1 when every table slot in use is joined to the others through the rows
 // of "curjoins" (no table and one table count as joined), else 0. The two

@@ -5,11 +5,14 @@
 #include "change_forms_run.h"
 
 #include "native_api.h"
+#include "display/display_control.h"
+#include "win/user.h"
 #include "user/message_box_answers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,30 @@ TEST_P(QueryPadUpdateAndDelete, StatementsTakeTheStandardFormsOnTheseEnginesAndT
     EXPECT_EQ(generated(remove), Lines{"delete from orders"});
     load_profile(GetParam() == Engine::Postgresql ? "PGSQL" : "SQLITE");
     EXPECT_EQ(generated(remove), Lines{"delete from orders AS o"});
+}
+
+// After Generate the statement shows from its start, as a text set whole
+// shows, though its last line is wider than the box.
+TEST_P(QueryPadUpdateAndDelete, AGeneratedStatementShowsFromItsStart)
+{
+    HWND update = open_on("emp", "update", UPDATE_FORM);
+    ASSERT_NE(update, 0);
+    std::string wide(150, 'w');
+    api_set_value(update, "table0", wide.c_str(), 1, column_of(update, "table0", "name"));
+    Lines lines = generated(update);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_NE(lines.back().find(wide), std::string::npos) << "the last line is the wide one";
+    auto box = static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(update, "sqlrequest")));
+    ASSERT_NE(box, 0);
+    std::string request = driver.value(UPDATE_FORM, "sqlrequest");
+    std::vector<uint32_t> generated_pixels, set_whole;
+    int width = 0, height = 0;
+    UpdateWindow(update);
+    ASSERT_TRUE(platform::capture_window_pixels(update, &generated_pixels, &width, &height));
+    SetWindowText(box, request.c_str());
+    UpdateWindow(update);
+    ASSERT_TRUE(platform::capture_window_pixels(update, &set_whole, &width, &height));
+    EXPECT_TRUE(generated_pixels == set_whole) << "the generated statement is shown scrolled";
 }
 
 TEST_P(QueryPadUpdateAndDelete, ACellOfSlotOneDroppedOntoTheBinIsEmptiedInTheUpdateFormOnly)

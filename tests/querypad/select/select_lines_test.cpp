@@ -3,9 +3,14 @@
 // own texts, and under SQLITE, which writes the standard forms.
 #include "select_fixture.h"
 
+#include "display/display_control.h"
+#include "win/user.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -266,6 +271,30 @@ TEST_F(SelectLines, ComputeLinesAreWrittenOnlyForTheSessionKindsThatHaveThem)
         build_group_order_compute(query, kind);
         EXPECT_EQ(request(), lines);
     }
+}
+
+// The request box after Generate shows the statement from its first
+// column, as a text set whole shows, however wide its last line.
+TEST_F(SelectLines, AGeneratedRequestShowsFromItsStartAfterAWideLastLine)
+{
+    fill_slot(1, "emp", "e", emp_columns);
+    result_column("e.name");
+    result_column("e.name || ' earns ' || e.sal || ' and a commission of ' || e.comm || ' under manager ' || e.mgr",
+                  "", "ASC");
+    driver.click("sqlquer", "generate").run();
+    std::string request = object_text(query, "sqlrequest");
+    ASSERT_NE(request.find("order by e.name || "), std::string::npos) << request;
+
+    HWND box = GetDlgItem(query, 5);
+    ASSERT_NE(box, 0);
+    std::vector<uint32_t> generated_pixels, set_whole;
+    int width = 0, height = 0;
+    UpdateWindow(query);
+    ASSERT_TRUE(platform::capture_window_pixels(query, &generated_pixels, &width, &height));
+    SetWindowText(box, request.c_str());
+    UpdateWindow(query);
+    ASSERT_TRUE(platform::capture_window_pixels(query, &set_whole, &width, &height));
+    EXPECT_TRUE(generated_pixels == set_whole) << "the generated request is shown scrolled";
 }
 
 } // namespace
