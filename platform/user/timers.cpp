@@ -5,8 +5,14 @@
 // the lowest priority of the queue. A timer with a callback puts its slot
 // number (1-based) in lParam, and DispatchMessage calls the callback instead
 // of the window procedure. As on Windows 3.1, the program has 32 timers.
+//
+// Timers count the ticks of the PC's clock, 18.2 a second: a period shorter
+// than one tick, 0 ms too, is one tick, so that a timer comes due once a
+// tick at most and a program that polls with it does not keep a processor
+// busy.
 #include "user/timers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "kernel/library_release.h"
@@ -17,6 +23,7 @@ namespace platform {
 namespace {
 
 constexpr size_t timer_count = 32;
+constexpr UINT clock_tick_ms = 55;
 
 struct Timer {
     bool is_live = false;
@@ -138,7 +145,8 @@ UINT WINAPI SetTimer(HWND hwnd, UINT id, UINT elapse_ms, TIMERPROC proc)
             }
     if (!t)
         return 0;
-    *t = Timer{true, hwnd, id, elapse_ms, message_clock() + elapse_ms, proc};
+    UINT period = std::max(elapse_ms, clock_tick_ms);
+    *t = Timer{true, hwnd, id, period, message_clock() + period, proc};
     // A window's timer answers its id, and success is never 0.
     return id != 0 ? id : 1;
 }

@@ -528,8 +528,14 @@ void CALLBACK FormDriver::tick(HWND, UINT, UINT, DWORD)
     if (!s_driver)
         return;
     s_driver->end_if_stuck();
-    if (!s_driver->m_steps.empty() && is_idle())
+    if (s_driver->may_step())
         s_driver->run_next_step();
+}
+
+bool FormDriver::may_step() const
+{
+    auto since = std::chrono::steady_clock::now() - m_last_step_at;
+    return !m_steps.empty() && since >= std::chrono::milliseconds(step_interval_ms) && is_idle();
 }
 
 // run() stops at its deadline whenever its own loop has control. Past the
@@ -565,6 +571,7 @@ void FormDriver::run_next_step()
     Step taken = std::move(step);
     m_steps.pop_front();
     m_waiting_for.clear();
+    m_last_step_at = std::chrono::steady_clock::now();
     taken.run();
 }
 
@@ -583,6 +590,8 @@ void FormDriver::run(int time_out_ms)
         }
         if (!pump_once())
             break; // the program ended
+        if (may_step())
+            run_next_step();
         idle_rounds = m_steps.empty() && is_idle() ? idle_rounds + 1 : 0;
     }
     KillTimer(0, timer);

@@ -5,12 +5,13 @@
 // results through the C API of native handlers.
 //
 // Steps are queued and run one at a time, each once the program is idle
-// (nothing left in the message queue). They advance from a timer, so they
-// also run inside the nested message loops of MODALPOPUP, message boxes,
-// the file dialog and dialog boxes: a test may queue "click Execute" and
-// then "click Close on the popup", and the second step runs while the
-// first one's modal loop waits. run() pumps until every step has run and
-// the program is idle again.
+// (nothing left in the message queue), a few milliseconds apart. run()'s
+// own loop runs them, and so does a timer, so that they also run inside
+// the nested message loops of MODALPOPUP, message boxes, the file dialog
+// and dialog boxes (at the timer's pace, a clock tick): a test may queue
+// "click Execute" and then "click Close on the popup", and the second step
+// runs while the first one's modal loop waits. run() pumps until every
+// step has run and the program is idle again.
 //
 // A test program that uses the driver links zendrel_form_driver and the
 // resources of the program it drives.
@@ -132,6 +133,7 @@ private:
     FormDriver& queue(std::string what, std::function<void()> run, std::function<bool()> ready = nullptr);
     void drag_between(POINT from, POINT to);
     static void CALLBACK tick(HWND, UINT, UINT, DWORD);
+    bool may_step() const;
     void run_next_step();
     void end_if_stuck() const;
 
@@ -142,6 +144,7 @@ private:
     std::vector<SavedSetting> m_saved_settings;
     std::deque<Step> m_steps;
     std::string m_waiting_for;
+    std::chrono::steady_clock::time_point m_last_step_at;
     // When the running run() gives up; far off while none runs.
     std::chrono::steady_clock::time_point m_deadline =
         std::chrono::steady_clock::time_point::max() - std::chrono::hours(1);

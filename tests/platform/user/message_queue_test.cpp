@@ -2,6 +2,9 @@
 // loops, WM_QUIT, timers and subclassing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "message_log.h"
 #include "user/desktop_hooks.h"
 
@@ -153,7 +156,9 @@ TEST(Timers, DoNotPileUp)
     EXPECT_FALSE(KillTimer(w, 1)) << "destroying the window killed its timer";
 }
 
-TEST(Timers, ATimerOfNoPeriodLetsTheOthersComeDue)
+// A timer whose every tick takes longer than its period is due again each
+// time the queue is read: the others come due all the same.
+TEST(Timers, ATimerAlwaysDueLetsTheOthersComeDue)
 {
     UINT busy = SetTimer(0, 0, 0, nullptr);
     UINT slow = SetTimer(0, 0, 30, nullptr);
@@ -164,13 +169,35 @@ TEST(Timers, ATimerOfNoPeriodLetsTheOthersComeDue)
     bool slow_came = false;
     DWORD start = GetTickCount();
     while (!slow_came && GetTickCount() - start < 2000 && GetMessage(&m, 0, 0, 0)) {
-        busy_ticks += m.message == WM_TIMER && m.wParam == busy;
+        if (m.message == WM_TIMER && m.wParam == busy) {
+            ++busy_ticks;
+            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        }
         slow_came = m.message == WM_TIMER && m.wParam == slow;
     }
     EXPECT_TRUE(slow_came) << "after " << busy_ticks << " ticks of the busy timer";
-    EXPECT_GT(busy_ticks, 0);
     KillTimer(0, busy);
     KillTimer(0, slow);
+}
+
+// Timers count the clock's ticks (18.2 a second): one of a shorter period,
+// 0 ms too, comes due once a tick at most, so that a program that polls
+// with it leaves the processor to others between its ticks.
+TEST(Timers, AShortPeriodComesDueOnceAClockTickAtMost)
+{
+    for (UINT period : {0u, 1u, 20u}) {
+        SCOPED_TRACE(period);
+        UINT timer = SetTimer(0, 0, period, nullptr);
+        ASSERT_NE(timer, 0u);
+        MSG m;
+        int ticks = 0;
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 330 && GetMessage(&m, 0, 0, 0))
+            ticks += m.message == WM_TIMER && m.wParam == timer;
+        KillTimer(0, timer);
+        EXPECT_GT(ticks, 0);
+        EXPECT_LE(ticks, 330 / 55 + 1);
+    }
 }
 
 WNDPROC s_original = nullptr;
