@@ -61,6 +61,9 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "gdi/surface.h"
 #include "kernel/name_codec.h"
@@ -85,19 +88,16 @@ struct HostWindow {
     Rect rect;
 };
 
-// One wait for the host's next event, or one poll once the wait has taken
-// one; made through call_through_x_break, as a plain call of the host's.
-struct HostEventWait {
-    int timeout_ms;
-    bool is_poll;
-    SDL_Event event;
-    int is_taken;
-};
-
-void wait_for_host_event(void* data)
+// Runs `call`, which reaches the X server, through call_through_x_break: a
+// break of the connection met anywhere in it comes back here at once, and
+// once the connection is lost nothing is called. So `call`, and what it
+// calls up to the host library, keeps no object that needs its end to run
+// (a text is held by the display instead).
+template <typename Call>
+void through_x_break(Call&& call)
 {
-    auto* wait = static_cast<HostEventWait*>(data);
-    wait->is_taken = wait->is_poll ? SDL_PollEvent(&wait->event) : SDL_WaitEventTimeout(&wait->event, wait->timeout_ms);
+    using Held = std::remove_reference_t<Call>;
+    call_through_x_break([](void* data) { (*static_cast<Held*>(data))(); }, &call);
 }
 
 struct KeyMapping {
@@ -175,62 +175,142 @@ public:
 
     const char* name() const override { return "sdl2"; }
 
+    // Each call that reaches the X server goes through through_x_break.
     void show_window(HWND hwnd, const Rect& screen_rect, Surface* surface) override
     {
-        m_lost.erase(hwnd);
-        HostWindow* host = place_host_window(m_windows, hwnd, screen_rect, surface);
-        if (!host)
-            return;
-        retitle_window(hwnd);
-        if (!desktop_window().children.empty() && desktop_window().children.front() == hwnd)
-            SDL_RaiseWindow(host->window);
-        present(hwnd, Rect{0, 0, screen_rect.width(), screen_rect.height()});
+        through_x_break([&] {
+            m_lost.erase(hwnd);
+            HostWindow* host = place_host_window(m_windows, hwnd, screen_rect, surface);
+            if (!host)
+                return;
+            retitle_window(hwnd);
+            if (!desktop_window().children.empty() && desktop_window().children.front() == hwnd)
+                SDL_RaiseWindow(host->window);
+            present(hwnd, Rect{0, 0, screen_rect.width(), screen_rect.height()});
+        });
     }
 
     // The host takes titles in UTF-8.
     void retitle_window(HWND hwnd) override
     {
-        auto found = m_windows.find(hwnd);
-        if (Window* w = window_of(hwnd); w && found != m_windows.end())
-            SDL_SetWindowTitle(found->second.window, utf8_from_ansi(w->text).c_str());
+        through_x_break([&] {
+            auto found = m_windows.find(hwnd);
+            Window* w = window_of(hwnd);
+            if (!w || found == m_windows.end())
+                return;
+            m_title = utf8_from_ansi(w->text);
+            SDL_SetWindowTitle(found->second.window, m_title.c_str());
+        });
     }
 
     void hide_window(HWND hwnd) override
     {
-        m_lost.erase(hwnd);
-        auto found = m_windows.find(hwnd);
-        if (found == m_windows.end())
-            return;
-        SDL_Window* window = found->second.window;
-        m_windows.erase(found);
-        destroy_host_window(window);
+        through_x_break([&] {
+            m_lost.erase(hwnd);
+            auto found = m_windows.find(hwnd);
+            if (found == m_windows.end())
+                return;
+            SDL_Window* window = found->second.window;
+            m_windows.erase(found);
+            destroy_host_window(window);
+        });
     }
 
     void present(HWND hwnd, const Rect& dirty) override
     {
-        if (auto found = m_windows.find(hwnd); found != m_windows.end())
-            blit(found->second, dirty);
-        else if (m_lost.count(hwnd))
-            show_again(hwnd);
+        through_x_break([&] {
+            if (auto found = m_windows.find(hwnd); found != m_windows.end())
+                blit(found->second, dirty);
+            else if (m_lost.count(hwnd))
+                show_again(hwnd);
+        });
     }
 
     void show_icon_title(HWND icon, const Rect& screen_rect, Surface* surface) override
     {
-        if (HostWindow* host = place_host_window(m_titles, icon, screen_rect, surface))
-            blit(*host, Rect{});
+        through_x_break([&] {
+            if (HostWindow* host = place_host_window(m_titles, icon, screen_rect, surface))
+                blit(*host, Rect{});
+        });
     }
 
     void hide_icon_title(HWND icon) override
     {
-        auto found = m_titles.find(icon);
-        if (found == m_titles.end())
-            return;
-        SDL_Window* window = found->second.window;
-        m_titles.erase(found);
-        destroy_host_window(window);
+        through_x_break([&] {
+            auto found = m_titles.find(icon);
+            if (found == m_titles.end())
+                return;
+            SDL_Window* window = found->second.window;
+            m_titles.erase(found);
+            destroy_host_window(window);
+        });
     }
 
     void set_cursor(const uint32_t* pixels, int hot_x, int hot_y) override
+    {
+        through_x_break([&] { show_cursor(pixels, hot_x, hot_y); });
+    }
+
+    void set_cursor_pos(int x, int y) override
+    {
+        through_x_break([&] { SDL_WarpMouseGlobal(x, y); });
+    }
+
+    // On X, events come only to the program's host windows, through the
+    // connection they were made on: none can come before the first.
+    bool has_host_events() const override
+    {
+        if (m_is_connection_lost_told)
+            return false;
+        return !m_has_x_events || m_x_descriptor >= 0 || is_x_connection_lost();
+    }
+    // A broken connection's descriptor would stay readable.
+    int host_event_descriptor() const override { return is_x_connection_lost() ? -1 : m_x_descriptor; }
+
+    // The host's quit is told once the events are taken: the windows asked
+    // about the session's end may draw, and a break met in their drawing
+    // would leave their procedures in the middle.
+    bool pump_host_events(int timeout_ms) override
+    {
+        bool is_any = false;
+        through_x_break([&] { is_any = take_host_events(timeout_ms); });
+        if (m_is_quit_asked) {
+            m_is_quit_asked = false;
+            end_session_at_host_request();
+        }
+        if (is_x_connection_lost())
+            return tell_connection_lost() || is_any;
+        return is_any;
+    }
+
+private:
+    // Once: true then, false after.
+    bool tell_connection_lost()
+    {
+        if (m_is_connection_lost_told)
+            return false;
+        m_is_connection_lost_told = true;
+        end_session_at_host_request();
+        return true;
+    }
+
+    // Waits at most timeout_ms for the host's first event, then takes it and
+    // every event that follows at once; true when any came.
+    bool take_host_events(int timeout_ms)
+    {
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, timeout_ms))
+            return false;
+        do
+            handle(event);
+        while (SDL_PollEvent(&event));
+        m_gone = take_x_windows_gone();
+        for (::Window x_window : m_gone)
+            lose_host_window(x_window);
+        return true;
+    }
+
+    void show_cursor(const uint32_t* pixels, int hot_x, int hot_y)
     {
         if (!pixels) {
             SDL_ShowCursor(SDL_DISABLE);
@@ -249,52 +329,6 @@ public:
         if (m_cursor)
             SDL_FreeCursor(m_cursor);
         m_cursor = cursor;
-    }
-
-    void set_cursor_pos(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
-
-    // On X, events come only to the program's host windows, through the
-    // connection they were made on: none can come before the first.
-    bool has_host_events() const override
-    {
-        if (m_is_connection_lost_told)
-            return false;
-        return !m_has_x_events || m_x_descriptor >= 0 || is_x_connection_lost();
-    }
-    // A broken connection's descriptor would stay readable.
-    int host_event_descriptor() const override { return is_x_connection_lost() ? -1 : m_x_descriptor; }
-
-    bool pump_host_events(int timeout_ms) override
-    {
-        if (is_x_connection_lost())
-            return tell_connection_lost();
-        HostEventWait wait{timeout_ms, false, {}, 0};
-        if (!call_through_x_break(wait_for_host_event, &wait))
-            return tell_connection_lost();
-        if (!wait.is_taken)
-            return false;
-        do {
-            handle(wait.event);
-            wait.is_poll = true;
-            if (!call_through_x_break(wait_for_host_event, &wait))
-                return tell_connection_lost();
-        } while (wait.is_taken);
-        for (::Window x_window : take_x_windows_gone())
-            lose_host_window(x_window);
-        if (is_x_connection_lost())
-            tell_connection_lost();
-        return true;
-    }
-
-private:
-    // Once: true then, false after.
-    bool tell_connection_lost()
-    {
-        if (m_is_connection_lost_told)
-            return false;
-        m_is_connection_lost_told = true;
-        end_session_at_host_request();
-        return true;
     }
 
     // The host window of `key` in `windows`, made at `screen_rect`, or moved
@@ -435,7 +469,10 @@ private:
     }
 
     // The program's own activation: as a press in the window does.
-    void bring_to_front(HWND hwnd) override { bring_forward(hwnd); }
+    void bring_to_front(HWND hwnd) override
+    {
+        through_x_break([&] { bring_forward(hwnd); });
+    }
 
     // A press in a host window brings it, and the windows of this program
     // above it, in front of other programs' windows, in this program's
@@ -662,7 +699,7 @@ private:
             if (BYTE ch = latin1_char(e.text.text))
                 queue_char(ch);
             break;
-        case SDL_QUIT: end_session_at_host_request(); break;
+        case SDL_QUIT: m_is_quit_asked = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 present_exposed(e.window.windowID);
@@ -684,6 +721,13 @@ private:
     std::set<HWND> m_lost;
     // The session's end was asked for once the X connection broke.
     bool m_is_connection_lost_told = false;
+    // The host's quit came with the events being taken.
+    bool m_is_quit_asked = false;
+    // The last title given to a host window, and the X windows that errors
+    // told gone: held here, not in the calls that reach the X server (see
+    // through_x_break).
+    std::string m_title;
+    std::vector<::Window> m_gone;
     SDL_Cursor* m_cursor = nullptr;
     // The X events come as SDL_SYSWMEVENT and give the mouse's places.
     bool m_has_x_events;

@@ -41,23 +41,29 @@ int on_x_error(Display* display, XErrorEvent* error)
     return 0;
 }
 
-// Xlib's own handler would end the program; once this one returns, Xlib
-// calls the exit handler below, which ends nothing.
-int on_x_connection_broken(Display* display)
-{
-    if (!s_is_connection_lost)
-        std::fprintf(stderr, "X connection to %s broken: the session ends\n", DisplayString(display));
-    s_is_connection_lost = true;
-    return 0;
-}
-
-void go_on_without_x(Display*, void*)
+// Leaves the call that met the break for call_through_x_break, when the
+// call came through it.
+void escape_from_x_break()
 {
     if (std::jmp_buf* escape = s_break_escape) {
         s_break_escape = nullptr;
         std::longjmp(*escape, 1);
     }
 }
+
+// Xlib's own handler would end the program. Inside call_through_x_break
+// the call is left from here; elsewhere, once this one returns, Xlib calls
+// the exit handler below, which ends nothing either.
+int on_x_connection_broken(Display* display)
+{
+    if (!s_is_connection_lost)
+        std::fprintf(stderr, "X connection to %s broken: the session ends\n", DisplayString(display));
+    s_is_connection_lost = true;
+    escape_from_x_break();
+    return 0;
+}
+
+void go_on_without_x(Display*, void*) { escape_from_x_break(); }
 
 } // namespace
 
@@ -75,6 +81,11 @@ bool call_through_x_break(void (*call)(void*), void* data)
 {
     if (s_is_connection_lost)
         return false;
+    // Inside another such call, a break leaves that one as a whole.
+    if (s_break_escape) {
+        call(data);
+        return !s_is_connection_lost;
+    }
     std::jmp_buf escape;
     if (setjmp(escape))
         return false;

@@ -29,8 +29,11 @@ bool is_x_connection_lost();
 // Runs `call(data)`, a call into the host library alone, so that a break of
 // the connection inside it comes back here at once: Xlib cannot go on in
 // the call that met the break (it asserts, or the host library reads a
-// reply that never came). False when the connection broke in it. `call`
-// must hold nothing that needs its end to run: it is left as it stands.
+// reply that never came). False when the connection broke in it, or had
+// broken before, when nothing is called. Made inside another such call, it
+// runs `call` at once, and a break leaves the outer call. `call`, and what
+// it calls up to the host library, must hold nothing that needs its end to
+// run: it is left as it stands.
 bool call_through_x_break(void (*call)(void*), void* data);
 
 // The host windows to watch: an error on one of them while it is watched

@@ -116,17 +116,26 @@ TEST_P(SessionEnd, AProgramTooBusyToReadTheSignalEndsAtTheNext)
 }
 
 // An X server that ends (its user logs out, or it dies) ends the session of
-// the programs on it: their windows are asked and told, and their loops end.
-TEST(XServerEnd, TheProgramsSessionEndsAsAtALogout)
+// the programs on it: their windows are asked and told, and their loops end,
+// also for a program that was drawing when the server went (paint), or had
+// opened the display but made no window yet (late: it makes it after).
+class XServerEnd : public testing::TestWithParam<const char*> {};
+
+TEST_P(XServerEnd, TheProgramsSessionEndsAsAtALogout)
 {
     std::optional<VirtualScreen> screen(std::in_place);
     if (screen->display().empty())
         GTEST_SKIP() << "no X server can be started here";
+    bool is_late = std::string(GetParam()) == "late";
     int errors = -1;
-    SessionPeer peer(screen->environment(), "agree", &errors);
+    SessionPeer peer(screen->environment(), GetParam(), &errors);
     ASSERT_TRUE(peer.is_started());
-    ASSERT_EQ(peer.next_line(), "ready sdl2");
+    ASSERT_EQ(peer.next_line(), is_late ? "opened sdl2" : "ready sdl2");
     screen.reset();
+    if (is_late) {
+        peer.signal(SIGUSR1);
+        EXPECT_EQ(peer.next_line(promptly), "ready sdl2");
+    }
     EXPECT_EQ(peer.next_line(promptly), "query");
     EXPECT_EQ(peer.next_line(promptly), "end 1");
     EXPECT_EQ(peer.next_line(promptly), "quit");
@@ -134,6 +143,9 @@ TEST(XServerEnd, TheProgramsSessionEndsAsAtALogout)
     EXPECT_NE(testing_support::read_all_and_close(errors).find("broken"), std::string::npos) << "and says why";
     EXPECT_EQ(desktop_leftovers(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, XServerEnd, testing::Values("agree", "paint", "late"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Displays, SessionEnd, testing::Values("headless", "sdl2"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

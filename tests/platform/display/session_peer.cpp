@@ -5,8 +5,13 @@
 //                               the session's end so (busy: never runs its
 //                               message loop, it spins; raise: agrees, and
 //                               brings its window to the top at each
-//                               SIGUSR1, then reports "raised"), and reports
-//                               on stdout:
+//                               SIGUSR1, then reports "raised"; paint:
+//                               agrees, and paints its window over and
+//                               over, each time in another colour and
+//                               width; late: agrees, and makes its window
+//                               only at SIGUSR1, once it has reported
+//                               "opened <display backend>" with the display
+//                               open), and reports on stdout:
 //                               "ready <display backend>" once the window is
 //                               shown (it holds a shareable block),
 //                               "query", "end <wParam>" for each message of
@@ -23,6 +28,7 @@
 #include <cstring>
 
 #include "display/display_control.h"
+#include "win/gdi.h"
 #include "win/kernel_memory.h"
 #include "win/menus.h"
 #include "win/modules.h"
@@ -31,11 +37,30 @@
 namespace {
 
 bool s_agrees = true;
+bool s_paints_on = false;
 bool s_tells_moves = false;
 volatile std::sig_atomic_t s_raise_asked = 0;
 
 // The signal only marks the wish; a timer of the loop acts on it.
 void ask_raise(int) { s_raise_asked = 1; }
+
+volatile std::sig_atomic_t s_may_go_on = 0;
+void let_go_on(int) { s_may_go_on = 1; }
+
+// With the display open and no window made yet, waits for SIGUSR1.
+void open_display_and_wait()
+{
+    sigset_t usr1, before;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &usr1, &before);
+    std::signal(SIGUSR1, let_go_on);
+    std::printf("opened %s\n", platform::display_backend_name());
+    std::fflush(stdout);
+    while (!s_may_go_on)
+        sigsuspend(&before);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 void report(const char* text)
 {
@@ -80,6 +105,26 @@ void report_command(WPARAM id)
     report(line);
 }
 
+// Paints the whole window in the next colour and asks for the next paint at
+// once: the program spends its time drawing.
+void paint_again(HWND hwnd)
+{
+    static BYTE s_shade = 0;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HBRUSH brush = CreateSolidBrush(RGB(s_shade, 255 - s_shade, s_shade / 2));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    EndPaint(hwnd, &ps);
+    s_shade = static_cast<BYTE>(s_shade + 37);
+    RECT w;
+    GetWindowRect(hwnd, &w);
+    SetWindowPos(hwnd, 0, 0, 0, w.right - w.left + (s_shade & 1 ? 1 : -1), w.bottom - w.top, SWP_NOMOVE | SWP_NOZORDER);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 HMENU make_menu_bar()
 {
     HMENU file = CreatePopupMenu();
@@ -104,6 +149,11 @@ LRESULT CALLBACK SessionProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
             report("raised");
         }
         return 0;
+    case WM_PAINT:
+        if (!s_paints_on)
+            break;
+        paint_again(hwnd);
+        return 0;
     case WM_CLOSE:
         report("close");
         if (s_agrees)
@@ -121,13 +171,18 @@ int WINAPI SessionPeerMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, in
     int x = 10, y = 10;
     std::sscanf(command_line, "%15s %d %d", answer, &x, &y);
     s_agrees = std::strcmp(answer, "refuse") != 0;
+    s_paints_on = std::strcmp(answer, "paint") == 0;
     WNDCLASS wc{};
     wc.lpfnWndProc = SessionProc;
     wc.hInstance = instance;
     wc.lpszClassName = "SessionPeer";
     if (!RegisterClass(&wc))
         return 2;
-    HWND hwnd = CreateWindow("SessionPeer", "Session Peer", WS_OVERLAPPEDWINDOW, x, y, 200, 100, 0,
+    if (std::strcmp(answer, "late") == 0)
+        open_display_and_wait();
+    // A painting window is large, so that most of its time goes in drawing.
+    int width = s_paints_on ? 600 : 200, height = s_paints_on ? 400 : 100;
+    HWND hwnd = CreateWindow("SessionPeer", "Session Peer", WS_OVERLAPPEDWINDOW, x, y, width, height, 0,
                              make_menu_bar(), instance, nullptr);
     if (!hwnd)
         return 2;
