@@ -4,6 +4,8 @@
 // aggregates cover the rows of the group.
 #include "report_layout.h"
 
+#include "exact_decimal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -78,13 +80,18 @@ std::string_view iso_date(std::string_view cell)
     return text;
 }
 
-// The running aggregate of one item over a group.
+// The running aggregate of one item over a group. While every number cell
+// is written in plain decimals, the sum, the maximum and the minimum are
+// kept exactly as well, and print so: a sum of big integers past 2^53 keeps
+// its last digit.
 struct Aggregate {
     long double sum = 0;
     double maximum = 0;
     double minimum = 0;
+    std::optional<ExactDecimal> exact_sum, exact_maximum, exact_minimum;
+    bool is_exact = true;
     int numbers = 0;
-    int rows = 0;
+    int values = 0; // the cells that are not empty: what a count counts
     int decimals = 0; // the most of the number cells
     bool exponent = false; // a number cell is written with one
     // The latest and the earliest date of the cells, while every other cell
@@ -95,18 +102,39 @@ struct Aggregate {
 
     void add(std::string_view cell)
     {
-        ++rows;
+        if (cell.find_first_not_of(' ') != std::string_view::npos)
+            ++values;
         std::optional<double> value = cell_number(cell);
         if (!value) {
             add_date(cell);
             return;
         }
-        decimals = std::max(decimals, written_decimals(printed_cell(cell)));
+        std::string printed = printed_cell(cell);
+        decimals = std::max(decimals, written_decimals(printed));
         exponent = exponent || has_exponent(cell);
         maximum = numbers ? std::max(maximum, *value) : *value;
         minimum = numbers ? std::min(minimum, *value) : *value;
         sum += *value;
+        add_exact(printed);
         ++numbers;
+    }
+    void add_exact(std::string_view printed)
+    {
+        std::optional<ExactDecimal> value = is_exact ? exact_decimal(printed) : std::nullopt;
+        if (value && numbers) {
+            std::optional<int> above = exact_compare(*value, *exact_maximum);
+            std::optional<int> below = exact_compare(*value, *exact_minimum);
+            exact_sum = exact_sum_of(*exact_sum, *value);
+            if (above && *above > 0)
+                exact_maximum = value;
+            if (below && *below < 0)
+                exact_minimum = value;
+            is_exact = exact_sum && above && below;
+        } else if (value) {
+            exact_sum = exact_maximum = exact_minimum = value;
+        } else {
+            is_exact = false;
+        }
     }
     void add_date(std::string_view cell)
     {
@@ -123,18 +151,29 @@ struct Aggregate {
     // The date of a maximum or minimum of cells without numbers; empty when
     // they are not all dates.
     std::string date_text(const std::string& date) const { return only_dates ? date : std::string(); }
+    std::string number_text(const std::optional<ExactDecimal>& exact, long double value) const
+    {
+        return is_exact ? exact_text(*exact, decimals) : format_number(value, decimals, exponent);
+    }
+    // An average of whole numbers that is no whole number takes two
+    // decimals, as format_number gives it.
+    std::string average_text() const
+    {
+        std::optional<ExactDecimal> average;
+        if (is_exact)
+            average = exact_quotient(*exact_sum, numbers, decimals > 0 || exact_sum->units % numbers == 0 ? decimals : 2);
+        return average ? exact_text(*average, 0) : format_number(sum / numbers, decimals, exponent);
+    }
     // The printed value; empty where no cell held a number.
     std::string text(ReportItemKind kind) const
     {
         switch (kind) {
         case ReportItemKind::Label: return {};
-        case ReportItemKind::Count: return std::to_string(rows);
-        case ReportItemKind::Sum: return numbers ? format_number(sum, decimals, exponent) : std::string();
-        case ReportItemKind::Average:
-            return numbers ? format_number(sum / numbers, decimals, exponent) : std::string();
-        case ReportItemKind::Maximum: return numbers ? format_number(maximum, decimals, exponent) : date_text(latest);
-        case ReportItemKind::Minimum:
-            return numbers ? format_number(minimum, decimals, exponent) : date_text(earliest);
+        case ReportItemKind::Count: return std::to_string(values);
+        case ReportItemKind::Sum: return numbers ? number_text(exact_sum, sum) : std::string();
+        case ReportItemKind::Average: return numbers ? average_text() : std::string();
+        case ReportItemKind::Maximum: return numbers ? number_text(exact_maximum, maximum) : date_text(latest);
+        case ReportItemKind::Minimum: return numbers ? number_text(exact_minimum, minimum) : date_text(earliest);
         }
         return {};
     }

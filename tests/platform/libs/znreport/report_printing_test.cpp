@@ -352,7 +352,8 @@ TEST_F(ReportPrinting, AggregatesReadDecimalNumbersOnly)
 // An aggregate prints with as many decimals as the most its cells have:
 // a maximum is one of the cells as written, and a sum of thousandths is not
 // rounded to hundredths. Cells of whole numbers keep whole totals, of any
-// size. Where a cell is written with an exponent, the aggregates take the
+// size, to their last digit: past the 2^53 a double holds exactly, and
+// past the largest 64-bit integer. Where a cell is written with an exponent, the aggregates take the
 // exponent form too: a sum of millionths of millionths is no 0.00, and a
 // sum past the largest double is no "inf".
 TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
@@ -368,6 +369,10 @@ TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
         {"2", "5", {"7", "5", "2", "3.50"}},
         {"3000000000000000", "1000000000000000",
          {"4000000000000000", "3000000000000000", "1000000000000000", "2000000000000000"}},
+        {"9007199254740993", "2", {"9007199254740995", "9007199254740993", "2", "4503599627370497.50"}},
+        {"9223372036854775807", "1", {"9223372036854775808", "9223372036854775807", "1", "4611686018427387904"}},
+        {"-12345678901234567.89", "12345678901234567.8", {"-0.09", "12345678901234567.80", "-12345678901234567.89",
+                                                         "-0.05"}},
         {"1.0e+20", "2", {"1e+20", "1e+20", "2", "5e+19"}},
         {"1.5e-07", "2.5e-07", {"4e-07", "2.5e-07", "1.5e-07", "2e-07"}},
         {"1e-9", "0.5", {"0.500000001", "0.5", "1e-09", "0.2500000005"}},
@@ -388,7 +393,8 @@ TEST_F(ReportPrinting, AggregatesKeepTheDecimalsOfTheirCells)
 // Dates as sessions give them (ISO, a time after a blank) have a latest
 // and an earliest, printed as their cells are; a sum or an average of them
 // prints nothing, nor does any aggregate but the count of a column of
-// other texts.
+// other texts. A count counts the cells that hold a value, as counting a
+// column does in a query: an empty cell (a null) is left out.
 TEST_F(ReportPrinting, AMaximumAndAMinimumOfDatesAreTheLatestAndTheEarliest)
 {
     const std::vector<std::string> description = {
@@ -397,7 +403,7 @@ TEST_F(ReportPrinting, AMaximumAndAMinimumOfDatesAreTheLatestAndTheEarliest)
         "\t\tMIN ON 2", "\t\tAVG ON 2", "\t\tCOUNT ON 2"};
     std::vector<PdfWord> words =
         printed_words("a;2024-03-01\r\nb;2023-12-31 23:59:59\r\nc;\r\nd;2024-02-29\r\n", description);
-    EXPECT_EQ(words_after_total(words), (std::vector<std::string>{"2024-03-01", "2023-12-31", "23:59:59", "4"}));
+    EXPECT_EQ(words_after_total(words), (std::vector<std::string>{"2024-03-01", "2023-12-31", "23:59:59", "3"}));
     std::filesystem::remove(job_file());
     words = printed_words("a;Paris\r\nb;2024-02-29\r\n", description);
     EXPECT_EQ(words_after_total(words), std::vector<std::string>{"2"}) << "a text is no date";
