@@ -96,6 +96,8 @@ void copy_rows(Dc& to, Surface& out, const Surface& in, const IntRect& box, int 
             int y = bottom_up ? r.bottom - 1 - i : r.top + i;
             std::memmove(out.row(y) + r.left, in.row(y + dy) + r.left + dx, bytes);
         }
+        if (to.device)
+            to.device->painted(to, r, std::nullopt);
     }
 }
 
@@ -174,8 +176,11 @@ BOOL stretch_blit(HDC dest, const BlitArea& to_area, HDC source, const BlitArea&
             }
         }
     std::optional<Paint> pattern = brush_paint(*to, to->attributes.brush, R2_COPYPEN);
+    bool hides = to->device && !rop3_uses_destination(index);
     for (const IntRect& clip : clip_rects(*to)) {
         IntRect r = intersect(inside, clip);
+        if (hides && !r.is_empty())
+            to->device->painted(*to, r, std::nullopt);
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* line = out->row(y);
             for (int x = r.left; x < r.right; ++x) {

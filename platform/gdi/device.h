@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "win/gdi.h"
 #include "win/gdi_bitmaps.h"
@@ -103,6 +104,11 @@ public:
     // Offered each run of glyphs about to be drawn on the surface (after its
     // opaque background); true when the device drew the glyphs itself.
     virtual bool draws_text(Dc&, FontInstance&, const TextRun&, const IntRect*) noexcept { return false; }
+    // Told of each area of the surface (inside the DC's clipping) that a
+    // drawing call painted over whatever lay there, with a paint whose
+    // result does not depend on it: of one colour (a surface pixel) or, for
+    // a pattern or a picture, of none.
+    virtual void painted(Dc&, const IntRect&, std::optional<uint32_t>) noexcept {}
 };
 
 } // namespace platform

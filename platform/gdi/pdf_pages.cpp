@@ -10,23 +10,118 @@
 
 namespace platform {
 
-void add_page_text(std::vector<PdfText>& texts, PdfText text)
+namespace {
+
+constexpr int TILE = 128; // device pixels a side
+
+bool is_same_run(const PdfText& a, const PdfText& b)
 {
-    // Every run is held against every run of the page: its place first, so
-    // that the runs of other places, nearly all of them, cost two numbers
-    // and not a comparison of texts (a page of 5,000 cells took seconds).
-    for (PdfText& kept : texts) {
-        bool is_same_run = kept.x == text.x && kept.baseline == text.baseline && kept.utf8 == text.utf8 &&
-                           kept.advances == text.advances && kept.font_file == text.font_file &&
-                           kept.face_index == text.face_index && kept.em == text.em && kept.bold == text.bold &&
-                           kept.italic == text.italic && kept.color == text.color;
-        if (is_same_run) {
-            kept.clip.insert(kept.clip.end(), text.clip.begin(), text.clip.end());
-            kept.is_inside_clip = kept.is_inside_clip || text.is_inside_clip;
-            return;
+    return a.x == b.x && a.baseline == b.baseline && a.utf8 == b.utf8 && a.advances == b.advances &&
+           a.font_file == b.font_file && a.face_index == b.face_index && a.em == b.em && a.bold == b.bold &&
+           a.italic == b.italic && a.color == b.color;
+}
+
+} // namespace
+
+PageTexts::PageTexts(int width, int height)
+    : m_columns((std::max(width, 1) + TILE - 1) / TILE),
+      m_rows((std::max(height, 1) + TILE - 1) / TILE),
+      m_tiles(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows))
+{
+}
+
+PageTexts::TileRange PageTexts::tiles_of(const IntRect& r) const
+{
+    if (r.is_empty() || r.right <= 0 || r.bottom <= 0 || r.left >= m_columns * TILE || r.top >= m_rows * TILE)
+        return {0, 0, 0, 0};
+    return {std::max(r.left, 0) / TILE, std::min((r.right - 1) / TILE + 1, m_columns), std::max(r.top, 0) / TILE,
+            std::min((r.bottom - 1) / TILE + 1, m_rows)};
+}
+
+void PageTexts::add(PdfText text)
+{
+    settle();
+    TileRange tiles = tiles_of(text.cells);
+    if (tiles.first_column < tiles.end_column) {
+        // A run drawn again has the same cells, so it is kept in the first
+        // of their tiles.
+        for (uint32_t index : m_tiles[static_cast<size_t>(tiles.first_row * m_columns + tiles.first_column)]) {
+            PdfText& kept = m_runs[index];
+            if (is_same_run(kept, text)) {
+                kept.shown = combine(kept.shown, text.shown, RegionOp::Or);
+                kept.is_inside_clip = kept.is_inside_clip || text.is_inside_clip;
+                return;
+            }
         }
     }
-    texts.push_back(std::move(text));
+    auto index = static_cast<uint32_t>(m_runs.size());
+    m_runs.push_back(std::move(text));
+    for (int row = tiles.first_row; row < tiles.end_row; ++row)
+        for (int column = tiles.first_column; column < tiles.end_column; ++column)
+            m_tiles[static_cast<size_t>(row * m_columns + column)].push_back(index);
+}
+
+namespace {
+
+// Whether b continues a along a row or a column, so that the two are one
+// rectangle.
+bool continues(const IntRect& a, const IntRect& b)
+{
+    if (a.left == b.left && a.right == b.right)
+        return b.top == a.bottom || b.bottom == a.top;
+    if (a.top == b.top && a.bottom == b.bottom)
+        return b.left == a.right || b.right == a.left;
+    return false;
+}
+
+} // namespace
+
+void PageTexts::cover(const IntRect& painted, std::optional<uint32_t> color)
+{
+    if (m_runs.empty() || painted.is_empty())
+        return;
+    if (!m_pending.is_empty() && color == m_pending_color && (m_pending == painted || continues(m_pending, painted))) {
+        m_pending = bounding_box(m_pending, painted);
+        return;
+    }
+    settle();
+    m_pending = painted;
+    m_pending_color = color;
+}
+
+void PageTexts::settle()
+{
+    if (!m_pending.is_empty())
+        hide_under(m_pending, m_pending_color);
+    m_pending = {};
+}
+
+const std::vector<PdfText>& PageTexts::runs()
+{
+    settle();
+    return m_runs;
+}
+
+void PageTexts::hide_under(const IntRect& painted, std::optional<uint32_t> color)
+{
+    TileRange tiles = tiles_of(painted);
+    for (int row = tiles.first_row; row < tiles.end_row; ++row)
+        for (int column = tiles.first_column; column < tiles.end_column; ++column)
+            for (uint32_t index : m_tiles[static_cast<size_t>(row * m_columns + column)]) {
+                PdfText& run = m_runs[index];
+                if (run.color == color || intersect(run.cells, painted).is_empty() || !run.shown.intersects(painted))
+                    continue;
+                run.shown = combine(run.shown, Region::from_rect(painted), RegionOp::Diff);
+                run.is_inside_clip = false;
+            }
+}
+
+void PageTexts::clear()
+{
+    m_pending = {};
+    m_runs.clear();
+    for (std::vector<uint32_t>& tile : m_tiles)
+        tile.clear();
 }
 
 namespace {
@@ -84,10 +179,10 @@ PdfDocument::~PdfDocument() = default;
 
 bool PdfDocument::is_open() const { return m_writer && m_writer->is_open(); }
 
-void PdfDocument::add_page(const Surface& page, const IntRect& painted, const std::vector<PdfText>& texts)
+void PdfDocument::add_page(const Surface& page, const IntRect& painted, PageTexts& texts)
 {
     if (m_writer)
-        m_writer->add_page(page, painted.is_empty(), texts);
+        m_writer->add_page(page, painted.is_empty(), texts.runs());
 }
 
 bool PdfDocument::close() { return m_writer && m_writer->close(); }

@@ -34,7 +34,7 @@ void show_text(cairo_t* cr, cairo_font_face_t* face, const PdfText& text)
 {
     cairo_save(cr);
     if (!text.is_inside_clip) {
-        for (const IntRect& r : text.clip)
+        for (const IntRect& r : text.shown.rects)
             cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         cairo_clip(cr);
     }
@@ -97,9 +97,12 @@ public:
             cairo_paint(cr);
             cairo_surface_destroy(image);
         }
+        // A run painted over wholly shows nowhere, and a reader finds it
+        // no more than it is seen.
         for (const PdfText& text : texts)
-            if (cairo_font_face_t* face = this->face(text.font_file, text.face_index))
-                show_text(cr, face, text);
+            if (!text.shown.is_empty())
+                if (cairo_font_face_t* face = this->face(text.font_file, text.face_index))
+                    show_text(cr, face, text);
         cairo_show_page(cr);
         cairo_destroy(cr);
     }

@@ -3,7 +3,9 @@
 // The page is one pixel buffer for the whole job's page: each band draws
 // on it clipped to the band, and the page goes to the PDF when it ends. A
 // text run drawn again in a later band joins the run already kept, so the
-// PDF's text layer holds it once.
+// PDF's text layer holds it once. The texts lie over the page's picture,
+// and a drawing painted after a text takes its area from where the text
+// shows (pdf_pages.h), so that the page shows the calls in their order.
 //
 // A job's file is "<directory>/<n>-<title>.pdf", n the first number that
 // names nothing there (the job makes the file at once), the title reduced to letters, digits, '-' and '_'. The
@@ -90,6 +92,7 @@ PrinterDevice::PrinterDevice(std::string directory, const PrinterSettings& setti
       m_height(landscape ? PAGE_WIDTH : PAGE_HEIGHT),
       m_pixels(static_cast<size_t>(m_width) * m_height, 0xFFFFFF),
       m_page{m_pixels.data(), m_width, m_height, m_width},
+      m_texts(m_width, m_height),
       m_settings(settings),
       m_bands(page_bands(settings, m_width, m_height))
 {
@@ -100,6 +103,13 @@ PrinterDevice::~PrinterDevice() { abort_doc(); }
 bool PrinterDevice::takes(DeviceCall call) const noexcept { return m_band && band_drops(*m_band, call); }
 
 LONG PrinterDevice::take_call(Dc& dc, const DeviceCallArgs& args) noexcept { return dropped_call_result(dc, args); }
+
+void PrinterDevice::painted(Dc&, const IntRect& area, std::optional<uint32_t> color) noexcept
+{
+    // A device with a text band prints its text over its graphics.
+    if (!m_band || m_band->takes_text)
+        m_texts.cover(area, color);
+}
 
 bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, const IntRect* clip) noexcept
 {
@@ -121,16 +131,19 @@ bool PrinterDevice::draws_text(Dc& dc, FontInstance& font, const TextRun& run, c
     text.color = device_pixel(dc, dc.attributes.text_color);
     // Only the clip rectangles that meet the run's cells: a band that the
     // run does not reach adds nothing.
-    IntRect cells{run.x, run.baseline - tm.tmAscent, run.x + sum_of(*run.advances) + tm.tmOverhang,
+    text.cells = {run.x, run.baseline - tm.tmAscent, run.x + sum_of(*run.advances) + tm.tmOverhang,
                   run.baseline + tm.tmDescent};
+    std::vector<IntRect> shown;
     for (const IntRect& r : clip_rects(dc)) {
         IntRect cut = clip ? intersect(r, *clip) : r;
-        if (!intersect(cut, cells).is_empty())
-            text.clip.push_back(cut);
-        text.is_inside_clip = text.is_inside_clip || intersect(cut, cells) == cells;
+        if (!intersect(cut, text.cells).is_empty())
+            shown.push_back(cut);
+        text.is_inside_clip = text.is_inside_clip || intersect(cut, text.cells) == text.cells;
     }
-    if (!text.clip.empty())
-        add_page_text(m_texts, std::move(text));
+    if (shown.empty())
+        return true;
+    text.shown = shown.size() == 1 ? Region::from_rect(shown[0]) : Region::from_rects(std::move(shown));
+    m_texts.add(std::move(text));
     return true;
 }
 

@@ -31,6 +31,7 @@ public:
     LONG take_call(Dc& dc, const DeviceCallArgs& args) noexcept override;
     bool takes(DeviceCall call) const noexcept override;
     bool draws_text(Dc& dc, FontInstance& font, const TextRun& run, const IntRect* clip) noexcept override;
+    void painted(Dc& dc, const IntRect& area, std::optional<uint32_t> color) noexcept override;
 
     Surface* page() { return &m_page; }
     // The escape's answer: > 0 done, SP_ERROR and the other SP_ codes on failure.
@@ -66,7 +67,7 @@ private:
     int m_height;
     std::vector<uint32_t> m_pixels;
     Surface m_page;
-    std::vector<PdfText> m_texts;
+    PageTexts m_texts;
     std::unique_ptr<PdfDocument> m_document;
     std::string m_file;
     std::string m_last_file;

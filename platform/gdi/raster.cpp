@@ -159,6 +159,11 @@ IntRect on_surface(const Surface& surface, const IntRect& rect)
 }
 } // namespace
 
+namespace {
+// The colour a solid paint that ignores the destination leaves.
+uint32_t painted_color(const Paint& paint) { return apply_rop2(paint.rop2, paint.color, 0) & PIXEL_MASK; }
+} // namespace
+
 void paint_rect_in_staged_area(Dc& dc, const IntRect& rect, const Paint& paint)
 {
     Surface* surface = target_surface(dc);
@@ -166,10 +171,16 @@ void paint_rect_in_staged_area(Dc& dc, const IntRect& rect, const Paint& paint)
         return;
     RowPainter painter = painter_for(paint.rop2);
     IntRect inside = on_surface(*surface, rect);
+    // A paint that hides what lay under it, for the device that keeps what
+    // it drew apart from the surface (the printer's texts).
+    bool hides = dc.device && !rop3_uses_destination(rop3_index_of_rop2(paint.rop2)) &&
+                 (!paint.is_pattern || paint.mask == ~uint64_t{0});
     for (const IntRect& clip : clip_rects(dc)) {
         IntRect r = intersect(inside, clip);
         for (int y = r.top; y < r.bottom; ++y)
             painter(surface->row(y), r.left, r.right, paint, y);
+        if (hides && !r.is_empty())
+            dc.device->painted(dc, r, paint.is_pattern ? std::nullopt : std::optional(painted_color(paint)));
     }
 }
 

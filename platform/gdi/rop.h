@@ -52,6 +52,7 @@ constexpr int rop2_of_rop3_index(uint8_t index)
 // True when the ternary index's result depends on the source (resp. pattern).
 constexpr bool rop3_uses_source(uint8_t index) { return ((index >> 2) & 0x33) != (index & 0x33); }
 constexpr bool rop3_uses_pattern(uint8_t index) { return ((index >> 4) & 0x0F) != (index & 0x0F); }
+constexpr bool rop3_uses_destination(uint8_t index) { return ((index >> 1) & 0x55) != (index & 0x55); }
 
 // Written out case by case so that a loop calling it with a constant mode
 // keeps no switch inside.

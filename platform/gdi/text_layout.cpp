@@ -129,6 +129,18 @@ void draw_text_run(Dc& dc, FontInstance& font, const TextRun& run, bool opaque, 
         paint_clipped(dc, {run.x, top, run.x + width + font_overhang(font), top + tm.tmHeight},
                       solid_paint(dc, dc.attributes.bk_color, R2_COPYPEN), clip);
     Paint ink = solid_paint(dc, dc.attributes.text_color, R2_COPYPEN);
+    // The lines go under the glyphs, in their ink: a device that keeps the
+    // glyphs apart from the page (the printer) would take a line painted
+    // after them for a drawing over the run.
+    int thickness = std::max(1, tm.tmHeight / 16);
+    if (tm.tmUnderlined) {
+        int y = run.baseline + std::min(1, tm.tmDescent - thickness);
+        paint_clipped(dc, {run.x, y, run.x + width, y + thickness}, ink, clip);
+    }
+    if (tm.tmStruckOut) {
+        int y = run.baseline - (tm.tmAscent - tm.tmInternalLeading) / 3;
+        paint_clipped(dc, {run.x, y, run.x + width, y + thickness}, ink, clip);
+    }
     bool glyphs_drawn = dc.device && dc.device->draws_text(dc, font, run, clip);
     int x = run.x;
     IntRect reachable = glyphs_drawn ? IntRect{} : reachable_box(dc, clip);
@@ -148,15 +160,6 @@ void draw_text_run(Dc& dc, FontInstance& font, const TextRun& run, bool opaque, 
             paint_glyph(dc, glyph, x, run.baseline, ink, clip);
         }
         x += (*run.advances)[static_cast<size_t>(i)];
-    }
-    int thickness = std::max(1, tm.tmHeight / 16);
-    if (tm.tmUnderlined) {
-        int y = run.baseline + std::min(1, tm.tmDescent - thickness);
-        paint_clipped(dc, {run.x, y, run.x + width, y + thickness}, ink, clip);
-    }
-    if (tm.tmStruckOut) {
-        int y = run.baseline - (tm.tmAscent - tm.tmInternalLeading) / 3;
-        paint_clipped(dc, {run.x, y, run.x + width, y + thickness}, ink, clip);
     }
 }
 

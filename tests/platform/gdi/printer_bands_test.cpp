@@ -91,10 +91,12 @@ TEST(PrinterBands, PagesAreBandedAsTheDeviceIsSetAndPrintEverythingOnce)
                 ASSERT_GT(Escape(printer, BANDINFO, sizeof(info), nullptr, &info), 0);
                 bands += band_record(band, info);
                 // Every band is drawn whole, as a program that ignores the
-                // band's rectangle draws it: the band cuts it.
-                TextOut(printer, 300, 1080, s_every_band_text, static_cast<int>(strlen(s_every_band_text)));
+                // band's rectangle draws it: the band cuts it. The text
+                // lies on the rectangle, without a background of its own.
                 RECT across{300, 900, 900, 1300}; // over the edge at 1100
                 FillRect(printer, &across, black);
+                SetBkMode(printer, TRANSPARENT);
+                TextOut(printer, 300, 1080, s_every_band_text, static_cast<int>(strlen(s_every_band_text)));
             }
             EXPECT_EQ(bands, c.bands) << "page " << page + 1;
         }
@@ -186,4 +188,59 @@ TEST(PrinterBands, PatternRectanglesAndDibsCanBeSwitchedOff)
     EXPECT_EQ(GetPixel(plain, 320, 320), RGB(255, 255, 255)) << "the escape draws nothing";
     Escape(plain, ABORTDOC, 0, nullptr, nullptr);
     DeleteDC(plain);
+}
+
+// The page shows what was drawn in the order of the calls, as the screen
+// does: a box painted over a text covers it, a text drawn on a box shows on
+// it, also where it reaches into the next band after the box was painted
+// there. A device with a text band prints its text over its graphics.
+TEST(PrinterBands, ADrawingCoversTheTextsDrawnBeforeIt)
+{
+    const struct {
+        Settings settings;
+        bool covers;
+    } cases[] = {{{"1", "0"}, true}, {{"3", "0"}, true}, {{"3", "1"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.settings.bands) + " bands, text band " + c.settings.text_band);
+        testing_support::TempDir out;
+        HDC printer = banding_printer(out.path(), c.settings);
+        ASSERT_NE(printer, 0);
+        HFONT font = CreateFont(-200, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old_font = SelectObject(printer, font);
+        SetBkMode(printer, TRANSPARENT);
+        ASSERT_GT(Escape(printer, STARTDOC, 5, "Order", nullptr), 0);
+        for (RECT band{}; Escape(printer, NEXTBAND, 0, nullptr, &band) > 0 && !IsRectEmpty(&band);) {
+            SetTextColor(printer, RGB(0, 0, 0));
+            TextOut(printer, 300, 300, "Hidden", 6);
+            PatBlt(printer, 250, 250, 2000, 350, WHITENESS);
+            PatBlt(printer, 250, 1000, 2000, 300, BLACKNESS); // the second band starts at 1100
+            SetTextColor(printer, RGB(255, 255, 255));
+            TextOut(printer, 300, 1050, "Above", 5);
+        }
+        ASSERT_GT(Escape(printer, ENDDOC, 0, nullptr, nullptr), 0);
+        SelectObject(printer, old_font);
+        DeleteObject(font);
+        DeleteDC(printer);
+
+        std::string file = pdf_files(out.path()).at(0);
+        std::string text = output_of("pdftotext '" + file + "' -");
+        EXPECT_EQ(text.find("Hidden") == std::string::npos, c.covers) << text;
+        EXPECT_NE(text.find("Above"), std::string::npos) << text;
+        // At 100 dpi, a third of the device's pixels.
+        PageImage page = render_pdf_page(file, 1, 100, out.path());
+        int dark = 0;
+        for (int y = 100; y < 183; ++y)
+            for (int x = 100; x < 750; ++x)
+                dark += page.is_paper(x, y) ? 0 : 1;
+        EXPECT_EQ(dark == 0, c.covers) << dark << " pixels of the hidden text show";
+        int light_above = 0, light_below = 0;
+        for (int x = 100; x < 750; ++x) {
+            for (int y = 340; y < 366; ++y)
+                light_above += page.pixel(x, y) > 0x808080 ? 1 : 0;
+            for (int y = 367; y < 430; ++y)
+                light_below += page.pixel(x, y) > 0x808080 ? 1 : 0;
+        }
+        EXPECT_GT(light_above, 0) << "the text on the box, in its first band";
+        EXPECT_GT(light_below, 0) << "the text on the box, in the next band";
+    }
 }
