@@ -474,6 +474,12 @@ const std::vector<ShownMessageBox>& shown_message_boxes() { return s_shown; }
 
 const std::vector<UINT>& message_beeps() { return s_beeps; }
 
+void clear_message_box_log()
+{
+    s_shown.clear();
+    s_beeps.clear();
+}
+
 } // namespace platform
 
 using namespace platform;

@@ -41,4 +41,8 @@ const std::vector<ShownMessageBox>& shown_message_boxes();
 // this log is where a beep goes.
 const std::vector<UINT>& message_beeps();
 
+// Forgets the boxes shown and the beeps sounded so far, so that a test that
+// follows another in the same process sees only its own.
+void clear_message_box_log();
+
 } // namespace platform

@@ -52,6 +52,16 @@ protected:
     HWND m_system = 0;
 };
 
+// The [intl] list separator for the length of a test: the servers that the
+// later tests of this process start read the same WIN.INI.
+class ListSeparator {
+public:
+    explicit ListSeparator(const char* separator) { WriteProfileString("intl", "sList", separator); }
+    ~ListSeparator() { WriteProfileString("intl", "sList", nullptr); }
+    ListSeparator(const ListSeparator&) = delete;
+    ListSeparator& operator=(const ListSeparator&) = delete;
+};
+
 } // namespace
 
 TEST_F(SpreadsheetServer, AnswersItsApplicationInAnyCaseOrNoneAndItsTopicsOnly)
@@ -101,7 +111,7 @@ TEST(SpreadsheetServerInFrench, OpensWithTheListSeparatorOfIntl)
 {
     TempDir dir;
     std::ofstream(dir.file("ventes.xls")) << "1;2\r\n";
-    WriteProfileString("intl", "sList", ";");
+    ListSeparator separator(";");
     ServerProcess server {"excel"};
     ASSERT_TRUE(server.is_ready());
     DdeClient client;

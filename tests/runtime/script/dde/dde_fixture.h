@@ -31,6 +31,10 @@ protected:
     void SetUp() override
     {
         FormFileTest::SetUp();
+        // The boxes, beeps and answers of an earlier test of this process
+        // are not this test's.
+        platform::clear_message_box_answers();
+        platform::clear_message_box_log();
         main_window = open_stand_in_main_window();
         ASSERT_NE(main_window, 0);
         HGLOBAL record = new_form_record();
