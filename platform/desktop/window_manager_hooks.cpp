@@ -249,6 +249,17 @@ bool desktop_remote_window_exists(HWND hwnd)
            !desktop::reap_if_dead(static_cast<uint32_t>(slot));
 }
 
+// A program that cannot join the desktop reaches no other program's
+// windows, so its task needs to differ from none.
+HTASK desktop_own_task() { return static_cast<HTASK>(is_linked() ? desktop::own_slot() + 1 : 1); }
+
+HTASK desktop_remote_task(HWND hwnd)
+{
+    if (!desktop_remote_window_exists(hwnd))
+        return 0;
+    return static_cast<HTASK>(desktop::window_owner_slot(hwnd) + 1);
+}
+
 HWND desktop_remote_parent(HWND hwnd)
 {
     LRESULT parent = 0;

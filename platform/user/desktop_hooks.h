@@ -61,6 +61,10 @@ LRESULT desktop_send_remote(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 // and its parent (its owner for a top-level window), 0 when none.
 bool desktop_remote_window_exists(HWND hwnd);
 HWND desktop_remote_parent(HWND hwnd);
+// The task of this program, and of the program that has another program's
+// live window (0 when none has it): its slot on the desktop plus one.
+HTASK desktop_own_task();
+HTASK desktop_remote_task(HWND hwnd);
 // GetWindowWord(GWW_HINSTANCE) of another program's window: the instance
 // handle that program runs as (for a program started by WinExec, WinExec's
 // result), whatever instance the window was made with, as one instance

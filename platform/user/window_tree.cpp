@@ -95,6 +95,10 @@ HWND WINAPI GetDesktopWindow() { return desktop_window().hwnd; }
 
 BOOL WINAPI IsWindow(HWND hwnd) { return window_of(hwnd) || desktop_remote_window_exists(hwnd) ? TRUE : FALSE; }
 
+HTASK WINAPI GetCurrentTask() { return desktop_own_task(); }
+
+HTASK WINAPI GetWindowTask(HWND hwnd) { return window_of(hwnd) ? desktop_own_task() : desktop_remote_task(hwnd); }
+
 BOOL WINAPI IsChild(HWND parent, HWND hwnd)
 {
     Window* w = window_of(hwnd);

@@ -374,6 +374,12 @@ HWND WINAPI FindWindow(LPCSTR class_name, LPCSTR window_name);
 BOOL WINAPI EnumWindows(WNDENUMPROC proc, LPARAM lparam);
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lparam);
 
+// Tasks: one to each program of the desktop. GetWindowTask gives the task
+// of the program that has the window, this program's or another's, and 0
+// for a number that names no window.
+HTASK WINAPI GetCurrentTask();
+HTASK WINAPI GetWindowTask(HWND hwnd);
+
 WORD WINAPI GetWindowWord(HWND hwnd, int index);
 WORD WINAPI SetWindowWord(HWND hwnd, int index, WORD value);
 LONG WINAPI GetWindowLong(HWND hwnd, int index);

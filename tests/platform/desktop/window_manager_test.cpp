@@ -124,6 +124,18 @@ TEST_F(WindowManagerAcrossPrograms, FindsAndEnumeratesTheOtherProgramsWindow)
     EXPECT_NE(std::find(all.begin(), all.end(), m_window), all.end());
 }
 
+TEST_F(WindowManagerAcrossPrograms, TellsTheProgramThatHasAWindow)
+{
+    auto child = static_cast<HWND>(SendMessage(s_peer_window, peer::child_window, 0, 0));
+    ASSERT_NE(GetCurrentTask(), 0);
+    EXPECT_EQ(GetWindowTask(m_window), GetCurrentTask());
+    EXPECT_NE(GetWindowTask(s_peer_window), 0);
+    EXPECT_NE(GetWindowTask(s_peer_window), GetCurrentTask());
+    EXPECT_EQ(GetWindowTask(child), GetWindowTask(s_peer_window));
+    EXPECT_EQ(GetWindowTask(static_cast<HWND>(child + 1)), 0) << "a number of the peer's with no window";
+    EXPECT_EQ(GetWindowTask(0), 0);
+}
+
 // One window of the desktop is active: a window that another program
 // activates takes the activation (and the active caption) from this
 // program's, and back again.
