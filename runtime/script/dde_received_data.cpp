@@ -7,8 +7,12 @@
 //                 METAFILEPICT block
 // A handle that names no block, or a block shorter than its header, gives
 // no data; nothing is ever read past a block's end. Data travels only in
-// shareable blocks: a handle that names a block of this program's own (a
-// damaged partner's number) gives no data and is never freed.
+// shareable blocks, a picture's metafile too: a handle that names a block
+// of this program's own (a damaged partner's number) gives no data and is
+// never freed. GDI objects are each program's own, so a bitmap number
+// names the partner's bitmap only when the partner is a window of this
+// program; from another program it would name one of this program's
+// bitmaps, pens or fonts, and gives no data and deletes nothing.
 #include "script/dde_parts.h"
 
 #include "forms/forms.h"
@@ -17,6 +21,7 @@
 #include "win/clipboard.h"
 #include "win/dde.h"
 #include "win/gdi.h"
+#include "win/gdi_bitmaps.h"
 #include "win/kernel_memory.h"
 #include "win/metafile.h"
 #include "win/user.h"
@@ -51,31 +56,57 @@ bool is_wanted(UINT counted, UINT wanted)
     return wanted && (counted == wanted || (counted == CF_TEXT && wanted == dde_formats().csv));
 }
 
-HGLOBAL copy_bitmap(HBITMAP bitmap, bool is_released)
+bool is_partners_bitmap(HWND partner, HBITMAP bitmap)
 {
-    HGLOBAL copy = bitmap ? LOWORD(duplicate_typed_value(bitmap, 0, VALUE_BITMAP)) : 0;
-    if (bitmap && is_released)
+    return bitmap && partner && GetWindowTask(partner) == GetCurrentTask() &&
+           GetObject(bitmap, 0, nullptr) == static_cast<int>(sizeof(BITMAP));
+}
+
+HGLOBAL copy_bitmap(HWND partner, HBITMAP bitmap, bool is_released)
+{
+    if (!is_partners_bitmap(partner, bitmap))
+        return 0;
+    HGLOBAL copy = LOWORD(duplicate_typed_value(bitmap, 0, VALUE_BITMAP));
+    if (is_released)
         DeleteObject(bitmap);
     return copy;
+}
+
+// The metafile that a METAFILEPICT block names, 0 when the block is too
+// short to name one.
+HMETAFILE metafile_of_picture(HGLOBAL picture)
+{
+    METAFILEPICT value{};
+    LockedBlock<const BYTE> bytes(picture);
+    if (!bytes || GlobalSize(picture) < sizeof value)
+        return 0;
+    std::memcpy(&value, bytes.get(), sizeof value);
+    return value.hMF;
 }
 
 HGLOBAL copy_picture(HGLOBAL picture, bool is_released)
 {
     if (!is_shareable_block(picture))
         return 0;
-    HGLOBAL copy = LOWORD(duplicate_typed_value(picture, 0, VALUE_METAFILE));
-    if (is_released)
+    HMETAFILE metafile = metafile_of_picture(picture);
+    bool is_whole = is_shareable_block(metafile) && GetMetaFileBits(metafile) == metafile;
+    HGLOBAL copy = is_whole ? LOWORD(duplicate_typed_value(picture, 0, VALUE_METAFILE)) : 0;
+    // A picture block whose metafile is not the partner's to hand over goes
+    // without it.
+    if (is_released && is_whole)
         free_data_handle(picture, 0, VALUE_METAFILE);
+    else if (is_released)
+        GlobalFree(picture);
     return copy;
 }
 
-HGLOBAL copy_value(const DdeDataHead& head, UINT counted)
+HGLOBAL copy_value(HWND partner, const DdeDataHead& head, UINT counted)
 {
     bool is_released = (head.flags & DDE_FRELEASE) != 0;
     if (is_text_format(counted))
         return new_text_block(head.text);
     if (counted == CF_BITMAP)
-        return copy_bitmap(head.handle, is_released);
+        return copy_bitmap(partner, head.handle, is_released);
     if (counted == CF_METAFILEPICT)
         return copy_picture(head.handle, is_released);
     return 0;
@@ -139,7 +170,8 @@ HGLOBAL take_received_data(HWND conversation, LPARAM lparam, UINT wanted)
     bool is_readable = read_data_head(block, &head);
     acknowledge_data(conversation, head, is_readable, dde_high(lparam));
     UINT counted = counted_format(head.format);
-    HGLOBAL value = is_readable && is_wanted(counted, wanted) ? copy_value(head, counted) : 0;
+    HWND partner = conversation_partner(conversation);
+    HGLOBAL value = is_readable && is_wanted(counted, wanted) ? copy_value(partner, head, counted) : 0;
     release_data(block, head, is_readable);
     return value;
 }

@@ -17,6 +17,7 @@
 #include "win/dde.h"
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
+#include "win/metafile.h"
 #include "win/user.h"
 
 namespace ddeserver {
@@ -115,12 +116,32 @@ UINT label_format(UINT format)
     return name.empty() ? format : RegisterClipboardFormat(name.c_str());
 }
 
+// A DDEDATA block whose value is the handle of /value: the handle itself,
+// or for a picture format a shareable METAFILEPICT block that names it as
+// its metafile; 0 when no memory is left.
+HGLOBAL make_handle_block(WORD flags, UINT format)
+{
+    auto named = static_cast<HANDLE>(server().options.value_handle);
+    HANDLE value = named;
+    if (is_picture_format(format)) {
+        value = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, sizeof(METAFILEPICT));
+        void* bytes = value ? GlobalLock(value) : nullptr;
+        if (!bytes)
+            return 0;
+        METAFILEPICT picture {MM_ANISOTROPIC, 0, 0, named};
+        std::memcpy(bytes, &picture, sizeof picture);
+        GlobalUnlock(value);
+    }
+    return make_data_block(flags, format, std::string(reinterpret_cast<const char*>(&value), sizeof value));
+}
+
 // Posts WM_DDE_DATA with the item's value; a response to a request or an
 // advise's update. False when nothing could be sent.
 bool send_data(Conversation& c, const std::string& item, UINT format, const std::string& value, WORD flags)
 {
     bool wants_ack = (flags & DDE_FACKREQ) != 0;
-    HGLOBAL block = is_picture_format(format) && server().options.damage == Damage::None
+    HGLOBAL block = server().options.value_handle ? make_handle_block(flags, label_format(format))
+                    : is_picture_format(format) && server().options.damage == Damage::None
                         ? make_chart_data_block(server().documents[c.document], flags, label_format(format))
                         : make_data_block(flags, label_format(format), value);
     if (!block)
@@ -167,7 +188,8 @@ void on_request(Conversation& c, UINT format, ATOM item_atom)
     record_line("REQUEST " + topic_of(c) + " " + item + " " + std::to_string(format));
     std::string value;
     const Document* d = document_of(c);
-    if (server().options.refuse_everything || !d || !render_item(*d, item, format, &value)) {
+    UINT rendered = server().options.value_handle ? CF_TEXT : format;
+    if (server().options.refuse_everything || !d || !render_item(*d, item, rendered, &value)) {
         post_ack(c, false, item_atom);
         return;
     }

@@ -18,6 +18,11 @@
 //   /damage:KIND     send damaged data blocks: nonul (text without its NUL),
 //                    short (shorter than its header), handle (a handle that
 //                    names no block)
+//   /value:N         a partner that names the client's own objects: every
+//                    data block's value is the 16-bit handle N (1 to 65535),
+//                    for the picture formats the handle of a shareable
+//                    METAFILEPICT block whose metafile is N; any item that
+//                    the document has as text is served so, in any format
 //   /record:PATH     write each received message as a line to the host file
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +34,7 @@ namespace ddeserver {
 namespace {
 
 constexpr int MAX_DELAY_MS = 60000;
+constexpr int MAX_HANDLE = 0xFFFF;
 
 bool parse_count(const std::string& text, int* count)
 {
@@ -86,6 +92,8 @@ bool parse_option(const std::string& option, Options* options)
         return parse_count(value, &options->delay_ms) && options->delay_ms <= MAX_DELAY_MS;
     if (value_of("/damage:", &value))
         return parse_damage(value, &options->damage);
+    if (value_of("/value:", &value))
+        return parse_count(value, &options->value_handle) && options->value_handle <= MAX_HANDLE;
     if (value_of("/record:", &value)) {
         options->record_path = value;
         return !value.empty();

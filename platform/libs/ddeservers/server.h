@@ -31,6 +31,7 @@ struct Options {
     int exit_after_messages = 0;     // the program dies after this many messages in all
     int delay_ms = 0;                // each conversation message is handled this late
     Damage damage = Damage::None;
+    int value_handle = 0;            // when set, every data block's value is this handle
     std::string record_path;         // host file the received messages are written to
 };
 

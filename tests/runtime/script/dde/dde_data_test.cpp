@@ -38,11 +38,26 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-HGLOBAL picture_block()
+// A small recorded metafile, in a block of this program's own or in a
+// shareable one, as a partner hands it over.
+HMETAFILE recorded_metafile(bool is_shareable)
 {
     HDC recorder = CreateMetaFile(nullptr);
     Rectangle(recorder, 0, 0, 10, 10);
     HMETAFILE metafile = CloseMetaFile(recorder);
+    if (!is_shareable)
+        return metafile;
+    DWORD size = GlobalSize(metafile);
+    HGLOBAL shared = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
+    std::memcpy(GlobalLock(shared), GlobalLock(metafile), size);
+    GlobalUnlock(shared);
+    GlobalUnlock(metafile);
+    DeleteMetaFile(metafile);
+    return SetMetaFileBits(shared);
+}
+
+HGLOBAL picture_block(HMETAFILE metafile = recorded_metafile(true))
+{
     HGLOBAL picture = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof(METAFILEPICT));
     METAFILEPICT value{MM_ANISOTROPIC, 100, 100, metafile};
     std::memcpy(GlobalLock(picture), &value, sizeof value);
@@ -236,6 +251,70 @@ TEST_F(DdeTest, AHandleThatNamesNoShareableBlockIsNeitherReadNorFreed)
     EXPECT_EQ(GlobalSize(own_picture), sizeof(METAFILEPICT)) << "the picture block is still this program's";
     GlobalFree(own_picture);
     GlobalFree(own);
+}
+
+// GDI objects are each program's own, and a metafile travels in shareable
+// memory: the bitmap number that another program sends, or a metafile it
+// names outside shareable memory, names this program's objects. They give
+// no value and are not deleted, whatever the release bit says.
+TEST_F(DdeTest, AnotherProgramsHandlesNamingThisProgramsObjectsAreNeitherTakenNorDeleted)
+{
+    HBITMAP bitmap = red_bitmap();
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+    HMETAFILE metafile = recorded_metafile(false);
+    const struct {
+        const char* label;  // the format the server names its data with
+        UINT wanted;
+        HANDLE named;
+    } cases[] = {
+        {"", CF_BITMAP, bitmap},
+        {"Printer_Bitmap", CF_BITMAP, pen},
+        {"", CF_METAFILEPICT, metafile},
+        {"Printer_Picture", CF_METAFILEPICT, metafile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " naming " + std::to_string(c.named));
+        servers.clear();
+        std::vector<std::string> options{"/value:" + std::to_string(c.named)};
+        if (c.label[0])
+            options.push_back(std::string("/format:") + c.label);
+        start("excel", options);
+        HWND sheet = open_sheet();
+        ASSERT_NE(sheet, 0);
+        HGLOBAL value = dde_request_data(sheet, "R1C1", c.wanted);
+        EXPECT_EQ(value, 0);
+        if (value)
+            free_data_handle(value, 0, value_type_of_format(c.wanted));
+        dde_terminate_and_destroy(sheet);
+        EXPECT_EQ(GetObject(bitmap, 0, nullptr), int(sizeof(BITMAP))) << "this program's bitmap";
+        EXPECT_EQ(GetObject(pen, 0, nullptr), int(sizeof(LOGPEN))) << "this program's pen";
+        EXPECT_EQ(GetMetaFileBits(metafile), metafile) << "this program's metafile";
+    }
+    DeleteObject(bitmap);
+    DeleteObject(pen);
+    DeleteMetaFile(metafile);
+}
+
+// A partner inside this program shares its GDI objects, but hands over only
+// a bitmap as a bitmap, and a picture's metafile only in shareable memory.
+TEST_F(DdeTest, APartnerOfThisProgramHandsOverNoOtherObjectForABitmapNorAPrivateMetafile)
+{
+    ASSERT_NE(open_inside_partner(), 0);
+    HWND conversation = initiate("Inside", "System");
+    ASSERT_NE(conversation, 0);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
+    s_inside.reply = data_with_handle(DDE_FRESPONSE | DDE_FRELEASE, CF_BITMAP, pen);
+    EXPECT_EQ(dde_request_data(conversation, "Picture", CF_BITMAP), 0);
+    EXPECT_EQ(GetObject(pen, 0, nullptr), int(sizeof(LOGPEN))) << "the pen is still there";
+    DeleteObject(pen);
+
+    HMETAFILE metafile = recorded_metafile(false);
+    HGLOBAL picture = picture_block(metafile);
+    s_inside.reply = data_with_handle(DDE_FRESPONSE | DDE_FRELEASE, CF_METAFILEPICT, picture);
+    EXPECT_EQ(dde_request_data(conversation, "Picture", CF_METAFILEPICT), 0);
+    EXPECT_EQ(GetMetaFileBits(metafile), metafile) << "the metafile is still there";
+    EXPECT_EQ(GlobalSize(picture), 0u) << "the picture block, handed over, is freed";
+    DeleteMetaFile(metafile);
 }
 
 TEST_F(DdeTest, APokeTheServerRefusesIsFreedByTheClient)
