@@ -151,7 +151,8 @@ void on_stopped(HWND frame, LPARAM lparam)
 void on_script_ended(HWND frame, LPARAM lparam)
 {
     DebugState& d = state();
-    WORD status = LOWORD(lparam);
+    WORD status = LOWORD(lparam) & ~script_ended_by_fault;
+    bool is_faulted = (LOWORD(lparam) & script_ended_by_fault) != 0;
     bool is_outermost = HIWORD(lparam) != 0;
     d.is_runtime_in_script = false;
     // A run that ends in another module than the main one shows the main
@@ -180,7 +181,8 @@ void on_script_ended(HWND frame, LPARAM lparam)
         // No statement is held any more: its mark goes before the box says so.
         d.stopped_line = 0;
         refresh_margin_marks(-1);
-        tell_script_terminated();
+        if (!is_faulted)
+            tell_script_terminated();
         refresh_watch_window();
         if (d.is_stop_asked && status == 1)
             SendMessage(frame, WM_COMMAND, IDM_END_DEBUGGING, 0);

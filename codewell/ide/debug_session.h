@@ -34,6 +34,10 @@ enum class DebugNotification : WPARAM {
 #undef X
 };
 
+// In the low word of a script's end (258): a fault ended the script, which
+// the runtime tells itself.
+inline constexpr WORD script_ended_by_fault = 0x100;
+
 inline constexpr UINT IDM_BEGIN_DEBUGGING = 257;
 inline constexpr UINT IDM_END_DEBUGGING = 360;
 

@@ -433,6 +433,8 @@ void debugger_run_ends(ScriptRun* run, bool nested)
         s_step_mode = 0;
         index = static_cast<WORD>(run->executed);
     }
+    if (!run->fault.empty())
+        status |= debugger_run_faulted;
     post_to_debugger(debugger_run_ended, MAKELPARAM(status, index));
 }
 

@@ -146,6 +146,9 @@ inline constexpr WPARAM debugger_stopped_at = 252;
 inline constexpr WPARAM debugger_run_starts = 253;
 inline constexpr WPARAM debugger_variable_stored = 254;
 inline constexpr WPARAM debugger_run_ended = 258;
+// Set in the low word of a run's end when a fault ended the run: the runtime
+// tells the fault itself, and the run did not end normally.
+inline constexpr WORD debugger_run_faulted = 0x100;
 inline constexpr WPARAM debugger_module_resumes = 260;
 inline constexpr WPARAM debugger_modal_popup_closed = 261;
 inline constexpr WPARAM debugger_leaves_debugged_code = 262;

@@ -689,3 +689,50 @@ TEST_F(TallSession, TheMarginOfASourceOfThirtyThousandLinesMarksItsStops)
     debug_command(IDM_GO);
     EXPECT_TRUE(wait_script_end());
 }
+
+namespace {
+
+// A store far past the variables that the runtime refuses, ending the run.
+const char* const faulting_program = "DECLARE SUB Start(e)\n" // 1
+                                     "DECLARE SUB Again(e)\n" // 2
+                                     "DIM t(3)\n"             // 3
+                                     "SUB Start(e)\n"         // 4
+                                     " k = 3000000\n"         // 5
+                                     " t(k) = 1\n"            // 6
+                                     " k = 2\n"               // 7
+                                     "END SUB\n"              // 8
+                                     "SUB Again(e)\n"         // 9
+                                     " b = 5\n"               // 10
+                                     "END SUB\n";             // 11
+
+class FaultingSession : public DebugSession {
+protected:
+    void SetUp() override
+    {
+        m_program = faulting_program;
+        DebugSession::SetUp();
+    }
+};
+
+} // namespace
+
+// A script that the runtime ends with a fault has not terminated normally:
+// the runtime tells the fault, the editor says nothing of a normal end, and
+// the session goes on for the next script.
+TEST_F(FaultingSession, AScriptEndedByAFaultIsNotToldAsEndedNormally)
+{
+    debug_command(IDM_TRACE_STEP);
+    ASSERT_TRUE(wait_stop(5));
+    answer({IDOK}); // a box that says otherwise is answered, and fails the test below
+    debug_command(IDM_GO);
+    ASSERT_TRUE(wait_until([] { return !g_editor.debug.is_runtime_in_script; }));
+    wait_until([] { return false; }, 200ms);
+    EXPECT_FALSE(has_box("Script Terminated Normally !"));
+    EXPECT_TRUE(marked('>').empty()) << margin();
+    EXPECT_TRUE(g_editor.debug.is_debugging);
+
+    ASSERT_TRUE(PostMessage(g_editor.debug.runtime_form, WM_RUN_OBJECT_ACTION, again_button, 1));
+    ASSERT_TRUE(wait_stop(10)) << "the next script stops at its first statement";
+    debug_command(IDM_GO);
+    EXPECT_TRUE(wait_script_end()) << "a script that ends well is told so";
+}
