@@ -27,9 +27,9 @@ constexpr int name_field_limit = 32;
 constexpr char user_files[] = "*.syn";
 constexpr std::string_view function_mark = "(function)";
 
-// The list index whose entry the box shows; -1 after the name field was
-// emptied.
-int s_shown_index = 0;
+// The list index whose entry the box shows; -1 while it shows none (when
+// it opens, and after the name field was emptied).
+int s_shown_index = -1;
 
 struct KindSwitch {
     int id;
@@ -77,7 +77,7 @@ void init_box(HWND box)
     SetWindowText(box, caption);
     SendDlgItemMessage(box, IDC_SYNTAX_NAME, EM_LIMITTEXT, name_field_limit, 0);
     SetFocus(GetDlgItem(box, IDC_SYNTAX_NAME));
-    s_shown_index = 0;
+    s_shown_index = -1;
     SetCursor(before);
 }
 
@@ -179,6 +179,7 @@ void fill_syntax_list(HWND box)
 {
     HWND list = GetDlgItem(box, IDC_SYNTAX_LIST);
     std::string selected = selected_syntax_entry(box);
+    bool is_selection_shown = s_shown_index != -1;
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     for (const KindSwitch& s : s_switches)
         g_editor.*s.is_checked = IsDlgButtonChecked(box, s.id) != 0;
@@ -191,10 +192,16 @@ void fill_syntax_list(HWND box)
         add_user_procedures_to_list(box, true);
     if (g_editor.shows_user_subs)
         add_user_procedures_to_list(box, false);
+    s_shown_index = -1;
     if (selected.empty())
         return;
-    if (SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), pointer_to_lparam(selected.data())) == LB_ERR)
+    auto index = static_cast<int>(
+        SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), pointer_to_lparam(selected.data())));
+    if (index == LB_ERR)
         empty_entry_fields(box);
+    // A shown entry selected again is shown where it now stands.
+    else if (is_selection_shown)
+        s_shown_index = index;
 }
 
 void add_user_procedures_to_list(HWND box, bool functions)

@@ -205,6 +205,33 @@ TEST_F(SyntaxTest, TypingSelectsTheFirstEntryThatBeginsWithTheText)
     EXPECT_TRUE(boxes().empty());
 }
 
+// What the box shows follows the list's selection: the first entry when it
+// is the one typed, and after a change of kinds refilled the list, the
+// entry that now stands where the shown one stood.
+TEST_F(SyntaxTest, TypingShowsTheEntryItSelectsWhereverItStands)
+{
+    start();
+    HWND box = open_box();
+    const std::string first = list_box_items(box, IDC_SYNTAX_LIST).front();
+    type_name(box, first.c_str());
+    EXPECT_EQ(selected(box), first);
+    EXPECT_NE(field(box, IDC_SYNTAX_TEXT), "") << "the first entry is shown when typed";
+
+    type_name(box, "mid");
+    auto shown_at = static_cast<size_t>(SendDlgItemMessage(box, IDC_SYNTAX_LIST, LB_GETCURSEL, 0, 0));
+    choose_kinds(box, false, true, false, false);
+    ASSERT_EQ(selected(box), "MID$") << "the shown entry is selected again";
+    std::vector<std::string> functions = list_box_items(box, IDC_SYNTAX_LIST);
+    ASSERT_LT(shown_at, functions.size());
+    const std::string moved_in = functions[shown_at];
+    ASSERT_NE(moved_in, "MID$");
+    type_name(box, moved_in.c_str());
+    EXPECT_EQ(selected(box), moved_in);
+    EXPECT_NE(field(box, IDC_SYNTAX_TEXT).find(moved_in.substr(0, moved_in.find('$'))), std::string::npos)
+        << field(box, IDC_SYNTAX_TEXT);
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(SyntaxTest, CopyAndDoubleClickPasteTheSyntaxAtTheCaret)
 {
     start();
