@@ -13,10 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace platform {
 namespace {
+
+// The bytes GetTempFileName's caller gives for the name, its NUL included.
+constexpr size_t temp_file_name_size = 144;
 
 bool is_bare_name(std::string_view name) { return file_part_offset(name) == 0; }
 
@@ -166,13 +170,19 @@ HFILE WINAPI OpenFile(LPCSTR name, OFSTRUCT* of, UINT style)
 int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file)
 {
     (void)drive_letter;
+    std::string stem = "~" + std::string(prefix ? prefix : "").substr(0, 3);
+    // The name must fit the caller's 144 bytes whole: one cut short would
+    // name another file, which the caller would then write and delete.
+    size_t name_length = 1 + stem.size() + 4 + 4;
+    auto fits = [&](const std::optional<std::string>& dir) {
+        return dir && dir->size() + name_length < temp_file_name_size;
+    };
     const char* tmp = std::getenv("TMPDIR");
     auto dir = dos_path_of_host(tmp && *tmp == '/' ? tmp : "/tmp");
-    if (!dir)
+    if (!fits(dir))
         dir = dos_path_of_host(windows_directory_host());
-    if (!dir || !temp_file)
+    if (!fits(dir) || !temp_file)
         return 0;
-    std::string stem = "~" + std::string(prefix ? prefix : "").substr(0, 3);
     unsigned number = unique ? unique : static_cast<unsigned>(std::time(nullptr) ^ getpid()) & 0xFFFF;
     for (unsigned attempt = 0; attempt < 0x10000; ++attempt, number = (number + 1) & 0xFFFF) {
         if (number == 0)
@@ -181,7 +191,7 @@ int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR 
         std::snprintf(hex, sizeof hex, "%04X", number);
         std::string dos = *dir + (dir->ends_with('\\') ? "" : "\\") + stem + hex + ".TMP";
         if (unique) {
-            copy_string_out(dos, temp_file, 144);
+            copy_string_out(dos, temp_file, temp_file_name_size);
             return static_cast<int>(unique);
         }
         ResolvedPath path;
@@ -190,7 +200,7 @@ int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR 
         int fd = open(path.host.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             close(fd);
-            copy_string_out(dos, temp_file, 144);
+            copy_string_out(dos, temp_file, temp_file_name_size);
             return static_cast<int>(number);
         }
         if (errno != EEXIST)

@@ -109,7 +109,9 @@ LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
 // host's temporary directory ($TMPDIR, else /tmp, else the Windows
 // directory). With unique 0 a file of a fresh name "~<prefix><hex>.TMP" is
 // created there and its number returned; otherwise only the name is
-// made and unique returned. Returns 0 when no name could be made.
+// made and unique returned. Returns 0 when no name could be made. The name
+// always fits 144 bytes whole: a temporary directory too long for it gives
+// way to the Windows directory, and one that cannot either gives 0.
 #define TF_FORCEDRIVE 0x80
 int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -252,4 +253,29 @@ TEST(OpenFile, TempFileNamesAreFreshFiles)
     EXPECT_NE(std::strstr(first, "~ZND"), nullptr);
     OpenFile(first, &of, OF_DELETE);
     OpenFile(second, &of, OF_DELETE);
+}
+
+// A temporary directory whose names would not fit the caller's 144 bytes
+// gives way to the Windows directory: a name cut short would name another
+// file, which the caller would then write and delete.
+TEST(OpenFile, ATempFileNameIsNeverCutShort)
+{
+    TempDir base;
+    std::string deep = base.path();
+    while (deep.size() < 150) {
+        deep += "/temporary-files";
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    const char* before = std::getenv("TMPDIR");
+    std::string saved = before ? before : "";
+    setenv("TMPDIR", deep.c_str(), 1);
+    char name[144];
+    std::memset(name, 'x', sizeof name);
+    int number = GetTempFileName(0, "ZND", 0, name);
+    before ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+    ASSERT_NE(number, 0);
+    ASSERT_NE(std::memchr(name, '\0', sizeof name), nullptr);
+    EXPECT_EQ(std::string(name).rfind(dos_path_of(testing_support::test_windows_dir()), 0), 0u) << name;
+    OFSTRUCT of{};
+    EXPECT_NE(OpenFile(name, &of, OF_DELETE), HFILE_ERROR) << "the file made is the one named";
 }
