@@ -249,16 +249,21 @@ LRESULT line_scroll(EditState& s, int lines, int columns)
     return TRUE;
 }
 
+// A multi-line edit takes every key of a dialog but those that stay the
+// dialog's: Tab and Shift+Tab move the focus on (Ctrl+Tab is the edit's),
+// Escape cancels, and Enter presses the default button unless the edit has
+// ES_WANTRETURN.
 LRESULT dialog_code(const EditState& s, LPARAM lparam)
 {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     if (!s.is_multiline())
         return code;
     const MSG* msg = static_cast<const MSG*>(lparam_to_pointer(lparam));
-    bool is_return = msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN;
-    if (is_return && !(s.style() & ES_WANTRETURN))
-        return code;
-    return code | DLGC_WANTALLKEYS;
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR))
+        return code | DLGC_WANTALLKEYS;
+    bool is_dialogs = (msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) || msg->wParam == VK_ESCAPE ||
+                      (msg->wParam == VK_RETURN && !(s.style() & ES_WANTRETURN));
+    return is_dialogs ? code : code | DLGC_WANTALLKEYS;
 }
 
 LRESULT on_create(EditState& s, const CREATESTRUCT* cs)

@@ -176,8 +176,10 @@ TEST(Dialogs, EnterAndEscapeCloseADroppedComboBoxsListFirst)
     }
 }
 
-// The text of the Notes dialog's edit that had the focus, as it ended.
+// The text of the Notes dialog's edit that had the focus, and of the
+// second edit, as it ended.
 std::string s_notes;
+std::string s_second_notes;
 
 BOOL CALLBACK notes_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
@@ -193,6 +195,8 @@ BOOL CALLBACK notes_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
         char text[64] = {};
         GetDlgItemText(dialog, s_focused, text, sizeof text);
         s_notes = text;
+        GetDlgItemText(dialog, 51, text, sizeof text);
+        s_second_notes = text;
         EndDialog(dialog, static_cast<int>(wparam));
         return TRUE;
     }
@@ -275,6 +279,24 @@ TEST(Dialogs, AModelessDialogShownAgainHasTheFocusWhereItWas)
     EXPECT_EQ(GetFocus(), 0);
     DestroyWindow(taker);
     DestroyWindow(owner);
+}
+
+// Tab in a multi-line edit of a dialog moves the focus on, and Escape
+// cancels the dialog, as in any other control: neither is typed.
+TEST(Dialogs, TabAndEscapeInAMultiLineEditAreTheDialogs)
+{
+    s_notes.clear();
+    for (BYTE key : {BYTE{'A'}, BYTE{VK_TAB}, BYTE{'B'}, BYTE{VK_ESCAPE}})
+        press(key);
+    // Alt+O, the OK button's mnemonic, ends a dialog that took Escape for text.
+    platform::inject_key(VK_MENU, true);
+    press('O');
+    platform::inject_key(VK_MENU, false);
+    EXPECT_EQ(DialogBoxParam(self(), "Notes", 0, notes_proc, 50), IDCANCEL);
+    EXPECT_EQ(s_notes, "a");
+    EXPECT_EQ(s_second_notes, "b") << "the next edit took the key after Tab";
+    for (MSG left; PeekMessage(&left, 0, 0, 0, PM_REMOVE);) {
+    }
 }
 
 TEST(Dialogs, ShownInTheWindowsLook)
