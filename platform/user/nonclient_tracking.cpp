@@ -8,7 +8,8 @@
 // size chosen from the system menu is the keyboard's: the pointer goes to
 // the middle of the caption (move) or of the window (size), the arrow keys
 // move it a step at a time (for a size the first one picks the side that
-// follows), and Enter or a click ends it where the pointer is.
+// follows, and an arrow across that side then picks the corner between the
+// two), and Enter or a click ends it where the pointer is.
 #include <algorithm>
 #include <functional>
 
@@ -26,6 +27,26 @@ constexpr int keyboard_step = 8;
 bool is_arrow(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
 POINT point_at(int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
+
+// The corner that an arrow across a side picks in a size by the keyboard; 0
+// for an arrow along it (which moves the side) or a side that is a corner.
+int corner_of(int side, WPARAM key)
+{
+    struct Turn {
+        int side;
+        WPARAM key;
+        int corner;
+    };
+    static constexpr Turn turns[] = {
+        {HTLEFT, VK_UP, HTTOPLEFT},      {HTLEFT, VK_DOWN, HTBOTTOMLEFT},   {HTRIGHT, VK_UP, HTTOPRIGHT},
+        {HTRIGHT, VK_DOWN, HTBOTTOMRIGHT}, {HTTOP, VK_LEFT, HTTOPLEFT},     {HTTOP, VK_RIGHT, HTTOPRIGHT},
+        {HTBOTTOM, VK_LEFT, HTBOTTOMLEFT}, {HTBOTTOM, VK_RIGHT, HTBOTTOMRIGHT},
+    };
+    for (const Turn& t : turns)
+        if (t.side == side && t.key == key)
+            return t.corner;
+    return 0;
+}
 
 // Runs the tracking loop: on_move(screen point) for each move; returns the
 // point where the button was released, or false for a cancel. With
@@ -202,6 +223,17 @@ void track_move_size(Window& w, WPARAM command, POINT start)
                     : side == HTTOP   ? point_at(start.x, original.top)
                                       : point_at(start.x, original.bottom - 1);
             SetCursorPos(start.x, start.y);
+            return;
+        }
+        if (int corner = is_move ? 0 : corner_of(side, key)) {
+            // The pointer goes to the corner along the side it held, which
+            // keeps the place it was moved to.
+            side = corner;
+            if (key == VK_LEFT || key == VK_RIGHT)
+                start.x = at.x = static_cast<int16_t>(key == VK_LEFT ? original.left : original.right - 1);
+            else
+                start.y = at.y = static_cast<int16_t>(key == VK_UP ? original.top : original.bottom - 1);
+            SetCursorPos(at.x, at.y);
             return;
         }
         at = point_at(at.x + (key == VK_LEFT ? -keyboard_step : key == VK_RIGHT ? keyboard_step : 0),

@@ -124,8 +124,9 @@ TEST(Nonclient, CaptionDragMovesAndFrameDragSizes)
 }
 
 // Move and Size of the system menu are the keyboard's: the arrows move the
-// window (or, for a size, the side the first arrow picks) 8 pixels a key,
-// wherever the pointer was; Enter keeps the result, Escape puts it back.
+// window (or, for a size, the side the first arrow picks, or the corner an
+// arrow across that side picks next) 8 pixels a key, wherever the pointer
+// was; Enter keeps the result, Escape puts it back.
 TEST(Nonclient, MoveAndSizeFromTheSystemMenuFollowTheArrowKeys)
 {
     const struct {
@@ -137,6 +138,9 @@ TEST(Nonclient, MoveAndSizeFromTheSystemMenuFollowTheArrowKeys)
         {"move", SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {116, 108, 416, 308}},
         {"size the right side", SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN}, {100, 100, 416, 300}},
         {"size the top side", SC_SIZE, {VK_UP, VK_UP, VK_LEFT, VK_RETURN}, {100, 92, 400, 300}},
+        {"size the bottom right corner", SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_LEFT, VK_RETURN},
+         {100, 100, 400, 308}},
+        {"size the top left corner", SC_SIZE, {VK_UP, VK_LEFT, VK_LEFT, VK_UP, VK_RETURN}, {92, 92, 400, 300}},
         {"Escape puts it back", SC_MOVE, {VK_LEFT, VK_LEFT, VK_ESCAPE}, {100, 100, 400, 300}},
     };
     for (const auto& c : cases) {
