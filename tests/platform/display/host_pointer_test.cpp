@@ -155,8 +155,8 @@ public:
     // on a window other than it (a popup the program just showed takes it
     // once the server has mapped it). A person's next key comes only once the
     // focus has gone where it goes; a focus that never gets there leaves the
-    // key to show it.
-    void wait_for_focus(Window window, bool is_on = true)
+    // key to show it, unless the test asks for it (false then).
+    bool wait_for_focus(Window window, bool is_on = true)
     {
         for (auto end = Clock::now() + patience; Clock::now() < end; pause()) {
             Window focus = 0;
@@ -164,8 +164,9 @@ public:
             XGetInputFocus(m_display, &focus, &revert);
             bool is_window = focus != None && focus != PointerRoot;
             if (is_window && (focus == window) == is_on)
-                return;
+                return true;
         }
+        return false;
     }
 
     // Waits until the window's title, as the host shows it (its UTF-8 name
@@ -674,11 +675,12 @@ TEST_F(HostPointerStack, ADragBegunInTheWindowBehindFollowsThePointerBeyondIt)
 // goes on there at once.
 TEST_F(HostPointerStack, TheWindowBehindTakesTheKeysWhenTheProgramInFrontEnds)
 {
-    m_pointer->wait_for_focus(m_second);
+    ASSERT_TRUE(m_pointer->wait_for_focus(m_second)) << "the later program's window has the keys first";
     m_pointer->move_to({900, 700}); // clear of both windows
     end_peer(m_over);
+    ASSERT_FALSE(HasFailure()) << "the program in front ended as a session ends";
     m_over.reset();
-    m_pointer->wait_for_focus(m_first);
+    ASSERT_TRUE(m_pointer->wait_for_focus(m_first)) << "the host's keyboard came to the window behind";
     m_pointer->tap_key("K");
     EXPECT_EQ(m_behind->next_line(key_patience), "key 75");
 }
