@@ -53,10 +53,10 @@ bool display_to_stored_date(const char* text, std::string* stored)
     return true;
 }
 
-std::string display_text(const DbfField& field, const std::string& raw)
+std::string display_text(const DbfTableSlot& slot, const DbfField& field, const std::string& raw)
 {
     switch (field.type) {
-    case 'C': return oem_to_ansi_text(raw);
+    case 'C': return table_text_to_ansi(slot, raw);
     case 'D': return dbf_date_display(raw);
     case 'M': return "memo";
     case 'P': return "pict";
@@ -123,7 +123,7 @@ int dbf_get_field(int number, int field_number, char* buffer, char* type)
         return 0;
     if (type)
         *type = field.type;
-    std::string text = display_text(field, raw_dbf_field(*slot, field));
+    std::string text = display_text(*slot, field, raw_dbf_field(*slot, field));
     trim_trailing_blanks(&text);
     size_t length = std::min(std::strlen(text.c_str()), max_display_length);
     std::memcpy(buffer, text.data(), length);
@@ -144,13 +144,13 @@ int dbf_put_field(int number, int field_number, const char* text)
     // that Windows lacks (a box-drawing line becomes "|"), nor a century.
     std::string shown = text;
     trim_trailing_blanks(&shown);
-    std::string displayed = display_text(field, raw_dbf_field(*slot, field));
+    std::string displayed = display_text(*slot, field, raw_dbf_field(*slot, field));
     trim_trailing_blanks(&displayed);
     if ((field.type == 'C' || field.type == 'D') && shown == displayed)
         return 1;
     std::string value;
     switch (field.type) {
-    case 'C': value = ansi_to_oem_text(text); break;
+    case 'C': value = ansi_to_table_text(*slot, text); break;
     case 'L':
         if (!stored_logical(text, &value))
             return 0;

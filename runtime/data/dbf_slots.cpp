@@ -6,6 +6,7 @@
 #include "win/kernel_memory.h"
 #include "win/kernel_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 WORD dbf_open_mode = 0;
@@ -17,6 +18,22 @@ DbfTableSlot table_slots[dbf_slot_count];
 DbfTableSlot* slot_of(int slot)
 {
     return slot >= 1 && slot <= dbf_slot_count ? &table_slots[slot - 1] : nullptr;
+}
+
+// The language drivers that name the Windows set (code page 1252): other
+// programs write them into the tables they make (0x57 is the one of
+// shapelib's tools).
+constexpr BYTE ansi_language_drivers[] = {0x03, 0x57, 0x58, 0x59};
+
+WORD holds_ansi_texts(WORD table)
+{
+    BYTE driver = 0;
+    if (xb_table_language(table, &driver) != XB_OK)
+        return 0;
+    return std::find(std::begin(ansi_language_drivers), std::end(ansi_language_drivers), driver) !=
+                   std::end(ansi_language_drivers)
+               ? 1
+               : 0;
 }
 
 } // namespace
@@ -32,6 +49,16 @@ WORD dbf_set_open_mode(WORD mode)
     WORD previous = dbf_open_mode;
     dbf_open_mode = mode;
     return previous;
+}
+
+std::string table_text_to_ansi(const DbfTableSlot& slot, const std::string& text)
+{
+    return slot.holds_ansi ? text : oem_to_ansi_text(text);
+}
+
+std::string ansi_to_table_text(const DbfTableSlot& slot, const std::string& text)
+{
+    return slot.holds_ansi ? text : ansi_to_oem_text(text.c_str());
 }
 
 int dbf_open(const char* file_name)
@@ -54,7 +81,7 @@ int dbf_open(const char* file_name)
         xb_close_table(table);
         return 0;
     }
-    *slot_of(number) = DbfTableSlot{1, 0, table, buffer, 0, record_length, 0};
+    *slot_of(number) = DbfTableSlot{1, 0, table, buffer, 0, record_length, 0, holds_ansi_texts(table)};
     return number;
 }
 

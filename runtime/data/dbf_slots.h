@@ -19,6 +19,9 @@ inline constexpr int dbf_slot_count = 10;
 // `current` lies in 0 to the record count + 1. `is_new` is 1 while the
 // buffer holds a new record being prepared: another program may append to
 // the table meanwhile, so its number is known only once it is written.
+// `holds_ansi` is 1 when the table's header names the Windows set as the
+// code page of its texts (a table another program wrote), 0 for the OEM
+// set of dBASE III tables.
 struct DbfTableSlot {
     WORD in_use;
     WORD deleted;
@@ -27,6 +30,7 @@ struct DbfTableSlot {
     DWORD current;
     WORD record_length;
     WORD is_new;
+    WORD holds_ansi;
 };
 
 // The open mode passed with every table and index open.
@@ -79,8 +83,11 @@ std::string dbf_date_display(const std::string& stored);
 void dbf_record_to_form(HWND form_window);
 HWND dbf_form_to_record(HWND form_window);
 
-// Texts between the Windows set and the OEM set of the tables are turned
-// by ansi_to_oem_text and oem_to_ansi_text (shell/dos_services.h).
+// A text field's text between the table's code page and the Windows set:
+// the OEM set's texts are turned by oem_to_ansi_text and ansi_to_oem_text
+// (shell/dos_services.h), a table in the Windows set's stay as they are.
+std::string table_text_to_ansi(const DbfTableSlot& slot, const std::string& text);
+std::string ansi_to_table_text(const DbfTableSlot& slot, const std::string& text);
 // Trailing blanks removed.
 void trim_trailing_blanks(std::string* text);
 

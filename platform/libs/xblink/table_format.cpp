@@ -55,6 +55,7 @@ int read_table_layout(HFILE file, TableLayout* layout)
     ByteReader reader(bytes);
     TableLayout read;
     read.has_memo = header.version == table_version_with_memo;
+    read.language_driver = header.language_driver;
     read.header_length = header.header_length;
     read.record_length = header.record_length;
     uint32_t offset = 1;

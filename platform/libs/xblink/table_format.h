@@ -7,7 +7,11 @@
 //      4     4    record count
 //      8     2    header length: this header, the descriptors and the 0x0D
 //     10     2    record length: 1 for the deletion mark plus every width
-//     12    20    reserved (zeros)
+//     12    17    reserved (zeros)
+//     29     1    language driver: the code page of the table's texts, as
+//                 later dBASE versions and other programs write it (0:
+//                 none named, the OEM set)
+//     30     2    reserved (zeros)
 // Then one 32-byte descriptor a field:
 //      0    11    name, NUL-padded
 //     11     1    type letter
@@ -50,7 +54,9 @@ struct TableHeader {
     uint32_t record_count;
     uint16_t header_length;
     uint16_t record_length;
-    uint8_t reserved[20];
+    uint8_t reserved[17];
+    uint8_t language_driver;
+    uint8_t reserved2[2];
 };
 struct FieldDescriptor {
     char name[11];
@@ -73,6 +79,7 @@ struct Field {
 
 struct TableLayout {
     bool has_memo = false;
+    uint8_t language_driver = 0;
     uint32_t record_count = 0;
     uint16_t header_length = 0;
     uint16_t record_length = 0;

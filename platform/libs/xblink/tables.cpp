@@ -137,6 +137,16 @@ int WINAPI xb_table_header(WORD handle, WORD FAR* record_length, WORD FAR* field
     return XB_OK;
 }
 
+int WINAPI xb_table_language(WORD handle, BYTE FAR* driver) noexcept
+{
+    Table* table = open_tables().find(handle);
+    if (!table)
+        return XB_BAD_HANDLE;
+    if (driver)
+        *driver = table->layout.language_driver;
+    return XB_OK;
+}
+
 int WINAPI xb_record_count(WORD handle, DWORD FAR* count) noexcept
 {
     Table* table = open_tables().find(handle);

@@ -272,6 +272,40 @@ TEST_F(DbfTables, AnUntouchedTextKeepsTheLettersWindowsLacks)
     EXPECT_EQ(dbfread_rows("BOX.DBF"), "['a\xE2\x94\x82\xC4\xB1', 2]\n");
 }
 
+// A table that another program wrote in the Windows set names code page
+// 1252 in its header (python3-dbf by the language driver 0x03, shapelib's
+// tools by 0x57): its texts are read and written as they stand, where
+// taking them for the OEM set showed "Caf\xE9" as "Caf\xDA".
+TEST_F(DbfTables, ATableInTheWindowsSetKeepsItsLetters)
+{
+    const std::string makers[] = {
+        "import dbf\nt = dbf.Table(\"" + host("ANSI1.DBF") +
+            "\", \"name C(10)\", dbf_type=\"db3\", codepage=\"cp1252\")\n"
+            "t.open(dbf.READ_WRITE)\nt.append((\"Caf\\u00e9\",))\nt.close()\n",
+        "import subprocess\nsubprocess.run([\"dbfcreate\", \"" + host("ANSI2.DBF") +
+            "\", \"-s\", \"name\", \"10\"], check=True)\n"
+            "subprocess.run([b\"dbfadd\", b\"" + host("ANSI2.DBF") + "\", b\"Caf\\xe9\"], check=True)\n",
+    };
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        std::string name = "ANSI" + std::to_string(n) + ".DBF";
+        ToolRun made = run_python(makers[n - 1]);
+        ASSERT_EQ(made.status, 0) << made.output;
+        int slot = dbf_open_first(dos(name).c_str());
+        ASSERT_NE(slot, 0);
+        EXPECT_EQ(field(slot, 1), "Caf\xE9");
+        EXPECT_EQ(dbf_locate(slot, 1, "Caf\xE9", 1), 1);
+        EXPECT_EQ(dbf_move(slot, 'A'), 1);
+        EXPECT_EQ(dbf_put_field(slot, 1, "M\xFC" "ller \x80"), 1) << "ANSI u-umlaut and the euro sign";
+        EXPECT_EQ(dbf_write_record(slot), 2);
+        dbf_close(slot);
+        // dbfread takes the code page from the header.
+        ToolRun read = run_python("from dbfread import DBF\nfor r in DBF(\"" + host(name) +
+                                  "\", char_decode_errors=\"strict\"): print(list(r.values()))\n");
+        EXPECT_EQ(read.output, "['Caf\xC3\xA9']\n['M\xC3\xBCller \xE2\x82\xAC']\n");
+    }
+}
+
 TEST_F(DbfTables, ValuesWrittenAreReadByDbfreadInCodePage850)
 {
     int slot = dbf_open_first(make_people().c_str());

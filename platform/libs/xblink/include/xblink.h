@@ -105,6 +105,11 @@ int WINAPI xb_close_table(WORD handle) noexcept;
 // Ordinal 63: the record length (1 for the deletion mark plus the widths)
 // and the field count.
 int WINAPI xb_table_header(WORD handle, WORD FAR* record_length, WORD FAR* field_count) noexcept;
+// Ordinal 65: the language driver byte of the table's header (offset 29),
+// which names the code page of its texts: 0 when none is named (a dBASE III
+// table, whose texts are in the OEM set), 0x03 and 0x57 to 0x59 for the
+// Windows set, others for other code pages.
+int WINAPI xb_table_language(WORD handle, BYTE FAR* driver) noexcept;
 // Ordinal 12: the record count as the file holds it now.
 int WINAPI xb_record_count(WORD handle, DWORD FAR* count) noexcept;
 // Ordinal 7: field `field` (from 1): its name as stored (at most 10
