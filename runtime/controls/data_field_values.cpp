@@ -75,16 +75,18 @@ FieldTextResult take_text_value(FieldValue& field, HeapBlock text)
     return FieldTextResult::Changed;
 }
 
+// The number that stands for the null value is no value the field can
+// hold: taken, it would show empty and be written as NULL.
 bool read_integer(const FieldValue&, const char* text, LONG* value)
 {
     BOOL is_whole = FALSE;
     *value = znldll::text_to_integer(text, &is_whole);
-    return is_whole != FALSE;
+    return is_whole != FALSE && *value != NULL_INTEGER;
 }
 
 bool read_real(const FieldValue&, const char* text, double* value)
 {
-    return znldll::text_to_real(text, value) != FALSE;
+    return znldll::text_to_real(text, value) != FALSE && *value != NULL_REAL;
 }
 
 bool read_date(const FieldValue& field, const char* text, DateRecord* date)

@@ -111,7 +111,8 @@ TEST_F(FieldValues, NullValuesShowEmptyAndAnEmptyTextSetsThem)
 }
 
 // A text that is no value of the field's type changes nothing: not the
-// value, not the raw text.
+// value, not the raw text. The number that stands for the null value is
+// none either, or a typed 2147483647 would be written as NULL.
 TEST_F(FieldValues, UnreadableTextsKeepTheValue)
 {
     const struct {
@@ -122,6 +123,9 @@ TEST_F(FieldValues, UnreadableTextsKeepTheValue)
         {FieldValueType::Integer, "42", "12x"},
         {FieldValueType::Integer, "42", "99999999999"},
         {FieldValueType::Integer, "42", "1-2"},
+        // The numbers that stand for the null value.
+        {FieldValueType::Integer, "42", "2147483647"},
+        {FieldValueType::Real, "2.5", "1.7976931348623157e308"},
         {FieldValueType::Real, "2.5", "1.2.3"},
         {FieldValueType::Date, "01/07/1993", "99/99/99"},
         {FieldValueType::Date, "01/07/1993", "7"},
