@@ -18,6 +18,8 @@
 #include "znldll.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 
 
 namespace {
@@ -142,6 +144,29 @@ std::string display_text(const FieldValue& field)
     return {};
 }
 
+// The edit form's date, in the [intl] order with a four-digit year also
+// below the year 1000: the formatter writes such a year in as few digits as
+// it has (at least two), and 0079 written as 79 would read back as 1979.
+std::string edited_date_text(const FieldValue& field)
+{
+    DateFormatCode order = edited_date_order();
+    std::string text = date_text(field, static_cast<WORD>(order), FOUR_DIGIT_YEARS);
+    unsigned year = date_of(field).year;
+    constexpr unsigned first_four_digit_year = 1000;
+    if (text.empty() || year >= first_four_digit_year)
+        return text;
+    char written[8];
+    char full[8];
+    std::snprintf(written, sizeof written, "%02u", year);
+    std::snprintf(full, sizeof full, "%04u", year);
+    size_t length = std::strlen(written);
+    if (text.size() < length)
+        return text;
+    if (order == DateFormatCode::YearMonthDay)
+        return full + text.substr(length);
+    return text.substr(0, text.size() - length) + full;
+}
+
 std::string edit_text(const FieldValue& field)
 {
     switch (field_type(field)) {
@@ -161,8 +186,7 @@ std::string edit_text(const FieldValue& field)
             return {};
         return real_edit_text(value);
     }
-    case FieldValueType::Date:
-        return date_text(field, static_cast<WORD>(edited_date_order()), FOUR_DIGIT_YEARS);
+    case FieldValueType::Date: return edited_date_text(field);
     case FieldValueType::Time: {
         znldll::TimeValue time = field_value_as<znldll::TimeValue>(field);
         if (time.hour >= NULL_HOUR || time.minute >= 60 || time.second >= 60)

@@ -60,6 +60,10 @@ TEST_F(FieldValues, EveryTypeInBothFormsUnderUsSettings)
         {"date, month first", FieldValueType::Date, {0, 0, 5}, "01/07/1993", "01/07/1993", "01/07/1993"},
         {"date, year first", FieldValueType::Date, {0, 0, 6}, "01/07/1993", "93/01/07", "01/07/1993"},
         {"date of another century", FieldValueType::Date, {0, 0, 3}, "01/07/1850", "07/01/1850", "01/07/1850"},
+        // Years below 1000 keep four digits in the edit form: 79 would read
+        // back as 1979.
+        {"date of the first century", FieldValueType::Date, {0, 0, 5}, "06/24/0079", "06/24/79", "06/24/0079"},
+        {"date of the year 1", FieldValueType::Date, {0, 0, 5}, "01/01/0001", "01/01/01", "01/01/0001"},
         {"time with one hour digit", FieldValueType::Time, {0, 0, 0}, "9:30", "09:30", "09:30:00"},
         {"time, 12-hour clock", FieldValueType::Time, {0, 0, 3}, "21:05:09", "09:05:09PM", "21:05:09"},
         {"time typed with PM", FieldValueType::Time, {0, 0, 1}, "9:30 PM", "21:30:00", "21:30:00"},
