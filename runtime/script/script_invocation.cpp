@@ -21,6 +21,7 @@
 
 #include "script/script_messages.h"
 #include "script/debugger_link.h"
+#include "script/reference_stack.h"
 #include "forms/forms.h"
 #include "shell/shell.h"
 #include "windows.h"
@@ -317,6 +318,41 @@ int invoke(const Invocation& call, ValueStack* caller_stack, RunEnd* end)
     return ran;
 }
 
+// A call of a module that is not there does nothing, and its caller goes on
+// as after a call that returned: the caller pushed the return marker and
+// the arguments in order, and after the call takes each argument back
+// (the first on top, as a procedure's end pushes its parameters), then a
+// FUNCTION's result. So the arguments are turned over, records on the
+// reference stack alike, and a SUB's marker goes; a FUNCTION's stays in
+// its result's place. Left as it was, each call of a SUB would leave its
+// marker behind until the value stack filled, and each argument passed by
+// reference would take another's value.
+void leave_stack_as_after_a_call(ValueStack* stack, const ProcEntry& declared)
+{
+    int values = 0, records = 0;
+    for (int i = 0; i < std::min<int>(declared.parameter_count, std::size(declared.parameters)); ++i)
+        ++(declared.parameters[i].type == static_cast<int16_t>(ValueType::Record) ? records : values);
+    if (stack->count < values + 1)
+        return;
+    ScriptValue arguments[std::size(declared.parameters)];
+    for (int i = 0; i < values; ++i)
+        vm_pop_value(stack, &arguments[i]);
+    if (declared.result_type == 0 && vm_type_at(stack, 0) == 'N') {
+        int32_t below;
+        std::memcpy(&below, vm_payload_at(stack, 0), 4);
+        if (below == return_marker)
+            vm_drop_entry(stack);
+    }
+    for (int i = 0; i < values; ++i)
+        vm_push_value(stack, arguments[i].payload, arguments[i].length, arguments[i].type);
+    ReferencePair pairs[std::size(declared.parameters)];
+    int taken = 0;
+    while (taken < records && pop_reference(&pairs[taken]))
+        ++taken;
+    for (int i = 0; i < taken; ++i)
+        push_reference(pairs[i].offset, pairs[i].size);
+}
+
 } // namespace
 
 int find_object_event_proc(HWND form_window, int object_index, HGLOBAL events, int* argument_count)
@@ -370,8 +406,10 @@ bool call_extern_procedure(ScriptRun* run, WORD procedure)
     *at_sign = 0;
     char module[module_name_size] = {};
     std::strncpy(module, at_sign + 1, sizeof module - 1);
-    if (!*module || !resolve_member_name(module, sizeof module))
+    if (!*module || !resolve_member_name(module, sizeof module)) {
+        leave_stack_as_after_a_call(run->stack, declared);
         return true;
+    }
     if (s_run_depth >= max_run_depth) {
         run->fault = "calls of other modules nest more than " + std::to_string(max_run_depth) + " deep";
         return false;

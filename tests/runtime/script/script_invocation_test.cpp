@@ -233,6 +233,34 @@ TEST_F(ScriptInvocation, CallsOfOtherModulesShareTheCallersStack)
     }
 }
 
+// A call of a module that is not there does nothing: a loop may call it as
+// often as it likes, and what it passes by reference, records and fixed
+// strings included, keeps its value, each its own.
+TEST_F(ScriptInvocation, CallsOfAMissingModuleLeaveTheStackAndTheArgumentsAsTheyWere)
+{
+    std::string gone = dir.dos_file("GONE");
+    std::string caller = module("LOOPS", "TYPE Pair\n A AS LONG\n B AS LONG\nEND TYPE\n"
+                                         "DIM p AS Pair\nDIM q AS Pair\nDIM f AS STRING * 8\n"
+                                         "EXTERN DECLARE SUB Nothing(@a, @b$, @c#, @r AS Pair, @s AS Pair, @f$) \"" +
+                                             gone + "\"\nEXTERN DECLARE FUNCTION Minus(a) \"" + gone + "\"\n"
+                                         "DECLARE SUB Main()\nSUB Main()\n a = 1\n b$ = \"two\"\n c# = 3.5\n"
+                                         " p.A = 4\n q.A = 5\n f = \"six\"\n"
+                                         " FOR i = 1 TO 600\n  Nothing(a, b$, c#, p, q, f)\n NEXT i\n"
+                                         " x = SetVal(\"Calls\", i - 1)\n x = SetVal(\"A\", a)\n"
+                                         " x = SetString(\"B\", b$)\n x = SetVal(\"C\", c#)\n"
+                                         " x = SetVal(\"P\", p.A)\n x = SetVal(\"Q\", q.A)\n"
+                                         " x = SetString(\"F\", f)\n x = SetVal(\"Minus\", Minus(7))\nEND SUB\n");
+    ASSERT_EQ(run(caller, "Main"), 1);
+    EXPECT_EQ(global_number("Calls"), 600) << "the value stack holds 428 markers";
+    EXPECT_EQ(global_number("A"), 1);
+    EXPECT_EQ(global_text("B"), "two");
+    EXPECT_EQ(global_number("C"), 3.5);
+    EXPECT_EQ(global_number("P"), 4);
+    EXPECT_EQ(global_number("Q"), 5);
+    EXPECT_EQ(global_text("F"), "six");
+    EXPECT_EQ(global_number("Minus"), -1) << "a FUNCTION's result is the return marker the caller pushed";
+}
+
 // Ping0 calls Pong0, which calls Ping1, and so on to Pong50: 101 calls of
 // other modules, none of a procedure that runs.
 TEST_F(ScriptInvocation, CallsOfOtherModulesNestedTooDeepStopWithOneMessage)
