@@ -151,6 +151,11 @@ void drop_posted_messages(HWND hwnd)
     std::erase_if(posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
 }
 
+bool is_quit_posted()
+{
+    return queue().quit_posted;
+}
+
 } // namespace platform
 
 using namespace platform;

@@ -34,6 +34,9 @@ bool post_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // however full it is: its poster has been told it was posted.
 void post_message_from_other_program(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
+// Whether WM_QUIT is posted and no loop has taken it yet.
+bool is_quit_posted();
+
 // Puts a message before everything posted (TranslateMessage's characters
 // come next); false when the queue is full.
 bool post_message_first(const MSG& msg);

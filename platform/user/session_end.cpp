@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "user/message_queue.h"
 #include "user/message_wait.h"
 #include "user/window.h"
 #include "win/kernel_system.h"
@@ -17,9 +18,16 @@ namespace {
 
 int s_requests = 0;
 
-// The signal handler's end of the pipe that wakes the message loop; -1
-// until the handlers are installed.
+// The signal handler's end of the pipe that wakes the message loop, and the
+// loop's end; -1 until the handlers are installed.
 int s_signal_pipe_write = -1;
+int s_signal_pipe_read = -1;
+
+// Whether a request ended the session: its WM_QUIT is posted.
+bool s_has_ended = false;
+
+// The program's flag that each request sets (note_host_end_requests).
+volatile int* s_noted_request = nullptr;
 
 // Whether a signal waits in the pipe that the message loop has not read.
 volatile sig_atomic_t s_is_signal_unread = 0;
@@ -35,6 +43,8 @@ void on_host_signal(int number)
         return;
     }
     s_is_signal_unread = 1;
+    if (s_noted_request)
+        *s_noted_request = 1;
     int saved = errno;
     char byte = 1;
     [[maybe_unused]] ssize_t written = write(s_signal_pipe_write, &byte, 1);
@@ -94,6 +104,7 @@ void end_session_at_host_request()
     for (HWND hwnd : windows)
         if (IsWindow(hwnd))
             SendMessage(hwnd, WM_ENDSESSION, TRUE, 0);
+    s_has_ended = true;
     PostQuitMessage(0);
 }
 
@@ -105,6 +116,7 @@ void end_session_on_host_signals()
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     s_signal_pipe_write = ends[1];
+    s_signal_pipe_read = ends[0];
     add_wait_descriptor(ends[0], on_signal_pipe_ready, nullptr);
     handle_unless_ignored(SIGTERM);
     handle_unless_ignored(SIGINT);
@@ -113,3 +125,21 @@ void end_session_on_host_signals()
 } // namespace platform
 
 bool host_asked_to_end() { return platform::s_is_signal_unread != 0; }
+
+bool host_ends_session()
+{
+    return platform::s_is_signal_unread || (platform::s_has_ended && platform::is_quit_posted());
+}
+
+void answer_host_end_request()
+{
+    if (platform::s_is_signal_unread && platform::s_signal_pipe_read >= 0)
+        platform::on_signal_pipe_ready(platform::s_signal_pipe_read, nullptr);
+}
+
+void note_host_end_requests(volatile int* flag)
+{
+    platform::s_noted_request = flag;
+    if (platform::s_is_signal_unread)
+        *flag = 1;
+}

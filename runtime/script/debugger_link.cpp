@@ -348,6 +348,8 @@ void debugger_run_begins(ScriptRun* run)
 
 bool code_runs_free()
 {
+    if (!session_goes_on())
+        return false;
     if (!debug_mode)
         return true;
     take_sent_messages_now_and_then();

@@ -23,7 +23,8 @@ void debugger_step(ScriptRun* run);
 // table, or in go mode while the line table has no breakpoint. The debugger
 // sets breakpoints while the runtime waits for it or runs a message loop, so
 // the table is looked through each time the link takes it back after a
-// wait, and again at most every 100 ms.
+// wait, and again at most every 100 ms. False too when the session may end
+// (session_goes_on, interpreter.h), which the instruction loop answers.
 bool code_runs_free();
 // A call that arrives while a debugged script runs is queued instead of run
 // (refused when the queue is full); a replayed call runs.

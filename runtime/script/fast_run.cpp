@@ -167,8 +167,9 @@ bool stack_operator(ValueStack* stack, OperatorCode op)
 
 } // namespace
 
-// How often a debugged run's jumps back ask whether code still runs free:
-// asking at each one would cost a loop more than its own work.
+// How often a run's jumps back ask whether code still runs free (a
+// debugger's breakpoint, the end of the session): asking at each one would
+// cost a loop more than its own work.
 constexpr unsigned back_jump_question_mask = 0xFF;
 
 int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
@@ -220,14 +221,17 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
         return 1;                                                                                     \
     } while (0)
 // A jump to position p. Every 256th jump back (every loop has one) of a
-// debugged run asks the debugger link whether code still runs free: a
-// breakpoint set while a go run loops hands the run to the instruction loop
-// at the target, which jumps go to by its instruction index (an entry), and
-// the loop stops at the breakpoint.
+// debugged run, or of any run once the host has asked the program to end,
+// asks whether code still runs free: a breakpoint set while a go run loops,
+// or the end of the session while a loop waits for no message, hands the
+// run to the instruction loop at the target, which jumps go to by its
+// instruction index (an entry), and the loop stops at the breakpoint or
+// ends the run.
 #define JUMP(p)                                                                    \
     do {                                                                           \
         const FastOp* to_ = ops + (p);                                             \
-        if (to_ <= op && debug_mode && (++back_jumps & back_jump_question_mask) == 0 && \
+        if (to_ <= op && (debug_mode || host_end_was_asked) &&                     \
+            (++back_jumps & back_jump_question_mask) == 0 &&                       \
             !code_runs_free()) {                                                   \
             int32_t at_ = index_of_entry(entries, code_count, static_cast<int32_t>(to_ - ops)); \
             if (at_ >= 0) {                                                        \

@@ -430,6 +430,11 @@ bool open_script_run(ScriptRun* run, const ScriptModule& module, const std::stri
     run->fast.reset();
     run->caller = nullptr;
     open_call_chain(run);
+    static bool s_is_noting_end_requests = false;
+    if (!s_is_noting_end_requests) {
+        note_host_end_requests(&host_end_was_asked);
+        s_is_noting_end_requests = true;
+    }
     if ((module.code && !run->code) || (module.constants && !run->constants) ||
         (module.variables && !run->variables)) {
         close_script_run(run, module);
@@ -501,8 +506,21 @@ bool step_function_call(ScriptRun* run, WORD code)
     return call_function(run, code) || instruction_failed(run, run->code[run->executed]);
 }
 
+volatile int host_end_was_asked = 0;
+
+bool end_run_with_session(ScriptRun* run)
+{
+    answer_host_end_request();
+    if (!host_ends_session())
+        return false;
+    run->index = -1;
+    run->ended_by_command = true;
+    return true;
+}
+
 // The translated code runs from every entry it has; where it hands the run
-// over, the next instruction goes by the loop's own code.
+// over, the next instruction goes by the loop's own code, which also hears
+// the end of the session that the translated code handed it over for.
 int run_script_code(ScriptRun* run)
 {
     if (run->index >= 0 && !try_enter_called_procedure(run, run->index, -1)) {
@@ -520,6 +538,8 @@ int run_script_code(ScriptRun* run)
                     break;
             }
         }
+        if (!session_goes_on() && end_run_with_session(run))
+            break;
         if (!step_instruction(run))
             return 0;
         if (debug_mode)

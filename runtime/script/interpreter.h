@@ -13,6 +13,7 @@
 #include "pcode.h"
 #include "script/script_module.h"
 #include "script/value_stack.h"
+#include "win/kernel_system.h"
 
 #include <memory>
 #include <string>
@@ -98,6 +99,23 @@ void close_script_run(ScriptRun* run, const ScriptModule& module);
 // A form made the context by SetCurrentForm and destroyed so gives the
 // context back to the run's own window.
 void end_run_if_window_gone(ScriptRun* run);
+
+// The end of the session that the host asks for (SIGTERM, SIGINT) reaches
+// a script busy in a loop that waits for no message: runs ask at their jumps
+// back whether the session goes on. When the host has asked, the program's
+// windows are asked as the message loop asks them; once the session ends
+// (here or in a loop the script waited in), each run ends as CHAIN ends it,
+// until a message loop takes the end, so that the program ends. A window
+// that refuses keeps the scripts running until the next request, which is
+// not asked. Until the first request comes, asking costs a look at a flag
+// that the layer sets (host_end_was_asked).
+extern volatile int host_end_was_asked;
+inline bool session_goes_on()
+{
+    return !host_end_was_asked || !host_ends_session();
+}
+// Ends the run when the session ends; false when it goes on.
+bool end_run_with_session(ScriptRun* run);
 
 // Runs from run->index until it is -1. 1 after a clean end; 0 after a fault,
 // with run->fault saying why.

@@ -56,3 +56,17 @@ int typed_year(int value, int digits);
 // command-line mode) asks this to stop early and leave its files as they
 // were; the request stays for the loop to read.
 bool host_asked_to_end();
+
+// The layer's own (not Windows API), for a long step that dispatches no
+// messages and yet must end with the session (a script busy in a loop):
+// whether the host's request to end is unread, or has ended the session and
+// no message loop has taken its WM_QUIT yet; and the answer to an unread
+// request now, the windows asked as the message loop asks them (the session
+// goes on when one refuses).
+bool host_ends_session();
+void answer_host_end_request();
+// Makes each request of the host to end (one already unread included) set
+// *flag to 1, from the signal handler, for a loop that cannot afford a call
+// at each pass to ask the two above only once one came. The flag is never
+// cleared: it says that asking is worth it.
+void note_host_end_requests(volatile int* flag);

@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/script/script_fixture.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "support/virtual_screen.h"
@@ -249,6 +250,47 @@ TEST_F(ProgramStart, OnAScreenTheGenericRuntimeEndsOnSigtermAndSigint)
         // under load): a runtime that ignores the signal never ends.
         EXPECT_EQ(wait_exit(pid, std::chrono::seconds(2)), 0);
         EXPECT_FALSE(has_window(pid)) << "its windows left the desktop with it";
+    }
+}
+
+// A script busy in a loop that waits for no message hears the first signal
+// all the same: the session ends and the runtime with it, also when the
+// loop waits now and then (the wait takes the signal) or calls procedures.
+TEST_F(ProgramStart, ABusyScriptEndsWithTheSessionAtTheFirstSignal)
+{
+    std::ofstream(m_dir.file("BUSY.FRM")) << "caption \"Busy\"\nsize 200 100\nwindow-style 0x80CC0000\n"
+                                             "object MenuItem 1 \"Main\"\nevents 1\naction \"SCRIPT\" \"\" \"\"\n";
+    pid_t compiler = start_program(FORM_SOURCE_COMPILER, {"compile", m_dir.file("BUSY.FRM"), m_dir.file("BUSY.ZNL")});
+    ASSERT_EQ(wait_exit(compiler, std::chrono::seconds(60)), 0);
+    const struct {
+        const char* name;
+        const char* loop;
+    } loops[] = {
+        {"a loop of sums", " x = x + 1\n"},
+        {"a loop of calls", " Work()\n"},
+        {"a loop that waits", " DELAY(1)\n"},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        script_test::compile_script(m_dir, "BUSY",
+                                    std::string("DECLARE SUB Main(e)\nDECLARE SUB Work()\nSUB Work()\n y = y + 1\nEND SUB\n"
+                                                "SUB Main(e)\n SETTITLE(\"looping\")\n WHILE 1 = 1\n") +
+                                        loop.loop + " WEND\nEND SUB\n");
+        pid_t pid = start_program(program("zendrel"), {"busy"});
+        ASSERT_GT(pid, 0);
+        HWND form = wait_window(pid, "ZneTst", true);
+        ASSERT_NE(form, 0);
+        for (auto end = Clock::now() + std::chrono::seconds(10);
+             registered_title(form) != "looping" && Clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(registered_title(form), "looping");
+        kill(pid, SIGTERM);
+        std::optional<int> status = wait_exit(pid, std::chrono::seconds(2));
+        if (!status) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        EXPECT_EQ(status, 0);
     }
 }
 
