@@ -74,6 +74,14 @@ bool continues(const IntRect& a, const IntRect& b)
     return false;
 }
 
+// Whether the area holds all of the run's cells that show.
+bool covers_what_shows(const PdfText& run, const IntRect& area)
+{
+    Region showing = combine(Region::from_rect(run.cells), run.shown, RegionOp::And);
+    return std::all_of(showing.rects.begin(), showing.rects.end(),
+                       [&](const IntRect& r) { return intersect(r, area) == r; });
+}
+
 } // namespace
 
 void PageTexts::cover(const IntRect& painted, std::optional<uint32_t> color)
@@ -109,10 +117,21 @@ void PageTexts::hide_under(const IntRect& painted, std::optional<uint32_t> color
         for (int column = tiles.first_column; column < tiles.end_column; ++column)
             for (uint32_t index : m_tiles[static_cast<size_t>(row * m_columns + column)]) {
                 PdfText& run = m_runs[index];
-                if (run.color == color || intersect(run.cells, painted).is_empty() || !run.shown.intersects(painted))
+                IntRect over = intersect(run.cells, painted);
+                if (over.is_empty() || !run.shown.intersects(painted))
+                    continue;
+                // Paint of the run's colour over a part of it looks the
+                // same as the run over it (a rule through a text), but
+                // over all of it that shows the run is gone, also for a
+                // reader.
+                if (run.color == color && !covers_what_shows(run, painted))
                     continue;
                 run.shown = combine(run.shown, Region::from_rect(painted), RegionOp::Diff);
                 run.is_inside_clip = false;
+                // A run whose cells show nowhere is left out of the page,
+                // where a clip would still carry its text.
+                if (!run.shown.intersects(run.cells))
+                    run.shown = {};
             }
 }
 

@@ -47,8 +47,9 @@ public:
     void add(PdfText text);
     // A drawing painted the area (device pixels) with paint that hides
     // what lay there, of one colour or of none (see DcDevice::painted). A
-    // run of that very colour is left whole: the paint shows where its
-    // glyphs would, and the run needs no clip.
+    // run of that very colour that the area covers in part is left whole:
+    // the paint shows where its glyphs would, and the run needs no clip.
+    // A run whose cells are painted over wholly is left out of the page.
     void cover(const IntRect& painted, std::optional<uint32_t> color);
     const std::vector<PdfText>& runs();
     void clear();

@@ -213,6 +213,8 @@ TEST(PrinterBands, ADrawingCoversTheTextsDrawnBeforeIt)
             SetTextColor(printer, RGB(0, 0, 0));
             TextOut(printer, 300, 300, "Hidden", 6);
             PatBlt(printer, 250, 250, 2000, 350, WHITENESS);
+            TextOut(printer, 300, 2000, "Blacked", 7); // out by a box of its own colour
+            PatBlt(printer, 250, 1950, 2000, 350, BLACKNESS);
             PatBlt(printer, 250, 1000, 2000, 300, BLACKNESS); // the second band starts at 1100
             SetTextColor(printer, RGB(255, 255, 255));
             TextOut(printer, 300, 1050, "Above", 5);
@@ -225,6 +227,7 @@ TEST(PrinterBands, ADrawingCoversTheTextsDrawnBeforeIt)
         std::string file = pdf_files(out.path()).at(0);
         std::string text = output_of("pdftotext '" + file + "' -");
         EXPECT_EQ(text.find("Hidden") == std::string::npos, c.covers) << text;
+        EXPECT_EQ(text.find("Blacked") == std::string::npos, c.covers) << text;
         EXPECT_NE(text.find("Above"), std::string::npos) << text;
         // At 100 dpi, a third of the device's pixels.
         PageImage page = render_pdf_page(file, 1, 100, out.path());
