@@ -24,6 +24,17 @@ void copy_text(char* to, const char* from, size_t size)
     to[length] = '\0';
 }
 
+// The name after its last directory separator or drive colon.
+char* file_part(char* name)
+{
+    char* part = name;
+    for (char* c = name; *c; ++c) {
+        if (is_separator(*c) || *c == ':')
+            part = c + 1;
+    }
+    return part;
+}
+
 int drive_of_letter(char letter)
 {
     if (letter >= 'a' && letter <= 'z')
@@ -141,10 +152,12 @@ bool take_typed_name(HWND dialog, char* name, char* patterns)
     }
     // A name that names a file as written keeps its letters: host names may
     // differ in case alone, and the name upper-cased would find another
-    // spelling first.
+    // spelling first. A new file's name is upper-cased, not the directories
+    // typed before it, which would lead to a directory of the same name in
+    // other letters.
     OFSTRUCT as_written{};
     if (OpenFile(name, &as_written, OF_EXIST) == HFILE_ERROR)
-        AnsiUpper(name);
+        AnsiUpper(file_part(name));
     add_default_extension(name, patterns);
     return true;
 }

@@ -482,6 +482,15 @@ TEST_P(ContextFile, ACancelledDialogChangesNothing)
     EXPECT_EQ(files, 1u) << "only the file the test wrote";
 }
 
+TEST_P(ContextFile, ANewFileGoesIntoTheDirectoryTypedBesideOneNamedInOtherCase)
+{
+    std::filesystem::create_directory(driver.directory().file("Ctx"));
+    std::filesystem::create_directory(driver.directory().file("CTX"));
+    save_context(driver.directory().dos_file("Ctx") + "\\SAVED.ZCX");
+    EXPECT_TRUE(std::filesystem::exists(driver.directory().file("Ctx/SAVED.ZCX")));
+    EXPECT_TRUE(std::filesystem::is_empty(driver.directory().file("CTX")));
+}
+
 TEST_P(ContextFile, AConditionEditorOfAnotherWindowIsNotTakenForThisWindowsOwn)
 {
     // The number of a live window that is no condition editor of this one.
