@@ -138,6 +138,20 @@ void window_leaves_input(Window& w, bool is_minimized)
         change_focus(0);
 }
 
+void window_disabled(Window& w)
+{
+    if (w.is_child()) {
+        window_leaves_input(w);
+        return;
+    }
+    HWND hwnd = w.hwnd;
+    if (s_capture && is_inside(s_capture, w))
+        ReleaseCapture();
+    Window* still = window_of(hwnd);
+    if (still && s_focus && is_inside(s_focus, *still))
+        change_focus(0);
+}
+
 void activate_handed_on(HWND hwnd)
 {
     Window* w = window_of(hwnd);

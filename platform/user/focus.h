@@ -20,6 +20,12 @@ void activate_handed_on(HWND hwnd);
 // active).
 void window_leaves_input(Window& w, bool is_minimized = false);
 
+// w is being disabled: the capture and the focus leave it (a child's focus
+// goes to its parent), but a top-level window keeps the activation, as the
+// owner of a message box or modal dialog does until the box comes up; no
+// other window, and no other program's, takes it meanwhile.
+void window_disabled(Window& w);
+
 // The program made top active of its own accord: a shown top-level window
 // comes in front of other programs' windows on the screen and takes the
 // host's keyboard, also when it was this program's active window already,

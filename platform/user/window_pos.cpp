@@ -463,7 +463,7 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable)
     else
         w->style |= WS_DISABLED;
     if (!enable)
-        window_leaves_input(*w);
+        window_disabled(*w);
     if (Window* still = window_of(hwnd))
         send_to(*still, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return was_disabled ? TRUE : FALSE;

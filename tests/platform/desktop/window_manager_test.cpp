@@ -176,6 +176,24 @@ TEST_F(WindowManagerAcrossPrograms, AProgramLeftWithoutAWindowHandsTheActivation
     EXPECT_EQ(m_peer.wait_exit(), 0);
 }
 
+// A window disabled keeps the activation, as a message box's or a modal
+// dialog's owner does until the box comes up: the program keeps it, and no
+// other program's window comes in front of the box.
+TEST_F(WindowManagerAcrossPrograms, ADisabledActiveWindowKeepsTheActivationInItsProgram)
+{
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    SendMessage(s_peer_window, peer::show_window, 1, 0);
+    ASSERT_TRUE(dispatch_until([] { return GetActiveWindow() == 0; }));
+    SetActiveWindow(m_window);
+    ASSERT_TRUE(dispatch_until([] { return SendMessage(s_peer_window, peer::active_window, 0, 0) == 0; }));
+    EnableWindow(m_window, FALSE);
+    EXPECT_EQ(GetActiveWindow(), m_window);
+    EXPECT_EQ(GetFocus(), 0) << "the focus leaves a disabled window";
+    EXPECT_EQ(SendMessage(s_peer_window, peer::active_window, 0, 0), 0) << "no activation was handed on";
+    EnableWindow(m_window, TRUE);
+    EXPECT_EQ(GetActiveWindow(), m_window);
+}
+
 // Whether a program other than this one counts a window of its own active,
 // as the desktop's shared state tells it, without a look at this program's
 // messages; waits up to 10 seconds for it.
