@@ -369,6 +369,16 @@ bool answer_initiate(HWND client, int document)
     return true;
 }
 
+void forget_conversations_of_gone_clients()
+{
+    std::vector<HWND> orphans;
+    for (const Conversation& c : server().conversations)
+        if (!IsWindow(c.client))
+            orphans.push_back(c.window);
+    for (HWND window : orphans)
+        forget_conversation(window);
+}
+
 void notify_advises(int document)
 {
     const Document& d = server().documents[document];

@@ -87,6 +87,10 @@ bool register_conversation_class(HINSTANCE instance);
 // Creates a conversation window for client on the topic and answers the
 // initiate with a sent WM_DDE_ACK; false when no window could be made.
 bool answer_initiate(HWND client, int document);
+// Forgets the conversations whose client window is gone without ending
+// them (its program ended or died): their windows would otherwise stay for
+// good, and each broadcast initiate of any client goes to every one.
+void forget_conversations_of_gone_clients();
 // Sends the changed values of every advised item of the document.
 void notify_advises(int document);
 // Ends every conversation on the document (the document is being closed).

@@ -35,6 +35,7 @@ void on_initiate(HWND client, ATOM application_atom, ATOM topic_atom)
     if (application_atom && !names_match(application, application_name(s.application)))
         return;
     record_line("INITIATE " + application + " " + atom_text(topic_atom));
+    forget_conversations_of_gone_clients();
     if (!topic_atom) {
         answer_initiate(client, -1);
         for (size_t i = 0; i < s.documents.size(); ++i)

@@ -225,6 +225,22 @@ TEST_F(SpreadsheetServer, TerminatesFromEitherSide)
     EXPECT_EQ(m_client.initiate("Excel", m_dir.dos_file("sales.xls").c_str()).size(), 0u);
 }
 
+// A client whose window goes without a terminate (its program ended or
+// died) leaves no conversation behind at the server.
+TEST_F(SpreadsheetServer, ForgetsTheConversationsOfAClientThatIsGone)
+{
+    HWND orphan = 0;
+    {
+        DdeClient gone;
+        orphan = only(gone.initiate("Excel", "System"));
+        ASSERT_NE(orphan, 0);
+    }
+    EXPECT_TRUE(IsWindow(orphan));
+    EXPECT_EQ(m_client.initiate("Excel", "System").size(), 1u);
+    EXPECT_FALSE(IsWindow(orphan)) << "the next initiate found its client gone";
+    EXPECT_TRUE(IsWindow(m_system)) << "a live client's conversation stays";
+}
+
 TEST(ChartServer, ServesAChartAsAMetafilePictureAndItsCellsAsText)
 {
     TempDir dir;
