@@ -6,11 +6,57 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
+namespace {
+
+// Whether no other user can rename or replace what the directory holds:
+// its owner is this user or root, and when every user may write it, it is
+// sticky (as /tmp is), so that they cannot take away what is not theirs.
+// A directory only its group may write is left to the group, as a user's
+// own group commonly is.
+bool is_safe_parent(const struct stat& parent)
+{
+    bool is_owned = parent.st_uid == geteuid() || parent.st_uid == 0;
+    bool is_open_to_all = parent.st_mode & S_IWOTH;
+    return is_owned && (!is_open_to_all || (parent.st_mode & S_ISVTX));
+}
+
+// Every directory above `path` up to the root is safe: one that another
+// user can change lets that user put a directory of theirs in the place of
+// the one checked, between the check and the files made in it.
+bool has_safe_parents(const std::string& path, std::string* why)
+{
+    std::error_code error;
+    std::filesystem::path at = std::filesystem::absolute(path, error).lexically_normal();
+    if (error) {
+        *why = error.message();
+        return false;
+    }
+    if (!at.has_filename())
+        at = at.parent_path();
+    while (at.has_relative_path()) {
+        at = at.parent_path();
+        struct stat parent {};
+        if (stat(at.c_str(), &parent) != 0) {
+            *why = at.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!is_safe_parent(parent)) {
+            *why = "inside " + at.string() + ", which another user can change";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool make_private_directory(const std::string& path, std::string* why)
 {
+    if (!has_safe_parents(path, why))
+        return false;
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         *why = std::strerror(errno);
         return false;

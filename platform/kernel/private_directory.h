@@ -8,8 +8,10 @@ namespace platform {
 
 // Creates the directory (mode 0700) when missing; false, with the reason in
 // *why, when it is not a real directory (a link is not) owned by this user
-// and closed to everybody else. One that is not is refused, never repaired,
-// because someone else may have prepared it.
+// and closed to everybody else, or when a directory above it lets another
+// user replace it (owned by that user, or open to every user without being
+// sticky). One that is not is refused, never repaired, because someone else
+// may have prepared it.
 bool make_private_directory(const std::string& path, std::string* why);
 
 } // namespace platform

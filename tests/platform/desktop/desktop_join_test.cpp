@@ -35,8 +35,21 @@ TEST(DesktopJoin, RefusesADirectoryThatIsNotPrivate)
     symlink(private_dir.c_str(), link.c_str());
     std::string file = dir.file("file");
     std::ofstream(file) << "x";
+    // Inside a directory that every user may write and that is not sticky,
+    // anyone could put a directory of theirs in the checked one's place;
+    // in a sticky one (as /tmp) nobody can.
+    std::string everybodys = dir.file("everybodys");
+    mkdir(everybodys.c_str(), 0777);
+    chmod(everybodys.c_str(), 0777);
+    mkdir((everybodys + "/deeper").c_str(), 0755);
+    std::string sticky = dir.file("sticky");
+    mkdir(sticky.c_str(), 0777);
+    chmod(sticky.c_str(), 01777);
     const struct { const char* name; std::string path; int expected; } cases[] = {
         {"open to others", open_dir, 2},
+        {"inside a directory every user may change", everybodys + "/desktop", 2},
+        {"below a directory every user may change", everybodys + "/deeper/desktop", 2},
+        {"inside a sticky directory", sticky + "/desktop", 0},
         {"a link", link, 2},
         {"a file", file, 2},
         {"too deep for a socket", dir.file(std::string(120, 'd')), 2},
@@ -50,6 +63,13 @@ TEST(DesktopJoin, RefusesADirectoryThatIsNotPrivate)
     struct stat st {};
     ASSERT_EQ(stat(dir.file("fresh").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Inside another user's directory: that user may rename anything in it.
+    std::string theirs = dir.file("theirs");
+    mkdir(theirs.c_str(), 0755);
+    if (chown(theirs.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a directory to another user takes root";
+    EXPECT_EQ(PeerProcess({"join"}, false, {"ZENDREL_DESKTOP=" + theirs + "/desktop"}).wait_exit(), 2);
 }
 
 TEST(DesktopJoin, RecoversTheDesktopOfACrashedRun)
