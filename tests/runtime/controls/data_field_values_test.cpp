@@ -89,6 +89,25 @@ TEST_F(FieldValues, EveryFormatUnderFrenchStyleSettings)
         check_texts(c);
 }
 
+// A year below 1000 keeps four digits in the edit form in every [intl]
+// order, where the year stands last or first.
+TEST_F(FieldValues, AYearOfTheFirstCenturyReadsBackInEachOrder)
+{
+    const struct {
+        const char* order;
+        const char* typed;
+        const char* edited;
+    } cases[] = {{"1", "24/06/0079", "24/06/0079"}, {"2", "0079/06/24", "0079/06/24"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        write_intl_settings({{"sDate", "/"}, {"iDate", c.order}});
+        TestField field(FieldValueType::Date);
+        ASSERT_EQ(field.set(c.typed), 1);
+        EXPECT_EQ(field.edited(), c.edited);
+        EXPECT_EQ(field.set(field.edited()), 0);
+    }
+}
+
 TEST_F(FieldValues, NullValuesShowEmptyAndAnEmptyTextSetsThem)
 {
     using enum FieldValueType;
