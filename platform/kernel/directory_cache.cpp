@@ -1,6 +1,11 @@
 // Directories that DOS paths named before; see directory_cache.h.
 #include "kernel/directory_cache.h"
 
+#include "kernel/name_codec.h"
+
+#include <dirent.h>
+
+#include <algorithm>
 #include <ctime>
 
 namespace platform {
@@ -19,7 +24,32 @@ bool still_as_stamped(const DirectoryStamp& stamp)
            same_time(st.st_mtim, stamp.modified) && same_time(st.st_ctim, stamp.changed);
 }
 
+// Reads the names of `host` into *names; false when it cannot be read.
+bool read_names(const std::string& host, DirectoryNames* names)
+{
+    DIR* d = opendir(host.c_str());
+    if (!d)
+        return false;
+    while (dirent* e = readdir(d)) {
+        std::string_view name = e->d_name;
+        auto [at, is_new] = names->try_emplace(ansi_upper_copy(ansi_name_of(name)), name);
+        if (!is_new && name < at->second)
+            at->second = name;
+    }
+    closedir(d);
+    return true;
+}
+
 } // namespace
+
+std::string ansi_name_of(std::string_view host_name)
+{
+    // A name of plain ASCII is its own ANSI spelling: most names of a large
+    // directory are, and are taken without a conversion.
+    bool is_ascii = std::all_of(host_name.begin(), host_name.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return is_ascii ? std::string(host_name) : ansi_from_utf8(host_name);
+}
 
 std::optional<DirectoryStamp> stamp_for_scan(const std::string& host)
 {
@@ -63,6 +93,22 @@ void DirectoryCache::remember(const std::string& key, CachedDirectory directory)
     if (m_entries.size() >= max_entries)
         m_entries.clear();
     m_entries[key] = std::move(directory);
+}
+
+const DirectoryNames* DirectoryListings::names_in(const std::string& host)
+{
+    if (auto it = m_listings.find(host); it != m_listings.end()) {
+        if (still_as_stamped(it->second.stamp))
+            return &it->second.names;
+        m_listings.erase(it);
+    }
+    std::optional<DirectoryStamp> stamp = stamp_for_scan(host);
+    DirectoryNames names;
+    if (!stamp || !read_names(host, &names))
+        return nullptr;
+    if (m_listings.size() >= max_listings)
+        m_listings.clear();
+    return &(m_listings[host] = Listing{std::move(*stamp), std::move(names)}).names;
 }
 
 } // namespace platform

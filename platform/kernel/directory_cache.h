@@ -62,4 +62,34 @@ private:
     std::unordered_map<std::string, CachedDirectory> m_entries;
 };
 
+// The ANSI spelling of a host (UTF-8) name.
+std::string ansi_name_of(std::string_view host_name);
+
+// The names of a directory by their ANSI spelling in upper case, each the
+// least on-disk (UTF-8) name of that spelling.
+using DirectoryNames = std::unordered_map<std::string, std::string>;
+
+// DirectoryListings: the names of the directories read through for a name
+// that is not there as written, so that each is read once and not at every
+// look: a missing file that a program asks for at each paint is looked for
+// in every directory of the search. A listing holds while its directory
+// has the identity and the change times it had when it was read, checked
+// with one stat; a directory changed less than two seconds before its read
+// (stamp_for_scan) is not listed, and is read through at each look.
+class DirectoryListings {
+public:
+    // The names of host directory `host`, read now when no listing of it
+    // holds; nullptr when it cannot be listed (not read, or changed too
+    // recently). Valid until the next call.
+    const DirectoryNames* names_in(const std::string& host);
+
+private:
+    struct Listing {
+        DirectoryStamp stamp;
+        DirectoryNames names;
+    };
+    static constexpr size_t max_listings = 64;
+    std::unordered_map<std::string, Listing> m_listings;
+};
+
 } // namespace platform

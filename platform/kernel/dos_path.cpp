@@ -138,6 +138,13 @@ struct FoundPart {
     std::optional<bool> is_directory;
 };
 
+// The directories read through before, by host path.
+DirectoryListings& directory_listings()
+{
+    static DirectoryListings listings;
+    return listings;
+}
+
 // The part `part` (ANSI) in host directory `dir`, preferring the exact
 // spelling, then the spelling in lower case (how host files are mostly
 // named, while the system upper-cases names), else the least name equal to
@@ -167,17 +174,21 @@ std::optional<FoundPart> look_for_part(const std::string& dir, const std::string
     if (lower != part)
         if (auto in_lower_case = found_as(lower, false))
             return in_lower_case;
+    if (const DirectoryNames* names = directory_listings().names_in(dir)) {
+        if (was_read)
+            *was_read = true;
+        auto it = names->find(ansi_upper_copy(part));
+        if (it == names->end())
+            return std::nullopt;
+        return FoundPart{it->second, true, std::nullopt};
+    }
     DIR* d = opendir(dir.c_str());
     if (!d)
         return std::nullopt;
     std::optional<FoundPart> found;
     while (dirent* e = readdir(d)) {
         std::string_view name = e->d_name;
-        // A name of plain ASCII is its own ANSI spelling: most names of a
-        // large directory are, and are compared without a conversion.
-        bool is_ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        bool matches = is_ascii ? ansi_equal_nocase(name, part) : ansi_equal_nocase(ansi_from_utf8(name), part);
-        if (matches && (!found || name < found->name))
+        if (ansi_equal_nocase(ansi_name_of(name), part) && (!found || name < found->name))
             found = FoundPart{std::string(name), true, std::nullopt};
     }
     closedir(d);

@@ -239,3 +239,48 @@ TEST(DosPath, DirectoriesFoundBeforeFollowChangesOnDisk)
     EXPECT_EQ(parsed(base + "\\Keep\\LOWER\\F.TXT"), base + "\\Keep\\LOWER\\F.TXT")
         << "the exact spelling comes first";
 }
+
+// A directory read through for a name in another case is not read again
+// while it stays as it was; a name made, renamed or removed in it since,
+// in any spelling, is seen at once. Each change has a directory of its own,
+// listed before the change.
+TEST(DosPath, DirectoriesReadBeforeFollowTheirNamesOnDisk)
+{
+    const struct {
+        const char* change;
+        const char* before;  // the file the directory holds at first
+        void (*apply)(const std::string& dir);
+        const char* looked_for;
+        const char* found;  // empty: not there
+    } changes[] = {
+        {"made", "Mixed.Txt", [](const std::string& d) { make_file(d + "/Picture.Bmp"); }, "PICTURE.BMP",
+         "Picture.Bmp"},
+        {"renamed", "Mixed.Txt", [](const std::string& d) { rename((d + "/Mixed.Txt").c_str(), (d + "/Other.Txt").c_str()); },
+         "MIXED.TXT", ""},
+        {"beside", "Other.Txt", [](const std::string& d) { make_file(d + "/OTHER.txt"); }, "other.TXT",
+         "OTHER.txt"},
+        {"removed", "Picture.Bmp", [](const std::string& d) { std::remove((d + "/Picture.Bmp").c_str()); },
+         "PICTURE.BMP", ""},
+    };
+    TempDir dir;
+    for (const auto& c : changes) {
+        mkdir(dir.file(c.change).c_str(), 0777);
+        make_file(dir.file(c.change) + "/" + c.before);
+    }
+    // Directories changed within the file system's time step are not listed:
+    // let the test directories' times age past it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        std::string base = dos_path_of(dir.file(c.change));
+        OFSTRUCT of{};
+        EXPECT_EQ(OpenFile((base + "\\MISSING.BMP").c_str(), &of, OF_EXIST), HFILE_ERROR);
+        c.apply(dir.file(c.change));
+        std::string name = base + "\\" + c.looked_for;
+        if (*c.found) {
+            EXPECT_EQ(parsed(name), base + "\\" + c.found);
+        } else {
+            EXPECT_EQ(OpenFile(name.c_str(), &of, OF_EXIST), HFILE_ERROR);
+        }
+    }
+}
