@@ -622,12 +622,17 @@ void end_call()
     bool system = c.callee_kind == kind_command || c.callee_kind == kind_builtin;
     int min = system ? system_min(c) : p.procedures[c.callee].parameter_count;
     int max = system ? system_max(c) : min;
+    // A call with a wrong count emits nothing and gives its expression no
+    // type: the last argument's type left there would fault the use of the
+    // call's value a second time.
     if (c.argument_count > max) {
         record_compile_error(CompilerString::TooManyParameters, c.name);
+        reset_expression_type();
         return;
     }
     if (c.argument_count < min) {
         record_compile_error(CompilerString::MissingParameters, c.name);
+        reset_expression_type();
         return;
     }
     if (c.callee_kind == kind_command || c.callee_kind == kind_builtin) {

@@ -68,6 +68,9 @@ TEST_F(Procedures, DeclarationAndCallErrors)
     const struct { std::string source; V expected; } cases[] = {
         {head + " S(1, 2, 3, 4)\nEND SUB", {"missing parameter(s) : S"}},
         {head + " S(1, 2, 3, 4, 5, 6)\nEND SUB", {"too many parameters : S"}},
+        // A call of a wrong count is told once, also where its value is used.
+        {head + " y = LEN(\"a\", \"b\")\nEND SUB", {"too many parameters : LEN"}},
+        {head + " y = INSTR(\"a\")\nEND SUB", {"missing parameter(s) : INSTR"}},
         {head + " G\nEND SUB", {"invalid use of FUNCTION name : G"}},
         {head + " y = Q(1)\nEND SUB", {"undefined FUNCTION : Q"}},
         // A SUB or a command gives no value to an expression.
