@@ -90,7 +90,8 @@ HGLOBAL load_form_file(const char* name)
 
 int save_form_file(HGLOBAL record, char* file_name)
 {
-    if (!record)
+    // A form saved under no name has no file that a message could name.
+    if (!record || !file_name || !*file_name)
         return 0;
     build_form_control_program(record);
     HCURSOR previous = show_wait_cursor();

@@ -106,6 +106,12 @@ TEST_F(FormFileOnDisk, AFailedSaveKeepsTheOldFile)
     free_form_record(empty);
     EXPECT_EQ(files(), (std::vector<std::string>{"BUSY.ZNL", "ORDERS.ZNL"}));
     EXPECT_EQ(save_form_file(0, name), 0);
+    size_t told = messages().size();
+    char no_name[128] = "";
+    HGLOBAL unnamed = new_form_record();
+    EXPECT_EQ(save_form_file(unnamed, no_name), 0);
+    free_form_record(unnamed);
+    EXPECT_EQ(messages().size(), told) << "no name, no file to speak of";
 
     // DOS does not overwrite a file with the read-only attribute.
     write_file("LOCKED.ZNL", "a read-only form");
