@@ -25,8 +25,8 @@ namespace {
 // first use, so the setting is made before the tests begin.
 TempDir& drive_d()
 {
-    static TempDir* s_dir = new TempDir;
-    return *s_dir;
+    static TempDir s_dir;
+    return s_dir;
 }
 [[maybe_unused]] const bool s_has_drive_d = [] {
     std::ofstream(drive_d().file("OTHER.ZNS")) << "x";
