@@ -56,7 +56,7 @@ bool display_to_stored_date(const char* text, std::string* stored)
 std::string display_text(const DbfTableSlot& slot, const DbfField& field, const std::string& raw)
 {
     switch (field.type) {
-    case 'C': return table_text_to_ansi(slot, raw);
+    case 'C': return dbf_text_to_ansi(slot.code_page, raw);
     case 'D': return dbf_date_display(raw);
     case 'M': return "memo";
     case 'P': return "pict";
@@ -150,7 +150,10 @@ int dbf_put_field(int number, int field_number, const char* text)
         return 1;
     std::string value;
     switch (field.type) {
-    case 'C': value = ansi_to_table_text(*slot, text); break;
+    case 'C':
+        if (!ansi_to_dbf_text(slot->code_page, text, &value))
+            return 0;
+        break;
     case 'L':
         if (!stored_logical(text, &value))
             return 0;

@@ -20,20 +20,10 @@ DbfTableSlot* slot_of(int slot)
     return slot >= 1 && slot <= dbf_slot_count ? &table_slots[slot - 1] : nullptr;
 }
 
-// The language drivers that name the Windows set (code page 1252): other
-// programs write them into the tables they make (0x57 is the one of
-// shapelib's tools).
-constexpr BYTE ansi_language_drivers[] = {0x03, 0x57, 0x58, 0x59};
-
-WORD holds_ansi_texts(WORD table)
+DbfCodePage code_page_of(WORD table)
 {
     BYTE driver = 0;
-    if (xb_table_language(table, &driver) != XB_OK)
-        return 0;
-    return std::find(std::begin(ansi_language_drivers), std::end(ansi_language_drivers), driver) !=
-                   std::end(ansi_language_drivers)
-               ? 1
-               : 0;
+    return xb_table_language(table, &driver) == XB_OK ? dbf_code_page(driver) : DbfCodePage::Oem;
 }
 
 } // namespace
@@ -49,16 +39,6 @@ WORD dbf_set_open_mode(WORD mode)
     WORD previous = dbf_open_mode;
     dbf_open_mode = mode;
     return previous;
-}
-
-std::string table_text_to_ansi(const DbfTableSlot& slot, const std::string& text)
-{
-    return slot.holds_ansi ? text : oem_to_ansi_text(text);
-}
-
-std::string ansi_to_table_text(const DbfTableSlot& slot, const std::string& text)
-{
-    return slot.holds_ansi ? text : ansi_to_oem_text(text.c_str());
 }
 
 int dbf_open(const char* file_name)
@@ -81,7 +61,7 @@ int dbf_open(const char* file_name)
         xb_close_table(table);
         return 0;
     }
-    *slot_of(number) = DbfTableSlot{1, 0, table, buffer, 0, record_length, 0, holds_ansi_texts(table)};
+    *slot_of(number) = DbfTableSlot{1, 0, table, buffer, 0, record_length, 0, code_page_of(table)};
     return number;
 }
 

@@ -19,9 +19,9 @@ inline constexpr int dbf_slot_count = 10;
 // `current` lies in 0 to the record count + 1. `is_new` is 1 while the
 // buffer holds a new record being prepared: another program may append to
 // the table meanwhile, so its number is known only once it is written.
-// `holds_ansi` is 1 when the table's header names the Windows set as the
-// code page of its texts (a table another program wrote), 0 for the OEM
-// set of dBASE III tables.
+// `code_page` is the code page of its texts that the table's header names
+// (dbf_code_page).
+enum class DbfCodePage : WORD { Oem, Ansi, Unavailable };
 struct DbfTableSlot {
     WORD in_use;
     WORD deleted;
@@ -30,7 +30,7 @@ struct DbfTableSlot {
     DWORD current;
     WORD record_length;
     WORD is_new;
-    WORD holds_ansi;
+    DbfCodePage code_page;
 };
 
 // The open mode passed with every table and index open.
@@ -83,11 +83,17 @@ std::string dbf_date_display(const std::string& stored);
 void dbf_record_to_form(HWND form_window);
 HWND dbf_form_to_record(HWND form_window);
 
-// A text field's text between the table's code page and the Windows set:
+// The code page that a language driver byte names (dbf_code_pages.cpp):
+// the OEM set for 0 and the drivers of code page 850, the Windows set for
+// those of 1252, Unavailable for any other.
+DbfCodePage dbf_code_page(BYTE language_driver);
+// A text of a table or an index between its code page and the Windows set:
 // the OEM set's texts are turned by oem_to_ansi_text and ansi_to_oem_text
-// (shell/dos_services.h), a table in the Windows set's stay as they are.
-std::string table_text_to_ansi(const DbfTableSlot& slot, const std::string& text);
-std::string ansi_to_table_text(const DbfTableSlot& slot, const std::string& text);
+// (shell/dos_services.h), the Windows set's stay as they are, and in an
+// unavailable code page each byte beyond ASCII shows as '?' and a text
+// holding a letter beyond ASCII is refused (false).
+std::string dbf_text_to_ansi(DbfCodePage code_page, const std::string& text);
+bool ansi_to_dbf_text(DbfCodePage code_page, const std::string& text, std::string* stored);
 // Trailing blanks removed.
 void trim_trailing_blanks(std::string* text);
 

@@ -10,7 +10,11 @@
 //     14     2    most keys a page holds
 //     16     2    key type: 0 character, 1 numeric (a little-endian double)
 //     18     2    size of a key entry: 8 + the key length rounded up to 4
-//     20     4    reserved
+//     20     2    reserved
+//     22     1    language driver of the table the index was made over (as
+//                 at offset 29 of its header): the code page of its
+//                 character keys, 0 for the OEM set
+//     23     1    reserved
 //     24   488    key expression, NUL-terminated
 // Node page:
 //      0     4    key count n
@@ -45,7 +49,9 @@ struct IndexHeader {
     uint16_t keys_per_page;
     uint16_t key_type;
     uint16_t entry_size;
-    uint8_t reserved2[4];
+    uint8_t reserved2[2];
+    uint8_t language_driver;
+    uint8_t reserved3;
     char expression[488];
 };
 #pragma pack(pop)

@@ -157,6 +157,8 @@ int WINAPI xb_create_index(LPCSTR table_file, LPCSTR index_file, BYTE field, cha
     header.entry_size = entry_size_of(header.key_length);
     header.keys_per_page = keys_per_page_of(header.entry_size);
     std::memcpy(header.expression, keyed->name, strnlen(keyed->name, 10));
+    // Character keys are the table's bytes, so they are in its code page.
+    header.language_driver = table.layout.language_driver;
     bool is_numeric = header.key_type == numeric_key_type;
     std::sort(keys.begin(), keys.end(),
               [&](const IndexKey& a, const IndexKey& b) { return compare_keys(is_numeric, a, b) < 0; });
@@ -304,6 +306,15 @@ int WINAPI xb_describe_index(WORD handle, LPSTR key_type, LPSTR expression, WORD
             *keys_per_page = header.keys_per_page;
         if (key_length)
             *key_length = header.key_length;
+        return static_cast<int>(XB_OK);
+    });
+}
+
+int WINAPI xb_index_language(WORD handle, BYTE FAR* driver) noexcept
+{
+    return with_tree(handle, false, [&](Index&, IndexTree& tree) {
+        if (driver)
+            *driver = tree.header().language_driver;
         return static_cast<int>(XB_OK);
     });
 }

@@ -41,7 +41,7 @@ const ModuleExport s_exports[] = {
     ZENDREL_EXPORT(26, xb_go_bottom),      ZENDREL_EXPORT(31, xb_describe_index), ZENDREL_EXPORT(32, xb_store_number),
     ZENDREL_EXPORT(33, xb_read_field),     ZENDREL_EXPORT(43, xb_release),        ZENDREL_EXPORT(44, xb_lock_table),
     ZENDREL_EXPORT(45, xb_lock_index),     ZENDREL_EXPORT(47, xb_lock_records),   ZENDREL_EXPORT(63, xb_table_header),
-    ZENDREL_EXPORT(64, xb_begin_operation),  ZENDREL_EXPORT(65, xb_table_language),
+    ZENDREL_EXPORT(64, xb_begin_operation), ZENDREL_EXPORT(65, xb_table_language), ZENDREL_EXPORT(66, xb_index_language),
 };
 
 } // namespace

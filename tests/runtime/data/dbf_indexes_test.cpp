@@ -3,6 +3,8 @@
 #include "dbf_fixture.h"
 
 using dbf_test::DbfTest;
+using dbf_test::run_python;
+using dbf_test::ToolRun;
 
 namespace {
 
@@ -111,4 +113,29 @@ TEST_F(DbfIndexes, OtherKeyTypesAndClosedSlotsAreRefused)
     }
     dbf_close_all_indexes();
     EXPECT_EQ(dbf_index_key_length(1), 0);
+}
+
+// An index over a table in the Windows set holds the table's bytes as its
+// keys: seeks, moves and keys added go in that set, where turning them into
+// the OEM set sought "Caf\xE9" as another key and gave "Caf\xE9" back as
+// "Caf\xDA".
+TEST_F(DbfIndexes, AnIndexOverATableInTheWindowsSetTakesItsKeysInThatSet)
+{
+    ToolRun made = run_python("import dbf\nt = dbf.Table(\"" + host("ANSI.DBF") +
+                              "\", \"name C(8)\", dbf_type=\"db3\", codepage=\"cp1252\")\n"
+                              "t.open(dbf.READ_WRITE)\n"
+                              "for name in [\"Caf\\u00e9\", \"Cafe\", \"Cafz\"]: t.append((name,))\n"
+                              "t.close()\n");
+    ASSERT_EQ(made.status, 0) << made.output;
+    ASSERT_EQ(dbf_create_index(dos("ANSI.DBF").c_str(), dos("ANSI.NDX").c_str(), 1, 'C'), 1);
+    int index = dbf_open_index(dos("ANSI.NDX").c_str());
+    ASSERT_NE(index, 0);
+    EXPECT_EQ(moved(index, 'L'), "1:Caf\xE9") << "0xE9 sorts after z";
+    EXPECT_EQ(sought(index, "Caf\xE9"), "1:Caf\xE9");
+    EXPECT_EQ(dbf_index_recno(index), 1);
+    EXPECT_EQ(dbf_add_key(index, "Caf\xE8", 4), 1);
+    EXPECT_EQ(moved(index, 'P'), "1:Caf\xE8");
+    EXPECT_EQ(dbf_delete_key(index, "Caf\xE8", 4), 1);
+    EXPECT_EQ(moved(index, 'L'), "1:Caf\xE9");
+    EXPECT_EQ(moved(index, 'P'), "1:Cafz");
 }

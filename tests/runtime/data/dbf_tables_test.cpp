@@ -373,3 +373,41 @@ TEST_F(DbfTables, AFieldOf255CharactersFillsTheWholeText)
     ASSERT_GE(slot, 1);
     EXPECT_EQ(field(slot, 1), std::string(254, 'x') + "y");
 }
+
+// The language driver byte names the code page of a table's texts: those
+// of code page 850 read as the OEM set, those of 1252 as they stand, and in
+// a code page the system has no table for a letter beyond ASCII shows as
+// '?' and a text holding one is refused, where such tables were read as
+// code page 850, so that a Polish L with a stroke of code page 852 showed as
+// an O with a stroke.
+TEST_F(DbfTables, EachCodePageOfTheHeaderIsReadByItsTableOrShowsWhatItLacks)
+{
+    struct Case {
+        const char* code_page;
+        const char* python_text;
+        const char* shown;
+        int accented_put;
+    };
+    const Case cases[] = {
+        {"cp850", "M\\u00fcller", "M\xFCller", 1},       {"cp1252", "M\\u00fcller \\u20ac", "M\xFCller \x80", 1},
+        {"cp437", "\\u22655 \\u00a5", "?5 ?", 0},          {"cp852", "\\u0141\\u00f3d\\u017a", "??d?", 0},
+        {"cp1250", "\\u0141\\u00f3d\\u017a", "??d?", 0},   {"cp866", "\\u0414\\u043e\\u043c", "???", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code_page);
+        std::string name = std::string("CP") + (c.code_page + 2) + ".DBF";
+        ToolRun made = run_python("import dbf\nt = dbf.Table(\"" + host(name) +
+                                  "\", \"name C(12)\", dbf_type=\"db3\", codepage=\"" + c.code_page +
+                                  "\")\nt.open(dbf.READ_WRITE)\nt.append((\"" + c.python_text +
+                                  "\",))\nt.close()\n");
+        ASSERT_EQ(made.status, 0) << made.output;
+        int slot = dbf_open_first(dos(name).c_str());
+        ASSERT_NE(slot, 0);
+        EXPECT_EQ(field(slot, 1), c.shown);
+        EXPECT_EQ(dbf_put_field(slot, 1, c.shown), 1) << "the text as it shows stays as it is";
+        EXPECT_EQ(dbf_put_field(slot, 1, "Caf\xE9"), c.accented_put);
+        EXPECT_EQ(dbf_put_field(slot, 1, "Cafe"), 1);
+        EXPECT_EQ(field(slot, 1), "Cafe");
+        dbf_close(slot);
+    }
+}

@@ -189,6 +189,10 @@ int WINAPI xb_go_bottom(WORD handle) noexcept;
 // characters and the NUL), the most keys a page holds, and the key length.
 int WINAPI xb_describe_index(WORD handle, LPSTR key_type, LPSTR expression, WORD FAR* keys_per_page,
                              WORD FAR* key_length) noexcept;
+// Ordinal 66: the language driver of the table the index was made over,
+// the code page of its character keys (as xb_table_language gives it; 0 for
+// an index made before the index kept it, whose keys are in the OEM set).
+int WINAPI xb_index_language(WORD handle, BYTE FAR* driver) noexcept;
 
 // ---- Locks (see the table above) -------------------------------------------
 
