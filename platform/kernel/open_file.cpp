@@ -1,4 +1,5 @@
-// OpenFile, its search for bare names, and GetTempFileName.
+// OpenFile, its search for bare names, GetTempFileName and the temporary
+// directories made beside its files.
 #include "kernel/dos_handles.h"
 #include "kernel/dos_path.h"
 #include "kernel/name_codec.h"
@@ -6,6 +7,7 @@
 #include "win/kernel_files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +120,26 @@ HFILE reopen_as_spelled(const std::string& request, OFSTRUCT* of, UINT style)
     return finish_open(file, of, style, saved_time, opened);
 }
 
+// The DOS directory of temporary files in which a name of `name_length`
+// characters, with its separator, still fits 144 bytes whole: $TMPDIR,
+// else /tmp, else the Windows directory; nothing when none does.
+std::optional<std::string> temporary_directory(size_t name_length)
+{
+    auto fits = [&](const std::optional<std::string>& dir) {
+        return dir && dir->size() + 1 + name_length < temp_file_name_size;
+    };
+    const char* tmp = std::getenv("TMPDIR");
+    auto dir = dos_path_of_host(tmp && *tmp == '/' ? tmp : "/tmp");
+    if (!fits(dir))
+        dir = dos_path_of_host(windows_directory_host());
+    return fits(dir) ? dir : std::nullopt;
+}
+
+std::string path_in(const std::string& dir, const std::string& name)
+{
+    return dir + (dir.ends_with('\\') ? "" : "\\") + name;
+}
+
 } // namespace
 } // namespace platform
 
@@ -167,21 +189,44 @@ HFILE WINAPI OpenFile(LPCSTR name, OFSTRUCT* of, UINT style)
     return finish_open(file, of, style, saved_time, opened);
 }
 
+unsigned make_temporary_directory(LPCSTR prefix, LPSTR directory)
+{
+    constexpr int random_digits = 8;
+    std::string stem = "~" + std::string(prefix ? prefix : "").substr(0, 3);
+    auto dir = temporary_directory(stem.size() + random_digits);
+    if (!dir || !directory)
+        return DOS_ERROR_PATH_NOT_FOUND;
+    // A name another user could foresee could be taken first, by a
+    // directory of theirs or a link, so every name is drawn afresh and a
+    // taken one is never used, only passed over.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint32_t number = 0;
+        if (getrandom(&number, sizeof number, 0) != static_cast<ssize_t>(sizeof number))
+            return DOS_ERROR_ACCESS_DENIED;
+        char hex[random_digits + 1];
+        std::snprintf(hex, sizeof hex, "%08X", number);
+        std::string dos = path_in(*dir, stem + hex);
+        ResolvedPath path;
+        if (unsigned error = resolve_dos_path(dos, path))
+            return error;
+        if (mkdir(path.host.c_str(), 0700) == 0) {
+            copy_string_out(dos, directory, temp_file_name_size);
+            return 0;
+        }
+        if (errno != EEXIST)
+            return dos_error_of_errno(errno);
+    }
+    return DOS_ERROR_ACCESS_DENIED;
+}
+
 int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file)
 {
     (void)drive_letter;
     std::string stem = "~" + std::string(prefix ? prefix : "").substr(0, 3);
     // The name must fit the caller's 144 bytes whole: one cut short would
     // name another file, which the caller would then write and delete.
-    size_t name_length = 1 + stem.size() + 4 + 4;
-    auto fits = [&](const std::optional<std::string>& dir) {
-        return dir && dir->size() + name_length < temp_file_name_size;
-    };
-    const char* tmp = std::getenv("TMPDIR");
-    auto dir = dos_path_of_host(tmp && *tmp == '/' ? tmp : "/tmp");
-    if (!fits(dir))
-        dir = dos_path_of_host(windows_directory_host());
-    if (!fits(dir) || !temp_file)
+    auto dir = temporary_directory(stem.size() + 4 + 4);
+    if (!dir || !temp_file)
         return 0;
     unsigned number = unique ? unique : static_cast<unsigned>(std::time(nullptr) ^ getpid()) & 0xFFFF;
     for (unsigned attempt = 0; attempt < 0x10000; ++attempt, number = (number + 1) & 0xFFFF) {
@@ -189,7 +234,7 @@ int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR 
             continue;
         char hex[8];
         std::snprintf(hex, sizeof hex, "%04X", number);
-        std::string dos = *dir + (dir->ends_with('\\') ? "" : "\\") + stem + hex + ".TMP";
+        std::string dos = path_in(*dir, stem + hex + ".TMP");
         if (unique) {
             copy_string_out(dos, temp_file, temp_file_name_size);
             return static_cast<int>(unique);

@@ -29,32 +29,29 @@ constexpr UINT first_instance = 32;
 constexpr DWORD compile_time_limit = 60000;
 constexpr DWORD wait_step = 10;
 
-// The directory of this compile: named after a temporary file made for it,
-// which reserves the name while the directory lives.
+// The directory of this compile, of this user alone under a name no other
+// user can foresee; only a directory this compile made is emptied and
+// removed.
 struct WorkDirectory {
-    std::string reservation;
     std::string path;
 
     bool make()
     {
         char name[DOS_MAX_PATH + 16] = {};
-        if (!GetTempFileName(0, work_prefix, 0, name))
+        if (make_temporary_directory(work_prefix, name) != 0)
             return false;
-        reservation = name;
-        size_t dot = reservation.find_last_of('.');
-        path = reservation.substr(0, dot == std::string::npos ? reservation.size() : dot);
-        return _dos_mkdir(ansi_to_oem_text(path.c_str()).c_str()) == 0;
+        path = name;
+        return true;
     }
     std::string file(const char* name) const { return path + "\\" + name; }
     ~WorkDirectory()
     {
-        if (reservation.empty())
+        if (path.empty())
             return;
-        // The names are ANSI, as GetTempFileName gives them; DOS's are OEM.
+        // The names are ANSI, as the layer gives them; DOS's are OEM.
         _dos_unlink(ansi_to_oem_text(file(source_name).c_str()).c_str());
         _dos_unlink(ansi_to_oem_text(file(module_name).c_str()).c_str());
         _dos_rmdir(ansi_to_oem_text(path.c_str()).c_str());
-        _dos_unlink(ansi_to_oem_text(reservation.c_str()).c_str());
     }
 };
 

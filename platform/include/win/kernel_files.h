@@ -114,6 +114,13 @@ LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
 // way to the Windows directory, and one that cannot either gives 0.
 #define TF_FORCEDRIVE 0x80
 int WINAPI GetTempFileName(BYTE drive_letter, LPCSTR prefix, UINT unique, LPSTR temp_file);
+// The layer's own, not Windows: makes a new directory of this user alone
+// (mode 0700) where GetTempFileName puts its files, named
+// "~<prefix><8 hex digits>" with digits drawn at random, so that no other
+// user can take the name first; its DOS path (ANSI, at most 143
+// characters) into `directory` (144 bytes). 0, or the DOS error when no
+// directory could be made.
+unsigned make_temporary_directory(LPCSTR prefix, LPSTR directory);
 
 // The Windows directory (WIN.INI and the private INI files) and the "system
 // directory", which is the same here. Return the length written, 0 on

@@ -255,6 +255,27 @@ TEST(OpenFile, TempFileNamesAreFreshFiles)
     OpenFile(second, &of, OF_DELETE);
 }
 
+// A temporary directory is new, this user's alone, and under a name of its
+// own each time.
+TEST(OpenFile, TemporaryDirectoriesAreFreshAndPrivate)
+{
+    char first[144], second[144];
+    ASSERT_EQ(make_temporary_directory("ZND", first), 0u);
+    ASSERT_EQ(make_temporary_directory("ZND", second), 0u);
+    EXPECT_STRNE(first, second);
+    for (const char* made : {first, second}) {
+        SCOPED_TRACE(made);
+        HostFile host;
+        ASSERT_EQ(host_file_of_dos_path(made, &host), 0u);
+        EXPECT_TRUE(host.is_directory);
+        EXPECT_NE(host.host.find("/~ZND"), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(lstat(host.host.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(_dos_rmdir(made), 0u);
+    }
+}
+
 // A temporary directory whose names would not fit the caller's 144 bytes
 // gives way to the Windows directory: a name cut short would name another
 // file, which the caller would then write and delete.

@@ -10,8 +10,10 @@
 
 #include "win/kernel_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -367,6 +369,34 @@ TEST_F(FieldProgram, ACompileInATemporaryDirectoryWithAccentedLettersGivesItsMod
     setenv("TMPDIR", m_temporary.path().c_str(), 1);
     EXPECT_EQ(rmdir(accented.c_str()), 0) << "the work directory and its files are gone";
     expect_nothing_left();
+}
+
+// The temporary directory is shared: another user may have made, under
+// every name a clock-and-process number gives in the seconds around the
+// compile, a directory with a file of theirs. The compile works in a
+// directory of its own all the same and leaves theirs as they are.
+TEST_F(FieldProgram, ACompileTakesNoDirectoryAnotherUserMadeFirst)
+{
+    std::vector<std::string> theirs;
+    unsigned now = static_cast<unsigned>(std::time(nullptr));
+    for (unsigned second = now - 2; second <= now + 30; ++second) {
+        std::string name = format("~FPC%04X", (second ^ static_cast<unsigned>(getpid())) & 0xFFFF);
+        if (mkdir(m_temporary.file(name).c_str(), 0777) != 0)
+            continue;
+        std::ofstream(m_temporary.file(name + "/~CTRL.ZNS")) << "theirs";
+        theirs.push_back(name);
+    }
+    std::string good = expected_evaluation("E_Total", "Total", true, "", "1+2");
+    HGLOBAL compiled = compile_field_procedures(declared("E_Total") + good, program_directory().c_str());
+    EXPECT_NE(compiled, HGLOBAL(0));
+    GlobalFree(compiled);
+    std::sort(theirs.begin(), theirs.end());
+    EXPECT_EQ(m_temporary.names(), theirs) << "the compile's own directory is gone, theirs stay";
+    for (const std::string& name : theirs) {
+        EXPECT_EQ(file_bytes(m_temporary.file(name + "/~CTRL.ZNS")), "theirs") << name;
+        std::remove(m_temporary.file(name + "/~CTRL.ZNS").c_str());
+        rmdir(m_temporary.file(name).c_str());
+    }
 }
 
 } // namespace
