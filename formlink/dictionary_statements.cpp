@@ -88,14 +88,60 @@ std::string result_text(const char* result, int row, int column)
     return table_cell(designer().main_form, result, row, column);
 }
 
+namespace {
+
+bool is_identifier_start(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool is_identifier_char(unsigned char c) { return is_identifier_start(c) || std::isdigit(c) || c == '$'; }
+
+// Whether a table name read from the dictionary goes into a statement as
+// one table and nothing else: dotted parts (a schema before the table),
+// each a plain identifier or one between double quotes with none inside.
+// The names go in unquoted, so that a plain name keeps the case folding
+// its table was made with; anything else could end the statement's clause
+// or add one.
+bool is_plain_table_name(const std::string& name)
+{
+    size_t at = 0;
+    for (;;) {
+        if (at < name.size() && name[at] == '"') {
+            size_t close = name.find('"', at + 1);
+            if (close == std::string::npos || close == at + 1)
+                return false;
+            at = close + 1;
+        } else {
+            if (at >= name.size() || !is_identifier_start(static_cast<unsigned char>(name[at])))
+                return false;
+            while (at < name.size() && is_identifier_char(static_cast<unsigned char>(name[at])))
+                ++at;
+        }
+        if (at == name.size())
+            return true;
+        if (name[at++] != '.')
+            return false;
+    }
+}
+
+} // namespace
+
 void dd_load_table_names()
 {
     DictionaryTables& tables = designer().dictionary_tables;
     std::string* names[] = {&tables.panels, &tables.fields, &tables.forms, &tables.form_panels, &tables.links};
     for (int i = 0; i < 5; ++i) {
-        run_dictionary_statement(DD_RESULT,
-                                 sql_text("SELECT SQLTblName from ZnlSeedN WHERE Number = %d", FIRST_TABLE_NUMBER + i));
-        *names[i] = result_text(DD_RESULT, 1, 1);
+        int number = FIRST_TABLE_NUMBER + i;
+        run_dictionary_statement(DD_RESULT, sql_text("SELECT SQLTblName from ZnlSeedN WHERE Number = %d", number));
+        std::string name = result_text(DD_RESULT, 1, 1);
+        // A name that is not one table is never sent: the statements on
+        // that table fail as on a table that is missing.
+        if (!name.empty() && !is_plain_table_name(name)) {
+            dictionary_warning(designer().main_form,
+                               sql_text("The Data Dictionary's table %d in ZnlSeedN, '%s', is not a table name; "
+                                        "it is not used.",
+                                        number, name.c_str())
+                                   .c_str());
+            name.clear();
+        }
+        *names[i] = name;
     }
 }
 

@@ -5,6 +5,8 @@
 // form; texts with quotes; the options form's sessions.
 #include "three_panel_design.h"
 
+#include "dictionary.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -287,6 +289,36 @@ TEST_F(DataDictionary, QuotesInNamesStayInTheirTexts)
     ASSERT_GE(loaded.size(), 5u);
     EXPECT_EQ(loaded[3].at(0), "Customer's");
     EXPECT_EQ(loaded[7].at(1), "Customer's") << "the link to it";
+}
+
+// A table name in ZnlSeedN goes into the statements as it stands, so one
+// that is more than a name ("znl_forms --" made every clause after it a
+// comment) is told at the logon and not used; plain names, a schema's
+// among them, still are.
+TEST_F(DataDictionary, ATableNameThatIsNotANameIsNotUsed)
+{
+    ASSERT_EQ(query("INSERT INTO znl_forms VALUES (7, 'keep');"), "");
+    ASSERT_EQ(query("UPDATE ZnlSeedN SET SQLTblName = 'znl_forms --' WHERE Number = 503;"), "");
+    use_dictionary();
+    size_t boxes = platform::shown_message_boxes().size();
+    driver.answer_message_box(IDOK);
+    driver.answer_message_box(IDOK);
+    in_dictionary_form("IDM_F_DELETE", "other", true);
+    driver.run();
+    using Box = std::pair<std::string, std::string>;
+    EXPECT_EQ(captioned_boxes_since(boxes),
+              (std::vector<Box>{
+                  {"Tervanne", "The Data Dictionary's table 503 in ZnlSeedN, 'znl_forms --', is not a table name; "
+                               "it is not used."},
+                  {"Tervanne", "The form 'other' does not exist in the Data Dictionary!"}}));
+    EXPECT_EQ(query(FORMS), rows_text({{"7", "keep"}})) << "no statement reached another form";
+
+    ASSERT_EQ(query("UPDATE ZnlSeedN SET SQLTblName = 'main.znl_forms' WHERE Number = 503;"), "");
+    dd_load_table_names();
+    EXPECT_EQ(designer().dictionary_tables.forms, "main.znl_forms");
+    in_dictionary_form("IDM_F_DELETE", "keep");
+    driver.run();
+    EXPECT_EQ(query(FORMS), "") << "a name with its schema works as before";
 }
 
 TEST_F(DataDictionary, AFailingSaveKeepsTheStoredFormAndTheDirtyFlag)
