@@ -261,8 +261,7 @@ bool is_named(int fd, const std::string& path)
 
 bool try_join(std::string* why)
 {
-    s_directory = desktop_directory_path();
-    if (!make_private_directory(s_directory, why))
+    if (!make_private_directory(desktop_directory_path(), &s_directory, why))
         return false;
     std::string state_path = s_directory + "/state";
     for (bool is_locked = false; !is_locked;) {

@@ -25,8 +25,12 @@ bool is_safe_parent(const struct stat& parent)
 
 // Every directory above `path` up to the root is safe: one that another
 // user can change lets that user put a directory of theirs in the place of
-// the one checked, between the check and the files made in it.
-bool has_safe_parents(const std::string& path, std::string* why)
+// the one checked, between the check and the files made in it. The
+// directories checked are those the path really passes: a symbolic link on
+// the way leads to a directory whose own parents are not the link's, and
+// whoever may change the link may later lead it elsewhere. So the path
+// above is taken without links, and *real is the path to use from then on.
+bool has_safe_parents(const std::string& path, std::string* real, std::string* why)
 {
     std::error_code error;
     std::filesystem::path at = std::filesystem::absolute(path, error).lexically_normal();
@@ -36,8 +40,13 @@ bool has_safe_parents(const std::string& path, std::string* why)
     }
     if (!at.has_filename())
         at = at.parent_path();
-    while (at.has_relative_path()) {
-        at = at.parent_path();
+    std::filesystem::path above = std::filesystem::canonical(at.parent_path(), error);
+    if (error) {
+        *why = at.parent_path().string() + ": " + error.message();
+        return false;
+    }
+    *real = (above / at.filename()).string();
+    for (at = above;; at = at.parent_path()) {
         struct stat parent {};
         if (stat(at.c_str(), &parent) != 0) {
             *why = at.string() + ": " + std::strerror(errno);
@@ -47,22 +56,23 @@ bool has_safe_parents(const std::string& path, std::string* why)
             *why = "inside " + at.string() + ", which another user can change";
             return false;
         }
+        if (!at.has_relative_path())
+            return true;
     }
-    return true;
 }
 
 } // namespace
 
-bool make_private_directory(const std::string& path, std::string* why)
+bool make_private_directory(const std::string& path, std::string* real, std::string* why)
 {
-    if (!has_safe_parents(path, why))
+    if (!has_safe_parents(path, real, why))
         return false;
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (mkdir(real->c_str(), 0700) != 0 && errno != EEXIST) {
         *why = std::strerror(errno);
         return false;
     }
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) {
+    if (lstat(real->c_str(), &st) != 0) {
         *why = std::strerror(errno);
         return false;
     }

@@ -78,13 +78,13 @@ std::string default_windows_directory()
         return home + "/.zendrel";
     // No home at all: a directory of this user alone, as the desktop's.
     std::string own = "/tmp/zendrel-windir-" + std::to_string(geteuid());
-    std::string why;
-    if (!make_private_directory(own, &why)) {
+    std::string real, why;
+    if (!make_private_directory(own, &real, &why)) {
         std::fprintf(stderr, "%s cannot be the Windows directory: %s; set ZENDREL_WINDIR or HOME\n", own.c_str(),
                      why.c_str());
         std::exit(1);
     }
-    return own;
+    return real;
 }
 
 const std::string& windows_directory_host()

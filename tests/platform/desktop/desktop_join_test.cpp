@@ -42,6 +42,9 @@ TEST(DesktopJoin, RefusesADirectoryThatIsNotPrivate)
     mkdir(everybodys.c_str(), 0777);
     chmod(everybodys.c_str(), 0777);
     mkdir((everybodys + "/deeper").c_str(), 0755);
+    // A link leads to a directory whose parents are not the link's.
+    std::string to_deeper = dir.file("to-deeper");
+    symlink((everybodys + "/deeper").c_str(), to_deeper.c_str());
     std::string sticky = dir.file("sticky");
     mkdir(sticky.c_str(), 0777);
     chmod(sticky.c_str(), 01777);
@@ -49,6 +52,7 @@ TEST(DesktopJoin, RefusesADirectoryThatIsNotPrivate)
         {"open to others", open_dir, 2},
         {"inside a directory every user may change", everybodys + "/desktop", 2},
         {"below a directory every user may change", everybodys + "/deeper/desktop", 2},
+        {"below a directory every user may change, through a link", to_deeper + "/desktop", 2},
         {"inside a sticky directory", sticky + "/desktop", 0},
         {"a link", link, 2},
         {"a file", file, 2},
