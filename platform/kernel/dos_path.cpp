@@ -7,6 +7,7 @@
 #include "win/kernel_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,26 +146,64 @@ DirectoryListings& directory_listings()
     return listings;
 }
 
+// Whether a user other than this one may put a name into host directory
+// `dir`: a group or every user may write it (as /tmp).
+bool others_may_write(const std::string& dir)
+{
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+// The least name in `dir` equal to `part` without regard to case that
+// belongs to this user; nothing when none does.
+std::optional<FoundPart> own_match(const std::string& dir, const std::string& part)
+{
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return std::nullopt;
+    std::optional<FoundPart> found;
+    while (dirent* e = readdir(d)) {
+        std::string_view name = e->d_name;
+        struct stat st;
+        if (ansi_equal_nocase(ansi_name_of(name), part) && (!found || name < found->name) &&
+            fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == geteuid())
+            found = FoundPart{std::string(name), true, std::nullopt};
+    }
+    closedir(d);
+    return found;
+}
+
 // The part `part` (ANSI) in host directory `dir`, preferring the exact
 // spelling, then the spelling in lower case (how host files are mostly
 // named, while the system upper-cases names), else the least name equal to
-// it without regard to case. When the exact spelling is not there, the
-// directory's stamp goes to *stamp, when asked for. *was_read (when given)
-// is set when the directory was read through, which shows that it is one.
+// it without regard to case. In a directory that other users may write, a
+// name in another case that belongs to another user gives way to one of
+// this user's: "report.txt" put into /tmp by someone else is not taken for
+// REPORT.TXT where the user's own Report.txt is there. When the exact
+// spelling is not there, the directory's stamp goes to *stamp, when asked
+// for. *was_read (when given) is set when the directory was read through,
+// which shows that it is one.
 std::optional<FoundPart> look_for_part(const std::string& dir, const std::string& part,
                                        std::optional<DirectoryStamp>* stamp, bool* was_read = nullptr)
 {
-    auto found_as = [&dir](const std::string& spelling, bool as_written) -> std::optional<FoundPart> {
-        std::string host_name = utf8_from_ansi(spelling);
+    bool is_others = false;
+    auto found_as = [&dir, &is_others](const std::string& host_name, bool as_written) -> std::optional<FoundPart> {
         struct stat st;
         if (lstat(join_host(dir, host_name).c_str(), &st) != 0)
             return std::nullopt;
         FoundPart found{host_name, !as_written, std::nullopt};
         if (!S_ISLNK(st.st_mode))
             found.is_directory = S_ISDIR(st.st_mode);
+        is_others = st.st_uid != geteuid();
         return found;
     };
-    if (auto exact = found_as(part, true))
+    auto own_rather = [&](std::optional<FoundPart> found) {
+        if (found && is_others && others_may_write(dir))
+            if (auto own = own_match(dir, part))
+                return own;
+        return found;
+    };
+    if (auto exact = found_as(utf8_from_ansi(part), true))
         return exact;
     if (stamp)
         *stamp = stamp_for_scan(dir);
@@ -172,29 +211,29 @@ std::optional<FoundPart> look_for_part(const std::string& dir, const std::string
     for (char& c : lower)
         c = static_cast<char>(ansi_to_lower(static_cast<uint8_t>(c)));
     if (lower != part)
-        if (auto in_lower_case = found_as(lower, false))
-            return in_lower_case;
+        if (auto in_lower_case = found_as(utf8_from_ansi(lower), false))
+            return own_rather(in_lower_case);
     if (const DirectoryNames* names = directory_listings().names_in(dir)) {
         if (was_read)
             *was_read = true;
         auto it = names->find(ansi_upper_copy(part));
         if (it == names->end())
             return std::nullopt;
-        return FoundPart{it->second, true, std::nullopt};
+        return own_rather(found_as(it->second, false));
     }
     DIR* d = opendir(dir.c_str());
     if (!d)
         return std::nullopt;
-    std::optional<FoundPart> found;
+    std::optional<std::string> least;
     while (dirent* e = readdir(d)) {
         std::string_view name = e->d_name;
-        if (ansi_equal_nocase(ansi_name_of(name), part) && (!found || name < found->name))
-            found = FoundPart{std::string(name), true, std::nullopt};
+        if (ansi_equal_nocase(ansi_name_of(name), part) && (!least || name < *least))
+            least = std::string(name);
     }
     closedir(d);
     if (was_read)
         *was_read = true;
-    return found;
+    return least ? own_rather(found_as(*least, false)) : std::nullopt;
 }
 
 bool found_directory(const std::string& host, const FoundPart& found)

@@ -59,6 +59,34 @@ TEST(DosPath, ExistingPartsMatchWithoutRegardToCaseNewPartsKeepTheirSpelling)
     EXPECT_EQ(parsed(base + "\\DATA\\ORDERS.ZNL"), base + "\\data\\Orders.znl") << "then in lower case";
 }
 
+// In a directory every user may write (as /tmp), a name in another case
+// that another user put there is not taken for the user's own file of that
+// name; a name only they have is still found.
+TEST(DosPath, ANameInASharedDirectoryFindsTheUsersOwnFileFirst)
+{
+    TempDir dir;
+    std::string shared = dir.file("shared");
+    mkdir(shared.c_str(), 0777);
+    chmod(shared.c_str(), 01777);
+    const struct { const char* theirs; const char* own; const char* looked_for; const char* found; } cases[] = {
+        {"report.txt", "Report.txt", "REPORT.TXT", "Report.txt"},
+        {"NOTES.txt", "Notes.txt", "notes.TXT", "Notes.txt"},
+        {"alone.txt", nullptr, "ALONE.TXT", "alone.txt"},
+    };
+    for (const auto& c : cases) {
+        make_file(shared + "/" + c.theirs);
+        if (chown((shared + "/" + c.theirs).c_str(), 65534, 65534) != 0)
+            GTEST_SKIP() << "giving a file to another user takes root";
+        if (c.own)
+            make_file(shared + "/" + c.own);
+    }
+    std::string base = dos_path_of(shared);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.looked_for);
+        EXPECT_EQ(parsed(base + "\\" + c.looked_for), base + "\\" + c.found);
+    }
+}
+
 TEST(DosPath, RelativeNamesStartInTheCurrentDirectoryOfTheirDrive)
 {
     TempDir dir;
