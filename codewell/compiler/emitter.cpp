@@ -176,17 +176,23 @@ namespace {
 // Each literal gets bytes of its own: its push, then its value.
 void emit_constant_bytes(Opcode push, const void* bytes, int size)
 {
+    emit_op(push, g_emitter.module_data_size);
+    add_module_data(bytes, size);
+}
+
+}  // namespace
+
+int add_module_data(const void* bytes, int size)
+{
     int offset = g_emitter.module_data_size;
-    emit_op(push, offset);
     if (!alloc_module_data(size))
-        return;
+        return -1;
     if (void* base = GlobalLock(g_emitter.module_data)) {
         copy_far_bytes(static_cast<BYTE*>(base) + offset, bytes, static_cast<DWORD>(size));
         GlobalUnlock(g_emitter.module_data);
     }
+    return offset;
 }
-
-}  // namespace
 
 void emit_byte_constant(int32_t value)
 {

@@ -62,6 +62,8 @@ void emit_op(Opcode opcode, int operand);
 void emit_plain_operator(OperatorCode op);
 // Reserve bytes at the current size; false when refused.
 bool alloc_module_data(int bytes);
+// Appends the bytes to the module data; their offset, -1 when refused.
+int add_module_data(const void* bytes, int size);
 bool alloc_global_data(int bytes);
 
 void emit_operator(OperatorCode op);

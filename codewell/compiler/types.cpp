@@ -60,6 +60,40 @@ ArrayDescriptor* array_of(const char* name)
     return &g_types.arrays[link];
 }
 
+// The bounds of dimension `index` of the array, in the module data once
+// for every check of it; -1 when the data has no room.
+int index_bounds_offset(const char* name, const ArrayDescriptor& a, int index)
+{
+    auto key = std::make_pair(static_cast<int>(&a - g_types.arrays.data()), index);
+    auto known = g_types.index_bounds.find(key);
+    if (known != g_types.index_bounds.end())
+        return known->second;
+    IndexBounds bounds{};
+    bounds.lower = a.bounds[index - 1].lower;
+    bounds.upper = a.bounds[index - 1].upper;
+    bounds.dimension = static_cast<uint8_t>(index);
+    bounds.dimension_count = static_cast<uint8_t>(a.dimension_count);
+    int slot = find_symbol_slot(g_compile.symbols, name);
+    copy_text(bounds.array, sizeof bounds.array, slot >= 0 ? g_compile.symbols.slots[slot].name : name);
+    int offset = add_module_data(&bounds, sizeof bounds);
+    g_types.index_bounds.emplace(key, offset);
+    return offset;
+}
+
+// The index just pushed is held to its dimension's bounds when the run
+// reaches it; a literal is held to them here, and one within them costs
+// nothing at run time.
+bool emit_index_check(const char* name, const ArrayDescriptor& a, int index, bool is_literal, int32_t literal)
+{
+    const ArrayBounds& b = a.bounds[index - 1];
+    if (is_literal && literal >= b.lower && literal <= b.upper)
+        return false;
+    int offset = index_bounds_offset(name, a, index);
+    if (offset >= 0)
+        emit_op(Opcode::CHECK_INDEX, offset);
+    return true;
+}
+
 std::string offset_temporary(int level)
 {
     char name[32];
@@ -449,8 +483,10 @@ void emit_dimension_index(const char* name, int index)
     int lower = a->bounds[index - 1].lower;
     int last = last_instruction_index();
     const Instruction* in = instruction_at(last);
-    if (in && last == g_emitter.last_literal && in->opcode == static_cast<uint8_t>(Opcode::PUSH_LONG) &&
-        in->aux == static_cast<uint8_t>(OperandArea::ModuleData)) {
+    bool is_literal = in && last == g_emitter.last_literal && in->opcode == static_cast<uint8_t>(Opcode::PUSH_LONG) &&
+                      in->aux == static_cast<uint8_t>(OperandArea::ModuleData);
+    bool checked = emit_index_check(name, *a, index, is_literal, is_literal ? read_module_long(in->operand) : 0);
+    if (is_literal && !checked) {
         write_module_long(in->operand, read_module_long(in->operand) - lower);
     } else if (lower != 0) {
         emit_plain_long_constant(-lower);

@@ -8,7 +8,9 @@
 #include "pcode.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct RecordType {
@@ -38,6 +40,9 @@ struct TypesState {
     int32_t lower_bound = 1;
     bool dim_usable = true;
     int array_level = -1;
+    // The module-data offset of the IndexBounds of each array descriptor's
+    // dimension that an index was checked against.
+    std::map<std::pair<int, int>, int> index_bounds;
     // Field path
     bool path_faulty = false;
     int path_record = -1;

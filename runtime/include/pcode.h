@@ -47,7 +47,8 @@ static_assert(std::endian::native == std::endian::little,
     X(INC_LONG, 27)        \
     X(INC_REAL, 28)        \
     X(INC_INT, 29)         \
-    X(INC_BYTE, 30)
+    X(INC_BYTE, 30)        \
+    X(CHECK_INDEX, 31)
 
 enum class Opcode : uint8_t {
 #define X(name, code) name = code,
@@ -288,6 +289,24 @@ struct ArrayDescriptor {
     int16_t reserved;
 };
 static_assert(sizeof(ArrayDescriptor) == 32 && offsetof(ArrayDescriptor, bounds) == 10);
+
+// The bounds of one dimension of an array, in the module data, that
+// CHECK_INDEX holds the index on top of the value stack to: an index
+// outside them ends the run, naming the array, where its element's offset
+// would have led a load or a store to other variables.
+//      0     2    lower bound
+//      2     2    upper bound
+//      4     1    the dimension (1 to 5)
+//      5     1    the array's dimension count
+//      6    22    the array's name, NUL-terminated
+struct IndexBounds {
+    int16_t lower;
+    int16_t upper;
+    uint8_t dimension;
+    uint8_t dimension_count;
+    char array[22];
+};
+static_assert(sizeof(IndexBounds) == 28);
 
 struct ParameterEntry {
     char name[22];

@@ -82,6 +82,7 @@
     /* the top entry of the value stack popped into the variable dst */                                \
     X(PopLong) X(PopInt) X(PopByte) X(PopDouble) X(PopString)                                          \
     X(IncLong) X(IncDouble) X(IncInt) X(IncByte)                                                       \
+    X(CheckIndex)      /* int a within the IndexBounds at b, else the instruction loop at index */     \
     FOR_EACH_LONG_OPERATION(FAST_LONG_KIND)                                                            \
     FOR_EACH_DOUBLE_OPERATION(FAST_DOUBLE_KIND)                                                        \
     X(NegateLong) X(NegateDouble) X(NotLong) X(NotDouble)                                              \

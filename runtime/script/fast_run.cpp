@@ -297,6 +297,14 @@ int run_fast_code(ScriptRun* run, FastCode* fast, int32_t pos)
     NEXT();
     {
         {
+        CASE(CheckIndex) {
+            int32_t index = load<int32_t>(op->a);
+            if (index < load<int16_t>(op->b + offsetof(IndexBounds, lower)) ||
+                index > load<int16_t>(op->b + offsetof(IndexBounds, upper)))
+                HAND_OVER();
+            ++op;
+            NEXT();
+        }
         CASE(Goto)
             LEAVING();
             JUMP(op->target);

@@ -743,6 +743,28 @@ private:
         return Flow::Continue;
     }
 
+    // CHECK_INDEX: an index the translation knows is held to its bounds
+    // here when their values are known too; any other is checked where it
+    // is, and one outside them hands the run to the instruction loop, which
+    // ends it.
+    Flow check_index(const Instruction& ins, int index)
+    {
+        Place bounds_place;
+        if (m_pending.empty() || m_pending.back().type != 'N' ||
+            !direct_place(ins, sizeof(IndexBounds), &bounds_place) || bounds_place.home != ValueHome::Constants)
+            return generic(index);
+        int32_t known;
+        if (m_fast.uses_constant_values && constant_of(m_pending.back(), &known)) {
+            IndexBounds bounds;
+            std::memcpy(&bounds, m_constants + ins.operand, sizeof bounds);
+            return known >= bounds.lower && known <= bounds.upper ? Flow::Continue : generic(index);
+        }
+        force_all();
+        int32_t pos = emit_ab(FastKind::CheckIndex, index, m_pending.back().place, bounds_place);
+        m_fast.ops[pos].snapshot = snapshot(top() + 1);
+        return Flow::Continue;
+    }
+
     // The not-taken way of a conditional jump: the next operation, or in a
     // thread the next index's entry.
     void branch_ways(int32_t pos, int index, WORD target)
@@ -1018,6 +1040,7 @@ private:
         case Opcode::INC_REAL: return increment(ins, index, 8, FastKind::IncDouble);
         case Opcode::INC_INT: return increment(ins, index, 2, FastKind::IncInt);
         case Opcode::INC_BYTE: return increment(ins, index, 1, FastKind::IncByte);
+        case Opcode::CHECK_INDEX: return check_index(ins, index);
         case Opcode::PUSH_RECORD:
         case Opcode::STORE_RECORD:
         case Opcode::CALL_COMMAND:

@@ -241,6 +241,31 @@ bool push_address(ScriptRun* run, const Operand& operand)
     return vm_push_long(run->stack, static_cast<int32_t>(native_to_far(p))) || stack_full(run);
 }
 
+// CHECK_INDEX: the index on top stays there when it lies within the bounds
+// the operand names; outside them the run ends, since the element's offset
+// would name other variables' bytes.
+bool check_index(ScriptRun* run, const Operand& operand)
+{
+    const BYTE* p = at(run, operand, sizeof(IndexBounds));
+    if (!p)
+        return false;
+    IndexBounds bounds;
+    std::memcpy(&bounds, p, sizeof bounds);
+    std::string array(bounds.array, strnlen(bounds.array, sizeof bounds.array));
+    if (run->stack->count == 0)
+        return stack_empty(run);
+    char type = vm_type_at(run->stack, 0);
+    if (type != 'N' && type != 'D')
+        return fail(run, "the index of " + array + " is no number");
+    int32_t index = number_as_long(vm_payload_at(run->stack, 0), type);
+    if (index >= bounds.lower && index <= bounds.upper)
+        return true;
+    std::string dimension =
+        bounds.dimension_count > 1 ? "dimension " + std::to_string(bounds.dimension) + " of " : "";
+    return fail(run, "the index " + std::to_string(index) + " of " + dimension + array + " lies outside " +
+                         std::to_string(bounds.lower) + " TO " + std::to_string(bounds.upper));
+}
+
 bool jump_if_false(ScriptRun* run, WORD target)
 {
     BYTE payload[8];
@@ -340,7 +365,7 @@ bool fast_operator(ScriptRun* run, WORD token)
 bool execute(ScriptRun* run, const Instruction& ins)
 {
     if (ins.opcode >= opcode_count)
-        return true;  // opcodes above 30 do nothing
+        return true;  // opcodes above 31 do nothing
     auto opcode = static_cast<Opcode>(ins.opcode);
     Operand operand{};
     auto addressed = [&] { return resolve(run, ins, &operand); };
@@ -390,6 +415,7 @@ bool execute(ScriptRun* run, const Instruction& ins)
     case Opcode::INC_REAL: return addressed() && increment<double>(run, operand);
     case Opcode::INC_INT: return addressed() && increment<int16_t>(run, operand);
     case Opcode::INC_BYTE: return addressed() && increment<uint8_t>(run, operand);
+    case Opcode::CHECK_INDEX: return addressed() && check_index(run, operand);
     }
     return true;
 }

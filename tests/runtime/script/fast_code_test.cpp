@@ -92,6 +92,9 @@ const struct {
      " g = grid(3, 4) + grid(1, 1)\n pts(2).X = 7\n pts(2).N = \"abcdefgh\"\n pts(2).R = 1.25\n q = pts(2)\n"
      " x = q.X\n n$ = q.N\n FOR i = 1 TO 5\n  names(i) = \"name number \" + STR$(i)\n NEXT i\n"
      " m$ = names(3)\n bytes(1) = bytes(1) + 1\n"},
+    {"indexes at their bounds and past them",
+     " FOR i = 1 TO 10\n  ints(i) = i\n NEXT i\n k = 3\n s = ints(1) + ints(10) + grid(k, 4) + ints(k + 7)\n"
+     " j = 2\n x = 5 + ints(j * 6) * 2\n"},
     {"procedure calls",
      " FOR i = 1 TO 20\n  total = Sum3(total, i, 1) MOD 97\n  Tally(i - 10)\n NEXT i\n"
      " h# = Pick#(1.5, 2.5) + Pick#(4, 3)\n u = 1\n v = 2\n Swap2(u, v)\n l$ = Label$(\"n\", 42)\n"
@@ -188,6 +191,12 @@ std::vector<Listing> listings(ModuleListing& m)
           op(Opcode::STORE_REAL, 3, vars), op(Opcode::PUSH_INT, 1, vars), op(Opcode::STORE_INT, 2, vars),
           push(cell_of_8), op(Opcode::STORE_LONG, 20, vars), push(6, vars), op(Opcode::STORE_LONG, 20, indirect),
           push(static_cast<uint16_t>(five + 2)), op(Opcode::STORE_LONG, five), op(Opcode::STOP)}},
+        {"index checks of an empty stack, a string and bounds past the constants",
+         {op(Opcode::CHECK_INDEX, five), op(Opcode::PUSH_STRING, text), op(Opcode::CHECK_INDEX, five),
+          op(Opcode::STOP)}},
+        {"an index check of a double and of bounds past the constants",
+         {op(Opcode::PUSH_REAL, half), op(Opcode::CHECK_INDEX, five), push(five), op(Opcode::CHECK_INDEX, 0xFFF0),
+          op(Opcode::STOP)}},
         {"stores from the stack",
          {op(Opcode::STORE_LONG, 0, vars), op(Opcode::STORE_INT, 4, vars), op(Opcode::STORE_REAL, 8, vars),
           op(Opcode::STORE_STRING, 16, vars), op(Opcode::STOP)}, {70000, 70000, 3}},

@@ -4,6 +4,8 @@
 // table of the debug build.
 #include "run_fixture.h"
 
+#include <gmock/gmock.h>
+
 using namespace script_test;
 using testing_support::TempDir;
 
@@ -90,6 +92,59 @@ TEST(Interpreter, ArraysRecordsAndFixedLengthStrings)
     EXPECT_EQ(out.long_of("PRIMES"), 8);
     EXPECT_EQ(out.long_of("TOTAL"), 32 + 11);
     EXPECT_EQ(out.variables[out.offset_of("B")], 0);
+}
+
+// An index outside its dimension's bounds ends the run before the element's
+// offset is used, whether the index is a literal, a CONST, a variable or an
+// expression, and whatever the element's type; the bounds themselves are
+// reached. The array declared next to the first keeps its values.
+TEST(Interpreter, AnIndexOutsideItsBoundsEndsTheRunBeforeAnyElementIsReached)
+{
+    const char* const declarations =
+        "TYPE R\n B AS LONG\n S AS STRING * 4\nEND TYPE\nCONST nine = 9\n"
+        "DIM t(3)\nDIM u(3)\nDIM g(0 TO 2, 1 TO 4) AS INTEGER\nDIM rs(3) AS R\nDIM n$(2)\nDIM w(2 TO 5) AS REAL\n"
+        "DIM bs(4) AS BYTE\nDECLARE SUB Bump(@p)\nDECLARE SUB Main()\n";
+    const char* const bump = "SUB Bump(p)\n p = p + 1\nEND SUB\n";
+    const struct {
+        const char* body;
+        const char* fault;  // empty: the run ends normally
+    } cases[] = {
+        {" t(1) = 1\n t(3) = 3\n g(0, 1) = 5\n g(2, 4) = 6\n w(2) = 1.5\n w(5) = 2.5\n i = 4\n bs(i) = 7\n"
+         " x = t(1) + t(3) + g(0, 1) + g(2, 4) + bs(i)\n", ""},
+        {" t(5) = 20\n", "the index 5 of T lies outside 1 TO 3"},
+        {" i = 0\n x = t(i)\n", "the index 0 of T lies outside 1 TO 3"},
+        {" i = 1\n x = 3 + t(i + 3) * 2\n", "the index 4 of T lies outside 1 TO 3"},
+        {" t(-1) = 1\n", "the index -1 of T lies outside 1 TO 3"},
+        {" g(1, 5) = 1\n", "the index 5 of dimension 2 of G lies outside 1 TO 4"},
+        {" j = 3\n g(j, 1) = 1\n", "the index 3 of dimension 1 of G lies outside 0 TO 2"},
+        {" j = 4\n rs(j).B = 1\n", "the index 4 of RS lies outside 1 TO 3"},
+        {" n$(nine) = \"x\"\n", "the index 9 of N$ lies outside 1 TO 2"},
+        {" k = 1\n x# = w(k)\n", "the index 1 of W lies outside 2 TO 5"},
+        {" m = 4\n Bump(t(m))\n", "the index 4 of T lies outside 1 TO 3"},
+        {" FOR i = 1 TO 4\n  bs(i + 1) = i\n NEXT i\n", "the index 5 of BS lies outside 1 TO 4"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::string path = compile_script(dir, "BOUNDS",
+                                          std::string(declarations) + "SUB Main()\n u(1) = 11\n u(2) = 12\n" +
+                                              c.body + " after = 1\nEND SUB\n" + bump,
+                                          true);
+        for (Execution execution : {Execution::Translated, Execution::Stepwise}) {
+            Outcome out = run_main_of(path, 0, execution);
+            EXPECT_EQ(out.long_at(out.offset_of("U")), 11);
+            EXPECT_EQ(out.long_at(out.offset_of("U") + 4), 12);
+            if (!*c.fault) {
+                EXPECT_EQ(out.result, 1) << out.fault;
+                EXPECT_EQ(out.long_of("X"), 1 + 3 + 5 + 6 + 7);
+                EXPECT_EQ(out.long_of("AFTER"), 1);
+                continue;
+            }
+            EXPECT_EQ(out.result, 0);
+            EXPECT_THAT(out.fault, testing::HasSubstr(std::string("(CHECK_INDEX): ") + c.fault));
+            EXPECT_EQ(out.long_of("AFTER"), 0);
+        }
+    }
 }
 
 // Elements reached through the same offset cell, each passed by reference

@@ -47,7 +47,7 @@ TEST(Opcodes, PushesStoresAndIncrementsInEveryArea)
         op(Opcode::INC_LONG, 0, vars), op(Opcode::INC_REAL, 44, indirect), op(Opcode::INC_INT, 40, vars),
         op(Opcode::INC_BYTE, 42, vars), op(Opcode::INC_BYTE, 58, vars),
         op(Opcode::PUSH_STRING, 16, vars), op(Opcode::PUSH_ADDRESS, 16, vars), op(Opcode::PUSH_SIZE, 77),
-        {31, 0, 0}, {255, indirect, 0xFFFF},  // opcodes above 30 do nothing
+        {32, 0, 0}, {255, indirect, 0xFFFF},  // opcodes above 31 do nothing
         op(Opcode::STOP), op(Opcode::PUSH_SIZE, 1),
     };
     Outcome out = run_image(m.image());
