@@ -9,6 +9,9 @@
 #include "system_library.h"
 #include "trace_file.h"
 
+#include "win/kernel_text.h"
+#include "win/modules.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,7 +65,6 @@ bool resolve_source_name(char* name, bool adds_extension)
     return true;
 }
 
-// Options further left (NAME /X /C) are cut from the name as well.
 // A name between double quotes, as a program that starts CODEWELL on a path
 // holding blanks writes it, loses its quotes.
 void remove_enclosing_quotes(char* name)
@@ -74,18 +76,32 @@ void remove_enclosing_quotes(char* name)
     }
 }
 
+// A backslash, a colon or a closing quote ends the scan for options: what
+// lies left of it is the name; so does a "/" that separates the parts of a
+// path (C:/WORK/ORDERS.ZNS, as a form generated there is named).
+bool is_name_stop(const char* text, int at)
+{
+    char c = text[at];
+    return c == '\\' || c == ':' || c == '"' || (c == '/' && is_command_line_path_slash(text, static_cast<size_t>(at)));
+}
+
+// Options further left (NAME /X /C) are cut from the name as well; a "/"
+// of the name's path is no option.
 void cut_remaining_options(char* text)
 {
-    char* start = text;
-    for (char* p = text; *p; ++p)
-        if (*p == '\\' || *p == ':')
-            start = p + 1;
-    char* slash = std::strchr(start, '/');
-    if (!slash)
+    int length = static_cast<int>(std::strlen(text));
+    int start = 0;
+    for (int i = 0; i < length; ++i)
+        if (is_name_stop(text, i) && text[i] != '/')
+            start = i + 1;
+    for (int i = start; i < length; ++i) {
+        if (text[i] != '/' || is_name_stop(text, i))
+            continue;
+        while (i > 0 && is_blank(text[i - 1]))
+            --i;
+        text[i] = 0;
         return;
-    while (slash > text && is_blank(slash[-1]))
-        --slash;
-    *slash = 0;
+    }
 }
 
 }  // namespace
@@ -95,10 +111,9 @@ int parse_command_line(char* text)
     int length = static_cast<int>(std::strlen(text));
     ansi_upper_in_place(text);
     for (int i = length - 1; i >= 0; --i) {
-        char c = text[i];
-        if (c == '\\' || c == ':')
+        if (is_name_stop(text, i))
             return mode_editor;
-        if (c != '/')
+        if (text[i] != '/')
             continue;
         int mode = option_mode(text, i, length);
         int end = i;

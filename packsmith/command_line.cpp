@@ -12,6 +12,7 @@
 #include "display/display_control.h"
 #include "win/dialogs.h"
 #include "win/kernel_text.h"
+#include "win/modules.h"
 
 #include <cstring>
 #include <vector>
@@ -22,7 +23,11 @@ int parse_packer_command_line(const char* text, std::string* name)
     AnsiUpper(upper.data());
     std::string line(upper.data());
     size_t separator = line.find_last_of("\\:");
+    // A "/" between the parts of a path (a host path, or C:/WORK/APP.LST)
+    // starts no option.
     size_t option = line.find('/', separator == std::string::npos ? 0 : separator + 1);
+    while (option != std::string::npos && is_command_line_path_slash(line.c_str(), option))
+        option = line.find('/', option + 1);
     int command = PACKER_MERGE_LIST;
     if (option != std::string::npos) {
         size_t letter = line.find_first_not_of(' ', option + 1);

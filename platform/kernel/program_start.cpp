@@ -16,6 +16,23 @@ std::string dos_command_line(int argc, char** argv)
     return platform::join_command_line(arguments);
 }
 
+bool is_command_line_path_slash(const char* line, size_t at)
+{
+    size_t start = at;
+    while (start > 0 && line[start - 1] != ' ')
+        --start;
+    size_t end = at + 1;
+    while (line[end] && line[end] != ' ')
+        ++end;
+    for (size_t k = start; k < end; ++k) {
+        if (line[k] == '/' && k != at)
+            return true;
+        if (line[k] == '.' && k > at)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 int start_win_main(int argc, char** argv, WINMAINPROC win_main, HINSTANCE (*previous_of)())

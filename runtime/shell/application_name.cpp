@@ -24,27 +24,6 @@ constexpr int module_path_bytes = 120;
 
 bool is_path_stop(char c) { return c == '\\' || c == ':'; }
 
-// Whether the '/' at `at` separates the parts of a host path rather than
-// starting an option: its word (the text between blanks around it) holds
-// another '/', or the text after it up to the next blank holds a '.'; an
-// option is a word of letters ("/D", "/DEBUG").
-bool is_path_slash(const char* line, size_t at)
-{
-    size_t start = at;
-    while (start > 0 && line[start - 1] != ' ')
-        --start;
-    size_t end = at + 1;
-    while (line[end] && line[end] != ' ')
-        ++end;
-    for (size_t k = start; k < end; ++k) {
-        if (line[k] == '/' && k != at)
-            return true;
-        if (line[k] == '.' && k > at)
-            return true;
-    }
-    return false;
-}
-
 // True when the last part of the path (after the last '\', ':' or, in a
 // host path, '/') has a '.'.
 bool has_extension(const char* name, size_t length)
@@ -66,7 +45,7 @@ int parse_debug_switch(LPSTR command_line)
     AnsiUpper(command_line);
     for (size_t i = length; i > 0; --i) {
         char c = command_line[i - 1];
-        if (is_path_stop(c) || (c == '/' && is_path_slash(command_line, i - 1)))
+        if (is_path_stop(c) || (c == '/' && is_command_line_path_slash(command_line, i - 1)))
             return 0;
         if (c != '/')
             continue;

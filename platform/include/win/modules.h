@@ -154,6 +154,12 @@ int run_win_main_without_previous(int argc, char** argv, WINMAINPROC win_main);
 // The DOS command line that run_win_main hands to WinMain, for a program
 // that must look at it before it starts (it joins no desktop).
 std::string dos_command_line(int argc, char** argv);
+// Whether the '/' at `at` of a command line separates the parts of a path
+// (a host path, or a DOS path written with '/') rather than starting an
+// option: its word (the text between blanks around it) holds another '/',
+// or the text after it up to the next blank holds a '.'. An option is a
+// word of letters ("/D", "/VELOR").
+bool is_command_line_path_slash(const char* line, size_t at);
 // Runs the program file `program` of this program's directory in this
 // program's place, with the same arguments: argv[0] stays, so it runs under
 // this program's name, and when WinExec started this program, the other one

@@ -62,6 +62,12 @@ TEST(CommandLine, Modes)
         {"NAME /C /X", mode_compile, "NAME"},
         {"C:\\DIR\\A.ZNS", 0, "C:\\DIR\\A.ZNS"},
         {"C:\\DIR/X\\A.ZNS", 0, "C:\\DIR/X\\A.ZNS"},
+        // A "/" between the parts of a path is no option.
+        {"C:/WORK/FORM.ZNS /C", mode_compile, "C:/WORK/FORM.ZNS"},
+        {"/TMP/WORK/FORM /X /C", mode_compile, "/TMP/WORK/FORM"},
+        {"\"/TMP/MY DIR/FORM\" /X /C", mode_compile, "\"/TMP/MY DIR/FORM\""},
+        {"C:/WORK/C.ZNS", 0, "C:/WORK/C.ZNS"},
+        {"\"/TMP/MY DIR/C\"", 0, "\"/TMP/MY DIR/C\""},
         {"", 0, ""},
     };
     for (const auto& c : cases) {
@@ -104,6 +110,8 @@ TEST(CommandLine, CompileWritesTheModuleOrTheTraceFile)
     EXPECT_EQ(module.substr(4, 4), std::string("ZNX\0", 4));
     EXPECT_EQ(static_cast<int16_t>(static_cast<uint8_t>(module[8]) | (static_cast<uint8_t>(module[9]) << 8)), 200);
     EXPECT_TRUE(exists(good));
+    // A form generated under a path written with "/" compiles as well.
+    EXPECT_EQ(run(dir.file("GOOD") + " /C"), 0);
 
     EXPECT_EQ(run(dos(good) + " /D"), 0);
     module = read_file(dir.file("GOOD.ZNX"));
