@@ -22,8 +22,11 @@
 
 #include "ferrovat/syntax_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,8 @@ constexpr size_t user_syntax_limit = 254;
 constexpr size_t builtin_line_limit = 255;
 constexpr int syntax_field_limit = 252;
 constexpr int source_line_limit = 255;
+// EXTERN DECLARE FUNCTION NAME: the words that name what a declaration declares.
+constexpr size_t declaration_head_words = 4;
 constexpr char user_syntax_extension[] = ".syn";
 constexpr char module_extension[] = ".ZNX";
 
@@ -180,8 +185,41 @@ LRESULT to_source(UINT message, WPARAM wparam = 0, LPARAM lparam = 0)
     return SendMessage(g_editor.source, message, wparam, lparam);
 }
 
+bool is_name_letter(char c)
+{
+    return is_ansi_letter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The words of a script line as the compiler reads them, in capitals: a
+// name with its type sign, or a single sign; blanks only separate them.
+std::vector<std::string> script_words(std::string_view line)
+{
+    std::vector<std::string> words;
+    for (size_t at = 0; at < line.size();) {
+        if (std::string_view(" \t\r\n").find(line[at]) != std::string_view::npos) {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        if (is_name_letter(line[at])) {
+            while (end < line.size() && is_name_letter(line[end]))
+                ++end;
+            if (end < line.size() && std::string_view("#$%").find(line[end]) != std::string_view::npos)
+                ++end;
+        }
+        std::string word(line.substr(at, end - at));
+        for (char& c : word)
+            c = ansi_upper(c);
+        words.push_back(std::move(word));
+        at = end;
+    }
+    return words;
+}
+
 // The EXTERN DECLARE line that a procedure of `module` needs; empty when a
-// line of the source holds it already.
+// line of the source declares that procedure EXTERN already, however it is
+// spaced and whatever its parameters are named: a second declaration of the
+// name would not compile.
 std::string declaration_needed(const std::string& syntax, const std::string& module)
 {
     char declaration[512];
@@ -193,7 +231,11 @@ std::string declaration_needed(const std::string& syntax, const std::string& mod
     else
         format_editor_text(declaration, sizeof declaration, CompilerString::ExternDeclareSub,
                            {text_argument(syntax.c_str()), text_argument(module_file.c_str())});
-    return source_contains_line(g_editor.source, declaration) ? std::string() : std::string(declaration);
+    std::vector<std::string> words = script_words(declaration);
+    std::string head;
+    for (size_t i = 0; i < words.size() && i < declaration_head_words; ++i)
+        head += words[i] + " ";
+    return source_contains_line(g_editor.source, head.c_str()) ? std::string() : std::string(declaration);
 }
 
 // Puts the text at the very start of the source through the clipboard, as
@@ -280,10 +322,11 @@ int source_contains_line(HWND edit, const char* text)
     auto count = static_cast<int>(SendMessage(edit, EM_GETLINECOUNT, 0, 0));
     if (count <= 0)
         return 0;
-    std::string sought = text;
-    sought.resize(sought.size() >= 2 ? sought.size() - 2 : 0);
-    for (int line = 0; line < count; ++line)
-        if (find_ignoring_case(edit_line(edit, line, source_line_limit), sought) != std::string_view::npos)
+    std::vector<std::string> sought = script_words(text);
+    for (int line = 0; line < count; ++line) {
+        std::vector<std::string> words = script_words(edit_line(edit, line, source_line_limit));
+        if (std::search(words.begin(), words.end(), sought.begin(), sought.end()) != words.end())
             return 1;
+    }
     return 0;
 }

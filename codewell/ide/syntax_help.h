@@ -36,8 +36,9 @@ int show_syntax_entry(HWND box, bool copy, bool put_name);
 // file) and selects what was pasted; 0 when the field is empty or when the
 // source has no room for both (told in a box, nothing pasted).
 int copy_syntax_to_source(HWND box);
-// 1 when a line of the edit control contains the text (its last two
-// characters, the line end, left out), compared in lower case.
+// 1 when a line of the edit control holds the words of the text one after
+// another, as the compiler reads them: without regard to case, and to the
+// blanks between the words.
 int source_contains_line(HWND edit, const char* text);
 
 // The syntax file of the module of `current_name` (both in the current

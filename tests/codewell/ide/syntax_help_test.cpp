@@ -411,6 +411,40 @@ TEST_F(SyntaxTest, AUserFunctionOfAnotherModuleBringsItsDeclarationOnce)
     EXPECT_TRUE(boxes().size() == 1u) << "only the syntax file's message";
 }
 
+// A declaration already in the text, spaced, cased and named otherwise,
+// brings no second one, which would not compile; a longer name is another
+// procedure.
+TEST_F(SyntaxTest, ADeclarationWrittenOtherwiseIsNotRepeated)
+{
+    start();
+    compile_module("MATHLIB.ZNS", mathlib_source, true);
+    open_ready("MATHLIB.ZNS");
+    answer({IDOK});
+    command(IDM_CUSTOM_SYNTAX);
+    const std::string declaration = "EXTERN DECLARE FUNCTION  NAME$ (Text$, Number%) \"MATHLIB.ZNX\"\r\n";
+    const struct {
+        const char* written;
+        bool is_declared;
+    } cases[] = {
+        {"extern declare   function name$(t$,n%) \"mathlib.znx\"\r\n", true},
+        {"EXTERN DECLARE FUNCTION\tNAME$ (a$, b%) \"LIB2.ZNX\"\r\n", true},
+        {"EXTERN DECLARE FUNCTION NAMES$ (Text$, Number%) \"MATHLIB.ZNX\"\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        write("OTHER.ZNS", std::string(c.written) + "x$ = \r\n");
+        open_ready("OTHER.ZNS");
+        place_caret(static_cast<int>(std::strlen(c.written)) + 5);
+        HWND box = open_box();
+        choose_kinds(box, false, false, true, false);
+        pick(box, "NAME$ [MATHLIB]");
+        notify(box, IDC_SYNTAX_COPY, BN_CLICKED);
+        pump();
+        EXPECT_EQ(source_text(), (c.is_declared ? "" : declaration) + c.written +
+                                     "x$ = Return$ = NAME$ (Text$, Number%)\r\n");
+    }
+}
+
 // A syntax file whose host name holds an accented letter is read too.
 TEST_F(SyntaxTest, ASyntaxFileWithAnAccentedNameIsRead)
 {
