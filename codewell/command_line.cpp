@@ -162,9 +162,9 @@ void show_compiler_message_box(const char* text, const char* caption, bool beep)
 void write_compiler_message(const char* text, const char* caption, bool)
 {
     if (caption && caption[0])
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+        std::fprintf(stderr, "%s: %s\n", ansi_to_terminal_text(caption).c_str(), ansi_to_terminal_text(text).c_str());
     else
-        std::fprintf(stderr, "%s\n", text);
+        std::fprintf(stderr, "%s\n", ansi_to_terminal_text(text).c_str());
 }
 
 int command_line_mode(const char* command_line, char* pending, size_t size)

@@ -4,6 +4,7 @@
 #include "packer_messages.h"
 
 #include "win/dialogs.h"
+#include "win/kernel_text.h"
 
 #include <cstdio>
 #include <string_view>
@@ -42,7 +43,7 @@ int show(const std::string& text, UINT buttons)
     // Without a box the question takes its default button, OK: packing goes
     // on, and the message makes the program end with 1.
     if (s_is_to_standard_error) {
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s\n", ansi_to_terminal_text(text).c_str());
         return PACKER_OK;
     }
     int answer = MessageBox(0, text.c_str(), nullptr, buttons | MB_ICONSTOP | MB_TASKMODAL);

@@ -8,6 +8,7 @@
 // except for the 0x80-0x9F characters of the one and the box-drawing
 // characters of the other: those become the look-alike of best_fit, else '?'.
 #include <array>
+#include <cstdio>
 
 #include "kernel/codepage.h"
 
@@ -165,6 +166,24 @@ std::string ansi_to_utf8(std::string_view ansi)
     out.reserve(ansi.size());
     for (char c : ansi)
         platform::append_utf8(out, platform::ansi_unicode(static_cast<uint8_t>(c)));
+    return out;
+}
+
+std::string ansi_to_terminal_text(std::string_view ansi)
+{
+    std::string out;
+    out.reserve(ansi.size());
+    for (char c : ansi) {
+        uint16_t unicode = platform::ansi_unicode(static_cast<uint8_t>(c));
+        bool is_control = (unicode < 0x20 && c != '\n' && c != '\t') || (unicode >= 0x7F && unicode < 0xA0);
+        if (!is_control) {
+            platform::append_utf8(out, unicode);
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<uint8_t>(c));
+        out += escape;
+    }
     return out;
 }
 

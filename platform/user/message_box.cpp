@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "display/display.h"
-#include "kernel/name_codec.h"
 #include "user/message_box_answers.h"
 #include "user/push_button_face.h"
 #include "user/window.h"
 #include "win/dialogs.h"
 #include "win/gdi.h"
+#include "win/kernel_text.h"
 #include "win/user.h"
 
 namespace platform {
@@ -439,8 +439,8 @@ void answer_without_a_person(Box& box, const char* caption)
     int answer = box.buttons[box.focus];
     std::string label = label_of(answer);
     label.erase(std::remove(label.begin(), label.end(), '&'), label.end());
-    std::fprintf(stderr, "%s: %s [%s]\n", utf8_from_ansi(caption).c_str(), utf8_from_ansi(box.text).c_str(),
-                 label.c_str());
+    std::fprintf(stderr, "%s: %s [%s]\n", ansi_to_terminal_text(caption).c_str(),
+                 ansi_to_terminal_text(box.text).c_str(), label.c_str());
     finish(box, answer);
 }
 

@@ -139,7 +139,7 @@ void report_unopened_application(const std::string& text)
 {
     runtime_exit_status = 1;
     if (runs_without_screen())
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s\n", ansi_to_terminal_text(text).c_str());
     else
         MessageBox(0, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }

@@ -445,6 +445,21 @@ TEST_F(Packing, TheListModeTellsOnStandardErrorAndEndsWithOne)
     EXPECT_EQ(members(directory), (std::vector<std::string>{"MAIN.ZNL", "ONE.TXT"}));
 }
 
+// A file that is no list names its bytes in the message: the control ones
+// are written out, so that they never drive the terminal, and a letter of
+// the Windows set comes out as the terminal's letter.
+TEST_F(Packing, TheListModeWritesAFilesControlBytesOut)
+{
+    write_file("BINARY.LST", "\x1B[2J\x1B]0;T\x07\x9D\x7F\xE9.ZNL");
+    std::string line = "BINARY.LST";
+    testing::internal::CaptureStderr();
+    int status = PacksmithMain(GetModuleHandle(nullptr), 0, line.data(), SW_SHOWNORMAL);
+    std::string errors = testing::internal::GetCapturedStderr();
+    set_packer_messages_to_standard_error(false);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "Main ZNL file \\x1B[2J\\x1B]0;T\\x07\\x9D\\x7F\xC3\xA9.ZNL not found\n");
+}
+
 // A second PACKSMITH packs a list file as the first would; only the window
 // and dialog modes end at once beside a running one.
 TEST_F(Packing, ASecondProgramPacksAListFileAndOnlyTheWindowModesEndAtOnce)

@@ -63,3 +63,7 @@ int WINAPI wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments);
 // becomes '?'.
 std::string ansi_to_utf8(std::string_view ansi);
 std::string utf8_to_ansi(std::string_view utf8);
+// The text as a terminal is told it: UTF-8, with each control character but
+// the line feed and the tab (the C1 ones too) written as \xHH, so that bytes
+// of a file named or quoted in a message never drive the terminal.
+std::string ansi_to_terminal_text(std::string_view ansi);
