@@ -27,6 +27,14 @@
 // program for every move of the pointer anywhere, over other programs'
 // windows too, so that request is dropped once the connection is known.
 //
+// Another client may move a host window (xdotool windowmove, or a window
+// manager that places it elsewhere): the window then moves to where the
+// host shows it, as Windows tells a window moved by the user, so that the
+// places of the pointer fall on it there. Each move of a host window that
+// the host tells is checked against where the server holds it now, since
+// the host tells the program's own moves too, late: only a place the
+// program did not give is taken.
+//
 // While a button is down the pointer is held for the program (an active
 // grab), so that a drag goes on outside the window that was pressed, as a
 // dragged scroll thumb does. SDL lets go of the pointer each time one of
@@ -274,6 +282,7 @@ public:
     {
         bool is_any = false;
         through_x_break([&] { is_any = take_host_events(timeout_ms); });
+        follow_host_moves();
         if (m_is_quit_asked) {
             m_is_quit_asked = false;
             end_session_at_host_request();
@@ -284,6 +293,48 @@ public:
     }
 
 private:
+    // The windows that another client moved go where it put them (see the
+    // top); the window manager tells them, out of the host's calls.
+    void follow_host_moves()
+    {
+        std::vector<HWND> moved;
+        moved.swap(m_host_moves);
+        for (HWND hwnd : moved)
+            if (auto found = m_windows.find(hwnd); found != m_windows.end() && window_of(hwnd))
+                SetWindowPos(hwnd, 0, found->second.rect.left, found->second.rect.top, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // The host told that a host window moved: where the server holds it
+    // when that is not where the program put it.
+    void take_host_move(Uint32 window_id)
+    {
+        HWND hwnd = hwnd_of(window_id);
+        auto found = m_windows.find(hwnd);
+        if (found == m_windows.end())
+            return;
+        HostWindow& host = found->second;
+        int x = 0, y = 0;
+        if (!host_place(host.window, &x, &y) || (x == host.rect.left && y == host.rect.top))
+            return;
+        host.rect = host.rect.offset(x - host.rect.left, y - host.rect.top);
+        if (std::find(m_host_moves.begin(), m_host_moves.end(), hwnd) == m_host_moves.end())
+            m_host_moves.push_back(hwnd);
+    }
+
+    // On X, where the server holds the host window now (one round trip);
+    // elsewhere, where the host last told it.
+    bool host_place(SDL_Window* window, int* x, int* y) const
+    {
+        Display* display = nullptr;
+        ::Window x_window = 0, child = 0;
+        if (!x_window_of(window, &display, &x_window)) {
+            SDL_GetWindowPosition(window, x, y);
+            return true;
+        }
+        return XTranslateCoordinates(display, x_window, DefaultRootWindow(display), 0, 0, x, y, &child);
+    }
+
     // Once: true then, false after.
     bool tell_connection_lost()
     {
@@ -703,6 +754,8 @@ private:
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 present_exposed(e.window.windowID);
+            else if (e.window.event == SDL_WINDOWEVENT_MOVED)
+                take_host_move(e.window.windowID);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 hold_pointer_again();
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
@@ -728,6 +781,9 @@ private:
     // through_x_break).
     std::string m_title;
     std::vector<::Window> m_gone;
+    // The windows whose host window another client moved (their host
+    // rectangles hold the new places), to follow once the events are taken.
+    std::vector<HWND> m_host_moves;
     SDL_Cursor* m_cursor = nullptr;
     // The X events come as SDL_SYSWMEVENT and give the mouse's places.
     bool m_has_x_events;

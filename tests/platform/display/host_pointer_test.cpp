@@ -125,6 +125,14 @@ public:
         return now;
     }
 
+    // As another program may (xdotool windowmove): the server moves it at
+    // once, whatever its owner.
+    void move_window(Window window, ScreenPoint p)
+    {
+        XMoveWindow(m_display, window, p.x, p.y);
+        XSync(m_display, False);
+    }
+
     void move_to(ScreenPoint p)
     {
         XTestFakeMotionEvent(m_display, -1, p.x, p.y, CurrentTime);
@@ -415,6 +423,27 @@ TEST_F(HostPointerTest, APointerMovedOverTheWindowIsToldEachPlace)
     ASSERT_EQ(std::sscanf(m_peer->next_line().c_str(), "move %d %d", &x, &y), 2);
     m_pointer->move_to(offset(inside, 10, 5));
     EXPECT_EQ(m_peer->next_line(key_patience), "move " + std::to_string(x + 10) + " " + std::to_string(y + 5));
+}
+
+// A window that another client moves (no window manager asks the program)
+// is at its new place for the program too: the pointer over it is told at
+// the same place in the window as before the move, and a caption dragged
+// there moves the window on from where it stands.
+TEST_F(HostPointerTest, AWindowMovedByAnotherClientIsWhereTheHostShowsIt)
+{
+    m_pointer->tap_key("H");
+    ASSERT_EQ(m_peer->next_line(), "key 72");
+    ScreenPoint inside = offset(m_origin, 100, 70);
+    m_pointer->move_to(inside);
+    std::string before = m_peer->next_line();
+    ASSERT_EQ(before.rfind("move ", 0), 0u) << before;
+    ScreenPoint moved = offset(m_origin, 150, 90);
+    m_pointer->move_window(m_window, moved);
+    ASSERT_EQ(m_pointer->wait_for_place(m_window, moved), moved);
+    m_pointer->move_to(offset(inside, 150, 90));
+    std::string after = m_peer->next_line(key_patience);
+    EXPECT_EQ(after, before);
+    drag_caption(*m_pointer, m_window, offset(m_caption, 150, 90), moved, 30, 20, 2);
 }
 
 // The pointer moved over the screen clear of the program's windows does not
