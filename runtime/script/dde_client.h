@@ -22,7 +22,9 @@ ATOM register_dde_class(HINSTANCE instance);
 int ensure_dde_system_window(HWND form_window);
 // Terminates (waiting) and destroys the hot links that the form owns.
 void end_form_dde_links(HWND form_window);
-// Terminates (waiting) every conversation, without destroying the windows.
+// Terminates (waiting) every conversation, without destroying the windows:
+// the advises are ended and then the conversations, each step waiting
+// once for all the partners' answers, up to the time-out.
 void terminate_all_dde_conversations();
 
 // A conversation with the server of the application on the topic, 0 when

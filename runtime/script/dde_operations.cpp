@@ -111,25 +111,81 @@ HWND dde_initiate(const char* application, char* topic)
     return window;
 }
 
-int dde_terminate(HWND conversation, BOOL wait)
+bool post_unadvise(HWND conversation, DdeAwaitedAnswer* answer, int* result)
 {
-    if (!conversation_record(conversation))
-        return 0;
-    if (wait && !dde_unadvise(conversation))
-        return 0;
+    *result = 0;
+    char item[DDE_ITEM_SIZE] = "";
+    bool was_active = false;
+    {
+        LockedBlock<DdeConversation> record(conversation_record(conversation));
+        if (!record)
+            return false;
+        was_active = record->advise_active != 0;
+        record->advise_active = 0;
+        std::memcpy(item, record->advised_item, sizeof item);
+    }
+    *result = 1;
+    if (!was_active)
+        return false;
+    // A server that is gone holds no advise any more: only a live one can
+    // refuse to end it.
+    HWND partner = conversation_partner(conversation);
+    ATOM atom = item[0] ? GlobalAddAtom(item) : 0;
+    if (!post_to_partner(conversation, WM_DDE_UNADVISE, dde_lparam(0, atom))) {
+        if (atom)
+            GlobalDeleteAtom(atom);
+        *result = IsWindow(partner) ? 0 : 1;
+        return false;
+    }
+    *answer = {};
+    answer->conversation = conversation;
+    answer->partner = partner;
+    answer->item = item;
+    return true;
+}
+
+int unadvise_result(const DdeAwaitedAnswer& answer)
+{
+    if (answer.is_taken)
+        return take_ack(answer.taken.lParam) ? 1 : 0;
+    return IsWindow(answer.partner) ? 0 : 1;
+}
+
+bool post_terminate(HWND conversation, DdeAwaitedAnswer* answer)
+{
     HWND partner = 0;
     if (LockedBlock<DdeConversation> record(conversation_record(conversation)); record) {
         partner = record->partner;
         if (partner)
             record->terminate_pending = 1;
     }
-    MSG answer{};
-    if (partner && post_to_partner(conversation, WM_DDE_TERMINATE, 0) && wait)
-        wait_for_partner(conversation, DdeAwaited::Terminate, &answer);
+    if (!partner || !post_to_partner(conversation, WM_DDE_TERMINATE, 0))
+        return false;
+    *answer = {};
+    answer->conversation = conversation;
+    answer->partner = partner;
+    answer->awaited = DdeAwaited::Terminate;
+    return true;
+}
+
+void end_terminate(HWND conversation)
+{
     // The conversation is over: nothing more goes to the partner, and its
     // late answer is not taken for a terminate of its own.
     if (LockedBlock<DdeConversation> record(conversation_record(conversation)); record)
         record->partner = 0;
+}
+
+int dde_terminate(HWND conversation, BOOL wait)
+{
+    if (!conversation_record(conversation))
+        return 0;
+    if (wait && !dde_unadvise(conversation))
+        return 0;
+    DdeAwaitedAnswer answer;
+    if (post_terminate(conversation, &answer) && wait)
+        wait_for_answers(&answer, 1, dde_wait_timeout_ms());
+    end_terminate(conversation);
     return 1;
 }
 
@@ -143,31 +199,12 @@ int dde_terminate_and_destroy(HWND conversation)
 
 int dde_unadvise(HWND conversation)
 {
-    char item[DDE_ITEM_SIZE] = "";
-    bool was_active = false;
-    {
-        LockedBlock<DdeConversation> record(conversation_record(conversation));
-        if (!record)
-            return 0;
-        was_active = record->advise_active != 0;
-        record->advise_active = 0;
-        std::memcpy(item, record->advised_item, sizeof item);
-    }
-    if (!was_active)
-        return 1;
-    // A server that is gone holds no advise any more: only a live one can
-    // refuse to end it.
-    HWND partner = conversation_partner(conversation);
-    ATOM atom = item[0] ? GlobalAddAtom(item) : 0;
-    if (!post_to_partner(conversation, WM_DDE_UNADVISE, dde_lparam(0, atom))) {
-        if (atom)
-            GlobalDeleteAtom(atom);
-        return IsWindow(partner) ? 0 : 1;
-    }
-    MSG answer{};
-    if (wait_for_partner(conversation, DdeAwaited::Ack, &answer, {.item = item[0] ? item : nullptr}))
-        return take_ack(answer.lParam) ? 1 : 0;
-    return IsWindow(partner) ? 0 : 1;
+    DdeAwaitedAnswer answer;
+    int result = 0;
+    if (!post_unadvise(conversation, &answer, &result))
+        return result;
+    wait_for_answers(&answer, 1, dde_wait_timeout_ms());
+    return unadvise_result(answer);
 }
 
 int dde_execute(HWND conversation, const char* command)

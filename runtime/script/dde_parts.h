@@ -123,6 +123,18 @@ struct DdeAnswerTo {
     HGLOBAL commands = 0;        // 0: any block
 };
 
+// One answer that a wait awaits on one conversation, and what became of it.
+struct DdeAwaitedAnswer {
+    HWND conversation = 0;
+    HWND partner = 0;          // the partner when the wait began
+    DdeAwaited awaited = DdeAwaited::Ack;
+    std::string item;          // the item the answer names; empty: any
+    HGLOBAL commands = 0;      // the command block it names; 0: any
+    bool is_taken = false;     // the answer came, in `taken`
+    bool is_given_up = false;  // a window of the conversation went first
+    MSG taken{};
+};
+
 // Runs the runtime's messages until the partner's awaited message, naming
 // what `answer_to` names, reaches the conversation window: true with it in
 // *taken. Every other message is translated and dispatched (an answer
@@ -133,6 +145,11 @@ struct DdeAnswerTo {
 // ZENDREL.INI passed, or when WM_QUIT came (it is posted again for the
 // loop that owns it).
 bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, DdeAnswerTo answer_to = {});
+// The same wait for the answers of several conversations at once, so that
+// partners that keep silent cost one time-out between them: it ends when
+// each answer is taken or given up, when `timeout_ms` (0: none) passed, or
+// when WM_QUIT came.
+void wait_for_answers(DdeAwaitedAnswer* answers, size_t count, DWORD timeout_ms);
 // The time-out of a wait in milliseconds, 0 for none (ZENDREL.INI [DDE]
 // Timeout, in seconds).
 DWORD dde_wait_timeout_ms();
@@ -144,6 +161,26 @@ bool post_to_partner(HWND conversation, UINT message, LPARAM lparam);
 // The answer of a WM_DDE_ACK: its positive bit. The atom in its high word
 // is deleted.
 bool take_ack(LPARAM lparam);
+
+// ---- The steps of ending a conversation (dde_operations.cpp), for the
+// operations that wait for one partner and for the ends of many
+// conversations that wait for all partners at once
+
+// Ends the conversation's advise: clears advise active and posts
+// WM_DDE_UNADVISE. True with the answer to await in *answer; false when
+// nothing is to be awaited, *result then telling the outcome: 1 when no
+// advise was active or the partner is gone, 0 for a window without a
+// record or a post that a live partner did not get.
+bool post_unadvise(HWND conversation, DdeAwaitedAnswer* answer, int* result);
+// The outcome of an unadvise's awaited answer: 1 for a positive one, or
+// for none when the partner is gone (the atom of the answer is deleted).
+int unadvise_result(const DdeAwaitedAnswer& answer);
+// Sets terminate pending and posts WM_DDE_TERMINATE: true with the answer
+// to await; false when the conversation has no partner or the post failed.
+bool post_terminate(HWND conversation, DdeAwaitedAnswer* answer);
+// Ends the conversation on this side after its terminate: nothing more
+// goes to the partner.
+void end_terminate(HWND conversation);
 
 // ---- Received data (dde_received_data.cpp)
 

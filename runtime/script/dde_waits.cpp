@@ -30,37 +30,63 @@ constexpr int SETTING_TEXT_SIZE = 32;
 // An atom's name has at most 255 characters.
 constexpr int ATOM_NAME_SIZE = 256;
 
-// Whether an answer's high word names what the wait's message named. An
+// Whether an answer's high word names what the awaited message named. An
 // answer whose high word is 0, or an atom without a name, cannot tell and
 // is taken.
-bool names_the_message(LPARAM lparam, DdeAnswerTo answer_to)
+bool names_the_message(LPARAM lparam, const DdeAwaitedAnswer& answer)
 {
     WORD high = dde_high(lparam);
     if (!high)
         return true;
-    if (answer_to.commands)
-        return high == answer_to.commands;
+    if (answer.commands)
+        return high == answer.commands;
     char name[ATOM_NAME_SIZE] = "";
-    return !answer_to.item || !GlobalGetAtomName(high, name, sizeof name) || lstrcmpi(name, answer_to.item) == 0;
+    return answer.item.empty() || !GlobalGetAtomName(high, name, sizeof name) ||
+           lstrcmpi(name, answer.item.c_str()) == 0;
 }
 
-bool is_awaited(const MSG& msg, HWND conversation, HWND partner, DdeAwaited awaited, DdeAnswerTo answer_to)
+bool is_awaited(const MSG& msg, const DdeAwaitedAnswer& answer)
 {
-    if (msg.hwnd != conversation || static_cast<HWND>(msg.wParam) != partner)
+    if (msg.hwnd != answer.conversation || static_cast<HWND>(msg.wParam) != answer.partner)
         return false;
-    switch (awaited) {
-    case DdeAwaited::Ack: return msg.message == WM_DDE_ACK && names_the_message(msg.lParam, answer_to);
+    switch (answer.awaited) {
+    case DdeAwaited::Ack: return msg.message == WM_DDE_ACK && names_the_message(msg.lParam, answer);
     case DdeAwaited::AckOrData:
-        return (msg.message == WM_DDE_ACK || msg.message == WM_DDE_DATA) && names_the_message(msg.lParam, answer_to);
+        return (msg.message == WM_DDE_ACK || msg.message == WM_DDE_DATA) && names_the_message(msg.lParam, answer);
     case DdeAwaited::Terminate: return msg.message == WM_DDE_TERMINATE;
     }
     return false;
 }
 
-// The tick of this wait's own timer: true when the wait must end.
-bool is_given_up(HWND conversation, HWND partner, DWORD started, DWORD timeout)
+bool is_open(const DdeAwaitedAnswer& answer) { return !answer.is_taken && !answer.is_given_up; }
+
+// Takes the message when an open answer awaits it.
+bool take_awaited(const MSG& msg, DdeAwaitedAnswer* answers, size_t count)
 {
-    return !IsWindow(partner) || !IsWindow(conversation) || (timeout && GetTickCount() - started >= timeout);
+    for (size_t i = 0; i < count; ++i) {
+        if (is_open(answers[i]) && is_awaited(msg, answers[i])) {
+            answers[i].taken = msg;
+            answers[i].is_taken = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Gives up the answers whose conversation window went, and with
+// `with_partners` those whose partner's window went too (asked only at the
+// wait's own ticks: each question of another program's window is a round
+// trip). True while an answer stays open.
+bool give_up_gone(DdeAwaitedAnswer* answers, size_t count, bool with_partners)
+{
+    bool is_any_open = false;
+    for (size_t i = 0; i < count; ++i) {
+        DdeAwaitedAnswer& answer = answers[i];
+        if (is_open(answer) && (!IsWindow(answer.conversation) || (with_partners && !IsWindow(answer.partner))))
+            answer.is_given_up = true;
+        is_any_open = is_any_open || is_open(answer);
+    }
+    return is_any_open;
 }
 
 } // namespace
@@ -86,37 +112,48 @@ DWORD dde_wait_timeout_ms()
 
 bool wait_for_partner(HWND conversation, DdeAwaited awaited, MSG* taken, DdeAnswerTo answer_to)
 {
-    HWND partner = conversation_partner(conversation);
-    if (!partner)
+    DdeAwaitedAnswer answer{.conversation = conversation,
+                            .partner = conversation_partner(conversation),
+                            .awaited = awaited,
+                            .item = answer_to.item ? answer_to.item : "",
+                            .commands = answer_to.commands};
+    if (!answer.partner)
         return false;
-    DWORD timeout = dde_wait_timeout_ms();
+    wait_for_answers(&answer, 1, dde_wait_timeout_ms());
+    if (answer.is_taken)
+        *taken = answer.taken;
+    return answer.is_taken;
+}
+
+void wait_for_answers(DdeAwaitedAnswer* answers, size_t count, DWORD timeout_ms)
+{
+    if (!give_up_gone(answers, count, false))
+        return;
     DWORD started = GetTickCount();
     UINT timer = SetTimer(0, 0, PARTNER_CHECK_MS, nullptr);
-    bool is_taken = false;
     MSG msg{};
     for (;;) {
         if (!GetMessage(&msg, 0, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (is_awaited(msg, conversation, partner, awaited, answer_to)) {
-            *taken = msg;
-            is_taken = true;
-            break;
+        if (take_awaited(msg, answers, count)) {
+            if (!give_up_gone(answers, count, false))
+                break;
+            continue;
         }
         if (timer && msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {
-            if (is_given_up(conversation, partner, started, timeout))
+            if (!give_up_gone(answers, count, true) || (timeout_ms && GetTickCount() - started >= timeout_ms))
                 break;
             continue;
         }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
-        if (!IsWindow(conversation))
+        if (!give_up_gone(answers, count, false))
             break;
     }
     if (timer)
         KillTimer(0, timer);
-    return is_taken;
 }
 
 bool post_to_partner(HWND conversation, UINT message, LPARAM lparam)

@@ -306,8 +306,3 @@ void end_form_dde_links(HWND form_window)
             dde_terminate_and_destroy(window);
     });
 }
-
-void terminate_all_dde_conversations()
-{
-    for_each_conversation([](HWND window) { dde_terminate(window, TRUE); });
-}

@@ -281,8 +281,9 @@ void terminate_by_itself(Conversation& c)
     PostMessage(c.client, WM_DDE_TERMINATE, c.window, 0);
 }
 
-// Counts a message for the options that end a conversation or the program.
-// False when the conversation is gone and the message must be dropped.
+// Counts a message for the options that end a conversation or the program,
+// or silence it. False when the conversation is gone or silent and the
+// message must be dropped.
 bool count_message(Conversation& c, UINT msg)
 {
     Server& s = server();
@@ -291,6 +292,10 @@ bool count_message(Conversation& c, UINT msg)
     if (s.options.exit_after_messages && s.messages >= s.options.exit_after_messages) {
         record_line("EXIT");
         std::_Exit(3);
+    }
+    if (s.options.silent_from_message && s.messages >= s.options.silent_from_message) {
+        record_line("UNANSWERED " + topic_of(c) + " " + std::to_string(msg));
+        return false;
     }
     return !(c.terminate_sent && msg != WM_DDE_TERMINATE && msg != WM_DDE_ACK);
 }

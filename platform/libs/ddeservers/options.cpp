@@ -12,6 +12,9 @@
 //                    still rendered in the asked one)
 //   /end:N           a conversation terminates by itself after N messages
 //   /exit:N          the program dies after N messages, in mid-conversation
+//   /silent:N        a partner that hangs: from its Nth message on (of all
+//                    its conversations) nothing is answered, a terminate
+//                    neither; each such message is recorded as UNANSWERED
 //   /delay:MS        a busy server: each message of a conversation is
 //                    handled MS milliseconds after it is taken (1 to 60000),
 //                    so its answers come after a client's time-out
@@ -88,6 +91,8 @@ bool parse_option(const std::string& option, Options* options)
         return parse_count(value, &options->end_after_messages);
     if (value_of("/exit:", &value))
         return parse_count(value, &options->exit_after_messages);
+    if (value_of("/silent:", &value))
+        return parse_count(value, &options->silent_from_message);
     if (value_of("/delay:", &value))
         return parse_count(value, &options->delay_ms) && options->delay_ms <= MAX_DELAY_MS;
     if (value_of("/damage:", &value))

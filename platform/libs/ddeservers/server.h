@@ -29,6 +29,7 @@ struct Options {
     std::string data_format_name;    // when set, every data block is labelled with this format
     int end_after_messages = 0;      // a conversation terminates itself after this many
     int exit_after_messages = 0;     // the program dies after this many messages in all
+    int silent_from_message = 0;     // from this message on, nothing is answered (a hung partner)
     int delay_ms = 0;                // each conversation message is handled this late
     Damage damage = Damage::None;
     int value_handle = 0;            // when set, every data block's value is this handle

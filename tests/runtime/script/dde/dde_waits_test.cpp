@@ -129,3 +129,36 @@ TEST_F(DdeTest, AHotLinkWhoseServerDiedEndsAtTheFirstTerminate)
         EXPECT_EQ(servers.back()->wait_exit(5000), 3);
     }
 }
+
+// Partners that keep silent when the last form goes cost one time-out for
+// all the advises and one for all the terminates, not one each.
+TEST_F(DdeTest, ClosingTheLastFormWaitsOnceForAllThePartnersThatKeepSilent)
+{
+    set_timeout_seconds("10");
+    // The server answers the open command, the ends of the System and
+    // document conversations and the two advises, then nothing more.
+    start("excel", {"/silent:6"});
+    open_document_at_server();
+    for (const char* item : {"R1C1", "R1C2"}) {
+        HWND link = initiate("Excel", sheet_path);
+        ASSERT_NE(link, 0);
+        ASSERT_EQ(dde_advise(link, item, CF_TEXT), 1);
+        ASSERT_TRUE(set_hot_link_owner(link, form, first_cell));
+    }
+    ASSERT_NE(initiate("Excel", "System"), 0);
+    ASSERT_NE(initiate("Excel", "System"), 0);
+    set_timeout_seconds("1");
+    DWORD start_time = GetTickCount();
+    DestroyWindow(form);
+    EXPECT_LT(elapsed_since(start_time), 3000u);
+    EXPECT_EQ(dde_system_window(), 0);
+    auto count = [&](const std::string& line) {
+        std::vector<std::string> lines = record();
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    const std::string unadvise = "UNANSWERED " + sheet_path + " " + std::to_string(WM_DDE_UNADVISE);
+    const std::string sheet_end = "UNANSWERED " + sheet_path + " " + std::to_string(WM_DDE_TERMINATE);
+    const std::string system_end = "UNANSWERED System " + std::to_string(WM_DDE_TERMINATE);
+    EXPECT_TRUE(pump_until([&] { return count(unadvise) == 2 && count(sheet_end) == 2 && count(system_end) == 2; }))
+        << "every partner was told, the hot links' at their windows' end";
+}

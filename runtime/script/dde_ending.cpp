@@ -1,0 +1,66 @@
+// The end of every conversation at once, when the last form window goes.
+//
+// Each step posts to every partner before one wait takes all the answers,
+// so partners that keep silent cost one time-out between them instead of
+// one each.
+#include "script/dde_parts.h"
+#include "script/script.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<HWND> live_conversations()
+{
+    std::vector<HWND> windows;
+    for_each_conversation([&](HWND window) {
+        if (conversation_partner(window))
+            windows.push_back(window);
+    });
+    return windows;
+}
+
+// Ends the advises of the conversations at once; the conversations whose
+// advise is over (or had none), which may now be terminated. One whose
+// server refused, or did not answer in time, stays open, as with
+// dde_terminate.
+std::vector<HWND> end_advises(const std::vector<HWND>& windows, DWORD timeout_ms)
+{
+    std::vector<HWND> ended;
+    std::vector<DdeAwaitedAnswer> answers;
+    for (HWND window : windows) {
+        DdeAwaitedAnswer answer;
+        int result = 0;
+        if (post_unadvise(window, &answer, &result))
+            answers.push_back(std::move(answer));
+        else if (result)
+            ended.push_back(window);
+    }
+    wait_for_answers(answers.data(), answers.size(), timeout_ms);
+    for (const DdeAwaitedAnswer& answer : answers)
+        if (unadvise_result(answer))
+            ended.push_back(answer.conversation);
+    return ended;
+}
+
+void terminate_at_once(const std::vector<HWND>& windows, DWORD timeout_ms)
+{
+    std::vector<DdeAwaitedAnswer> answers;
+    for (HWND window : windows) {
+        DdeAwaitedAnswer answer;
+        if (post_terminate(window, &answer))
+            answers.push_back(std::move(answer));
+    }
+    wait_for_answers(answers.data(), answers.size(), timeout_ms);
+    for (HWND window : windows)
+        end_terminate(window);
+}
+
+} // namespace
+
+void terminate_all_dde_conversations()
+{
+    DWORD timeout_ms = dde_wait_timeout_ms();
+    terminate_at_once(end_advises(live_conversations(), timeout_ms), timeout_ms);
+}
+
