@@ -26,6 +26,10 @@ void end_form_dde_links(HWND form_window);
 // the advises are ended and then the conversations, each step waiting
 // once for all the partners' answers, up to the time-out.
 void terminate_all_dde_conversations();
+// Terminates every conversation when the run ends with forms still open
+// (the session's end): the partners' answers are awaited together for at
+// most a second.
+void end_dde_conversations_at_exit();
 
 // A conversation with the server of the application on the topic, 0 when
 // none answered (no message), or the name is empty. An empty topic becomes

@@ -1,4 +1,6 @@
-// The end of every conversation at once, when the last form window goes.
+// The end of every conversation at once: when the last form window goes,
+// and when the run ends with its forms still open (the session's end at a
+// signal or a logout).
 //
 // Each step posts to every partner before one wait takes all the answers,
 // so partners that keep silent cost one time-out between them instead of
@@ -6,9 +8,14 @@
 #include "script/dde_parts.h"
 #include "script/script.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
+
+// The end of a run waits this long at most for the partners' terminates:
+// the program is going, and a partner that hangs must not hold it.
+constexpr DWORD END_OF_RUN_WAIT_MS = 1000;
 
 std::vector<HWND> live_conversations()
 {
@@ -64,3 +71,9 @@ void terminate_all_dde_conversations()
     terminate_at_once(end_advises(live_conversations(), timeout_ms), timeout_ms);
 }
 
+// A terminate ends the partner's advises too, so none is ended first.
+void end_dde_conversations_at_exit()
+{
+    DWORD timeout_ms = dde_wait_timeout_ms();
+    terminate_at_once(live_conversations(), timeout_ms ? std::min(timeout_ms, END_OF_RUN_WAIT_MS) : END_OF_RUN_WAIT_MS);
+}

@@ -167,6 +167,9 @@ int runtime_win_main(const RuntimeBuild& build, HINSTANCE instance, HINSTANCE pr
     if (!start_runtime(build, instance, previous, command_line, &status))
         return status;
     int result = run_message_loop();
+    // A run that ends with its forms open (the session's end) leaves no
+    // partner with a conversation of a program that is gone.
+    end_dde_conversations_at_exit();
     shutdown_runtime();
     return result;
 }
