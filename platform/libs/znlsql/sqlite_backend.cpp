@@ -5,7 +5,8 @@
 // bound by name, texts as text and binary values as BLOBs; a parameter
 // that names no value of the block refuses the statement. Values are read
 // as SQLite gives them as text (so numbers read as the sqlite3 tool prints
-// them), BLOBs as bytes. The statement time-out is a progress handler that
+// them, except that a number of a column declared with decimals gets as
+// many), BLOBs as bytes. The statement time-out is a progress handler that
 // interrupts a statement once its time has run out.
 #include "sqlite_backend.h"
 
@@ -57,6 +58,10 @@ public:
     SqliteResult(PreparedStatement statement, const SqliteBackend& backend)
         : m_statement(std::move(statement)), m_backend(backend)
     {
+        for (int i = 0; i < column_count(); ++i) {
+            const char* declared = sqlite3_column_decltype(m_statement.get(), i);
+            m_scales.push_back(declared ? sqlite_column_type(declared).scale.value_or(0) : 0);
+        }
     }
 
     int column_count() const override { return sqlite3_column_count(m_statement.get()); }
@@ -70,11 +75,17 @@ public:
 
 private:
     std::string_view real_text(int column) const;
+    std::string_view number_text(int column, std::string_view text) const;
+    std::string& own_text(int column) const;
 
     PreparedStatement m_statement;
     const SqliteBackend& m_backend;
-    // The texts of this row's reals that SQLite's own text would round.
-    mutable std::vector<std::string> m_real_texts;
+    // The decimals each column's declaration gives (NUMERIC(10,2): 2), 0
+    // for none.
+    std::vector<int> m_scales;
+    // The texts of this row's numbers that are not SQLite's own: reals
+    // that its text would round, numbers given their column's decimals.
+    mutable std::vector<std::string> m_own_texts;
 };
 
 class SqliteBackend final : public Backend {
@@ -143,7 +154,12 @@ CellView SqliteResult::cell(int column) const
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
         return {CellKind::Blob, {bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))}};
     }
-    case SQLITE_FLOAT: return {CellKind::Text, real_text(column)};
+    case SQLITE_FLOAT: return {CellKind::Text, number_text(column, real_text(column))};
+    case SQLITE_INTEGER: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return {CellKind::Text,
+                number_text(column, {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))})};
+    }
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return {CellKind::Text, {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))}};
@@ -164,12 +180,36 @@ std::string_view SqliteResult::real_text(int column) const
     auto [end, failure] = std::from_chars(library.data(), library.data() + library.size(), read_back);
     if (failure == std::errc() && end == library.data() + library.size() && read_back == value)
         return library;
-    if (m_real_texts.size() <= static_cast<size_t>(column))
-        m_real_texts.resize(static_cast<size_t>(column) + 1);
     char buffer[32];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_real_texts[static_cast<size_t>(column)].assign(buffer, written.ptr);
-    return m_real_texts[static_cast<size_t>(column)];
+    return own_text(column).assign(buffer, written.ptr);
+}
+
+// A number of a column declared with decimals, with zeros added up to them
+// as PostgreSQL gives such a number (SQLite keeps it as an integer or a
+// real, 2234.5 for 2234.50); it keeps any further decimals it has, and one
+// in an exponent or an infinity stays as it is.
+std::string_view SqliteResult::number_text(int column, std::string_view text) const
+{
+    int scale = m_scales[static_cast<size_t>(column)];
+    if (scale <= 0 || text.empty() || text.find_first_not_of("+-.0123456789") != std::string_view::npos)
+        return text;
+    size_t point = text.find('.');
+    int decimals = point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    if (decimals >= scale)
+        return text;
+    std::string padded(text);
+    if (point == std::string_view::npos)
+        padded += '.';
+    padded.append(static_cast<size_t>(scale - decimals), '0');
+    return own_text(column) = std::move(padded);
+}
+
+std::string& SqliteResult::own_text(int column) const
+{
+    if (m_own_texts.size() <= static_cast<size_t>(column))
+        m_own_texts.resize(static_cast<size_t>(column) + 1);
+    return m_own_texts[static_cast<size_t>(column)];
 }
 
 BackendError SqliteBackend::last_error() const

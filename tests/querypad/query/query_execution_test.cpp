@@ -33,7 +33,7 @@ protected:
             return {};
         std::string statement = request_of(query);
         Rows shown = grid_rows(result, "resultable");
-        EXPECT_EQ(shown, tool_rows(statement)) << statement;
+        EXPECT_EQ(by_value(shown), by_value(tool_rows(statement))) << statement;
         return shown;
     }
     size_t boxes_shown() const { return platform::shown_message_boxes().size(); }
@@ -73,8 +73,8 @@ TEST_P(QueryExecution, AQueryBuiltAsAUserBuildsItShowsTheRowsOfItsStatement)
     ASSERT_EQ(cell(query, "resultable", 2, 3), "Pay");
 
     Rows shown = executed_rows();
-    EXPECT_EQ(shown, tool_rows("select e.name, d.dname, e.sal from emp e, dept d where e.deptno = d.deptno and "
-                               "(e.sal > 2000 or d.dname = 'Research')"));
+    EXPECT_EQ(by_value(shown), by_value(tool_rows("select e.name, d.dname, e.sal from emp e, dept d where e.deptno = "
+                                                  "d.deptno and (e.sal > 2000 or d.dname = 'Research')")));
     EXPECT_GT(shown.size(), 3u);
     EXPECT_EQ(header(driver.form("sqlresu"), "resultable"), (Names{"name", "dname", "Pay"}));
 }

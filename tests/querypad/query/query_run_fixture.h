@@ -41,6 +41,36 @@ protected:
         return sorted(rows);
     }
     Rows tool_rows(const std::string& statement) const { return sorted(lines_of(database->tool(statement + ";"))); }
+    // The rows with each cell in plain decimals cut after its last digit
+    // that is not a trailing zero (1100.00 and 2350.50 as 1100 and 2350.5):
+    // a session gives a number of a NUMERIC(7,2) column with its two
+    // decimals, which SQLite's tool prints as SQLite keeps the number.
+    static Rows by_value(const Rows& rows)
+    {
+        Rows cut;
+        for (const std::string& row : rows) {
+            std::string line;
+            size_t start = 0;
+            for (;;) {
+                size_t end = row.find('\t', start);
+                std::string cell = row.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                size_t point = cell.find('.');
+                bool is_decimal = point != std::string::npos && !cell.empty() &&
+                                  cell.find_first_not_of("-0123456789.") == std::string::npos;
+                if (is_decimal) {
+                    cell.erase(cell.find_last_not_of('0') + 1);
+                    if (cell.back() == '.')
+                        cell.pop_back();
+                }
+                line += (start ? "\t" : "") + cell;
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+            cut.push_back(line);
+        }
+        return sorted(cut);
+    }
     // The request as the query window leaves it: its lines joined by blanks.
     static std::string request_of(HWND form)
     {

@@ -44,7 +44,7 @@ TEST_P(ResultWindow, ATypedRequestShowsItsRowsAndTitles)
     HWND result = open_result(statement);
     ASSERT_NE(result, 0);
     EXPECT_TRUE(driver.is_visible("sqlresu", "resultable"));
-    EXPECT_EQ(grid_rows(result, "resultable"), tool_rows(statement));
+    EXPECT_EQ(by_value(grid_rows(result, "resultable")), by_value(tool_rows(statement)));
     EXPECT_GT(grid_rows(result, "resultable").size(), 3u);
     EXPECT_EQ(header(result, "resultable"), (Names{"name", "pay"}));
 }
@@ -80,7 +80,7 @@ TEST_P(ResultWindow, ACreatedViewShowsItsRowsAndIsListedInTheCatalog)
         ASSERT_NE(result, 0);
         Rows rows = tool_rows(std::string("select * from ") + view.read_back);
         EXPECT_EQ(rows.size(), 6u) << "the view exists";
-        EXPECT_EQ(grid_rows(result, "resultable"), rows);
+        EXPECT_EQ(by_value(grid_rows(result, "resultable")), by_value(rows));
         EXPECT_EQ(header(result, "resultable"), (Names{"name", "sal"}));
         EXPECT_TRUE(catalog_lists(view.listed));
         driver.then([result] { api_close(result); }).run();

@@ -100,6 +100,25 @@ TEST_P(Statements, RealsReadAsTextsThatReadBackWhole)
     }
 }
 
+// A number of a column declared with decimals reads with as many, as
+// PostgreSQL gives it, where SQLite, which keeps such a number as an
+// integer or a real, gave 2234.5 and 10 for a DECIMAL(10,2) and a report's
+// decimal points did not line up. A number with more decimals than its
+// column declares (SQLite keeps any) keeps them all, and one in an
+// exponent or an infinity, or a column without declared decimals, reads as
+// it stands.
+TEST_P(Statements, NumbersOfAColumnWithDecimalsReadWithThem)
+{
+    tool("CREATE TABLE money(n INTEGER, price DECIMAL(10,2), rate NUMERIC(8,3), loose NUMERIC, whole NUMERIC(6));"
+         "INSERT INTO money VALUES (1, 2234.5, 1.5, 2.5, 7), (2, 10, -2, 3, 8), (3, NULL, 0.125, 0.5, NULL);");
+    if (!on_postgresql())
+        tool("INSERT INTO money VALUES (4, 1.2345, 1e20, 1, 9), (5, 'n/a', 9e999, 1, 9);");
+    Reply reply = session.execute("SELECT price, rate, loose, whole FROM money ORDER BY n");
+    EXPECT_EQ(reply.rows, either("2234.50\t1.500\t2.5\t7\r\n10.00\t-2.000\t3\t8\r\n\t0.125\t0.5\t\r\n"
+                                 "1.2345\t1.0e+20\t1\t9\r\nn/a\tInf\t1\t9\r\n",
+                                 "2234.50\t1.500\t2.5\t7\r\n10.00\t-2.000\t3\t8\r\n\t0.125\t0.5\t\r\n"));
+}
+
 // A table takes its column widths from the titles as they stand, so each
 // title is padded to a character more than the longest cell of its column
 // (room for the cell's margins), up to 40 characters.
