@@ -13,8 +13,10 @@
 
 namespace {
 
-// What a sub-query editor does not offer: reports, compute rows and views.
-constexpr const char* not_in_subquery_mode[] = {"report", "computeby", "intoview", "edcreate"};
+// What a sub-query editor does not offer: reports, compute rows and views,
+// with the labels of the join proposals' and the view name's boxes.
+constexpr const char* not_in_subquery_mode[] = {"report",   "computeby",     "intoview",
+                                                "edcreate", "intoviewlabel", "edcreatelabel"};
 constexpr char EXECUTE_BUTTON[] = "exec";
 constexpr char INSERT_SUBQUERY_CAPTION[] = "Insert subq";
 constexpr char VIEW_NAME[] = "edcreate";

@@ -196,7 +196,8 @@ TEST_F(SubQueries, WriteOpensANestedQueryWindowInSubQueryMode)
     EXPECT_STREQ(receiving, "") << "the hand-over is cleared";
     EXPECT_EQ(get_shared_word(9), 0);
     EXPECT_EQ(get_form_slot(5), 0);
-    for (const char* object : {"report", "computeby", "intoview", "edcreate"})
+    // The labels of the two boxes go with them.
+    for (const char* object : {"report", "computeby", "intoview", "edcreate", "intoviewlabel", "edcreatelabel"})
         EXPECT_FALSE(driver.is_visible("sqlquer", object)) << object;
     EXPECT_EQ(whole(nested, "exec"), "Insert subq");
     // The window opened from the main menu waits for nobody.
