@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -384,6 +385,60 @@ TEST_F(QuerypadForms, EachFormIsPaintedWithItsBackgroundButtonsTableTitlesAndWho
             EXPECT_GT(count_client_pixels(form, title_row, FORM_GREY), area(title_row) / 2) << "the title row";
             RECT cells = rect(table.left + 30, table.top + 30, table.right - 20, table.bottom - 20);
             EXPECT_GT(count_client_pixels(form, cells, 0xFFFFFF), area(cells) / 2) << "white cells";
+        });
+    }
+}
+
+// The letter a caption underlines ("&Execute": E), upper-cased; 0 for none.
+char underlined_letter(const char* caption)
+{
+    for (const char* p = caption; *p; ++p) {
+        if (*p == '&' && p[1] == '&')
+            ++p;
+        else if (*p == '&')
+            return static_cast<char>(toupper(static_cast<unsigned char>(p[1])));
+    }
+    return 0;
+}
+
+// A form's keys are Ctrl and a letter: a caption's underlined letter is
+// the key of its object and of no other, and none is a letter that Enter,
+// Tab, Backspace or Esc look for (Ctrl+M, I, H, [), which would click the
+// object at those keys.
+void expect_underlined_letters_are_keys(FormRecord* record)
+{
+    FormObject* objects = form_objects(record);
+    for (WORD i = 0; i < record->object_count; ++i) {
+        char caption[256] = "";
+        if (!objects[i].control || !GetWindowText(objects[i].control, caption, sizeof caption))
+            continue;
+        char letter = underlined_letter(caption);
+        if (!letter)
+            continue;
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(objects[i].accel_key, static_cast<BYTE>(letter));
+        EXPECT_EQ(std::count_if(objects, objects + record->object_count,
+                                [&](const FormObject& o) { return o.accel_key == objects[i].accel_key; }),
+                  1)
+            << "one object has the key";
+        EXPECT_EQ(std::string("MIH[").find(letter), std::string::npos);
+    }
+}
+
+TEST_F(QuerypadForms, EveryUnderlinedLetterIsAKeyOfItsObject)
+{
+    {
+        LockedBlock<FormRecord> live(reinterpret_cast<HGLOBAL>(GetWindowWord(main_menu, FORM_WORD_RECORD)));
+        ASSERT_TRUE(live);
+        SCOPED_TRACE("querypad");
+        expect_underlined_letters_are_keys(live.get());
+    }
+    for (const OpenedForm& opened : opened_forms) {
+        SCOPED_TRACE(opened.base);
+        open_and_check(opened, [&](HWND form) {
+            LockedBlock<FormRecord> live(reinterpret_cast<HGLOBAL>(GetWindowWord(form, FORM_WORD_RECORD)));
+            ASSERT_TRUE(live);
+            expect_underlined_letters_are_keys(live.get());
         });
     }
 }

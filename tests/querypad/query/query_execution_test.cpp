@@ -133,6 +133,27 @@ TEST_P(QueryExecution, ASubQueryWrittenInANestedWindowReturnsThereAndRunsInItsQu
     EXPECT_GT(shown.size(), 1u);
 }
 
+// The buttons' underlined letters are keys: with the focus in a grid,
+// Ctrl+G generates the request, Ctrl+E executes it and, back in the query
+// window, Ctrl+N starts a new query.
+TEST_P(QueryExecution, TheButtonsAnswerCtrlAndTheirUnderlinedLetters)
+{
+    choose_tables({"dept"});
+    driver.drag_cell("sqlquer", "table1", 1, column_of(query, "table1", "dname"), "sqlquer", "resultable");
+    driver.click_cell("sqlquer", "table1", 0, 1).key('G', false, true).run();
+    EXPECT_EQ(request_of(query).rfind("select", 0), 0u) << request_of(query);
+    EXPECT_NE(request_of(query).find("dept.dname"), std::string::npos) << request_of(query);
+    driver.key('E', false, true).run();
+    HWND result = driver.form("sqlresu");
+    ASSERT_NE(result, 0) << "Ctrl+E executed";
+    EXPECT_EQ(grid_rows(result, "resultable"), tool_rows("select dname from dept"));
+    driver.click("sqlresu", "close").run();
+    ASSERT_EQ(driver.form("sqlresu"), HWND{0});
+    driver.click_cell("sqlquer", "table1", 0, 1).key('N', false, true).run();
+    EXPECT_EQ(text_of(query, "titre1"), "") << "Ctrl+N emptied the slots";
+    EXPECT_EQ(api_get_column_count(query, "resultable"), 0);
+}
+
 // A sub-query typed by hand in the nested window whose line holds a ';'
 // (which ends a list entry's first field) comes back whole through the
 // sub-query form and runs in its query.
