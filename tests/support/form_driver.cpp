@@ -165,9 +165,9 @@ POINT item_point(HWND list, int item)
     return p;
 }
 
-// The screen point of a cell of a table or grid control, found with the
-// control's own hit test; the control's centre when no point hits it.
-POINT cell_point(HWND table, int row, int column)
+// The first client point of a table or grid control that its own hit test
+// finds in the cell; false when none does (the cell is not shown).
+bool find_cell_point(HWND table, int row, int column, POINT* point)
 {
     RECT client{};
     GetClientRect(table, &client);
@@ -181,16 +181,30 @@ POINT cell_point(HWND table, int row, int column)
             if (!(is_grid ? grid_cell_at_point(table, p, &r, &c) : table_cell_at_point(table, p, &r, &c)))
                 continue;
             if (r == row && c == column) {
-                // A little inside the cell, away from its border.
-                p.x = static_cast<int16_t>(p.x + 6);
-                p.y = static_cast<int16_t>(p.y + 4);
-                ClientToScreen(table, &p);
-                return p;
+                *point = p;
+                return true;
             }
         }
     }
+    return false;
+}
+
+// The screen point of a cell of a table or grid control, found with the
+// control's own hit test; the control's centre when no point hits it.
+POINT cell_point(HWND table, int row, int column)
+{
+    POINT p{};
+    if (find_cell_point(table, row, column, &p)) {
+        // A little inside the cell, away from its border.
+        p.x = static_cast<int16_t>(p.x + 6);
+        p.y = static_cast<int16_t>(p.y + 4);
+        ClientToScreen(table, &p);
+        return p;
+    }
     ADD_FAILURE() << "no point of the table hits row " << row << " column " << column;
-    POINT p = center_of(client);
+    RECT client{};
+    GetClientRect(table, &client);
+    p = center_of(client);
     ClientToScreen(table, &p);
     return p;
 }
@@ -624,6 +638,26 @@ std::string FormDriver::caption(const std::string& form_name) const
     if (HWND window = form(form_name))
         GetWindowText(window, text, sizeof text);
     return text;
+}
+
+bool FormDriver::scroll_to_end(const std::string& form_name, const std::string& object, int bar) const
+{
+    HWND control = control_of(form(form_name), object);
+    int low = 0, high = 0;
+    if (!control || !IsWindowVisible(control))
+        return false;
+    GetScrollRange(control, bar, &low, &high);
+    if (high <= low)
+        return false;
+    SendMessage(control, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(high, 0));
+    return true;
+}
+
+bool FormDriver::shows_cell(const std::string& form_name, const std::string& object, int row, int column) const
+{
+    POINT p{};
+    HWND table = control_of(form(form_name), object);
+    return table && find_cell_point(table, row, column, &p);
 }
 
 bool FormDriver::is_visible(const std::string& form_name, const std::string& object) const

@@ -118,6 +118,11 @@ public:
     int row_count(const std::string& form, const std::string& object) const;
     std::string caption(const std::string& form) const;
     bool is_visible(const std::string& form, const std::string& object) const;
+    // Some point of the table's or grid's window hits the cell.
+    bool shows_cell(const std::string& form, const std::string& object, int row, int column) const;
+    // The thumb of the control's scroll bar (SB_HORZ or SB_VERT) dragged to
+    // the bar's end, as a user drags it; false when the bar is not shown.
+    bool scroll_to_end(const std::string& form, const std::string& object, int bar) const;
     // The object's rectangle on the screen; empty when it is missing.
     RECT screen_rect(const std::string& form, const std::string& object) const;
     // With ZENDREL_SCREENSHOT_DIR set, the form painted and captured there

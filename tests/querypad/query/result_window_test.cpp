@@ -49,6 +49,27 @@ TEST_P(ResultWindow, ATypedRequestShowsItsRowsAndTitles)
     EXPECT_EQ(header(result, "resultable"), (Names{"name", "pay"}));
 }
 
+// A result longer and wider than the window's grid scrolls: its scroll
+// bars' ends show its last row and its last column.
+TEST_P(ResultWindow, TheLastRowAndColumnOfALongWideResultCanBeReached)
+{
+    const std::string statement = "select e.name, e.job, e.hiredate, o.orderno, o.orderdate, o.amount, o.shipped, "
+                                  "o.note, e.name as n2, e.job as j2, e.hiredate as h2, o.orderdate as d2, "
+                                  "o.shipped as s2, e.name as n3 from emp e, orders o";
+    HWND result = open_result(statement);
+    ASSERT_NE(result, 0);
+    int rows = api_get_row_count(result, "resultable");
+    int columns = api_get_column_count(result, "resultable");
+    ASSERT_GT(rows, 50);
+    ASSERT_EQ(columns, 14);
+    EXPECT_FALSE(driver.shows_cell("sqlresu", "resultable", rows, 1));
+    EXPECT_TRUE(driver.scroll_to_end("sqlresu", "resultable", SB_VERT));
+    EXPECT_TRUE(driver.shows_cell("sqlresu", "resultable", rows, 1));
+    EXPECT_FALSE(driver.shows_cell("sqlresu", "resultable", rows, columns));
+    EXPECT_TRUE(driver.scroll_to_end("sqlresu", "resultable", SB_HORZ));
+    EXPECT_TRUE(driver.shows_cell("sqlresu", "resultable", rows, columns));
+}
+
 // A value holding the data separator stays in its column, and the cell
 // after it keeps its place.
 TEST_P(ResultWindow, AValueHoldingASemicolonStaysInItsColumn)

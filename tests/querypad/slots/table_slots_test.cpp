@@ -57,6 +57,27 @@ TEST_P(TableSlots, ASlotShowsItsTablesColumnsWithTheirWidthsAndTypes)
     EXPECT_EQ(text_of(query, "titre2"), "measures") << "an empty name leaves the slot as it is";
 }
 
+// A slot grid holding more columns than it shows, and a result grid of
+// more result columns than fit, scroll: the end of a grid's horizontal
+// scroll bar shows its last column.
+TEST_P(TableSlots, GridsWiderThanTheWindowScrollToTheirLastColumn)
+{
+    ASSERT_EQ(fill_table_slot(query, "emp", 1, "tbcols", 1), 1);
+    for (int column = 1; column <= 20; ++column) {
+        api_add_column(query, "resultable", "");
+        api_set_value(query, "resultable", ("emp.column_" + std::to_string(column)).c_str(), 1,
+                      static_cast<int16_t>(column));
+    }
+    for (const char* grid : {"table1", "resultable"}) {
+        SCOPED_TRACE(grid);
+        int columns = api_get_column_count(query, grid);
+        ASSERT_GT(columns, 7);
+        EXPECT_FALSE(driver.shows_cell("sqlquer", grid, 1, columns));
+        EXPECT_TRUE(driver.scroll_to_end("sqlquer", grid, SB_HORZ));
+        EXPECT_TRUE(driver.shows_cell("sqlquer", grid, 1, columns));
+    }
+}
+
 TEST(ColumnDisplayWidth, FollowsTheTypeAndItsSize)
 {
     const struct {
