@@ -135,6 +135,7 @@ const NeededObject subquery[] = {
     on(9, "any", Radio, {CLICK}),
     on(10, "all", Radio, {CLICK}),
     positions("compoplist", 11),
+    named("oplabel", Text),
     button(12),
     button(13),
     target("expressionshad", 22),

@@ -40,6 +40,8 @@ constexpr char SUB_QUERY_TEXT[] = "subqueryed";
 constexpr char EXPRESSION[] = "expression";
 constexpr char EXPRESSION_SHADOW[] = "expressionshad";
 constexpr char OPERATORS[] = "compoplist";
+// The label of the comparison operators, shown and hidden with them.
+constexpr char OPERATORS_LABEL[] = "oplabel";
 constexpr char WINDOW_FIELD[] = "sqwindow";
 constexpr char ROW_FIELD[] = "sqrow";
 constexpr char COLUMN_FIELD[] = "sqcol";
@@ -103,6 +105,7 @@ void choose_wrapper(HWND window, const Wrapper& wrapper)
     set_object_shown(window, EXPRESSION, wrapper.shows_expression);
     set_object_shown(window, EXPRESSION_SHADOW, wrapper.shows_expression);
     set_object_shown(window, OPERATORS, wrapper.shows_operators);
+    set_object_shown(window, OPERATORS_LABEL, wrapper.shows_operators);
 }
 
 void open_form(HWND window)

@@ -142,12 +142,15 @@ TEST_F(SubQueries, EachWrapperOpensItsText)
         const char* button;
         const char* opening;
     } wrappers[] = {{"notin", "e.deptno not in"}, {"all", "e.deptno = all"},
-                    {"exists", "exists"},         {"notexists", "not exists"}};
+                    {"exists", "exists"},         {"notexists", "not exists"}, {"in", "e.deptno in"}};
     int number = 0;
     for (const auto& wrapper : wrappers) {
         SCOPED_TRACE(wrapper.button);
         ASSERT_NE(open_for_cell(1, 1, "e.deptno"), 0);
         driver.click("sqlsquer", wrapper.button).run();
+        // Each box shows with its label.
+        EXPECT_EQ(driver.is_visible("sqlsquer", "oplabel"), driver.is_visible("sqlsquer", "compoplist"));
+        EXPECT_EQ(driver.is_visible("sqlsquer", "expressionshad"), driver.is_visible("sqlsquer", "expression"));
         set_object_text(driver.form("sqlsquer"), "subqueryed", "select 1");
         driver.click("sqlsquer", "ok").run();
         ++number;
