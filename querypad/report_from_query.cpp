@@ -6,7 +6,8 @@
 // style font 1 centred.
 //
 // A result column "e.sal" finds its declaration through the query's table
-// slots: the synonym "e" (or a table name that qualifies it) names a slot,
+// slots, and an aggregate call of one is sized by what it gives (a count, a
+// sum or an average is a number; a minimum or a maximum is of its column): the synonym "e" (or a table name that qualifies it) names a slot,
 // whose grid has the column names in row 0, the display widths in row 3
 // and the SQL type codes in row 4. A name the builder wrote as a quoted
 // identifier ("Order Lines"."Qty") counts as the name it quotes.
@@ -128,13 +129,65 @@ void set_default_page()
         api_display(report, margin, DEFAULT_MARGIN);
 }
 
-} // namespace
-
-HWND report_query_window() { return handler_caller(BuilderForm::ReportLayout); }
-
-ColumnFormat default_column_format(HWND query, int16_t column)
+// A result expression that is one aggregate call, "sum(o.amount)": the
+// function (lower case) and its argument; false for any other expression.
+bool split_aggregate_call(const std::string& expression, std::string* function, std::string* argument)
 {
-    std::string expression = cell_text(query, results(), RESULT_EXPRESSION_ROW, column);
+    size_t open = expression.find('(');
+    size_t close = expression.find_last_not_of(" \t");
+    if (open == std::string::npos || close == std::string::npos || expression[close] != ')' || close < open)
+        return false;
+    // The parenthesis that ends the expression closes the first one:
+    // "max(a) || min(b)" is no one call.
+    int depth = 0;
+    for (size_t at = open; at < close; ++at) {
+        depth += expression[at] == '(' ? 1 : expression[at] == ')' ? -1 : 0;
+        if (depth == 0)
+            return false;
+    }
+    size_t start = expression.find_first_not_of(" \t");
+    size_t end = expression.find_last_not_of(" \t", open - 1);
+    if (start >= open || end == std::string::npos)
+        return false;
+    std::string word = expression.substr(start, end + 1 - start);
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"sum", "avg", "count", "min", "max"}) {
+        if (word == name) {
+            *function = word;
+            *argument = expression.substr(open + 1, close - open - 1);
+            size_t first = argument->find_first_not_of(" \t");
+            *argument = first == std::string::npos
+                            ? std::string()
+                            : argument->substr(first, argument->find_last_not_of(" \t") + 1 - first);
+            return true;
+        }
+    }
+    return false;
+}
+
+ColumnFormat expression_format(HWND query, const std::string& expression);
+
+// An aggregate call is formatted by what it gives: a count, a sum and an
+// average are numbers, a minimum and a maximum are of their argument's
+// column. Its column name is its argument's (after the point).
+ColumnFormat aggregate_format(HWND query, const std::string& function, const std::string& argument)
+{
+    if (function == "min" || function == "max")
+        return expression_format(query, argument);
+    std::string name = argument;
+    size_t dot = qualifier_point(argument);
+    if (dot != std::string::npos)
+        name = argument.substr(dot + 1);
+    auto length = static_cast<int16_t>(std::min<size_t>(unquoted_name(name).size(), INT16_MAX));
+    return ColumnFormat{std::max(length, NUMERIC_WIDTH), REPORT_ALIGN_RIGHT};
+}
+
+ColumnFormat expression_format(HWND query, const std::string& expression)
+{
+    std::string function, argument;
+    if (split_aggregate_call(expression, &function, &argument))
+        return aggregate_format(query, function, argument);
     std::string name = unquoted_name(expression), table;
     size_t dot = qualifier_point(expression);
     if (dot != std::string::npos) {
@@ -164,6 +217,16 @@ ColumnFormat default_column_format(HWND query, int16_t column)
         case TypeLetter::Other: format.width = static_cast<int16_t>(std::max<int>(length, declared)); break;
         }
     }
+    return format;
+}
+
+} // namespace
+
+HWND report_query_window() { return handler_caller(BuilderForm::ReportLayout); }
+
+ColumnFormat default_column_format(HWND query, int16_t column)
+{
+    ColumnFormat format = expression_format(query, cell_text(query, results(), RESULT_EXPRESSION_ROW, column));
     // The title prints at the column's head in the column's width: a
     // header, or an expression's name after its point ("sum(o.qty)" titled
     // "Total"), may be longer than the name the width was found for.

@@ -262,7 +262,14 @@ TEST_P(ReportFromQuery, SizesAndAlignsEachColumnByItsDeclaredType)
         {"notes.a_rather_long_amount_name", 25, REPORT_ALIGN_RIGHT},
         {"e.nosuch", 6, REPORT_ALIGN_LEFT},        // not declared: its name's length
         {"x.sal", 3, REPORT_ALIGN_LEFT},           // no slot has that qualifier
-        {"count(*)", 8, REPORT_ALIGN_LEFT},
+        // An aggregate call gives a number, or for a minimum or a maximum
+        // a value of its column.
+        {"count(*)", 15, REPORT_ALIGN_RIGHT},
+        {"sum(x.amount)", 15, REPORT_ALIGN_RIGHT},
+        {"AVG (e.job)", 15, REPORT_ALIGN_RIGHT},
+        {"max(e.name)", 50, REPORT_ALIGN_LEFT},
+        {"min( e.sal )", 15, REPORT_ALIGN_RIGHT},
+        {"max(e.job) || min(e.name)", 19, REPORT_ALIGN_LEFT}, // no one call: "job) || min(e.name)"
         {"e." + very_long, 50, REPORT_ALIGN_LEFT}, // cut to 50
     };
     api_add_column(query, "resultable", "");
@@ -279,7 +286,8 @@ TEST_P(ReportFromQuery, SizesAndAlignsEachColumnByItsDeclaredType)
         const char *expression, *header;
         int width, alignment;
     } titled[] = {
-        {"sum(e.sal)", "Total", 5, REPORT_ALIGN_LEFT},
+        {"sum(e.sal)", "Total", 15, REPORT_ALIGN_RIGHT},
+        {"count(e.name)", "Number of employees", 19, REPORT_ALIGN_RIGHT},
         {"e.sal", "Salary of the month in EUR", 26, REPORT_ALIGN_RIGHT},
         {"e.job", "Job", 10, REPORT_ALIGN_LEFT},
     };
