@@ -94,10 +94,18 @@ bool emit_index_check(const char* name, const ArrayDescriptor& a, int index, boo
     return true;
 }
 
+// The offset cell of a nesting level belongs to the procedure being
+// compiled: the element an assignment stores into keeps its place while the
+// right side calls a procedure that reaches elements of its own, or waits
+// in a built-in while an event procedure does.
 std::string offset_temporary(int level)
 {
     char name[32];
-    std::snprintf(name, sizeof name, "$Off%d", level);
+    int procedure = g_procedures.current;
+    if (procedure >= 0)
+        std::snprintf(name, sizeof name, "$Off%d.%d", level, procedure);
+    else
+        std::snprintf(name, sizeof name, "$Off%d", level);
     return name;
 }
 

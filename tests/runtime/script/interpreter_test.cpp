@@ -147,6 +147,33 @@ TEST(Interpreter, AnIndexOutsideItsBoundsEndsTheRunBeforeAnyElementIsReached)
     }
 }
 
+// The element an assignment stores into stays the one its indexes named
+// while the right side calls procedures that reach elements of their own.
+TEST(Interpreter, AnElementAssignedACallsResultKeepsItsPlace)
+{
+    TempDir dir;
+    std::string program =
+        "TYPE R\n B AS LONG\n S AS STRING * 8\nEND TYPE\nDIM t(5)\nDIM u(5)\nDIM rs(3) AS R\nDIM n$(2)\n"
+        "DECLARE FUNCTION Next1(k)\nDECLARE FUNCTION Name$(k)\nDECLARE SUB Main()\n"
+        "FUNCTION Next1(k)\n Next1 = u(k) + 1\nEND FUNCTION\n"
+        "FUNCTION Name$(k)\n Name$ = n$(k) + \"!\"\nEND FUNCTION\n"
+        "SUB Main()\n u(4) = 40\n n$(2) = \"two\"\n t(1) = Next1(4)\n t(2) = t(1) + Next1(4) * 2\n"
+        " rs(3).B = Next1(4)\n rs(1).S = Name$(2)\n n$(1) = Name$(2)\n"
+        " t1 = t(1)\n t2 = t(2)\n u4 = u(4)\n b3 = rs(3).B\n s1$ = rs(1).S\n m1$ = n$(1)\n m2$ = n$(2)\nEND SUB\n";
+    std::string path = compile_script(dir, "PLACES", program, true);
+    for (Execution execution : {Execution::Translated, Execution::Stepwise}) {
+        Outcome out = run_main_of(path, 0, execution);
+        ASSERT_EQ(out.result, 1) << out.fault;
+        EXPECT_EQ(out.long_of("T1"), 41);
+        EXPECT_EQ(out.long_of("T2"), 41 + 82);
+        EXPECT_EQ(out.long_of("U4"), 40);
+        EXPECT_EQ(out.long_of("B3"), 41);
+        EXPECT_EQ(out.string_of("S1$"), "two!");
+        EXPECT_EQ(out.string_of("M1$"), "two!");
+        EXPECT_EQ(out.string_of("M2$"), "two");
+    }
+}
+
 // Elements reached through the same offset cell, each passed by reference
 // to one call, each get their own value back.
 TEST(Interpreter, ElementsPassedByReferenceEachGetTheirValueBack)
