@@ -39,9 +39,10 @@ int parse_packer_command_line(const char* text, std::string* name)
     line = start == std::string::npos ? std::string() : line.substr(start);
     if (option == std::string::npos && line.empty())
         command = PACKER_INTERACTIVE;
-    // A list file's name as long as a path of the file services holds: a
-    // name cut shorter would name another file, or none.
-    *name = line.substr(0, PACK_LIST_SLOT - 1);
+    // The name whole: one cut to any length would name another file, which
+    // the packing would take for the list; one too long for a path is
+    // refused by the file services as a file they cannot open.
+    *name = line;
     return command;
 }
 

@@ -398,6 +398,7 @@ TEST(ListFile, LinesFollowTheListRules)
 
 TEST(PackerCommandLine, ListFilesAndOptions)
 {
+    const std::string too_long = "C:\\" + std::string(130, 'L') + ".LST";
     const struct {
         const char* text;
         int command;
@@ -414,6 +415,7 @@ TEST(PackerCommandLine, ListFilesAndOptions)
         {"C:\\A_DIRECTORY_WHOSE_NAME_RUNS_ON_AND_ON_PAST_EIGHTY_CHARACTERS\\AND_ANOTHER_ONE\\APPLICATION.LST",
          PACKER_MERGE_LIST,
          "C:\\A_DIRECTORY_WHOSE_NAME_RUNS_ON_AND_ON_PAST_EIGHTY_CHARACTERS\\AND_ANOTHER_ONE\\APPLICATION.LST"},
+        {too_long.c_str(), PACKER_MERGE_LIST, too_long.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
