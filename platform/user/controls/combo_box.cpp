@@ -96,8 +96,10 @@ LRESULT on_create(ComboBoxState& s, const CREATESTRUCT* cs)
         return -1;
     // The dropped list is a popup owned by the combo box itself, so that
     // its notifications come here.
-    if (!s.is_simple())
+    if (!s.is_simple()) {
         SetWindowWord(s.list, GWW_HWNDPARENT, s.hwnd);
+        subclass_dropped_list(s.list);
+    }
     if (!s.is_simple())
         SetWindowPos(s.hwnd, 0, 0, 0, width, s.field_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     layout(s);

@@ -9,7 +9,10 @@
 //
 // While dropped down the combo box has the mouse captured: a press or a
 // drag over the list marks the item under the pointer, a release there
-// takes it and closes the list; a press anywhere else closes it.
+// takes it and closes the list; a press anywhere else closes it. The
+// dropped list takes no activation, and a press that reaches it, when a
+// procedure over the combo box has let go of the mouse (a form's control
+// procedure does after each release), is the combo box's press there.
 #pragma once
 
 #include "windows.h"
@@ -58,5 +61,7 @@ bool combo_key(ComboBoxState& s, UINT message, WPARAM key);
 // while the list is dropped, which close the list (DLGC_WANTALLKEYS).
 LRESULT dropped_list_keys(const ComboBoxState& s, WPARAM key);
 LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+// The dropped list's procedure over the LISTBOX class's, which it is given.
+void subclass_dropped_list(HWND list);
 
 } // namespace platform

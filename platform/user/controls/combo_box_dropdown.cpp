@@ -4,7 +4,9 @@
 // below; a press on its scroll bar scrolls it. F4 and Alt+Down open and close the list; while it is open the arrow keys
 // mark items in it, Enter takes the marked item and Escape closes it
 // unchanged; in a dialog, those two close the list before the dialog hears
-// of them. While it is closed the arrow keys, Page Up/Down, Home, End and
+// of them. The dropped list takes no activation, and the mouse that
+// reaches it while the combo box does not hold it is the combo box's.
+// While it is closed the arrow keys, Page Up/Down, Home, End and
 // characters pick items directly, as in the list; without a selection the
 // arrow and page keys pick the first item.
 #include <algorithm>
@@ -192,6 +194,49 @@ bool combo_key(ComboBoxState& s, UINT message, WPARAM key)
         return true;
     }
     return false;
+}
+
+namespace {
+
+WNDPROC s_list_class_proc = nullptr;
+
+// A point of the dropped list's client area in the combo box's.
+POINT in_combo_box(HWND list, const ComboBoxState& s, LPARAM lparam)
+{
+    POINT at = MAKEPOINT(lparam);
+    ClientToScreen(list, &at);
+    ScreenToClient(s.hwnd, &at);
+    return at;
+}
+
+LRESULT CALLBACK DroppedListProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_MOUSEACTIVATE)
+        return MA_NOACTIVATE;
+    ComboBoxState* s = find_combo_box(GetWindowWord(hwnd, GWW_HWNDPARENT));
+    if (s && s->is_dropped && s->list == hwnd) {
+        HWND combo = s->hwnd;
+        switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            combo_button_down(*s, in_combo_box(hwnd, *s, lparam));
+            if (find_combo_box(combo) == s && s->is_dropped && GetCapture() != combo)
+                SetCapture(combo);
+            return 0;
+        case WM_MOUSEMOVE: return combo_mouse_move(*s, in_combo_box(hwnd, *s, lparam));
+        case WM_LBUTTONUP: return combo_button_up(*s, in_combo_box(hwnd, *s, lparam));
+        }
+    }
+    return CallWindowProc(s_list_class_proc, hwnd, message, wparam, lparam);
+}
+
+} // namespace
+
+void subclass_dropped_list(HWND list)
+{
+    WNDPROC own = wndproc_from_long(SetWindowLong(list, GWL_WNDPROC, wndproc_to_long(DroppedListProc)));
+    if (!s_list_class_proc)
+        s_list_class_proc = own;
 }
 
 LRESULT dropped_list_keys(const ComboBoxState& s, WPARAM key)

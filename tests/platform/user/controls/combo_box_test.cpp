@@ -164,6 +164,40 @@ TEST_F(ComboBox, PickingWithTheMouse)
     EXPECT_EQ(codes_from(c), (std::vector<int>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
 }
 
+// A procedure over the combo box that lets go of the mouse after each
+// release, as a form's control procedure does: the list dropped by a click
+// on the arrow stays open, an item clicked there is taken and closes it,
+// and the window that holds the combo box stays active all along.
+WNDPROC s_combo_class_proc = nullptr;
+
+LRESULT CALLBACK LettingGoProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    LRESULT result = CallWindowProc(s_combo_class_proc, hwnd, message, wparam, lparam);
+    if (message == WM_LBUTTONUP)
+        ReleaseCapture();
+    return result;
+}
+
+TEST_F(ComboBox, AnItemClickedInTheListOfAComboBoxThatLetGoOfTheMouseIsTaken)
+{
+    HWND c = combo(CBS_DROPDOWNLIST);
+    s_combo_class_proc = wndproc_from_long(SetWindowLong(c, GWL_WNDPROC, wndproc_to_long(LettingGoProc)));
+    HWND active = GetActiveWindow();
+    ASSERT_NE(active, 0u);
+    RECT field;
+    GetWindowRect(c, &field);
+    click_screen(field.right - 5, field.top + 5);
+    ASSERT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    ASSERT_EQ(GetCapture(), 0) << "the procedure let go of the mouse";
+    int h = item_height(c);
+    click_screen(field.left + 20, field.bottom + 1 + 2 * h + h / 2);
+    EXPECT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(GetActiveWindow(), active);
+    EXPECT_EQ(GetFocus(), c);
+    EXPECT_EQ(codes_from(c), (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
+}
+
 // The open list's scroll bar takes the mouse: its arrows scroll the list,
 // which stays open, and an item clicked after is taken.
 TEST_F(ComboBox, TheOpenListScrollsByItsScrollBar)
