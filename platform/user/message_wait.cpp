@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "kernel/program_launch.h"
 #include "user/desktop_hooks.h"
+#include "user/pending_presents.h"
 
 namespace platform {
 namespace {
@@ -116,6 +117,8 @@ bool has_gathered_lately() { return std::chrono::steady_clock::now() - s_last_ga
 
 void wait_for_events(int timeout_ms)
 {
+    // A burst of drawing is over when the program looks for messages.
+    present_waiting();
     s_last_gathered = std::chrono::steady_clock::now();
     if (timeout_ms != 0 && !s_has_waited)
         on_first_wait();

@@ -39,6 +39,10 @@ int nonclient_hit_test(const Window& w, POINT screen);
 void paint_nonclient(Window& w, HDC hdc);
 // WM_NCPAINT by default: paint_nonclient on a window DC of its own.
 void paint_nonclient_now(Window& w);
+// The same, for a frame that changes in bursts (a scroll bar's range or
+// position set with redraw): drawn now, handed to the display at most once
+// a frame (user/pending_presents.h).
+void paint_nonclient_presented_soon(Window& w);
 
 // The boxes of the caption, drawn filling `box`: the system-menu box (a
 // child window's has a short bar), and the raised minimize, maximize and

@@ -6,7 +6,8 @@
 // part of the window that shows (see visible_rects); BeginPaint clips it
 // further to the update region. A class with CS_OWNDC keeps one DC for each
 // window, whose attributes survive ReleaseDC. What is drawn is handed to the
-// display when the DC is released. The desktop's DC (GetDC(0)) is a screen
+// display when the DC is released (a frame painted in bursts, at most once a
+// frame: user/pending_presents.h). The desktop's DC (GetDC(0)) is a screen
 // DC: it draws over the windows that show.
 #include <algorithm>
 #include <map>
@@ -20,6 +21,7 @@
 #include "user/icon_titles.h"
 #include "user/nonclient.h"
 #include "user/painting.h"
+#include "user/pending_presents.h"
 #include "user/window.h"
 #include "user/window_layout.h"
 #include "win/gdi.h"
@@ -100,8 +102,27 @@ HDC window_dc(Window& w, bool client_only, const RectSet* clip_to)
 void present(Window& w)
 {
     Window* top = top_level_of(&w);
-    if (top && top->surface && &w != &desktop_window())
+    if (top && top->surface && &w != &desktop_window()) {
         display().present(top->hwnd, Rect{0, 0, top->rect.width(), top->rect.height()});
+        note_whole_present(top->hwnd);
+    }
+}
+
+// The DC goes; with `is_presented`, what it drew goes to the display.
+int release_dc(HWND hwnd, HDC hdc, bool is_presented)
+{
+    auto found = open_dcs().find(hdc);
+    if (found == open_dcs().end())
+        return 0;
+    if (hwnd && found->second.hwnd != hwnd && !(hwnd == 0 && found->second.hwnd == desktop_window().hwnd))
+        return 0;
+    if (Window* w = window_of(found->second.hwnd); w && is_presented)
+        present(*w);
+    if (!found->second.is_own_dc) {
+        destroy_surface_dc(hdc);
+        open_dcs().erase(found);
+    }
+    return 1;
 }
 
 RectSet update_on_surface(Window& w)
@@ -177,6 +198,22 @@ void paint_nonclient_now(Window& w)
     ReleaseDC(w.hwnd, hdc);
 }
 
+void paint_nonclient_presented_soon(Window& w)
+{
+    w.needs_ncpaint = false;
+    Window* top = top_level_of(&w);
+    if (!is_shown(w) || !top || !top->surface)
+        return;
+    HDC hdc = window_dc(w, false, nullptr);
+    if (!hdc)
+        return;
+    paint_nonclient(w, hdc);
+    release_dc(w.hwnd, hdc, false);
+    POINT origin = surface_origin(w, false);
+    keep_for_present(top->hwnd, Rect{origin.x, origin.y, origin.x + w.rect.width(), origin.y + w.rect.height()});
+    present_waiting_if_due();
+}
+
 void release_window_dcs(Window& w)
 {
     for (auto it = open_dcs().begin(); it != open_dcs().end();)
@@ -209,21 +246,7 @@ HDC WINAPI GetWindowDC(HWND hwnd)
     return w ? window_dc(*w, false, nullptr) : 0;
 }
 
-int WINAPI ReleaseDC(HWND hwnd, HDC hdc)
-{
-    auto found = open_dcs().find(hdc);
-    if (found == open_dcs().end())
-        return 0;
-    if (hwnd && found->second.hwnd != hwnd && !(hwnd == 0 && found->second.hwnd == desktop_window().hwnd))
-        return 0;
-    if (Window* w = window_of(found->second.hwnd))
-        present(*w);
-    if (!found->second.is_own_dc) {
-        destroy_surface_dc(hdc);
-        open_dcs().erase(found);
-    }
-    return 1;
-}
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc) { return release_dc(hwnd, hdc, true); }
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 {

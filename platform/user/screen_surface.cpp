@@ -8,13 +8,12 @@
 // after it, so what is drawn lands on the windows under it, as on a frame
 // buffer, and stays there until they repaint.
 #include <algorithm>
-#include <chrono>
-#include <map>
 
 #include "display/display.h"
 #include "gdi/gdi_objects.h"
 #include "gdi/surface.h"
 #include "user/painting.h"
+#include "user/pending_presents.h"
 #include "user/window.h"
 #include "user/window_layout.h"
 #include "win/gdi.h"
@@ -48,31 +47,6 @@ ScreenBuffer& staging_buffer()
 {
     static ScreenBuffer s_buffer = make_screen_buffer(0);
     return s_buffer;
-}
-
-// What screen DCs drew is presented at most once a frame (and when the DC
-// goes): they draw a pixel at a time, and a host window takes a present
-// far slower than a pixel is drawn.
-constexpr auto frame_time = std::chrono::milliseconds(16);
-
-std::map<HWND, Rect>& pending_presents()
-{
-    static std::map<HWND, Rect> s_pending;
-    return s_pending;
-}
-
-std::chrono::steady_clock::time_point& last_present()
-{
-    static std::chrono::steady_clock::time_point s_last;
-    return s_last;
-}
-
-void note_presented(HWND hwnd, const Rect& dirty)
-{
-    Rect& pending = pending_presents()[hwnd];
-    pending = pending.is_empty() ? dirty
-                                 : Rect{std::min(pending.left, dirty.left), std::min(pending.top, dirty.top),
-                                        std::max(pending.right, dirty.right), std::max(pending.bottom, dirty.bottom)};
 }
 
 // A part of the screen and the surface that shows it: screen point (x, y)
@@ -126,7 +100,7 @@ void copy_area(const Rect& area, size_t from, Direction direction)
             continue;
         copy_piece({&w->surface->surface, part, w->rect.left, w->rect.top}, direction);
         if (direction == Direction::FromStaging)
-            note_presented(w->hwnd, part.offset(-w->rect.left, -w->rect.top));
+            keep_for_present(w->hwnd, part.offset(-w->rect.left, -w->rect.top));
         Rect bands[] = {{area.left, area.top, area.right, part.top},
                         {area.left, part.bottom, area.right, area.bottom},
                         {area.left, part.top, part.left, part.bottom},
@@ -145,12 +119,6 @@ Rect on_screen(const RECT& area)
     return rect_from(area).intersect({0, 0, staging.width, staging.height});
 }
 
-void present_if_due()
-{
-    if (std::chrono::steady_clock::now() - last_present() >= frame_time)
-        flush_screen_presents();
-}
-
 } // namespace
 
 Surface* screen_staging_surface() { return &staging_buffer().surface; }
@@ -165,17 +133,11 @@ void scatter_screen_area(const RECT& area)
 {
     if (Rect r = on_screen(area); !r.is_empty())
         copy_area(r, 0, Direction::FromStaging);
-    present_if_due();
+    // Screen DCs draw a pixel at a time.
+    present_waiting_if_due();
 }
 
-void flush_screen_presents()
-{
-    for (const auto& [hwnd, dirty] : pending_presents())
-        if (window_of(hwnd))
-            display().present(hwnd, dirty);
-    pending_presents().clear();
-    last_present() = std::chrono::steady_clock::now();
-}
+void flush_screen_presents() { present_waiting(); }
 
 void repaint_desktop()
 {

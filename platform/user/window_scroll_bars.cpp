@@ -33,10 +33,13 @@ void set_bar_style(Window& w, DWORD bits, bool show)
     SetWindowPos(w.hwnd, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// A control that follows its content with its scroll bars sets them at
+// each change (an edit at each replacement of Change All): the frame is
+// drawn at once, and reaches the screen once a frame.
 void redraw_frame(Window& w)
 {
     if (is_shown(w))
-        paint_nonclient_now(w);
+        paint_nonclient_presented_soon(w);
 }
 
 } // namespace
