@@ -332,6 +332,20 @@ HGLOBAL shared_block_discard(HGLOBAL block)
     return block;
 }
 
+bool shared_block_account(HGLOBAL block, SharedBlockAccount* account)
+{
+    if (!join())
+        return false;
+    StateLock lock;
+    SharedBlockEntry* e = block_entry(block);
+    if (!e)
+        return false;
+    account->size = e->size;
+    account->locks = total_locks(*e);
+    account->owner_task = e->owner;
+    return true;
+}
+
 bool give_block_to_desktop(HGLOBAL block)
 {
     if (!join())

@@ -34,6 +34,17 @@ DWORD shared_block_size(HGLOBAL block);
 UINT shared_block_flags(HGLOBAL block);
 HGLOBAL shared_block_discard(HGLOBAL block);
 
+// What TOOLHELP tells of a block: its size, its locks in all programs and
+// the task of its owner (the owner's slot plus one, as the programs' tasks
+// are numbered; 0 for a block the desktop keeps). False for an unknown
+// block.
+struct SharedBlockAccount {
+    DWORD size;
+    uint32_t locks;
+    uint16_t owner_task;
+};
+bool shared_block_account(HGLOBAL block, SharedBlockAccount* account);
+
 // Makes the desktop the owner of a block, so that it outlives the program
 // that allocated it; false for an unknown block.
 bool give_block_to_desktop(HGLOBAL block);

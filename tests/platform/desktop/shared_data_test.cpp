@@ -14,6 +14,8 @@
 #include "win/clipboard.h"
 #include "win/kernel_memory.h"
 #include "win/modules.h"
+#include "win/toolhelp.h"
+#include "win/user.h"
 
 namespace desktop = platform::desktop;
 using desktop::SendStatus;
@@ -92,6 +94,38 @@ TEST_F(SharedData, BlocksOfAProgramThatEndsAreFreed)
     EXPECT_EQ(GlobalSize(block), 0u);
     EXPECT_EQ(GlobalLock(block), nullptr);
     EXPECT_STREQ(text, "peer block"); // the mapping held here stays readable
+}
+
+// TOOLHELP names each block's owner, so that a program handed a shareable
+// block can see whose it is before it frees it.
+TEST_F(SharedData, GlobalEntryHandleNamesTheProgramThatOwnsABlock)
+{
+    HGLOBAL own = GlobalAlloc(GMEM_MOVEABLE, 16);
+    HGLOBAL shared = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 16);
+    auto peers = static_cast<HGLOBAL>(send(peer::new_block, 0, 0));
+    HGLOBAL kept = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 16);
+    ASSERT_TRUE(desktop::give_block_to_desktop(kept));
+    const struct {
+        HGLOBAL block;
+        HTASK owner;
+    } cases[] = {{own, GetCurrentTask()}, {shared, GetCurrentTask()}, {peers, GetWindowTask(m_server)}, {kept, 0}};
+    for (const auto& c : cases) {
+        GLOBALENTRY entry{};
+        entry.dwSize = sizeof entry;
+        ASSERT_TRUE(GlobalEntryHandle(&entry, c.block)) << c.block;
+        EXPECT_EQ(entry.hOwner, c.owner) << c.block;
+        EXPECT_EQ(entry.hBlock, c.block);
+        EXPECT_EQ(entry.dwBlockSize, GlobalSize(c.block));
+    }
+    EXPECT_NE(GetWindowTask(m_server), GetCurrentTask());
+    GLOBALENTRY entry{};
+    entry.dwSize = sizeof entry;
+    GlobalFree(own);
+    EXPECT_FALSE(GlobalEntryHandle(&entry, own)) << "a freed block";
+    entry.dwSize = 4;
+    EXPECT_FALSE(GlobalEntryHandle(&entry, shared)) << "an entry of another size";
+    GlobalFree(shared);
+    GlobalFree(kept);
 }
 
 TEST_F(SharedData, GlobalAtomsAreSharedAndGoWithTheirProgram)
