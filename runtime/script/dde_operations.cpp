@@ -237,7 +237,7 @@ int dde_request_text(HWND conversation, const char* item, char* buffer, int32_t 
         return take_ack(answer.lParam) ? 1 : 0;
     HGLOBAL block = dde_low(answer.lParam);
     DdeDataHead head{};
-    bool is_readable = read_data_head(block, &head);
+    bool is_readable = read_data_head(conversation_partner(conversation), block, &head);
     acknowledge_data(conversation, head, is_readable, dde_high(answer.lParam));
     bool is_copied = is_readable && copy_data_text(head, buffer, static_cast<DWORD>(buffer_size));
     release_data(block, head, is_readable);

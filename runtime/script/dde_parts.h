@@ -184,13 +184,13 @@ void end_terminate(HWND conversation);
 
 // ---- Received data (dde_received_data.cpp)
 
-// What a WM_DDE_DATA block holds, read within the block's size in one
-// lock: its flags, its format, the size of its value, the value as a text
-// (up to its NUL or the block's end) and as a handle (0 when the value is
-// too short for one). False for a handle that names no shareable block
-// (its flags read as 0, so it is neither acknowledged nor freed) and for a
-// block shorter than its header (the flags are still read when the block
-// has them).
+// What a WM_DDE_DATA block from the partner holds, read within the block's
+// size in one lock: its flags, its format, the size of its value, the
+// value as a text (up to its NUL or the block's end) and as a handle (0
+// when the value is too short for one). False for a handle that names no
+// shareable block of the partner's program (its flags read as 0, so it is
+// neither acknowledged nor freed) and for a block shorter than its header
+// (the flags are still read when the block has them).
 struct DdeDataHead {
     WORD flags;
     WORD format;
@@ -198,7 +198,7 @@ struct DdeDataHead {
     std::string text;
     HANDLE handle;
 };
-bool read_data_head(HGLOBAL block, DdeDataHead* head);
+bool read_data_head(HWND partner, HGLOBAL block, DdeDataHead* head);
 
 // Answers a WM_DDE_DATA as the protocol asks: a positive WM_DDE_ACK with
 // the item atom when the data wants one, else the atom deleted.

@@ -7,9 +7,11 @@
 //                 METAFILEPICT block
 // A handle that names no block, or a block shorter than its header, gives
 // no data; nothing is ever read past a block's end. Data travels only in
-// shareable blocks, a picture's metafile too: a handle that names a block
-// of this program's own (a damaged partner's number) gives no data and is
-// never freed. GDI objects are each program's own, so a bitmap number
+// shareable blocks that the partner's program owns, a picture's metafile
+// too: any program may free any shareable block, so a handle that names a
+// block of this program's own or of a third program (a damaged partner's
+// number, or one that names the blocks of others to have them freed)
+// gives no data and is never freed. GDI objects are each program's own, so a bitmap number
 // names the partner's bitmap only when the partner is a window of this
 // program; from another program it would name one of this program's
 // bitmaps, pens or fonts, and gives no data and deletes nothing.
@@ -24,6 +26,7 @@
 #include "win/gdi_bitmaps.h"
 #include "win/kernel_memory.h"
 #include "win/metafile.h"
+#include "win/toolhelp.h"
 #include "win/user.h"
 
 #include <cstring>
@@ -35,7 +38,16 @@ constexpr DWORD DDE_FLAGS_SIZE = 2;
 
 bool is_text_format(UINT format) { return format == CF_TEXT || format == CF_SYLK || format == CF_DIF; }
 
-bool is_shareable_block(HGLOBAL block) { return block && GlobalSize(block) && (GlobalFlags(block) & GMEM_DDESHARE); }
+// A block that the partner may hand over: a shareable one of its own
+// program.
+bool is_partners_block(HWND partner, HGLOBAL block)
+{
+    if (!block || !partner || !GlobalSize(block) || !(GlobalFlags(block) & GMEM_DDESHARE))
+        return false;
+    GLOBALENTRY entry{};
+    entry.dwSize = sizeof entry;
+    return GlobalEntryHandle(&entry, block) && entry.hOwner && entry.hOwner == GetWindowTask(partner);
+}
 
 // The format data counts as: the printer formats as the picture they
 // carry, "Rich Text Format" and "Csv" as text.
@@ -84,12 +96,12 @@ HMETAFILE metafile_of_picture(HGLOBAL picture)
     return value.hMF;
 }
 
-HGLOBAL copy_picture(HGLOBAL picture, bool is_released)
+HGLOBAL copy_picture(HWND partner, HGLOBAL picture, bool is_released)
 {
-    if (!is_shareable_block(picture))
+    if (!is_partners_block(partner, picture))
         return 0;
     HMETAFILE metafile = metafile_of_picture(picture);
-    bool is_whole = is_shareable_block(metafile) && GetMetaFileBits(metafile) == metafile;
+    bool is_whole = is_partners_block(partner, metafile) && GetMetaFileBits(metafile) == metafile;
     HGLOBAL copy = is_whole ? LOWORD(duplicate_typed_value(picture, 0, VALUE_METAFILE)) : 0;
     // A picture block whose metafile is not the partner's to hand over goes
     // without it.
@@ -108,16 +120,16 @@ HGLOBAL copy_value(HWND partner, const DdeDataHead& head, UINT counted)
     if (counted == CF_BITMAP)
         return copy_bitmap(partner, head.handle, is_released);
     if (counted == CF_METAFILEPICT)
-        return copy_picture(head.handle, is_released);
+        return copy_picture(partner, head.handle, is_released);
     return 0;
 }
 
 } // namespace
 
-bool read_data_head(HGLOBAL block, DdeDataHead* head)
+bool read_data_head(HWND partner, HGLOBAL block, DdeDataHead* head)
 {
     *head = {};
-    DWORD size = is_shareable_block(block) ? GlobalSize(block) : 0;
+    DWORD size = is_partners_block(partner, block) ? GlobalSize(block) : 0;
     if (size < DDE_FLAGS_SIZE)
         return false;
     LockedBlock<const BYTE> bytes(block);
@@ -167,10 +179,10 @@ HGLOBAL take_received_data(HWND conversation, LPARAM lparam, UINT wanted)
 {
     HGLOBAL block = dde_low(lparam);
     DdeDataHead head{};
-    bool is_readable = read_data_head(block, &head);
+    HWND partner = conversation_partner(conversation);
+    bool is_readable = read_data_head(partner, block, &head);
     acknowledge_data(conversation, head, is_readable, dde_high(lparam));
     UINT counted = counted_format(head.format);
-    HWND partner = conversation_partner(conversation);
     HGLOBAL value = is_readable && is_wanted(counted, wanted) ? copy_value(partner, head, counted) : 0;
     release_data(block, head, is_readable);
     return value;

@@ -140,6 +140,12 @@ HGLOBAL make_handle_block(WORD flags, UINT format)
 bool send_data(Conversation& c, const std::string& item, UINT format, const std::string& value, WORD flags)
 {
     bool wants_ack = (flags & DDE_FACKREQ) != 0;
+    if (int named = server().options.named_block) {
+        ATOM atom = GlobalAddAtom(item.c_str());
+        if (!PostMessage(c.client, WM_DDE_DATA, c.window, dde_lparam(static_cast<HGLOBAL>(named), atom)))
+            GlobalDeleteAtom(atom);
+        return true;
+    }
     HGLOBAL block = server().options.value_handle ? make_handle_block(flags, label_format(format))
                     : is_picture_format(format) && server().options.damage == Damage::None
                         ? make_chart_data_block(server().documents[c.document], flags, label_format(format))

@@ -26,6 +26,10 @@
 //                    for the picture formats the handle of a shareable
 //                    METAFILEPICT block whose metafile is N; any item that
 //                    the document has as text is served so, in any format
+//   /block:N         a partner that names the blocks of others: every
+//                    WM_DDE_DATA names the shareable block N (1 to 65535),
+//                    which it did not allocate, in place of a block of its
+//                    own, and never frees it
 //   /record:PATH     write each received message as a line to the host file
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +103,8 @@ bool parse_option(const std::string& option, Options* options)
         return parse_damage(value, &options->damage);
     if (value_of("/value:", &value))
         return parse_count(value, &options->value_handle) && options->value_handle <= MAX_HANDLE;
+    if (value_of("/block:", &value))
+        return parse_count(value, &options->named_block) && options->named_block <= MAX_HANDLE;
     if (value_of("/record:", &value)) {
         options->record_path = value;
         return !value.empty();

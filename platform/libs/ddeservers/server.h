@@ -33,6 +33,7 @@ struct Options {
     int delay_ms = 0;                // each conversation message is handled this late
     Damage damage = Damage::None;
     int value_handle = 0;            // when set, every data block's value is this handle
+    int named_block = 0;             // when set, every data message names this block of another program
     std::string record_path;         // host file the received messages are written to
 };
 

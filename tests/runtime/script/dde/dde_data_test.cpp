@@ -253,6 +253,27 @@ TEST_F(DdeTest, AHandleThatNamesNoShareableBlockIsNeitherReadNorFreed)
     GlobalFree(own);
 }
 
+// Any program may free any shareable block: one that another program's
+// partner names without having allocated it (here one of this program's,
+// laid out as data with the release bit) is neither read nor freed.
+TEST_F(DdeTest, AShareableBlockThatIsNotThePartnersIsNeitherReadNorFreed)
+{
+    HGLOBAL own = text_data_block("secret");
+    DWORD size = GlobalSize(own);
+    start("excel", {"/block:" + std::to_string(own)});
+    HWND sheet = open_sheet();
+    ASSERT_NE(sheet, 0);
+    char text[32] = "x";
+    EXPECT_EQ(dde_request_text(sheet, "R1C1", text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(dde_request_data(sheet, "R1C1", CF_TEXT), 0);
+    ASSERT_NE(dde_link_object(DDE_LINK_HOT, form, first_cell, "Excel", sheet_path.c_str(), "R1C1", CF_TEXT), 0);
+    pump(300);
+    EXPECT_EQ(value_of("Cell"), "") << "nor does a hot link take it";
+    EXPECT_EQ(GlobalSize(own), size) << "the block is still this program's";
+    GlobalFree(own);
+}
+
 // GDI objects are each program's own, and a metafile travels in shareable
 // memory: the bitmap number that another program sends, or a metafile it
 // names outside shareable memory, names this program's objects. They give
