@@ -20,7 +20,8 @@ ATOM register_dde_class(HINSTANCE instance);
 // window when there is none; 1 when the parent exists. Until one exists no
 // conversation can be initiated.
 int ensure_dde_system_window(HWND form_window);
-// Terminates (waiting) and destroys the hot links that the form owns.
+// Terminates (waiting) and destroys the hot links that the form owns, each
+// step waiting once for all the partners' answers, as below.
 void end_form_dde_links(HWND form_window);
 // Terminates (waiting) every conversation, without destroying the windows:
 // the advises are ended and then the conversations, each step waiting

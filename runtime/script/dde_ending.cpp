@@ -1,6 +1,7 @@
-// The end of every conversation at once: when the last form window goes,
-// and when the run ends with its forms still open (the session's end at a
-// signal or a logout).
+// The end of many conversations at once: a form's hot links when the form
+// goes while others stay or loads another form, every conversation when
+// the last form window goes, and when the run ends with its forms still
+// open (the session's end at a signal or a logout).
 //
 // Each step posts to every partner before one wait takes all the answers,
 // so partners that keep silent cost one time-out between them instead of
@@ -64,6 +65,22 @@ void terminate_at_once(const std::vector<HWND>& windows, DWORD timeout_ms)
 }
 
 } // namespace
+
+void end_form_dde_links(HWND form_window)
+{
+    std::vector<HWND> links;
+    for_each_conversation([&](HWND window) {
+        DdeConversation record{};
+        if (read_conversation(window, &record) && record.advise_active && record.owner_form == form_window)
+            links.push_back(window);
+    });
+    DWORD timeout_ms = dde_wait_timeout_ms();
+    std::vector<HWND> ended = end_advises(links, timeout_ms);
+    terminate_at_once(ended, timeout_ms);
+    for (HWND window : ended)
+        if (IsWindow(window))
+            DestroyWindow(window);
+}
 
 void terminate_all_dde_conversations()
 {

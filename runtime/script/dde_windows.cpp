@@ -298,11 +298,3 @@ void deliver_to_owner(HWND form_window, int object_index, HGLOBAL data, UINT for
         assign_object_value(form_window, object_index, data, type, FALSE);
 }
 
-void end_form_dde_links(HWND form_window)
-{
-    for_each_conversation([&](HWND window) {
-        DdeConversation record{};
-        if (read_conversation(window, &record) && record.advise_active && record.owner_form == form_window)
-            dde_terminate_and_destroy(window);
-    });
-}

@@ -162,3 +162,32 @@ TEST_F(DdeTest, ClosingTheLastFormWaitsOnceForAllThePartnersThatKeepSilent)
     EXPECT_TRUE(pump_until([&] { return count(unadvise) == 2 && count(sheet_end) == 2 && count(system_end) == 2; }))
         << "every partner was told, the hot links' at their windows' end";
 }
+
+// A form that goes while others stay ends its hot links the same way: one
+// time-out for all the advises its silent partners do not answer.
+TEST_F(DdeTest, AFormThatGoesWaitsOnceForAllItsHotLinksPartnersThatKeepSilent)
+{
+    set_timeout_seconds("10");
+    start("excel", {"/silent:7"});
+    zoom_enabled = 0;
+    HWND other = create_form_window(form, dir.dos_file("LINKS.ZNL").c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(other, 0);
+    open_document_at_server();
+    std::vector<HWND> links;
+    for (const char* item : {"R1C1", "R1C2", "R2C1"}) {
+        links.push_back(initiate("Excel", sheet_path));
+        ASSERT_EQ(dde_advise(links.back(), item, CF_TEXT), 1);
+        ASSERT_TRUE(set_hot_link_owner(links.back(), other, first_cell));
+    }
+    set_timeout_seconds("1");
+    DWORD start_time = GetTickCount();
+    DestroyWindow(other);
+    EXPECT_LT(elapsed_since(start_time), 2000u);
+    const std::string unadvise = "UNANSWERED " + sheet_path + " " + std::to_string(WM_DDE_UNADVISE);
+    EXPECT_TRUE(pump_until([&] {
+        std::vector<std::string> lines = record();
+        return std::count(lines.begin(), lines.end(), unadvise) == 3;
+    }));
+    for (HWND link : links)
+        EXPECT_TRUE(IsWindow(link)) << "an advise that is not ended keeps its conversation";
+}
