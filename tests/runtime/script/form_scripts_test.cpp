@@ -216,6 +216,27 @@ TEST_F(FormScripts, ATimerEventThatTicksItsOwnFormStopsNesting)
     DestroyWindow(echo);
 }
 
+// An event procedure that runs while an assignment to an element waits in
+// a built-in (a key sent to the form) reaches elements of its own without
+// moving the element the assignment stores into.
+TEST_F(FormScripts, AnEventDuringAnAssignmentLeavesItsElementInPlace)
+{
+    compile_script(dir, "KEYS",
+                   "DIM t(3)\nDIM u(3)\nDECLARE SUB TimerEvent(e)\nDECLARE SUB KeyBEvent(e)\n"
+                   "SUB TimerEvent(e)\n t(1) = SendMessage(WinGetHandle(\"\"), 256, 114, 0) + 5\n"
+                   " x = SetVal(\"Stored\", t(1))\n y = SetVal(\"Keyed\", u(2))\nEND SUB\n"
+                   "SUB KeyBEvent(e)\n u(2) = e\nEND SUB\n");
+    save_form(new_form_record(), "KEYS.ZNL");
+    HWND keys = create_form_window(form, dir.dos_file("KEYS.ZNL").c_str(), FORM_OPEN_POPUP);
+    ASSERT_NE(keys, 0);
+    key_events_enabled = 1;
+    SendMessage(keys, WM_TIMER, 1, 0);
+    key_events_enabled = 0;
+    EXPECT_EQ(global_number("Stored"), 5);
+    EXPECT_EQ(global_number("Keyed"), 1024 + 114);
+    DestroyWindow(keys);
+}
+
 // A native handler's timer ticks into the form's TimerEvent until the
 // handler stops it; its id is free again afterwards.
 TEST_F(FormScripts, TimersOfTheCApiReachTimerEventUntilStopped)
