@@ -77,6 +77,10 @@ void fill_chosen_slots(HWND window)
     }
     set_object_shown(caller, builder_object_name(BuilderObject::Information), true);
     set_object_shown(caller, CONDITION_BOOL, true);
+    // The condition editor's button, as the choice of one table shows it:
+    // no window has an object "bool", so the tables chosen here left the
+    // button hidden.
+    set_object_shown(caller, builder_object_name(BuilderObject::Editor), true);
 }
 
 // ---- "sqltasel"

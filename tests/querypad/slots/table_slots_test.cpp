@@ -99,6 +99,7 @@ TEST_P(TableSlots, TheTableListFillsSlotsFromTheFirstOnAndLeavesTheRest)
     EXPECT_EQ(titles(), (Names{"dept", "emp", "orders", "customer"}));
     EXPECT_EQ(header(query, "table2").size(), 8u) << "emp's columns";
     EXPECT_FALSE(api_is_hidden(query, "info"));
+    EXPECT_FALSE(api_is_hidden(query, "editor")) << "the condition editor's button";
 }
 
 TEST_P(TableSlots, MoreTablesThanFreeSlotsAreRefusedAndFillNothing)
