@@ -690,6 +690,23 @@ TEST(QueryWindowForm, LinkButtonsHoldAStoredLinkOfTwoLongNames)
     }
 }
 
+// The Execute button holds the caption it takes in a sub-query editor.
+TEST(QueryWindowForm, TheExecuteButtonHoldsItsSubQueryCaption)
+{
+    FormDriver driver;
+    DriverStart start;
+    start.directory = PROGRAM_DIRECTORY;
+    ASSERT_TRUE(driver.start(start));
+    ASSERT_NE(api_popup(driver.form("querypad"), 5, "sqlquer.ZNL"), 0);
+    driver.run();
+    HWND query = driver.form("sqlquer");
+    ASSERT_NE(query, 0);
+    api_display(query, "exec", "Insert subq");
+    HWND button = static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(query, "exec")));
+    ASSERT_NE(button, 0);
+    expect_caption_fits(button);
+}
+
 BOOL CALLBACK plain_dialog(HWND, UINT message, WPARAM, LPARAM) noexcept { return message == WM_INITDIALOG; }
 
 std::string window_text(HWND window)
