@@ -404,10 +404,21 @@ char underlined_letter(const char* caption)
 // A form's keys are Ctrl and a letter: a caption's underlined letter is
 // the key of its object and of no other, and none is a letter that Enter,
 // Tab, Backspace or Esc look for (Ctrl+M, I, H, [), which would click the
-// object at those keys.
+// object at those keys, nor, on a form where text is typed, a letter of
+// the clipboard's and undo's keys (Ctrl+C, V, X, Z), which its user presses
+// in a box.
 void expect_underlined_letters_are_keys(FormRecord* record)
 {
     FormObject* objects = form_objects(record);
+    bool takes_text = std::any_of(objects, objects + record->object_count, [](const FormObject& o) {
+        if (o.flags & OBJECT_HIDDEN) // a working table
+            return false;
+        for (ObjectKind kind : {ObjectKind::EditBox, ObjectKind::InputBox, ObjectKind::ComboBox, ObjectKind::Table})
+            if (o.kind == static_cast<WORD>(kind))
+                return true;
+        return false;
+    });
+    std::string refused = takes_text ? "MIH[CVXZ" : "MIH[";
     for (WORD i = 0; i < record->object_count; ++i) {
         char caption[256] = "";
         if (!objects[i].control || !GetWindowText(objects[i].control, caption, sizeof caption))
@@ -421,7 +432,7 @@ void expect_underlined_letters_are_keys(FormRecord* record)
                                 [&](const FormObject& o) { return o.accel_key == objects[i].accel_key; }),
                   1)
             << "one object has the key";
-        EXPECT_EQ(std::string("MIH[").find(letter), std::string::npos);
+        EXPECT_EQ(refused.find(letter), std::string::npos);
     }
 }
 
