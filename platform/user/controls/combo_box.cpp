@@ -133,8 +133,10 @@ void focus_left(ComboBoxState& s)
         return;
     if (!s.has_focus)
         return;
+    // The item marked with the arrows is kept, as Tab keeps it: a form that
+    // takes Enter in the edit for itself moves the focus away and back.
     if (s.is_dropped)
-        show_dropdown(s, false);
+        close_dropdown(s, true);
     s.has_focus = false;
     InvalidateRect(s.hwnd, nullptr, FALSE);
     notify_parent(s.hwnd, CBN_KILLFOCUS);

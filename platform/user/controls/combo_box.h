@@ -52,6 +52,9 @@ void paint_combo_box(ComboBoxState& s, HDC hdc);
 
 // combo_box_dropdown.cpp
 void show_dropdown(ComboBoxState& s, bool is_shown);
+// Closes the dropped list; with `takes_mark` the item marked in it becomes
+// the selection (as the user's pick), else the selection stays as it was.
+void close_dropdown(ComboBoxState& s, bool takes_mark);
 LRESULT combo_button_down(ComboBoxState& s, POINT at);
 LRESULT combo_mouse_move(ComboBoxState& s, POINT at);
 LRESULT combo_button_up(ComboBoxState& s, POINT at);

@@ -3,7 +3,7 @@
 // The list drops under the field, or above it when the screen has no room
 // below; a press on its scroll bar scrolls it. F4 and Alt+Down open and close the list; while it is open the arrow keys
 // mark items in it, Enter takes the marked item and Escape closes it
-// unchanged; in a dialog, those two close the list before the dialog hears
+// unchanged (the focus that leaves takes it too, as Tab does); in a dialog, those two close the list before the dialog hears
 // of them. The dropped list takes no activation, and the mouse that
 // reaches it while the combo box does not hold it is the combo box's.
 // While it is closed the arrow keys, Page Up/Down, Home, End and
@@ -65,7 +65,9 @@ bool scrolls_list(ComboBoxState& s, POINT at)
     return true;
 }
 
-void close_taking(ComboBoxState& s, bool takes_mark)
+} // namespace
+
+void close_dropdown(ComboBoxState& s, bool takes_mark)
 {
     int marked = combo_selection(s);
     int before = s.selection_when_dropped;
@@ -75,8 +77,6 @@ void close_taking(ComboBoxState& s, bool takes_mark)
         SendMessage(s.list, LB_SETCURSEL, static_cast<WPARAM>(before), 0);
     show_dropdown(s, false);
 }
-
-} // namespace
 
 void show_dropdown(ComboBoxState& s, bool is_shown)
 {
@@ -118,7 +118,7 @@ LRESULT combo_button_down(ComboBoxState& s, POINT at)
             combo_mouse_move(s, at);
             return 0;
         }
-        close_taking(s, false);
+        close_dropdown(s, false);
         return 0;
     }
     bool on_button = contains(button_rect(s), at) || (s.kind() == CBS_DROPDOWNLIST && contains(field_rect(s), at));
@@ -151,7 +151,7 @@ LRESULT combo_button_up(ComboBoxState& s, POINT at)
         return 0;
     s.is_pressed = false;
     if (list_item_at(s, at) >= 0)
-        close_taking(s, true);
+        close_dropdown(s, true);
     return 0;
 }
 
@@ -166,7 +166,7 @@ bool combo_key(ComboBoxState& s, UINT message, WPARAM key)
     bool alt_down = message == WM_SYSKEYDOWN && (key == VK_DOWN || key == VK_UP);
     if ((key == VK_F4 && message == WM_KEYDOWN) || alt_down) {
         if (s.is_dropped)
-            close_taking(s, true);
+            close_dropdown(s, true);
         else
             show_dropdown(s, true);
         return true;
@@ -174,7 +174,7 @@ bool combo_key(ComboBoxState& s, UINT message, WPARAM key)
     if (message != WM_KEYDOWN)
         return false;
     if (s.is_dropped && (key == VK_RETURN || key == VK_ESCAPE)) {
-        close_taking(s, key == VK_RETURN);
+        close_dropdown(s, key == VK_RETURN);
         return true;
     }
     switch (key) {

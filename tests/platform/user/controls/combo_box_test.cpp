@@ -247,6 +247,29 @@ TEST_F(ComboBox, KeysOfADropDownList)
     EXPECT_EQ(codes_from(c), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_DROPDOWN, CBN_SELCHANGE, CBN_CLOSEUP}));
 }
 
+// The focus that leaves a combo box whose list is open takes the item
+// marked with the arrows, as Tab does; a form that keeps Enter in the edit
+// for itself moves the focus away and back.
+TEST_F(ComboBox, TheFocusThatLeavesTakesTheMarkedItem)
+{
+    HWND c = combo(CBS_DROPDOWN);
+    HWND edit = child_of_class(c, "Edit");
+    SetFocus(edit);
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    key(VK_F4);
+    ASSERT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+    notifications().clear();
+    key(VK_DOWN);
+    key(VK_DOWN);
+    SetFocus(GetParent(c));
+    SetFocus(edit);
+    pump();
+    EXPECT_EQ(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(text_of(edit), "Cherry");
+    EXPECT_EQ(codes_from(c), (std::vector<int>{CBN_SELCHANGE, CBN_CLOSEUP, CBN_KILLFOCUS, CBN_SETFOCUS}));
+}
+
 // Without a selection the arrows start at the first item: whatever the list
 // marked before, by typing or in a list that Escape closed, is no place to
 // go on from.
