@@ -186,6 +186,7 @@ LRESULT set_tab_stops(EditState& s, int count, const int16_t* stops)
         return FALSE;
     int unit = font_metrics(0).tmAveCharWidth;
     s.tab_stops.clear();
+    s.widest_through.clear();
     for (int i = 0; i < count && stops; ++i)
         s.tab_stops.push_back(stops[i] * unit / 4);
     text_changed(s);

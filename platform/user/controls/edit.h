@@ -46,6 +46,10 @@ struct EditState {
     int average_width = 8;
     std::vector<int> tab_stops; // pixels; empty: every 32 dialog units
     std::vector<EditLine> lines;
+    // widest_through[i]: the width of the widest of lines 0 to i, measured
+    // as far as the horizontal scroll bar needs it after a change of the
+    // lines, the font or the tab stops (which empty it).
+    std::vector<int> widest_through;
     int first_line = 0;
     int x_offset = 0; // pixels scrolled to the left
     RECT format{};

@@ -76,6 +76,7 @@ void measure_font(EditState& s)
     HGDIOBJ old = SelectObject(hdc, control_font(s.font));
     TEXTMETRIC tm{};
     GetTextMetrics(hdc, &tm);
+    s.widest_through.clear();
     s.line_height = std::max<int>(1, tm.tmHeight);
     s.average_width = std::max<int>(1, tm.tmAveCharWidth);
     for (int c = 0; c < 256; ++c) {
@@ -99,6 +100,7 @@ void reset_format_rect(EditState& s)
 void break_lines(EditState& s)
 {
     s.lines.clear();
+    s.widest_through.clear();
     int n = s.length();
     int start = 0;
     for (;;) {
@@ -218,6 +220,23 @@ void place_caret(EditState& s)
     SetCaretPos(x, y);
 }
 
+namespace {
+
+// The widest of lines 0 to `last`, measured once after each change as far
+// as it is asked: a bar set at each change of a long text (Change All)
+// measured every line up to the one shown again each time.
+int widest_through(EditState& s, int last)
+{
+    last = std::min(last, static_cast<int>(s.lines.size()) - 1);
+    if (last < 0)
+        return 0;
+    for (int i = static_cast<int>(s.widest_through.size()); i <= last; ++i)
+        s.widest_through.push_back(std::max(i > 0 ? s.widest_through.back() : 0, line_width(s, i)));
+    return s.widest_through[static_cast<size_t>(last)];
+}
+
+} // namespace
+
 void update_edit_scroll_bars(EditState& s)
 {
     DWORD style = s.style();
@@ -228,9 +247,7 @@ void update_edit_scroll_bars(EditState& s)
         SetScrollPos(s.hwnd, SB_VERT, s.first_line, TRUE);
     }
     if (style & WS_HSCROLL) {
-        int widest = 0;
-        for (int i = 0; i < static_cast<int>(s.lines.size()) && i < s.first_line + visible_lines(s); ++i)
-            widest = std::max(widest, line_width(s, i));
+        int widest = widest_through(s, s.first_line + visible_lines(s) - 1);
         SetScrollRange(s.hwnd, SB_HORZ, 0, std::max(1, widest - format_width(s) / 2), FALSE);
         SetScrollPos(s.hwnd, SB_HORZ, s.x_offset, TRUE);
     }

@@ -346,6 +346,41 @@ TEST_F(Edit, ScrollingKeepsTheCaretInView)
     EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 4);
 }
 
+// The horizontal scroll bar spans the widest line shown or above (the edit
+// shows both lines in each font): it
+// follows each change of what sets the lines' widths (the text, the tab
+// stops, the font) and comes back with it.
+TEST_F(Edit, TheHorizontalBarFollowsTheWidestLine)
+{
+    HWND e = edit(ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL, 200, 200);
+    std::string text = "short\r\n\ta\tb\tc\r\n";
+    set_text(e, text);
+    auto range = [&] {
+        int min = 0, max = 0;
+        GetScrollRange(e, SB_HORZ, &min, &max);
+        return max;
+    };
+    int first = range();
+    select(e, 0, 5);
+    SendMessage(e, EM_REPLACESEL, 0, pointer_to_lparam("a line far wider than the edit shows at once"));
+    int widened = range();
+    EXPECT_GT(widened, first) << "a wider line";
+    SendMessage(e, EM_UNDO, 0, 0);
+    EXPECT_EQ(range(), first) << "the line as it was";
+    int16_t wide_stops[] = {200};
+    SendMessage(e, EM_SETTABSTOPS, 1, pointer_to_lparam(wide_stops));
+    int with_stops = range();
+    EXPECT_GT(with_stops, first) << "tab stops far apart";
+    SendMessage(e, EM_SETTABSTOPS, 0, 0);
+    EXPECT_EQ(range(), first) << "the default stops again";
+    HFONT big = CreateFont(40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    SendMessage(e, WM_SETFONT, big, TRUE);
+    EXPECT_GT(range(), first) << "a larger font";
+    SendMessage(e, WM_SETFONT, 0, TRUE);
+    EXPECT_EQ(range(), first) << "the system font again";
+    DeleteObject(big);
+}
+
 TEST_F(Edit, CreationTextInstanceAndDialogCodes)
 {
     HINSTANCE some_segment = 0x1234;
