@@ -235,6 +235,19 @@ int widest_through(EditState& s, int last)
     return s.widest_through[static_cast<size_t>(last)];
 }
 
+// A bar whose range and position stay as they are is not drawn again:
+// the edit sets its bars at each change, several times at each
+// replacement of Change All.
+void set_bar(HWND hwnd, int bar, int max, int pos)
+{
+    int old_min = 0, old_max = 0;
+    GetScrollRange(hwnd, bar, &old_min, &old_max);
+    if (old_min == 0 && old_max == max && GetScrollPos(hwnd, bar) == pos)
+        return;
+    SetScrollRange(hwnd, bar, 0, max, FALSE);
+    SetScrollPos(hwnd, bar, pos, TRUE);
+}
+
 } // namespace
 
 void update_edit_scroll_bars(EditState& s)
@@ -242,14 +255,11 @@ void update_edit_scroll_bars(EditState& s)
     DWORD style = s.style();
     if (!s.is_multiline())
         return;
-    if (style & WS_VSCROLL) {
-        SetScrollRange(s.hwnd, SB_VERT, 0, std::max(1, static_cast<int>(s.lines.size()) - 1), FALSE);
-        SetScrollPos(s.hwnd, SB_VERT, s.first_line, TRUE);
-    }
+    if (style & WS_VSCROLL)
+        set_bar(s.hwnd, SB_VERT, std::max(1, static_cast<int>(s.lines.size()) - 1), s.first_line);
     if (style & WS_HSCROLL) {
         int widest = widest_through(s, s.first_line + visible_lines(s) - 1);
-        SetScrollRange(s.hwnd, SB_HORZ, 0, std::max(1, widest - format_width(s) / 2), FALSE);
-        SetScrollPos(s.hwnd, SB_HORZ, s.x_offset, TRUE);
+        set_bar(s.hwnd, SB_HORZ, std::max(1, widest - format_width(s) / 2), s.x_offset);
     }
 }
 
