@@ -82,26 +82,34 @@ std::vector<std::string> split_parts(std::string_view path)
     return parts;
 }
 
+void set_up(Namespace& ns);
+
 Namespace& the_namespace()
 {
-    static Namespace ns = [] {
-        Namespace made;
-        made.drives[s_drive_c] = Drive{"/", {}};
-        read_drive_setting(made);
-        return made;
-    }();
-    static bool placed = false;
-    if (!placed) {
-        placed = true;
-        char buffer[4096];
-        if (getcwd(buffer, sizeof buffer)) {
-            if (auto dos = dos_path_of_host(buffer)) {
-                ns.current = (*dos)[0] - 'A';
-                ns.drives[ns.current]->current = split_parts(std::string_view(*dos).substr(2));
-            }
-        }
+    static Namespace ns;
+    static bool is_set_up = false;
+    if (!is_set_up) {
+        is_set_up = true;
+        set_up(ns);
     }
     return ns;
+}
+
+// The drives of the setting, and the current drive and directory where the
+// host's working directory is. Placing them maps a host path, which reads
+// the namespace: its drives are in place by then.
+void set_up(Namespace& ns)
+{
+    ns = Namespace{};
+    ns.drives[s_drive_c] = Drive{"/", {}};
+    read_drive_setting(ns);
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer)) {
+        if (auto dos = dos_path_of_host(buffer)) {
+            ns.current = (*dos)[0] - 'A';
+            ns.drives[ns.current]->current = split_parts(std::string_view(*dos).substr(2));
+        }
+    }
 }
 
 bool is_valid_part_char(char c, Wildcards wildcards)
@@ -288,6 +296,8 @@ std::string drive_root(int drive)
 {
     return drive_exists(drive) ? the_namespace().drives[drive]->root : std::string();
 }
+
+void read_drives_again() { set_up(the_namespace()); }
 
 int current_drive() { return the_namespace().current; }
 

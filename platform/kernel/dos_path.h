@@ -53,6 +53,13 @@ bool drive_exists(int drive);
 // The host directory of a drive ("" when there is none).
 std::string drive_root(int drive);
 
+// Reads ZENDREL_DRIVES again and places the current drive and directory
+// where the host's working directory is, as at start: the current
+// directories of the drives are forgotten. The layer reads the setting
+// once, at first use; this is for a process that changes it later (a test
+// of the setting among other tests).
+void read_drives_again();
+
 int current_drive();
 bool select_drive(int drive);
 // The current directory of a drive, "\" or "\DIR\SUB" (ANSI).

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "support/temp_dir.h"
+#include "kernel/dos_path.h"
 #include "kernel/windows_dir.h"
 
 using testing_support::dos_path_of;
@@ -32,6 +33,33 @@ std::string parsed(const std::string& name)
         return "error " + std::to_string(of.nErrCode);
     return of.szPathName;
 }
+
+// A drive setting for one test: the layer reads it again, and once more
+// with the setting as it was at the end, so that the tests after this one
+// see the drives and the current directory that the process started with.
+class DriveSetting {
+public:
+    explicit DriveSetting(const std::string& setting)
+    {
+        if (const char* old = std::getenv("ZENDREL_DRIVES"))
+            m_old = old;
+        setenv("ZENDREL_DRIVES", setting.c_str(), 1);
+        platform::read_drives_again();
+    }
+    ~DriveSetting()
+    {
+        if (m_old)
+            setenv("ZENDREL_DRIVES", m_old->c_str(), 1);
+        else
+            unsetenv("ZENDREL_DRIVES");
+        platform::read_drives_again();
+    }
+    DriveSetting(const DriveSetting&) = delete;
+    DriveSetting& operator=(const DriveSetting&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
 
 } // namespace
 
@@ -108,14 +136,12 @@ TEST(DosPath, RelativeNamesStartInTheCurrentDirectoryOfTheirDrive)
 TEST(DosPath, DrivesComeFromTheLayerSetting)
 {
     TempDir d_root, e_root;
-    setenv("ZENDREL_DRIVES",
-           ("D:=" + d_root.path() + "/;bad entry;F:=relative;;E:=" + e_root.path() + ";G:=" + d_root.path() + "/gone")
-               .c_str(),
-           1);
     make_file(d_root.file("Report.txt"));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(parsed("d:\\REPORT.TXT"), "D:\\Report.txt");
+    DriveSetting setting("D:=" + d_root.path() + "/;bad entry;F:=relative;;E:=" + e_root.path() +
+                         ";G:=" + d_root.path() + "/gone");
     std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(parsed("d:\\REPORT.TXT"), "D:\\Report.txt");
     EXPECT_NE(told.find("\"bad entry\" is not of the form X:=/host/directory"), std::string::npos) << told;
     EXPECT_NE(told.find("\"F:=relative\""), std::string::npos) << told;
     EXPECT_EQ(GetDriveType(5), 0u) << "a relative root makes no drive";
