@@ -108,18 +108,21 @@ TEST(Atoms, BadNamesAndBuffers)
     EXPECT_STREQ(buffer, "xyz") << "a buffer of size 0 is not written";
 }
 
+// On a table of its own: the process's table holds the atoms of the tests
+// before, and one filled up would refuse the atoms of the tests after.
 TEST(Atoms, TableExhaustionGivesZeroUntilAnAtomIsDeleted)
 {
+    platform::AtomTable table;
     std::vector<ATOM> atoms;
     for (int i = 0; i < 0x4000; ++i) {
-        ATOM atom = AddAtom(("a" + std::to_string(i)).c_str());
+        ATOM atom = platform::add_atom(table, ("a" + std::to_string(i)).c_str());
         ASSERT_NE(atom, 0) << i;
         atoms.push_back(atom);
     }
-    EXPECT_EQ(AddAtom("one too many"), 0);
-    EXPECT_EQ(AddAtom("a77"), atoms[77]) << "a known name still gets its reference";
-    EXPECT_EQ(DeleteAtom(atoms[5]), 0);
-    EXPECT_EQ(AddAtom("one too many"), atoms[5]) << "the freed atom is reused";
+    EXPECT_EQ(platform::add_atom(table, "one too many"), 0);
+    EXPECT_EQ(platform::add_atom(table, "a77"), atoms[77]) << "a known name still gets its reference";
+    EXPECT_EQ(platform::delete_atom(table, atoms[5]), 0);
+    EXPECT_EQ(platform::add_atom(table, "one too many"), atoms[5]) << "the freed atom is reused";
 }
 
 // A registered name (a clipboard format) keeps its atom whatever deletes
