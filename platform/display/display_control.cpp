@@ -21,6 +21,19 @@ void inject_key(BYTE virtual_key, bool is_down) { queue_key(virtual_key, is_down
 
 void inject_char(BYTE ch) { queue_char(ch); }
 
+namespace {
+InputDriver s_input_driver = nullptr;
+} // namespace
+
+InputDriver set_input_driver(InputDriver driver)
+{
+    InputDriver before = s_input_driver;
+    s_input_driver = driver;
+    return before;
+}
+
+int run_input_driver() { return s_input_driver ? s_input_driver() : -1; }
+
 bool capture_window_pixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height)
 {
     Window* w = window_of(hwnd);

@@ -22,6 +22,10 @@ BYTE last_key_pressed();
 // Alt keeps the release of that Alt from opening the menu again.
 void forget_key_press();
 
+// Runs the input driver, if one is set (display_control.h), before a wait
+// for messages: the milliseconds the wait may last, negative without limit.
+int run_input_driver();
+
 // Where the mouse is now (screen coordinates), queued moves included.
 POINT mouse_position();
 

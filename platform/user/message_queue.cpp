@@ -17,6 +17,7 @@
 
 #include "user/caret.h"
 #include "user/desktop_hooks.h"
+#include "user/input_events.h"
 #include "user/message_wait.h"
 #include "user/window.h"
 
@@ -191,6 +192,24 @@ bool gather_and_take(MSG* out, const MessageFilter& filter, bool remove)
     return take_message(out, filter, remove);
 }
 
+// Waits for a message that filter accepts, taking it when `remove`. The
+// input driver runs before each wait; when it has done something, the wait
+// ends with a WM_NULL for no window, as the driver's timer message would
+// have ended it, so that the loop looks at its own state before it takes
+// anything more (a step may have ended a dialog).
+void wait_for_message(MSG* out, const MessageFilter& filter, bool remove)
+{
+    while (!take_message(out, filter, remove)) {
+        int next = time_to_next_event();
+        int driver = run_input_driver();
+        if (driver == 0) {
+            *out = MSG{0, WM_NULL, 0, 0, message_clock(), {}};
+            return;
+        }
+        wait_for_events(driver < 0 ? next : next < 0 ? driver : std::min(next, driver));
+    }
+}
+
 } // namespace
 
 BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
@@ -199,8 +218,7 @@ BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
     MSG local;
     MSG* out = msg ? msg : &local;
     if (!gather_and_take(out, filter, true))
-        while (!take_message(out, filter, true))
-            wait_for_events(time_to_next_event());
+        wait_for_message(out, filter, true);
     return out->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -215,8 +233,7 @@ void WINAPI WaitMessage()
 {
     MSG m;
     if (!gather_and_take(&m, MessageFilter{}, false))
-        while (!take_message(&m, MessageFilter{}, false))
-            wait_for_events(time_to_next_event());
+        wait_for_message(&m, MessageFilter{}, false);
 }
 
 BOOL WINAPI SetMessageQueue(int size)

@@ -66,19 +66,30 @@ inline void paint_waiting_windows()
 }
 
 // Runs `look` on the active window once the modal loop that `run` starts
-// dispatches its first timer message; returns what `run` returns.
+// first waits for messages (or, in a loop that only peeks, dispatches its
+// first timer message); returns what `run` returns.
 inline int while_dialog_runs(const std::function<int()>& run, const std::function<void(HWND)>& look)
 {
     static const std::function<void(HWND)>* s_look = nullptr;
+    static auto look_once = [] {
+        const std::function<void(HWND)>* pending = s_look;
+        s_look = nullptr;
+        if (pending)
+            (*pending)(GetActiveWindow());
+    };
     s_look = &look;
+    platform::InputDriver outer_driver = platform::set_input_driver([] {
+        bool was_pending = s_look != nullptr;
+        look_once();
+        return was_pending ? 0 : -1;
+    });
     UINT timer = SetTimer(0, 0, 1, [](HWND, UINT, UINT id, DWORD) {
         KillTimer(0, id);
-        if (s_look)
-            (*s_look)(GetActiveWindow());
-        s_look = nullptr;
+        look_once();
     });
     int result = run();
     KillTimer(0, timer);
+    platform::set_input_driver(outer_driver);
     s_look = nullptr;
     return result;
 }

@@ -546,6 +546,22 @@ void CALLBACK FormDriver::tick(HWND, UINT, UINT, DWORD)
         s_driver->run_next_step();
 }
 
+// Inside the program's loops: a step runs as soon as the loop would wait,
+// instead of at the next tick of the timer.
+int FormDriver::drive_input()
+{
+    if (!s_driver)
+        return -1;
+    s_driver->end_if_stuck();
+    if (s_driver->m_steps.empty())
+        return -1;
+    if (s_driver->may_step() && s_driver->run_next_step())
+        return 0;
+    // Not yet: the last step is too recent, the program is busy, or the step
+    // waits for what it needs. Looked at again shortly.
+    return static_cast<int>(step_interval_ms);
+}
+
 bool FormDriver::may_step() const
 {
     auto since = std::chrono::steady_clock::now() - m_last_step_at;
@@ -574,12 +590,12 @@ void FormDriver::end_if_stuck() const
     std::_Exit(1);
 }
 
-void FormDriver::run_next_step()
+bool FormDriver::run_next_step()
 {
     Step& step = m_steps.front();
     m_waiting_for = step.what;
     if (step.ready && !step.ready())
-        return;
+        return false;
     // Taken off the queue before it runs: a step that waits in a modal loop
     // lets the next one run from inside that loop.
     Step taken = std::move(step);
@@ -587,10 +603,12 @@ void FormDriver::run_next_step()
     m_waiting_for.clear();
     m_last_step_at = std::chrono::steady_clock::now();
     taken.run();
+    return true;
 }
 
 void FormDriver::run(int time_out_ms)
 {
+    platform::InputDriver outer_driver = platform::set_input_driver(drive_input);
     UINT timer = SetTimer(0, 0, step_interval_ms, tick);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_out_ms);
     m_deadline = deadline;
@@ -609,6 +627,7 @@ void FormDriver::run(int time_out_ms)
         idle_rounds = m_steps.empty() && is_idle() ? idle_rounds + 1 : 0;
     }
     KillTimer(0, timer);
+    platform::set_input_driver(outer_driver);
     m_deadline = std::chrono::steady_clock::time_point::max() - std::chrono::hours(1);
 }
 

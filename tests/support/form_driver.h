@@ -6,12 +6,14 @@
 //
 // Steps are queued and run one at a time, each once the program is idle
 // (nothing left in the message queue), a few milliseconds apart. run()'s
-// own loop runs them, and so does a timer, so that they also run inside
-// the nested message loops of MODALPOPUP, message boxes, the file dialog
-// and dialog boxes (at the timer's pace, a clock tick): a test may queue
-// "click Execute" and then "click Close on the popup", and the second step
-// runs while the first one's modal loop waits. run() pumps until every
-// step has run and the program is idle again.
+// own loop runs them, and so do the program's loops whenever they would
+// wait for messages (the layer's input driver), so that they also run
+// inside the nested message loops of MODALPOPUP, message boxes, the file
+// dialog and dialog boxes: a test may queue "click Execute" and then
+// "click Close on the popup", and the second step runs while the first
+// one's modal loop waits. A timer runs them too, at a clock tick's pace,
+// in a loop that only peeks. run() pumps until every step has run and the
+// program is idle again.
 //
 // A test program that uses the driver links zendrel_form_driver and the
 // resources of the program it drives.
@@ -138,8 +140,10 @@ private:
     FormDriver& queue(std::string what, std::function<void()> run, std::function<bool()> ready = nullptr);
     void drag_between(POINT from, POINT to);
     static void CALLBACK tick(HWND, UINT, UINT, DWORD);
+    static int drive_input();
     bool may_step() const;
-    void run_next_step();
+    // False when the next step is not ready to run.
+    bool run_next_step();
     void end_if_stuck() const;
 
     TempDir m_directory;

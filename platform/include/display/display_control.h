@@ -23,6 +23,17 @@ void inject_key(BYTE virtual_key, bool is_down);
 // A character typed that no key of the layout gives (arrives as WM_CHAR).
 void inject_char(BYTE ch);
 
+// A driver of the program's input from inside the program (a test's
+// steps): GetMessage and WaitMessage call it each time they are about to
+// wait for messages, so that input it injects there is taken at once, also
+// inside the modal loops of message boxes and dialogs, where a timer of the
+// driver would come only once a clock tick. It returns how many
+// milliseconds the loop may wait before it is called again: 0 after it
+// injected something, negative for as long as no message comes. Null
+// removes it; the one set before is returned.
+using InputDriver = int (*)();
+InputDriver set_input_driver(InputDriver driver);
+
 // The pixels of a top-level window (0x00RRGGBB rows, top first); false when
 // hwnd is no top-level window of this program.
 bool capture_window_pixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
