@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "compile_errors.h"
 #include "compiler_strings.h"
+#include "support/dos_directory.h"
 #include "support/full_disk.h"
 #include "support/temp_dir.h"
 #include "user/message_box_answers.h"
@@ -85,6 +86,7 @@ TEST(CommandLine, Modes)
 // uncompiled.
 TEST(CommandLine, ALongNameKeepsItsOptionAndNamesNoFile)
 {
+    testing_support::KeptDosDirectory kept;
     testing_support::TempDir dir;
     ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
     std::string name = dos(dir.file(std::string(200, 'A')));
@@ -100,6 +102,7 @@ TEST(CommandLine, ALongNameKeepsItsOptionAndNamesNoFile)
 
 TEST(CommandLine, CompileWritesTheModuleOrTheTraceFile)
 {
+    testing_support::KeptDosDirectory kept;
     testing_support::TempDir dir;
     ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
     std::string good = dir.file("GOOD.ZNS");
@@ -144,6 +147,7 @@ TEST(CommandLine, CompileWritesTheModuleOrTheTraceFile)
 // command line) compiles in the compile and the quiet modes.
 TEST(CommandLine, SourcesInADirectoryWithAccentedLettersCompile)
 {
+    testing_support::KeptDosDirectory kept;
     testing_support::TempDir dir;
     ASSERT_TRUE(std::filesystem::create_directory(dir.file("Donn\xC3\xA9" "es")));
     ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
@@ -160,6 +164,7 @@ TEST(CommandLine, SourcesInADirectoryWithAccentedLettersCompile)
 
 TEST(CommandLine, BatchModesEndWithOneWhenNoModuleIsWritten)
 {
+    testing_support::KeptDosDirectory kept;
     testing_support::TempDir dir;
     ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
     const std::string good_text = "DECLARE SUB Main()\nSUB Main()\n x = 1\nEND SUB\n";
@@ -195,6 +200,7 @@ TEST(CommandLine, BatchModesEndWithOneWhenNoModuleIsWritten)
 // read-only module the trace file tells it).
 TEST(CommandLine, AFailedWriteLeavesTheOldFilesAndNothingElse)
 {
+    testing_support::KeptDosDirectory kept;
     testing_support::TempDir dir;
     ASSERT_EQ(_dos_chdir(dos(dir.path()).c_str()), 0u);
     write_file(dir.file("GOOD.ZNS"), "DECLARE SUB Main()\nSUB Main()\n x = 1\nEND SUB\n");

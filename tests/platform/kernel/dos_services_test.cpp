@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/dos_directory.h"
 #include "support/temp_dir.h"
 
 using testing_support::dos_path_of;
@@ -70,6 +71,7 @@ TEST(DirectoryScan, AStaleEntryDoesNotContinueAnotherScan)
 
 TEST(DosServices, DirectoriesRenameAndDelete)
 {
+    testing_support::KeptDosDirectory kept;
     TempDir dir;
     std::string base = dos_path_of(dir.path());
     EXPECT_EQ(_dos_mkdir((base + "\\NEW").c_str()), 0u);

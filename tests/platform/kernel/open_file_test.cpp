@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "support/dos_directory.h"
 #include "support/temp_dir.h"
 
 using testing_support::dos_path_of;
@@ -201,6 +202,7 @@ TEST(OpenFile, ExclusiveSharingKeepsOthersOut)
 
 TEST(OpenFile, BareNamesAreSearchedForCurrentDirectoryFirstThenWindowsDirectory)
 {
+    testing_support::KeptDosDirectory kept;
     TempDir dir;
     ASSERT_EQ(_dos_chdir(dos_path_of(dir.path()).c_str()), 0u);
     OFSTRUCT of{};

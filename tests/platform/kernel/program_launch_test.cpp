@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/dos_directory.h"
 #include "support/temp_dir.h"
 
 using testing_support::dos_path_of;
@@ -87,6 +88,7 @@ TEST(ProgramLaunch, CommandLinesSplitAtBlanksWithQuotesGrouping)
 
 TEST(ProgramLaunch, StartsTheProgramWithItsArgumentsAndNoShell)
 {
+    testing_support::KeptDosDirectory kept;
     TempDir dir;
     ASSERT_EQ(_dos_chdir(dos_path_of(dir.path()).c_str()), 0u);
     std::string report = dir.file("report");

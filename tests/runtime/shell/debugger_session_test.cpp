@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/host_directory.h"
 #include "support/orphan_watch.h"
 #include "support/temp_dir.h"
 
@@ -271,6 +272,7 @@ protected:
         return false;
     }
 
+    testing_support::KeptHostDirectory m_kept_directory;
     testing_support::TempDir m_dir;
     testing_support::OrphanWatch m_orphans;
     std::vector<pid_t> m_children;

@@ -94,8 +94,19 @@ std::vector<std::string> temporary_copies(const std::string& directory)
 TEST_F(FormIcons, ARunFileMemberIsExtractedThroughATemporaryCopyThatGoes)
 {
     testing_support::TempDir temporary;
-    const char* kept_tmpdir = std::getenv("TMPDIR");
-    std::string previous = kept_tmpdir ? kept_tmpdir : "";
+    // TMPDIR goes back however the test ends: a removed one would fail
+    // every temporary directory the tests after it make.
+    struct KeptTmpdir {
+        const char* kept = std::getenv("TMPDIR");
+        std::string previous = kept ? kept : "";
+        ~KeptTmpdir()
+        {
+            if (previous.empty())
+                unsetenv("TMPDIR");
+            else
+                setenv("TMPDIR", previous.c_str(), 1);
+        }
+    } kept_tmpdir;
     setenv("TMPDIR", temporary.path().c_str(), 1);
 
     std::ofstream(m_dir.file("APP.ZNR"), std::ios::binary) << [&] {
@@ -122,11 +133,6 @@ TEST_F(FormIcons, ARunFileMemberIsExtractedThroughATemporaryCopyThatGoes)
     ASSERT_EQ(api_set_form_icon(form, static_cast<int16_t>(member)), 1);
     EXPECT_TRUE(shows_image(shown_pixels(), 1)) << "the member's icon is the file's second image";
     DestroyIcon(direct);
-
-    if (previous.empty())
-        unsetenv("TMPDIR");
-    else
-        setenv("TMPDIR", previous.c_str(), 1);
 }
 
 TEST_F(FormIcons, AMinimizedFormPaintsTheIconOfProperty128AndDestroysTheOneBefore)

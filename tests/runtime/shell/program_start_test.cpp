@@ -28,6 +28,7 @@
 
 #include "runtime/script/script_fixture.h"
 #include "support/child_process.h"
+#include "support/host_directory.h"
 #include "support/temp_dir.h"
 #include "support/virtual_screen.h"
 
@@ -124,6 +125,7 @@ protected:
         return is_saved;
     }
 
+    testing_support::KeptHostDirectory m_kept_directory;
     TempDir m_dir;
 };
 
