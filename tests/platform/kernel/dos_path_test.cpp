@@ -12,11 +12,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "support/temp_dir.h"
-#include "kernel/dos_path.h"
 #include "kernel/windows_dir.h"
+#include "support/dos_directory.h"
+#include "support/drive_setting.h"
+#include "support/temp_dir.h"
 
 using testing_support::dos_path_of;
+using testing_support::DriveSetting;
 using testing_support::TempDir;
 
 namespace {
@@ -33,33 +35,6 @@ std::string parsed(const std::string& name)
         return "error " + std::to_string(of.nErrCode);
     return of.szPathName;
 }
-
-// A drive setting for one test: the layer reads it again, and once more
-// with the setting as it was at the end, so that the tests after this one
-// see the drives and the current directory that the process started with.
-class DriveSetting {
-public:
-    explicit DriveSetting(const std::string& setting)
-    {
-        if (const char* old = std::getenv("ZENDREL_DRIVES"))
-            m_old = old;
-        setenv("ZENDREL_DRIVES", setting.c_str(), 1);
-        platform::read_drives_again();
-    }
-    ~DriveSetting()
-    {
-        if (m_old)
-            setenv("ZENDREL_DRIVES", m_old->c_str(), 1);
-        else
-            unsetenv("ZENDREL_DRIVES");
-        platform::read_drives_again();
-    }
-    DriveSetting(const DriveSetting&) = delete;
-    DriveSetting& operator=(const DriveSetting&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
 
 } // namespace
 
@@ -117,6 +92,7 @@ TEST(DosPath, ANameInASharedDirectoryFindsTheUsersOwnFileFirst)
 
 TEST(DosPath, RelativeNamesStartInTheCurrentDirectoryOfTheirDrive)
 {
+    testing_support::KeptDosDirectory kept;
     TempDir dir;
     mkdir(dir.file("sub").c_str(), 0777);
     make_file(dir.file("sub/a.txt"));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/dos_services.h"
+#include "support/drive_setting.h"
 #include "support/temp_dir.h"
 #include "win/kernel_files.h"
 #include "win/kernel_memory.h"
@@ -18,21 +19,14 @@ namespace {
 
 constexpr int drive_d = 4;
 
-// D: stands for one temporary directory for the whole test process, since
-// the layer reads its drive setting once; each test works in a directory of
-// its own below it.
+// D: stands for a temporary directory of the test's own, through the
+// layer's drive setting; each test works in a directory below it.
 class DosServices : public testing::Test {
 protected:
     void SetUp() override
     {
-        static testing_support::TempDir* root = [] {
-            auto* dir = new testing_support::TempDir;
-            setenv("ZENDREL_DRIVES", ("D:=" + dir->path()).c_str(), 1);
-            return dir;
-        }();
-        static int test_number = 0;
-        m_name = "T" + std::to_string(++test_number);
-        m_host = root->file(m_name);
+        m_name = "WORK";
+        m_host = m_root.file(m_name);
         ASSERT_EQ(mkdir(m_host.c_str(), 0700), 0);
         ASSERT_EQ(change_drive_and_directory(("D:\\" + m_name).c_str()), 1);
     }
@@ -47,6 +41,8 @@ protected:
         return stat((m_host + "/" + name).c_str(), &info) == 0;
     }
 
+    testing_support::TempDir m_root;
+    testing_support::DriveSetting m_drive_d{"D:=" + m_root.path()};
     std::string m_name;
     std::string m_host;
 };
