@@ -31,18 +31,10 @@ inline const char* const people_rows = "(\"Ann\", 1, 1.5, date(1990,1,2), True, 
 
 class DbfTest : public sql_test::SqlFormTest {
 protected:
-    void SetUp() override
-    {
-        SqlFormTest::SetUp();
-        m_date_order = date_order;
-        m_date_separator = date_separator;
-    }
     void TearDown() override
     {
         dbf_close_all();
         dbf_close_all_indexes();
-        date_order = m_date_order;
-        date_separator = m_date_separator;
         SqlFormTest::TearDown();
     }
 
@@ -81,10 +73,6 @@ protected:
         dbf_get_field(slot, n, text, nullptr);
         return text;
     }
-
-private:
-    int16_t m_date_order = 0;
-    char m_date_separator = '/';
 };
 
 } // namespace dbf_test

@@ -12,6 +12,7 @@
 #include "runtime/data/session_stand_in.h"
 #include "runtime/forms/form_fixture.h"
 #include "script/script.h"
+#include "shell/intl_settings.h"
 #include "shell/object_actions.h"
 #include "shell/shell.h"
 #include "support/temp_dir.h"
@@ -85,9 +86,15 @@ public:
         ASSERT_NE(main_window, 0);
         leave_action_guard();
         data_display_enabled = 1;
+        m_date_order = date_order;
+        m_date_separator = date_separator;
     }
+    // The date settings go back as they were: a test that changes them
+    // leaves them for no other.
     void tear_down()
     {
+        date_order = m_date_order;
+        date_separator = m_date_separator;
         // The session windows of the library go with the form that owns them.
         if (form && IsWindow(form))
             DestroyWindow(form);
@@ -157,6 +164,8 @@ public:
     znlsql_tests::TestDatabase database;
     testing_support::TempDir dir;
     HWND form = 0;
+    int16_t m_date_order = 0;
+    char m_date_separator = '/';
 };
 
 class SqlFormTest : public testing::Test, public SqlForm {

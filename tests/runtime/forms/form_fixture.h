@@ -5,6 +5,7 @@
 #include "form_record.h"
 #include "object_styles.h"
 #include "forms/forms.h"
+#include "shell/drag_records.h"
 #include "shell/shell.h"
 #include "win/modules.h"
 #include "win/user.h"
@@ -38,10 +39,36 @@ inline HWND open_stand_in_main_window()
     return main_window;
 }
 
+// Destroys the form windows a test left open, and the main window: while
+// the start form's window stands, the next test's start form is refused.
+inline void close_form_windows()
+{
+    static std::vector<HWND> s_forms;
+    s_forms.clear();
+    EnumWindows(
+        [](HWND window, LPARAM) -> BOOL {
+            if (is_form_window(window))
+                s_forms.push_back(window);
+            return TRUE;
+        },
+        0);
+    for (HWND window : s_forms)
+        if (IsWindow(window))
+            DestroyWindow(window);
+    if (main_window && IsWindow(main_window))
+        DestroyWindow(main_window);
+    main_window = 0;
+}
+
 class FormTest : public testing::Test {
 protected:
     void SetUp() override { create_runtime_heaps(); }
-    void TearDown() override { destroy_runtime_heaps(); }
+    // The windows go before the heaps they live in.
+    void TearDown() override
+    {
+        close_form_windows();
+        destroy_runtime_heaps();
+    }
 };
 
 // Form files at the resolution of the default screen, 96 dpi.

@@ -7,6 +7,7 @@
 #include "runtime/forms/stand_in_form.h"
 #include "runtime_messages.h"
 #include "shell/object_actions.h"
+#include "user/message_box_answers.h"
 #include "win/user.h"
 
 #include <string>
@@ -65,6 +66,11 @@ protected:
         open_form("ActionTestForm", action_test_form_proc, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
         main_window = m_form;
         leave_action_guard();
+        // The log, the boxes and the beeps are the process's: each test
+        // reads its own.
+        action_test_log().clear();
+        platform::clear_message_box_log();
+        platform::clear_message_box_answers();
     }
 
     // Adds an object with an action record and returns its index.
