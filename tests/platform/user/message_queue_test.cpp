@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "display/display_control.h"
 #include "message_log.h"
 #include "user/desktop_hooks.h"
 
@@ -198,6 +199,49 @@ TEST(Timers, AShortPeriodComesDueOnceAClockTickAtMost)
         EXPECT_GT(ticks, 0);
         EXPECT_LE(ticks, 330 / 55 + 1);
     }
+}
+
+// The input driver of a test: each turn posts a message to the window, as
+// long as it has posts left.
+HWND s_driven = 0;
+int s_posts_left = 0;
+int s_driver_turns = 0;
+int post_in_a_turn()
+{
+    ++s_driver_turns;
+    if (s_posts_left == 0)
+        return -1;
+    --s_posts_left;
+    PostMessage(s_driven, WM_USER + 7, 0, 0);
+    return 0;
+}
+
+// The driver runs each time a loop is about to wait. A turn in which it did
+// something ends the wait with a WM_NULL for no window, so that the loop
+// looks at its own state before it takes what the driver gave; a driver
+// with nothing to do leaves the wait to the timers.
+TEST(MessageQueue, AnInputDriverRunsBeforeEachWaitAndItsTurnEndsTheWait)
+{
+    s_driven = create_logged(WS_POPUP, 0, 0, 10, 10);
+    s_posts_left = 2;
+    s_driver_turns = 0;
+    platform::InputDriver before = platform::set_input_driver(post_in_a_turn);
+    UINT timer = SetTimer(0, 0, 100, nullptr);
+    MSG m;
+    for (int post = 0; post < 2; ++post) {
+        ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+        EXPECT_EQ(m.message, UINT{WM_NULL});
+        EXPECT_EQ(m.hwnd, 0);
+        ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+        EXPECT_EQ(m.message, WM_USER + 7u) << "what the turn posted comes next";
+    }
+    EXPECT_EQ(s_driver_turns, 2);
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    EXPECT_EQ(m.message, UINT{WM_TIMER});
+    EXPECT_GE(s_driver_turns, 3);
+    KillTimer(0, timer);
+    EXPECT_EQ(platform::set_input_driver(before), &post_in_a_turn);
+    DestroyWindow(s_driven);
 }
 
 WNDPROC s_original = nullptr;
