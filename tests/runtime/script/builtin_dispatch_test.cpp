@@ -183,7 +183,14 @@ TEST(BuiltinDispatch, ArgumentsArriveInScriptOrder)
 TEST(BuiltinDispatch, SwitchesReturnTheirPreviousValue)
 {
     Dispatcher d;
-    for (WORD code : {WORD{1181}, WORD{1187}}) {
+    // Both are on as a program starts; a test before this one may have
+    // turned them off.
+    const struct {
+        WORD code;
+        WORD* value;
+    } switches[] = {{1181, &zoom_enabled}, {1187, &data_display_enabled}};
+    for (const auto& [code, value] : switches) {
+        *value = 1;
         vm_push_long(&d.stack, 0);
         EXPECT_EQ(value_long(d.call(code)), 1);
         vm_push_long(&d.stack, 7);

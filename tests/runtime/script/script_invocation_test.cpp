@@ -26,7 +26,12 @@ class ScriptInvocation : public ::testing::Test {
 protected:
     TempDir dir;
 
-    void SetUp() override { create_runtime_heaps(); }
+    void SetUp() override
+    {
+        create_runtime_heaps();
+        // The boxes of the process's earlier tests are not this test's.
+        platform::clear_message_box_log();
+    }
     void TearDown() override
     {
         free_script_modules();

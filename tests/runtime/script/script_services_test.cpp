@@ -6,6 +6,7 @@
 #include "run_fixture.h"
 #include "runtime_messages.h"
 #include "shell/shell.h"
+#include "support/dos_directory.h"
 #include "support/temp_dir.h"
 #include "win/kernel_files.h"
 #include "win/kernel_system.h"
@@ -287,10 +288,15 @@ TEST(ScriptDelay, WaitsForMessagesWithoutSpinning)
     EXPECT_LT(timer_fired_at - start, 700u);
 }
 
+// The program's DOS environment is made from the host's at its first use,
+// which may come in any test of the process: the names the tests read are
+// set before the tests run.
+[[maybe_unused]] const bool s_environment_is_set = setenv("ZSVC_Path", "C:\\TOOLS;C:\\BIN", 1) == 0 &&
+                                                   setenv("ZSVC_EMPTY", "", 1) == 0 &&
+                                                   setenv("ZSVC_HOME", "here", 1) == 0;
+
 TEST(ScriptEnvironment, ByNameInAnyCaseAndTheJoinedNames)
 {
-    setenv("ZSVC_Path", "C:\\TOOLS;C:\\BIN", 1);
-    setenv("ZSVC_EMPTY", "", 1);
     char value[256];
     EXPECT_EQ(get_environment("zsvc_path", value, sizeof value), 1);
     EXPECT_STREQ(value, "C:\\TOOLS;C:\\BIN");
@@ -310,7 +316,7 @@ TEST(ScriptEnvironment, ByNameInAnyCaseAndTheJoinedNames)
 
 TEST(ScriptServicesInScripts, BuiltinsReachTheServices)
 {
-    setenv("ZSVC_HOME", "here", 1);
+    testing_support::KeptDosDirectory kept;
     TempDir dir;
     file_with(dir.file("A.TXT"), "copied");
     std::string a = dir.dos_file("A.TXT");

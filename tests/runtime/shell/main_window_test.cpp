@@ -36,17 +36,35 @@ protected:
     {
         HINSTANCE instance = GetModuleHandle(nullptr);
         ASSERT_EQ(register_main_window_class(instance, "ZendrelRT", "Zendrel"), 1);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = RecordingProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = "FormStandIn";
-        ASSERT_TRUE(RegisterClass(&wc));
+        static const bool is_registered = [instance] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = RecordingProc;
+            wc.hInstance = instance;
+            wc.lpszClassName = "FormStandIn";
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(is_registered);
         main_window = CreateWindow("ZendrelRT", "Zendrel", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, instance,
                                    nullptr);
         ASSERT_NE(main_window, 0);
         start_form_window = CreateWindow("FormStandIn", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, instance,
                                          nullptr);
         ASSERT_NE(start_form_window, 0);
+    }
+    // The windows, the heaps and the WM_QUIT that the main window's end
+    // posts go with the test: the next one makes them afresh.
+    void TearDown() override
+    {
+        if (IsWindow(start_form_window))
+            DestroyWindow(start_form_window);
+        start_form_window = 0;
+        if (main_window && IsWindow(main_window))
+            DestroyWindow(main_window);
+        main_window = 0;
+        MSG message{};
+        while (PeekMessage(&message, 0, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        shutdown_runtime();
     }
 };
 

@@ -38,10 +38,13 @@ protected:
     void SetUp() override
     {
         FormWindowTest::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = child_proc;
-        wc.lpszClassName = "MdiTestChild";
-        ASSERT_NE(RegisterClass(&wc), 0);
+        static const bool is_registered = [] {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = child_proc;
+            wc.lpszClassName = "MdiTestChild";
+            return RegisterClass(&wc) != 0;
+        }();
+        ASSERT_TRUE(is_registered);
     }
 
     // Opens a form as an MDI child of the frame.
