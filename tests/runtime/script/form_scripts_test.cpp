@@ -137,6 +137,15 @@ protected:
         free_form_record(record);
     }
 
+    // A popup of the form whose own script is `source`, compiled as NAME.ZNX
+    // beside its form file NAME.ZNL.
+    HWND open_scripted_popup(const std::string& name, const std::string& source)
+    {
+        compile_script(dir, name, source);
+        save_form(new_form_record(), name + ".ZNL");
+        return create_form_window(form, dir.dos_file(name + ".ZNL").c_str(), FORM_OPEN_POPUP);
+    }
+
     FormWindowState state() const
     {
         LockedBlock<FormWindowState> block(form_state_block(form));
@@ -201,12 +210,10 @@ TEST_F(FormScripts, TimerTicksAndKeysReachTimerEventAndKeyBEvent)
 // every run that began ends.
 TEST_F(FormScripts, ATimerEventThatTicksItsOwnFormStopsNesting)
 {
-    compile_script(dir, "ECHO",
-                   "DECLARE SUB TimerEvent(e)\nSUB TimerEvent(e)\n x = SetVal(\"Echo\", GetVal(\"Echo\") + 1)\n"
-                   " r = SendMessage(WinGetHandle(\"\"), 275, e, 0)\n"
-                   " y = SetVal(\"Echoed\", GetVal(\"Echoed\") + 1)\nEND SUB\n");
-    save_form(new_form_record(), "ECHO.ZNL");
-    HWND echo = create_form_window(form, dir.dos_file("ECHO.ZNL").c_str(), FORM_OPEN_POPUP);
+    HWND echo = open_scripted_popup(
+        "ECHO", "DECLARE SUB TimerEvent(e)\nSUB TimerEvent(e)\n x = SetVal(\"Echo\", GetVal(\"Echo\") + 1)\n"
+                " r = SendMessage(WinGetHandle(\"\"), 275, e, 0)\n"
+                " y = SetVal(\"Echoed\", GetVal(\"Echoed\") + 1)\nEND SUB\n");
     ASSERT_NE(echo, 0);
     size_t shown = platform::shown_message_boxes().size();
     SendMessage(echo, WM_TIMER, 1, 0);
@@ -221,13 +228,11 @@ TEST_F(FormScripts, ATimerEventThatTicksItsOwnFormStopsNesting)
 // moving the element the assignment stores into.
 TEST_F(FormScripts, AnEventDuringAnAssignmentLeavesItsElementInPlace)
 {
-    compile_script(dir, "KEYS",
-                   "DIM t(3)\nDIM u(3)\nDECLARE SUB TimerEvent(e)\nDECLARE SUB KeyBEvent(e)\n"
-                   "SUB TimerEvent(e)\n t(1) = SendMessage(WinGetHandle(\"\"), 256, 114, 0) + 5\n"
-                   " x = SetVal(\"Stored\", t(1))\n y = SetVal(\"Keyed\", u(2))\nEND SUB\n"
-                   "SUB KeyBEvent(e)\n u(2) = e\nEND SUB\n");
-    save_form(new_form_record(), "KEYS.ZNL");
-    HWND keys = create_form_window(form, dir.dos_file("KEYS.ZNL").c_str(), FORM_OPEN_POPUP);
+    HWND keys = open_scripted_popup(
+        "KEYS", "DIM t(3)\nDIM u(3)\nDECLARE SUB TimerEvent(e)\nDECLARE SUB KeyBEvent(e)\n"
+                "SUB TimerEvent(e)\n t(1) = SendMessage(WinGetHandle(\"\"), 256, 114, 0) + 5\n"
+                " x = SetVal(\"Stored\", t(1))\n y = SetVal(\"Keyed\", u(2))\nEND SUB\n"
+                "SUB KeyBEvent(e)\n u(2) = e\nEND SUB\n");
     ASSERT_NE(keys, 0);
     key_events_enabled = 1;
     SendMessage(keys, WM_TIMER, 1, 0);
@@ -355,12 +360,10 @@ TEST_F(FormScripts, ChainEndsTheRunAndTheWindowThenShowsTheOtherForm)
 // the run's own form: the dead handle would later name another window.
 TEST_F(FormScripts, ClosingTheFormMadeCurrentGivesTheContextBackToTheOwnForm)
 {
-    compile_script(dir, "SWITCH",
-                   "DECLARE SUB Switch()\nSUB Switch()\n h = SetCurrentForm(GetVal(\"Other\"))\n"
-                   " x = SetVal(\"Switched\", WinGetHandle(\"\"))\n r = SendMessage(h, 16, 0, 0)\n"
-                   " y = SetVal(\"After close\", WinGetHandle(\"\"))\nEND SUB\n");
-    save_form(new_form_record(), "SWITCH.ZNL");
-    HWND own = create_form_window(form, dir.dos_file("SWITCH.ZNL").c_str(), FORM_OPEN_POPUP);
+    HWND own = open_scripted_popup(
+        "SWITCH", "DECLARE SUB Switch()\nSUB Switch()\n h = SetCurrentForm(GetVal(\"Other\"))\n"
+                  " x = SetVal(\"Switched\", WinGetHandle(\"\"))\n r = SendMessage(h, 16, 0, 0)\n"
+                  " y = SetVal(\"After close\", WinGetHandle(\"\"))\nEND SUB\n");
     HWND other = create_form_window(form, dir.dos_file("POPUP.ZNL").c_str(), FORM_OPEN_POPUP);
     ASSERT_NE(own, 0);
     ASSERT_NE(other, 0);
@@ -378,12 +381,10 @@ TEST_F(FormScripts, ClosingTheFormMadeCurrentGivesTheContextBackToTheOwnForm)
 TEST_F(FormScripts, ACallOfAnotherModuleThatClosesTheCallersFormEndsTheCaller)
 {
     compile_script(dir, "CLOSER", "DECLARE SUB CloseOwn()\nSUB CloseOwn()\n r = SendMessage(GetVal(\"Own\"), 16, 0, 0)\nEND SUB\n");
-    compile_script(dir, "CALLER",
-                   "EXTERN DECLARE SUB CloseOwn() \"" + dir.dos_file("CLOSER") + "\"\n"
-                   "DECLARE SUB Begin()\nSUB Begin()\n h = SetCurrentForm(GetVal(\"Other\"))\n CloseOwn()\n"
-                   " x = SetVal(\"After the call\", 1)\nEND SUB\n");
-    save_form(new_form_record(), "CALLER.ZNL");
-    HWND own = create_form_window(form, dir.dos_file("CALLER.ZNL").c_str(), FORM_OPEN_POPUP);
+    HWND own = open_scripted_popup(
+        "CALLER", "EXTERN DECLARE SUB CloseOwn() \"" + dir.dos_file("CLOSER") + "\"\n"
+                  "DECLARE SUB Begin()\nSUB Begin()\n h = SetCurrentForm(GetVal(\"Other\"))\n CloseOwn()\n"
+                  " x = SetVal(\"After the call\", 1)\nEND SUB\n");
     HWND other = create_form_window(form, dir.dos_file("POPUP.ZNL").c_str(), FORM_OPEN_POPUP);
     ASSERT_NE(own, 0);
     ASSERT_NE(other, 0);
