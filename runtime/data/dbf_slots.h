@@ -21,7 +21,7 @@ inline constexpr int dbf_slot_count = 10;
 // the table meanwhile, so its number is known only once it is written.
 // `code_page` is the code page of its texts that the table's header names
 // (dbf_code_page).
-enum class DbfCodePage : WORD { Oem, Ansi, Unavailable };
+enum class DbfCodePage : WORD { Oem, Ansi, Oem437, Unavailable };
 struct DbfTableSlot {
     WORD in_use;
     WORD deleted;
@@ -85,12 +85,13 @@ HWND dbf_form_to_record(HWND form_window);
 
 // The code page that a language driver byte names (dbf_code_pages.cpp):
 // the OEM set for 0 and the drivers of code page 850, the Windows set for
-// those of 1252, Unavailable for any other.
+// those of 1252, Oem437 for those of 437, Unavailable for any other.
 DbfCodePage dbf_code_page(BYTE language_driver);
 // A text of a table or an index between its code page and the Windows set:
 // the OEM set's texts are turned by oem_to_ansi_text and ansi_to_oem_text
-// (shell/dos_services.h), the Windows set's stay as they are, and in an
-// unavailable code page each byte beyond ASCII shows as '?' and a text
+// (shell/dos_services.h), the Windows set's stay as they are, code page
+// 437's go through its table (a letter either set lacks shows as '?' or is
+// refused), and in an unavailable code page each byte beyond ASCII shows as '?' and a text
 // holding a letter beyond ASCII is refused (false).
 std::string dbf_text_to_ansi(DbfCodePage code_page, const std::string& text);
 bool ansi_to_dbf_text(DbfCodePage code_page, const std::string& text, std::string* stored);

@@ -390,7 +390,7 @@ TEST_F(DbfTables, EachCodePageOfTheHeaderIsReadByItsTableOrShowsWhatItLacks)
     };
     const Case cases[] = {
         {"cp850", "M\\u00fcller", "M\xFCller", 1},       {"cp1252", "M\\u00fcller \\u20ac", "M\xFCller \x80", 1},
-        {"cp437", "\\u22655 \\u00a5", "?5 ?", 0},          {"cp852", "\\u0141\\u00f3d\\u017a", "??d?", 0},
+        {"cp437", "\\u22655 \\u00a5\\u00fc", "?5 \xA5\xFC", 1}, {"cp852", "\\u0141\\u00f3d\\u017a", "??d?", 0},
         {"cp1250", "\\u0141\\u00f3d\\u017a", "??d?", 0},   {"cp866", "\\u0414\\u043e\\u043c", "???", 0},
     };
     for (const Case& c : cases) {
@@ -406,8 +406,15 @@ TEST_F(DbfTables, EachCodePageOfTheHeaderIsReadByItsTableOrShowsWhatItLacks)
         EXPECT_EQ(field(slot, 1), c.shown);
         EXPECT_EQ(dbf_put_field(slot, 1, c.shown), 1) << "the text as it shows stays as it is";
         EXPECT_EQ(dbf_put_field(slot, 1, "Caf\xE9"), c.accented_put);
+        if (c.accented_put) {
+            EXPECT_EQ(field(slot, 1), "Caf\xE9");
+        }
         EXPECT_EQ(dbf_put_field(slot, 1, "Cafe"), 1);
         EXPECT_EQ(field(slot, 1), "Cafe");
         dbf_close(slot);
     }
+    int slot = dbf_open_first(dos("CP437.DBF").c_str());
+    ASSERT_NE(slot, 0);
+    EXPECT_EQ(dbf_put_field(slot, 1, "\xC0 la \xE9"), 0) << "code page 437 has no capital A grave";
+    dbf_close(slot);
 }
