@@ -65,17 +65,6 @@ bool resolve_source_name(char* name, bool adds_extension)
     return true;
 }
 
-// A name between double quotes, as a program that starts CODEWELL on a path
-// holding blanks writes it, loses its quotes.
-void remove_enclosing_quotes(char* name)
-{
-    size_t length = std::strlen(name);
-    if (length >= 2 && name[0] == '"' && name[length - 1] == '"') {
-        std::memmove(name, name + 1, length - 2);
-        name[length - 2] = '\0';
-    }
-}
-
 // A backslash, a colon or a closing quote ends the scan for options: what
 // lies left of it is the name; so does a "/" that separates the parts of a
 // path (C:/WORK/ORDERS.ZNS, as a form generated there is named).
@@ -175,8 +164,10 @@ int command_line_mode(const char* command_line, char* pending, size_t size)
     // buffer is no name, rather than the other file its first bytes name.
     std::string line = command_line ? command_line : "";
     int mode = parse_command_line(line.data());
-    remove_enclosing_quotes(line.data());
-    copy_text(pending, size, std::strlen(line.c_str()) < size ? line.c_str() : "");
+    // A name between double quotes, as a program that starts CODEWELL on a
+    // path holding blanks writes it, loses its quotes.
+    std::string name = without_enclosing_quotes(line.c_str());
+    copy_text(pending, size, name.size() < size ? name.c_str() : "");
     return mode;
 }
 

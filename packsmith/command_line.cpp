@@ -22,9 +22,9 @@ int parse_packer_command_line(const char* text, std::string* name)
     std::vector<char> upper(text, text + std::strlen(text) + 1);
     AnsiUpper(upper.data());
     std::string line(upper.data());
-    size_t separator = line.find_last_of("\\:");
     // A "/" between the parts of a path (a host path, or C:/WORK/APP.LST)
-    // starts no option.
+    // starts no option, nor one inside the quotes around a path.
+    size_t separator = line.find_last_of("\\:\"");
     size_t option = line.find('/', separator == std::string::npos ? 0 : separator + 1);
     while (option != std::string::npos && is_command_line_path_slash(line.c_str(), option))
         option = line.find('/', option + 1);
@@ -41,8 +41,9 @@ int parse_packer_command_line(const char* text, std::string* name)
         command = PACKER_INTERACTIVE;
     // The name whole: one cut to any length would name another file, which
     // the packing would take for the list; one too long for a path is
-    // refused by the file services as a file they cannot open.
-    *name = line;
+    // refused by the file services as a file they cannot open. A name
+    // between quotes loses them.
+    *name = without_enclosing_quotes(line);
     return command;
 }
 

@@ -16,6 +16,14 @@ std::string dos_command_line(int argc, char** argv)
     return platform::join_command_line(arguments);
 }
 
+std::string without_enclosing_quotes(const std::string& name)
+{
+    size_t end = name.find_last_not_of(' ');
+    if (end == std::string::npos || end == 0 || name[0] != '"' || name[end] != '"')
+        return name;
+    return name.substr(1, end - 1);
+}
+
 bool is_command_line_path_slash(const char* line, size_t at)
 {
     size_t start = at;

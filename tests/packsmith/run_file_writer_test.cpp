@@ -411,6 +411,11 @@ TEST(PackerCommandLine, ListFilesAndOptions)
         {"/q", PACKER_INTERACTIVE, ""},
         {"C:\\A/B\\LIST.LST", PACKER_MERGE_LIST, "C:\\A/B\\LIST.LST"},
         {"/srv/work/orders.lst", PACKER_MERGE_LIST, "/SRV/WORK/ORDERS.LST"},
+        // A path holding blanks comes between quotes, which go; a "/" inside
+        // them is the path's.
+        {"\"/srv/my apps/orders.lst\"", PACKER_MERGE_LIST, "/SRV/MY APPS/ORDERS.LST"},
+        {"\"/srv/x/a b/c\"", PACKER_MERGE_LIST, "/SRV/X/A B/C"},
+        {"\"/srv/my apps/orders.lst\" /r", PACKER_MERGE_FILES, "/SRV/MY APPS/ORDERS.LST"},
         {"C:/WORK/ORDERS.LST /R", PACKER_MERGE_FILES, "C:/WORK/ORDERS.LST "},
         {"C:\\A_DIRECTORY_WHOSE_NAME_RUNS_ON_AND_ON_PAST_EIGHTY_CHARACTERS\\AND_ANOTHER_ONE\\APPLICATION.LST",
          PACKER_MERGE_LIST,

@@ -160,6 +160,10 @@ std::string dos_command_line(int argc, char** argv);
 // or the text after it up to the next blank holds a '.'. An option is a
 // word of letters ("/D", "/VELOR").
 bool is_command_line_path_slash(const char* line, size_t at);
+// The name without the double quotes around it, as a program that starts
+// another on a path holding blanks writes it (blanks after the closing
+// quote go too); any other name as it stands.
+std::string without_enclosing_quotes(const std::string& name);
 // Runs the program file `program` of this program's directory in this
 // program's place, with the same arguments: argv[0] stays, so it runs under
 // this program's name, and when WinExec started this program, the other one

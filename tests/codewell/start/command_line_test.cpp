@@ -80,6 +80,23 @@ TEST(CommandLine, Modes)
     }
 }
 
+// A name between quotes, as a program writes one that holds blanks, loses
+// them, in every mode.
+TEST(CommandLine, AQuotedNameLosesItsQuotes)
+{
+    const struct { const char* line; int mode; const char* name; } cases[] = {
+        {"\"/tmp/my dir/prog.zns\" /c", mode_compile, "/TMP/MY DIR/PROG.ZNS"},
+        {"\"C:\\MY DIR\\A.ZNS\"", mode_editor, "C:\\MY DIR\\A.ZNS"},
+        {"\"A.ZNS", mode_editor, "\"A.ZNS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        char pending[command_line_name_size] = "";
+        EXPECT_EQ(command_line_mode(c.line, pending, sizeof pending), c.mode);
+        EXPECT_STREQ(pending, c.name);
+    }
+}
+
 // A line longer than the name's buffer keeps its option: a compile asked
 // for is a compile, of no file, where the cut line opened the editor and
 // ended with 0. The name's first 127 bytes name another file, which stays
