@@ -137,8 +137,11 @@ BOOL CALLBACK ABORTPROC1(HDC, int) noexcept
 int print_text_file(HWND window, const char* name)
 {
     reset_text_print_reader();
-    std::strncpy(text_print_file, name ? name : "", sizeof text_print_file - 1);
-    text_print_file[sizeof text_print_file - 1] = '\0';
+    // A name longer than a path holds is not cut: what is left of it could
+    // name another file.
+    if (!name || std::strlen(name) >= sizeof text_print_file)
+        return 0;
+    std::strcpy(text_print_file, name);
     if (OpenFile(text_print_file, &text_print_ofstruct, OF_EXIST) == HFILE_ERROR)
         return 0;
     HDC hdc = create_text_printer_dc();

@@ -222,6 +222,14 @@ TEST_F(TextPrinting, FailuresGiveZeroAndTellWhatTheyShould)
     size_t before = boxes.size();
     std::string file = write("A.TXT", "text\r\n");
     EXPECT_EQ(print_text_file(window, files.dos_file("NONE.TXT").c_str()), 0) << "a missing file";
+    std::string padded = file.substr(0, file.size() - 5);
+    while (padded.size() + 7 <= 127)
+        padded += ".\\";
+    write("AA.TXT", "other\r\n");
+    padded += padded.size() == 122 ? "A.TXT" : "AA.TXT";
+    ASSERT_EQ(padded.size(), 127u);
+    EXPECT_EQ(print_text_file(window, (padded + "\\..\\NONE.TXT").c_str()), 0)
+        << "a name too long for a path, whose first 127 characters name a file";
     WriteProfileString("windows", "device", "");
     EXPECT_EQ(print_text_file(window, file.c_str()), 0) << "no printer";
     WriteProfileString("windows", "device", "PDF Printer");
