@@ -679,19 +679,28 @@ TEST(BothProgramsForms, EveryFormShowsItsControlsWholeAndReadable)
     }
 }
 
+// QUERYPAD started, with its query window open.
+class QueryWindowForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DriverStart start;
+        start.directory = PROGRAM_DIRECTORY;
+        ASSERT_TRUE(driver.start(start));
+        ASSERT_NE(api_popup(driver.form("querypad"), 5, "sqlquer.ZNL"), 0);
+        driver.run();
+        query = driver.form("sqlquer");
+        ASSERT_NE(query, 0);
+    }
+    FormDriver driver;
+    HWND query = 0;
+};
+
 // A link button shows its stored link whole, the "> " mark included, for
 // two column names of twelve characters: a caption that does not fit is
 // cut on both sides, and the mark that tells a stored link goes first.
-TEST(QueryWindowForm, LinkButtonsHoldAStoredLinkOfTwoLongNames)
+TEST_F(QueryWindowForm, LinkButtonsHoldAStoredLinkOfTwoLongNames)
 {
-    FormDriver driver;
-    DriverStart start;
-    start.directory = PROGRAM_DIRECTORY;
-    ASSERT_TRUE(driver.start(start));
-    ASSERT_NE(api_popup(driver.form("querypad"), 5, "sqlquer.ZNL"), 0);
-    driver.run();
-    HWND query = driver.form("sqlquer");
-    ASSERT_NE(query, 0);
     for (const char* link : {"link12", "link13", "link14", "link23", "link24", "link34"}) {
         SCOPED_TRACE(link);
         api_display(query, link, "> order_number --> order_number");
@@ -702,16 +711,8 @@ TEST(QueryWindowForm, LinkButtonsHoldAStoredLinkOfTwoLongNames)
 }
 
 // The Execute button holds the caption it takes in a sub-query editor.
-TEST(QueryWindowForm, TheExecuteButtonHoldsItsSubQueryCaption)
+TEST_F(QueryWindowForm, TheExecuteButtonHoldsItsSubQueryCaption)
 {
-    FormDriver driver;
-    DriverStart start;
-    start.directory = PROGRAM_DIRECTORY;
-    ASSERT_TRUE(driver.start(start));
-    ASSERT_NE(api_popup(driver.form("querypad"), 5, "sqlquer.ZNL"), 0);
-    driver.run();
-    HWND query = driver.form("sqlquer");
-    ASSERT_NE(query, 0);
     api_display(query, "exec", "Insert subq");
     HWND button = static_cast<HWND>(static_cast<uint16_t>(api_get_object_hwnd(query, "exec")));
     ASSERT_NE(button, 0);
