@@ -53,13 +53,24 @@ std::string caption_of(HWND window)
     return text;
 }
 
+// The timers that answer the boxes once they are up. Each test's go with
+// it: a box that never opened leaves its timer running, and that timer
+// would answer the box of a test after it.
+std::vector<UINT>& answer_timers()
+{
+    static std::vector<UINT> s_timers;
+    return s_timers;
+}
+
+void set_answer_timer(TIMERPROC answer) { answer_timers().push_back(SetTimer(0, 0, 1, answer)); }
+
 // The ScriptGen dialog, once it is up, takes the entry and the format.
 void answer_script_gen(int entry, int format_button)
 {
     static int s_entry, s_format;
     s_entry = entry;
     s_format = format_button;
-    SetTimer(0, 0, 1, [](HWND, UINT, UINT id, DWORD) {
+    set_answer_timer([](HWND, UINT, UINT id, DWORD) {
         HWND dialog = GetActiveWindow();
         if (caption_of(dialog) != "Select Main ZNL File")
             return;
@@ -84,7 +95,13 @@ protected:
         for (int i = 0; i < 8; ++i)
             platform::queue_message_box_answer(IDOK);
     }
-    void TearDown() override { platform::clear_message_box_answers(); }
+    void TearDown() override
+    {
+        platform::clear_message_box_answers();
+        for (UINT timer : answer_timers())
+            KillTimer(0, timer);
+        answer_timers().clear();
+    }
 
     // Runs PACKSMITH on the command line, looking at its dialog once up;
     // the dialog is cancelled afterwards unless the look ends it itself.
@@ -195,7 +212,7 @@ TEST_F(MergeDialog, LongNamesScrollIntoViewInTheListsOfFullNames)
         press(dialog, IDC_MERGE_ADD);
         ASSERT_EQ(items(dialog, IDC_MERGE_SELECTED).size(), 1u);
         EXPECT_GT(sideways_range(dialog, IDC_MERGE_SELECTED), 0) << "the name is longer than the list is wide";
-        SetTimer(0, 0, 1, [](HWND, UINT, UINT id, DWORD) {
+        set_answer_timer([](HWND, UINT, UINT id, DWORD) {
             HWND script_gen = GetActiveWindow();
             if (caption_of(script_gen) != "Select Main ZNL File")
                 return;
@@ -271,7 +288,7 @@ TEST_F(MergeDialog, TheGeneratorAndTheListModeUseTheSameDialog)
 TEST_F(MergeDialog, WithoutAnOptionTheWindowOpensWithItsMenu)
 {
     std::string line;
-    SetTimer(0, 0, 1, [](HWND, UINT, UINT id, DWORD) {
+    set_answer_timer([](HWND, UINT, UINT id, DWORD) {
         HWND window = FindWindow("PackSmith - .ZNR Files Organizer", nullptr);
         if (!window)
             return;

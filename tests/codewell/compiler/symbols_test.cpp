@@ -15,9 +15,19 @@ protected:
     void SetUp() override
     {
         CompilerTest::SetUp();
+        m_load_name = g_system_library.load_name;
         g_system_library.load_name = nullptr;  // an empty table: no system names
         compile_text("TEST.ZNS", "");
     }
+    // The library's names are back for the tests after this one.
+    void TearDown() override
+    {
+        g_system_library.load_name = m_load_name;
+        CompilerTest::TearDown();
+    }
+
+private:
+    decltype(g_system_library.load_name) m_load_name = nullptr;
 };
 }  // namespace
 

@@ -52,6 +52,7 @@ size_t loaded_end(const std::string& image)
 
 TEST(Modules, LoadByNameCallByNameAndOrdinalFreeByCount)
 {
+    WriteProfileString("KTestDll", "exit", nullptr);  // what a free before this test noted
     HINSTANCE dll = LoadLibrary("ktestdll.dll");
     ASSERT_GE(dll, 32) << "error " << dll;
     EXPECT_EQ(GetModuleUsage(dll), 1);
@@ -82,10 +83,14 @@ TEST(Modules, LoadByNameCallByNameAndOrdinalFreeByCount)
     ASSERT_GT(GetModuleFileName(dll, path, sizeof path), 0);
     EXPECT_TRUE(std::string(path).ends_with("\\KTESTDLL.DLL")) << path;
 
+    // The count goes on from the loads of the tests before this one when
+    // the loader kept the image between them (see the test below).
+    auto init_count = proc_cast<Get>(GetProcAddress(dll, MAKEINTRESOURCE(2)));
+    int first_load_count = init_count();
+    EXPECT_GE(first_load_count, 1);
     EXPECT_EQ(LoadLibrary("KTESTDLL"), dll);
     EXPECT_EQ(GetModuleUsage(dll), 2);
-    auto init_count = proc_cast<Get>(GetProcAddress(dll, MAKEINTRESOURCE(2)));
-    EXPECT_EQ(init_count(), 1) << "a second load runs no init hook";
+    EXPECT_EQ(init_count(), first_load_count) << "a second load runs no init hook";
     FreeLibrary(dll);
     EXPECT_EQ(GetModuleUsage(dll), 1);
     EXPECT_EQ(profile("exit"), "");
@@ -127,6 +132,7 @@ TEST(Modules, LoadFailuresGiveErrorCodesBelow32)
     WriteProfileString("KTestDll", "refuse", "1");
     EXPECT_EQ(LoadLibrary("KTESTDLL.DLL"), 20);
     EXPECT_EQ(GetModuleHandle("KTESTDLL"), 0);
+    WriteProfileString("KTestDll", "refuse", nullptr);  // the tests after this one load it
 }
 
 // A library file cut short (a copy that did not end) or no library at all

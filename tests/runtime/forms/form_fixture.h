@@ -62,13 +62,22 @@ inline void close_form_windows()
 
 class FormTest : public testing::Test {
 protected:
-    void SetUp() override { create_runtime_heaps(); }
-    // The windows go before the heaps they live in.
+    void SetUp() override
+    {
+        create_runtime_heaps();
+        m_zoom_enabled = zoom_enabled;
+    }
+    // The windows go before the heaps they live in; the zoom switch that a
+    // test turned off is on again for the next one.
     void TearDown() override
     {
         close_form_windows();
         destroy_runtime_heaps();
+        zoom_enabled = m_zoom_enabled;
     }
+
+private:
+    WORD m_zoom_enabled = 1;
 };
 
 // Form files at the resolution of the default screen, 96 dpi.

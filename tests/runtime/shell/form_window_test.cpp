@@ -531,6 +531,9 @@ TEST_F(FormWindows, UnderTheDebuggerTheDebuggerDecidesWhetherATopLevelFormCloses
 
     SendMessage(popin, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(popin)) << "a form with a parent closes at once";
+    DestroyWindow(debugger_window);
+    debugger_window = 0;
+    debug_mode = 0;
 }
 
 TEST_F(FormWindows, AFormWithTheMdiChildOptionOpensInItsCallersMdiClient)
