@@ -1,5 +1,7 @@
 #include "display/x_errors.h"
 
+#include <signal.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <set>
@@ -65,12 +67,32 @@ int on_x_connection_broken(Display* display)
 
 void go_on_without_x(Display*, void*) { escape_from_x_break(); }
 
+void ignore_broken_pipe(int) {}
+
+// A request written after the server went would raise SIGPIPE, whose
+// default action kills the program before Xlib can tell the break. Caught
+// by a handler that does nothing, the write fails and Xlib calls the
+// handler above; unlike SIG_IGN, a handler goes back to the default in
+// the programs this one starts.
+void survive_broken_pipes()
+{
+    struct sigaction current{};
+    if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction handler{};
+    handler.sa_handler = ignore_broken_pipe;
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &handler, nullptr);
+}
+
 } // namespace
 
 void install_x_error_handler()
 {
     XSetErrorHandler(on_x_error);
     XSetIOErrorHandler(on_x_connection_broken);
+    survive_broken_pipes();
 }
 
 void outlive_x_connection(Display* display) { XSetIOErrorExitHandler(display, go_on_without_x, nullptr); }
